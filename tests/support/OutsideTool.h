@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orvella::test {
+
+// Runs a tool a user would use on our output (unzip, zipinfo, xmllint) and keeps what it said.
+struct OutsideToolRun
+{
+    int exitCode = -1;
+    QString output; // standard output and standard error together
+};
+
+OutsideToolRun runOutsideTool(const QString &program, const QStringList &arguments,
+                              const QString &workingFolder = QString());
+
+} // namespace orvella::test

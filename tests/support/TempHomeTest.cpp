@@ -1,0 +1,36 @@
+#include "TempHomeTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace orvella::test {
+
+void TempHomeTest::SetUp()
+{
+    ASSERT_TRUE(m_home.isValid());
+    m_previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+}
+
+void TempHomeTest::TearDown()
+{
+    qputenv("HOME", m_previousHome);
+}
+
+QString TempHomeTest::pathInHome(const QString &relativePath) const
+{
+    return QDir(m_home.path()).filePath(relativePath);
+}
+
+QString TempHomeTest::writeFile(const QString &relativePath, const QByteArray &bytes) const
+{
+    const QString path = pathInHome(relativePath);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        ADD_FAILURE() << "could not write the fixture file " << path.toStdString();
+    return path;
+}
+
+} // namespace orvella::test
