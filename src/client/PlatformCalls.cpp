@@ -51,7 +51,8 @@ std::optional<QString> replaceByExpression(const QString &text, const QString &p
                   << std::endl;
         return std::nullopt;
     }
-    QString result;
+    // Never null: a text whose every character is replaced by nothing is empty text.
+    QString result(QLatin1String(""));
     qsizetype copiedUpTo = 0;
     QRegularExpressionMatchIterator matches = expression.globalMatch(text);
     while (matches.hasNext()) {

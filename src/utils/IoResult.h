@@ -13,6 +13,15 @@ class IoStatus
 public:
     static IoStatus success() { return IoStatus(); }
     static IoStatus failure(const QString &message) { return IoStatus(message); }
+    // "<path> (<reason>)": the form of every failure that concerns one file.
+    static IoStatus failure(const QString &path, const QString &reason)
+    {
+        return IoStatus(describe(path, reason));
+    }
+    static QString describe(const QString &path, const QString &reason)
+    {
+        return path + QLatin1String(" (") + reason + QLatin1Char(')');
+    }
 
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }

@@ -4,12 +4,6 @@ namespace orvella {
 
 namespace {
 
-QStringView withoutExtension(const QString &name)
-{
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QStringView(name) : QStringView(name).left(dot);
-}
-
 // "0".."9" are 0..9, letters of either case 10..35, anything else -1.
 int base36Value(QChar c)
 {
@@ -31,7 +25,14 @@ QStringView digitRunAt(QStringView text, qsizetype start)
     return text.mid(start, end - start);
 }
 
-// Compares two runs of digits as whole numbers of any length.
+} // namespace
+
+QStringView withoutExtension(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QStringView(name) : QStringView(name).left(dot);
+}
+
 int compareDigitRuns(QStringView a, QStringView b)
 {
     while (a.size() > 1 && a.front() == QLatin1Char('0'))
@@ -40,10 +41,9 @@ int compareDigitRuns(QStringView a, QStringView b)
         b = b.mid(1);
     if (a.size() != b.size())
         return a.size() < b.size() ? -1 : 1;
-    return a.compare(b);
+    const int byText = a.compare(b);
+    return (byText > 0) - (byText < 0);
 }
-
-} // namespace
 
 int compareNaturalNames(const QString &a, const QString &b)
 {

@@ -10,4 +10,10 @@ namespace orvella {
 // Returns a negative number, zero or a positive number, as a comparator does.
 int compareNaturalNames(const QString &a, const QString &b);
 
+// The name without its extension: everything before its last ".".
+QStringView withoutExtension(const QString &name);
+
+// Two runs of ASCII digits compared as whole numbers of any length ("007" equals "7").
+int compareDigitRuns(QStringView a, QStringView b);
+
 } // namespace orvella

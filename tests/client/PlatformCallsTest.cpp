@@ -35,12 +35,15 @@ TEST(PlatformCallsReplaceAll, ReplacesAsExpressionOrLiterally)
          QStringLiteral("["), QStringLiteral("a[b[c")},
         {"missing group replaced literally", QStringLiteral("a.b"), QStringLiteral("."),
          QStringLiteral("$2"), QStringLiteral("a$2b")},
+        {"everything removed", QStringLiteral("\n"), QStringLiteral("\n"), QString(""), QString("")},
         {"no match", QStringLiteral("abc"), QStringLiteral("z"), QStringLiteral("y"),
          QStringLiteral("abc")},
     };
     for (const ReplaceCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(PlatformCalls::replaceAll(c.text, c.pattern, c.replacement), c.expected);
+        const QString replaced = PlatformCalls::replaceAll(c.text, c.pattern, c.replacement);
+        EXPECT_EQ(replaced, c.expected);
+        EXPECT_FALSE(replaced.isNull());
     }
 }
 

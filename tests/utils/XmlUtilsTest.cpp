@@ -3,6 +3,7 @@
 #include "utils/XmlDocumentWriter.h"
 #include "utils/XmlSaxOut.h"
 
+#include "support/FileFixtures.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 
@@ -18,12 +19,6 @@ pugi::xml_document parse(const char *xml)
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml, pugi::parse_default | pugi::parse_ws_pcdata)) << xml;
     return document;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(XmlUtilsGetNodeValue, FollowsTheSingleElementRule)
@@ -117,7 +112,7 @@ TEST_F(XmlUtilsFiles, WrittenDocumentWithMarkupInTextsIsValidAndReadsBackEqual)
     ASSERT_TRUE(XmlDocumentWriter::write(*reread.value(), again).ok());
     const auto rereadAgain = XmlUtils::getDocument(again);
     ASSERT_TRUE(rereadAgain.ok());
-    EXPECT_EQ(XmlDocumentWriter::toBytes(*rereadAgain.value()), readAll(again));
+    EXPECT_EQ(XmlDocumentWriter::toBytes(*rereadAgain.value()), test::contentsOf(again));
 }
 
 TEST_F(XmlUtilsFiles, UnreadableDocumentsFailWithTheirPath)
@@ -161,7 +156,7 @@ TEST_F(XmlUtilsFiles, SaxOutWritesEscapedTextAndRawEmits)
     out.endElement(QStringLiteral("album-page"));
     ASSERT_TRUE(out.endDocument().ok());
 
-    EXPECT_EQ(readAll(path),
+    EXPECT_EQ(test::contentsOf(path),
               QByteArray("<?xml version='1.0' encoding='UTF-8'?>\n"
                          "<album-page name=\"Page &quot;1&quot; &amp; &lt;2&gt;\" q:id=\"7\">\n"
                          "<caption>Bride &amp; Groom &lt;3</caption>\n"
@@ -188,14 +183,14 @@ TEST_F(XmlUtilsFiles, SaxOutReplacesTheFileOnlyWhenTheDocumentEnds)
         abandoned.startDocument();
         abandoned.writeNode(QStringLiteral("a"), {}, QStringLiteral("half"));
     }
-    EXPECT_EQ(readAll(path), QByteArray("previous"));
+    EXPECT_EQ(test::contentsOf(path), QByteArray("previous"));
 
     XmlUtils::SaxOut unwritable(pathInHome(QStringLiteral("album.ap/inside-a-file.ap")));
     unwritable.startDocument();
     const IoStatus status = unwritable.endDocument();
     EXPECT_FALSE(status.ok());
     EXPECT_TRUE(status.errorMessage().startsWith(QStringLiteral("I/O error")));
-    EXPECT_EQ(readAll(path), QByteArray("previous"));
+    EXPECT_EQ(test::contentsOf(path), QByteArray("previous"));
 }
 
 } // namespace

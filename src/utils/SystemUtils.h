@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialog;
+
+namespace orvella {
+
+// Small helpers that many screens share: fixed choice lists, the font list of text layers, the
+// screen size, the start-up splash picture, splitting text, colours from hexadecimal text,
+// rounding and the natural order of image names.
+//
+// Stateless. The lists, the text and number helpers and the orders may be used from any thread;
+// getScreenDimension, getSplashScreen and hideAndRemoveDialog belong to the GUI thread.
+class SystemUtils
+{
+public:
+    // The natural order of image names: each name is cut at its last "." and split into a leading
+    // run of digits, the shortest middle and a trailing run of digits. Digit runs compare as whole
+    // numbers of any length (a name without the run comes after one with it), the middle by
+    // character code; when all three are equal the cut names decide by character code, so
+    // "IMG_0012" comes before "IMG_12".
+    class CompareStrings
+    {
+    public:
+        // Negative, zero or positive, as a comparator does.
+        int compare(const QString &a, const QString &b) const;
+        // The strict order for std::sort and the like.
+        bool operator()(const QString &a, const QString &b) const { return compare(a, b) < 0; }
+
+        // The second order: the natural order of file names (base-36 characters, digit runs as
+        // numbers, shorter names first), each name cut at its last ".".
+        static int compare1(const QString &a, const QString &b);
+    };
+
+    // Each list is a new copy the caller may change.
+    static QStringList getMonthsOfYear();        // "Month", then January to December
+    static QStringList getNumberDaysInMonth();   // "Day", then "1" to "31"
+    static QStringList getDaysOfWeek();          // Sunday to Saturday
+    static QStringList getStateAbbreviations();  // 50 states and DC, by the full name
+    static QStringList getDefaultWindowsFonts(); // the font choice of text layers
+
+    // 1 gives "January". Other numbers are a programming error and give null.
+    static QString getMonthDescription(int month);
+    // 1 gives "Sunday". Other numbers are a programming error and give null.
+    static QString getWeekDayDescription(int day);
+
+    // The primary screen's size in pixels; an invalid size when there is no screen.
+    static QSize getScreenDimension();
+
+    // The start-up picture: the built-in splash picture, with the lab's logo centred on it when
+    // the lab has one. Null when no built-in splash picture exists.
+    static QImage getSplashScreen();
+    // The splash picture with the logo on white drawn centred on (219, 272) in a box of at most
+    // 134 by 96 pixels. Null when either picture is null.
+    static QImage composeSplashScreen(const QImage &splash, const QImage &logo);
+
+    // How often the delimiter occurs in the text, counted from the left without overlap; -1 when
+    // either is null. An empty delimiter never occurs.
+    static int countToks(const QString &text, const QString &delimiter);
+    // The pieces between the delimiters. Empty pieces between two delimiters are kept and an empty
+    // piece after the last one is dropped; a text without the delimiter is its only piece, even
+    // when empty. Nothing when either is null.
+    static std::optional<QStringList> explodeString(const QString &text, const QString &delimiter);
+
+    // The opaque colour of the hexadecimal number after the text's first "#" (or of the whole
+    // text without one). Nothing unless that is one to eight hexadecimal digits, with no sign or
+    // prefix; a byte above the red, green and blue is ignored.
+    static std::optional<QColor> getHexColor(const QString &text);
+
+    // The value rounded half up (towards positive infinity) to that many decimal places.
+    static double roundDouble(double value, int places);
+
+    // Hides the dialog, ends its modality, shrinks it to 10 by 10 pixels at (-1000, -1000) and
+    // deletes it once control returns to the event loop. Nothing for null.
+    static void hideAndRemoveDialog(QDialog *dialog);
+
+    // The start-up check of an outdated runtime. This program's runtime never needs it; always
+    // false.
+    static bool checkMacPListPrefs();
+};
+
+} // namespace orvella
