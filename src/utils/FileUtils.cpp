@@ -3,6 +3,7 @@
 #include "client/PlatformCalls.h"
 #include "utils/NaturalNameOrder.h"
 #include "utils/PathContainment.h"
+#include "utils/SystemPreferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -429,7 +430,7 @@ QString FileUtils::getUserHomeDir()
 
 QString FileUtils::getProgramFilesDir()
 {
-    return programFilesDir(false);
+    return programFilesDir(SystemPreferences::isMac());
 }
 
 FileUtils::NameFilter FileUtils::getFileFilter(const QString &suffix)

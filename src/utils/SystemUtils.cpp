@@ -1,10 +1,14 @@
 #include "utils/SystemUtils.h"
 
+#include "client/webalbum/PhotographerAccount.h"
 #include "utils/ImageUtils.h"
 #include "utils/NaturalNameOrder.h"
+#include "utils/SystemPreferences.h"
 #include "utils/SystemResources.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPainter>
@@ -78,13 +82,24 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
+// A logo built in first; else the one in the installation's lab archive.
 QImage labLogo()
 {
     const QString topOfResources = QStringLiteral("");
-    const QImage gif = SystemResources::getImageIcon(QStringLiteral("lab_logo.gif"), topOfResources);
-    if (!gif.isNull())
-        return gif;
-    return SystemResources::getImageIcon(QStringLiteral("lab_logo.jpg"), topOfResources);
+    for (const QString &name : {QStringLiteral("lab_logo.gif"), QStringLiteral("lab_logo.jpg")}) {
+        const QImage builtIn = SystemResources::getImageIcon(name, topOfResources);
+        if (!builtIn.isNull())
+            return builtIn;
+    }
+    const QString labZip = QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
+    if (!QFileInfo(labZip).isFile())
+        return QImage();
+    for (const QString &entry : {QStringLiteral("lab_logo.gif"), QStringLiteral("lab_logo.jpg")}) {
+        const IoResult<QImage> logo = ImageUtils::getImageIconFromZipFile(labZip, entry);
+        if (logo)
+            return logo.value();
+    }
+    return QImage();
 }
 
 QImage plainSplashScreen()
@@ -173,6 +188,47 @@ QStringList SystemUtils::getStateAbbreviations()
 
 QStringList SystemUtils::getDefaultWindowsFonts()
 {
+    if (PhotographerAccount::isBrantlowPhotographer()) {
+        return {QStringLiteral("Arial"),
+                QStringLiteral("Arial Black"),
+                QStringLiteral("Arial Narrow"),
+                QStringLiteral("Book Antiqua"),
+                QStringLiteral("Bookman Old Style"),
+                QStringLiteral("Century Gothic"),
+                QStringLiteral("Comic Sans MS"),
+                QStringLiteral("Courier New"),
+                QStringLiteral("Dialog"),
+                QStringLiteral("DialogInput"),
+                QStringLiteral("Garamond"),
+                QStringLiteral("Georgia"),
+                QStringLiteral("Haettenschweiler"),
+                QStringLiteral("Impact"),
+                QStringLiteral("Lucida Bright"),
+                QStringLiteral("Lucida Console"),
+                QStringLiteral("Lucida Sans"),
+                QStringLiteral("Lucida Sans Typewriter"),
+                QStringLiteral("Lucida Sans Unicode"),
+                QStringLiteral("Marlett"),
+                QStringLiteral("Monospaced"),
+                QStringLiteral("Monotype Corsiva"),
+                QStringLiteral("OpenSymbol"),
+                QStringLiteral("Palatino Linotype"),
+                QStringLiteral("QuickType"),
+                QStringLiteral("QuickType Condensed"),
+                QStringLiteral("QuickType Mono"),
+                QStringLiteral("QuickType Pi"),
+                QStringLiteral("SansSerif"),
+                QStringLiteral("Serif"),
+                QStringLiteral("Symbol"),
+                QStringLiteral("Tahoma"),
+                QStringLiteral("Times New Roman"),
+                QStringLiteral("Trebuchet MS"),
+                QStringLiteral("Verdana"),
+                QStringLiteral("Webdings"),
+                QStringLiteral("Wingdings"),
+                QStringLiteral("Wingdings 2"),
+                QStringLiteral("Wingdings 3")};
+    }
     // "Thoma Bold" is spelled so in the list users have always been offered.
     return {QStringLiteral("Arial"),
             QStringLiteral("Arial Black"),

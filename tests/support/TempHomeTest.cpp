@@ -1,21 +1,39 @@
 #include "TempHomeTest.h"
 
+#include "MemoryCredentialStore.h"
+
+#include "utils/SystemPreferences.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace orvella::test {
 
+namespace {
+
+// Each test starts and ends with the settings read afresh from its own home, no lab, and a
+// credential store that holds nothing.
+void resetStores()
+{
+    SystemPreferences::resetForTests();
+    SystemPreferences::setCredentialStore(std::make_shared<MemoryCredentialStore>());
+}
+
+} // namespace
+
 void TempHomeTest::SetUp()
 {
     ASSERT_TRUE(m_home.isValid());
     m_previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_home.path()));
+    resetStores();
 }
 
 void TempHomeTest::TearDown()
 {
     qputenv("HOME", m_previousHome);
+    resetStores();
 }
 
 QString TempHomeTest::pathInHome(const QString &relativePath) const

@@ -1,7 +1,13 @@
 #include "utils/SystemUtils.h"
 
+#include "client/webalbum/PhotographerAccount.h"
+#include "utils/SystemPreferences.h"
 #include "utils/SystemResources.h"
+#include "utils/ZipWriter.h"
 
+#include "support/TempHomeTest.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
@@ -351,6 +357,103 @@ TEST(SystemUtilsDialogs, HideAndRemoveShrinksTheDialogAndDeletesItLater)
     EXPECT_TRUE(dialog.isNull());
 
     SystemUtils::hideAndRemoveDialog(nullptr);
+}
+
+// The installation folder is a temporary one that may hold a lab archive.
+class SystemUtilsInstallation : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(pathInHome("install")));
+    }
+    void TearDown() override
+    {
+        if (m_hadInstallDir)
+            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+        else
+            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        PhotographerAccount::setPhotographerID(QString(""));
+        PhotographerAccount::setBrantlowAccountIDs({});
+        TempHomeTest::TearDown();
+    }
+
+    // A lab archive in the installation folder holding each entry's bytes.
+    void writeLabZip(const QList<QPair<QString, QByteArray>> &entries) const
+    {
+        QFile::remove(pathInHome("install/lab.zip"));
+        auto zip = ZipWriter::create(pathInHome("install/lab.zip"));
+        ASSERT_TRUE(zip.ok()) << zip.errorMessage().toStdString();
+        for (const auto &entry : entries) {
+            const QString source = writeFile("entries/" + entry.first, entry.second);
+            ASSERT_TRUE(zip.value()->addFile(source, entry.first).ok());
+        }
+        ASSERT_TRUE(zip.value()->close().ok());
+    }
+
+    static QByteArray png(const QImage &image)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+private:
+    bool m_hadInstallDir = false;
+    QByteArray m_previousInstallDir;
+};
+
+TEST_F(SystemUtilsInstallation, TheSplashPictureTakesTheLogoFromTheLabArchive)
+{
+    ASSERT_TRUE(QDir().mkpath(pathInHome("install")));
+    const QImage red = filled(40, 60, Qt::red);
+    const QImage green = filled(60, 40, Qt::green);
+    const QImage labSplash = SystemResources::getImageIcon("splash_screen_lab.png");
+    const QImage plainSplash = SystemResources::getImageIcon("splash_screen.png");
+    ASSERT_FALSE(labSplash.isNull());
+    const struct
+    {
+        const char *name;
+        QList<QPair<QString, QByteArray>> entries; // no archive when empty
+        QImage expected;
+    } cases[] = {
+        {"the GIF entry first", {{"lab_logo.gif", png(red)}, {"lab_logo.jpg", png(green)}},
+         SystemUtils::composeSplashScreen(labSplash, red)},
+        {"else the JPEG entry", {{"lab_logo.jpg", png(green)}}, SystemUtils::composeSplashScreen(labSplash, green)},
+        {"an unreadable GIF entry falls to the JPEG one", {{"lab_logo.gif", "no picture"}, {"lab_logo.jpg", png(green)}},
+         SystemUtils::composeSplashScreen(labSplash, green)},
+        {"an archive without a logo", {{"lab.xml", "<lab/>"}}, plainSplash},
+        {"no archive", {}, plainSplash},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pathInHome("install/lab.zip"));
+        if (!c.entries.isEmpty())
+            writeLabZip(c.entries);
+        EXPECT_EQ(SystemUtils::getSplashScreen(), c.expected);
+    }
+}
+
+TEST_F(SystemUtilsInstallation, PartnerPhotographersGetTheirOwnFontList)
+{
+    PhotographerAccount::setBrantlowAccountIDs({"512"});
+    PhotographerAccount::setPhotographerID("512");
+    const QStringList partner = SystemUtils::getDefaultWindowsFonts();
+    EXPECT_EQ(partner.size(), 39);
+    EXPECT_EQ(partner.first(), "Arial");
+    EXPECT_EQ(partner.mid(8, 2), (QStringList{"Dialog", "DialogInput"}));
+    EXPECT_EQ(partner.last(), "Wingdings 3");
+    EXPECT_FALSE(partner.contains("Thoma Bold"));
+
+    PhotographerAccount::setPhotographerID("513");
+    const QStringList standard = SystemUtils::getDefaultWindowsFonts();
+    EXPECT_EQ(standard.size(), 26);
+    EXPECT_TRUE(standard.contains("Thoma Bold"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "utils/TimeProfiler.h"
 
+#include "support/LogCapture.h"
+
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -12,30 +14,15 @@
 namespace orvella {
 namespace {
 
-// What the profiler wrote to standard output while it lives.
-class CapturedOutput
-{
-public:
-    CapturedOutput()
-        : m_previous(std::cout.rdbuf(m_captured.rdbuf()))
-    {}
-    ~CapturedOutput() { std::cout.rdbuf(m_previous); }
-    QString text() const { return QString::fromStdString(m_captured.str()); }
-
-private:
-    std::ostringstream m_captured;
-    std::streambuf *m_previous;
-};
-
 TEST(TimeProfiler, WritesOneCountedLinePerLap)
 {
     QString output;
     {
-        CapturedOutput captured;
+        test::LogCapture captured;
         TimeProfiler profiler;
         profiler.printOutput("loading");
         profiler.printOutput();
-        output = captured.text();
+        output = QString::fromStdString(captured.text());
     }
 
     const QStringList lines = output.split('\n');

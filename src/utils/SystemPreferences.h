@@ -1,0 +1,410 @@
+#pragma once
+
+#include <QList>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace orvella {
+
+class CredentialStore;
+class Host;
+class LocalHost;
+class RemoteHost;
+
+// The program-wide settings store, the data-home layout and the platform facts.
+//
+// One table of text values keyed by setting name, loaded from Preferences.xml at the first use of
+// any setting, read through typed getters that supply the defaults, changed through setters, and
+// written back whole whenever a caller saves. Thread-safe: every table operation is atomic on its
+// own (a getter followed by a setter is not), a concurrent first use waits for the load, and
+// overlapping saves never interleave their writes.
+class SystemPreferences
+{
+public:
+    SystemPreferences() = delete;
+
+    // ---- The store -------------------------------------------------------------------------
+
+    static void loadPrefs();
+    // Drops the table and loads it again from the file, proxy set-up included.
+    static void reloadPrefs();
+    // Writes the whole table to Preferences.xml, replacing the file atomically. Failures are
+    // logged; the table in memory stays in force.
+    static void saveSystemPreferences();
+    // Every setting in the file's form; absent keys are written with their defaults.
+    static std::unique_ptr<pugi::xml_document> toXml();
+    // Stores one scalar key from the document by the single-element rule; nothing when the
+    // document gives no value for it.
+    static void putInPrefs(const QString &key, const pugi::xml_document &document);
+    static void setupProxyServer();
+
+    // Locked access to the table for the Preferences dialog: a null value means absent.
+    static QString getPreference(const QString &key);
+    static void putPreference(const QString &key, const QString &value);
+    static void removePreference(const QString &key);
+
+    // The lists return copies; every change goes through add, remove or set.
+    static QList<RemoteHost> getRemoteHosts();
+    static void addRemoteHost(const RemoteHost &host);
+    static void removeRemoteHost(const RemoteHost &host);
+    static QStringList getMusicFiles();
+    static void addMusicFile(const QString &file);
+    static void removeMusicFile(const QString &file);
+    static QStringList getDefaultGroupNames();
+    static void setDefaultGroupNames(const QStringList &names);
+    static void addDefaultGroupName(const QString &name);
+    static void removeDefaultGroupName(const QString &name);
+
+    // The password store used for the proxy password; the test kit installs an in-memory one.
+    static void setCredentialStore(std::shared_ptr<CredentialStore> store);
+
+    // For the test kit: recomputes the platform facts and paths from HOME and drops the settings
+    // table, the projection table and the projection flag.
+    static void resetForTests();
+
+    // ---- Data home and platform (SystemPreferences_paths.cpp) -------------------------------
+    //
+    // Folders are absolute paths and null means none. An operation that makes its folder exist
+    // returns the folder even when it could not be made. None of these loads the settings, except
+    // that a networked computer's data home reads the mount root setting.
+
+    static constexpr char ORVELLA_BUILD[] = "5.7.4";
+    static constexpr char LINE_BREAK[] = "\n";
+    // Where the launcher announces the installation folder.
+    static constexpr char INSTALL_DIR_VARIABLE[] = "ORVELLA_INSTALL_DIR";
+    // Where a network launcher announces its version and its application cache folder.
+    static constexpr char NETWORK_LAUNCHER_VERSION_VARIABLE[] = "ORVELLA_NETWORK_LAUNCHER_VERSION";
+    static constexpr char NETWORK_LAUNCHER_CACHE_VARIABLE[] = "ORVELLA_NETWORK_LAUNCHER_CACHE";
+
+    // The fixed paths: always the local computer's, always spelled Orvella, never created.
+    static QString USER_HOME_DIRECTORY();
+    static QString ORVELLA_HOME_DIRECTORY();
+    static QString SYSTEM_PREFERENCES_PATH();
+    static QString SYSTEM_WEB_BILLING_PATH();
+    static QString SYSTEM_PRICE_LIST_PATH();
+    static QString SYSTEM_ALBUM_COMPANIES_PATH();
+    static QString SYSTEM_PROJECTS_PATH();
+    static QString SYSTEM_PROJECT_NAME_FILES_PATH();
+    static QString SYSTEM_HELP_DIR();
+    // "Local Computer", whose folder is ORVELLA_HOME_DIRECTORY.
+    static LocalHost LOCAL_HOST();
+
+    // The computer whose data home is in use; LOCAL_HOST until set. The remote-aware folders
+    // follow it at once.
+    static Host getCurrentHost();
+    static void setCurrentHost(const Host &host);
+    // True unless the current host equals LOCAL_HOST in name and folder.
+    static bool isCurrentHostRemote();
+
+    static QString getRuntimeVersion();
+    static QString getOS();
+    static QString getOSVersion();
+    static QString getProcessor();
+    // False on Linux: there is no separate Windows flag, Windows being the case that is not a Mac.
+    static bool isMac();
+    static bool isMac102();
+    static bool isMac103();
+    static bool isMac104();
+    // Always false: no runtime this program runs on is the old one that flag stood for.
+    static bool isV3();
+
+    // The folder the launcher announces; else a network launcher's cache folder; else the
+    // working folder.
+    static QString getInstallDirectory();
+    static bool isNetworkLaunched();
+    // No application name is announced, so both are null.
+    static QString getApplicationName();
+    static QString getSystemLaxFile();
+
+    // The data home of the current host, created when missing: locally ~/Orvella, or an existing
+    // ~/orvella instead; for a networked computer <mount root>/<host name>/<host folder>.
+    static QString getOrvellaHome();
+    // Below the current host's data home, each created. The lab folders need the current lab,
+    // whose id must be a plain name: null without one.
+    static QString getOrvellaLabDirs();
+    // "labs" in the installation folder when network launched.
+    static QString getLabLiteLabsDirectory();
+    static QString getLabSettingsFolder();
+    static QString getAlbumCompaniesProgramDirectory();
+    static QString getLabDigitalTemplateDir();
+    // Null for an id that is not a plain name.
+    static QString getLabDigitalTemplateDir(const QString &labId);
+    // The file in the folder named after the current lab when it is there (the earlier place),
+    // else in the lab id folder, which is created; the file itself never is.
+    static QString getLabAlbumSizeCorrelationsFile();
+    static QString getLabAlbumDoNotOrderSizeFile();
+    static QString getPriceListDirectory();
+    static QString getPackageDirectory();
+    static QString getProjectDirectory();
+    static QString getProjectNameFileDirectory();
+    // A new folder below Uploads at each call, named by the current time in milliseconds, or by
+    // the next larger number that no folder has yet. Thread-safe.
+    static QString getTempUploadDir();
+
+    // Always in the local data home, whatever the current host.
+    // Creates the folder and an empty file when missing.
+    static QString getSystemPrefFile();
+    // Creates the folder only.
+    static QString getWebBillingFile();
+    static QString getWebBillingPKDir();
+    static QString getWebBillingCDataDir();
+    static QString getDigitalTemplateDir();
+
+    // Inside a project folder: project.xml is not created, the folders are.
+    static QString getProjectFile(const QString &projectFolder);
+    static QString getImageDataDir(const QString &projectFolder);
+    static QString getThumbsDir(const QString &projectFolder);
+    static QString getLowResDir(const QString &projectFolder);
+    static QString getHighResSizeDir(const QString &projectFolder);
+    static QString getEventDir(const QString &projectFolder);
+    static QString getCropSetDir(const QString &projectFolder);
+
+    // The folders behind the update service's location names ("album-co-dir",
+    // "lab-settings-dir", "user-home", "resource-dir", "help-dir", "lab-lite-dir",
+    // "lab-templates-dir"); null for any other name and for a lab folder without a lab.
+    static QString getSystemLocation(const QString &name);
+
+
+    // ---- Settings keys (SystemPreferences_keys.cpp) ------------------------------------------
+    //
+    // Each accessor loads the store first. Getters give the key's default when it is absent and
+    // when a number does not parse; no setter writes the file except the four marked "saves".
+    // Colours are packed ARGB values read and stored as signed 32-bit decimal texts.
+
+    // Images, import and crop masks.
+    static int getThumbSize();
+    static void setThumbSize(int size);
+    static double getThumbResolution();
+    static void setThumbResolution(double quality);
+    // When absent, the screen-derived size, which is then stored so that the next save writes it.
+    static int getLowResSize();
+    static void setLowResSize(int size);
+    // The proxy size that suits the default screen; reads no key.
+    static int getLowResDefaultSize();
+    // The shorter side of the screen less 100, kept within 750 to 1200.
+    static int lowResSizeForScreen(QSize screen);
+    static double getLowResResolution();
+    static void setLowResResolution(double quality);
+    static bool getUseFastScaling();
+    static void setUseFastScaling(bool fast);
+    static bool getRotateOnImport();
+    static void setRotateOnImport(bool rotate);
+    static bool getCheckRes();
+    static void setCheckRes(bool check);
+    static int getImportSpeed();
+    static void setImportSpeed(int speed);
+    static bool getOnlyLocalProjects();
+    static void setOnlyLocalProjects(bool onlyLocal);
+    static QString getExternalEditorPath();
+    // A null path leaves the stored one in place.
+    static void setExternalEditorPath(const QString &path);
+    static double getDefaultCropSetAR();
+    static void setDefaultCropSetAR(double aspectRatio);
+    // -1 asks, 0 adds a mask, 1 never adds one; absent gives -1 under the old-style crop settings.
+    static int getCAutoCropMask();
+    static void setCAutoCropMask(int choice);
+    // These three store "TRUE" or "FALSE".
+    static bool getUseOldStyleCropSettings();
+    static void setUseOldStyleCropSettings(bool oldStyle);
+    static bool getPreferOrderedCropMask();
+    static void setPreferOrderedCropMask(bool prefer);
+    static bool getPreferAlbumCropMask();
+    static void setPreferAlbumCropMask(bool prefer);
+    static bool getShowAllImagesInEditOrder();
+    static void setShowAllImagesInEditOrder(bool groupOnly);
+
+    // Light table, compare view and slide show.
+    static bool getLightTableShowNames();
+    static void setLightTableShowName(bool show);
+    static bool getLightTableNameToolTips();
+    static void setLightTableNameToolTips(bool show);
+    static int getLightTableBackgroundColor();
+    static void setLightTableBackgroundColor(int argb);
+    static int getLightTableTextColor();
+    static void setLightTableTextColor(int argb);
+    static bool getShowLightTableThumbShadow();
+    static void setShowLightTableThumbShadow(bool show);
+    static int getSortByType();
+    static void setSortByType(int type);
+    static int getSortByOrder();
+    static void setSortByOrder(int order);
+    static bool getCompareCropImage();
+    static void setCompareCropImage(bool crop);
+    static int getCompareImagesBackgroundColor();
+    static void setCompareImagesBackgroundColor(int argb);
+    static bool getCompareImagesShowToolsToStart();
+    static void setCompareImagesShowToolsToStart(bool show);
+    static int getSlideShowTime();
+    static void setSlideShowTime(int seconds);
+    // While projection sales are integrated, these four work on the projection settings table
+    // (defaults true and "fade-background") and never on this store's table.
+    static bool getSlideShowFitImage();
+    static void setSlideShowFitImage(bool fit);
+    static QString getSlideShowFade();
+    // A null transition is ignored.
+    static void setSlideShowFade(const QString &transition);
+    static bool getSlideShowCropImage();
+    static void setSlideShowCropImage(bool crop);
+    static bool getIsMusicOrderRandom();
+    static void setIsMusicOrderRandom(bool random);
+    static int getVolumeDefault();
+    static void setVolumeDefault(int volume);
+    static bool getAreControlsHidden();
+    static void setAreControlsHidden(bool hidden);
+
+    // Ordering, studio, network and start-up. Null texts are ignored by the five studio setters.
+    static QString getUserStudioName();
+    static void setUserStudioName(const QString &name);
+    static QString getUserAccountNumber();
+    static void setUserAccountNumber(const QString &number);
+    static QString getUserStudioContactName();
+    static void setUserStudioContactName(const QString &name);
+    static QString getUserEmail();
+    static void setUserEmail(const QString &address);
+    static QString getUserPhoneNumber();
+    static void setUserPhoneNumber(const QString &number);
+    static QString getLastSelectedLab();
+    // A null id clears the setting, so the getter answers "1" again.
+    static void setLastSelectedLab(const QString &labId);
+    static bool getWorkingWithLowRes();
+    static void setWorkingWithLowRes(bool lowRes);
+    static bool getOutputToQuillEx();
+    static void setOutputToQuillEx(bool output);
+    static bool getIsEditOrderPricingVisible();
+    static void setIsEditOrderPricingVisible(bool visible);
+    // The empty text reads as the default too.
+    static QString getSortOptionCurrentlySelected();
+    static void setSortOptionCurrentlySelected(const QString &option);
+    static bool isServerEnabled();
+    static void setServerEnabled(bool enabled);
+    static QString getProxyServerAddress();
+    static void setProxyServerAddress(const QString &address);
+    static QString getProxyServerPort();
+    static void setProxyServerPort(const QString &port);
+    static QString getProxyServerUser();
+    static void setProxyServerUser(const QString &user);
+    static QString getProxyServerPass();
+    static void setProxyServerPass(const QString &password);
+    static bool getWasUserCreatedWithNewRegistrationProcess();
+    static void setWasUserCreatedWithNewRegistrationProcess(bool created);
+    // The theme is stored as given; a text that is not a number reads as 0.
+    static int getLookNFeelTheme();
+    static void setLookNFeelTheme(const QString &theme);
+    static bool getShowDigitalProductsTab();
+    static void setShowDigitalProductsTab(bool show);
+    // Where a networked computer's shares are mounted.
+    static QString getRemoteMountRoot();
+    static void setRemoteMountRoot(const QString &folder);
+
+    // Composite designer defaults: the seven td switches store "TRUE" or "FALSE".
+    static bool tdGetDisplayRuler();
+    static void tdSetDisplayRuler(bool display);
+    static bool tdGetDisplayLayerGuides();
+    static void tdSetDisplayLayerGuides(bool display);
+    static bool tdGetDisplayCustomGuides();
+    static void tdSetDisplayCustomGuides(bool display);
+    static bool tdGetEnableSnapToGrid();
+    static void tdSetEnableSnapToGrid(bool enable);
+    static bool tdGetEnableDefaultGuides();
+    static void tdSetEnableDefaultGuides(bool enable);
+    static bool tdGetInchesSelected();
+    static void tdSetInchesSelected(bool inches);
+    static bool tdGetAlignmentVerificationTurnedOn();
+    static void tdSetAlignmentVerificationTurnedOn(bool turnedOn);
+    static double tdGetDefaultGuidesValue();
+    static void tdSetDefaultGuidesValue(double value);
+    static int tdGetSnapValue();
+    static void tdSetSnapValue(int tolerance);
+    static int tdGetPhotoshopDPIValue();
+    static void tdSetPhotoshopDPIValue(int dpi);
+    // Switches the designer windows record themselves.
+    static bool getEnableSnapToGrid();
+    static void setEnableSnapToGrid(bool enable);
+    static bool getShowTemplateDesignerTools();
+    static void setShowTemplateDesignerTools(bool show);
+    static bool getShowRuler();
+    static void setShowRuler(bool show);
+    static bool getShowCustomGuideLines();
+    static void setShowCustomGuideLines(bool show);
+    static bool getShowLayerGuideLines();
+    static void setShowLayerGuideLines(bool show);
+    static bool getInfoAboveAlbumPages();
+    static void setInfoAboveAlbumPages(bool above);
+
+    // Message switches: true while the message is still shown (the album reminder: while false).
+    static bool getShowImportCompleteMessage();
+    static void setShowImportCompleteMessage(bool show);
+    static bool getShowBWOrderingWarning();
+    static void setShowBWOrderingWarning(bool show);
+    static bool getShowNoRotateWarning();
+    // Saves.
+    static void setShowNoRotateWarning(bool show);
+    static bool getShowShadowWarning();
+    // Saves.
+    static void setShowShadowWarning(bool show);
+    static bool getShowClientOnlyWarning();
+    static void setShowClientOnlyWarning(bool show);
+    static bool getShowClientOnlyInvertMessage();
+    static void setShowClientOnlyInvertMessage(bool show);
+    static bool getShowNewLabProductSaveMessage();
+    static void setShowNewLabProductSaveMessage(bool show);
+    static bool getShowNewLabProductOrderMessage();
+    static void setShowNewLabProductOrderMessage(bool show);
+    static bool getShowCompositeGeneratorInaccurateMessage();
+    static void setShowCompositeGeneratorInaccurateMessage(bool show);
+    static bool getNoNewAlbumReminder();
+    static void setNoNewAlbumReminder(bool suppress);
+
+    // Remembered folders. The folder setters store the absolute path and ignore a null or empty
+    // folder; the last template folder is a plain text whose null is ignored.
+    // Absent: Desktop in the home folder.
+    static QString getAddImagesDirectory();
+    // Saves.
+    static void setAddImagesDirectory(const QString &folder);
+    // Absent: Desktop in the home folder.
+    static QString getSavePSDDirectory();
+    // Saves.
+    static void setSavePSDDirectory(const QString &folder);
+    // Absent: Desktop in the home folder.
+    static QString getOrderfileDirectory();
+    static void setOrderfileDirectory(const QString &folder);
+    // Absent: the empty text.
+    static QString getLastTemplateImageDir();
+    static void setLastTemplateImageDir(const QString &folder);
+    // Absent: null.
+    static QString getLastMusicDir();
+    static void setLastMusicDir(const QString &folder);
+
+private:
+    // ---- Table access for the key accessors: each loads first --------------------------------
+
+    // The stored text, or the fallback when the key is absent.
+    static QString getText(const QString &key, const QString &fallback);
+    // True when the stored text equals "true" ignoring case; the fallback when absent.
+    static bool getBoolean(const QString &key, bool fallback);
+    // The stored decimal integer or number; the fallback when absent or not a number.
+    static int getInteger(const QString &key, int fallback);
+    static double getDecimal(const QString &key, double fallback);
+    static bool hasKey(const QString &key);
+    // Stores the text; a null text removes the key.
+    static void putText(const QString &key, const QString &text);
+    static void removeKey(const QString &key);
+
+    // ---- The scalar keys, provided by SystemPreferences_keys.cpp -----------------------------
+
+    // Every scalar key in the order the file holds them: the 82 keys of the file format, then the
+    // program's own keys.
+    static const QStringList &scalarKeys();
+    // The key's value as the file holds it, read through its typed getter (so an absent key gives
+    // its default and booleans are lower case).
+    static QString scalarKeyText(const QString &key);
+};
+
+} // namespace orvella

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace orvella::test {
+
+// Collects what the code under test writes to the log (standard output) while it lives.
+// Not thread-safe: capture only around code whose log lines come from the test's own thread,
+// or read the text after the writers have finished.
+class LogCapture
+{
+public:
+    LogCapture() : m_previous(std::cout.rdbuf(m_text.rdbuf())) {}
+    ~LogCapture() { std::cout.rdbuf(m_previous); }
+    LogCapture(const LogCapture &) = delete;
+    LogCapture &operator=(const LogCapture &) = delete;
+
+    std::string text() const { return m_text.str(); }
+
+private:
+    std::ostringstream m_text;
+    std::streambuf *m_previous;
+};
+
+} // namespace orvella::test
