@@ -1,8 +1,23 @@
 #include "client/ImageMain.h"
 
+#include "client/ErrorLog.h"
+#include "client/FusionTheme.h"
+#include "client/PlatformCalls.h"
 #include "client/projectionsales/ProjectionPreferences.h"
 #include "utils/OrvelLab.h"
+#include "utils/SystemPreferences.h"
+#include "utils/SystemResources.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPixmap>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <atomic>
+#include <iostream>
 #include <mutex>
 #include <optional>
 
@@ -14,7 +29,9 @@ struct MainState
 {
     std::mutex mutex;
     std::shared_ptr<OrvelLab> lab;
+    ImageProject *project = nullptr;
     std::optional<bool> projectionIntegrated;
+    std::atomic<ImageMain *> mainWindow{nullptr};
 };
 
 MainState &state()
@@ -23,7 +40,87 @@ MainState &state()
     return instance;
 }
 
+// Not maximised, the window is at most 1024 by 768 and keeps 100 pixels of the screen free,
+// centred on the screen.
+QRect initialGeometry(const QRect &screen)
+{
+    const int width = std::min(screen.width() - 100, 1024);
+    const int height = std::min(screen.height() - 100, 768);
+    return QRect(screen.x() + screen.width() / 2 - width / 2,
+                 screen.y() + screen.height() / 2 - height / 2,
+                 width,
+                 height);
+}
+
 } // namespace
+
+ImageMain::ImageMain()
+{
+    setWindowTitle(QLatin1String(PROGRAM_NAME));
+    const QImage icon = SystemResources::getImageIcon(QStringLiteral("icon.gif"));
+    if (!icon.isNull())
+        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    state().mainWindow.store(this);
+
+    const QScreen *display = screen();
+    if (display)
+        setGeometry(initialGeometry(display->geometry()));
+    show();
+    if (display)
+        PlatformCalls::setMaximizedBounds(this, display->availableGeometry());
+    PlatformCalls::setMaximizedBoth(this);
+}
+
+ImageMain::~ImageMain()
+{
+    ImageMain *self = this;
+    state().mainWindow.compare_exchange_strong(self, nullptr);
+}
+
+QWidget *ImageMain::mainWindow()
+{
+    return state().mainWindow.load();
+}
+
+void ImageMain::main(const QStringList &)
+{
+    setupErrorLogging();
+    SystemPreferences::loadPrefs();
+    setupLookAndFeel(SystemPreferences::getLookNFeelTheme());
+    // Owned by the process: the main window lives until the process ends.
+    new ImageMain;
+}
+
+void ImageMain::setupErrorLogging()
+{
+    const IoResult<QString> log = ErrorLog::createLogFile();
+    if (!log) {
+        std::cerr << "Could not create the log file: " << log.errorMessage().toStdString() << std::endl;
+        return;
+    }
+    const IoStatus redirected = ErrorLog::redirectStandardStreams(log.value());
+    if (!redirected)
+        std::cerr << "Could not send the output to the log file: " << redirected.errorMessage().toStdString()
+                  << std::endl;
+}
+
+void ImageMain::setupLookAndFeel(int)
+{
+    if (SystemPreferences::isMac())
+        return;
+    const std::unique_ptr<FusionTheme> dark = PlatformCalls::getNewDarkThemeInstance();
+    if (dark && dark->install())
+        return;
+    std::cout << "Could not install the dark theme; trying the plain Fusion style" << std::endl;
+    const std::unique_ptr<FusionTheme> plain = FusionTheme::createPlain();
+    if (plain) {
+        PlatformCalls::setExtendedFileChooserEnabled(plain.get(), false);
+        PlatformCalls::setRememberFileChooserPreferences(plain.get(), false);
+        if (plain->install())
+            return;
+    }
+    std::cout << "Could not install the Fusion style; the default look stays" << std::endl;
+}
 
 std::shared_ptr<OrvelLab> ImageMain::getLab()
 {
@@ -35,6 +132,18 @@ void ImageMain::setLab(std::shared_ptr<OrvelLab> lab)
 {
     std::lock_guard lock(state().mutex);
     state().lab = std::move(lab);
+}
+
+ImageProject *ImageMain::getProject()
+{
+    std::lock_guard lock(state().mutex);
+    return state().project;
+}
+
+void ImageMain::setProject(ImageProject *project)
+{
+    std::lock_guard lock(state().mutex);
+    state().project = project;
 }
 
 bool ImageMain::isProjectionIntegrated()
@@ -56,7 +165,23 @@ void ImageMain::resetForTests()
 {
     std::lock_guard lock(state().mutex);
     state().lab.reset();
+    state().project = nullptr;
     state().projectionIntegrated.reset();
+}
+
+void ImageMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_announcedShown) {
+        m_announcedShown = true;
+        std::cout << PROGRAM_NAME << ' ' << VERSION << ": the main window is shown" << std::endl;
+    }
+}
+
+void ImageMain::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QCoreApplication::exit(0);
 }
 
 } // namespace orvella

@@ -1,20 +1,27 @@
 #include "client/PlatformCalls.h"
 
-#include <QFile>
+#include "client/FusionTheme.h"
+#include "utils/ImageUtils.h"
+#include "utils/SystemPreferences.h"
+#include "utils/TiffCodec.h"
+
+#include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
 
-#include <tiffio.h>
-
-#include <cstdarg>
-#include <cstdint>
-#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <iostream>
-#include <limits>
 #include <memory>
 #include <optional>
+#include <typeinfo>
 
 namespace orvella {
 
@@ -108,50 +115,14 @@ HeaderRead headerFailure(const QString &error)
     return {std::nullopt, false, error};
 }
 
-// Keeps libtiff's first error for the log line, instead of its default print to standard error.
-int keepFirstTiffError(TIFF *, void *userData, const char *, const char *format, va_list arguments)
-{
-    auto *error = static_cast<QString *>(userData);
-    if (error->isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        *error = QString::fromLocal8Bit(text);
-    }
-    return 1;
-}
-
-int ignoreTiffWarning(TIFF *, void *, const char *, const char *, va_list)
-{
-    return 1;
-}
-
 HeaderRead readTiffHeader(const QString &file)
 {
-    QFile probe(file);
-    if (!probe.open(QIODevice::ReadOnly))
-        return ioFailure(probe.errorString());
-    probe.close();
-
-    QString error;
-    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                                   &TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstTiffError, &error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreTiffWarning, nullptr);
-    // "m": no memory mapping; only the header is read, and a mapped file cut short under us
-    // would end the process.
-    const std::unique_ptr<TIFF, decltype(&TIFFClose)> tiff(
-        TIFFOpenExt(QFile::encodeName(file).constData(), "rm", options.get()), &TIFFClose);
-    if (!tiff)
-        return headerFailure(error.isEmpty() ? QStringLiteral("not a TIFF file") : error);
-
-    uint32_t width = 0;
-    uint32_t height = 0;
-    constexpr uint32_t kLargest = std::numeric_limits<int>::max();
-    if (TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width) != 1
-        || TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height) != 1 || width == 0 || height == 0
-        || width > kLargest || height > kLargest)
-        return headerFailure(QStringLiteral("no image size in the TIFF directory"));
-    return {QSize(int(width), int(height)), false, QString()};
+    const ImageResult<QSize> size = TiffCodec::readSize(file);
+    if (size)
+        return {size.value(), false, QString()};
+    if (size.failure().kind() == ImageFailure::Kind::InputOutput)
+        return ioFailure(size.errorMessage());
+    return headerFailure(size.errorMessage());
 }
 
 HeaderRead readImageHeader(const QString &file)
@@ -181,10 +152,10 @@ std::optional<QSize> PlatformCalls::getImageDimensions(const QString &file)
     }
     std::cout << " THERE WAS AN EXCEPTION WHEN GETTING THE IMAGE DIEMSIONS " << header.error.toStdString()
               << std::endl;
-    const QImage image(file);
-    if (image.isNull())
+    const ImageResult<QImage> image = ImageUtils::decodeFile(file);
+    if (!image)
         return std::nullopt;
-    return image.size();
+    return image->size();
 }
 
 QString PlatformCalls::replaceAll(const QString &text, const QString &pattern, const QString &replacement)
@@ -196,6 +167,97 @@ QString PlatformCalls::replaceAll(const QString &text, const QString &pattern, c
     if (const std::optional<QString> replaced = replaceByExpression(text, pattern, replacement))
         return *replaced;
     return replaceLiterally(text, pattern, replacement);
+}
+
+std::unique_ptr<FusionTheme> PlatformCalls::getNewDarkThemeInstance()
+{
+    std::unique_ptr<FusionTheme> theme = FusionTheme::createDark();
+    setExtendedFileChooserEnabled(theme.get(), false);
+    setRememberFileChooserPreferences(theme.get(), false);
+    return theme;
+}
+
+void PlatformCalls::setExtendedFileChooserEnabled(FusionTheme *theme, bool enabled)
+{
+    if (theme)
+        theme->setExtendedFileChooserEnabled(enabled);
+}
+
+void PlatformCalls::setRememberFileChooserPreferences(FusionTheme *theme, bool remember)
+{
+    if (theme)
+        theme->setRememberFileChooserPreferences(remember);
+}
+
+void PlatformCalls::setFocusable(QWidget *component, bool focusable)
+{
+    if (component)
+        component->setFocusPolicy(focusable ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void PlatformCalls::requestFocus(QWidget *component)
+{
+    if (component)
+        component->setFocus(Qt::OtherFocusReason);
+}
+
+void PlatformCalls::setDialogUndecorated(QDialog *dialog, bool undecorated)
+{
+    if (!dialog)
+        return;
+    // Changing the frame of a window that has a native window would hide it and make it anew.
+    if (dialog->testAttribute(Qt::WA_WState_Created)) {
+        std::cout << "COULD NOT SET DIALOG TO UNDECORATED the dialog has been shown already" << std::endl;
+        return;
+    }
+    dialog->setWindowFlag(Qt::FramelessWindowHint, undecorated);
+}
+
+void PlatformCalls::setMaximizedBounds(QWidget *frame, const QRect &bounds)
+{
+    if (frame && !bounds.isEmpty())
+        frame->setMaximumSize(bounds.size());
+}
+
+void PlatformCalls::setMaximizedBoth(QWidget *frame)
+{
+    if (!frame)
+        return;
+    if (SystemPreferences::isMac()) {
+        if (const QScreen *screen = frame->screen())
+            frame->setGeometry(screen->geometry());
+        return;
+    }
+    frame->setWindowState((frame->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+}
+
+bool PlatformCalls::isActive(const QWidget *window)
+{
+    return window && window->isActiveWindow();
+}
+
+bool PlatformCalls::isFocused(const QWidget *window)
+{
+    return window && window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+QString PlatformCalls::getStackTrace(const std::exception &error)
+{
+    const char *mangled = typeid(error).name();
+    int status = -1;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    QString trace = QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled)
+                    + QLatin1String(": ") + QString::fromLocal8Bit(error.what());
+
+    constexpr int kMostFrames = 64;
+    void *frames[kMostFrames];
+    const int count = backtrace(frames, kMostFrames);
+    const std::unique_ptr<char *, decltype(&std::free)> symbols(backtrace_symbols(frames, count), &std::free);
+    // The first frame is this function.
+    for (int i = 1; symbols && i < count; ++i)
+        trace += QLatin1String("\n\tat ") + QString::fromLocal8Bit(symbols.get()[i]);
+    return trace;
 }
 
 } // namespace orvella

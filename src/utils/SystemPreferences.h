@@ -303,6 +303,36 @@ public:
     static QString getRemoteMountRoot();
     static void setRemoteMountRoot(const QString &folder);
 
+    // The maker's web services, each script's full address (https), and the three public sites
+    // that tell whether the Internet answers, in the order they are tried: a search engine, a news
+    // site, a technology news site.
+    static QString getMakerSiteAddress();
+    static void setMakerSiteAddress(const QString &address);
+    static QString getLabApiAddress();
+    static void setLabApiAddress(const QString &address);
+    static QString getStatsApiAddress();
+    static void setStatsApiAddress(const QString &address);
+    static QString getLabIpLookupAddress();
+    static void setLabIpLookupAddress(const QString &address);
+    static QString getErrorNotificationAddress();
+    static void setErrorNotificationAddress(const QString &address);
+    static QString getLabIpRegistrationAddress();
+    static void setLabIpRegistrationAddress(const QString &address);
+    static QString getLabConfigDownloadAddress();
+    static void setLabConfigDownloadAddress(const QString &address);
+    static QString getXmlWebServicesAddress();
+    static void setXmlWebServicesAddress(const QString &address);
+    static QString getInternetProbeSearchAddress();
+    static void setInternetProbeSearchAddress(const QString &address);
+    static QString getInternetProbeNewsAddress();
+    static void setInternetProbeNewsAddress(const QString &address);
+    static QString getInternetProbeTechAddress();
+    static void setInternetProbeTechAddress(const QString &address);
+    // The key the maker's XML web service expects, supplied at installation; empty until then.
+    // Never logged.
+    static QString getWebServicesKey();
+    static void setWebServicesKey(const QString &key);
+
     // Composite designer defaults: the seven td switches store "TRUE" or "FALSE".
     static bool tdGetDisplayRuler();
     static void tdSetDisplayRuler(bool display);

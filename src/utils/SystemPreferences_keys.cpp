@@ -103,7 +103,23 @@ const QString ProxyServerPass = QStringLiteral("proxy-server-pass");
 const QString WasUserCreatedWithNewRegistrationProcess
     = QStringLiteral("was-user-created-with-new-registration-process");
 const QString RemoteMountRoot = QStringLiteral("remote-mount-root");
+const QString MakerSiteAddress = QStringLiteral("maker-site-address");
+const QString LabApiAddress = QStringLiteral("lab-api-address");
+const QString StatsApiAddress = QStringLiteral("stats-api-address");
+const QString LabIpLookupAddress = QStringLiteral("lab-ip-lookup-address");
+const QString ErrorNotificationAddress = QStringLiteral("error-notification-address");
+const QString LabIpRegistrationAddress = QStringLiteral("lab-ip-registration-address");
+const QString LabConfigDownloadAddress = QStringLiteral("lab-config-download-address");
+const QString XmlWebServicesAddress = QStringLiteral("xml-web-services-address");
+const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search-address");
+const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
+const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
+const QString WebServicesKey = QStringLiteral("web-services-key");
 } // namespace Key
+
+// The maker's services live on one host of our own choosing in a reserved example domain; an
+// installation points these keys at the real one.
+const QString MakerSite = QStringLiteral("https://services.orvella.example/");
 
 const int DefaultLightTableBackground = -12566464; // 0xFF404040
 const int DefaultLightTableText = -1;              // 0xFFFFFFFF
@@ -249,6 +265,18 @@ const std::vector<ScalarKey> &scalarKeyTable()
          &booleanKeyText<&SP::getWasUserCreatedWithNewRegistrationProcess>},
 
         {Key::RemoteMountRoot, &plainKeyText<&SP::getRemoteMountRoot>},
+        {Key::MakerSiteAddress, &plainKeyText<&SP::getMakerSiteAddress>},
+        {Key::LabApiAddress, &plainKeyText<&SP::getLabApiAddress>},
+        {Key::StatsApiAddress, &plainKeyText<&SP::getStatsApiAddress>},
+        {Key::LabIpLookupAddress, &plainKeyText<&SP::getLabIpLookupAddress>},
+        {Key::ErrorNotificationAddress, &plainKeyText<&SP::getErrorNotificationAddress>},
+        {Key::LabIpRegistrationAddress, &plainKeyText<&SP::getLabIpRegistrationAddress>},
+        {Key::LabConfigDownloadAddress, &plainKeyText<&SP::getLabConfigDownloadAddress>},
+        {Key::XmlWebServicesAddress, &plainKeyText<&SP::getXmlWebServicesAddress>},
+        {Key::InternetProbeSearchAddress, &plainKeyText<&SP::getInternetProbeSearchAddress>},
+        {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
+        {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
+        {Key::WebServicesKey, &plainKeyText<&SP::getWebServicesKey>},
     };
     return table;
 }
@@ -854,6 +882,129 @@ QString SystemPreferences::getRemoteMountRoot()
 void SystemPreferences::setRemoteMountRoot(const QString &folder)
 {
     putText(Key::RemoteMountRoot, folder);
+}
+
+QString SystemPreferences::getMakerSiteAddress()
+{
+    return getText(Key::MakerSiteAddress, MakerSite);
+}
+
+void SystemPreferences::setMakerSiteAddress(const QString &address)
+{
+    putText(Key::MakerSiteAddress, address);
+}
+
+QString SystemPreferences::getLabApiAddress()
+{
+    return getText(Key::LabApiAddress, MakerSite + QLatin1String("lab_api.php?"));
+}
+
+void SystemPreferences::setLabApiAddress(const QString &address)
+{
+    putText(Key::LabApiAddress, address);
+}
+
+QString SystemPreferences::getStatsApiAddress()
+{
+    return getText(Key::StatsApiAddress, MakerSite + QLatin1String("phov_stats_api.php?"));
+}
+
+void SystemPreferences::setStatsApiAddress(const QString &address)
+{
+    putText(Key::StatsApiAddress, address);
+}
+
+QString SystemPreferences::getLabIpLookupAddress()
+{
+    return getText(Key::LabIpLookupAddress, MakerSite + QLatin1String("orvella/utils/get_lab_ip.php?"));
+}
+
+void SystemPreferences::setLabIpLookupAddress(const QString &address)
+{
+    putText(Key::LabIpLookupAddress, address);
+}
+
+QString SystemPreferences::getErrorNotificationAddress()
+{
+    return getText(Key::ErrorNotificationAddress,
+                   MakerSite + QLatin1String("orvella/utils/error_notification.php"));
+}
+
+void SystemPreferences::setErrorNotificationAddress(const QString &address)
+{
+    putText(Key::ErrorNotificationAddress, address);
+}
+
+QString SystemPreferences::getLabIpRegistrationAddress()
+{
+    return getText(Key::LabIpRegistrationAddress, MakerSite + QLatin1String("lab/lab_upload.php?"));
+}
+
+void SystemPreferences::setLabIpRegistrationAddress(const QString &address)
+{
+    putText(Key::LabIpRegistrationAddress, address);
+}
+
+QString SystemPreferences::getLabConfigDownloadAddress()
+{
+    return getText(Key::LabConfigDownloadAddress,
+                   MakerSite + QLatin1String("orvella/utils/get_config_file.php?"));
+}
+
+void SystemPreferences::setLabConfigDownloadAddress(const QString &address)
+{
+    putText(Key::LabConfigDownloadAddress, address);
+}
+
+QString SystemPreferences::getXmlWebServicesAddress()
+{
+    return getText(Key::XmlWebServicesAddress,
+                   MakerSite + QLatin1String("orvella/utils/web_services/xml_web_services.php"));
+}
+
+void SystemPreferences::setXmlWebServicesAddress(const QString &address)
+{
+    putText(Key::XmlWebServicesAddress, address);
+}
+
+QString SystemPreferences::getInternetProbeSearchAddress()
+{
+    return getText(Key::InternetProbeSearchAddress, QStringLiteral("https://www.google.com/"));
+}
+
+void SystemPreferences::setInternetProbeSearchAddress(const QString &address)
+{
+    putText(Key::InternetProbeSearchAddress, address);
+}
+
+QString SystemPreferences::getInternetProbeNewsAddress()
+{
+    return getText(Key::InternetProbeNewsAddress, QStringLiteral("https://www.bbc.com/news"));
+}
+
+void SystemPreferences::setInternetProbeNewsAddress(const QString &address)
+{
+    putText(Key::InternetProbeNewsAddress, address);
+}
+
+QString SystemPreferences::getInternetProbeTechAddress()
+{
+    return getText(Key::InternetProbeTechAddress, QStringLiteral("https://arstechnica.com/"));
+}
+
+void SystemPreferences::setInternetProbeTechAddress(const QString &address)
+{
+    putText(Key::InternetProbeTechAddress, address);
+}
+
+QString SystemPreferences::getWebServicesKey()
+{
+    return getText(Key::WebServicesKey, QStringLiteral(""));
+}
+
+void SystemPreferences::setWebServicesKey(const QString &key)
+{
+    putText(Key::WebServicesKey, key);
 }
 
 // ---- Composite designer and album ------------------------------------------------------------

@@ -2,22 +2,28 @@
 
 #include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
+#include <functional>
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 namespace orvella {
 
 // Small helpers that many screens share: fixed choice lists, the font list of text layers, the
 // screen size, the start-up splash picture, splitting text, colours from hexadecimal text,
-// rounding and the natural order of image names.
+// rounding and the natural order of image names; and whether the Internet answers, with the report
+// of an error to the maker.
 //
 // Stateless. The lists, the text and number helpers and the orders may be used from any thread;
-// getScreenDimension, getSplashScreen and hideAndRemoveDialog belong to the GUI thread.
+// getScreenDimension, getSplashScreen and hideAndRemoveDialog belong to the GUI thread. The network
+// operations block their thread for the whole exchange and belong on worker threads.
 class SystemUtils
 {
 public:
@@ -84,6 +90,37 @@ public:
     // The start-up check of an outdated runtime. This program's runtime never needs it; always
     // false.
     static bool checkMacPListPrefs();
+
+    // ---- The Internet and the maker's error script (SystemUtils_network.cpp) ----------------
+
+    // True when one of the three probe sites answers (an HTTP status below 400), tried in order;
+    // false when none does. Each probe has its own short time-out. Every failure is logged.
+    static bool checkInternetConnection();
+    // With an address, only that address is tried (a malformed one is logged as " BAD URL " and
+    // answers false); a null address tries the probe sites.
+    static bool checkInternetConnection(const QString &address);
+    // The probe sites from that index on, in order; false when the index is past the last.
+    static bool checkInternetConnection(int startIndex);
+    // The probe sites in the order they are tried.
+    static QStringList getInternetProbeAddresses();
+    // The time-out of one probe, for the test kit: five seconds unless set.
+    static void setProbeTimeoutForTests(std::chrono::milliseconds timeout);
+
+    // Sends the text to the maker's error script; a failure is only logged.
+    static void notifyAdminOfError(const QString &message);
+
+    // Waits on a worker thread until the Internet answers, asking the user over the main window to
+    // connect between checks: true once connected, false when the user cancels. A second caller
+    // waits until the first has returned.
+    static bool checkUploadConnected();
+
+    // The wait behind both upload checks: until isConnected answers true, asks the user on the GUI
+    // thread, with "Cancel" and "Continue", to connect. False when the user cancels or the calling
+    // thread is asked to stop. For worker threads.
+    static bool waitForConnection(const std::function<bool()> &isConnected,
+                                  const QString &text,
+                                  QWidget *parent,
+                                  const std::optional<QRect> &screen);
 };
 
 } // namespace orvella

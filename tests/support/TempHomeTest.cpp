@@ -1,6 +1,7 @@
 #include "TempHomeTest.h"
 
 #include "MemoryCredentialStore.h"
+#include "ScriptedUser.h"
 
 #include "utils/SystemPreferences.h"
 
@@ -28,6 +29,8 @@ void TempHomeTest::SetUp()
     m_previousHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(m_home.path()));
     resetStores();
+    // Stays in place after the test, so a message still queued then meets no real dialog either.
+    ScriptedUser::install();
 }
 
 void TempHomeTest::TearDown()

@@ -164,6 +164,18 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"proxy-server-pass", ""},
         {"was-user-created-with-new-registration-process", "false"},
         {"remote-mount-root", "/mnt"},
+        {"maker-site-address", "https://services.orvella.example/"},
+        {"lab-api-address", "https://services.orvella.example/lab_api.php?"},
+        {"stats-api-address", "https://services.orvella.example/phov_stats_api.php?"},
+        {"lab-ip-lookup-address", "https://services.orvella.example/orvella/utils/get_lab_ip.php?"},
+        {"error-notification-address", "https://services.orvella.example/orvella/utils/error_notification.php"},
+        {"lab-ip-registration-address", "https://services.orvella.example/lab/lab_upload.php?"},
+        {"lab-config-download-address", "https://services.orvella.example/orvella/utils/get_config_file.php?"},
+        {"xml-web-services-address", "https://services.orvella.example/orvella/utils/web_services/xml_web_services.php"},
+        {"internet-probe-search-address", "https://www.google.com/"},
+        {"internet-probe-news-address", "https://www.bbc.com/news"},
+        {"internet-probe-tech-address", "https://arstechnica.com/"},
+        {"web-services-key", ""},
     };
 
     SP::saveSystemPreferences();

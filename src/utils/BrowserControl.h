@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace orvella {
+
+// Opens a web address in the computer's own web browser through the desktop's opener (xdg-open),
+// started without a shell with the address as its one argument. Only http and https addresses
+// are opened. Returns at once and never reports a failure to the caller: failures, and addresses
+// refused, are logged without their query. Any thread.
+class BrowserControl
+{
+public:
+    BrowserControl() = delete;
+
+    static void displayURL(const QString &address);
+};
+
+} // namespace orvella

@@ -1,0 +1,98 @@
+#include "utils/LabUtils.h"
+
+#include "utils/SystemPreferences.h"
+#include "utils/SystemUtils.h"
+#include "utils/UiUtils.h"
+#include "utils/UserDialogs.h"
+#include "utils/net/URLConnector.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QScreen>
+#include <QThread>
+
+
+namespace orvella {
+
+namespace {
+
+const QString kConnectText = QStringLiteral(
+    "<html>Please make sure you are connected to the internet and <p>then press the continue button. If you "
+    "cannot connect <p>and wish to cancel putting this server online please press <p>the \"Cancel\" button.");
+
+// Blanks and control characters off both ends, as a line reader's caller trims them.
+QString trimmed(const QString &line)
+{
+    qsizetype start = 0;
+    qsizetype end = line.size();
+    while (start < end && line.at(start).unicode() <= u' ')
+        ++start;
+    while (end > start && line.at(end - 1).unicode() <= u' ')
+        --end;
+    return line.mid(start, end - start);
+}
+
+IoResult<QStringList> postForLines(URLConnector &connector)
+{
+    connector.setMethod(QStringLiteral("POST"));
+    const IoStatus status = connector.connect();
+    if (!status.ok())
+        return status;
+    QStringList lines = connector.getReplyLines();
+    for (QString &line : lines)
+        line = trimmed(line);
+    return lines;
+}
+
+} // namespace
+
+IoResult<QStringList> LabUtils::getLabIPs(const QString &labId)
+{
+    URLConnector connector;
+    connector.setUrl(SystemPreferences::getLabIpLookupAddress());
+    connector.addArg(QStringLiteral("lab_id"), labId);
+    return postForLines(connector);
+}
+
+IoResult<QStringList> LabUtils::setLabIP(const QString &labUserId,
+                                         const QString &labPassword,
+                                         const QString &ipId,
+                                         const QString &newIp,
+                                         const QString &labPort)
+{
+    URLConnector connector;
+    connector.setUrl(SystemPreferences::getLabIpRegistrationAddress());
+    connector.addArg(QStringLiteral("lab_user_id"), labUserId);
+    connector.addArg(QStringLiteral("lab_password"), labPassword);
+    connector.addArg(QStringLiteral("ip_id"), ipId);
+    connector.addArg(QStringLiteral("new_ip"), newIp);
+    connector.addArg(QStringLiteral("lab_port"), labPort);
+    return postForLines(connector);
+}
+
+QString LabUtils::getFailureMessage(const QString &code)
+{
+    static const QHash<QString, QString> messages = {
+        {QStringLiteral("bad-user"), QStringLiteral("Incorrect username!")},
+        {QStringLiteral("bad-password"), QStringLiteral("Incorrect password!")},
+        {QStringLiteral("bad-database"),
+         QStringLiteral(
+             "<html>There was a problem with the database <p>on the Orvella server. For this reason "
+             "<p>we are unable to put your server on-line.<p>Please try again in a few minutes, and if "
+             "<p>the problem persists notify Orvella.")},
+    };
+    return messages.value(code);
+}
+
+bool LabUtils::checkUploadConnected()
+{
+    // No parent window: the question is centred on the screen.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return SystemUtils::waitForConnection(
+        [] { return SystemUtils::checkInternetConnection(SystemPreferences::getInternetProbeNewsAddress()); },
+        kConnectText,
+        nullptr,
+        screen ? std::optional<QRect>(screen->geometry()) : std::nullopt);
+}
+
+} // namespace orvella

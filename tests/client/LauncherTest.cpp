@@ -1,0 +1,228 @@
+// Runs the built launcher, which lies beside the test executable, as a user would start it.
+
+#include "support/TempHomeTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <dlfcn.h>
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+const QString kStars(46, QLatin1Char('*'));
+const QString kShownLine = QStringLiteral("Ov Photaria 5.7: the main window is shown");
+
+class LauncherTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        ASSERT_TRUE(QFileInfo(launcher()).isExecutable())
+            << "build the launcher target first: " << launcher().toStdString();
+    }
+
+    void TearDown() override
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        TempHomeTest::TearDown();
+    }
+
+    static QString launcher()
+    {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Photaria v5"));
+    }
+
+    QString logs() const { return pathInHome(QStringLiteral("Orvella/Labs/logs")); }
+
+    // Started with the temporary home, the offscreen platform and a working folder of its own.
+    void start(const QString &program, const QStringList &arguments = {})
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), homePath());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.remove(QStringLiteral("ORVELLA_INSTALL_DIR"));
+        m_process.setProcessEnvironment(environment);
+        ASSERT_TRUE(m_workingFolder.isValid());
+        m_process.setWorkingDirectory(m_workingFolder.path());
+        m_process.start(program, arguments);
+        ASSERT_TRUE(m_process.waitForStarted()) << m_process.errorString().toStdString();
+    }
+
+    // Waits until the condition holds, the program has ended, or a minute has passed; reads
+    // the program's own output meanwhile.
+    bool waitUntil(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(60 * 1000);
+        while (!condition()) {
+            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+                return condition();
+            m_process.waitForReadyRead(100);
+            collectOutput();
+        }
+        return true;
+    }
+
+    void stop()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(30 * 1000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+        collectOutput();
+    }
+
+    void collectOutput()
+    {
+        m_output += QString::fromLocal8Bit(m_process.readAllStandardOutput());
+        m_errors += QString::fromLocal8Bit(m_process.readAllStandardError());
+    }
+
+    QStringList logFiles() const { return QDir(logs()).entryList(QDir::Files, QDir::Name); }
+
+    QString logText() const
+    {
+        const QStringList files = logFiles();
+        if (files.size() != 1)
+            return QString();
+        QFile file(QDir(logs()).filePath(files.first()));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
+
+    QProcess m_process;
+    QTemporaryDir m_workingFolder;
+    QString m_output;
+    QString m_errors;
+};
+
+TEST_F(LauncherTest, AStartWritesTheLogHeaderAndThenEverythingThatIsPrinted)
+{
+    // Arguments are ignored.
+    start(launcher(), {QStringLiteral("--help"), QStringLiteral("-x"), QStringLiteral("picture.jpg")});
+    ASSERT_TRUE(waitUntil([this] { return logText().contains(kShownLine); }))
+        << "log: " << logText().toStdString() << "\nerrors: " << m_errors.toStdString();
+    const QString text = logText();
+    stop();
+
+    const QStringList files = logFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{13,}\\.log$")).match(files.first()).hasMatch())
+        << files.first().toStdString();
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 13);
+    const std::vector<QString> patterns = {
+        QRegularExpression::escape(kStars),
+        QStringLiteral("Orvella Software: Ov Photaria"),
+        QStringLiteral("Version: 5\\.7"),
+        QStringLiteral("Runtime Version: \\S.*"),
+        QStringLiteral("Operating System: \\S.* v\\S.*"),
+        QStringLiteral("Free Memory: [1-9]\\d*"),
+        QStringLiteral("Max Memory: [1-9]\\d*"),
+        QStringLiteral("Total Memory: [1-9]\\d*"),
+        QStringLiteral("Processor: \\S.*"),
+        QStringLiteral("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\S+ \\d{4}"),
+        QRegularExpression::escape(kStars),
+        QString(""),
+    };
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        SCOPED_TRACE(lines[qsizetype(i)].toStdString());
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(patterns[i]))
+                        .match(lines[qsizetype(i)])
+                        .hasMatch())
+            << "line " << i;
+    }
+    EXPECT_TRUE(lines.mid(12).contains(kShownLine)) << "printed after the header";
+    EXPECT_FALSE(m_output.contains(kShownLine)) << "standard output went to the log";
+    // Qt's own warning, printed to standard error when the offscreen platform shows a window.
+    const QString qtWarning = QStringLiteral("This plugin does not support propagateSizeHints()");
+    EXPECT_TRUE(lines.mid(12).contains(qtWarning)) << "standard error went to the log";
+    EXPECT_FALSE(m_errors.contains(qtWarning));
+}
+
+TEST_F(LauncherTest, AStartWhoseLogCannotBeMadeKeepsItsOutputOnTheOriginalStreams)
+{
+    writeFile(QStringLiteral("Orvella/Labs"), "a file where the Labs folder belongs");
+
+    start(launcher());
+    ASSERT_TRUE(waitUntil([this] { return m_output.contains(kShownLine); }))
+        << "output: " << m_output.toStdString() << "\nerrors: " << m_errors.toStdString();
+    stop();
+
+    EXPECT_TRUE(m_errors.contains(QLatin1String("Could not create the log file"))) << m_errors.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(logs()));
+}
+
+// A file that is a shared library but holds none of the start-up entries.
+QString libraryWithoutEntries()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void *>(&zip_libzip_version), &info) == 0 || !info.dli_fname)
+        return QString();
+    return QFile::decodeName(info.dli_fname);
+}
+
+struct BrokenInstallCase
+{
+    const char *name;
+    // Copied into the installation folder as liborvella.so; null for none.
+    QString library;
+    QString problem;
+};
+
+TEST_F(LauncherTest, WithoutAUsableLibraryTheLauncherStopsWithTheReasonAndNoWindow)
+{
+    const QString stranger = libraryWithoutEntries();
+    ASSERT_FALSE(stranger.isEmpty());
+    const std::vector<BrokenInstallCase> cases = {
+        {"library removed", QString(), QStringLiteral("could not be loaded")},
+        {"library without the entries",
+         stranger,
+         QStringLiteral("has no start-up entry orvella_setup_error_logging")},
+    };
+    for (const BrokenInstallCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir install;
+        ASSERT_TRUE(install.isValid());
+        const QString copy = QDir(install.path()).filePath(QStringLiteral("Photaria v5"));
+        ASSERT_TRUE(QFile::copy(launcher(), copy));
+        if (!c.library.isNull()) {
+            ASSERT_TRUE(
+                QFile::copy(c.library, QDir(install.path()).filePath(QStringLiteral("liborvella.so"))));
+        }
+        m_output.clear();
+        m_errors.clear();
+
+        start(copy);
+        ASSERT_TRUE(m_process.waitForFinished(60 * 1000));
+        collectOutput();
+
+        EXPECT_EQ(m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(m_process.exitCode(), 0);
+        EXPECT_TRUE(m_errors.contains(c.problem)) << m_errors.toStdString();
+        EXPECT_TRUE(m_errors.contains(QLatin1String("liborvella.so"))) << m_errors.toStdString();
+        EXPECT_FALSE(m_output.contains(kShownLine));
+        EXPECT_FALSE(QFileInfo::exists(logs())) << "nothing ran before the library was found whole";
+    }
+}
+
+} // namespace
+} // namespace orvella

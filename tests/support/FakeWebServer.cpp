@@ -1,0 +1,386 @@
+#include "FakeWebServer.h"
+
+#include "utils/SystemPreferences.h"
+
+#include <QFile>
+#include <QHash>
+#include <QProcess>
+#include <QSet>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <mutex>
+
+namespace orvella::test {
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+QString decodeFormPart(QByteArray part)
+{
+    part.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
+}
+
+QString firstValue(const QList<QPair<QString, QString>> &items, const QString &name)
+{
+    for (const auto &item : items) {
+        if (item.first == name)
+            return item.second;
+    }
+    return QString();
+}
+
+// The request whose head and body have arrived whole at the front of the buffer; none yet when
+// more bytes are needed.
+std::optional<FakeWebServer::Request> takeRequest(QByteArray &buffer)
+{
+    const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
+    FakeWebServer::Request request;
+    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.method = requestLine.value(0);
+    const QByteArray target = requestLine.value(1);
+    const qsizetype question = target.indexOf('?');
+    request.path = question < 0 ? target : target.left(question);
+    request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+    qsizetype contentLength = 0;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines.at(i).trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = line.left(colon);
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        request.headers.append({name, value});
+        if (name.compare("content-length", Qt::CaseInsensitive) == 0)
+            contentLength = value.toLongLong();
+    }
+    const qsizetype bodyStart = headEnd + 4;
+    if (buffer.size() - bodyStart < contentLength)
+        return std::nullopt;
+    request.body = buffer.mid(bodyStart, contentLength);
+    buffer.remove(0, bodyStart + contentLength);
+    return request;
+}
+
+} // namespace
+
+QByteArray FakeWebServer::Request::header(const QByteArray &name) const
+{
+    for (const auto &header : headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return header.second;
+    }
+    return QByteArray();
+}
+
+bool FakeWebServer::Request::hasHeaderSpelled(const QByteArray &name) const
+{
+    for (const auto &header : headers) {
+        if (header.first == name)
+            return true;
+    }
+    return false;
+}
+
+QList<QPair<QString, QString>> FakeWebServer::Request::queryItems() const
+{
+    return decodeForm(query);
+}
+
+QList<QPair<QString, QString>> FakeWebServer::Request::formItems() const
+{
+    return decodeForm(body);
+}
+
+QString FakeWebServer::Request::queryValue(const QString &name) const
+{
+    return firstValue(queryItems(), name);
+}
+
+QString FakeWebServer::Request::formValue(const QString &name) const
+{
+    return firstValue(formItems(), name);
+}
+
+QList<QPair<QString, QString>> FakeWebServer::decodeForm(const QByteArray &text)
+{
+    QList<QPair<QString, QString>> items;
+    if (text.isEmpty())
+        return items;
+    for (const QByteArray &pair : text.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        if (equals < 0)
+            items.append({decodeFormPart(pair), QString()});
+        else
+            items.append({decodeFormPart(pair.left(equals)), decodeFormPart(pair.mid(equals + 1))});
+    }
+    return items;
+}
+
+// The server's state. The QTcpServer and its sockets live on the server thread; the scripted
+// replies and the records are shared under the mutex.
+class FakeWebServer::Worker
+{
+public:
+    explicit Worker(Transport transport);
+    ~Worker();
+
+    void serve(QTcpSocket *socket);
+
+    Transport transport;
+    QThread thread;
+    QObject *context = nullptr;   // lives on the server thread; owns nothing
+    QTcpServer *server = nullptr; // made and deleted on the server thread
+    QTemporaryDir certificateFolder;
+
+    mutable std::mutex mutex;
+    QHash<QString, Reply> replies;
+    QSet<QString> silentPaths;
+    QList<Request> received;
+    int connections = 0;
+    QString error;
+    quint16 port = 0;
+};
+
+namespace {
+
+// A self-signed certificate for 127.0.0.1, or the reason there is none.
+QString makeCertificate(const QString &folder, QSslCertificate &certificate, QSslKey &key)
+{
+    const QString certificateFile = folder + QStringLiteral("/cert.pem");
+    const QString keyFile = folder + QStringLiteral("/key.pem");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"),
+                   QStringLiteral("-x509"),
+                   QStringLiteral("-newkey"),
+                   QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"),
+                   QStringLiteral("ec_paramgen_curve:prime256v1"),
+                   QStringLiteral("-nodes"),
+                   QStringLiteral("-days"),
+                   QStringLiteral("2"),
+                   QStringLiteral("-subj"),
+                   QStringLiteral("/CN=127.0.0.1"),
+                   QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                   QStringLiteral("-keyout"),
+                   keyFile,
+                   QStringLiteral("-out"),
+                   certificateFile});
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        return QStringLiteral("openssl could not make a certificate: ") + openssl.errorString()
+               + QLatin1Char(' ') + QString::fromLocal8Bit(openssl.readAll());
+    QFile certificateText(certificateFile);
+    QFile keyText(keyFile);
+    if (!certificateText.open(QIODevice::ReadOnly) || !keyText.open(QIODevice::ReadOnly))
+        return QStringLiteral("the certificate files cannot be read");
+    certificate = QSslCertificate(certificateText.readAll(), QSsl::Pem);
+    key = QSslKey(keyText.readAll(), QSsl::Ec, QSsl::Pem);
+    if (certificate.isNull() || key.isNull())
+        return QStringLiteral("the certificate files do not parse");
+    return QString();
+}
+
+} // namespace
+
+FakeWebServer::Worker::Worker(Transport kind)
+    : transport(kind)
+{
+    QSslCertificate certificate;
+    QSslKey key;
+    if (transport == Transport::Https) {
+        error = makeCertificate(certificateFolder.path(), certificate, key);
+        if (!error.isNull())
+            return;
+    }
+
+    thread.start();
+    context = new QObject;
+    context->moveToThread(&thread);
+    QMetaObject::invokeMethod(
+        context,
+        [this, certificate, key] {
+            if (transport == Transport::Https) {
+                auto *tlsServer = new QSslServer;
+                QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+                configuration.setLocalCertificate(certificate);
+                configuration.setPrivateKey(key);
+                configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+                tlsServer->setSslConfiguration(configuration);
+                server = tlsServer;
+            } else {
+                server = new QTcpServer;
+            }
+            QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this] {
+                while (QTcpSocket *socket = server->nextPendingConnection())
+                    serve(socket);
+            });
+            std::lock_guard lock(mutex);
+            if (server->listen(QHostAddress::LocalHost, 0))
+                port = server->serverPort();
+            else
+                error = server->errorString();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+FakeWebServer::Worker::~Worker()
+{
+    if (context) {
+        QMetaObject::invokeMethod(
+            context, [this] { delete server; }, Qt::BlockingQueuedConnection);
+        thread.quit();
+        thread.wait();
+        delete context;
+    }
+}
+
+void FakeWebServer::Worker::serve(QTcpSocket *socket)
+{
+    {
+        std::lock_guard lock(mutex);
+        ++connections;
+    }
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+        buffer->append(socket->readAll());
+        const std::optional<Request> request = takeRequest(*buffer);
+        if (!request)
+            return;
+        const QString path = QString::fromUtf8(request->path);
+        Reply reply;
+        bool silent = false;
+        {
+            std::lock_guard lock(mutex);
+            received.append(*request);
+            silent = silentPaths.contains(path);
+            reply = replies.value(path, Reply{404, "no reply scripted for this path", "text/plain", {}, -1});
+        }
+        if (silent)
+            return;
+        QByteArray head
+            = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+        head += "Content-Type: " + reply.contentType + "\r\n";
+        const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        head += "Connection: close\r\n";
+        for (const auto &header : reply.headers)
+            head += header.first + ": " + header.second + "\r\n";
+        socket->write(head + "\r\n" + reply.body);
+        socket->disconnectFromHost();
+    });
+}
+
+FakeWebServer::FakeWebServer(Transport transport)
+    : m_worker(std::make_unique<Worker>(transport))
+{}
+
+FakeWebServer::~FakeWebServer() = default;
+
+bool FakeWebServer::isListening() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->port != 0;
+}
+
+QString FakeWebServer::errorString() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->error;
+}
+
+quint16 FakeWebServer::port() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->port;
+}
+
+QString FakeWebServer::url(const QString &path) const
+{
+    const QString scheme
+        = m_worker->transport == Transport::Https ? QStringLiteral("https") : QStringLiteral("http");
+    return scheme + QStringLiteral("://127.0.0.1:") + QString::number(port()) + path;
+}
+
+void FakeWebServer::setReply(const QString &path, const Reply &reply)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->silentPaths.remove(path);
+    m_worker->replies.insert(path, reply);
+}
+
+void FakeWebServer::setReply(const QString &path, const QByteArray &body)
+{
+    Reply reply;
+    reply.body = body;
+    setReply(path, reply);
+}
+
+void FakeWebServer::setSilent(const QString &path)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->silentPaths.insert(path);
+}
+
+QList<FakeWebServer::Request> FakeWebServer::requests() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->received;
+}
+
+QList<FakeWebServer::Request> FakeWebServer::requests(const QString &path) const
+{
+    QList<Request> matching;
+    for (const Request &request : requests()) {
+        if (QString::fromUtf8(request.path) == path)
+            matching.append(request);
+    }
+    return matching;
+}
+
+int FakeWebServer::connectionCount() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->connections;
+}
+
+void FakeWebServer::serveMakerServices() const
+{
+    using SP = SystemPreferences;
+    SP::setMakerSiteAddress(url(QStringLiteral("/")));
+    SP::setLabApiAddress(url(QStringLiteral("/lab_api.php?")));
+    SP::setStatsApiAddress(url(QStringLiteral("/phov_stats_api.php?")));
+    SP::setLabIpLookupAddress(url(QStringLiteral("/orvella/utils/get_lab_ip.php?")));
+    SP::setErrorNotificationAddress(url(QStringLiteral("/orvella/utils/error_notification.php")));
+    SP::setLabIpRegistrationAddress(url(QStringLiteral("/lab/lab_upload.php?")));
+    SP::setLabConfigDownloadAddress(url(QStringLiteral("/orvella/utils/get_config_file.php?")));
+    SP::setXmlWebServicesAddress(url(QStringLiteral("/orvella/utils/web_services/xml_web_services.php")));
+}
+
+} // namespace orvella::test

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+namespace orvella::test {
+
+// A loopback stand-in for the maker's web services and any other web site a test talks to: an
+// HTTP/1.1 server on 127.0.0.1 and a free port, running on a thread of its own from construction
+// to destruction. Tests script a reply per path (anything else gets 404), ask what arrived, and
+// may make a path accept a request and never answer it. The Https form serves TLS with a
+// self-signed certificate for 127.0.0.1 made with the openssl tool, which no client trusts.
+//
+// Every request is recorded before its reply is sent, so a client that got its reply finds its
+// request in requests(). All calls are thread-safe.
+class FakeWebServer
+{
+public:
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;  // without the query
+        QByteArray query; // as sent, without the "?"
+        Headers headers;  // names spelled as sent, in order
+        QByteArray body;
+
+        // The first header of that name, ignoring case; null when absent.
+        QByteArray header(const QByteArray &name) const;
+        // The name exactly as spelled, so "Content_Length" and "Content-Length" differ.
+        bool hasHeaderSpelled(const QByteArray &name) const;
+        // Form fields decoded ("+" is a blank, "%XX" a byte, UTF-8), in order.
+        QList<QPair<QString, QString>> queryItems() const;
+        QList<QPair<QString, QString>> formItems() const;
+        // The first field of that name; null when absent.
+        QString queryValue(const QString &name) const;
+        QString formValue(const QString &name) const;
+    };
+
+    struct Reply
+    {
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "text/plain; charset=utf-8";
+        Headers headers;
+        // When not -1, the length announced instead of the body's: a longer one makes the reply
+        // break off after the body, as a lost connection does.
+        qint64 announcedLength = -1;
+    };
+
+    enum class Transport { Http, Https };
+
+    explicit FakeWebServer(Transport transport = Transport::Http);
+    ~FakeWebServer();
+    FakeWebServer(const FakeWebServer &) = delete;
+    FakeWebServer &operator=(const FakeWebServer &) = delete;
+
+    // False when the server could not start; errorString then says why.
+    bool isListening() const;
+    QString errorString() const;
+    quint16 port() const;
+    // "http://127.0.0.1:<port>" (or https) followed by the path, which may hold a query.
+    QString url(const QString &path = QStringLiteral("/")) const;
+
+    void setReply(const QString &path, const Reply &reply);
+    void setReply(const QString &path, const QByteArray &body);
+    // Requests for the path are read and recorded but never answered; the connection stays open
+    // until the client gives up or the server ends.
+    void setSilent(const QString &path);
+
+    QList<Request> requests() const;
+    // Of one path only.
+    QList<Request> requests(const QString &path) const;
+    // Connections accepted so far, answered or not (after the TLS handshake for Https).
+    int connectionCount() const;
+
+    // Points every maker's service address of the settings at this server, each at its script's
+    // path, and the maker's site at "/".
+    void serveMakerServices() const;
+
+    // Decodes a form-encoded text of name=value pairs joined by "&".
+    static QList<QPair<QString, QString>> decodeForm(const QByteArray &text);
+
+private:
+    class Worker;
+    std::unique_ptr<Worker> m_worker;
+};
+
+} // namespace orvella::test
