@@ -1,6 +1,7 @@
 #include "client/ImageMain.h"
 
 #include "client/ErrorLog.h"
+#include "client/FrameMinimizedNotifier.h"
 #include "client/FusionTheme.h"
 #include "client/PlatformCalls.h"
 #include "client/projectionsales/ProjectionPreferences.h"
@@ -175,6 +176,34 @@ void ImageMain::showEvent(QShowEvent *event)
     if (!m_announcedShown) {
         m_announcedShown = true;
         std::cout << PROGRAM_NAME << ' ' << VERSION << ": the main window is shown" << std::endl;
+    }
+}
+
+void ImageMain::addMinimizedListener(FrameMinimizedNotifier *listener)
+{
+    if (listener && std::find(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener)
+                        == m_minimizedListeners.end())
+        m_minimizedListeners.push_back(listener);
+}
+
+void ImageMain::removeMinimizedListener(FrameMinimizedNotifier *listener)
+{
+    m_minimizedListeners.erase(std::remove(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener),
+                               m_minimizedListeners.end());
+}
+
+void ImageMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || isMinimized() == m_minimized)
+        return;
+    m_minimized = isMinimized();
+    // A copy: a listener may remove itself while it is told.
+    const std::vector<FrameMinimizedNotifier *> listeners = m_minimizedListeners;
+    for (FrameMinimizedNotifier *listener : listeners) {
+        if (std::find(m_minimizedListeners.begin(), m_minimizedListeners.end(), listener)
+            != m_minimizedListeners.end())
+            listener->frameIsMinimized(m_minimized);
     }
 }
 

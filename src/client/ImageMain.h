@@ -4,12 +4,14 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QCloseEvent;
 class QShowEvent;
 
 namespace orvella {
 
+class FrameMinimizedNotifier;
 class ImageProject;
 class OrvelLab;
 
@@ -68,12 +70,20 @@ public:
     // For the test kit: drops the current lab and the projection flag.
     static void resetForTests();
 
+    // Listeners told when this window is minimised or restored; not owned, and removed before
+    // they go. Adding one twice tells it once. GUI thread.
+    void addMinimizedListener(FrameMinimizedNotifier *listener);
+    void removeMinimizedListener(FrameMinimizedNotifier *listener);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     bool m_announcedShown = false;
+    bool m_minimized = false;
+    std::vector<FrameMinimizedNotifier *> m_minimizedListeners;
 };
 
 } // namespace orvella

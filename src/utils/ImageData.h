@@ -1,9 +1,11 @@
 #pragma once
 
+#include "utils/ImageResult.h"
 #include "utils/IoResult.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QRecursiveMutex>
@@ -31,10 +33,14 @@ class ImageProject;
 // project folder; projects older than file version 1.3 keep sizes, events and crop masks in
 // side files instead.
 //
-// Threads: the record's lock (re-entrant) guards writing its file; the proxy builders, the
-// quarter turns and the background generator hold it while they work on the record and call
-// saveData, which takes it again. The crop-mask list is not locked: it is changed on the GUI
-// thread and by the generator while it holds the lock.
+// Each record keeps two JPEG proxies in the project folder, thumbs/<id> and lowres/<id>, built
+// from the original by the background generator and turned with the image.
+//
+// Threads: the record's lock (re-entrant) guards writing its file and the cached proxies; the
+// proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
+// hold it while they work on the record and call saveData, which takes it again. The crop-mask
+// list is not locked: it is changed on the GUI thread and by the generator while it holds the
+// lock. Import (fromImportedFile) works on a record no other thread sees yet.
 class ImageData
 {
 public:
@@ -52,6 +58,22 @@ public:
     ~ImageData();
     ImageData(const ImageData &) = delete;
     ImageData &operator=(const ImageData &) = delete;
+
+    // The import of one image file: the EXIF values, a new id, the thumbnail from the preview
+    // embedded in the file (or the placeholder) written to thumbs/<id>, the pixel size from the
+    // file's header, the turned-preview mark and, when the setting asks, the camera's
+    // orientation as quarter turns. Never decodes the image itself; every failure is printed
+    // and the record is made in any case. (ImageData_import.cpp)
+    static std::unique_ptr<ImageData> fromImportedFile(const QString &projectFolder, const QString &name,
+                                                       const QString &originalFile, qint64 importTimeStamp,
+                                                       ImageProject *project);
+    // Replaces the record's EXIF values with the file's (JPEG and TIFF only); a reader failure is
+    // printed and leaves what was read.
+    static void getExifData(ImageData &record, const QString &file);
+    // The id, the import thumbnail, the sizes, the turned-preview mark and the orientation.
+    void loadFileThumb(const QString &file);
+    // Clockwise quarter turns for an "Orientation" value's part after its first blank.
+    static int getOrientationQuarterTurns(const QString &orientation);
 
     // A per-image file's root element (or a composite template's image area, recognised by its
     // TemplateImageName child). Fails when a size does not parse.
@@ -162,6 +184,66 @@ public:
     std::shared_ptr<CropSet> createDefaultCropSet(double ratio, int parent, int orderNumber, bool widthLimited);
     std::shared_ptr<CropSet> createDefaultCropSet(double ratio, int parent = 1);
 
+    // ---- Proxies and derived pictures (ImageData_proxies.cpp) ---------------------------------
+    // thumbs/<id>; the folder is made when missing.
+    QString getThumbFile() const;
+    // lowres/<id> when that file exists, else null.
+    QString getLowResImageFile() const;
+    // Rebuilds both proxies from the original and records its sizes and a size event. Fails
+    // with an input/output failure ("corrupt" for an original that cannot be decoded) or for
+    // want of memory. A JPEG original is decoded at the smallest DCT scale that still gives
+    // twice the low-resolution side; the proxies get the sizes a full decode would give.
+    ImageStatus updateImages();
+    // Rebuilds both proxies from an original the caller decoded in full; sizes and events stay.
+    ImageStatus updateLowResImages(QImage original);
+    // Rebuilds the low-resolution proxy from the original, unturned, and records the original's
+    // size as the high-resolution size and as a size event.
+    ImageStatus updateLowResImages();
+    // Writes the cached thumbnail and low-resolution picture that are there to their files and
+    // forgets the low-resolution one. Each file is replaced whole or left as it was.
+    static ImageStatus saveAll(ImageData &record);
+    void markDirty();
+    bool isDirty() const { return m_proxiesOutdated; }
+    // One quarter turn: the proxies, the size, the crop masks and the record's file. Nothing for
+    // a composite image. A failure is printed; what was done before it stays.
+    void rotate90(bool clockwise);
+    void rotateRight() { rotate90(true); }
+    void rotateLeft() { rotate90(false); }
+    // The low-resolution proxy decoded, or the placeholder picture when there is no file; null
+    // when the file cannot be read (with a message when showErrors is set).
+    QImage getLowResImage(bool showErrors = true);
+    // The cached thumbnail, loaded from its file at the first call; null when it cannot be read.
+    QImage getThumbImage();
+    QSize getLowResDimension();
+    // Asks the project to build the proxies now.
+    bool loadLowResImage();
+    // The original decoded in full.
+    ImageResult<QImage> getImage() const;
+    ImageResult<QImage> getOriginalImage() const { return getImage(); }
+    QImage getLowResImageBW();
+    QImage getThumbImageBW();
+    QImage getLowResImageSepia();
+    QImage getThumbImageSepia();
+    // In the crop's black-and-white or sepia look; unchanged without a crop or a look.
+    QImage getLowResImageColorized(const CropSet *crop);
+    // Cut to the crop, which keeps its aspect ratio in the high-resolution size.
+    QImage getCroppedLowResImage(const CropSet &crop);
+    // The uncut proxy for an index outside the crop list.
+    QImage getCroppedLowResImage(int index);
+    QImage getCroppedLowResImageColorized(const CropSet &crop);
+    // The first crop mask without a crop; null when the image has none.
+    QImage getCroppedThumbImage(const CropSet *crop = nullptr);
+    // The original turned by the image's rotation and cut to the crop.
+    ImageResult<QImage> getCroppedHighResImage(const CropSet &crop) const;
+    // The original copied unchanged to folder/<name>; nothing when the original is missing.
+    IoStatus copyHighResFile(const QString &folder) const;
+    // The original with the legacy event file's turns and crops applied (projects below 1.3).
+    ImageResult<QImage> generateHighResImage() const;
+    // generateHighResImage as a quality 1.0 JPEG in folder/<name>.
+    ImageStatus generateHighRes(const QString &folder) const;
+    // The thumbnail, the low-resolution file and the record's file, in that order.
+    QStringList getFilesToDelete();
+
     // ---- Files ---------------------------------------------------------------------------------
     // ImageData/<saving name>.xml; a record with an id gets a minimal file when there is none.
     QString getDataFile();
@@ -200,6 +282,17 @@ private:
     void getEvents(const pugi::xml_node &element);
     std::optional<QSize> readLegacySizeFile(const QString &file) const;
     void writeLegacyLine(const QString &file, const QString &line, bool append) const;
+    QString proxyFile(const QString &folder) const;
+    QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
+    ImageStatus writeThumbnail();
+    void refitCropSetsAfterTurn(const QSize &before);
+
+    // Cached pictures, guarded by the record's lock. The thumbnail stays once made; the
+    // low-resolution picture only lives until saveAll has written it.
+    QImage m_thumbnail;
+    QImage m_lowRes;
+    std::optional<QSize> m_lowResSize;
+    bool m_proxiesOutdated = false;
 
     mutable QRecursiveMutex m_lock;
     qint64 m_importTimeStamp = -1;

@@ -2,10 +2,37 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+QtMessageHandler previousHandler = nullptr;
+
+// Qt only warns when a widget, timer or pixmap is touched from the wrong thread; in tests such a
+// warning is a failure of the test that caused it.
+void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static const char *const crossThreadWarnings[] = {
+        "Cannot create children for a parent that is in a different thread",
+        "Timers cannot be started from another thread",
+        "Timers cannot be stopped from another thread",
+        "Cannot send events to objects owned by a different thread",
+        "It is not safe to use pixmaps outside the GUI thread",
+        "Widgets must be created in the GUI thread",
+    };
+    for (const char *warning : crossThreadWarnings) {
+        if (message.contains(QLatin1String(warning)))
+            ADD_FAILURE() << "Qt warned of a cross-thread use: " << message.toStdString();
+    }
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
+} // namespace
+
 // Tests run without a display: the offscreen platform is chosen before Qt starts.
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

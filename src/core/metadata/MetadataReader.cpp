@@ -1,0 +1,340 @@
+#include "core/metadata/MetadataReader.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+// Java's trim: every character at or below U+0020 goes from both ends.
+QString trimControl(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start).unicode() <= 0x20)
+        ++start;
+    while (end > start && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.mid(start, end - start);
+}
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+void logFailure(const QString &what)
+{
+    std::cout << " COULD NOT READ METADATA: " << what.toStdString() << " " << std::endl;
+}
+
+} // namespace
+
+// The event handler of one parse, shared by the top reader and every reader nested into it.
+class MetadataReader::MetadataParser
+{
+public:
+    explicit MetadataParser(MetadataReader *reader)
+        : current(reader)
+    {
+        text.reserve(16);
+    }
+
+    void startElement(const QString &name, const AttributeList &attributes)
+    {
+        names.append(name);
+        current->handleNodeTop(name, attributes);
+    }
+
+    void endElement(const QString &name)
+    {
+        current->handleNodeEnd(name, trimControl(text));
+        text.clear();
+        if (!names.isEmpty())
+            names.removeLast();
+    }
+
+    void endDocument() { names.clear(); }
+
+    MetadataReader *current; // not owned
+    QString text;
+    QStringList names;
+    QXmlStreamReader *xml = nullptr; // set while the parse runs
+};
+
+namespace {
+
+AttributeList attributesOf(const QXmlStreamAttributes &attributes)
+{
+    AttributeList list;
+    for (const QXmlStreamAttribute &attribute : attributes) {
+        list.addAttribute(attribute.namespaceUri().toString(),
+                          attribute.name().toString(),
+                          attribute.qualifiedName().toString(),
+                          QStringLiteral("CDATA"),
+                          attribute.value().toString());
+    }
+    return list;
+}
+
+bool runParse(QXmlStreamReader &xml, MetadataReader::MetadataParser &handler)
+{
+    handler.xml = &xml;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            handler.startElement(xml.name().toString(), attributesOf(xml.attributes()));
+            break;
+        case QXmlStreamReader::Characters:
+            handler.text += xml.text();
+            break;
+        case QXmlStreamReader::EndElement:
+            handler.endElement(xml.name().toString());
+            break;
+        case QXmlStreamReader::EndDocument:
+            handler.endDocument();
+            break;
+        default:
+            break;
+        }
+    }
+    handler.xml = nullptr;
+    if (xml.hasError()) {
+        logFailure(QStringLiteral("line %1, column %2: %3")
+                       .arg(xml.lineNumber())
+                       .arg(xml.columnNumber())
+                       .arg(xml.errorString()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MetadataReader::MetadataReader() = default;
+
+MetadataReader::MetadataReader(MetadataReader *parent)
+    : m_parent(parent)
+{
+    if (m_parent)
+        m_parent->setMetadataReader(this);
+}
+
+MetadataReader::~MetadataReader() = default;
+
+bool MetadataReader::loadMetadata(QIODevice *stream)
+{
+    m_loadStatus = 0;
+    if (!stream || !stream->isReadable()) {
+        logFailure(QStringLiteral("the stream cannot be read"));
+        m_loadStatus = -1;
+        return false;
+    }
+    const QByteArray bytes = stream->readAll();
+    QString document = QString::fromUtf8(bytes);
+    if (document.startsWith(QChar(0xFEFF)))
+        document.remove(0, 1);
+    if (!parseText(document)) {
+        m_loadStatus = -1;
+        return false;
+    }
+    return true;
+}
+
+bool MetadataReader::loadMetadata(const InputSource *source)
+{
+    if (!source)
+        return true;
+    if (source->characters)
+        return parseText(*source->characters);
+    if (source->byteStream)
+        return parseDevice(source->byteStream);
+    QFile file(source->systemId);
+    if (!file.open(QIODevice::ReadOnly)) {
+        logFailure(source->systemId + QLatin1String(": ") + file.errorString());
+        return false;
+    }
+    return parseDevice(&file);
+}
+
+bool MetadataReader::parseText(const QString &document)
+{
+    // A reader over text keeps its encoding: the declaration's is ignored.
+    QXmlStreamReader xml(document);
+    m_parser = std::make_shared<MetadataParser>(this);
+    const std::shared_ptr<MetadataParser> handler = m_parser;
+    return runParse(xml, *handler);
+}
+
+bool MetadataReader::parseDevice(QIODevice *device)
+{
+    QXmlStreamReader xml(device);
+    m_parser = std::make_shared<MetadataParser>(this);
+    const std::shared_ptr<MetadataParser> handler = m_parser;
+    return runParse(xml, *handler);
+}
+
+void MetadataReader::loadMetadata(const QString &name, const AttributeList &attributes)
+{
+    handleNodeTop(name, attributes);
+}
+
+void MetadataReader::loadMetadataParent(const QString &name, const QString &text)
+{
+    if (!m_parent)
+        return;
+    if (m_parser)
+        m_parser->current = m_parent;
+    m_parent->handleNodeEnd(name, text);
+}
+
+void MetadataReader::setMetadataReader(MetadataReader *next)
+{
+    next->m_parser = m_parser;
+    if (m_parser)
+        m_parser->current = next;
+}
+
+MetadataReader *MetadataReader::adoptNestedReader(std::unique_ptr<MetadataReader> nested)
+{
+    m_nested.push_back(std::move(nested));
+    return m_nested.back().get();
+}
+
+void MetadataReader::failLoad(const QString &reason)
+{
+    if (m_parser && m_parser->xml)
+        m_parser->xml->raiseError(reason);
+    else
+        logFailure(reason);
+}
+
+QString MetadataReader::node() const
+{
+    if (!m_parser || m_parser->names.isEmpty())
+        return QString();
+    return m_parser->names.last();
+}
+
+QString MetadataReader::decode(const QString &text)
+{
+    if (text.isNull())
+        return QString();
+    QString decoded;
+    decoded.reserve(text.size());
+    QByteArray bytes;
+    const qsizetype length = text.size();
+    for (qsizetype i = 0; i < length;) {
+        const QChar c = text.at(i);
+        if (c == u'%' && i + 2 < length && hexValue(text.at(i + 1)) >= 0 && hexValue(text.at(i + 2)) >= 0) {
+            bytes.append(char(hexValue(text.at(i + 1)) * 16 + hexValue(text.at(i + 2))));
+            i += 3;
+            continue;
+        }
+        if (!bytes.isEmpty()) {
+            decoded += QString::fromUtf8(bytes);
+            bytes.clear();
+        }
+        decoded += c == u'+' ? QChar(u' ') : c;
+        ++i;
+    }
+    if (!bytes.isEmpty())
+        decoded += QString::fromUtf8(bytes);
+    return decoded;
+}
+
+double MetadataReader::attributeValue(const AttributeList &attributes,
+                                      const QString &name,
+                                      double defaultValue,
+                                      bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const QString value = attributes.getValue(name);
+    if (value.isNull())
+        return defaultValue;
+    bool parsed = false;
+    const double number = value.trimmed().toDouble(&parsed);
+    if (ok)
+        *ok = parsed;
+    return parsed ? number : defaultValue;
+}
+
+int MetadataReader::attributeValue(const AttributeList &attributes,
+                                   const QString &name,
+                                   int defaultValue,
+                                   bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const QString value = attributes.getValue(name);
+    if (value.isNull())
+        return defaultValue;
+    bool parsed = false;
+    const int number = value.toInt(&parsed, 10);
+    if (ok)
+        *ok = parsed;
+    return parsed ? number : defaultValue;
+}
+
+qint64 MetadataReader::attributeValue(const AttributeList &attributes,
+                                      const QString &name,
+                                      qint64 defaultValue,
+                                      bool *ok)
+{
+    if (ok)
+        *ok = true;
+    const QString value = attributes.getValue(name);
+    if (value.isNull())
+        return defaultValue;
+    bool parsed = false;
+    const qint64 number = value.toLongLong(&parsed, 10);
+    if (ok)
+        *ok = parsed;
+    return parsed ? number : defaultValue;
+}
+
+QColor MetadataReader::attributeValue(const AttributeList &attributes,
+                                      const QString &name,
+                                      const QColor &defaultValue)
+{
+    const QString value = attributes.getValue(name);
+    if (value.isNull())
+        return defaultValue;
+    bool parsed = false;
+    const int rgb = value.toInt(&parsed, 10);
+    if (!parsed)
+        return defaultValue;
+    return QColor::fromRgb(QRgb(rgb) | 0xFF000000u);
+}
+
+QColor MetadataReader::attributeValue(const AttributeList &attributes,
+                                      const QString &name,
+                                      Qt::GlobalColor defaultValue)
+{
+    return attributeValue(attributes, name, QColor(defaultValue));
+}
+
+QString MetadataReader::attributeValue(const AttributeList &attributes,
+                                       const QString &name,
+                                       const QString &defaultValue)
+{
+    const QString value = attributes.getValue(name);
+    if (value.isNull())
+        return defaultValue;
+    return decode(value);
+}
+
+} // namespace orvella
