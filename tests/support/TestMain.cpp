@@ -1,4 +1,8 @@
+#include "ScriptedUser.h"
+
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +32,20 @@ void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context
 
 } // namespace
 
-// Tests run without a display: the offscreen platform is chosen before Qt starts.
+// Tests run without a display: the offscreen platform is chosen before Qt starts. Tests that do
+// not make a home of their own still never touch the real one, and never meet a real dialog.
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A test process started by a test keeps the home its parent gave it.
+    QTemporaryDir processHome;
+    if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && processHome.isValid()) {
+        qputenv("HOME", QFile::encodeName(processHome.path()));
+        qputenv("ORVELLA_TEST_PROCESS", "1");
+    }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
     QApplication application(argc, argv);
+    orvella::test::ScriptedUser::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
