@@ -4,6 +4,7 @@
 #include "core/ui/GuiThreadCheck.h"
 #include "core/ui/WindowEvent.h"
 #include "ui/CustomColorChooserDialog.h"
+#include "ui/PaintedButton.h"
 #include "ui/TableLayout.h"
 #include "utils/GlobalHotkeyManager.h"
 #include "utils/HotKeyAction.h"
@@ -170,7 +171,8 @@ void OvColorChooser::setupEyeDropper()
         event.command = QString::fromLatin1(kEyeDropperCommand);
         actionPerformed(event);
     });
-    auto *window = new QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    // A window of the caller's, so a modal caller (a style dialog) does not block the chooser.
+    auto *window = new QWidget(mParent, Qt::Window | Qt::FramelessWindowHint);
     window->setMouseTracking(true);
     window->setCursor(eyeDropCursor());
     window->installEventFilter(this);
@@ -274,9 +276,7 @@ void OvColorChooser::buildPreviewWindow()
     auto *preview = new QWidget(mEyeDropperWindow, Qt::Tool | Qt::FramelessWindowHint);
     preview->setFocusPolicy(Qt::StrongFocus);
     auto *layout = new TableLayout({2, 150, 2}, {2, 50, -2, 2}, preview);
-    mPreviewButton = new QPushButton(QStringLiteral("Preview Color"), preview);
-    mPreviewButton->setFlat(true);
-    mPreviewButton->setAutoFillBackground(true);
+    mPreviewButton = new PaintedButton(QStringLiteral("Preview Color"), preview);
     mRgbLabel = new QLabel(QStringLiteral("RGB Value"), preview);
     layout->addWidget(mPreviewButton, QStringLiteral("1,1"));
     layout->addWidget(mRgbLabel, QStringLiteral("1,2"));

@@ -15,13 +15,13 @@
 #include <optional>
 
 class QLabel;
-class QPushButton;
 class QTabWidget;
 class QWidget;
 
 namespace orvella {
 
 class CustomColorChooserDialog;
+class PaintedButton;
 
 // The program's colour picker: a dialog around a chooser whose first tab is the program's swatch
 // panel, with the transparent choice where the caller allows it and an eye dropper that picks a
@@ -84,7 +84,7 @@ public:
     QWidget *eyeDropperWindow() const { return mEyeDropperWindow; }
     // Null while the eye dropper is off.
     QWidget *previewWindow() const { return mPreviewWindow; }
-    QPushButton *previewButton() const { return mPreviewButton; }
+    PaintedButton *previewButton() const { return mPreviewButton; }
     QLabel *rgbLabel() const { return mRgbLabel; }
     bool isEyeDropperOn() const { return mEyeDropperOn; }
 
@@ -112,7 +112,7 @@ private:
     QPointer<CustomColorChooserDialog> mDialog;   // owned
     QPointer<QWidget> mEyeDropperWindow;          // owned; the dialog's Qt parent when it exists
     QPointer<QWidget> mPreviewWindow;             // child of the eye-dropper window
-    QPushButton *mPreviewButton = nullptr;
+    PaintedButton *mPreviewButton = nullptr;
     QLabel *mRgbLabel = nullptr;
     QSize mScreenSize;
     QImage mScreenImage;

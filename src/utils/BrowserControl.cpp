@@ -2,6 +2,7 @@
 
 #include "utils/net/URLConnector.h"
 
+#include <QMutex>
 #include <QProcess>
 
 #include <iostream>
@@ -17,10 +18,28 @@ void log(const QString &line)
     std::cout << line.toStdString() << std::endl;
 }
 
+QMutex openerMutex;
+BrowserControl::Opener replacementOpener; // guarded by openerMutex
+
 } // namespace
+
+void BrowserControl::setOpener(Opener opener)
+{
+    const QMutexLocker locker(&openerMutex);
+    replacementOpener = std::move(opener);
+}
 
 void BrowserControl::displayURL(const QString &address)
 {
+    Opener replacement;
+    {
+        const QMutexLocker locker(&openerMutex);
+        replacement = replacementOpener;
+    }
+    if (replacement) {
+        replacement(address);
+        return;
+    }
     const QString command = kOpener + QLatin1Char(' ') + URLConnector::diagnosticAddress(address);
     if (!URLConnector::addressProblem(address).isNull()) {
         log(QLatin1String("Could not invoke browser, not a web address: ")

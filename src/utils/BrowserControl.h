@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace orvella {
 
 // Opens a web address in the computer's own web browser through the desktop's opener (xdg-open),
@@ -14,6 +16,11 @@ public:
     BrowserControl() = delete;
 
     static void displayURL(const QString &address);
+
+    // Replaces the desktop opener for every later displayURL (tests record the addresses); an
+    // empty function restores it. The replacement gets every address, unchecked.
+    using Opener = std::function<void(const QString &address)>;
+    static void setOpener(Opener opener);
 };
 
 } // namespace orvella

@@ -6,6 +6,7 @@
 #include "ui/CustomSwatchPanel.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -173,6 +174,24 @@ TEST_F(OvColorChooserTest, RecentColoursCarryToTheNextDialogAndOkReachesTheCalle
     EXPECT_EQ(second->swatchPanel()->recentSwatchPanel()->recentColors().at(0), QColor(0x00, 0x33, 0x99));
     second->dialog()->cancelButton()->click();
     EXPECT_EQ(mListener.commands, (QStringList{"OK", "cancel"}));
+}
+
+TEST_F(OvColorChooserTest, AModalCallerDoesNotBlockTheChooser)
+{
+    // A style dialog is modal while its tint editor is open; clicks from the window system must
+    // still reach the chooser's buttons.
+    QDialog modalCaller(mParent);
+    modalCaller.setModal(true);
+    modalCaller.show();
+    mChooser = new OvColorChooser(&modalCaller, "Colour", true, &mListener, &mListener, QColor(10, 20, 30),
+                                  &modalCaller, true, false, true);
+    mListener.chooser = mChooser;
+    QDialog *dialog = mChooser->dialog();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+    QPushButton *ok = mChooser->dialog()->okButton();
+    QTest::mouseClick(dialog->windowHandle(), Qt::LeftButton, {}, ok->mapTo(dialog, ok->rect().center()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(mListener.commands, QStringList{"OK"});
 }
 
 TEST_F(OvColorChooserTest, TransparentOnlyWhereAllowed)
