@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/WindowViewListener.h"
+#include "ui/CustomColorChooserDialog.h"
 #include "ui/CustomSwatchPanel.h"
 
 #include <QColor>
@@ -20,7 +21,6 @@ class QWidget;
 
 namespace orvella {
 
-class CustomColorChooserDialog;
 class PaintedButton;
 
 // The program's colour picker: a dialog around a chooser whose first tab is the program's swatch

@@ -5,8 +5,6 @@
 #include "core/ui/WindowForm.h"
 #include "core/ui/common/LineStyleLabel.h"
 #include "core/ui/common/TintFacetButton.h"
-// OvColorChooser.h needs its dialog class complete.
-#include "ui/CustomColorChooserDialog.h"
 #include "ui/OvColorChooser.h"
 #include "ui/TableLayout.h"
 
@@ -184,16 +182,8 @@ void LineStyleDialog::loadTintEditor()
     GuiThreadCheck::assertGuiThread("LineStyleDialog::loadTintEditor");
     if (mTintEditorDlg || !mSetLineTintTsb)
         return;
-    mTintEditorDlg = new OvColorChooser(mSetLineTintTsb,
-                                        QString::fromLatin1(TTagLineColorEditor),
-                                        true,
-                                        dialogPaneListener(),
-                                        dialogPaneListener(),
-                                        mSetLineTintTsb->getTintStyle(),
-                                        this,
-                                        true,
-                                        false,
-                                        true);
+    mTintEditorDlg = mSetLineTintTsb->openTintEditor(
+        QString::fromLatin1(TTagLineColorEditor), true, dialogPaneListener(), this);
 }
 
 void LineStyleDialog::dropTintEditor(bool save)

@@ -4,8 +4,6 @@
 #include "core/ui/WindowEvent.h"
 #include "core/ui/WindowForm.h"
 #include "core/ui/common/TintFacetButton.h"
-// OvColorChooser.h needs its dialog class complete.
-#include "ui/CustomColorChooserDialog.h"
 #include "ui/OvColorChooser.h"
 #include "ui/TableLayout.h"
 
@@ -281,16 +279,8 @@ void TextStyleDialog::loadTintEditor()
     GuiThreadCheck::assertGuiThread("TextStyleDialog::loadTintEditor");
     if (mTintEditorDlg || !mSetFontTintTsb)
         return;
-    mTintEditorDlg = new OvColorChooser(mSetFontTintTsb,
-                                        QString::fromLatin1(TextTintFacetEditor),
-                                        false,
-                                        dialogPaneListener(),
-                                        dialogPaneListener(),
-                                        mSetFontTintTsb->getTintStyle(),
-                                        this,
-                                        true,
-                                        false,
-                                        true);
+    mTintEditorDlg = mSetFontTintTsb->openTintEditor(
+        QString::fromLatin1(TextTintFacetEditor), false, dialogPaneListener(), this);
 }
 
 void TextStyleDialog::dropTintEditor(bool save)

@@ -1,6 +1,7 @@
 #include "core/ui/common/TintFacetButton.h"
 
 #include "core/ui/GuiThreadCheck.h"
+#include "ui/OvColorChooser.h"
 
 #include <QPainter>
 
@@ -24,6 +25,14 @@ void TintFacetButton::paintEvent(QPaintEvent *event)
     QPushButton::paintEvent(event);
     QPainter painter(this);
     painter.fillRect(rect().adjusted(2, 2, -2, -2), mTintStyle);
+}
+
+OvColorChooser *TintFacetButton::openTintEditor(const QString &title,
+                                                bool modal,
+                                                WindowViewListener *listener,
+                                                QWidget *owner)
+{
+    return new OvColorChooser(this, title, modal, listener, listener, mTintStyle, owner, true, false, true);
 }
 
 } // namespace orvella
