@@ -1,10 +1,222 @@
 #include "utils/OrvelLab.h"
 
+#include "utils/ImageSize.h"
+#include "utils/XmlUtils.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
 namespace orvella {
+
+namespace {
+
+const QString kSeparator = QStringLiteral("--");
+
+bool readBool(const pugi::xml_node &root, const char *tag, bool fallback)
+{
+    const QString text = XmlUtils::getNodeValue(root, QString::fromLatin1(tag));
+    if (text.isNull())
+        return fallback;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+int readInt(const pugi::xml_node &root, const char *tag, int fallback)
+{
+    bool ok = false;
+    const int value = XmlUtils::getNodeValue(root, QString::fromLatin1(tag)).toInt(&ok);
+    return ok ? value : fallback;
+}
+
+std::vector<pugi::xml_node> descendants(const pugi::xml_node &root, const char *tag)
+{
+    std::vector<pugi::xml_node> found;
+    const QByteArray query = QByteArray(".//").append(tag);
+    for (const pugi::xpath_node &hit : root.select_nodes(query.constData()))
+        found.push_back(hit.node());
+    return found;
+}
+
+int highestNumber(const std::vector<pugi::xml_node> &services, const char *tag)
+{
+    int highest = 0;
+    for (const pugi::xml_node &service : services) {
+        bool ok = false;
+        const int number = XmlUtils::getNodeValue(service, QString::fromLatin1(tag)).toInt(&ok);
+        if (ok)
+            highest = std::max(highest, number);
+    }
+    return highest;
+}
+
+} // namespace
 
 OrvelLab::OrvelLab(const QString &labId, const QString &labName)
     : m_labId(labId)
     , m_labName(labName)
 {}
+
+OrvelLab::~OrvelLab() = default;
+
+IoResult<std::shared_ptr<OrvelLab>> OrvelLab::fromDocument(const pugi::xml_document &document,
+                                                           const QString &sourcePath,
+                                                           const QString &sourceEntry)
+{
+    const pugi::xml_node root = document.document_element();
+    auto lab = std::make_shared<OrvelLab>(QString(), QString());
+    lab->m_sourcePath = sourcePath;
+    lab->m_sourceEntry = sourceEntry;
+    lab->readValues(root);
+    const IoStatus sizes = lab->readSizes(root);
+    if (!sizes)
+        return sizes;
+    lab->keepCatalogueElements(root);
+    return lab;
+}
+
+void OrvelLab::readValues(const pugi::xml_node &root)
+{
+    m_labName = XmlUtils::getNodeValue(root, QStringLiteral("lab-name"));
+    m_labId = XmlUtils::getNodeValue(root, QStringLiteral("lab-id"));
+    m_maxImagesPerOrder = readInt(root, "max-num-images-in-order", m_maxImagesPerOrder);
+
+    bool ok = false;
+    const qint64 units = XmlUtils::getNodeValue(root, QStringLiteral("max-upload-size")).toLongLong(&ok);
+    if (ok)
+        m_maxUploadSize = units * 1024000;
+
+    m_allowDropShipping = readBool(root, "drop-ship", m_allowDropShipping);
+    m_restrictToSingleRotation = readBool(root, "restrict-to-single-rotation", m_restrictToSingleRotation);
+    m_showOrderIDField = readBool(root, "show-order-id-field", m_showOrderIDField);
+    m_showImageNotes = readBool(root, "show-image-notes", m_showImageNotes);
+    m_allowPrintLevelServices = readBool(root, "allow-print-level-services", m_allowPrintLevelServices);
+    m_blackAndWhiteId = XmlUtils::getNodeValue(root, QStringLiteral("bw-id"));
+    m_sepiaId = XmlUtils::getNodeValue(root, QStringLiteral("sepia-id"));
+    m_bwAndSepOnCropLevel = readBool(root, "bw-croplevel", m_bwAndSepOnCropLevel);
+    m_showTemplateDesigner = readBool(root, "show-td", m_showTemplateDesigner);
+    m_showOrderServicesInternal = readBool(root, "ol-services-internal", m_showOrderServicesInternal);
+    m_requireAccountNumber = readBool(root, "require-account-number", m_requireAccountNumber);
+    m_requireAccountPassword = readBool(root, "require-account-password", m_requireAccountPassword);
+    m_requireLabAuthorizedAccountLogin
+        = readBool(root, "require-lab-authorized-account-login", m_requireLabAuthorizedAccountLogin);
+    m_includeAlbumPreviewInOrder
+        = readBool(root, "include-album-previews-in-order", m_includeAlbumPreviewInOrder);
+    m_uploadOrderClientPort = readInt(root, "upload-order-client-port", m_uploadOrderClientPort);
+}
+
+IoStatus OrvelLab::readSizes(const pugi::xml_node &root)
+{
+    for (const pugi::xml_node &element : descendants(root, "print")) {
+        IoResult<ImageSize> read = ImageSize::fromXml(element);
+        if (!read)
+            return read.status();
+        auto size = std::make_shared<ImageSize>(std::move(read).value());
+        if (size->isStandardPrintSize())
+            m_standardSizes.push_back(size);
+        m_allSizes.push_back(size);
+        addToSizeMaps(size, size->getID());
+    }
+    return IoStatus::success();
+}
+
+void OrvelLab::keepCatalogueElements(const pugi::xml_node &root)
+{
+    m_catalogueElements = std::make_unique<pugi::xml_document>();
+    pugi::xml_node kept = m_catalogueElements->append_child("catalogue");
+    for (const pugi::xml_node &element : descendants(root, "image-service"))
+        m_imageServiceElements.push_back(kept.append_copy(element));
+    for (const pugi::xml_node &element : descendants(root, "order-service"))
+        m_orderServiceElements.push_back(kept.append_copy(element));
+
+    const std::vector<pugi::xml_node> groupLists = descendants(root, "product-groups");
+    m_hasProductGroups = !groupLists.empty();
+    if (m_hasProductGroups) {
+        const pugi::xml_node groups = kept.append_copy(groupLists.front());
+        m_productGroupElements = descendants(groups, "product-group");
+    }
+}
+
+void OrvelLab::addToSizeMaps(const std::shared_ptr<ImageSize> &size, const QString &id)
+{
+    m_sizesById.insert(id, size);
+    m_sizesByZeroPrecisionName.insert(size->getZeroPrecisionName(), size);
+}
+
+bool OrvelLab::getRequreUploadLogin() const
+{
+    if (m_labId == QLatin1String("5") || m_labId == QLatin1String("16"))
+        return true;
+    return m_requireLabAuthorizedAccountLogin;
+}
+
+std::shared_ptr<ImageSize> OrvelLab::getImageSize(const QString &id) const
+{
+    return m_sizesById.value(id);
+}
+
+std::shared_ptr<ImageSize> OrvelLab::getImageSize(double width, double height) const
+{
+    for (const std::shared_ptr<ImageSize> &size : m_allSizes) {
+        if (size->getWidth() == width && size->getHeight() == height)
+            return size;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ImageSize> OrvelLab::getImageSizeFromZeroPrecisionName(const QString &name) const
+{
+    return m_sizesByZeroPrecisionName.value(name);
+}
+
+void OrvelLab::resetAvailableSizesIDMap(const ImageProject *project)
+{
+    m_sizesById.clear();
+    m_sizesByZeroPrecisionName.clear();
+    for (const std::shared_ptr<ImageSize> &size : m_allSizes)
+        addToSizeMaps(size, size->getID(project));
+}
+
+int OrvelLab::getLabImageServicesButtonGroups() const
+{
+    return highestNumber(m_imageServiceElements, "button-group");
+}
+
+int OrvelLab::getLabImageServicesUnselectableButtonGroups() const
+{
+    return highestNumber(m_imageServiceElements, "unselectable-button-group");
+}
+
+int OrvelLab::getLabOrderServicesButtonGroups() const
+{
+    return highestNumber(m_orderServiceElements, "button-group");
+}
+
+QStringList OrvelLab::getCurrentServices(const QString &services)
+{
+    if (services.isNull())
+        return {};
+    QStringList ids = services.split(kSeparator);
+    if (ids.size() > 1 && ids.last().isEmpty())
+        ids.removeLast();
+    return ids;
+}
+
+QString OrvelLab::tokenizeServices(const QStringList &services)
+{
+    QString joined("");
+    for (const QString &id : services) {
+        if (!joined.isEmpty())
+            joined += kSeparator;
+        joined += id;
+    }
+    return joined;
+}
+
+int OrvelLab::compareTo(const OrvelLab &other) const
+{
+    const QString mine = m_labName.isNull() ? QString("") : m_labName;
+    const QString theirs = other.m_labName.isNull() ? QString("") : other.m_labName;
+    return mine.compare(theirs, Qt::CaseSensitive);
+}
 
 } // namespace orvella

@@ -420,6 +420,13 @@ void SystemPreferences::setCredentialStore(std::shared_ptr<CredentialStore> cred
     s.refusedPassword.reset();
 }
 
+std::shared_ptr<CredentialStore> SystemPreferences::getCredentialStore()
+{
+    Store &s = store();
+    std::lock_guard lock(s.credentialMutex);
+    return credentialsLocked(s);
+}
+
 void SystemPreferences::resetForTests()
 {
     Store &s = store();

@@ -64,6 +64,8 @@ public:
 
     // The password store used for the proxy password; the test kit installs an in-memory one.
     static void setCredentialStore(std::shared_ptr<CredentialStore> store);
+    // The installed password store, or the keyring when none was installed; never null.
+    static std::shared_ptr<CredentialStore> getCredentialStore();
 
     // For the test kit: recomputes the platform facts and paths from HOME and drops the settings
     // table, the projection table and the projection flag.

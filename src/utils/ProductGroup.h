@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pugi {
+class xml_node;
+}
+
+namespace orvella {
+
+// One product group of a lab catalogue: print sizes name their group by its description, and a
+// group may be exclusive to others, whose products may then not be ordered with its own.
+// Immutable once made; the program-wide exclusivity flag is thread-safe.
+class ProductGroup
+{
+public:
+    static constexpr char ALL_PRODUCTS[] = "Show All Products";
+
+    // The group of one product-group element. A group with an exclusiveto entry turns the
+    // program-wide exclusivity flag on.
+    explicit ProductGroup(const pugi::xml_node &element);
+    explicit ProductGroup(const QString &description);
+
+    // The built-in group that stands for all products.
+    static ProductGroup getAllProductsGroup();
+    // True once any group read from a catalogue this run is exclusive to another; it stays on.
+    static bool areThereOneOrMoreProductExclusivities();
+
+    // Null when the element gives none.
+    const QString &getDescription() const { return m_description; }
+    const QStringList &getExclusiveToList() const { return m_exclusiveTo; }
+    bool isExclusiveTo(const QString &groupDescription) const;
+
+private:
+    QString m_description;
+    QStringList m_exclusiveTo;
+};
+
+} // namespace orvella
