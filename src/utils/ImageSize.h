@@ -17,13 +17,17 @@ class ImageProject;
 
 // One print product of a lab: its size in inches, price, order multiple, the lab's description
 // and id, its product group and the smallest crop in pixels that prints well at that size.
-// A plain value: owners copy it and hand it around by reference; it is never locked.
+// A value owners copy and hand around by reference; it is never locked. A package is a kind of
+// size (it answers its id, equality and standard-size flag itself), so those calls are virtual.
 class ImageSize
 {
 public:
     static const ImageSize &COMPOSITE_DUMMY_SIZE();
 
     ImageSize(double width, double height);
+    virtual ~ImageSize() = default;
+    ImageSize(const ImageSize &) = default;
+    ImageSize &operator=(const ImageSize &) = default;
     ImageSize(double width, double height, double price, const QString &description, int orderMultiple,
               const QString &id, bool standardPrintSize, const QString &productGroup);
     // The form of packages: no size and no price.
@@ -54,7 +58,7 @@ public:
     void setID(const QString &id) { m_id = id; }
     const QString &getProductGroup() const { return m_productGroup; }
     void setProductGroup(const QString &group) { m_productGroup = group; }
-    bool isStandardPrintSize() const { return m_standardPrintSize; }
+    virtual bool isStandardPrintSize() const { return m_standardPrintSize; }
     void setStandardPrintSize(bool standard) { m_standardPrintSize = standard; }
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
@@ -73,8 +77,8 @@ public:
     QString getDescription() const;
     QString toString() const { return getDescription(); }
     // The id, else the zero-precision name.
-    QString getID() const;
-    QString getID(const ImageProject *project) const;
+    virtual QString getID() const;
+    virtual QString getID(const ImageProject *project) const;
     // Height, separator, width: "7.0x5.0" for 5 x 7.
     QString getInverseSize(const QString &separator = QStringLiteral("x")) const;
     // The id in a current project of file version above 1.0, else "<smaller>:<larger>".
@@ -85,7 +89,7 @@ public:
     // Exact width and height; orientation counts.
     bool isSizeEqual(const ImageSize &other) const;
     // Same size and the same display description.
-    bool equals(const ImageSize &other) const;
+    virtual bool equals(const ImageSize &other) const;
 
     // Crop type 2 (vertical) compares width with width; every other type is crossed.
     bool isResoluteEnough(const QSize &pixels, int cropType) const;

@@ -1,6 +1,8 @@
 #include "utils/OrvelLab.h"
 
 #include "utils/ImageSize.h"
+#include "utils/Package.h"
+#include "utils/Service.h"
 #include "utils/XmlUtils.h"
 
 #include <pugixml.hpp>
@@ -37,16 +39,27 @@ std::vector<pugi::xml_node> descendants(const pugi::xml_node &root, const char *
     return found;
 }
 
-int highestNumber(const std::vector<pugi::xml_node> &services, const char *tag)
+int highestNumber(const std::vector<std::shared_ptr<const Service>> &services, int (Service::*number)() const)
 {
     int highest = 0;
-    for (const pugi::xml_node &service : services) {
-        bool ok = false;
-        const int number = XmlUtils::getNodeValue(service, QString::fromLatin1(tag)).toInt(&ok);
-        if (ok)
-            highest = std::max(highest, number);
-    }
+    for (const std::shared_ptr<const Service> &service : services)
+        highest = std::max(highest, ((*service).*number)());
     return highest;
+}
+
+IoStatus readServiceList(const std::vector<pugi::xml_node> &elements,
+                         std::vector<std::shared_ptr<const Service>> &list,
+                         QHash<QString, std::shared_ptr<const Service>> &byId)
+{
+    for (const pugi::xml_node &element : elements) {
+        IoResult<std::shared_ptr<const Service>> read = Service::getService(element);
+        if (!read)
+            return read.status();
+        const std::shared_ptr<const Service> service = std::move(read).value();
+        byId.insert(service->getID(), service);
+        list.push_back(service);
+    }
+    return IoStatus::success();
 }
 
 } // namespace
@@ -71,6 +84,10 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::fromDocument(const pugi::xml_docum
     if (!sizes)
         return sizes;
     lab->keepCatalogueElements(root);
+    const IoStatus services = lab->readServices();
+    if (!services)
+        return services;
+    lab->readProductGroups();
     return lab;
 }
 
@@ -136,6 +153,27 @@ void OrvelLab::keepCatalogueElements(const pugi::xml_node &root)
     }
 }
 
+IoStatus OrvelLab::readServices()
+{
+    const IoStatus images = readServiceList(m_imageServiceElements, m_imageServices, m_imageServicesById);
+    if (!images)
+        return images;
+    return readServiceList(m_orderServiceElements, m_orderServices, m_orderServicesById);
+}
+
+void OrvelLab::readProductGroups()
+{
+    if (!m_hasProductGroups)
+        return;
+    for (const pugi::xml_node &element : m_productGroupElements)
+        m_productGroups.emplace_back(element);
+    // The flag is program-wide: once any catalogue of the run has an exclusive group, no lab
+    // offers the all-products group any more.
+    if (!ProductGroup::areThereOneOrMoreProductExclusivities())
+        m_productGroups.push_back(ProductGroup::getAllProductsGroup());
+    std::reverse(m_productGroups.begin(), m_productGroups.end());
+}
+
 void OrvelLab::addToSizeMaps(const std::shared_ptr<ImageSize> &size, const QString &id)
 {
     m_sizesById.insert(id, size);
@@ -147,6 +185,28 @@ bool OrvelLab::getRequreUploadLogin() const
     if (m_labId == QLatin1String("5") || m_labId == QLatin1String("16"))
         return true;
     return m_requireLabAuthorizedAccountLogin;
+}
+
+void OrvelLab::addPackageToSizeList(const std::shared_ptr<Package> &package)
+{
+    for (auto it = m_allSizes.rbegin(); it != m_allSizes.rend(); ++it) {
+        if (m_packageSizes.contains(it->get()) && static_cast<const Package &>(**it).equals(*package)) {
+            m_packageSizes.remove(it->get());
+            *it = package;
+            m_packageSizes.insert(package.get());
+            return;
+        }
+    }
+    m_allSizes.push_back(package);
+    m_packageSizes.insert(package.get());
+}
+
+void OrvelLab::clearPackages()
+{
+    std::erase_if(m_allSizes, [this](const std::shared_ptr<ImageSize> &size) {
+        return m_packageSizes.contains(size.get());
+    });
+    m_packageSizes.clear();
 }
 
 std::shared_ptr<ImageSize> OrvelLab::getImageSize(const QString &id) const
@@ -176,19 +236,38 @@ void OrvelLab::resetAvailableSizesIDMap(const ImageProject *project)
         addToSizeMaps(size, size->getID(project));
 }
 
+std::shared_ptr<const Service> OrvelLab::getLabImageService(const QString &id) const
+{
+    return m_imageServicesById.value(id);
+}
+
+std::shared_ptr<const Service> OrvelLab::getLabOrderService(const QString &id) const
+{
+    return m_orderServicesById.value(id);
+}
+
+std::shared_ptr<const Service> OrvelLab::getDefualtPaperType() const
+{
+    for (const std::shared_ptr<const Service> &service : m_orderServices) {
+        if (service->isPaperType() && service->isInitiallySelected())
+            return service;
+    }
+    return nullptr;
+}
+
 int OrvelLab::getLabImageServicesButtonGroups() const
 {
-    return highestNumber(m_imageServiceElements, "button-group");
+    return highestNumber(m_imageServices, &Service::getButtonGroup);
 }
 
 int OrvelLab::getLabImageServicesUnselectableButtonGroups() const
 {
-    return highestNumber(m_imageServiceElements, "unselectable-button-group");
+    return highestNumber(m_imageServices, &Service::getUnselectableButtonGroup);
 }
 
 int OrvelLab::getLabOrderServicesButtonGroups() const
 {
-    return highestNumber(m_orderServiceElements, "button-group");
+    return highestNumber(m_orderServices, &Service::getButtonGroup);
 }
 
 QStringList OrvelLab::getCurrentServices(const QString &services)

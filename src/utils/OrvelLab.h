@@ -1,10 +1,12 @@
 #pragma once
 
 #include "utils/IoResult.h"
+#include "utils/ProductGroup.h"
 
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +23,8 @@ namespace orvella {
 
 class ImageProject;
 class ImageSize;
+class Package;
+class Service;
 
 // One photo lab's catalogue: who the lab is, the print sizes it makes, the services it offers,
 // its product groups, order limits and the switches that change the order screens and the upload.
@@ -37,8 +41,8 @@ public:
     OrvelLab(const QString &labId, const QString &labName);
 
     // The record of a catalogue document with any root element. The source names where the
-    // document came from: a file, or an archive holding the entry. A print size that cannot be
-    // read fails the whole catalogue with that size's failure.
+    // document came from: a file, or an archive holding the entry. A print size or service that
+    // cannot be read fails the whole catalogue with its failure.
     static IoResult<std::shared_ptr<OrvelLab>> fromDocument(const pugi::xml_document &document,
                                                             const QString &sourcePath,
                                                             const QString &sourceEntry = QString());
@@ -87,6 +91,10 @@ public:
     // The first size of exactly that width and height; null when none.
     std::shared_ptr<ImageSize> getImageSize(double width, double height) const;
     std::shared_ptr<ImageSize> getImageSizeFromZeroPrecisionName(const QString &name) const;
+    // The last package equal to the given one is replaced in place; otherwise it is appended.
+    void addPackageToSizeList(const std::shared_ptr<Package> &package);
+    // Removes every package from the size list; the plain sizes keep their order.
+    void clearPackages();
     // Rebuilds both size maps from the size list; the project is passed on to ImageSize::getID.
     void resetAvailableSizesIDMap(const ImageProject *project);
 
@@ -98,6 +106,25 @@ public:
     bool hasProductGroups() const { return m_hasProductGroups; }
     // The product-group elements of the first product-groups element.
     const std::vector<pugi::xml_node> &getProductGroupElements() const { return m_productGroupElements; }
+    // The services in catalogue order. An id the catalogue gives twice finds the later service.
+    const std::vector<std::shared_ptr<const Service>> &getLabImageServicesList() const
+    {
+        return m_imageServices;
+    }
+    const std::vector<std::shared_ptr<const Service>> &getLabOrderServicesList() const
+    {
+        return m_orderServices;
+    }
+    // Null when the lab has no service of that id.
+    std::shared_ptr<const Service> getLabImageService(const QString &id) const;
+    std::shared_ptr<const Service> getLabOrderService(const QString &id) const;
+    // The first order service that is a paper type and initially selected; null when none.
+    std::shared_ptr<const Service> getDefualtPaperType() const;
+    // "Show All Products" first, unless a catalogue read earlier in the run or this one has an
+    // exclusive group, then the catalogue's groups in reverse document order. Empty when the
+    // catalogue has no product-groups element.
+    const std::vector<ProductGroup> &getLabProductGroups() const { return m_productGroups; }
+
     // The highest button-group (unselectable button-group) number of the services; 0 when none.
     int getLabImageServicesButtonGroups() const;
     int getLabImageServicesUnselectableButtonGroups() const;
@@ -155,6 +182,8 @@ private:
     void readValues(const pugi::xml_node &root);
     IoStatus readSizes(const pugi::xml_node &root);
     void keepCatalogueElements(const pugi::xml_node &root);
+    IoStatus readServices();
+    void readProductGroups();
     void addToSizeMaps(const std::shared_ptr<ImageSize> &size, const QString &id);
 
     QString m_labId;
@@ -181,6 +210,8 @@ private:
     std::vector<std::shared_ptr<ImageSize>> m_standardSizes;
     QHash<QString, std::shared_ptr<ImageSize>> m_sizesById;
     QHash<QString, std::shared_ptr<ImageSize>> m_sizesByZeroPrecisionName;
+    // The entries of m_allSizes that are packages.
+    QSet<const ImageSize *> m_packageSizes;
 
     // Copies of the catalogue's service and product-group elements; owned.
     std::unique_ptr<pugi::xml_document> m_catalogueElements;
@@ -188,6 +219,12 @@ private:
     std::vector<pugi::xml_node> m_orderServiceElements;
     std::vector<pugi::xml_node> m_productGroupElements;
     bool m_hasProductGroups = false;
+
+    std::vector<std::shared_ptr<const Service>> m_imageServices;
+    std::vector<std::shared_ptr<const Service>> m_orderServices;
+    QHash<QString, std::shared_ptr<const Service>> m_imageServicesById;
+    QHash<QString, std::shared_ptr<const Service>> m_orderServicesById;
+    std::vector<ProductGroup> m_productGroups;
 
     QString m_sourcePath;
     QString m_sourceEntry;

@@ -225,7 +225,7 @@ TEST(OrvelLabCatalogueTest, ServiceAndProductGroupElementsAreKeptInDocumentOrder
         "<unselectable-button-group>4</unselectable-button-group></image-service>"
         "<image-service><id>11</id><button-group>3</button-group></image-service>"
         "<order-service><id>30</id><button-group>1</button-group></order-service>"
-        "<order-service><id>31</id><button-group>x</button-group></order-service>"
+        "<order-service><id>31</id></order-service>"
         "<product-groups><product-group><description>A</description></product-group>"
         "<product-group><description>B</description></product-group></product-groups>"
         "<product-groups><product-group><description>Z</description></product-group></product-groups>");
