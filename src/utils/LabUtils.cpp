@@ -1,5 +1,6 @@
 #include "utils/LabUtils.h"
 
+#include "utils/PlainText.h"
 #include "utils/SystemPreferences.h"
 #include "utils/SystemUtils.h"
 #include "utils/UiUtils.h"
@@ -11,7 +12,6 @@
 #include <QScreen>
 #include <QThread>
 
-
 namespace orvella {
 
 namespace {
@@ -19,18 +19,6 @@ namespace {
 const QString kConnectText = QStringLiteral(
     "<html>Please make sure you are connected to the internet and <p>then press the continue button. If you "
     "cannot connect <p>and wish to cancel putting this server online please press <p>the \"Cancel\" button.");
-
-// Blanks and control characters off both ends, as a line reader's caller trims them.
-QString trimmed(const QString &line)
-{
-    qsizetype start = 0;
-    qsizetype end = line.size();
-    while (start < end && line.at(start).unicode() <= u' ')
-        ++start;
-    while (end > start && line.at(end - 1).unicode() <= u' ')
-        --end;
-    return line.mid(start, end - start);
-}
 
 IoResult<QStringList> postForLines(URLConnector &connector)
 {
@@ -40,7 +28,7 @@ IoResult<QStringList> postForLines(URLConnector &connector)
         return status;
     QStringList lines = connector.getReplyLines();
     for (QString &line : lines)
-        line = trimmed(line);
+        line = trimBlanksAndControls(line);
     return lines;
 }
 

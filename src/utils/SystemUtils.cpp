@@ -3,6 +3,7 @@
 #include "client/webalbum/PhotographerAccount.h"
 #include "utils/ImageUtils.h"
 #include "utils/NaturalNameOrder.h"
+#include "utils/PlainText.h"
 #include "utils/SystemPreferences.h"
 #include "utils/SystemResources.h"
 
@@ -68,18 +69,6 @@ int compareNumberRuns(QStringView a, QStringView b)
     if (a.isEmpty() != b.isEmpty())
         return a.isEmpty() ? 1 : -1;
     return compareDigitRuns(a, b);
-}
-
-int hexDigitValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
 }
 
 // A logo built in first; else the one in the installation's lab archive.

@@ -1,5 +1,7 @@
 #include "core/metadata/MetadataReader.h"
 
+#include "utils/PlainText.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QStringList>
@@ -10,30 +12,6 @@
 namespace orvella {
 
 namespace {
-
-// Java's trim: every character at or below U+0020 goes from both ends.
-QString trimControl(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start).unicode() <= 0x20)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
-}
-
-int hexValue(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
 
 void logFailure(const QString &what)
 {
@@ -60,7 +38,7 @@ public:
 
     void endElement(const QString &name)
     {
-        current->handleNodeEnd(name, trimControl(text));
+        current->handleNodeEnd(name, trimBlanksAndControls(text));
         text.clear();
         if (!names.isEmpty())
             names.removeLast();
@@ -238,8 +216,8 @@ QString MetadataReader::decode(const QString &text)
     const qsizetype length = text.size();
     for (qsizetype i = 0; i < length;) {
         const QChar c = text.at(i);
-        if (c == u'%' && i + 2 < length && hexValue(text.at(i + 1)) >= 0 && hexValue(text.at(i + 2)) >= 0) {
-            bytes.append(char(hexValue(text.at(i + 1)) * 16 + hexValue(text.at(i + 2))));
+        if (c == u'%' && i + 2 < length && hexDigitValue(text.at(i + 1)) >= 0 && hexDigitValue(text.at(i + 2)) >= 0) {
+            bytes.append(char(hexDigitValue(text.at(i + 1)) * 16 + hexDigitValue(text.at(i + 2))));
             i += 3;
             continue;
         }
@@ -255,10 +233,16 @@ QString MetadataReader::decode(const QString &text)
     return decoded;
 }
 
-double MetadataReader::attributeValue(const AttributeList &attributes,
-                                      const QString &name,
-                                      double defaultValue,
-                                      bool *ok)
+namespace {
+
+// An absent attribute gives the default with ok true; one that does not parse gives the default
+// with ok false.
+template<typename Number, typename Parse>
+Number numericAttribute(const AttributeList &attributes,
+                        const QString &name,
+                        Number defaultValue,
+                        bool *ok,
+                        Parse parse)
 {
     if (ok)
         *ok = true;
@@ -266,10 +250,22 @@ double MetadataReader::attributeValue(const AttributeList &attributes,
     if (value.isNull())
         return defaultValue;
     bool parsed = false;
-    const double number = value.trimmed().toDouble(&parsed);
+    const Number number = parse(value, &parsed);
     if (ok)
         *ok = parsed;
     return parsed ? number : defaultValue;
+}
+
+} // namespace
+
+double MetadataReader::attributeValue(const AttributeList &attributes,
+                                      const QString &name,
+                                      double defaultValue,
+                                      bool *ok)
+{
+    return numericAttribute(attributes, name, defaultValue, ok, [](const QString &value, bool *parsed) {
+        return value.trimmed().toDouble(parsed);
+    });
 }
 
 int MetadataReader::attributeValue(const AttributeList &attributes,
@@ -277,16 +273,9 @@ int MetadataReader::attributeValue(const AttributeList &attributes,
                                    int defaultValue,
                                    bool *ok)
 {
-    if (ok)
-        *ok = true;
-    const QString value = attributes.getValue(name);
-    if (value.isNull())
-        return defaultValue;
-    bool parsed = false;
-    const int number = value.toInt(&parsed, 10);
-    if (ok)
-        *ok = parsed;
-    return parsed ? number : defaultValue;
+    return numericAttribute(attributes, name, defaultValue, ok, [](const QString &value, bool *parsed) {
+        return value.toInt(parsed, 10);
+    });
 }
 
 qint64 MetadataReader::attributeValue(const AttributeList &attributes,
@@ -294,16 +283,9 @@ qint64 MetadataReader::attributeValue(const AttributeList &attributes,
                                       qint64 defaultValue,
                                       bool *ok)
 {
-    if (ok)
-        *ok = true;
-    const QString value = attributes.getValue(name);
-    if (value.isNull())
-        return defaultValue;
-    bool parsed = false;
-    const qint64 number = value.toLongLong(&parsed, 10);
-    if (ok)
-        *ok = parsed;
-    return parsed ? number : defaultValue;
+    return numericAttribute(attributes, name, defaultValue, ok, [](const QString &value, bool *parsed) {
+        return value.toLongLong(parsed, 10);
+    });
 }
 
 QColor MetadataReader::attributeValue(const AttributeList &attributes,

@@ -1,5 +1,6 @@
 #include "core/metadata/MetadataWriter.h"
 
+#include "utils/PlainText.h"
 #include "utils/XmlUtils.h"
 
 #include <QFileDevice>
@@ -13,17 +14,6 @@
 namespace orvella {
 
 namespace {
-
-QString trimControl(const QString &text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end && text.at(start).unicode() <= 0x20)
-        ++start;
-    while (end > start && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(start, end - start);
-}
 
 class DeviceWriter : public pugi::xml_writer
 {
@@ -85,7 +75,7 @@ void MetadataWriter::renderDocumentEnd()
 void MetadataWriter::renderElementTop(const QString &name, const AttributeList &attributes)
 {
     renderTabs();
-    write(QLatin1Char('<') + trimControl(name) + attributesText(attributes) + QLatin1Char('>')
+    write(QLatin1Char('<') + trimBlanksAndControls(name) + attributesText(attributes) + QLatin1Char('>')
           + lineSeparator());
     ++m_depth;
 }
@@ -94,7 +84,7 @@ void MetadataWriter::renderElementEnd(const QString &name)
 {
     --m_depth;
     renderTabs();
-    write(QLatin1String("</") + trimControl(name) + QLatin1Char('>') + lineSeparator());
+    write(QLatin1String("</") + trimBlanksAndControls(name) + QLatin1Char('>') + lineSeparator());
 }
 
 void MetadataWriter::renderElement(const QString &name, const QString &text, const AttributeList &attributes)
@@ -103,17 +93,17 @@ void MetadataWriter::renderElement(const QString &name, const QString &text, con
         renderElement(name, attributes);
         return;
     }
-    const QString trimmedName = trimControl(name);
+    const QString trimmedName = trimBlanksAndControls(name);
     renderTabs();
     write(QLatin1Char('<') + trimmedName + attributesText(attributes) + QLatin1Char('>')
-          + XmlUtils::escape(trimControl(text)) + QLatin1String("</") + trimmedName + QLatin1Char('>')
+          + XmlUtils::escape(trimBlanksAndControls(text)) + QLatin1String("</") + trimmedName + QLatin1Char('>')
           + lineSeparator());
 }
 
 void MetadataWriter::renderElement(const QString &name, const AttributeList &attributes)
 {
     renderTabs();
-    write(QLatin1Char('<') + trimControl(name) + attributesText(attributes) + QLatin1String("/>")
+    write(QLatin1Char('<') + trimBlanksAndControls(name) + attributesText(attributes) + QLatin1String("/>")
           + lineSeparator());
 }
 
@@ -125,7 +115,7 @@ void MetadataWriter::elementTop(const QString &name, const AttributeList &attrib
 
 void MetadataWriter::elementEnd(const QString &name)
 {
-    write(QLatin1String("</") + trimControl(name) + QLatin1Char('>'));
+    write(QLatin1String("</") + trimBlanksAndControls(name) + QLatin1Char('>'));
 }
 
 void MetadataWriter::renderData(const QString &text)
