@@ -3,16 +3,21 @@
 #include "client/ErrorLog.h"
 #include "client/FrameMinimizedNotifier.h"
 #include "client/FusionTheme.h"
+#include "client/ImageProject.h"
 #include "client/PlatformCalls.h"
+#include "client/ProjectLock.h"
 #include "client/projectionsales/ProjectionPreferences.h"
 #include "utils/OrvelLab.h"
 #include "utils/SystemPreferences.h"
 #include "utils/SystemResources.h"
+#include "utils/UiUtils.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -31,7 +36,11 @@ struct MainState
     std::mutex mutex;
     std::shared_ptr<OrvelLab> lab;
     ImageProject *project = nullptr;
+    // The project opened through openProject, and its lock.
+    std::shared_ptr<ImageProject> openProject;
+    std::unique_ptr<ProjectLock> projectLock;
     std::optional<bool> projectionIntegrated;
+    QString fileLastAccessed;
     std::atomic<ImageMain *> mainWindow{nullptr};
 };
 
@@ -51,6 +60,48 @@ QRect initialGeometry(const QRect &screen)
                  screen.y() + screen.height() / 2 - height / 2,
                  width,
                  height);
+}
+
+// The window title is set on the GUI thread, whichever thread opens or closes the project.
+void setMainWindowTitle(const QString &title)
+{
+    UiUtils::invokeLater([title] {
+        if (QWidget *window = ImageMain::mainWindow())
+            window->setWindowTitle(title);
+    });
+}
+
+void printCurrentLab(const OrvelLab &lab)
+{
+    const std::string dashes(41, '-');
+    std::cout << dashes << '\n'
+              << "Current Lab: Name = " << lab.getLabName().toStdString() << ", ID = " << lab.getLabID().toStdString()
+              << '\n'
+              << dashes << std::endl;
+}
+
+// Shows the please-wait dialog over the main window while the project's save ends.
+void waitForSave(const ImageProject &project)
+{
+    QPointer<QDialog> dialog;
+    if (!UiUtils::isGuiThread()) {
+        dialog = UiUtils::buildPleaseWaitDialog(ImageMain::mainWindow());
+        if (dialog) {
+            UiUtils::invokeLater([dialog] {
+                if (!dialog)
+                    return;
+                if (const QWidget *window = ImageMain::mainWindow())
+                    dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), window->frameGeometry()));
+                dialog->show();
+            });
+        }
+    }
+    project.waitForSaves();
+    if (dialog)
+        UiUtils::invokeLater([dialog] {
+            if (dialog)
+                dialog->deleteLater();
+        });
 }
 
 } // namespace
@@ -147,6 +198,77 @@ void ImageMain::setProject(ImageProject *project)
     state().project = project;
 }
 
+QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
+{
+    ProjectLock::Attempt attempt = ProjectLock::acquire(project->getProjectDir());
+    if (!attempt.holder.isEmpty())
+        return attempt.holder;
+
+    const std::shared_ptr<OrvelLab> lab = getLab();
+    if (lab)
+        printCurrentLab(*lab);
+    const QString titlePrefix =
+        lab && !lab->getLabName().isEmpty() ? lab->getLabName() : QString::fromLatin1(PROGRAM_NAME);
+    setMainWindowTitle(titlePrefix + QStringLiteral(": ") + project->getProjectName());
+
+    std::lock_guard lock(state().mutex);
+    state().projectLock = std::move(attempt.lock);
+    state().project = project.get();
+    state().openProject = std::move(project);
+    return attempt.holder;
+}
+
+bool ImageMain::closeProject()
+{
+    ImageProject *project = nullptr;
+    std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
+    {
+        std::lock_guard lock(state().mutex);
+        project = state().project;
+        owner = state().openProject;
+    }
+    if (!project)
+        return true;
+
+    if (project->isProjectSaving())
+        waitForSave(*project);
+    setMainWindowTitle(QString::fromLatin1(PROGRAM_NAME));
+    project->terminateImport();
+
+    std::unique_ptr<ProjectLock> projectLock;
+    {
+        std::lock_guard lock(state().mutex);
+        state().project = nullptr;
+        state().openProject.reset();
+        projectLock = std::move(state().projectLock);
+    }
+    const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
+    setLab(ownLab ? ownLab.value() : nullptr);
+    return !projectLock || projectLock->release();
+}
+
+QString ImageMain::getFileLastAccessed()
+{
+    std::lock_guard lock(state().mutex);
+    return state().fileLastAccessed;
+}
+
+void ImageMain::setFileLastAccessed(const QString &fileOrFolder)
+{
+    std::lock_guard lock(state().mutex);
+    state().fileLastAccessed = fileOrFolder;
+}
+
+LightTablePanel *ImageMain::getLightTablePanel()
+{
+    return nullptr;
+}
+
+ImageEditor *ImageMain::getImageEditor()
+{
+    return nullptr;
+}
+
 bool ImageMain::isProjectionIntegrated()
 {
     {
@@ -167,7 +289,10 @@ void ImageMain::resetForTests()
     std::lock_guard lock(state().mutex);
     state().lab.reset();
     state().project = nullptr;
+    state().openProject.reset();
+    state().projectLock.reset();
     state().projectionIntegrated.reset();
+    state().fileLastAccessed.clear();
 }
 
 void ImageMain::showEvent(QShowEvent *event)

@@ -12,7 +12,9 @@ class QShowEvent;
 namespace orvella {
 
 class FrameMinimizedNotifier;
+class ImageEditor;
 class ImageProject;
+class LightTablePanel;
 class OrvelLab;
 
 // The program's one main window, and the program-wide state that the model reads through it:
@@ -58,10 +60,30 @@ public:
     static std::shared_ptr<OrvelLab> getLab();
     static void setLab(std::shared_ptr<OrvelLab> lab);
 
-    // The project open in the main window, or none. Not owned: the main window (or a test) keeps
-    // it alive while it is set.
+    // The project open in the main window, or none. setProject only points at a project that
+    // the caller keeps alive (tests, and callers of the model without a window); openProject
+    // makes the main window its owner.
     static ImageProject *getProject();
     static void setProject(ImageProject *project);
+
+    // Makes the project the open project and takes its lock. Answers null when it was opened with
+    // its lock; the empty text when it was opened without one (the file system gave none); else
+    // the name of the computer that holds the lock, and the project was not opened. Any thread;
+    // one open or close at a time.
+    static QString openProject(std::shared_ptr<ImageProject> project);
+    // Closes the open project: waits for a running save (with a please-wait dialog), stops its
+    // background import, makes the installation's own lab current again and releases the lock.
+    // True when no project is open any more; false when releasing the lock failed (the project
+    // is closed all the same). Any thread but, while a save runs, better not the GUI thread.
+    static bool closeProject();
+
+    // The file or folder where the next file chooser opens; kept in memory only. Any thread.
+    static QString getFileLastAccessed();
+    static void setFileLastAccessed(const QString &fileOrFolder);
+
+    // The module panels; null until the main window has built them. GUI thread.
+    static LightTablePanel *getLightTablePanel();
+    static ImageEditor *getImageEditor();
 
     // Whether projection sales are integrated: fixed at the first call from the projection
     // settings, and unchanged by later changes of those settings.

@@ -325,13 +325,14 @@ std::shared_ptr<CropSet> ImageData::getFirstCropSet(int orderNumber)
     return crop;
 }
 
-void ImageData::removeCropSet(const std::shared_ptr<CropSet> &crop)
+void ImageData::removeCropSet(const std::shared_ptr<CropSet> &crop, bool save)
 {
     if (!crop)
         return;
     m_cropSetsById.remove(crop->getId());
     m_cropSets.removeAll(crop);
-    saveCropSets();
+    if (save)
+        saveCropSets();
 }
 
 void ImageData::removeCropSet(qint64 id)

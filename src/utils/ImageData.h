@@ -80,6 +80,18 @@ public:
     static IoResult<std::unique_ptr<ImageData>> fromXml(const QString &projectFolder,
                                                         const pugi::xml_node &element, ImageProject *project);
 
+    // The conversion of a project older than 1.3 (ImageData_legacy.cpp). A record whose proxies
+    // exist under its name: name and image id both the name, no original file; the legacy size,
+    // crop-set and event files are read.
+    static std::unique_ptr<ImageData> fromLegacyProxiesByName(const QString &projectFolder, const QString &name,
+                                                              qint64 importTimeStamp, ImageProject *project);
+    // A record whose proxies exist under its known id: size, orig-size, crop-sets and exif-data of
+    // the project file's image-data element, then its events. Fails when a size does not parse.
+    static IoResult<std::unique_ptr<ImageData>> fromLegacyElement(const QString &projectFolder, const QString &name,
+                                                                  qint64 importTimeStamp, const QString &imageId,
+                                                                  const pugi::xml_node &element,
+                                                                  ImageProject *project);
+
     // Under a class-wide lock: the counter incremented, its digits followed by the clock's
     // milliseconds.
     static QString generateImageID();
@@ -167,7 +179,8 @@ public:
     std::shared_ptr<CropSet> getCropSet(qint64 id) const;
     std::shared_ptr<CropSet> getDefaultOrderCropSet();
     std::shared_ptr<CropSet> getFirstCropSet(int orderNumber = -1);
-    void removeCropSet(const std::shared_ptr<CropSet> &crop);
+    // With save off the record file is left for the caller, who saves once after several changes.
+    void removeCropSet(const std::shared_ptr<CropSet> &crop, bool save = true);
     void removeCropSet(qint64 id);
     void removeAllCropSets();
     // 2 vertical up to 0.95, 3 square below 1.05, else 1 horizontal.

@@ -2,8 +2,11 @@
 
 #include "utils/ImageSize.h"
 #include "utils/Package.h"
+#include "utils/PhotographerLabPrefs.h"
 #include "utils/Service.h"
 #include "utils/XmlUtils.h"
+#include "utils/order/DisplayableService.h"
+#include "utils/order/OrderServiceSwitch.h"
 
 #include <pugixml.hpp>
 
@@ -83,11 +86,10 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::fromDocument(const pugi::xml_docum
     const IoStatus sizes = lab->readSizes(root);
     if (!sizes)
         return sizes;
-    lab->keepCatalogueElements(root);
-    const IoStatus services = lab->readServices();
+    const IoStatus services = lab->readServices(root);
     if (!services)
         return services;
-    lab->readProductGroups();
+    lab->readProductGroups(root);
     return lab;
 }
 
@@ -136,36 +138,21 @@ IoStatus OrvelLab::readSizes(const pugi::xml_node &root)
     return IoStatus::success();
 }
 
-void OrvelLab::keepCatalogueElements(const pugi::xml_node &root)
+IoStatus OrvelLab::readServices(const pugi::xml_node &root)
 {
-    m_catalogueElements = std::make_unique<pugi::xml_document>();
-    pugi::xml_node kept = m_catalogueElements->append_child("catalogue");
-    for (const pugi::xml_node &element : descendants(root, "image-service"))
-        m_imageServiceElements.push_back(kept.append_copy(element));
-    for (const pugi::xml_node &element : descendants(root, "order-service"))
-        m_orderServiceElements.push_back(kept.append_copy(element));
-
-    const std::vector<pugi::xml_node> groupLists = descendants(root, "product-groups");
-    m_hasProductGroups = !groupLists.empty();
-    if (m_hasProductGroups) {
-        const pugi::xml_node groups = kept.append_copy(groupLists.front());
-        m_productGroupElements = descendants(groups, "product-group");
-    }
-}
-
-IoStatus OrvelLab::readServices()
-{
-    const IoStatus images = readServiceList(m_imageServiceElements, m_imageServices, m_imageServicesById);
+    const IoStatus images
+        = readServiceList(descendants(root, "image-service"), m_imageServices, m_imageServicesById);
     if (!images)
         return images;
-    return readServiceList(m_orderServiceElements, m_orderServices, m_orderServicesById);
+    return readServiceList(descendants(root, "order-service"), m_orderServices, m_orderServicesById);
 }
 
-void OrvelLab::readProductGroups()
+void OrvelLab::readProductGroups(const pugi::xml_node &root)
 {
-    if (!m_hasProductGroups)
+    const std::vector<pugi::xml_node> groupLists = descendants(root, "product-groups");
+    if (groupLists.empty())
         return;
-    for (const pugi::xml_node &element : m_productGroupElements)
+    for (const pugi::xml_node &element : descendants(groupLists.front(), "product-group"))
         m_productGroups.emplace_back(element);
     // The flag is program-wide: once any catalogue of the run has an exclusive group, no lab
     // offers the all-products group any more.
@@ -190,23 +177,20 @@ bool OrvelLab::getRequreUploadLogin() const
 void OrvelLab::addPackageToSizeList(const std::shared_ptr<Package> &package)
 {
     for (auto it = m_allSizes.rbegin(); it != m_allSizes.rend(); ++it) {
-        if (m_packageSizes.contains(it->get()) && static_cast<const Package &>(**it).equals(*package)) {
-            m_packageSizes.remove(it->get());
+        const auto *listed = dynamic_cast<const Package *>(it->get());
+        if (listed && listed->equals(*package)) {
             *it = package;
-            m_packageSizes.insert(package.get());
             return;
         }
     }
     m_allSizes.push_back(package);
-    m_packageSizes.insert(package.get());
 }
 
 void OrvelLab::clearPackages()
 {
-    std::erase_if(m_allSizes, [this](const std::shared_ptr<ImageSize> &size) {
-        return m_packageSizes.contains(size.get());
+    std::erase_if(m_allSizes, [](const std::shared_ptr<ImageSize> &size) {
+        return dynamic_cast<const Package *>(size.get()) != nullptr;
     });
-    m_packageSizes.clear();
 }
 
 std::shared_ptr<ImageSize> OrvelLab::getImageSize(const QString &id) const
@@ -255,6 +239,49 @@ std::shared_ptr<const Service> OrvelLab::getDefualtPaperType() const
     return nullptr;
 }
 
+std::vector<std::shared_ptr<DisplayableService>> OrvelLab::getDisplayableOrderServices(Order *order) const
+{
+    std::vector<std::shared_ptr<DisplayableService>> services;
+    DisplayableService::ById byId;
+    for (const std::shared_ptr<const Service> &service : m_orderServices) {
+        std::shared_ptr<DisplayableService> shown = service->getDisplayableService(order);
+        shown->setupSizes(m_allSizes);
+        byId.insert(shown->getID(), shown);
+        services.push_back(std::move(shown));
+    }
+    for (const std::shared_ptr<DisplayableService> &shown : services)
+        shown->setupMutuallyExclusiveServices(byId);
+    return services;
+}
+
+void OrvelLab::orderService(const ImageData &image,
+                            const CropSet &crop,
+                            const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                            Order &order,
+                            bool on,
+                            const QString &serviceId) const
+{
+    OrderServiceSwitch::orderService(*this, image, crop, sizes, order, on, serviceId);
+}
+
+void OrvelLab::orderBW(const ImageData &image,
+                       const CropSet &crop,
+                       const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                       Order &order,
+                       bool on) const
+{
+    OrderServiceSwitch::orderBW(*this, image, crop, sizes, order, on);
+}
+
+void OrvelLab::orderSepia(const ImageData &image,
+                          const CropSet &crop,
+                          const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                          Order &order,
+                          bool on) const
+{
+    OrderServiceSwitch::orderSepia(*this, image, crop, sizes, order, on);
+}
+
 int OrvelLab::getLabImageServicesButtonGroups() const
 {
     return highestNumber(m_imageServices, &Service::getButtonGroup);
@@ -289,6 +316,56 @@ QString OrvelLab::tokenizeServices(const QStringList &services)
         joined += id;
     }
     return joined;
+}
+
+QString OrvelLab::getPhotographerLabUserID()
+{
+    return PhotographerLabPrefs::getPhotographerLabUserID(*this);
+}
+
+QString OrvelLab::getPhotographerLabPW()
+{
+    return PhotographerLabPrefs::getPhotographerLabPW(*this);
+}
+
+QString OrvelLab::getDefaultPriceListID()
+{
+    return PhotographerLabPrefs::getDefaultPriceListID(*this);
+}
+
+bool OrvelLab::getRememberLogin()
+{
+    return PhotographerLabPrefs::getRememberLogin(*this);
+}
+
+void OrvelLab::setPhotographerLabUserID(const QString &userId)
+{
+    PhotographerLabPrefs::setPhotographerLabUserID(*this, userId);
+}
+
+void OrvelLab::setPhotographerLabPW(const QString &password)
+{
+    PhotographerLabPrefs::setPhotographerLabPW(*this, password);
+}
+
+void OrvelLab::setDefaultPriceListID(const QString &priceListId)
+{
+    PhotographerLabPrefs::setDefaultPriceListID(*this, priceListId);
+}
+
+void OrvelLab::setRememberLogin(bool remember)
+{
+    PhotographerLabPrefs::setRememberLogin(*this, remember);
+}
+
+bool OrvelLab::loadPhotographerLabPrefs()
+{
+    return PhotographerLabPrefs::loadPhotographerLabPrefs(*this);
+}
+
+bool OrvelLab::savePhotographerLabPrefs()
+{
+    return PhotographerLabPrefs::savePhotographerLabPrefs(*this);
 }
 
 int OrvelLab::compareTo(const OrvelLab &other) const

@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +20,12 @@ class xml_node;
 
 namespace orvella {
 
+class CropSet;
+class DisplayableService;
+class ImageData;
 class ImageProject;
 class ImageSize;
+class Order;
 class Package;
 class Service;
 
@@ -98,14 +101,6 @@ public:
     // Rebuilds both size maps from the size list; the project is passed on to ImageSize::getID.
     void resetAvailableSizesIDMap(const ImageProject *project);
 
-    // The catalogue's service and product-group elements as it holds them, in document order,
-    // for the readers of services and product groups. The nodes live as long as this record.
-    const std::vector<pugi::xml_node> &getImageServiceElements() const { return m_imageServiceElements; }
-    const std::vector<pugi::xml_node> &getOrderServiceElements() const { return m_orderServiceElements; }
-    // False when the catalogue has no product-groups element, so the lab has no product groups.
-    bool hasProductGroups() const { return m_hasProductGroups; }
-    // The product-group elements of the first product-groups element.
-    const std::vector<pugi::xml_node> &getProductGroupElements() const { return m_productGroupElements; }
     // The services in catalogue order. An id the catalogue gives twice finds the later service.
     const std::vector<std::shared_ptr<const Service>> &getLabImageServicesList() const
     {
@@ -125,6 +120,31 @@ public:
     // catalogue has no product-groups element.
     const std::vector<ProductGroup> &getLabProductGroups() const { return m_productGroups; }
 
+    // Every order service as the order screens offer it, in order-service order, each with a
+    // size for every print size it does not exclude and linked with the services it excludes.
+    // The order is passed through; not owned.
+    std::vector<std::shared_ptr<DisplayableService>> getDisplayableOrderServices(Order *order) const;
+
+    // Switch a service on or off for the prints of that crop mask in the given sizes and save the
+    // order; orderBW and orderSepia switch the lab's black-and-white or sepia service, first
+    // switching off the services it excludes. OrderServiceSwitch holds the rules.
+    void orderService(const ImageData &image,
+                      const CropSet &crop,
+                      const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                      Order &order,
+                      bool on,
+                      const QString &serviceId) const;
+    void orderBW(const ImageData &image,
+                 const CropSet &crop,
+                 const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                 Order &order,
+                 bool on) const;
+    void orderSepia(const ImageData &image,
+                    const CropSet &crop,
+                    const std::vector<std::shared_ptr<ImageSize>> &sizes,
+                    Order &order,
+                    bool on) const;
+
     // The highest button-group (unselectable button-group) number of the services; 0 when none.
     int getLabImageServicesButtonGroups() const;
     int getLabImageServicesUnselectableButtonGroups() const;
@@ -142,9 +162,25 @@ public:
     // The archive entry of the catalogue; null when it was a plain file.
     const QString &getSourceEntry() const { return m_sourceEntry; }
 
-    // The photographer's preferences for this lab, kept here for their reader: the table is
-    // absent until first needed.
-    std::optional<QMap<QString, QString>> &photographerPrefsTable() { return m_photographerPrefs; }
+    // The photographer's account at this lab and the order management tool's settings, read
+    // from the preferences file of the installation's own lab at the first access of the run
+    // (PhotographerLabPrefs holds the rules and the thread contract). The texts are empty when
+    // there are none or the file cannot be read.
+    QString getPhotographerLabUserID();
+    QString getPhotographerLabPW();
+    QString getDefaultPriceListID();
+    // True exactly when the stored value equals "true" ignoring case.
+    bool getRememberLogin();
+    // Change the values in memory; savePhotographerLabPrefs writes them.
+    void setPhotographerLabUserID(const QString &userId);
+    void setPhotographerLabPW(const QString &password);
+    void setDefaultPriceListID(const QString &priceListId);
+    void setRememberLogin(bool remember);
+    // True when the values were read earlier this run or the file was read now.
+    bool loadPhotographerLabPrefs();
+    // True when the file was written.
+    bool savePhotographerLabPrefs();
+
     double getSubTotalThreshHold() const { return m_subTotalThreshold; }
     void setSubTotalThreshHold(double threshold) { m_subTotalThreshold = threshold; }
     bool isAutoImport() const { return m_autoImport; }
@@ -153,6 +189,8 @@ public:
     void setAutoUpload(bool on) { m_autoUpload = on; }
     bool isAutoView() const { return m_autoView; }
     void setAutoView(bool on) { m_autoView = on; }
+    // The preference table for its reader: absent until first needed.
+    std::optional<QMap<QString, QString>> &photographerPrefsTable() { return m_photographerPrefs; }
 
     // The lab list: one program-wide table of the catalogues in the standard catalogue folder.
     // Lookups and insertions are atomic; a reload replaces the table at the start of its scan,
@@ -181,9 +219,8 @@ public:
 private:
     void readValues(const pugi::xml_node &root);
     IoStatus readSizes(const pugi::xml_node &root);
-    void keepCatalogueElements(const pugi::xml_node &root);
-    IoStatus readServices();
-    void readProductGroups();
+    IoStatus readServices(const pugi::xml_node &root);
+    void readProductGroups(const pugi::xml_node &root);
     void addToSizeMaps(const std::shared_ptr<ImageSize> &size, const QString &id);
 
     QString m_labId;
@@ -210,15 +247,6 @@ private:
     std::vector<std::shared_ptr<ImageSize>> m_standardSizes;
     QHash<QString, std::shared_ptr<ImageSize>> m_sizesById;
     QHash<QString, std::shared_ptr<ImageSize>> m_sizesByZeroPrecisionName;
-    // The entries of m_allSizes that are packages.
-    QSet<const ImageSize *> m_packageSizes;
-
-    // Copies of the catalogue's service and product-group elements; owned.
-    std::unique_ptr<pugi::xml_document> m_catalogueElements;
-    std::vector<pugi::xml_node> m_imageServiceElements;
-    std::vector<pugi::xml_node> m_orderServiceElements;
-    std::vector<pugi::xml_node> m_productGroupElements;
-    bool m_hasProductGroups = false;
 
     std::vector<std::shared_ptr<const Service>> m_imageServices;
     std::vector<std::shared_ptr<const Service>> m_orderServices;

@@ -1,6 +1,10 @@
 #include "utils/PriceList.h"
 
+#include "client/ImageMain.h"
+#include "client/ImageProject.h"
+#include "utils/ImageSize.h"
 #include "utils/OrvelLab.h"
+#include "utils/Package.h"
 #include "utils/PathContainment.h"
 #include "utils/SystemPreferences.h"
 #include "utils/XmlDocumentWriter.h"
@@ -15,6 +19,8 @@
 
 #include <iostream>
 #include <map>
+#include <optional>
+#include <unordered_set>
 
 namespace orvella {
 
@@ -45,13 +51,25 @@ QString freshListId()
     return QString::number(id);
 }
 
-bool containsEqual(const std::vector<ImageSize> &sizes, const ImageSize &size)
+bool containsEqual(const PriceList::Sizes &sizes, const ImageSize &size)
 {
-    for (const ImageSize &entry : sizes) {
-        if (entry.equals(size))
+    for (const std::shared_ptr<ImageSize> &entry : sizes) {
+        if (entry->equals(size))
             return true;
     }
     return false;
+}
+
+bool isPackage(const ImageSize &size)
+{
+    return dynamic_cast<const Package *>(&size) != nullptr;
+}
+
+std::optional<int> intValue(const pugi::xml_node &element, const char *tag)
+{
+    bool ok = false;
+    const int value = XmlUtils::getNodeValue(element, QString::fromLatin1(tag)).toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
 }
 
 } // namespace
@@ -67,7 +85,7 @@ PriceList::PriceList(std::shared_ptr<OrvelLab> lab)
     : m_lab(std::move(lab))
 {}
 
-PriceList::PriceList(const QString &name, std::shared_ptr<OrvelLab> lab, std::vector<ImageSize> sizes)
+PriceList::PriceList(const QString &name, std::shared_ptr<OrvelLab> lab, Sizes sizes)
     : m_listId(freshListId())
     , m_listName(name)
     , m_version(kNewListVersion)
@@ -98,42 +116,85 @@ IoStatus PriceList::parseDoc(const pugi::xml_document &document)
     m_listId = XmlUtils::getNodeValue(header, QStringLiteral("list-ID"));
 
     for (const pugi::xml_node &element : root.children("list-size")) {
-        IoResult<ImageSize> read = ImageSize::fromXml(element);
+        const IoStatus read = readEntry(element);
         if (!read)
-            return read.status();
-        ImageSize size = std::move(read).value();
-        const std::shared_ptr<ImageSize> labSize = m_lab->getImageSize(size.getID());
-        // A size the lab no longer has would be a package entry; one is kept only while the
-        // project has a package of that id, and projects hold no packages yet.
-        if (!labSize)
-            continue;
-        size.setDescription(labSize->getStoredDescription());
-        size.setOrderMultiple(labSize->getOrderMultiple());
-        size.setMinResolution(labSize->getMinResolution());
-        size.setStandardPrintSize(labSize->isStandardPrintSize());
-        size.setDeprecated(labSize->isDeprecated());
-        addIfAbsent(size);
+            return read;
+    }
+    if (const ImageProject *project = ImageMain::getProject()) {
+        for (const std::shared_ptr<Package> &package : project->getPackages())
+            addIfAbsent(package);
     }
     saveList();
     return IoStatus::success();
 }
 
-void PriceList::addIfAbsent(const ImageSize &size)
+IoStatus PriceList::readEntry(const pugi::xml_node &element)
 {
-    if (!containsEqual(m_sizes, size))
+    IoResult<ImageSize> read = ImageSize::fromXml(element);
+    if (!read)
+        return read.status();
+    ImageSize size = std::move(read).value();
+    // The lab's size list also holds the project's packages; an entry for one of them stays a
+    // package rather than becoming a plain size.
+    const std::shared_ptr<ImageSize> labSize = m_lab->getImageSize(size.getID());
+    if (labSize && !isPackage(*labSize)) {
+        size.setDescription(labSize->getStoredDescription());
+        size.setOrderMultiple(labSize->getOrderMultiple());
+        size.setMinResolution(labSize->getMinResolution());
+        size.setStandardPrintSize(labSize->isStandardPrintSize());
+        size.setDeprecated(labSize->isDeprecated());
+        addIfAbsent(std::make_shared<ImageSize>(std::move(size)));
+        return IoStatus::success();
+    }
+
+    // A package entry, kept only while the current project still has that package. The list
+    // writes no contents, so the entry takes the project package's.
+    const ImageProject *project = ImageMain::getProject();
+    const std::shared_ptr<Package> projectPackage
+        = project && !size.getStoredID().isNull() ? project->getPackage(size.getStoredID()) : nullptr;
+    if (!projectPackage)
+        return IoStatus::success();
+    auto package
+        = std::make_shared<Package>(projectPackage->getContents(), size.getDescription(), m_lab->getLabID());
+    package->setID(size.getStoredID());
+    package->setPrice(size.getPrice());
+    package->setVisible(size.isVisible());
+    package->setWidth(size.getWidth());
+    package->setHeight(size.getHeight());
+    const std::optional<int> x = intValue(element, "x-pixel-min");
+    const std::optional<int> y = intValue(element, "y-pixel-min");
+    if (x && y)
+        package->setMinResolution(QSize(*x, *y));
+    addIfAbsent(package);
+    return IoStatus::success();
+}
+
+void PriceList::addIfAbsent(const std::shared_ptr<ImageSize> &size)
+{
+    if (!containsEqual(m_sizes, *size))
         m_sizes.push_back(size);
 }
 
-std::shared_ptr<PriceList> PriceList::createPriceList(const std::vector<ImageSize> &sizes,
+std::shared_ptr<PriceList> PriceList::createPriceList(const Sizes &sizes,
                                                       std::shared_ptr<OrvelLab> lab,
                                                       const ImageProject *project,
                                                       const QString &name)
 {
-    std::vector<ImageSize> copies;
-    copies.reserve(sizes.size());
-    for (const ImageSize &size : sizes) {
-        ImageSize copy(size, project);
-        copy.setPrice(0);
+    const std::vector<std::shared_ptr<Package>> projectPackages
+        = project ? project->getPackages() : std::vector<std::shared_ptr<Package>>();
+    Sizes copies;
+    copies.reserve(sizes.size() + projectPackages.size());
+    for (const std::shared_ptr<ImageSize> &size : sizes) {
+        if (isPackage(*size))
+            continue;
+        auto copy = std::make_shared<ImageSize>(*size, project);
+        copy->setPrice(0);
+        copies.push_back(std::move(copy));
+    }
+    for (const std::shared_ptr<Package> &package : projectPackages) {
+        auto copy = std::make_shared<Package>(*package);
+        copy->setPrice(0);
+        copy->setVisible(true);
         copies.push_back(std::move(copy));
     }
     auto list = std::make_shared<PriceList>(name, lab, std::move(copies));
@@ -141,9 +202,8 @@ std::shared_ptr<PriceList> PriceList::createPriceList(const std::vector<ImageSiz
     return list;
 }
 
-std::shared_ptr<PriceList> PriceList::createPriceList(const std::vector<ImageSize> &sizes,
-                                                      std::shared_ptr<OrvelLab> lab,
-                                                      const ImageProject *project)
+std::shared_ptr<PriceList>
+PriceList::createPriceList(const Sizes &sizes, std::shared_ptr<OrvelLab> lab, const ImageProject *project)
 {
     return createPriceList(sizes, std::move(lab), project, getDefaultPriceListName());
 }
@@ -231,13 +291,13 @@ QString PriceList::getListFile() const
     return PathContainment::resolve(getListDirectory(), name);
 }
 
-bool PriceList::addSize(const ImageSize &size, bool save)
+bool PriceList::addSize(const std::shared_ptr<ImageSize> &size, bool save)
 {
     addSize(size);
     return !save || saveList();
 }
 
-bool PriceList::addSize(const std::vector<ImageSize> &sizes)
+bool PriceList::addSize(const Sizes &sizes)
 {
     m_sizes.insert(m_sizes.end(), sizes.begin(), sizes.end());
     return saveList();
@@ -246,7 +306,7 @@ bool PriceList::addSize(const std::vector<ImageSize> &sizes)
 bool PriceList::removeSize(const ImageSize &size, bool save)
 {
     for (auto entry = m_sizes.begin(); entry != m_sizes.end(); ++entry) {
-        if (entry->equals(size)) {
+        if ((*entry)->equals(size)) {
             m_sizes.erase(entry);
             break;
         }
@@ -254,22 +314,24 @@ bool PriceList::removeSize(const ImageSize &size, bool save)
     return !save || saveList();
 }
 
-std::vector<ImageSize> PriceList::getAvailableSizesList() const
+PriceList::Sizes PriceList::getAvailableSizesList(bool includePackages) const
 {
-    std::vector<ImageSize> available;
-    for (const ImageSize &size : m_sizes) {
-        if (size.isVisible() && !containsEqual(available, size))
+    Sizes available;
+    for (const std::shared_ptr<ImageSize> &size : m_sizes) {
+        if (!size->isVisible() || (!includePackages && isPackage(*size)))
+            continue;
+        if (!containsEqual(available, *size))
             available.push_back(size);
     }
     return available;
 }
 
-bool PriceList::setAvailableSizesList(const std::vector<ImageSize> &sizes)
+bool PriceList::setAvailableSizesList(const Sizes &sizes)
 {
-    for (const ImageSize &size : sizes) {
+    for (const std::shared_ptr<ImageSize> &size : sizes) {
         bool replaced = false;
-        for (ImageSize &entry : m_sizes) {
-            if (entry.equals(size)) {
+        for (std::shared_ptr<ImageSize> &entry : m_sizes) {
+            if (entry->equals(*size)) {
                 entry = size;
                 replaced = true;
                 break;
@@ -296,8 +358,12 @@ std::unique_ptr<pugi::xml_document> PriceList::toXml() const
     XmlUtils::createNode(list, QStringLiteral("price-list-version"), orEmpty(m_version));
     XmlUtils::createNode(list, QStringLiteral("lab-id"), orEmpty(m_lab->getLabID()));
     XmlUtils::createNode(list, QStringLiteral("lab-name"), orEmpty(m_lab->getLabName()));
-    for (const ImageSize &size : m_sizes)
-        size.toXml(root.append_child("list-size"));
+    // A package is written in the print-size form as well; an entry held twice is written once.
+    std::unordered_set<const ImageSize *> written;
+    for (const std::shared_ptr<ImageSize> &size : m_sizes) {
+        if (written.insert(size.get()).second)
+            size->toXml(root.append_child("list-size"));
+    }
     return document;
 }
 

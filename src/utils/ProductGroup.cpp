@@ -1,6 +1,7 @@
 #include "utils/ProductGroup.h"
 
 #include "utils/XmlUtils.h"
+#include "utils/order/OrderServiceSwitch.h"
 
 #include <pugixml.hpp>
 
@@ -47,6 +48,12 @@ bool ProductGroup::areThereOneOrMoreProductExclusivities()
 bool ProductGroup::isExclusiveTo(const QString &groupDescription) const
 {
     return m_exclusiveTo.contains(groupDescription);
+}
+
+QStringList ProductGroup::getExclusiveToOrderedProducts(const ProductGroup &otherGroup,
+                                                        const ImageProject &project) const
+{
+    return OrderServiceSwitch::getExclusiveToOrderedProducts(*this, otherGroup, project);
 }
 
 } // namespace orvella

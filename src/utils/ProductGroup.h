@@ -9,6 +9,8 @@ class xml_node;
 
 namespace orvella {
 
+class ImageProject;
+
 // One product group of a lab catalogue: print sizes name their group by its description, and a
 // group may be exclusive to others, whose products may then not be ordered with its own.
 // Immutable once made; the program-wide exclusivity flag is thread-safe.
@@ -31,6 +33,11 @@ public:
     const QString &getDescription() const { return m_description; }
     const QStringList &getExclusiveToList() const { return m_exclusiveTo; }
     bool isExclusiveTo(const QString &groupDescription) const;
+    // "image name <b>size description</b>" for each ordered line of the project's current order
+    // whose size's group this group is exclusive to; empty unless this group is exclusive to the
+    // other group's description.
+    QStringList getExclusiveToOrderedProducts(const ProductGroup &otherGroup,
+                                              const ImageProject &project) const;
 
 private:
     QString m_description;

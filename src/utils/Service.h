@@ -13,10 +13,13 @@ class xml_node;
 
 namespace orvella {
 
+class DisplayableService;
+class Order;
+
 // One finishing option of a lab catalogue (a coating, a paper type, a conversion, retouching),
 // offered on the order, an image, a crop mask or a single print. Immutable once read, so it is
 // shared freely between threads.
-class Service
+class Service : public std::enable_shared_from_this<Service>
 {
 public:
     // The description that marks a separator entry, spelt as catalogues spell it.
@@ -55,6 +58,10 @@ public:
     bool isMasterPaperType() const { return m_masterPaperType; }
     bool isOfferedOnPrintLevelOnly() const { return m_printLevelOnly; }
     bool isOfferedOnSizeLevel() const { return m_offeredOnSizeLevel; }
+
+    // The service as the order screens offer it, unselected, with no sizes and no partners yet.
+    // The order is passed through; not owned.
+    std::shared_ptr<DisplayableService> getDisplayableService(Order *order) const;
 
 private:
     Service() = default;

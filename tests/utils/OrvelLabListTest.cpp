@@ -193,11 +193,11 @@ TEST_F(OrvelLabListTest, TheDemoLabZipLoadsTheDemoLab)
         ASSERT_TRUE(size->getMinResolution().has_value());
         EXPECT_GT(size->getMinResolution()->width(), 0);
     }
-    EXPECT_FALSE(lab.getImageServiceElements().empty());
-    EXPECT_FALSE(lab.getOrderServiceElements().empty());
-    ASSERT_TRUE(lab.hasProductGroups());
-    for (const pugi::xml_node &group : lab.getProductGroupElements())
-        EXPECT_FALSE(group.child("exclusiveto"));
+    EXPECT_FALSE(lab.getLabImageServicesList().empty());
+    EXPECT_FALSE(lab.getLabOrderServicesList().empty());
+    ASSERT_FALSE(lab.getLabProductGroups().empty());
+    for (const ProductGroup &group : lab.getLabProductGroups())
+        EXPECT_TRUE(group.getExclusiveToList().isEmpty()) << group.getDescription().toStdString();
     EXPECT_TRUE(lab.hasBlackAndWhiteService());
 
     const IoResult<std::shared_ptr<pugi::xml_document>> document = OrvelLab::getXMLDoc("1");

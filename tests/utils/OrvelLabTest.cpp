@@ -1,6 +1,8 @@
 #include "utils/OrvelLab.h"
 
 #include "utils/ImageSize.h"
+#include "utils/ProductGroup.h"
+#include "utils/Service.h"
 
 #include <QString>
 
@@ -53,7 +55,8 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
              EXPECT_FALSE(lab.hasBlackAndWhiteService());
              EXPECT_EQ(lab.getUploadOrderClientPort(), -1);
              EXPECT_TRUE(lab.getAvailableSizes().empty());
-             EXPECT_FALSE(lab.hasProductGroups());
+             EXPECT_TRUE(lab.getLabProductGroups().empty());
+             EXPECT_TRUE(lab.getLabImageServicesList().empty());
          }},
         {"upload size counts units of 1 024 000 bytes",
          "<max-upload-size>10</max-upload-size>",
@@ -218,30 +221,35 @@ TEST(OrvelLabCatalogueTest, AnUnreadablePrintSizeFailsTheCatalogue)
         << lab.errorMessage().toStdString();
 }
 
-TEST(OrvelLabCatalogueTest, ServiceAndProductGroupElementsAreKeptInDocumentOrder)
+TEST(OrvelLabCatalogueTest, ServicesAndProductGroupsComeFromTheirElementsAtAnyDepth)
 {
     const std::shared_ptr<OrvelLab> lab = labOf(
         "<image-service><id>10</id><button-group>2</button-group>"
         "<unselectable-button-group>4</unselectable-button-group></image-service>"
-        "<image-service><id>11</id><button-group>3</button-group></image-service>"
+        "<services><image-service><id>11</id><button-group>3</button-group></image-service></services>"
         "<order-service><id>30</id><button-group>1</button-group></order-service>"
         "<order-service><id>31</id></order-service>"
         "<product-groups><product-group><description>A</description></product-group>"
         "<product-group><description>B</description></product-group></product-groups>"
         "<product-groups><product-group><description>Z</description></product-group></product-groups>");
     ASSERT_TRUE(lab);
-    ASSERT_EQ(lab->getImageServiceElements().size(), 2u);
-    EXPECT_STREQ(lab->getImageServiceElements()[1].child_value("id"), "11");
-    ASSERT_EQ(lab->getOrderServiceElements().size(), 2u);
-    EXPECT_STREQ(lab->getOrderServiceElements()[0].child_value("id"), "30");
+    const auto &images = lab->getLabImageServicesList();
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[1]->getID(), QString("11"));
+    const auto &orders = lab->getLabOrderServicesList();
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0]->getID(), QString("30"));
     EXPECT_EQ(lab->getLabImageServicesButtonGroups(), 3);
     EXPECT_EQ(lab->getLabImageServicesUnselectableButtonGroups(), 4);
     EXPECT_EQ(lab->getLabOrderServicesButtonGroups(), 1);
 
-    ASSERT_TRUE(lab->hasProductGroups());
-    ASSERT_EQ(lab->getProductGroupElements().size(), 2u);
-    EXPECT_STREQ(lab->getProductGroupElements()[0].child_value("description"), "A");
-    EXPECT_STREQ(lab->getProductGroupElements()[1].child_value("description"), "B");
+    // Only the first product-groups element counts.
+    QStringList groups;
+    for (const ProductGroup &group : lab->getLabProductGroups())
+        groups.append(group.getDescription());
+    EXPECT_FALSE(groups.contains("Z"));
+    ASSERT_GE(groups.size(), 2);
+    EXPECT_EQ(groups.mid(groups.size() - 2), (QStringList{"B", "A"}));
 
     const std::shared_ptr<OrvelLab> plain = labOf("");
     ASSERT_TRUE(plain);

@@ -85,13 +85,13 @@ std::vector<std::string> childNames(const pugi::xml_node &node)
 TEST_F(PhotographerLabPrefsTest, SavedFileHoldsTheElementsInOrderAndThePasswordOnlyInTheStore)
 {
     const std::unique_ptr<OrvelLab> lab = freshLab();
-    Prefs::setPhotographerLabUserID(*lab, QStringLiteral("studio-9"));
-    Prefs::setPhotographerLabPW(*lab, QStringLiteral("s3cret<&>"));
-    Prefs::setRememberLogin(*lab, true);
-    Prefs::setDefaultPriceListID(*lab, QStringLiteral("PL1"));
+    lab->setPhotographerLabUserID(QStringLiteral("studio-9"));
+    lab->setPhotographerLabPW(QStringLiteral("s3cret<&>"));
+    lab->setRememberLogin(true);
+    lab->setDefaultPriceListID(QStringLiteral("PL1"));
     lab->setSubTotalThreshHold(25.5);
     lab->setAutoImport(true);
-    ASSERT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
+    ASSERT_TRUE(lab->savePhotographerLabPrefs());
 
     const QByteArray bytes = readPrefs();
     EXPECT_FALSE(bytes.contains("s3cret"));
@@ -121,10 +121,10 @@ TEST_F(PhotographerLabPrefsTest, SavedFileHoldsTheElementsInOrderAndThePasswordO
     EXPECT_STREQ(tool.attribute("auto-view").value(), "false");
 
     const std::unique_ptr<OrvelLab> nextRun = freshLab();
-    EXPECT_EQ(Prefs::getPhotographerLabUserID(*nextRun), QStringLiteral("studio-9"));
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*nextRun), QStringLiteral("s3cret<&>"));
-    EXPECT_TRUE(Prefs::getRememberLogin(*nextRun));
-    EXPECT_EQ(Prefs::getDefaultPriceListID(*nextRun), QStringLiteral("PL1"));
+    EXPECT_EQ(nextRun->getPhotographerLabUserID(), QStringLiteral("studio-9"));
+    EXPECT_EQ(nextRun->getPhotographerLabPW(), QStringLiteral("s3cret<&>"));
+    EXPECT_TRUE(nextRun->getRememberLogin());
+    EXPECT_EQ(nextRun->getDefaultPriceListID(), QStringLiteral("PL1"));
     EXPECT_DOUBLE_EQ(nextRun->getSubTotalThreshHold(), 25.5);
     EXPECT_TRUE(nextRun->isAutoImport());
 }
@@ -135,17 +135,17 @@ TEST_F(PhotographerLabPrefsTest, ClearTextPasswordOfAnOldFileMovesToTheStore)
                "<photographer-user-id>studio-3</photographer-user-id>"
                "<photographer-remember-login>true</photographer-remember-login>");
     const std::unique_ptr<OrvelLab> lab = freshLab();
-    ASSERT_TRUE(Prefs::loadPhotographerLabPrefs(*lab));
+    ASSERT_TRUE(lab->loadPhotographerLabPrefs());
 
     EXPECT_EQ(storedPassword(), QStringLiteral("old-secret"));
     const QByteArray bytes = readPrefs();
     EXPECT_FALSE(bytes.contains("old-secret")) << bytes.toStdString();
     EXPECT_TRUE(bytes.contains("studio-3"));
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*lab), QStringLiteral("old-secret"));
+    EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral("old-secret"));
 
     const std::unique_ptr<OrvelLab> nextRun = freshLab();
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*nextRun), QStringLiteral("old-secret"));
-    EXPECT_EQ(Prefs::getPhotographerLabUserID(*nextRun), QStringLiteral("studio-3"));
+    EXPECT_EQ(nextRun->getPhotographerLabPW(), QStringLiteral("old-secret"));
+    EXPECT_EQ(nextRun->getPhotographerLabUserID(), QStringLiteral("studio-3"));
 }
 
 TEST_F(PhotographerLabPrefsTest, WithoutACredentialStoreThePasswordLastsOneRunAndNeverReachesTheFile)
@@ -155,19 +155,19 @@ TEST_F(PhotographerLabPrefsTest, WithoutACredentialStoreThePasswordLastsOneRunAn
     const std::unique_ptr<OrvelLab> lab = freshLab();
     {
         test::LogCapture log;
-        EXPECT_TRUE(Prefs::loadPhotographerLabPrefs(*lab));
+        EXPECT_TRUE(lab->loadPhotographerLabPrefs());
         EXPECT_NE(log.text().find("could not be stored in the credential store"), std::string::npos);
     }
     EXPECT_FALSE(readPrefs().contains("old-secret"));
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*lab), QStringLiteral("old-secret"));
+    EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral("old-secret"));
 
-    Prefs::setPhotographerLabPW(*lab, QStringLiteral("typed"));
+    lab->setPhotographerLabPW(QStringLiteral("typed"));
     {
         test::LogCapture log;
-        EXPECT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
+        EXPECT_TRUE(lab->savePhotographerLabPrefs());
     }
     EXPECT_FALSE(readPrefs().contains("typed"));
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*freshLab()), QStringLiteral(""));
+    EXPECT_EQ(freshLab()->getPhotographerLabPW(), QStringLiteral(""));
 }
 
 TEST_F(PhotographerLabPrefsTest, StoreThatDoesNotAnswerKeepsItsPasswordThroughASave)
@@ -176,22 +176,22 @@ TEST_F(PhotographerLabPrefsTest, StoreThatDoesNotAnswerKeepsItsPasswordThroughAS
         m_credentials->writePassword(Prefs::credentialKey(QStringLiteral("7")), QStringLiteral("kept")));
     m_credentials->setAvailable(false);
     const std::unique_ptr<OrvelLab> lab = freshLab();
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*lab), QStringLiteral(""));
-    Prefs::setPhotographerLabUserID(*lab, QStringLiteral("u"));
+    EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral(""));
+    lab->setPhotographerLabUserID(QStringLiteral("u"));
     const int changesBefore = m_credentials->changeRequests();
-    ASSERT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
+    ASSERT_TRUE(lab->savePhotographerLabPrefs());
     EXPECT_EQ(m_credentials->changeRequests(), changesBefore);
     m_credentials->setAvailable(true);
-    EXPECT_EQ(Prefs::getPhotographerLabPW(*freshLab()), QStringLiteral("kept"));
+    EXPECT_EQ(freshLab()->getPhotographerLabPW(), QStringLiteral("kept"));
 }
 
 TEST_F(PhotographerLabPrefsTest, ClearedPasswordLeavesTheStore)
 {
     const std::unique_ptr<OrvelLab> lab = freshLab();
-    Prefs::setPhotographerLabPW(*lab, QStringLiteral("first"));
-    ASSERT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
-    Prefs::setPhotographerLabPW(*lab, QString());
-    ASSERT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
+    lab->setPhotographerLabPW(QStringLiteral("first"));
+    ASSERT_TRUE(lab->savePhotographerLabPrefs());
+    lab->setPhotographerLabPW(QString());
+    ASSERT_TRUE(lab->savePhotographerLabPrefs());
     EXPECT_EQ(storedPassword(), std::nullopt);
 }
 
@@ -256,9 +256,9 @@ TEST_F(PhotographerLabPrefsTest, ReadsTheFileByItsRules)
         SCOPED_TRACE(c.name);
         writePrefs(c.elements);
         const std::unique_ptr<OrvelLab> lab = freshLab();
-        EXPECT_TRUE(Prefs::loadPhotographerLabPrefs(*lab));
-        EXPECT_EQ(Prefs::getPhotographerLabUserID(*lab), c.userId);
-        EXPECT_EQ(Prefs::getRememberLogin(*lab), c.rememberLogin);
+        EXPECT_TRUE(lab->loadPhotographerLabPrefs());
+        EXPECT_EQ(lab->getPhotographerLabUserID(), c.userId);
+        EXPECT_EQ(lab->getRememberLogin(), c.rememberLogin);
         EXPECT_DOUBLE_EQ(lab->getSubTotalThreshHold(), c.threshold);
         EXPECT_EQ(lab->isAutoImport(), c.autoImport);
         EXPECT_EQ(lab->isAutoView(), c.autoView);
@@ -270,19 +270,19 @@ TEST_F(PhotographerLabPrefsTest, BrokenFileReadsAsEmptyAndIsReported)
     writeFile(PrefsFile, "<photographer-lab-prefs><photographer-user-id>u");
     const std::unique_ptr<OrvelLab> lab = freshLab();
     test::LogCapture log;
-    EXPECT_FALSE(Prefs::loadPhotographerLabPrefs(*lab));
+    EXPECT_FALSE(lab->loadPhotographerLabPrefs());
     EXPECT_NE(log.text().find("Invalid systems prefs xml file!: " + pathInHome(PrefsFile).toStdString()),
               std::string::npos);
-    EXPECT_EQ(Prefs::getPhotographerLabUserID(*lab), QStringLiteral(""));
-    EXPECT_TRUE(Prefs::loadPhotographerLabPrefs(*lab));
+    EXPECT_EQ(lab->getPhotographerLabUserID(), QStringLiteral(""));
+    EXPECT_TRUE(lab->loadPhotographerLabPrefs());
 }
 
 TEST_F(PhotographerLabPrefsTest, SetterThatIsTheFirstAccessWithoutAFileStillStores)
 {
     const std::unique_ptr<OrvelLab> lab = freshLab();
-    Prefs::setDefaultPriceListID(*lab, QStringLiteral("PL9"));
-    ASSERT_TRUE(Prefs::savePhotographerLabPrefs(*lab));
-    EXPECT_EQ(Prefs::getDefaultPriceListID(*freshLab()), QStringLiteral("PL9"));
+    lab->setDefaultPriceListID(QStringLiteral("PL9"));
+    ASSERT_TRUE(lab->savePhotographerLabPrefs());
+    EXPECT_EQ(freshLab()->getDefaultPriceListID(), QStringLiteral("PL9"));
 }
 
 TEST_F(PhotographerLabPrefsTest, WithoutAUsableOwnLabNothingIsReadOrWritten)
@@ -301,11 +301,11 @@ TEST_F(PhotographerLabPrefsTest, WithoutAUsableOwnLabNothingIsReadOrWritten)
         SCOPED_TRACE(c.name);
         ImageMain::setLab(c.ownLab);
         const std::unique_ptr<OrvelLab> lab = freshLab();
-        Prefs::setPhotographerLabUserID(*lab, QStringLiteral("u"));
-        EXPECT_EQ(Prefs::getPhotographerLabPW(*lab), QStringLiteral(""));
-        EXPECT_FALSE(Prefs::getRememberLogin(*lab));
+        lab->setPhotographerLabUserID(QStringLiteral("u"));
+        EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral(""));
+        EXPECT_FALSE(lab->getRememberLogin());
         test::LogCapture log;
-        EXPECT_FALSE(Prefs::savePhotographerLabPrefs(*lab));
+        EXPECT_FALSE(lab->savePhotographerLabPrefs());
         EXPECT_NE(log.text().find("ERROR: Unable to save photographer lab prefs file."), std::string::npos);
         EXPECT_FALSE(QFileInfo::exists(pathInHome("Orvella/Labs/7")));
         EXPECT_FALSE(QFileInfo::exists(pathInHome("Orvella/7")));

@@ -1,9 +1,12 @@
 #include "utils/PriceList.h"
 
 #include "client/ImageMain.h"
+#include "client/ImageProject.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
+#include "utils/ImageSize.h"
 #include "utils/OrvelLab.h"
+#include "utils/Package.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,12 +38,22 @@ QString print(const QString &id, const QString &width, const QString &height, co
            + "</id><description>" + description + "</description></print>";
 }
 
-std::vector<ImageSize> sizesOf(const OrvelLab &lab)
+const PriceList::Sizes &sizesOf(const OrvelLab &lab)
 {
-    std::vector<ImageSize> sizes;
-    for (const std::shared_ptr<ImageSize> &size : lab.getAvailableSizes())
-        sizes.push_back(*size);
-    return sizes;
+    return lab.getAvailableSizes();
+}
+
+QStringList descriptionsOf(const PriceList::Sizes &sizes)
+{
+    QStringList descriptions;
+    for (const std::shared_ptr<ImageSize> &size : sizes)
+        descriptions.append(size->getDescription());
+    return descriptions;
+}
+
+bool isPackage(const std::shared_ptr<ImageSize> &size)
+{
+    return dynamic_cast<const Package *>(size.get()) != nullptr;
 }
 
 class PriceListTest : public test::TempHomeTest
@@ -57,8 +70,21 @@ protected:
     }
     void TearDown() override
     {
+        ImageMain::setProject(nullptr);
         ImageMain::setLab(nullptr);
         test::TempHomeTest::TearDown();
+    }
+
+    // A package of the lab's 4x6 and 8x10, kept by the project.
+    std::shared_ptr<Package> packageOf(const QString &description, const QString &id) const
+    {
+        auto package = std::make_shared<Package>(description, QStringLiteral("7"));
+        package->setID(id);
+        package->setPrice(25);
+        package->setVisible(false);
+        package->addImageSize(lab->getImageSize(QStringLiteral("s46")), 2);
+        package->addImageSize(lab->getImageSize(QStringLiteral("s810")), 1);
+        return package;
     }
 
     QString listFolder() const { return pathInHome(QStringLiteral("Orvella/Price Lists")); }
@@ -117,22 +143,25 @@ TEST_F(PriceListTest, TwoListsMadeAtOnceNeverShareAFile)
 
 TEST_F(PriceListTest, ReadingKeepsPricesAndTakesTheLabsOtherValues)
 {
-    std::vector<ImageSize> sizes = sizesOf(*lab);
-    const auto made = PriceList::createPriceList(sizes, lab, nullptr, QStringLiteral("Retail"));
-    sizes = made->getSizes();
-    sizes[0].setPrice(2.5);
-    sizes[1].setVisible(false);
-    ASSERT_TRUE(made->setAvailableSizesList({sizes[0], sizes[1]}));
-    // An entry for a size the lab no longer has is dropped on reading.
-    ImageSize gone(11,
-                   14,
-                   9,
-                   QStringLiteral("11x14"),
-                   1,
-                   QStringLiteral("s1114"),
-                   true,
-                   QStringLiteral("Standard Products"));
-    ASSERT_TRUE(made->addSize(gone, true));
+    const auto made = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Retail"));
+    auto priced = std::make_shared<ImageSize>(*made->getSizes()[0]);
+    priced->setPrice(2.5);
+    auto hidden = std::make_shared<ImageSize>(*made->getSizes()[1]);
+    hidden->setVisible(false);
+    ASSERT_TRUE(made->setAvailableSizesList({priced, hidden}));
+    EXPECT_EQ(made->getSizes()[0], priced);
+    EXPECT_EQ(made->getSizes().size(), 3u);
+    // An entry for a size the lab no longer has is dropped on reading: no project has it as a
+    // package.
+    ASSERT_TRUE(made->addSize(std::make_shared<ImageSize>(11,
+                                                          14,
+                                                          9,
+                                                          QStringLiteral("11x14"),
+                                                          1,
+                                                          QStringLiteral("s1114"),
+                                                          true,
+                                                          QStringLiteral("Standard Products")),
+                              true));
 
     PriceList::reloadPriceLists(lab);
     const std::shared_ptr<PriceList> read = PriceList::getPriceList(lab, made->getListID());
@@ -140,14 +169,94 @@ TEST_F(PriceListTest, ReadingKeepsPricesAndTakesTheLabsOtherValues)
     EXPECT_NE(read, made);
     EXPECT_EQ(read->getListName(), QStringLiteral("Retail"));
     ASSERT_EQ(read->getSizes().size(), 3u);
-    EXPECT_DOUBLE_EQ(read->getSizes()[0].getPrice(), 2.5);
-    EXPECT_EQ(read->getSizes()[0].getDescription(), QStringLiteral("4x6 Glossy"));
-    EXPECT_FALSE(read->getSizes()[1].isVisible());
+    EXPECT_DOUBLE_EQ(read->getSizes()[0]->getPrice(), 2.5);
+    EXPECT_EQ(read->getSizes()[0]->getDescription(), QStringLiteral("4x6 Glossy"));
+    EXPECT_FALSE(read->getSizes()[1]->isVisible());
+    EXPECT_EQ(descriptionsOf(read->getAvailableSizesList(false)), (QStringList{"4x6 Glossy", "8x10"}));
+}
 
-    std::vector<QString> available;
-    for (const ImageSize &size : read->getAvailableSizesList())
-        available.push_back(size.getDescription());
-    EXPECT_EQ(available, (std::vector<QString>{"4x6 Glossy", "8x10"}));
+TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
+{
+    ImageProject project(pathInHome(QStringLiteral("project")));
+    const std::shared_ptr<Package> combo = packageOf(QStringLiteral("Combo"), QStringLiteral("101"));
+    const std::shared_ptr<Package> duo = packageOf(QStringLiteral("Duo"), QStringLiteral("102"));
+    project.setPackages({combo, duo});
+    // The lab's size list holds the project's packages too; they are not copied as plain sizes.
+    lab->addPackageToSizeList(combo);
+
+    const auto list = PriceList::createPriceList(sizesOf(*lab), lab, &project, QStringLiteral("Retail"));
+    const PriceList::Sizes &sizes = list->getSizes();
+    ASSERT_EQ(descriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Duo"}));
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(isPackage(sizes[i]), i >= 3);
+        EXPECT_DOUBLE_EQ(sizes[i]->getPrice(), 0);
+        EXPECT_TRUE(sizes[i]->isVisible());
+    }
+    // Copies: the project's packages keep their own price.
+    EXPECT_NE(sizes[3], combo);
+    EXPECT_EQ(sizes[3]->getID(), QStringLiteral("101"));
+    EXPECT_EQ(static_cast<const Package &>(*sizes[3]).getSize(), 3);
+    EXPECT_DOUBLE_EQ(combo->getPrice(), 25);
+
+    EXPECT_EQ(list->getAvailableSizesList(false).size(), 3u);
+    EXPECT_EQ(descriptionsOf(list->getAvailableSizesList(true)),
+              (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Duo"}));
+
+    // A package is written in the print-size form, without its lab id and contents.
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_file(list->getListFile().toStdString().c_str()));
+    std::vector<std::string> written;
+    for (const pugi::xml_node &entry : document.document_element().children("list-size")) {
+        EXPECT_FALSE(entry.child("lab-id"));
+        EXPECT_FALSE(entry.child("image-size"));
+        written.push_back(entry.child_value("id"));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"s46", "s57", "s810", "101", "102"}));
+}
+
+TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
+{
+    ImageProject project(pathInHome(QStringLiteral("project")));
+    const std::shared_ptr<Package> combo = packageOf(QStringLiteral("Combo"), QStringLiteral("101"));
+    const std::shared_ptr<Package> duo = packageOf(QStringLiteral("Duo"), QStringLiteral("102"));
+    project.setPackages({combo, duo});
+    const auto made = PriceList::createPriceList(sizesOf(*lab), lab, &project, QStringLiteral("Retail"));
+    made->getSizes()[3]->setPrice(7.5);
+    made->getSizes()[3]->setVisible(false);
+    ASSERT_TRUE(made->saveList());
+
+    // Duo is deleted from the project and Trio added; the lab lists the project's packages.
+    const std::shared_ptr<Package> trio = packageOf(QStringLiteral("Trio"), QStringLiteral("103"));
+    trio->setVisible(true);
+    project.setPackages({combo, trio});
+    lab->addPackageToSizeList(combo);
+    lab->addPackageToSizeList(trio);
+    lab->resetAvailableSizesIDMap(&project);
+    ImageMain::setProject(&project);
+
+    PriceList::reloadPriceLists(lab);
+    const std::shared_ptr<PriceList> read = PriceList::getPriceList(lab, made->getListID());
+    ASSERT_NE(read, nullptr);
+    const PriceList::Sizes &sizes = read->getSizes();
+    ASSERT_EQ(descriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Trio"}));
+    // The entry keeps the list's price and visibility and stays a package with the project's
+    // contents.
+    ASSERT_TRUE(isPackage(sizes[3]));
+    EXPECT_NE(sizes[3], combo);
+    EXPECT_DOUBLE_EQ(sizes[3]->getPrice(), 7.5);
+    EXPECT_FALSE(sizes[3]->isVisible());
+    EXPECT_EQ(static_cast<const Package &>(*sizes[3]).getSize(), 3);
+    // A package new to the list is the project's own.
+    EXPECT_EQ(sizes[4], trio);
+    EXPECT_EQ(descriptionsOf(read->getAvailableSizesList(true)),
+              (QStringList{"4x6 Glossy", "5x7", "8x10", "Trio"}));
+
+    // Without a current project no package survives a read.
+    ImageMain::setProject(nullptr);
+    PriceList::reloadPriceLists(lab);
+    EXPECT_EQ(descriptionsOf(PriceList::getPriceList(lab, made->getListID())->getSizes()),
+              (QStringList{"4x6 Glossy", "5x7", "8x10"}));
 }
 
 TEST_F(PriceListTest, ListOfAnotherLabIsRefusedAndSkipped)

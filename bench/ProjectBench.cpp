@@ -1,0 +1,269 @@
+// Milliseconds to open a project of 10,000 image records (each with a tiny low-resolution proxy,
+// 50 groups and 5 orders), and to trash 500 of its images, with the number of files that trashing
+// wrote; then to save an order of 5,000 lines and to build the lab order document order.xml for
+// those 5,000 images. Everything happens below a temporary home folder.
+//
+//   orvella_project_bench [images]
+
+#include "client/ImageMain.h"
+#include "client/ImageProject.h"
+#include "client/group/ImageGroup.h"
+#include "client/group/TrashGroup.h"
+#include "utils/CropSet.h"
+#include "utils/ImageData.h"
+#include "utils/ImageSize.h"
+#include "utils/OrvelLab.h"
+#include "utils/order/Order.h"
+#include "utils/order/OrderData.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <pugixml.hpp>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+namespace {
+
+constexpr int kGroups = 50;
+constexpr int kOrders = 5;
+constexpr int kTrashed = 500;
+const QString kLabId = QStringLiteral("42");
+const QString kFolderName = QStringLiteral("01022024030405");
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        std::cerr << "cannot write " << path.toStdString() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+QString imageId(int index)
+{
+    return QStringLiteral("1%1").arg(index, 12, 10, QLatin1Char('0'));
+}
+
+bool makeProject(const QString &folder, int images)
+{
+    const QDir project(folder);
+    for (const char *sub : {"ImageData", "lowres", "thumbs", "groups"})
+        project.mkpath(QLatin1String(sub));
+    QDir(folder + QStringLiteral("/../ProjectNameFiles")).mkpath(QStringLiteral("."));
+    writeBytes(folder + QStringLiteral("/../ProjectNameFiles/") + kFolderName,
+               QByteArray("Bench|-|-|") + kLabId.toUtf8() + "|-|-|1.3|-|-|");
+
+    QByteArray proxy;
+    {
+        QImage tiny(8, 6, QImage::Format_RGB888);
+        tiny.fill(Qt::darkCyan);
+        QBuffer buffer(&proxy);
+        buffer.open(QIODevice::WriteOnly);
+        tiny.save(&buffer, "JPG");
+    }
+    if (!writeBytes(folder + QStringLiteral("/project.xml"),
+                    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>"
+                                   "<project-name>Bench</project-name><project-id>1700000000000</project-id>"
+                                   "<number-of-orders>%1</number-of-orders><current-order-number>1"
+                                   "</current-order-number><lab-id>%2</lab-id><check-resolution>true"
+                                   "</check-resolution><project-file-version>1.3</project-file-version>"
+                                   "<pidnorlith>false</pidnorlith></orvella-project>")
+                        .arg(kOrders)
+                        .arg(kLabId)
+                        .toUtf8()))
+        return false;
+    for (int i = 0; i < images; ++i) {
+        const QString id = imageId(i);
+        const QByteArray record
+            = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"
+                             "<image-name>IMG_%1.JPG</image-name><image-id>%2</image-id><image-original-file>"
+                             "/photos/IMG_%1.JPG</image-original-file><image-import-id>1700000000000"
+                             "</image-import-id><size>6000 4000</size><orig-size>6000 4000</orig-size><crop-sets/>"
+                             "<events><event>size 6000 4000</event></events><exif-data><exif type=\""
+                             "DateTimeOriginal\">2024:05:06 07:08:09</exif></exif-data></image-data>")
+                  .arg(i, 5, 10, QLatin1Char('0'))
+                  .arg(id)
+                  .toUtf8();
+        if (!writeBytes(folder + QStringLiteral("/ImageData/") + id + QStringLiteral(".xml"), record)
+            || !writeBytes(folder + QStringLiteral("/lowres/") + id, proxy))
+            return false;
+    }
+    // Fifty groups of consecutive images; the images from the last group's end on are in none.
+    const int perGroup = images / (kGroups + 1);
+    for (int g = 0; g < kGroups; ++g) {
+        QString list;
+        for (int i = g * perGroup; i < (g + 1) * perGroup; ++i)
+            list += QStringLiteral("<image-name>") + imageId(i) + QStringLiteral("</image-name>");
+        const QString name = QStringLiteral("Group %1").arg(g + 1, 2, 10, QLatin1Char('0'));
+        if (!writeBytes(folder + QStringLiteral("/groups/") + name,
+                        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-group>"
+                                        "<image-group-name>")
+                         + name + QStringLiteral("</image-group-name><image-list>") + list
+                         + QStringLiteral("</image-list><mutex-groups/></orvella-group>"))
+                            .toUtf8()))
+            return false;
+    }
+    for (int n = 1; n <= kOrders; ++n) {
+        if (!writeBytes(folder + QStringLiteral("/order%1.xml").arg(n),
+                        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-order><order-number>%1"
+                                       "</order-number><order-version>5.7</order-version><order-name>Order%1"
+                                       "</order-name><master-paper-type-id></master-paper-type-id></orvella-order>")
+                            .arg(n)
+                            .toUtf8()))
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<orvella::OrvelLab> benchLab()
+{
+    const QByteArray xml = QStringLiteral("<catalogue><lab-id>%1</lab-id><lab-name>Bench Lab</lab-name><prints>"
+                                          "<print><width>4</width><height>6</height><price>1.0</price><description>"
+                                          "4x6</description><id>4x6</id><min-resolution><x-pixel-min>100"
+                                          "</x-pixel-min><y-pixel-min>100</y-pixel-min></min-resolution></print>"
+                                          "</prints></catalogue>")
+                               .arg(kLabId)
+                               .toUtf8();
+    pugi::xml_document document;
+    document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
+    orvella::IoResult<std::shared_ptr<orvella::OrvelLab>> lab
+        = orvella::OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+    return lab ? lab.value() : nullptr;
+}
+
+// Counts the files replaced in the watched folders: every write of the program ends with a rename
+// onto the file's name.
+class WriteCounter
+{
+public:
+    explicit WriteCounter(const QStringList &folders) : m_fd(inotify_init1(IN_NONBLOCK))
+    {
+        for (const QString &folder : folders) {
+            const int watch = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+            m_folders.insert(watch, folder);
+        }
+    }
+    ~WriteCounter() { close(m_fd); }
+
+    void drain()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t length = read(m_fd, buffer, sizeof buffer);
+            if (length <= 0)
+                return;
+            for (char *p = buffer; p < buffer + length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(p);
+                if (event->len > 0)
+                    ++m_writes[m_folders.value(event->wd) + QLatin1Char('/') + QString::fromLocal8Bit(event->name)];
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+    }
+
+    int files() const { return static_cast<int>(m_writes.size()); }
+    int writes() const
+    {
+        int total = 0;
+        for (const int count : m_writes)
+            total += count;
+        return total;
+    }
+
+private:
+    int m_fd;
+    QHash<int, QString> m_folders;
+    QHash<QString, int> m_writes;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QApplication application(argc, argv);
+    const int images = argc > 1 ? std::max(kTrashed * 2, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
+
+    const QString folder = home.path() + QStringLiteral("/Orvella/Projects/") + kFolderName;
+    if (!makeProject(folder, images))
+        return 1;
+    orvella::ImageMain::setLab(benchLab());
+
+    QElapsedTimer timer;
+    timer.start();
+    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr, nullptr);
+    const qint64 openMs = timer.elapsed();
+    if (!opened) {
+        std::cerr << "the project did not open: " << opened.message.toStdString() << std::endl;
+        return 1;
+    }
+    orvella::ImageProject &project = *opened.project;
+    project.waitForSaves();
+    std::cout << "open " << images << " images, " << kGroups << " groups, " << kOrders << " orders: " << openMs
+              << " ms" << std::endl;
+
+    // The last images of All Images are in no user group; the first are in the first groups.
+    std::vector<std::shared_ptr<orvella::ImageData>> all = project.getList();
+    std::vector<std::shared_ptr<orvella::ImageData>> chosen;
+    for (int i = 0; i < kTrashed; ++i)
+        chosen.push_back(all[static_cast<std::size_t>(i * (images / kTrashed))]);
+
+    WriteCounter counter({folder, folder + QStringLiteral("/ImageData"), folder + QStringLiteral("/groups")});
+    timer.restart();
+    project.getTrash().trashImages(chosen);
+    project.waitForSaves();
+    const qint64 trashMs = timer.elapsed();
+    counter.drain();
+    std::cout << "trash " << kTrashed << " images: " << trashMs << " ms, " << counter.files() << " files written ("
+              << counter.writes() << " writes)" << std::endl;
+
+    // One order line on each of 5,000 images that are still in All Images.
+    constexpr int kOrderLines = 5000;
+    const std::shared_ptr<orvella::OrvelLab> lab = project.getLab() ? project.getLab() : orvella::ImageMain::getLab();
+    const std::shared_ptr<orvella::ImageSize> size = lab ? lab->getImageSize(QStringLiteral("4x6")) : nullptr;
+    orvella::Order *order = project.getCurrentOrder();
+    if (!size || !order) {
+        std::cerr << "no lab size or no current order for the order timings" << std::endl;
+        return 1;
+    }
+    all = project.getList();
+    int lines = 0;
+    for (const std::shared_ptr<orvella::ImageData> &image : all) {
+        if (lines == kOrderLines)
+            break;
+        auto crop = std::make_shared<orvella::CropSet>(std::make_shared<QRectF>(0.0, 0.0, 1.0, 1.0),
+                                                       orvella::CropSet::CROP_HORIZONTAL,
+                                                       orvella::CropSet::PARENT_EDIT_ORDER, 1);
+        image->addCropSet(crop, false);
+        order->updateQty(image, crop, size, 1 + lines % 3, false);
+        ++lines;
+    }
+    timer.restart();
+    project.orderChanged(*order);
+    const qint64 orderSaveMs = timer.elapsed();
+    std::cout << "save an order of " << lines << " lines: " << orderSaveMs << " ms" << std::endl;
+
+    orvella::OrderData orderData;
+    timer.restart();
+    const std::unique_ptr<pugi::xml_document> document = order->getLabOrderXml(project, orderData, QStringLiteral(""));
+    const qint64 buildMs = timer.elapsed();
+    std::cout << "build order.xml for " << lines << " images: " << buildMs << " ms" << std::endl;
+    return document ? 0 : 1;
+}

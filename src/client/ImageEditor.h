@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace orvella {
+
+class ImageData;
+
+// The image editor, the single-image work view of the open project. So far it offers what the
+// background generator asks of it: showing a record. A record still queued in the project's
+// generator is first processed at once, on a worker thread, and the view is refreshed when that
+// has ended. The main window gives it out (ImageMain::getImageEditor). GUI thread.
+class ImageEditor : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImageEditor(QWidget *parent = nullptr);
+    ~ImageEditor() override;
+
+    // Passing the current record again refreshes the view.
+    void setImageData(const std::shared_ptr<ImageData> &image);
+    const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
+
+private:
+    std::shared_ptr<ImageData> m_image;
+};
+
+} // namespace orvella

@@ -1,0 +1,12 @@
+#include "client/LightTablePanel.h"
+
+namespace orvella {
+
+LightTablePanel::LightTablePanel(QWidget *parent)
+    : QWidget(parent)
+{
+}
+
+LightTablePanel::~LightTablePanel() = default;
+
+} // namespace orvella

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QString>
+
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QThread;
+class QWidget;
+
+namespace orvella {
+
+class ImageData;
+class ImageProject;
+
+// The background proxy generator of one open project, the slow second pass of an import: records
+// queued with their originals are taken one at a time, in queue order, by one worker thread at
+// the lowest priority, which links each to its original, records the original's size, builds the
+// low-resolution and thumbnail proxies, and gives the record its default crop mask. A small
+// progress window near the main window's top right corner counts the images down.
+//
+// Threads: every call is thread-safe. The generator's mutex guards the queue, the state and the
+// flags; the decision to wait and the wait happen under it, so no wake-up is lost. load and
+// byPassImporterload hold the record's lock while they work on it (so a viewer loading an image
+// and the worker never process it twice), and remove and renameImageData take it too. No
+// question is asked while either lock is held: questions go to the GUI thread through
+// UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints live on the
+// GUI thread; the worker and the callers change them through queued calls only.
+//
+// Ownership: the project owns the generator and must outlive it; the destructor stops the worker
+// between two steps and joins it.
+class PassiveImageImporter
+{
+public:
+    // Result codes of processing one record.
+    static constexpr int LOADED = 0;       // processed, or no longer queued
+    static constexpr int NO_ORIGINAL = 1;  // the original is unknown or gone
+    static constexpr int READ_FAILED = 3;  // another input/output failure, or the record file unreadable
+    static constexpr int OUT_OF_MEMORY = 4;
+    static constexpr int CORRUPT = 5;
+
+    // Not started; start runs the worker.
+    explicit PassiveImageImporter(ImageProject *project);
+    ~PassiveImageImporter();
+    PassiveImageImporter(const PassiveImageImporter &) = delete;
+    PassiveImageImporter &operator=(const PassiveImageImporter &) = delete;
+
+    // Starts the worker thread once, at the lowest priority.
+    void start();
+    // Runs the task on a thread of its own that the generator joins when it terminates (the
+    // project's proxy checks); nothing once terminating.
+    void startHelper(std::function<void()> task);
+
+    // Queues the record with its original; nothing when either is missing or the record is
+    // queued already. Only a record queued by an import (addedByImport) is ever removed from the
+    // project by the generator, and then only for corrupt data or refused memory.
+    void add(const std::shared_ptr<ImageData> &image, const QString &originalFile, bool addedByImport = false);
+    // Processes a queued record now, on the caller's thread; the result code.
+    int load(ImageData &image);
+    // The same for a record that was never queued.
+    int byPassImporterload(const std::shared_ptr<ImageData> &image, const QString &originalFile);
+    // Out of the queue, the originals and the failed list; true when it had an original entry.
+    bool remove(const std::shared_ptr<ImageData> &image);
+    // Follows a renamed original of a queued record.
+    void renameImageData(const std::shared_ptr<ImageData> &image);
+    bool contains(const ImageData &image) const;
+    // The position in the queue, -1 when not queued.
+    int indexOf(const ImageData &image) const;
+    bool isEmpty() const;
+    int size() const;
+
+    void suspendImport();
+    void resumeImport();
+    // Ends the worker at its next check (waiting at most 20 seconds for the current image) and
+    // disposes the windows; queued records stay unprocessed.
+    void terminate();
+    // terminate, then waits for the worker thread to end; on the GUI thread the events keep
+    // running meanwhile, so a question the worker asked can still be answered.
+    // warnOfUnfinished: the "Import Not Complete" warning of an old project with images queued.
+    void terminateAndJoin(bool warnOfUnfinished = true);
+    // Asked by the Add Images dialog on the GUI thread: offers to resume a suspended import.
+    // True when the photographer chose not to add more images (the dialog then closes).
+    bool attemptResumeImport(QWidget *parent);
+    void showProgressBar();
+
+    bool isActive() const;
+    bool isSuspending() const;
+    bool isSuspended() const;
+    bool isTerminating() const;
+    bool isLoading() const;
+
+    // True from creation until the project adds an image.
+    bool isFirstImage() const;
+    void clearFirstImageFlag();
+
+private:
+    enum class State { Active = 0, Suspending = 1, Suspended = 2 };
+    struct Queue;
+    struct Gui;
+    // What one processing step needs, taken from the queue under the mutex.
+    struct Job
+    {
+        std::shared_ptr<ImageData> image;
+        QString original;
+        bool addedByImport = false;
+    };
+
+    void terminate(bool warnOfUnfinished);
+    void run();
+    int process(const Job &job, bool queued);
+    int reportFailure(const Job &job, int code, const QString &trace);
+    // Under the mutex: the hiding step; false when it queued records again.
+    bool hideProgressBarLocked(std::unique_lock<std::mutex> &lock);
+    void addLocked(const std::shared_ptr<ImageData> &image, const QString &originalFile, bool addedByImport);
+    void updateProgressLocked();
+    void wakeLocked();
+
+    ImageProject *m_project; // not owned
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::unique_ptr<Queue> m_queue;
+    std::shared_ptr<Gui> m_gui; // shared with the queued calls on the GUI thread
+    std::unique_ptr<QThread> m_thread;
+    std::vector<std::unique_ptr<QThread>> m_helpers;
+    std::vector<std::shared_ptr<ImageData>> m_failed;
+    int m_total = 0;
+    State m_state = State::Active;
+    bool m_terminating = false;
+    bool m_loading = false;
+    bool m_firstImage = true;
+    bool m_busy = false;
+    bool m_wakePending = false;
+};
+
+} // namespace orvella

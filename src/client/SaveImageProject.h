@@ -1,0 +1,36 @@
+#pragma once
+
+#include <thread>
+
+namespace orvella {
+
+class ImageProject;
+
+// The save thread of one project. It takes the project lock, writes every save that has been
+// asked for and not yet started (merged into one: a full save when any request was full), and
+// ends when none is left, clearing the project's saving flag and waking its waiters.
+//
+// Made and started by the project under its lock; joined by the project before a new one starts
+// and when the project goes.
+class SaveImageProject
+{
+public:
+    explicit SaveImageProject(ImageProject &project);
+    ~SaveImageProject();
+    SaveImageProject(const SaveImageProject &) = delete;
+    SaveImageProject &operator=(const SaveImageProject &) = delete;
+
+    void start();
+    // True until run has returned; read under the project lock.
+    bool isRunning() const { return m_running; }
+    void join();
+
+private:
+    void run();
+
+    ImageProject &m_project;
+    std::thread m_thread;
+    bool m_running = false; // guarded by the project lock
+};
+
+} // namespace orvella

@@ -1,0 +1,7 @@
+#include "client/group/ImageGroupListener.h"
+
+namespace orvella {
+
+ImageGroupListener::~ImageGroupListener() = default;
+
+} // namespace orvella

@@ -1,0 +1,7 @@
+#include "client/group/OvGroup.h"
+
+namespace orvella {
+
+OvGroup::~OvGroup() = default;
+
+} // namespace orvella

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "client/ImageProject.h"
+#include "utils/CropSet.h"
+#include "utils/ImageData.h"
+#include "utils/ImageSize.h"
+#include "utils/OrvelLab.h"
+#include "utils/Package.h"
+#include "utils/order/Order.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QRectF>
+#include <QString>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace orvella::test {
+
+// Runs the GUI thread's events until the condition holds; the deadline only guards against a hang.
+inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 5000)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
+    check.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// The switches of the test lab's catalogue.
+struct TestLabOptions
+{
+    QString labId = QStringLiteral("1");
+    bool printLevelServices = true;
+    bool bwOnCropLevel = true;
+    bool requirePassword = false;
+};
+
+// A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
+// 50 "Retouch"; the order services 20 "Black & White" (excludes 21 and 40), 21 "Sepia"
+// (excludes 20), 30 "Lustre" and 31 "Metallic" (paper types; 31 is the master and excludes 30
+// and 40), 40 "Coating" and 41 "Rush" (order level only).
+inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
+{
+    auto flag = [](bool on) {
+        return on ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    auto print = [](const char *width, const char *height, const char *description, const char *id) {
+        return QStringLiteral("<print><width>%1</width><height>%2</height><price>1.0</price>"
+                              "<description>%3</description><id>%4</id><order-multiple>1</order-multiple>"
+                              "<is-standard-print-size>true</is-standard-print-size>"
+                              "<product-group>Standard Products</product-group></print>")
+            .arg(QString::fromLatin1(width),
+                 QString::fromLatin1(height),
+                 QString::fromLatin1(description),
+                 QString::fromLatin1(id));
+    };
+    const QString xml
+        = QStringLiteral("<orvella-lab><lab-id>") + options.labId
+          + QStringLiteral("</lab-id><lab-name>Test Lab</lab-name>")
+          + QStringLiteral("<allow-print-level-services>") + flag(options.printLevelServices)
+          + QStringLiteral(
+              "</allow-print-level-services><bw-id>20</bw-id><sepia-id>21</sepia-id><bw-croplevel>")
+          + flag(options.bwOnCropLevel) + QStringLiteral("</bw-croplevel><require-account-password>")
+          + flag(options.requirePassword) + QStringLiteral("</require-account-password><prints>")
+          + print("2.5", "3.5", "Wallets (4)", "W") + print("4.0", "6.0", "4x6", "4x6")
+          + print("5.0", "7.0", "5x7", "5x7") + print("8.0", "10.0", "8x10", "8x10")
+          + QStringLiteral(
+              "</prints><image-services><image-service><id>50</id><description>Retouch</description>"
+              "</image-service></image-services><order-services>"
+              "<order-service><id>20</id><description>Black &amp; White</description>"
+              "<exclusive-ids><exclusive-id>21</exclusive-id><exclusive-id>40</exclusive-id></exclusive-ids>"
+              "</order-service>"
+              "<order-service><id>21</id><description>Sepia</description>"
+              "<exclusive-ids><exclusive-id>20</exclusive-id></exclusive-ids></order-service>"
+              "<order-service><id>30</id><description>Lustre</description><paper-type>true</paper-type>"
+              "</order-service>"
+              "<order-service><id>31</id><description>Metallic</description><paper-type>true</paper-type>"
+              "<master-paper-type>true</master-paper-type><exclusive-ids><exclusive-id>30</exclusive-id>"
+              "<exclusive-id>40</exclusive-id></exclusive-ids></order-service>"
+              "<order-service><id>40</id><description>Coating</description></order-service>"
+              "<order-service><id>41</id><description>Rush</description>"
+              "<sizes><size>ORDER_LEVEL_ONLY</size></sizes></order-service>"
+              "</order-services></orvella-lab>");
+    pugi::xml_document document;
+    const QByteArray bytes = xml.toUtf8();
+    EXPECT_TRUE(document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
+    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
+    return lab.ok() ? lab.value() : nullptr;
+}
+
+// A bare project in the given folder bound to the test lab, with a current order "Order1" whose
+// file is order1.xml, and helpers that add images with crop masks.
+class OrderTestProject
+{
+public:
+    explicit OrderTestProject(const QString &folder, const TestLabOptions &options = {},
+                              double fileVersion = ImageProject::CURRENT_PROJECT_FILE_VERSION)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        project = std::make_unique<ImageProject>(folder, fileVersion);
+        lab = makeTestLab(options);
+        project->setLab(lab);
+        project->addOrder(std::make_unique<Order>(1, QStringLiteral("Order1"), project.get()));
+    }
+
+    Order &order() const { return *project->getCurrentOrder(); }
+    QString orderFile() const { return project->getOrderFile(1); }
+
+    // An image "<name>" with id "id-<name>", a high-resolution size of 3000 x 2000 and one
+    // horizontal crop mask of the edit/order kind for order 1.
+    std::shared_ptr<ImageData> addImage(const QString &name)
+    {
+        auto image = std::make_shared<ImageData>(m_folder, name, QString(), 1, project.get());
+        image->setImageID(QStringLiteral("id-") + name);
+        image->setHighResSize(QSize(3000, 2000));
+        image->setHighResOriginalSize(QSize(2000, 3000));
+        project->addImage(image, false);
+        addCrop(*image, CropSet::PARENT_EDIT_ORDER);
+        return image;
+    }
+
+    std::shared_ptr<CropSet> addCrop(ImageData &image, int parent, int cropType = CropSet::CROP_HORIZONTAL)
+    {
+        auto crop = std::make_shared<CropSet>(
+            CropSet::getNewId(), std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8), cropType, parent, 0.0, 1);
+        image.addCropSet(crop, false);
+        return crop;
+    }
+
+    std::shared_ptr<CropSet> firstCrop(const ImageData &image) const
+    {
+        return image.getCropSetList().first();
+    }
+    std::shared_ptr<ImageSize> size(const QString &id) const { return lab->getImageSize(id); }
+
+    // A package of the lab's sizes, known to the project and merged into the lab's size list.
+    std::shared_ptr<Package> addPackage(const QString &description,
+                                        const QString &id,
+                                        const std::vector<std::pair<QString, int>> &contents)
+    {
+        auto package = std::make_shared<Package>(description, lab->getLabID());
+        package->setID(id);
+        for (const auto &[sizeId, count] : contents)
+            package->addImageSize(lab->getImageSize(sizeId), count);
+        project->addPackage(package);
+        lab->addPackageToSizeList(package);
+        lab->resetAvailableSizesIDMap(project.get());
+        return package;
+    }
+
+    std::unique_ptr<ImageProject> project;
+    std::shared_ptr<OrvelLab> lab;
+
+private:
+    QString m_folder;
+};
+
+} // namespace orvella::test

@@ -1,0 +1,172 @@
+#pragma once
+
+#include "client/ImageMain.h"
+#include "utils/OrvelLab.h"
+#include "utils/XmlUtils.h"
+
+#include "support/ScriptedUser.h"
+#include "support/TempHomeTest.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <functional>
+#include <memory>
+
+namespace orvella::test {
+
+// Building blocks for tests of projects and groups: project folders written by hand as an older
+// program or another lab would leave them, lab catalogues made in memory, and small readers of the
+// files a project writes. Header only, so any test executable may use it.
+class ProjectFixture : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        ImageMain::resetForTests();
+    }
+
+    void TearDown() override
+    {
+        ImageMain::resetForTests();
+        TempHomeTest::TearDown();
+    }
+
+    // A catalogue of one lab with two print sizes, 4x6 and 8x10.
+    static std::shared_ptr<OrvelLab> makeLab(const QString &labId, const QString &labName = QStringLiteral("Test Lab"))
+    {
+        const QString prints = print(QStringLiteral("4x6"), 4, 6) + print(QStringLiteral("8x10"), 8, 10);
+        const QByteArray xml = (QStringLiteral("<catalogue><lab-id>") + labId + QStringLiteral("</lab-id><lab-name>")
+                                + labName + QStringLiteral("</lab-name><prints>") + prints
+                                + QStringLiteral("</prints></catalogue>"))
+                                   .toUtf8();
+        pugi::xml_document document;
+        EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
+        IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
+        EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
+        return lab.ok() ? lab.value() : nullptr;
+    }
+
+    // <data home>/Projects/<folder name>
+    QString projectFolder(const QString &folderName) const
+    {
+        return pathInHome(QStringLiteral("Orvella/Projects/") + folderName);
+    }
+
+    // A project.xml of the given root children, in a project folder of that name.
+    QString writeProjectXml(const QString &folderName, const QString &children) const
+    {
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/project.xml"),
+                  (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>") + children
+                   + QStringLiteral("</orvella-project>"))
+                      .toUtf8());
+        return projectFolder(folderName);
+    }
+
+    // The attribute elements of project.xml, as a project of that version and lab writes them.
+    static QString projectAttributes(const QString &name, const QString &id, const QString &labId,
+                                     const QString &version, int orders = 0, int currentOrder = 0)
+    {
+        return QStringLiteral("<project-name>%1</project-name><project-id>%2</project-id>"
+                              "<number-of-orders>%3</number-of-orders><current-order-number>%4</current-order-number>"
+                              "<lab-id>%5</lab-id><check-resolution>true</check-resolution>"
+                              "<project-file-version>%6</project-file-version><pidnorlith>false</pidnorlith>")
+            .arg(name, id)
+            .arg(orders)
+            .arg(currentOrder)
+            .arg(labId, version);
+    }
+
+    // One per-image record file of a project of version 1.3, named after the id.
+    void writeRecordFile(const QString &folderName, const QString &id, const QString &name, bool trash = false) const
+    {
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/") + id
+                      + QStringLiteral(".xml"),
+                  QStringLiteral("<?xml version=\"1.0\"?><image-data><trash>%1</trash><image-name>%2</image-name>"
+                                 "<image-id>%3</image-id><image-original-file>/photos/%2</image-original-file>"
+                                 "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400"
+                                 "</orig-size><crop-sets/><events><event/></events><exif-data/></image-data>")
+                      .arg(trash ? QStringLiteral("true") : QStringLiteral("false"), name, id)
+                      .toUtf8());
+    }
+
+    // An order file holding only its header.
+    void writeOrderFile(const QString &folderName, int number, const QString &name) const
+    {
+        writeFile(QStringLiteral("Orvella/Projects/%1/order%2.xml").arg(folderName).arg(number),
+                  QStringLiteral("<?xml version=\"1.0\"?><orvella-order><order-number>%1</order-number>"
+                                 "<order-version>5.7</order-version><order-name>%2</order-name>"
+                                 "<master-paper-type-id></master-paper-type-id></orvella-order>")
+                      .arg(number)
+                      .arg(name)
+                      .toUtf8());
+    }
+
+    static std::unique_ptr<pugi::xml_document> readXml(const QString &path)
+    {
+        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
+        EXPECT_TRUE(document.ok()) << document.errorMessage().toStdString();
+        return document.ok() ? std::move(document).value() : std::make_unique<pugi::xml_document>();
+    }
+
+    static QStringList childNames(const pugi::xml_node &node)
+    {
+        QStringList names;
+        for (const pugi::xml_node &child : node.children()) {
+            if (child.type() == pugi::node_element)
+                names << QString::fromUtf8(child.name());
+        }
+        return names;
+    }
+
+    static QByteArray fileBytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Runs the GUI thread's queue until the condition holds or ten seconds have passed.
+    static bool waitUntil(const std::function<bool()> &condition)
+    {
+        const QDeadlineTimer deadline(10000);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    // The messages shown so far whose title is that text.
+    static int shownWithTitle(const QString &title)
+    {
+        int count = 0;
+        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
+            if (shown.message.title == title)
+                ++count;
+        }
+        return count;
+    }
+
+private:
+    static QString print(const QString &id, double width, double height)
+    {
+        return QStringLiteral("<print><width>%1</width><height>%2</height><price>1.0</price><description>%3"
+                              "</description><id>%3</id><min-resolution><x-pixel-min>100</x-pixel-min>"
+                              "<y-pixel-min>100</y-pixel-min></min-resolution></print>")
+            .arg(width)
+            .arg(height)
+            .arg(id);
+    }
+};
+
+} // namespace orvella::test
