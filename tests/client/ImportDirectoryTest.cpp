@@ -5,6 +5,9 @@
 
 #include "ImportTestKit.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 namespace orvella {
@@ -44,7 +47,13 @@ TEST_F(ImportDirectoryTest, AFolderImportsItsJpegAndTiffFilesAndRecordsTheImport
     photo(QStringLiteral("trip/b.TIFF"));
     photo(QStringLiteral("trip/c.png"));
     writeFile(QStringLiteral("camera/trip/notes.txt"), "notes");
-    const auto import = importFolder(QStringLiteral("trip"));
+    auto import = ImportDirectory::importFolder(pathInHome(QStringLiteral("camera/trip")), m_project.get(), nullptr,
+                                                false, nullptr);
+    bool titled = false;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        titled = titled || widget->windowTitle() == QStringLiteral("Adding 2 images");
+    EXPECT_TRUE(titled);
+    import->join();
     ASSERT_TRUE(import->isStarted());
     EXPECT_EQ(import->files().size(), 2);
     EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.TIFF")}));

@@ -6,7 +6,10 @@
 
 #include "ImportTestKit.h"
 
+#include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +168,32 @@ TEST_F(PassiveImageImporterTest, AnOriginalFoundAgainWhenTheQueueRanEmptyIsRelin
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lowResOf(*image)); }));
     EXPECT_EQ(image->getOriginalFile(), file);
     EXPECT_TRUE(m_project->getAllGroup().contains(image));
+}
+
+TEST_F(PassiveImageImporterTest, ClosingTheProgressWindowWhileImagesWaitAsksAndSuspends)
+{
+    const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("w1.jpg")));
+    const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("w2.jpg")));
+    QDialog *window = nullptr;
+    {
+        // The worker waits for the first record while the test holds its lock.
+        QMutexLocker hold(&first->getLock());
+        importer().resumeImport();
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Importing 2 images"))
+                    window = qobject_cast<QDialog *>(widget);
+            }
+            return window != nullptr;
+        }));
+        window->close();
+        EXPECT_EQ(shownWithTitle(QStringLiteral("Suspend import?")), 1);
+        EXPECT_TRUE(importer().isSuspending());
+    }
+    ASSERT_TRUE(waitUntil([this] { return importer().isSuspended(); }));
+    EXPECT_TRUE(QFileInfo::exists(lowResOf(*first))) << "the current image is finished";
+    EXPECT_TRUE(importer().contains(*second));
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*second)));
 }
 
 TEST_F(PassiveImageImporterTest, TerminatingStopsTheWorkerAndKeepsTheQueueForTheNextOpening)

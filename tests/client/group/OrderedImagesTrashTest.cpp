@@ -2,12 +2,16 @@
 #include "client/group/TrashGroup.h"
 #include "utils/CropSet.h"
 #include "utils/ImageSize.h"
+#include "utils/SystemPreferences.h"
 #include "utils/order/Order.h"
+#include "utils/order/OrderData.h"
 
 #include "GroupProjectFixture.h"
 
 #include <QFile>
 #include <QRectF>
+
+#include <pugixml.hpp>
 
 namespace orvella {
 namespace {
@@ -104,6 +108,25 @@ TEST_F(OrderedImagesTrashTest, TrashingAnOrderedImageAsksAndRemovesItsLinesFromE
     EXPECT_FALSE(orderFile(2).contains("id-a_jpg")) << "the order that is not current is written too";
     EXPECT_TRUE(orderFile(2).contains("<name>id-b_jpg</name>"));
     EXPECT_TRUE(m_project->getOrderedImagesGroup()->getImageDataList().empty());
+}
+
+TEST_F(OrderedImagesTrashTest, TheLabOrderDocumentFollowsOrderedImagesWhenTheSortSettingSaysSo)
+{
+    const ImagePtr first = withCrop(addImage(QStringLiteral("0.jpg")));
+    order(m_first, m_c, 1);
+    order(m_first, first, 1);
+    auto namesIn = [this](const QString &jobType) {
+        OrderData data;
+        const auto document = m_first->getLabOrderXml(*m_project, data, jobType);
+        QStringList keys;
+        for (pugi::xml_node info : document->document_element().children("image-info"))
+            keys.append(QString::fromUtf8(info.child_value("name")));
+        return keys;
+    };
+    SystemPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
+    EXPECT_EQ(namesIn(QStringLiteral("portrait")), (QStringList{"id-c_jpg", "id-0_jpg"}));
+    SystemPreferences::setSortOptionCurrentlySelected(QStringLiteral("sort_images_by_name"));
+    EXPECT_EQ(namesIn(QStringLiteral("portrait")), (QStringList{"id-0_jpg", "id-c_jpg"}));
 }
 
 } // namespace

@@ -275,6 +275,30 @@ TEST_F(OrderTest, AnOrderReadWithoutALabKeepsItsHeaderAndDropsItsLines)
     EXPECT_EQ(order.getRemovedLines().size(), 1);
 }
 
+TEST_F(OrderTest, CheckingAFileReadsItsHeaderOnly)
+{
+    struct Case
+    {
+        QByteArray xml;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"<orvella-order><order-number>3</order-number><order-version>5.7</order-version></orvella-order>", true},
+        {"<orvella-order><order-name>No number</order-name></orvella-order>", true},
+        {"<orvella-order><order-number>three</order-number></orvella-order>", false},
+        {"<orvella-order><order-version>5.x</order-version></orvella-order>", false},
+        {"<orvella-order><order-number>3</order-number>", false},
+    };
+    for (const Case &c : cases) {
+        const QString file = writeFile(QStringLiteral("check.xml"), c.xml);
+        const IoStatus checked = Order::checkFile(file);
+        EXPECT_EQ(checked.ok(), c.readable) << c.xml.constData();
+        if (!c.readable) {
+            EXPECT_TRUE(checked.errorMessage().startsWith(file)) << checked.errorMessage().toStdString();
+        }
+    }
+}
+
 TEST_F(OrderTest, CropServicesOfALabWithoutPrintLevelServicesGoThroughTheImageServices)
 {
     m_kit.reset();
