@@ -107,8 +107,10 @@ int run(const QDir &folder, int count)
     camera.mkpath(QStringLiteral("."));
     for (int i = 0; i < count; ++i) {
         const QByteArray from = folder.filePath(originals.at(i % originals.size())).toLocal8Bit();
-        const QByteArray to = camera.filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'))).toLocal8Bit();
-        if (::link(from.constData(), to.constData()) != 0 && !QFile::copy(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to))) {
+        const QByteArray to
+            = camera.filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'))).toLocal8Bit();
+        if (::link(from.constData(), to.constData()) != 0
+            && !QFile::copy(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to))) {
             std::cerr << "cannot link " << to.constData() << std::endl;
             return 1;
         }
@@ -132,7 +134,9 @@ int run(const QDir &folder, int count)
     quick.start();
     std::shared_ptr<ImportDirectory> import
         = ImportDirectory::importFolder(camera.path(), project.get(), nullptr, false, nullptr);
-    if (!waitFor([&] { return import->addedImages().size() >= std::size_t(count) || !import->isContinuing(); }, 3600000))
+    if (!waitFor(
+            [&] { return import->addedImages().size() >= std::size_t(count) || !import->isContinuing(); },
+            3600000))
         return 1;
     const double quickMs = double(quick.nsecsElapsed()) / 1e6;
     const std::size_t added = import->addedImages().size();
@@ -148,9 +152,10 @@ int run(const QDir &folder, int count)
     project->terminateImport();
 
     std::cout << std::fixed << std::setprecision(2);
-    std::cout << "images imported:                     " << added << " of " << count << " (" << originals.size()
-              << " distinct originals of " << kWidth << " x " << kHeight << ")\n";
-    std::cout << "quick pass, ms per image:            " << quickMs / double(std::max<std::size_t>(added, 1)) << "\n";
+    std::cout << "images imported:                     " << added << " of " << count << " ("
+              << originals.size() << " distinct originals of " << kWidth << " x " << kHeight << ")\n";
+    std::cout << "quick pass, ms per image:            " << quickMs / double(std::max<std::size_t>(added, 1))
+              << "\n";
     if (sampled)
         std::cout << "generator, ms per image (sample " << kSample << "): " << slowMs / kSample << "\n";
     else

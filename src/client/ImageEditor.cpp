@@ -41,8 +41,7 @@ private:
 
 ImageEditor::ImageEditor(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 ImageEditor::~ImageEditor() = default;
 

@@ -164,8 +164,8 @@ public:
 
     // ---- Import and proxies (ImageProject_import.cpp) ---------------------------------------
 
-    // The background generator, or null while none runs.
-    PassiveImageImporter *getRunningImageImporter() const { return m_importer.get(); }
+    // The background generator, or null while none runs. Any thread.
+    PassiveImageImporter *getRunningImageImporter() const;
     // The running generator, made and started on first use. Any thread.
     PassiveImageImporter *getImageImporter();
     // The quick pass over one file: the record made from the file's embedded data and preview,

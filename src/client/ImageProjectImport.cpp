@@ -23,19 +23,23 @@ namespace orvella {
 
 namespace {
 
-const QString kRemoteStart = QStringLiteral(
-    "<html>The project to which you are attempting to add images is a remote <p>project. In order for these images to "
-    "be correctly referenced from <p>within the project, they will need to be copied over to the machine <p>storing "
-    "the project and located when the program asks for it. If this <p>is not done, you may encounter problems "
-    "uploading orders or opening <p>images in an external editor. ");
+const QString kRemoteStart = QStringLiteral("<html>The project to which you are attempting to add images is "
+                                            "a remote <p>project. In order for these images to "
+                                            "be correctly referenced from <p>within the project, they will "
+                                            "need to be copied over to the machine <p>storing "
+                                            "the project and located when the program asks for it. If this "
+                                            "<p>is not done, you may encounter problems "
+                                            "uploading orders or opening <p>images in an external editor. ");
 
 } // namespace
 
 void ImageProjectImport::open(QWidget *mainWindow, ImageProject *project)
 {
     if (!project) {
-        UiUtils::showMessageAndWait(mainWindow, QStringLiteral("Please open a project first."),
-                                    QStringLiteral("Open Project First"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageAndWait(mainWindow,
+                                    QStringLiteral("Please open a project first."),
+                                    QStringLiteral("Open Project First"),
+                                    UserDialogs::WARNING_MESSAGE);
         return;
     }
     ImageProjectImport dialog(mainWindow, project);
@@ -56,9 +60,13 @@ ImageProjectImport::ImageProjectImport(QWidget *mainWindow, ImageProject *projec
     setWindowTitle(QStringLiteral("Add Images"));
     setModal(true);
     setFixedSize(360, 268);
-    auto *layout = new TableLayout({15, 165, 15, 65, 85, 15}, {15, 25, 10, 0, 10, 35, 20, 25, 35, 30, 28, 15}, this);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Add images to the current project</b></font></html>"), this),
-                      QStringLiteral("1,1,4,1"));
+    auto *layout
+        = new TableLayout({15, 165, 15, 65, 85, 15}, {15, 25, 10, 0, 10, 35, 20, 25, 35, 30, 28, 15}, this);
+    layout->addWidget(
+        new QLabel(
+            QStringLiteral("<html><font size=+1><b>Add images to the current project</b></font></html>"),
+            this),
+        QStringLiteral("1,1,4,1"));
     layout->addWidget(new QLabel(QStringLiteral("Add a folder of images :"), this), QStringLiteral("1,5"));
     auto *folder = new QPushButton(QStringLiteral("Locate Folder..."), this);
     folder->setToolTip(QStringLiteral("Locate the folder of images you wish to add to this project"));
@@ -76,7 +84,8 @@ ImageProjectImport::ImageProjectImport(QWidget *mainWindow, ImageProject *projec
     layout->addWidget(closeButton, QStringLiteral("4,10"));
     for (QPushButton *button : {folder, image, closeButton}) {
         button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, button] { actionPerformed(button->objectName()); });
+        connect(
+            button, &QPushButton::clicked, this, [this, button] { actionPerformed(button->objectName()); });
     }
 }
 
@@ -118,7 +127,8 @@ void ImageProjectImport::addChosenFolder(const QString &chosen)
         return;
     repaint();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_import = ImportDirectory::importFolder(folder, m_project, m_mainWindow, m_subFolders->isChecked(), this);
+    m_import
+        = ImportDirectory::importFolder(folder, m_project, m_mainWindow, m_subFolders->isChecked(), this);
     QApplication::restoreOverrideCursor();
 }
 
@@ -136,7 +146,9 @@ void ImageProjectImport::addImage()
 void ImageProjectImport::addChosenImages(const QStringList &files)
 {
     if (files.isEmpty()) {
-        UiUtils::showMessageLater(this, QStringLiteral("No images added."), QStringLiteral("No images added."),
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("No images added."),
+                                  QStringLiteral("No images added."),
                                   UserDialogs::INFORMATION_MESSAGE);
         return;
     }
@@ -177,17 +189,17 @@ bool ImageProjectImport::remoteCheck(const QString &path, bool folder)
 {
     if (!needsRemoteQuestion(path))
         return true;
-    const QString text = folder
-                             ? kRemoteStart
-                                   + QStringLiteral("In order to avoid these complications, <p>it is recommended that "
-                                                    "you only add images to a project while using <p>the machine on "
-                                                    "which the project is located. <p><p>Do you wish to add these "
-                                                    "images anyways?")
-                             : kRemoteStart
-                                   + QStringLiteral("<p>In order to avoid these complications, it is recommended that "
-                                                    "you only <p>add images to a project while using the machine on "
-                                                    "which the project <p>is located. <p><p>Do you wish to add these "
-                                                    "images anyways?");
+    const QString text
+        = folder ? kRemoteStart
+                       + QStringLiteral("In order to avoid these complications, <p>it is recommended that "
+                                        "you only add images to a project while using <p>the machine on "
+                                        "which the project is located. <p><p>Do you wish to add these "
+                                        "images anyways?")
+                 : kRemoteStart
+                       + QStringLiteral("<p>In order to avoid these complications, it is recommended that "
+                                        "you only <p>add images to a project while using the machine on "
+                                        "which the project <p>is located. <p><p>Do you wish to add these "
+                                        "images anyways?");
     UserDialogs::Message message;
     message.parent = this;
     message.title = QStringLiteral("Adding Images to Remote Project");

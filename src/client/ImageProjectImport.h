@@ -51,7 +51,7 @@ protected:
 private:
     bool remoteCheck(const QString &path, bool folder);
 
-    QWidget *m_mainWindow;  // not owned
+    QWidget *m_mainWindow;   // not owned
     ImageProject *m_project; // not owned
     QCheckBox *m_subFolders = nullptr;
     std::shared_ptr<ImportDirectory> m_import;

@@ -47,14 +47,16 @@ public:
     int getInitialIndex() const override { return 0; }
     QString getMessage() const override
     {
-        return QStringLiteral("Are you sure you want to cancel?\nNot loading one or more images could cause problems "
-                              "when running\nthe program. You will be able to use the images to a very limited\n"
-                              "degree (for grouping and viewing of thumbnailed images), but\nanything beyond will "
-                              "either not function correctly, or will have\nthe image represented by a replacement.");
+        return QStringLiteral(
+            "Are you sure you want to cancel?\nNot loading one or more images could cause problems "
+            "when running\nthe program. You will be able to use the images to a very limited\n"
+            "degree (for grouping and viewing of thumbnailed images), but\nanything beyond will "
+            "either not function correctly, or will have\nthe image represented by a replacement.");
     }
     QStringList getOptions() const override
     {
-        return {QStringLiteral("Continue without skipping"), QStringLiteral("Don't load current image"),
+        return {QStringLiteral("Continue without skipping"),
+                QStringLiteral("Don't load current image"),
                 QStringLiteral("Cancel remaining images")};
     }
     QString getTitle() const override { return QStringLiteral("Cancel Import?"); }
@@ -71,7 +73,9 @@ struct LocateAnswer
 };
 
 // Runs the locate dialog on the GUI thread and waits for it. The dialog gets copies only.
-LocateAnswer runLocateDialog(QWidget *parent, const QString &original, const std::shared_ptr<ImageData> &image,
+LocateAnswer runLocateDialog(QWidget *parent,
+                             const QString &original,
+                             const std::shared_ptr<ImageData> &image,
                              const QImage &thumbnail)
 {
     auto answer = std::make_shared<LocateAnswer>();
@@ -80,8 +84,9 @@ LocateAnswer runLocateDialog(QWidget *parent, const QString &original, const std
     const IoStatus waited = UiUtils::invokeAndWait([owner, hadParent, original, image, thumbnail, answer] {
         static const LocateImageText text;
         QWidget *window = hadParent && owner ? owner.data() : ImageMain::mainWindow();
-        std::unique_ptr<LocateImage> dialog = image ? LocateImage::create(window, original, image, &text, false)
-                                                    : LocateImage::create(window, original, thumbnail, &text);
+        std::unique_ptr<LocateImage> dialog = image
+                                                  ? LocateImage::create(window, original, image, &text, false)
+                                                  : LocateImage::create(window, original, thumbnail, &text);
         if (!dialog) {
             answer->cancelChoice = kCancelRemaining;
             return;
@@ -109,6 +114,12 @@ void relink(ImageData &image, const QString &file)
 
 // ---- Import and proxies ------------------------------------------------------------------------
 
+PassiveImageImporter *ImageProject::getRunningImageImporter() const
+{
+    std::lock_guard lock(importerCreation());
+    return m_importer.get();
+}
+
 PassiveImageImporter *ImageProject::getImageImporter()
 {
     std::lock_guard lock(importerCreation());
@@ -119,13 +130,16 @@ PassiveImageImporter *ImageProject::getImageImporter()
     return m_importer.get();
 }
 
-ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile, qint64 importTimeStamp)
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  qint64 importTimeStamp)
 {
     return importImage(originalFile, QFileInfo(originalFile).fileName(), importTimeStamp, false);
 }
 
-ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile, const QString &name,
-                                                                  qint64 importTimeStamp, bool loadNow)
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  const QString &name,
+                                                                  qint64 importTimeStamp,
+                                                                  bool loadNow)
 {
     try {
         {
@@ -164,7 +178,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
 
 bool ImageProject::loadImageNow(ImageData &image)
 {
-    PassiveImageImporter *importer = m_importer.get();
+    PassiveImageImporter *importer = getRunningImageImporter();
     if (!importer)
         return false;
     return importer->load(image) == PassiveImageImporter::LOADED;
@@ -172,13 +186,14 @@ bool ImageProject::loadImageNow(ImageData &image)
 
 bool ImageProject::attemptResumeImport(QWidget *parent)
 {
-    return m_importer && m_importer->attemptResumeImport(parent);
+    PassiveImageImporter *importer = getRunningImageImporter();
+    return importer && importer->attemptResumeImport(parent);
 }
 
 void ImageProject::showPassiveImporter()
 {
-    if (m_importer)
-        m_importer->showProgressBar();
+    if (PassiveImageImporter *importer = getRunningImageImporter())
+        importer->showProgressBar();
 }
 
 void ImageProject::terminateImport()
@@ -254,9 +269,12 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
         if (record)
             sorted.push_back(record);
     }
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     ImageGroup::CompareImages(SystemPreferences::getSortByType(), SystemPreferences::getSortByOrder()));
-    std::erase_if(sorted, [this](const std::shared_ptr<ImageData> &record) { return !m_ungrouped->contains(record); });
+    std::stable_sort(
+        sorted.begin(),
+        sorted.end(),
+        ImageGroup::CompareImages(SystemPreferences::getSortByType(), SystemPreferences::getSortByOrder()));
+    std::erase_if(
+        sorted, [this](const std::shared_ptr<ImageData> &record) { return !m_ungrouped->contains(record); });
     if (sorted.empty())
         return;
     for (const auto &record : sorted) {
@@ -280,8 +298,9 @@ ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shar
     UserDialogs::Message question;
     question.parent = parent;
     question.title = QStringLiteral("Select an Option");
-    question.text = QStringLiteral("This project still contains one or more\nimages who's originals cannot be found.\n"
-                                   "Would you like to look for these\noriginals now?");
+    question.text
+        = QStringLiteral("This project still contains one or more\nimages who's originals cannot be found.\n"
+                         "Would you like to look for these\noriginals now?");
     question.messageKind = UserDialogs::QUESTION_MESSAGE;
     question.optionKind = UserDialogs::YES_NO_CANCEL_OPTION;
     if (ImportDialogs::ask(question).option != 0)
@@ -317,8 +336,11 @@ ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shar
     return found;
 }
 
-QString ImageProject::locateLegacyOriginal(const QString &original, const QString &imageName, QWidget *parent,
-                                           QString &locatedFolder, bool &cancelRemaining)
+QString ImageProject::locateLegacyOriginal(const QString &original,
+                                           const QString &imageName,
+                                           QWidget *parent,
+                                           QString &locatedFolder,
+                                           bool &cancelRemaining)
 {
     QImage thumbnail;
     if (PathContainment::isSafeName(imageName)) {

@@ -32,8 +32,13 @@ UserDialogs::Answer ImportDialogs::ask(const UserDialogs::Message &message, bool
     return *answer;
 }
 
-int ImportDialogs::askOption(QWidget *parent, const QString &text, const QString &title, int messageKind,
-                             const QStringList &buttons, int initialButton, bool *waited)
+int ImportDialogs::askOption(QWidget *parent,
+                             const QString &text,
+                             const QString &title,
+                             int messageKind,
+                             const QStringList &buttons,
+                             int initialButton,
+                             bool *waited)
 {
     UserDialogs::Message message;
     message.parent = parent;

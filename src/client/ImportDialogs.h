@@ -23,8 +23,13 @@ public:
     // is printed as " COULD NOT WAIT " and its text.
     static UserDialogs::Answer ask(const UserDialogs::Message &message, bool *waited = nullptr);
     // An option dialog with the buttons, the initial one preselected.
-    static int askOption(QWidget *parent, const QString &text, const QString &title, int messageKind,
-                         const QStringList &buttons, int initialButton, bool *waited = nullptr);
+    static int askOption(QWidget *parent,
+                         const QString &text,
+                         const QString &title,
+                         int messageKind,
+                         const QStringList &buttons,
+                         int initialButton,
+                         bool *waited = nullptr);
 };
 
 } // namespace orvella

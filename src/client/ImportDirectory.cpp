@@ -41,8 +41,8 @@ void log(const QString &line)
 
 const QStringList &acceptedExtensions()
 {
-    static const QStringList extensions{QStringLiteral(".JPEG"), QStringLiteral(".JPG"), QStringLiteral(".TIF"),
-                                        QStringLiteral(".TIFF")};
+    static const QStringList extensions{
+        QStringLiteral(".JPEG"), QStringLiteral(".JPG"), QStringLiteral(".TIF"), QStringLiteral(".TIFF")};
     return extensions;
 }
 
@@ -64,8 +64,8 @@ public:
     {
         setWindowTitle(QStringLiteral("Adding ") + QString::number(files) + QStringLiteral(" images"));
         setModal(true);
-        auto *layout = new TableLayout({TableLayout::PREFERRED}, {2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED},
-                                       this);
+        auto *layout = new TableLayout(
+            {TableLayout::PREFERRED}, {2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED}, this);
         bar = new QProgressBar(this);
         bar->setRange(0, files);
         bar->setValue(0);
@@ -121,8 +121,7 @@ ImportDirectory::ImportDirectory(ImageProject *project, QWidget *mainWindow, QWi
     , m_mainWindow(mainWindow)
     , m_parentDialog(parentDialog)
     , m_progress(std::make_shared<ProgressDialog>())
-{
-}
+{}
 
 ImportDirectory::~ImportDirectory()
 {
@@ -130,8 +129,10 @@ ImportDirectory::~ImportDirectory()
         m_thread->wait();
 }
 
-std::shared_ptr<ImportDirectory> ImportDirectory::importFolder(const QString &folder, ImageProject *project,
-                                                               QWidget *mainWindow, bool includeSubFolders,
+std::shared_ptr<ImportDirectory> ImportDirectory::importFolder(const QString &folder,
+                                                               ImageProject *project,
+                                                               QWidget *mainWindow,
+                                                               bool includeSubFolders,
                                                                QWidget *parentDialog)
 {
     std::shared_ptr<ImportDirectory> import(new ImportDirectory(project, mainWindow, parentDialog));
@@ -139,36 +140,44 @@ std::shared_ptr<ImportDirectory> ImportDirectory::importFolder(const QString &fo
     const QFileInfo info(folder);
     if (folder.isEmpty() || !info.isDir()) {
         import->m_continue = false;
-        UiUtils::showMessageLater(mainWindow, QStringLiteral("Directory does not exist: ") + info.absoluteFilePath(),
-                                  QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
+        UiUtils::showMessageLater(mainWindow,
+                                  QStringLiteral("Directory does not exist: ") + info.absoluteFilePath(),
+                                  QStringLiteral("Message"),
+                                  UserDialogs::INFORMATION_MESSAGE);
         return import;
     }
     import->m_files = getFileList(folder, includeSubFolders);
     if (import->m_files.isEmpty()) {
         import->m_continue = false;
-        UiUtils::showMessageLater(mainWindow,
-                                  QStringLiteral("<html>There are no images of the correct type in :<p> </p><p>")
-                                      + info.absoluteFilePath().toHtmlEscaped()
-                                      + QStringLiteral("</p><p> </p><p>Please try a different folder.</p></html>"),
-                                  QStringLiteral("No images found!"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            mainWindow,
+            QStringLiteral("<html>There are no images of the correct type in :<p> </p><p>")
+                + info.absoluteFilePath().toHtmlEscaped()
+                + QStringLiteral("</p><p> </p><p>Please try a different folder.</p></html>"),
+            QStringLiteral("No images found!"),
+            UserDialogs::WARNING_MESSAGE);
         return import;
     }
     import->begin(folder);
     return import;
 }
 
-std::shared_ptr<ImportDirectory> ImportDirectory::importFiles(const QStringList &files, ImageProject *project,
-                                                              QWidget *mainWindow, QWidget *parentDialog)
+std::shared_ptr<ImportDirectory> ImportDirectory::importFiles(const QStringList &files,
+                                                              ImageProject *project,
+                                                              QWidget *mainWindow,
+                                                              QWidget *parentDialog)
 {
     std::shared_ptr<ImportDirectory> import(new ImportDirectory(project, mainWindow, parentDialog));
     import->m_files = checkFileType(files);
     if (import->m_files.isEmpty()) {
         import->m_continue = false;
-        UiUtils::showMessageLater(mainWindow,
-                                  QStringLiteral("<html><p>The image(s) you are trying to add to the project are not of "
-                                                 "the correct type. <p>Please make sure you select only JPEG and TIFF "
-                                                 "files, and try again."),
-                                  QStringLiteral("Incorrect type."), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            mainWindow,
+            QStringLiteral("<html><p>The image(s) you are trying to add to the project are not of "
+                           "the correct type. <p>Please make sure you select only JPEG and TIFF "
+                           "files, and try again."),
+            QStringLiteral("Incorrect type."),
+            UserDialogs::WARNING_MESSAGE);
         return import;
     }
     import->begin(files.first());
@@ -183,10 +192,11 @@ void ImportDirectory::begin(const QString &recordFile)
 
     const std::weak_ptr<ImportDirectory> weak = weak_from_this();
     if (UiUtils::isGuiThread()) {
-        auto *dialog = new AddingDialog(m_parentDialog ? m_parentDialog : m_mainWindow, int(m_files.size()), [weak] {
-            if (const std::shared_ptr<ImportDirectory> import = weak.lock())
-                import->stopImport();
-        });
+        auto *dialog
+            = new AddingDialog(m_parentDialog ? m_parentDialog : m_mainWindow, int(m_files.size()), [weak] {
+                  if (const std::shared_ptr<ImportDirectory> import = weak.lock())
+                      import->stopImport();
+              });
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         if (QWidget *over = m_parentDialog ? m_parentDialog : m_mainWindow)
             dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), over->frameGeometry()));
@@ -237,7 +247,8 @@ std::vector<std::shared_ptr<ImageData>> ImportDirectory::addedImages() const
 bool ImportDirectory::isAcceptedName(const QString &name)
 {
     const QString upper = name.toUpper();
-    return std::any_of(acceptedExtensions().cbegin(), acceptedExtensions().cend(),
+    return std::any_of(acceptedExtensions().cbegin(),
+                       acceptedExtensions().cend(),
                        [&upper](const QString &extension) { return upper.endsWith(extension); });
 }
 
@@ -254,7 +265,8 @@ QStringList ImportDirectory::getFileList(const QString &folder, bool recursive)
         }
         return files;
     }
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+    const QFileInfoList entries
+        = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
     for (const QFileInfo &entry : entries) {
         if (entry.isFile() && isAcceptedName(entry.fileName()))
             files << entry.filePath();
@@ -333,16 +345,14 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
         const QFileInfo info(file);
         if (info.exists() && !info.isDir()) {
             const QString name = safeName(info.fileName());
-            if (m_names.contains(name.toUpper())) {
-                if (m_skipAll) {
-                } else if (m_renameAll) {
-                    m_currentIndex = i;
-                    keep(addImage(file, createNewImageName(name, m_names), timeStamp));
-                } else {
-                    keep(showRename(i, timeStamp));
-                }
-            } else {
+            const bool clash = m_names.contains(name.toUpper());
+            if (!clash) {
                 keep(addImage(file, name, timeStamp));
+            } else if (m_renameAll) {
+                m_currentIndex = i;
+                keep(addImage(file, createNewImageName(name, m_names), timeStamp));
+            } else if (!m_skipAll) {
+                keep(showRename(i, timeStamp));
             }
         } else {
             showFileDoesNotExist(file);
@@ -396,7 +406,8 @@ void ImportDirectory::setProgress(int value, const QString &text)
     });
 }
 
-std::shared_ptr<ImageData> ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeStamp)
+std::shared_ptr<ImageData>
+ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeStamp)
 {
     const QString safe = safeName(name);
     const ImageResult<std::shared_ptr<ImageData>> result = m_project->importImage(file, safe, timeStamp);
@@ -431,13 +442,14 @@ std::shared_ptr<ImageData> ImportDirectory::showRename(int index, qint64 timeSta
     UserDialogs::Message message;
     message.parent = m_mainWindow;
     message.title = QStringLiteral("Rename Image?");
-    message.text = QStringLiteral("<html>There is already an image in this project named the same as image: <p><p>")
-                   + fileName.toHtmlEscaped() + QStringLiteral("</p><p> </p><p>You can rename this image to:<p> <p>")
-                   + newName.toHtmlEscaped() + QStringLiteral("<p> <p>")
-                   + QStringLiteral("by pressing the \"Rename\" button (Note: this will not change your original "
-                                    "High-Res image's name), or skip adding this image by pressing \"Skip Image\".")
-                   + QStringLiteral(" If you would like to stop adding images all together, press the \"Cancel\" "
-                                    "button.");
+    message.text
+        = QStringLiteral("<html>There is already an image in this project named the same as image: <p><p>")
+          + fileName.toHtmlEscaped() + QStringLiteral("</p><p> </p><p>You can rename this image to:<p> <p>")
+          + newName.toHtmlEscaped() + QStringLiteral("<p> <p>")
+          + QStringLiteral("by pressing the \"Rename\" button (Note: this will not change your original "
+                           "High-Res image's name), or skip adding this image by pressing \"Skip Image\".")
+          + QStringLiteral(" If you would like to stop adding images all together, press the \"Cancel\" "
+                           "button.");
     message.messageKind = UserDialogs::QUESTION_MESSAGE;
     message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Skip Image"), QStringLiteral("Rename")};
     message.initialButton = 2;
@@ -466,16 +478,21 @@ std::shared_ptr<ImageData> ImportDirectory::showRename(int index, qint64 timeSta
 void ImportDirectory::showFileMessage(const QString &title, const QString &file, const QString &text)
 {
     const int choice = ImportDialogs::askOption(
-        m_mainWindow, QStringLiteral("<html>There was an error adding the image:<p><p>")
-                          + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>") + text,
-        title, UserDialogs::WARNING_MESSAGE, {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")}, 0);
+        m_mainWindow,
+        QStringLiteral("<html>There was an error adding the image:<p><p>")
+            + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>") + text,
+        title,
+        UserDialogs::WARNING_MESSAGE,
+        {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")},
+        0);
     if (choice == 1)
         stopImport();
 }
 
 void ImportDirectory::showFileDoesNotExist(const QString &file)
 {
-    showFileMessage(QStringLiteral("File not found!"), file,
+    showFileMessage(QStringLiteral("File not found!"),
+                    file,
                     QStringLiteral("The image was not able to be found, and as a result cannot <p>")
                         + QStringLiteral("be imported. You will need to find and re-import this image <p>")
                         + QStringLiteral("after this import completes, if you wish to include this image<p>")
@@ -486,7 +503,8 @@ void ImportDirectory::showFileDoesNotExist(const QString &file)
 void ImportDirectory::showBadImageError(const QString &file, const QString &failure)
 {
     log(QStringLiteral("THERE WAS AN ERROR WHEN TRYING TO ADD AN IMAGE TO THE PROJECT ") + failure);
-    showFileMessage(QStringLiteral("Bad Image File!"), file,
+    showFileMessage(QStringLiteral("Bad Image File!"),
+                    file,
                     QStringLiteral("Either the image data is corrupt or the file is not actually <p>")
                         + QStringLiteral("a valid image file. Please use JPEG, JPG, TIF, TIFF, image <p>")
                         + QStringLiteral("files only. If you would like to continue adding images press <p>")
@@ -495,8 +513,9 @@ void ImportDirectory::showBadImageError(const QString &file, const QString &fail
 
 void ImportDirectory::showOutOfMemoryError(const QString &file)
 {
-    QString text = QStringLiteral("<html>The image:<p><p>") + QFileInfo(file).absoluteFilePath().toHtmlEscaped()
-                   + QStringLiteral("<p><p>") + QStringLiteral("is too big for the amount of memory allocated to <p>")
+    QString text = QStringLiteral("<html>The image:<p><p>")
+                   + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>")
+                   + QStringLiteral("is too big for the amount of memory allocated to <p>")
                    + QString::fromLatin1(ImageMain::PROGRAM_NAME)
                    + QStringLiteral(" (this program). This image will not <p>")
                    + QStringLiteral("be added to your project. If you wish to allocate more <p>");
@@ -504,13 +523,17 @@ void ImportDirectory::showOutOfMemoryError(const QString &file)
         text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
                 + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
                 + QStringLiteral("please contact our customer support (contact information <p>")
-                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress() + QStringLiteral(").");
+                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+                + QStringLiteral(").");
     else
         text += QStringLiteral("memory to the program please see Preferences under <p>")
                 + QStringLiteral("Setup on the main menu, and then select System Options.<p>");
-    const int choice = ImportDialogs::askOption(m_mainWindow, text, QStringLiteral("Image Too Big!"),
+    const int choice = ImportDialogs::askOption(m_mainWindow,
+                                                text,
+                                                QStringLiteral("Image Too Big!"),
                                                 UserDialogs::WARNING_MESSAGE,
-                                                {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")}, 0);
+                                                {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")},
+                                                0);
     if (choice == 1)
         stopImport();
 }
@@ -518,16 +541,22 @@ void ImportDirectory::showOutOfMemoryError(const QString &file)
 void ImportDirectory::showLocatingImageError(const QString &failure)
 {
     const QString text
-        = QStringLiteral("<html>There was a problem locating and adding some or all of your images. <p>Please check "
-                         "to make sure they are valid image </p><p>files, and try to add them again. If </p><p>this "
-                         "problem persists, please notify Orvella of this following error: </p><p> </p><p>")
+        = QStringLiteral(
+              "<html>There was a problem locating and adding some or all of your images. <p>Please check "
+              "to make sure they are valid image </p><p>files, and try to add them again. If </p><p>this "
+              "problem persists, please notify Orvella of this following error: </p><p> </p><p>")
           + failure.toHtmlEscaped() + QStringLiteral("</p></html>");
     bool waited = false;
-    ImportDialogs::askOption(m_mainWindow, text, QStringLiteral("Problem adding images"), UserDialogs::WARNING_MESSAGE,
-                             {QStringLiteral("OK")}, 0, &waited);
+    ImportDialogs::askOption(m_mainWindow,
+                             text,
+                             QStringLiteral("Problem adding images"),
+                             UserDialogs::WARNING_MESSAGE,
+                             {QStringLiteral("OK")},
+                             0,
+                             &waited);
     if (!waited)
-        UiUtils::showMessageLater(m_mainWindow, text, QStringLiteral("Problem adding images"),
-                                  UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            m_mainWindow, text, QStringLiteral("Problem adding images"), UserDialogs::WARNING_MESSAGE);
     stopImport();
 }
 

@@ -33,12 +33,14 @@ class ImportDirectory : public std::enable_shared_from_this<ImportDirectory>
 {
 public:
     // Folder import; the parent dialog owns the progress dialog.
-    static std::shared_ptr<ImportDirectory> importFolder(const QString &folder, ImageProject *project,
-                                                         QWidget *mainWindow, bool includeSubFolders,
+    static std::shared_ptr<ImportDirectory> importFolder(const QString &folder,
+                                                         ImageProject *project,
+                                                         QWidget *mainWindow,
+                                                         bool includeSubFolders,
                                                          QWidget *parentDialog);
     // File import.
-    static std::shared_ptr<ImportDirectory> importFiles(const QStringList &files, ImageProject *project,
-                                                        QWidget *mainWindow, QWidget *parentDialog);
+    static std::shared_ptr<ImportDirectory>
+    importFiles(const QStringList &files, ImageProject *project, QWidget *mainWindow, QWidget *parentDialog);
     ~ImportDirectory();
     ImportDirectory(const ImportDirectory &) = delete;
     ImportDirectory &operator=(const ImportDirectory &) = delete;

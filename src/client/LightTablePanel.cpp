@@ -4,8 +4,7 @@ namespace orvella {
 
 LightTablePanel::LightTablePanel(QWidget *parent)
     : QWidget(parent)
-{
-}
+{}
 
 LightTablePanel::~LightTablePanel() = default;
 

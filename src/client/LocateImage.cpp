@@ -54,8 +54,13 @@ private:
     bool m_hasOriginal;
 };
 
-int ask(QWidget *parent, const QString &text, const QString &title, int kind, int optionKind,
-        const QStringList &buttons = {}, int initial = -1)
+int ask(QWidget *parent,
+        const QString &text,
+        const QString &title,
+        int kind,
+        int optionKind,
+        const QStringList &buttons = {},
+        int initial = -1)
 {
     UserDialogs::Message message;
     message.parent = parent;
@@ -72,8 +77,12 @@ int ask(QWidget *parent, const QString &text, const QString &title, int kind, in
 
 LocateImage::CancelDialogText::~CancelDialogText() = default;
 
-LocateImage::LocateImage(QWidget *parent, const QString &originalFile, std::shared_ptr<ImageData> image,
-                         const QImage &thumbnail, const CancelDialogText *text, bool relink)
+LocateImage::LocateImage(QWidget *parent,
+                         const QString &originalFile,
+                         std::shared_ptr<ImageData> image,
+                         const QImage &thumbnail,
+                         const CancelDialogText *text,
+                         bool relink)
     : QDialog(parent)
     , m_image(std::move(image))
     , m_originalFile(originalFile)
@@ -88,8 +97,10 @@ LocateImage::LocateImage(QWidget *parent, const QString &originalFile, std::shar
 
 LocateImage::~LocateImage() = default;
 
-std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent, const QString &originalFile,
-                                                 std::shared_ptr<ImageData> image, const CancelDialogText *text,
+std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent,
+                                                 const QString &originalFile,
+                                                 std::shared_ptr<ImageData> image,
+                                                 const CancelDialogText *text,
                                                  bool relink)
 {
     if (!parent || !parent->isWindow()) {
@@ -97,23 +108,29 @@ std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent, const QString 
         return nullptr;
     }
     const QImage thumbnail = image ? image->getThumbImage() : QImage();
-    return std::unique_ptr<LocateImage>(new LocateImage(parent, originalFile, std::move(image), thumbnail, text, relink));
+    return std::unique_ptr<LocateImage>(
+        new LocateImage(parent, originalFile, std::move(image), thumbnail, text, relink));
 }
 
-std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent, const QString &originalFile,
-                                                 std::shared_ptr<ImageData> image, bool relink)
+std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent,
+                                                 const QString &originalFile,
+                                                 std::shared_ptr<ImageData> image,
+                                                 bool relink)
 {
     return create(parent, originalFile, std::move(image), nullptr, relink);
 }
 
-std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent, const QString &originalFile,
-                                                 const QImage &thumbnail, const CancelDialogText *text)
+std::unique_ptr<LocateImage> LocateImage::create(QWidget *parent,
+                                                 const QString &originalFile,
+                                                 const QImage &thumbnail,
+                                                 const CancelDialogText *text)
 {
     if (!parent || !parent->isWindow()) {
         std::cout << " Parent window for Locate Image must be a Frame or Dialog " << std::endl;
         return nullptr;
     }
-    return std::unique_ptr<LocateImage>(new LocateImage(parent, originalFile, nullptr, thumbnail, text, false));
+    return std::unique_ptr<LocateImage>(
+        new LocateImage(parent, originalFile, nullptr, thumbnail, text, false));
 }
 
 QSize LocateImage::thumbnailSize(const QSize &thumbnail)
@@ -146,13 +163,24 @@ void LocateImage::layOut()
         return;
     m_laidOut = true;
     auto *layout = new TableLayout({10, TableLayout::FILL, 10, TableLayout::PREFERRED, 10},
-                                   {10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 5, 40, 10,
-                                    TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 10},
+                                   {10,
+                                    TableLayout::PREFERRED,
+                                    10,
+                                    TableLayout::PREFERRED,
+                                    5,
+                                    40,
+                                    10,
+                                    TableLayout::PREFERRED,
+                                    10,
+                                    TableLayout::PREFERRED,
+                                    10},
                                    this);
-    auto *heading = new QLabel(QStringLiteral("<html><font size=+1>Unable to locate high-resolution image file"), this);
+    auto *heading
+        = new QLabel(QStringLiteral("<html><font size=+1>Unable to locate high-resolution image file"), this);
     layout->addWidget(heading, QStringLiteral("1,1,3,1"));
     auto *text = new QLabel(QStringLiteral("<html>The image: <p><p>") + originalFileName().toHtmlEscaped()
-                                + QStringLiteral("<p><p>") + QStringLiteral("could not be found at its original location: "),
+                                + QStringLiteral("<p><p>")
+                                + QStringLiteral("could not be found at its original location: "),
                             this);
     layout->addWidget(text, QStringLiteral("1,3"));
     layout->addWidget(new ThumbnailPanel(m_thumbnail, !m_originalFile.isNull(), this), QStringLiteral("3,3"));
@@ -162,17 +190,19 @@ void LocateImage::layOut()
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(pathLabel);
     layout->addWidget(scroll, QStringLiteral("1,5,3,5"));
-    auto *help = new QLabel(QStringLiteral("<html>If the name of this image has changed, please locate it using the "
-                                           "\"Locate Image\" button. If the image is still named the same, simply "
-                                           "locate the folder that the image is in by pressing the \"Locate Folder\" "
-                                           "button."),
-                            this);
+    auto *help = new QLabel(
+        QStringLiteral("<html>If the name of this image has changed, please locate it using the "
+                       "\"Locate Image\" button. If the image is still named the same, simply "
+                       "locate the folder that the image is in by pressing the \"Locate Folder\" "
+                       "button."),
+        this);
     help->setWordWrap(true);
     layout->addWidget(help, QStringLiteral("1,7,3,7"));
     auto *buttons = new QWidget(this);
-    auto *row = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10,
-                                 TableLayout::PREFERRED},
-                                {TableLayout::PREFERRED}, buttons);
+    auto *row = new TableLayout(
+        {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10, TableLayout::PREFERRED},
+        {TableLayout::PREFERRED},
+        buttons);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
     auto *folderButton = new QPushButton(QStringLiteral("Locate Folder..."), buttons);
     auto *imageButton = new QPushButton(QStringLiteral("Locate Image..."), buttons);
@@ -249,18 +279,22 @@ bool LocateImage::checkSelectedFile(const QString &candidate, const QString &cho
     setCursor(Qt::WaitCursor);
     if (candidate.isEmpty() || !QFileInfo(candidate).isFile()) {
         unsetCursor();
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>The image named:<p><p>") + originalFileName().toHtmlEscaped()
-                                      + QStringLiteral("<p><p>could not be located in the folder you specified. <p>")
-                                      + QStringLiteral("Please use the \"Locate Image\" button if you renamed the image, <p>")
-                                      + QStringLiteral("or select a diffent folder."),
-                                  QStringLiteral("Could not find image."), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>The image named:<p><p>") + originalFileName().toHtmlEscaped()
+                + QStringLiteral("<p><p>could not be located in the folder you specified. <p>")
+                + QStringLiteral("Please use the \"Locate Image\" button if you renamed the image, <p>")
+                + QStringLiteral("or select a diffent folder."),
+            QStringLiteral("Could not find image."),
+            UserDialogs::WARNING_MESSAGE);
         return false;
     }
     m_originalFile = candidate;
     unsetCursor();
-    if (ask(this, QStringLiteral("<html>Do you want us to look in this folder for any <p>other missing images?"),
-            QStringLiteral("Check this folder automatically?"), UserDialogs::QUESTION_MESSAGE,
+    if (ask(this,
+            QStringLiteral("<html>Do you want us to look in this folder for any <p>other missing images?"),
+            QStringLiteral("Check this folder automatically?"),
+            UserDialogs::QUESTION_MESSAGE,
             UserDialogs::YES_NO_OPTION)
         == 0) {
         const QFileInfo folder(chosen);
@@ -279,8 +313,13 @@ void LocateImage::cancel()
         close();
         return;
     }
-    m_cancelChoice = ask(this, m_text->getMessage(), m_text->getTitle(), UserDialogs::WARNING_MESSAGE,
-                         UserDialogs::DEFAULT_OPTION, m_text->getOptions(), m_text->getInitialIndex());
+    m_cancelChoice = ask(this,
+                         m_text->getMessage(),
+                         m_text->getTitle(),
+                         UserDialogs::WARNING_MESSAGE,
+                         UserDialogs::DEFAULT_OPTION,
+                         m_text->getOptions(),
+                         m_text->getInitialIndex());
     if (m_cancelChoice == m_text->getContinueIndex())
         return;
     m_originalFile = QString();
@@ -311,16 +350,21 @@ void LocateImage::keyPressEvent(QKeyEvent *event)
 void LocateImage::showOutOfMemoryError()
 {
     const QString name = QString::fromLatin1(ImageMain::PROGRAM_NAME);
-    QString text = QStringLiteral("<html>We were not able to generate the thumbnail for one of the images. <p>")
-                   + QStringLiteral("The image file was bigger than was possible to hold in memory for <p>")
-                   + QStringLiteral("generating the thumbnail in ") + name + QStringLiteral(". <p>");
+    QString text
+        = QStringLiteral("<html>We were not able to generate the thumbnail for one of the images. <p>")
+          + QStringLiteral("The image file was bigger than was possible to hold in memory for <p>")
+          + QStringLiteral("generating the thumbnail in ") + name + QStringLiteral(". <p>");
     if (SystemPreferences::isMac())
-        text += QStringLiteral("If you wish to allocate more memory to ") + name + QStringLiteral(" and know <p>")
-                + QStringLiteral("how to edit a program's Info.plist file,  please do so. For assistance <p>")
-                + QStringLiteral("on this topic, please contact our customer support (contact information <p>")
-                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress() + QStringLiteral(").");
+        text
+            += QStringLiteral("If you wish to allocate more memory to ") + name
+               + QStringLiteral(" and know <p>")
+               + QStringLiteral("how to edit a program's Info.plist file,  please do so. For assistance <p>")
+               + QStringLiteral("on this topic, please contact our customer support (contact information <p>")
+               + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+               + QStringLiteral(").");
     else
-        text += QStringLiteral("You can try to allocate more memory to ") + name + QStringLiteral(" by going to <p>")
+        text += QStringLiteral("You can try to allocate more memory to ") + name
+                + QStringLiteral(" by going to <p>")
                 + QStringLiteral("Preferences under Setup on the main menu, and then selecting System <p>")
                 + QStringLiteral("Options.");
     UiUtils::showMessageLater(this, text, QStringLiteral("Image Too Big"), UserDialogs::WARNING_MESSAGE);

@@ -35,13 +35,17 @@ public:
     // The parent must be a window; otherwise " Parent window for Locate Image must be a Frame or
     // Dialog " is printed and none is made. The text provider is not owned and must outlive the
     // dialog; it may be null.
-    static std::unique_ptr<LocateImage> create(QWidget *parent, const QString &originalFile,
-                                               std::shared_ptr<ImageData> image, const CancelDialogText *text,
+    static std::unique_ptr<LocateImage> create(QWidget *parent,
+                                               const QString &originalFile,
+                                               std::shared_ptr<ImageData> image,
+                                               const CancelDialogText *text,
                                                bool relink);
-    static std::unique_ptr<LocateImage> create(QWidget *parent, const QString &originalFile,
-                                               std::shared_ptr<ImageData> image, bool relink);
+    static std::unique_ptr<LocateImage>
+    create(QWidget *parent, const QString &originalFile, std::shared_ptr<ImageData> image, bool relink);
     // Without a record (the conversion of old projects): the thumbnail is given.
-    static std::unique_ptr<LocateImage> create(QWidget *parent, const QString &originalFile, const QImage &thumbnail,
+    static std::unique_ptr<LocateImage> create(QWidget *parent,
+                                               const QString &originalFile,
+                                               const QImage &thumbnail,
                                                const CancelDialogText *text);
     ~LocateImage() override;
 
@@ -74,8 +78,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    LocateImage(QWidget *parent, const QString &originalFile, std::shared_ptr<ImageData> image,
-                const QImage &thumbnail, const CancelDialogText *text, bool relink);
+    LocateImage(QWidget *parent,
+                const QString &originalFile,
+                std::shared_ptr<ImageData> image,
+                const QImage &thumbnail,
+                const CancelDialogText *text,
+                bool relink);
     void layOut();
     QString startFolder() const;
     QString originalFileName() const;

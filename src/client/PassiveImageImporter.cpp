@@ -7,10 +7,10 @@
 #include "client/ImportDialogs.h"
 #include "client/LightTablePanel.h"
 #include "client/group/TrashGroup.h"
+#include "ui/TableLayout.h"
 #include "utils/CropSet.h"
 #include "utils/ImageData.h"
 #include "utils/SystemPreferences.h"
-#include "ui/TableLayout.h"
 #include "utils/UiUtils.h"
 #include "utils/UserDialogs.h"
 #include "utils/XmlUtils.h"
@@ -274,18 +274,22 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
             return;
         }
         const int choice = ImportDialogs::askOption(
-            window, QStringLiteral("Closing this window will suspend the\nimage imports that you have started.\n"
-                                   "Any images that haven't been imported\nyet will slow the program if you try\n"
-                                   "to use them."),
-            QStringLiteral("Suspend import?"), UserDialogs::WARNING_MESSAGE,
-            {QStringLiteral("Suspend Import"), QStringLiteral("Continue Import")}, 1);
+            window,
+            QStringLiteral("Closing this window will suspend the\nimage imports that you have started.\n"
+                           "Any images that haven't been imported\nyet will slow the program if you try\n"
+                           "to use them."),
+            QStringLiteral("Suspend import?"),
+            UserDialogs::WARNING_MESSAGE,
+            {QStringLiteral("Suspend Import"), QStringLiteral("Continue Import")},
+            1);
         if (choice != 0)
             return;
         UserDialogs::Message info;
         info.parent = window;
         info.title = QStringLiteral("Message");
-        info.text = QStringLiteral("If you wish to resume this import,\nyou may do so at any time through the \n"
-                                   "     Project->Add Images \nmenu option.");
+        info.text
+            = QStringLiteral("If you wish to resume this import,\nyou may do so at any time through the \n"
+                             "     Project->Add Images \nmenu option.");
         info.messageKind = UserDialogs::INFORMATION_MESSAGE;
         ImportDialogs::ask(info);
         owner->suspendImport();
@@ -330,7 +334,8 @@ void PassiveImageImporter::startHelper(std::function<void()> task)
 
 // ---- Queue -----------------------------------------------------------------------------------
 
-void PassiveImageImporter::add(const std::shared_ptr<ImageData> &image, const QString &originalFile,
+void PassiveImageImporter::add(const std::shared_ptr<ImageData> &image,
+                               const QString &originalFile,
                                bool addedByImport)
 {
     if (!image || originalFile.isEmpty())
@@ -339,7 +344,8 @@ void PassiveImageImporter::add(const std::shared_ptr<ImageData> &image, const QS
     addLocked(image, originalFile, addedByImport);
 }
 
-void PassiveImageImporter::addLocked(const std::shared_ptr<ImageData> &image, const QString &originalFile,
+void PassiveImageImporter::addLocked(const std::shared_ptr<ImageData> &image,
+                                     const QString &originalFile,
                                      bool addedByImport)
 {
     if (m_queue->entries.contains(image.get()))
@@ -359,7 +365,7 @@ bool PassiveImageImporter::remove(const std::shared_ptr<ImageData> &image)
         return false;
     QMutexLocker recordLock(&image->getLock());
     std::lock_guard lock(m_mutex);
-    std::erase(m_failed, image);
+    std::erase_if(m_failed, [&image](const Failed &failed) { return failed.image == image; });
     const auto entry = m_queue->entries.constFind(image.get());
     if (entry == m_queue->entries.cend())
         return false;
@@ -418,7 +424,6 @@ int PassiveImageImporter::load(ImageData &image)
 {
     Job job;
     int code = LOADED;
-    QString trace;
     {
         QMutexLocker recordLock(&image.getLock());
         {
@@ -438,11 +443,12 @@ int PassiveImageImporter::load(ImageData &image)
         m_loading = false;
     }
     if (code == OUT_OF_MEMORY || code == CORRUPT)
-        return reportFailure(job, code, trace);
+        return reportFailure(job, code);
     return code;
 }
 
-int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &image, const QString &originalFile)
+int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &image,
+                                             const QString &originalFile)
 {
     if (!image)
         return NO_ORIGINAL;
@@ -459,7 +465,7 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
         m_loading = false;
     }
     if (code == OUT_OF_MEMORY || code == CORRUPT)
-        return reportFailure(job, code, QString());
+        return reportFailure(job, code);
     return code;
 }
 
@@ -489,7 +495,8 @@ int PassiveImageImporter::process(const Job &job, bool queued)
             image.loadHighResSize();
         } else {
             // The record file that updateImages has just written must read back.
-            const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(image.getDataFile());
+            const IoResult<std::unique_ptr<pugi::xml_document>> document
+                = XmlUtils::getDocument(image.getDataFile());
             if (!document) {
                 log(QStringLiteral(" COULD NOT READ THE RECORD FILE OF ") + image.getName() + QLatin1Char(' ')
                     + document.errorMessage());
@@ -508,10 +515,11 @@ int PassiveImageImporter::process(const Job &job, bool queued)
 
     if (!m_gui->repaintPosted.exchange(true)) {
         Gui::post(m_gui, [](Gui &gui) {
-            QTimer::singleShot(kRepaintIntervalMs, QCoreApplication::instance(), [&gui, keep = gui.shared_from_this()] {
-                gui.repaintPosted = false;
-                Gui::repaintLightTable();
-            });
+            QTimer::singleShot(
+                kRepaintIntervalMs, QCoreApplication::instance(), [&gui, keep = gui.shared_from_this()] {
+                    gui.repaintPosted = false;
+                    Gui::repaintLightTable();
+                });
         });
     }
     bool first = false;
@@ -527,14 +535,15 @@ int PassiveImageImporter::process(const Job &job, bool queued)
 
 // Asks with no lock held. A record this import added leaves the project; any other is kept
 // unprocessed, so the next opening's proxy check queues it again.
-int PassiveImageImporter::reportFailure(const Job &job, int code, const QString &)
+int PassiveImageImporter::reportFailure(const Job &job, int code)
 {
     const QString path = QFileInfo(job.original).absoluteFilePath();
     QString title;
     QString text;
     if (code == CORRUPT) {
         title = QStringLiteral("Image Is Corrupted!");
-        text = QStringLiteral("<html>There was an error adding the image:<p><p>") + path + QStringLiteral("<p><p>")
+        text = QStringLiteral("<html>There was an error adding the image:<p><p>") + path
+               + QStringLiteral("<p><p>")
                + QStringLiteral("Either the image data is corrupt or the file is not actually <p>")
                + QStringLiteral("a valid image file. Please use JPEG, JPG, TIF, TIFF, image <p>")
                + QStringLiteral("files only. If you would like to continue adding images press <p>")
@@ -543,23 +552,27 @@ int PassiveImageImporter::reportFailure(const Job &job, int code, const QString 
         title = QStringLiteral("Image Too Big!");
         text = QStringLiteral("<html>The image:<p><p>") + path + QStringLiteral("<p><p>")
                + QStringLiteral("is too big for the amount of memory allocated to <p>")
-               + QString::fromLatin1(ImageMain::PROGRAM_NAME) + QStringLiteral(" (this program). This image will not <p>")
+               + QString::fromLatin1(ImageMain::PROGRAM_NAME)
+               + QStringLiteral(" (this program). This image will not <p>")
                + QStringLiteral("be added to your project. If you wish to allocate more <p>");
         if (SystemPreferences::isMac())
             text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
                     + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
                     + QStringLiteral("please contact our customer support (contact information <p>")
-                    + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress() + QStringLiteral(").");
+                    + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+                    + QStringLiteral(").");
         else
             text += QStringLiteral("memory to the program please see Preferences under <p>")
                     + QStringLiteral("Setup on the main menu, and then select System Options.<p>");
     }
     log(QStringLiteral(" THE IMAGE COULD NOT BE IMPORTED ") + job.image->getName() + QLatin1Char(' ') + path);
     const bool suspended = isSuspended();
-    const QStringList buttons = suspended ? QStringList{QStringLiteral("OK")}
-                                          : QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")};
+    const QStringList buttons
+        = suspended ? QStringList{QStringLiteral("OK")}
+                    : QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")};
     bool waited = false;
-    const int choice = ImportDialogs::askOption(nullptr, text, title, UserDialogs::WARNING_MESSAGE, buttons, 0, &waited);
+    const int choice
+        = ImportDialogs::askOption(nullptr, text, title, UserDialogs::WARNING_MESSAGE, buttons, 0, &waited);
     if (!suspended && choice == 1)
         suspendImport();
     if (job.addedByImport) {
@@ -595,18 +608,27 @@ void PassiveImageImporter::updateProgressLocked()
 bool PassiveImageImporter::hideProgressBarLocked(std::unique_lock<std::mutex> &lock)
 {
     if (!m_failed.empty()) {
-        std::vector<std::shared_ptr<ImageData>> failed;
+        std::vector<Failed> failed;
         failed.swap(m_failed);
+        std::vector<std::shared_ptr<ImageData>> records;
+        for (const Failed &entry : failed)
+            records.push_back(entry.image);
         // The search asks the photographer: the generator's lock is not held meanwhile.
         lock.unlock();
-        const std::vector<std::shared_ptr<ImageData>> found = m_project->attemptFindLostImages(nullptr, failed);
+        const std::vector<std::shared_ptr<ImageData>> found
+            = m_project->attemptFindLostImages(nullptr, records);
         lock.lock();
         bool queued = false;
         for (const auto &image : found) {
-            if (image && !m_queue->entries.contains(image.get())) {
-                addLocked(image, image->getOriginalFile(), false);
-                queued = true;
-            }
+            const auto entry = std::find_if(
+                failed.begin(), failed.end(), [&image](const Failed &f) { return f.image == image; });
+            // An original that was there and could not be read is not tried again until the
+            // next opening: only a found or a different file is queued.
+            if (!image || entry == failed.end() || m_queue->entries.contains(image.get())
+                || (!entry->missing && image->getOriginalFile() == entry->original))
+                continue;
+            addLocked(image, image->getOriginalFile(), false);
+            queued = true;
         }
         if (queued)
             return false;
@@ -642,11 +664,15 @@ void PassiveImageImporter::run()
             if (m_queue->records.empty())
                 continue;
             const std::shared_ptr<ImageData> image = m_queue->records.front();
+            const QString original = m_queue->entries.value(image.get()).original;
             lock.unlock();
             const int code = load(*image);
             lock.lock();
-            if ((code == NO_ORIGINAL || code == READ_FAILED) && std::find(m_failed.begin(), m_failed.end(), image) == m_failed.end())
-                m_failed.push_back(image);
+            const bool listed = std::any_of(m_failed.begin(), m_failed.end(), [&image](const Failed &failed) {
+                return failed.image == image;
+            });
+            if ((code == NO_ORIGINAL || code == READ_FAILED) && !listed)
+                m_failed.push_back({image, original, code == NO_ORIGINAL});
         } else {
             // The queue and the state were decided under this same hold of the lock, so a wake-up
             // given since is the pending flag, not lost.
@@ -729,13 +755,17 @@ void PassiveImageImporter::terminate(bool warnOfUnfinished)
         m_terminating = true;
         if (warnOfUnfinished && m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION
             && !m_queue->records.empty())
-            UiUtils::showMessageLater(
-                nullptr,
-                QStringLiteral("Please note that you still have images waiting\nto be completely imported into the program. If \n"
-                               "you try to open this project in an older--pre \nv4.0--version, abnormalities regarding those \n"
-                               "incomplete pictures will occur. To avoid this\ncomplication, either reopen this project and \n"
-                               "allow the import to complete, or avoid opening\nthis project in any version prior to v4.0."),
-                QStringLiteral("Import Not Complete"), UserDialogs::WARNING_MESSAGE);
+            UiUtils::showMessageLater(nullptr,
+                                      QStringLiteral("Please note that you still have images waiting\nto be "
+                                                     "completely imported into the program. If \n"
+                                                     "you try to open this project in an older--pre "
+                                                     "\nv4.0--version, abnormalities regarding those \n"
+                                                     "incomplete pictures will occur. To avoid "
+                                                     "this\ncomplication, either reopen this project and \n"
+                                                     "allow the import to complete, or avoid opening\nthis "
+                                                     "project in any version prior to v4.0."),
+                                      QStringLiteral("Import Not Complete"),
+                                      UserDialogs::WARNING_MESSAGE);
         wakeLocked();
         // A question the worker or a helper waits for gives up waiting.
         if (m_thread)
@@ -784,18 +814,23 @@ bool PassiveImageImporter::attemptResumeImport(QWidget *parent)
         waiting = int(m_queue->records.size());
     }
     const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
-    const QString text = QStringLiteral("You currently have ") + QString::number(waiting) + QStringLiteral(" image")
-                         + (waiting == 1 ? QString() : QStringLiteral("s")) + QStringLiteral("\n")
-                         + QStringLiteral("waiting to be imported. Would you\n")
+    const QString text = QStringLiteral("You currently have ") + QString::number(waiting)
+                         + QStringLiteral(" image") + (waiting == 1 ? QString() : QStringLiteral("s"))
+                         + QStringLiteral("\n") + QStringLiteral("waiting to be imported. Would you\n")
                          + QStringLiteral("like to continue importing these \n") + QStringLiteral("images?");
-    if (ImportDialogs::askOption(parent, text, QStringLiteral("Resume import?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0)
+    if (ImportDialogs::askOption(
+            parent, text, QStringLiteral("Resume import?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0)
         != 0)
         return false;
     resumeImport();
-    const int more = ImportDialogs::askOption(
-        parent,
-        QStringLiteral("The import has been resumed. Would you\nnow like to continue on and add more \nimages to the project?"),
-        QStringLiteral("Add more images?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0);
+    const int more
+        = ImportDialogs::askOption(parent,
+                                   QStringLiteral("The import has been resumed. Would you\nnow like to "
+                                                  "continue on and add more \nimages to the project?"),
+                                   QStringLiteral("Add more images?"),
+                                   UserDialogs::QUESTION_MESSAGE,
+                                   yesNo,
+                                   0);
     return more == 1;
 }
 

@@ -36,9 +36,9 @@ class PassiveImageImporter
 {
 public:
     // Result codes of processing one record.
-    static constexpr int LOADED = 0;       // processed, or no longer queued
-    static constexpr int NO_ORIGINAL = 1;  // the original is unknown or gone
-    static constexpr int READ_FAILED = 3;  // another input/output failure, or the record file unreadable
+    static constexpr int LOADED = 0;      // processed, or no longer queued
+    static constexpr int NO_ORIGINAL = 1; // the original is unknown or gone
+    static constexpr int READ_FAILED = 3; // another input/output failure, or the record file unreadable
     static constexpr int OUT_OF_MEMORY = 4;
     static constexpr int CORRUPT = 5;
 
@@ -57,7 +57,8 @@ public:
     // Queues the record with its original; nothing when either is missing or the record is
     // queued already. Only a record queued by an import (addedByImport) is ever removed from the
     // project by the generator, and then only for corrupt data or refused memory.
-    void add(const std::shared_ptr<ImageData> &image, const QString &originalFile, bool addedByImport = false);
+    void
+    add(const std::shared_ptr<ImageData> &image, const QString &originalFile, bool addedByImport = false);
     // Processes a queued record now, on the caller's thread; the result code.
     int load(ImageData &image);
     // The same for a record that was never queued.
@@ -111,7 +112,7 @@ private:
     void terminate(bool warnOfUnfinished);
     void run();
     int process(const Job &job, bool queued);
-    int reportFailure(const Job &job, int code, const QString &trace);
+    int reportFailure(const Job &job, int code);
     // Under the mutex: the hiding step; false when it queued records again.
     bool hideProgressBarLocked(std::unique_lock<std::mutex> &lock);
     void addLocked(const std::shared_ptr<ImageData> &image, const QString &originalFile, bool addedByImport);
@@ -125,7 +126,14 @@ private:
     std::shared_ptr<Gui> m_gui; // shared with the queued calls on the GUI thread
     std::unique_ptr<QThread> m_thread;
     std::vector<std::unique_ptr<QThread>> m_helpers;
-    std::vector<std::shared_ptr<ImageData>> m_failed;
+    // A record whose processing failed for want of a readable original, and the original it had.
+    struct Failed
+    {
+        std::shared_ptr<ImageData> image;
+        QString original;
+        bool missing = false; // the original did not exist
+    };
+    std::vector<Failed> m_failed;
     int m_total = 0;
     State m_state = State::Active;
     bool m_terminating = false;

@@ -43,7 +43,8 @@ TEST_F(ImageProjectImportTest, AFileChosenAsFolderImportsItsFolderAndTheNextChoo
     dialog.lastImport()->join();
     dialog.close();
     EXPECT_EQ(m_project->getList().size(), 2u);
-    EXPECT_EQ(ImageMain::getFileLastAccessed(), QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath());
+    EXPECT_EQ(ImageMain::getFileLastAccessed(),
+              QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath());
     EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), before) << "a folder import stores no setting";
 }
 
@@ -67,13 +68,16 @@ TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNe
 {
     const QString mountRoot = pathInHome(QStringLiteral("mnt"));
     SystemPreferences::setRemoteMountRoot(mountRoot);
-    SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
+    SystemPreferences::setCurrentHost(
+        RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
     EXPECT_TRUE(ImageProjectImport::needsRemoteQuestion(pathInHome(QStringLiteral("camera/x.jpg"))));
-    EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(mountRoot + QStringLiteral("/studio-pc/photos/x.jpg")));
+    EXPECT_FALSE(
+        ImageProjectImport::needsRemoteQuestion(mountRoot + QStringLiteral("/studio-pc/photos/x.jpg")));
     EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(QStringLiteral("//server/share/x.jpg")));
 
     const QString file = photo(QStringLiteral("local/x.jpg"));
-    test::ScriptedUser::current().answer(QStringLiteral("Adding Images to Remote Project"), {1, false, QString()});
+    test::ScriptedUser::current().answer(QStringLiteral("Adding Images to Remote Project"),
+                                         {1, false, QString()});
     ImageProjectImport dialog(nullptr, m_project.get());
     dialog.addChosenImages({file});
     dialog.close();

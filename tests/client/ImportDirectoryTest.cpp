@@ -18,8 +18,8 @@ class ImportDirectoryTest : public test::ImportTestKit
 protected:
     std::shared_ptr<ImportDirectory> importFolder(const QString &relative, bool subFolders = false)
     {
-        auto import = ImportDirectory::importFolder(pathInHome(QStringLiteral("camera/") + relative), m_project.get(),
-                                                    nullptr, subFolders, nullptr);
+        auto import = ImportDirectory::importFolder(
+            pathInHome(QStringLiteral("camera/") + relative), m_project.get(), nullptr, subFolders, nullptr);
         import->join();
         return import;
     }
@@ -47,8 +47,8 @@ TEST_F(ImportDirectoryTest, AFolderImportsItsJpegAndTiffFilesAndRecordsTheImport
     photo(QStringLiteral("trip/b.TIFF"));
     photo(QStringLiteral("trip/c.png"));
     writeFile(QStringLiteral("camera/trip/notes.txt"), "notes");
-    auto import = ImportDirectory::importFolder(pathInHome(QStringLiteral("camera/trip")), m_project.get(), nullptr,
-                                                false, nullptr);
+    auto import = ImportDirectory::importFolder(
+        pathInHome(QStringLiteral("camera/trip")), m_project.get(), nullptr, false, nullptr);
     bool titled = false;
     for (QWidget *widget : QApplication::topLevelWidgets())
         titled = titled || widget->windowTitle() == QStringLiteral("Adding 2 images");
@@ -91,7 +91,9 @@ TEST_F(ImportDirectoryTest, SubFoldersFollowTheFilesOfEachFolderInNaturalOrder)
     EXPECT_EQ(shortNames(ImportDirectory::getFileList(root, false)),
               (QStringList{QStringLiteral("IMG_2.JPG"), QStringLiteral("IMG_10.JPG")}));
     EXPECT_EQ(shortNames(ImportDirectory::getFileList(root, true)),
-              (QStringList{QStringLiteral("IMG_2.JPG"), QStringLiteral("IMG_10.JPG"), QStringLiteral("IMG_1.jpg"),
+              (QStringList{QStringLiteral("IMG_2.JPG"),
+                           QStringLiteral("IMG_10.JPG"),
+                           QStringLiteral("IMG_1.jpg"),
                            QStringLiteral("x.jpg")}));
 }
 
@@ -101,8 +103,8 @@ TEST_F(ImportDirectoryTest, FoldersAndChoicesWithoutImagesRecordNoImport)
     writeFile(QStringLiteral("camera/texts/a.txt"), "a");
     const auto empty = importFolder(QStringLiteral("empty"));
     const auto texts = importFolder(QStringLiteral("texts"));
-    auto chosen = ImportDirectory::importFiles({pathInHome(QStringLiteral("camera/texts/a.txt"))}, m_project.get(),
-                                               nullptr, nullptr);
+    auto chosen = ImportDirectory::importFiles(
+        {pathInHome(QStringLiteral("camera/texts/a.txt"))}, m_project.get(), nullptr, nullptr);
     ASSERT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Incorrect type.")) == 1; }));
     EXPECT_EQ(shownWithTitle(QStringLiteral("No images found!")), 2);
     EXPECT_FALSE(empty->isStarted() || texts->isStarted() || chosen->isStarted());
@@ -118,11 +120,14 @@ TEST_F(ImportDirectoryTest, AClashProposesTheNextFreeNameAndRememberRenamesLater
     photo(QStringLiteral("second/IMG_0001.JPG"));
     photo(QStringLiteral("third/IMG_0001_1.JPG"));
     test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {2, true, QString()});
-    auto import = ImportDirectory::importFiles(
-        {pathInHome(QStringLiteral("camera/second/IMG_0001.JPG")), pathInHome(QStringLiteral("camera/third/IMG_0001_1.JPG"))},
-        m_project.get(), nullptr, nullptr);
+    auto import = ImportDirectory::importFiles({pathInHome(QStringLiteral("camera/second/IMG_0001.JPG")),
+                                                pathInHome(QStringLiteral("camera/third/IMG_0001_1.JPG"))},
+                                               m_project.get(),
+                                               nullptr,
+                                               nullptr);
     import->join();
-    EXPECT_EQ(shownWithTitle(QStringLiteral("Rename Image?")), 1) << "the second clash is renamed without asking";
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Rename Image?")), 1)
+        << "the second clash is renamed without asking";
     EXPECT_EQ(shownWithText(QStringLiteral("You can rename this image to:<p> <p>IMG_0001_2.JPG")), 1);
     EXPECT_TRUE(names().contains(QStringLiteral("IMG_0001_2.JPG")));
     EXPECT_TRUE(names().contains(QStringLiteral("IMG_0001_1_1.JPG")));
@@ -165,12 +170,31 @@ TEST_F(ImportDirectoryTest, AFileTheQuickPassCannotReadIsNotAdded)
     EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
 }
 
+TEST_F(ImportDirectoryTest, AFileGoneWhenItsTurnComesIsReportedAndSkipped)
+{
+    photo(QStringLiteral("first/a1.jpg"));
+    importFolder(QStringLiteral("first"));
+    photo(QStringLiteral("next/a1.jpg"));
+    const QString later = photo(QStringLiteral("next/b2.jpg"));
+    photo(QStringLiteral("next/c3.jpg"));
+    // While the clash of a1.jpg is asked about, b2.jpg disappears.
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == QStringLiteral("Rename Image?"))
+            QFile::remove(later);
+    });
+    test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {1, false, QString()});
+    importFolder(QStringLiteral("next"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("File not found!")), 1);
+    EXPECT_EQ(shownWithText(later), 1);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("a1.jpg"), QStringLiteral("c3.jpg")}));
+}
+
 TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator)
 {
     for (int i = 0; i < 5; ++i)
         photo(QStringLiteral("many/m%1.jpg").arg(i));
-    auto import = ImportDirectory::importFolder(pathInHome(QStringLiteral("camera/many")), m_project.get(), nullptr,
-                                                false, nullptr);
+    auto import = ImportDirectory::importFolder(
+        pathInHome(QStringLiteral("camera/many")), m_project.get(), nullptr, false, nullptr);
     import->stopImport();
     import->join();
     EXPECT_LT(names().size(), 5);

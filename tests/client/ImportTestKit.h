@@ -43,7 +43,8 @@ protected:
     }
 
     // camera/<relative> of the size; with a preview size, an embedded EXIF thumbnail of it.
-    QString photo(const QString &relative, const QSize &size = QSize(640, 480), const QSize &preview = QSize()) const
+    QString
+    photo(const QString &relative, const QSize &size = QSize(640, 480), const QSize &preview = QSize()) const
     {
         const QString path = pathInHome(QStringLiteral("camera/") + relative);
         QDir().mkpath(QFileInfo(path).absolutePath());

@@ -31,8 +31,11 @@ protected:
     // A record whose original was at camera/gone/<name> and is not there.
     std::shared_ptr<ImageData> lostRecord(const QString &name)
     {
-        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name,
-                                                 pathInHome(QStringLiteral("camera/gone/") + name), 5, m_project.get());
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(),
+                                                 name,
+                                                 pathInHome(QStringLiteral("camera/gone/") + name),
+                                                 5,
+                                                 m_project.get());
         image->setImageID(ImageData::generateImageID());
         m_project->addImage(image);
         return image;
@@ -55,11 +58,14 @@ TEST_F(LocateImageTest, AFolderHoldingTheOldNameRelinksAndWritesTheRecord)
 {
     const std::shared_ptr<ImageData> image = lostRecord(QStringLiteral("a.jpg"));
     const QString found = photo(QStringLiteral("moved/a.jpg"));
-    std::unique_ptr<LocateImage> dialog = LocateImage::create(&m_window, image->getOriginalFile(), image, true);
+    std::unique_ptr<LocateImage> dialog
+        = LocateImage::create(&m_window, image->getOriginalFile(), image, true);
     ASSERT_TRUE(dialog);
     EXPECT_TRUE(dialog->chooseFolder(found)) << "a file chosen as folder stands for its folder";
-    EXPECT_EQ(dialog->getLocatedFile(), QDir(pathInHome(QStringLiteral("camera/moved"))).filePath(QStringLiteral("a.jpg")));
-    EXPECT_EQ(dialog->getLookInFolder(), QFileInfo(pathInHome(QStringLiteral("camera/moved"))).absoluteFilePath());
+    EXPECT_EQ(dialog->getLocatedFile(),
+              QDir(pathInHome(QStringLiteral("camera/moved"))).filePath(QStringLiteral("a.jpg")));
+    EXPECT_EQ(dialog->getLookInFolder(),
+              QFileInfo(pathInHome(QStringLiteral("camera/moved"))).absoluteFilePath());
     EXPECT_EQ(image->getOriginalFile(), dialog->getLocatedFile());
     const auto record = readXml(image->getDataFile());
     EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("image-original-file")),
@@ -70,11 +76,13 @@ TEST_F(LocateImageTest, AFolderHoldingTheOldNameRelinksAndWritesTheRecord)
 TEST_F(LocateImageTest, NoToTheFolderOfferAndAMissingCandidateLeaveNoFolder)
 {
     const std::shared_ptr<ImageData> image = lostRecord(QStringLiteral("b.jpg"));
-    std::unique_ptr<LocateImage> dialog = LocateImage::create(&m_window, image->getOriginalFile(), image, false);
+    std::unique_ptr<LocateImage> dialog
+        = LocateImage::create(&m_window, image->getOriginalFile(), image, false);
     EXPECT_FALSE(dialog->chooseFolder(pathInHome(QStringLiteral("camera"))));
     EXPECT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Could not find image.")) == 1; }));
 
-    test::ScriptedUser::current().answer(QStringLiteral("Check this folder automatically?"), {1, false, QString()});
+    test::ScriptedUser::current().answer(QStringLiteral("Check this folder automatically?"),
+                                         {1, false, QString()});
     const QString other = photo(QStringLiteral("renamed.jpg"));
     EXPECT_TRUE(dialog->chooseImage(other));
     EXPECT_EQ(dialog->getLocatedFile(), other);
@@ -86,7 +94,8 @@ TEST_F(LocateImageTest, CancelAsksTheProvidersQuestionAndOnlyItsContinueOptionKe
 {
     static const Texts texts;
     const std::shared_ptr<ImageData> image = lostRecord(QStringLiteral("c.jpg"));
-    std::unique_ptr<LocateImage> dialog = LocateImage::create(&m_window, image->getOriginalFile(), image, &texts, false);
+    std::unique_ptr<LocateImage> dialog
+        = LocateImage::create(&m_window, image->getOriginalFile(), image, &texts, false);
     test::ScriptedUser::current().answer(QStringLiteral("Really cancel?"), {0, false, QString()});
     dialog->cancel();
     EXPECT_EQ(dialog->getCancelChoice(), 0);
@@ -134,7 +143,9 @@ TEST_F(LocateImageTest, ALegacyProjectsOriginalFoundInALocatedFolderIsQueuedAndI
     const std::shared_ptr<ImageData> image = opened.project->getImageData(QStringLiteral("old.jpg"));
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getOriginalFile(), moved);
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + QStringLiteral("/old.jpg")); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + QStringLiteral("/old.jpg"));
+    }));
     opened.project->terminateImport();
 }
 

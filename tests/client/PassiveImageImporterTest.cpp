@@ -54,7 +54,8 @@ TEST_F(PassiveImageImporterTest, BuildsProxiesAtTheSettingsSizesAndAddsTheDefaul
     ASSERT_EQ(image->getCropSetList().size(), 1);
     const auto record = readXml(image->getDataFile());
     EXPECT_TRUE(record->document_element().child("crop-sets").child("crop-set"));
-    EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")), QStringLiteral("800 400"));
+    EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
+              QStringLiteral("800 400"));
 }
 
 TEST_F(PassiveImageImporterTest, TheProxiesAreBuiltWhileTheGuiThreadTakesNoEvents)
@@ -66,8 +67,9 @@ TEST_F(PassiveImageImporterTest, TheProxiesAreBuiltWhileTheGuiThreadTakesNoEvent
     // The GUI thread takes no events while it waits: work handed to it could not run.
     const QDeadlineTimer deadline(20000);
     const auto allBuilt = [&] {
-        return std::all_of(images.begin(), images.end(),
-                           [this](const auto &image) { return QFileInfo::exists(lowResOf(*image)); });
+        return std::all_of(images.begin(), images.end(), [this](const auto &image) {
+            return QFileInfo::exists(lowResOf(*image));
+        });
     };
     while (!allBuilt() && !deadline.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -93,14 +95,32 @@ TEST_F(PassiveImageImporterTest, ACorruptOriginalOfThisImportIsReportedAndRemove
         return s.message.title == QStringLiteral("Image Is Corrupted!");
     });
     ASSERT_NE(corrupt, shown.end());
-    EXPECT_EQ(corrupt->buttons, (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")}));
+    EXPECT_EQ(corrupt->buttons,
+              (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")}));
+}
+
+TEST_F(PassiveImageImporterTest, ClosingWhileTheGeneratorWaitsForAnAnswerEndsItsWorker)
+{
+    const QString file = photo(QStringLiteral("cut.jpg"), QSize(1200, 900));
+    truncate(file, 0.6);
+    quickPass(file);
+    bool closed = false;
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == QStringLiteral("Image Is Corrupted!") && !closed) {
+            closed = true;
+            m_project->terminateImport();
+        }
+    });
+    importer().resumeImport();
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_FALSE(m_project->getRunningImageImporter());
 }
 
 TEST_F(PassiveImageImporterTest, ACorruptOriginalQueuedByTheProxyCheckKeepsItsRecord)
 {
     const QString file = photo(QStringLiteral("old.jpg"), QSize(1200, 900));
-    auto image = std::make_shared<ImageData>(m_project->getProjectDir(), QStringLiteral("old.jpg"), file, 7,
-                                             m_project.get());
+    auto image = std::make_shared<ImageData>(
+        m_project->getProjectDir(), QStringLiteral("old.jpg"), file, 7, m_project.get());
     image->setImageID(ImageData::generateImageID());
     m_project->addImage(image);
     truncate(file, 0.5);
@@ -110,6 +130,31 @@ TEST_F(PassiveImageImporterTest, ACorruptOriginalQueuedByTheProxyCheckKeepsItsRe
     ASSERT_TRUE(waitForGenerator());
     EXPECT_TRUE(m_project->getAllGroup().contains(image));
     EXPECT_TRUE(m_project->getImageData(image->getID()));
+}
+
+TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLookForLostOriginals)
+{
+    const QString folderName = QStringLiteral("02032021040507");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Check", "457", "42", "1.3", 1, 1));
+    writeRecordFile(folderName, "2001", "here.jpg");
+    writeRecordFile(folderName, "2002", "lost.jpg");
+    // The fixture's records name /photos/<name>; the first one's original exists elsewhere.
+    const QString here = photo(QStringLiteral("here.jpg"));
+    const QString recordFile = folder + QStringLiteral("/ImageData/2001.xml");
+    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
+              fileBytes(recordFile).replace("/photos/here.jpg", here.toUtf8()));
+    writeOrderFile(folderName, 1, "Order1");
+    ImageMain::setLab(makeLab(QStringLiteral("42")));
+    test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {1, false, QString()});
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2001"); }));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
+    EXPECT_FALSE(QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2002"));
+    EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
+    opened.project->terminateImport();
 }
 
 TEST_F(PassiveImageImporterTest, ProcessingAQueuedRecordAtOnceLeavesNothingForTheWorker)
@@ -140,7 +185,8 @@ TEST_F(PassiveImageImporterTest, ResumeOffersCountTheQueueAndNoKeepsItWaiting)
         EXPECT_FALSE(importer().attemptResumeImport(nullptr));
         const auto shown = test::ScriptedUser::current().shown();
         ASSERT_FALSE(shown.empty());
-        EXPECT_TRUE(shown.back().message.text.startsWith(c.counted)) << shown.back().message.text.toStdString();
+        EXPECT_TRUE(shown.back().message.text.startsWith(c.counted))
+            << shown.back().message.text.toStdString();
         EXPECT_TRUE(importer().isSuspended());
         EXPECT_EQ(importer().size(), c.images);
 
@@ -202,7 +248,16 @@ TEST_F(PassiveImageImporterTest, TerminatingStopsTheWorkerAndKeepsTheQueueForThe
     m_project->terminateImport();
     EXPECT_FALSE(m_project->getRunningImageImporter());
     EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
-    EXPECT_EQ(shownWithTitle(QStringLiteral("Import Not Complete")), 0) << "a project of version 1.3 is not warned";
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Import Not Complete")), 0)
+        << "a project of version 1.3 is not warned";
+
+    ImageProject legacy(m_project->getProjectDir(), 1.2);
+    auto old = std::make_shared<ImageData>(
+        legacy.getProjectDir(), QStringLiteral("t.jpg"), image->getOriginalFile(), 1, &legacy);
+    legacy.getImageImporter()->suspendImport();
+    legacy.getImageImporter()->add(old, old->getOriginalFile());
+    legacy.terminateImport();
+    EXPECT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Import Not Complete")) == 1; }));
 }
 
 } // namespace
