@@ -101,7 +101,9 @@ public:
     };
 
     // Coalesces the saves asked for while it lives (on any thread) into one save that starts
-    // when the outermost batch ends. The project counts as saving from the first request.
+    // when the outermost batch ends. The project counts as saving from the first request. The
+    // ranking group that takes the new images writes its file once, at that end, too: an import
+    // of thousands of images would otherwise rewrite the growing file for every one.
     class SaveBatch
     {
     public:
@@ -440,6 +442,7 @@ private:
     bool m_savePending = false;  // a save is asked for and not yet started
     bool m_pendingFull = false;  // the pending save writes the records too
     int m_batchDepth = 0;
+    bool m_rankingFilesPending = false; // a ranking group took an image during the batch
     std::unique_ptr<SaveImageProject> m_saveThread;
 };
 

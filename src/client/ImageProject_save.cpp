@@ -4,6 +4,7 @@
 #include "client/ImportInstance.h"
 #include "client/SaveImageProject.h"
 #include "client/group/ImageGroup.h"
+#include "client/group/RankedImageGroup.h"
 #include "client/group/TrashGroup.h"
 #include "utils/DoubleFormat.h"
 #include "utils/ImageData.h"
@@ -59,7 +60,16 @@ void ImageProject::beginBatch()
 void ImageProject::endBatch()
 {
     std::lock_guard lock(m_projectLock);
-    if (--m_batchDepth == 0 && m_savePending)
+    if (--m_batchDepth > 0)
+        return;
+    if (m_rankingFilesPending) {
+        m_rankingFilesPending = false;
+        for (const auto &ranked : m_rankedGroups) {
+            if (ranked->isMaybeGroup())
+                writeGroupFile(*ranked);
+        }
+    }
+    if (m_savePending)
         startSaveThreadLocked();
 }
 

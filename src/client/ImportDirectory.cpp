@@ -340,6 +340,7 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
         std::lock_guard lock(m_addedMutex);
         m_added.push_back(image);
     };
+    const ImageProject::SaveBatch batch(*m_project);
     for (int i = m_currentIndex; i < m_files.size() && m_continue; ++i) {
         const QString &file = m_files.at(i);
         const QFileInfo info(file);

@@ -75,6 +75,24 @@ TEST_F(ImportDirectoryTest, AFolderImportsItsJpegAndTiffFilesAndRecordsTheImport
     }
 }
 
+TEST_F(ImportDirectoryTest, TheUnrankedGroupFileListsEveryImportedImageOnceTheImportEnds)
+{
+    photo(QStringLiteral("rank/a.jpg"));
+    photo(QStringLiteral("rank/b.jpg"));
+    photo(QStringLiteral("rank/c.jpg"));
+    importFolder(QStringLiteral("rank"));
+
+    const auto group = readXml(m_project->getGroupFile(QStringLiteral("Ranking - Maybe")));
+    QStringList listed;
+    for (const pugi::xml_node &name : group->document_element().child("image-list").children("image-name"))
+        listed << QString::fromUtf8(name.text().get());
+    QStringList ids;
+    for (const auto &image : m_project->getList())
+        ids << image->getID();
+    EXPECT_EQ(listed, ids);
+    EXPECT_EQ(listed.size(), 3);
+}
+
 TEST_F(ImportDirectoryTest, SubFoldersFollowTheFilesOfEachFolderInNaturalOrder)
 {
     photo(QStringLiteral("set/IMG_10.JPG"));
