@@ -408,4 +408,37 @@ void ImageData::loadCropSets()
     }
 }
 
+std::unique_ptr<ImageData> ImageData::fromLegacyProxiesByName(const QString &projectFolder, const QString &name,
+                                                              qint64 importTimeStamp, ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
+    record->m_imageId = name;
+    record->loadHighResSize();
+    record->loadCropSets();
+    record->updateEvents();
+    return record;
+}
+
+IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElement(const QString &projectFolder, const QString &name,
+                                                                  qint64 importTimeStamp, const QString &imageId,
+                                                                  const pugi::xml_node &element,
+                                                                  ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
+    record->m_imageId = imageId;
+    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
+    if (!size)
+        return size.status();
+    record->m_highResSize = size.value();
+    IoResult<std::optional<QSize>> original
+        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
+    if (!original)
+        return original.status();
+    record->m_originalSize = original.value();
+    record->loadCropSets(element);
+    record->loadExifData(element);
+    record->getEvents(element);
+    return record;
+}
+
 } // namespace orvella
