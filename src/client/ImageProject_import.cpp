@@ -3,7 +3,7 @@
 #include "client/ImageMain.h"
 #include "client/ImageProject_internal.h"
 #include "client/ImportDialogs.h"
-#include "client/LocateImage.h"
+#include "client/LocateImageQuestion.h"
 #include "client/PassiveImageImporter.h"
 #include "client/PlatformCalls.h"
 #include "client/group/ImageGroup.h"
@@ -20,8 +20,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutexLocker>
-#include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
 #include <mutex>
@@ -40,7 +38,7 @@ std::mutex &importerCreation()
 }
 
 // The words of the project's cancel question in the locate dialog.
-class LocateImageText final : public LocateImage::CancelDialogText
+class LocateImageText final : public LocateCancelDialogText
 {
 public:
     int getContinueIndex() const override { return 0; }
@@ -65,42 +63,13 @@ public:
 // The project's answer that ends the search for the remaining images.
 constexpr int kCancelRemaining = 2;
 
-struct LocateAnswer
+// The locate dialog's answer over the parent; a dialog that could not be shown ends the search.
+LocateImageQuestion::Answer askForOriginal(QWidget *parent, const QString &original,
+                                   const std::shared_ptr<ImageData> &image, const QImage &thumbnail)
 {
-    QString located;
-    QString lookIn;
-    int cancelChoice = -1;
-};
-
-// Runs the locate dialog on the GUI thread and waits for it. The dialog gets copies only.
-LocateAnswer runLocateDialog(QWidget *parent,
-                             const QString &original,
-                             const std::shared_ptr<ImageData> &image,
-                             const QImage &thumbnail)
-{
-    auto answer = std::make_shared<LocateAnswer>();
-    const QPointer<QWidget> owner = parent;
-    const bool hadParent = parent != nullptr;
-    const IoStatus waited = UiUtils::invokeAndWait([owner, hadParent, original, image, thumbnail, answer] {
-        static const LocateImageText text;
-        QWidget *window = hadParent && owner ? owner.data() : ImageMain::mainWindow();
-        std::unique_ptr<LocateImage> dialog = image
-                                                  ? LocateImage::create(window, original, image, &text, false)
-                                                  : LocateImage::create(window, original, thumbnail, &text);
-        if (!dialog) {
-            answer->cancelChoice = kCancelRemaining;
-            return;
-        }
-        dialog->runNow(nullptr);
-        answer->located = dialog->getLocatedFile();
-        answer->lookIn = dialog->getLookInFolder();
-        answer->cancelChoice = dialog->getCancelChoice();
-    });
-    if (!waited) {
-        projectLog(QStringLiteral(" COULD NOT WAIT ") + waited.errorMessage());
-        answer->cancelChoice = kCancelRemaining;
-    }
-    return *answer;
+    static const LocateImageText text;
+    return LocateImageQuestion::askAndWait(parent, original, image, thumbnail, &text)
+        .value_or(LocateImageQuestion::Answer{QString(), QString(), kCancelRemaining});
 }
 
 void relink(ImageData &image, const QString &file)
@@ -320,7 +289,7 @@ ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shar
                 candidate = QDir(folder).filePath(name);
         }
         if (candidate.isEmpty()) {
-            const LocateAnswer answer = runLocateDialog(parent, original, record, QImage());
+            const LocateImageQuestion::Answer answer = askForOriginal(parent, original, record, QImage());
             if (!answer.lookIn.isEmpty())
                 folder = answer.lookIn;
             if (!answer.located.isEmpty() && QFileInfo(answer.located).isFile())
@@ -349,7 +318,7 @@ QString ImageProject::locateLegacyOriginal(const QString &original,
         if (read)
             thumbnail = read.value();
     }
-    const LocateAnswer answer = runLocateDialog(parent, original, nullptr, thumbnail);
+    const LocateImageQuestion::Answer answer = askForOriginal(parent, original, nullptr, thumbnail);
     if (!answer.lookIn.isEmpty())
         locatedFolder = answer.lookIn;
     if (answer.cancelChoice == kCancelRemaining)

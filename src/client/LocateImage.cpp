@@ -75,8 +75,6 @@ int ask(QWidget *parent,
 
 } // namespace
 
-LocateImage::CancelDialogText::~CancelDialogText() = default;
-
 LocateImage::LocateImage(QWidget *parent,
                          const QString &originalFile,
                          std::shared_ptr<ImageData> image,

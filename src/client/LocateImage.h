@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/LocateCancelDialogText.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -19,18 +21,7 @@ class ImageData;
 class LocateImage : public QDialog
 {
 public:
-    // How a caller words the question asked when the photographer cancels, and which of its
-    // options means "go on locating this image".
-    class CancelDialogText
-    {
-    public:
-        virtual ~CancelDialogText();
-        virtual int getContinueIndex() const = 0;
-        virtual int getInitialIndex() const = 0;
-        virtual QString getMessage() const = 0;
-        virtual QStringList getOptions() const = 0;
-        virtual QString getTitle() const = 0;
-    };
+    using CancelDialogText = LocateCancelDialogText;
 
     // The parent must be a window; otherwise " Parent window for Locate Image must be a Frame or
     // Dialog " is printed and none is made. The text provider is not owned and must outlive the
