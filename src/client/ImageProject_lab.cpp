@@ -39,22 +39,18 @@ const QString SEPIA_SERVICE = QStringLiteral("SEP7721937435");
 // Asks on the GUI thread and waits; -1 when the question could not be shown.
 int ask(const QString &title, const QString &text, int messageKind, const QStringList &buttons, int initial)
 {
-    UserDialogs::Answer answer;
-    const IoStatus waited = UiUtils::invokeAndWait([&] {
-        UserDialogs::Message message;
-        message.parent = ImageMain::mainWindow();
-        message.title = title;
-        message.text = text;
-        message.messageKind = messageKind;
-        message.buttonTexts = buttons;
-        message.initialButton = initial;
-        answer = UiUtils::userDialogs()->showModal(message);
-    });
-    if (!waited.ok()) {
-        projectLog(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ") + waited.errorMessage());
+    UserDialogs::Message message;
+    message.title = title;
+    message.text = text;
+    message.messageKind = messageKind;
+    message.buttonTexts = buttons;
+    message.initialButton = initial;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer) {
+        projectLog(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ") + answer.errorMessage());
         return UserDialogs::CLOSED_OPTION;
     }
-    return answer.option;
+    return answer.value().option;
 }
 
 void forEachElement(pugi::xml_node node, const char *name, const std::function<void(pugi::xml_node)> &visit)

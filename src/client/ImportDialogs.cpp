@@ -1,35 +1,21 @@
 #include "client/ImportDialogs.h"
 
-#include "client/ImageMain.h"
 #include "utils/UiUtils.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <iostream>
-#include <memory>
 
 namespace orvella {
 
 UserDialogs::Answer ImportDialogs::ask(const UserDialogs::Message &message, bool *waited)
 {
+    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
     if (waited)
-        *waited = true;
-    auto answer = std::make_shared<UserDialogs::Answer>();
-    const QPointer<QWidget> parent = message.parent;
-    const bool hadParent = message.parent != nullptr;
-    const IoStatus status = UiUtils::invokeAndWait([shown = message, parent, hadParent, answer]() mutable {
-        // A parent that went away while the question waited is replaced by the main window.
-        shown.parent = hadParent && parent ? parent.data() : ImageMain::mainWindow();
-        *answer = UiUtils::userDialogs()->showModal(shown);
-    });
-    if (!status) {
-        std::cout << " COULD NOT WAIT " << status.errorMessage().toStdString() << std::endl;
-        if (waited)
-            *waited = false;
+        *waited = answer.ok();
+    if (!answer) {
+        std::cout << " COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
         return UserDialogs::Answer();
     }
-    return *answer;
+    return answer.value();
 }
 
 int ImportDialogs::askOption(QWidget *parent,

@@ -90,22 +90,16 @@ UserDialogs::Answer present(const UserDialogs::Message &message)
     return dialogs->showModal(message);
 }
 
-// Shows the message on the GUI thread, from whichever thread asks.
+// Shows the message on the GUI thread, from whichever thread asks; a failed wait is logged and
+// answers as a closed dialog.
 UserDialogs::Answer ask(const UserDialogs::Message &message)
 {
-    if (UiUtils::isGuiThread())
-        return present(message);
-    const QPointer<QWidget> parent = message.parent;
-    auto answer = std::make_shared<UserDialogs::Answer>();
-    const IoStatus waited = UiUtils::invokeAndWait([shown = message, parent, answer]() mutable {
-        shown.parent = parent ? parent.data() : ImageMain::mainWindow();
-        *answer = present(shown);
-    });
-    if (!waited) {
-        log(kWaitFailed + waited.errorMessage());
+    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer) {
+        log(kWaitFailed + answer.errorMessage());
         return UserDialogs::Answer();
     }
-    return *answer;
+    return answer.value();
 }
 
 // GUI thread.
@@ -193,6 +187,26 @@ IoStatus UiUtils::invokeAndWait(const std::function<void()> &task)
         handoff->ran.wait_for(lock, kInterruptionCheck);
     }
     return handoff->failure.isNull() ? IoStatus::success() : IoStatus::failure(handoff->failure);
+}
+
+IoResult<UserDialogs::Answer> UiUtils::askAndWait(const UserDialogs::Message &message)
+{
+    if (isGuiThread()) {
+        UserDialogs::Message shown = message;
+        if (!shown.parent)
+            shown.parent = ImageMain::mainWindow();
+        return present(shown);
+    }
+    const QPointer<QWidget> parent = message.parent;
+    const bool hadParent = message.parent != nullptr;
+    auto answer = std::make_shared<UserDialogs::Answer>();
+    const IoStatus waited = invokeAndWait([shown = message, parent, hadParent, answer]() mutable {
+        shown.parent = hadParent && parent ? parent.data() : ImageMain::mainWindow();
+        *answer = present(shown);
+    });
+    if (!waited)
+        return waited;
+    return *answer;
 }
 
 std::shared_ptr<UserDialogs> UiUtils::userDialogs()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "utils/IoResult.h"
+#include "utils/UserDialogs.h"
 
 #include <QPoint>
 #include <QRect>
@@ -17,7 +18,6 @@ class QWidget;
 
 namespace orvella {
 
-class UserDialogs;
 
 // The program's helpers around the GUI thread: handing work to it, telling and asking the person
 // at the screen, and small chores on widgets and windows. No state of its own besides the
@@ -67,6 +67,11 @@ public:
     // As above, the message centred in the rectangle (the bounds of the parent window's screen).
     static void showMessageLater(
         QWidget *parent, const QString &message, const QString &title, int messageKind, const QRect &screen);
+
+    // Shows the message modally on the GUI thread, from whichever thread asks, and answers the
+    // person's reply once it is closed; the failure of the wait otherwise, not logged. The message
+    // is copied into the hand-off; a parent gone meanwhile is replaced by the main window.
+    static IoResult<UserDialogs::Answer> askAndWait(const UserDialogs::Message &message);
 
     // Shows the message and returns once it is closed: true, or false when the wait failed (logged).
     static bool

@@ -1,6 +1,5 @@
 #include "client/group/TrashGroup.h"
 
-#include "client/ImageMain.h"
 #include "client/ImageProject.h"
 #include "client/PassiveImageImporter.h"
 #include "client/group/CompositeImagesGroup.h"
@@ -42,22 +41,16 @@ QString nameInHtml(const ImageData &image)
     return image.toString().toHtmlEscaped();
 }
 
-// Shows the question on the GUI thread (handed over and waited for from a worker) and answers the
-// person's reply; none, with the failure, when the wait failed.
+// The person's reply to the question, asked on the GUI thread from any thread; none, with the
+// failure, when the wait failed.
 std::optional<UserDialogs::Answer> ask(const UserDialogs::Message &message, QString &failure)
 {
-    auto answer = std::make_shared<UserDialogs::Answer>();
-    const IoStatus waited = UiUtils::invokeAndWait([message, answer] {
-        UserDialogs::Message shown = message;
-        if (!shown.parent)
-            shown.parent = ImageMain::mainWindow();
-        *answer = UiUtils::userDialogs()->showModal(shown);
-    });
-    if (!waited) {
-        failure = waited.errorMessage();
+    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer) {
+        failure = answer.errorMessage();
         return std::nullopt;
     }
-    return *answer;
+    return answer.value();
 }
 
 UserDialogs::Message question(const QString &title, const QString &text, const QStringList &buttons)
