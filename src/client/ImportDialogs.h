@@ -30,6 +30,12 @@ public:
                          const QStringList &buttons,
                          int initialButton,
                          bool *waited = nullptr);
+
+    // The two messages of a file that could not be taken into the project, as the import and the
+    // generator both show them: the file (its absolute path) is corrupt or no image, or too big
+    // for the memory the program has.
+    static QString badImageText(const QString &file);
+    static QString imageTooBigText(const QString &file);
 };
 
 } // namespace orvella

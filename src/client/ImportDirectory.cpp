@@ -1,6 +1,5 @@
 #include "client/ImportDirectory.h"
 
-#include "client/ImageMain.h"
 #include "client/ImageProject.h"
 #include "client/ImportDialogs.h"
 #include "client/ImportInstance.h"
@@ -9,7 +8,6 @@
 #include "utils/FileUtils.h"
 #include "utils/ImageData.h"
 #include "utils/NaturalNameOrder.h"
-#include "utils/SystemPreferences.h"
 #include "utils/UiUtils.h"
 #include "utils/UserDialogs.h"
 
@@ -478,14 +476,19 @@ std::shared_ptr<ImageData> ImportDirectory::showRename(int index, qint64 timeSta
 
 void ImportDirectory::showFileMessage(const QString &title, const QString &file, const QString &text)
 {
-    const int choice = ImportDialogs::askOption(
-        m_mainWindow,
-        QStringLiteral("<html>There was an error adding the image:<p><p>")
-            + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>") + text,
-        title,
-        UserDialogs::WARNING_MESSAGE,
-        {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")},
-        0);
+    askToGoOn(title,
+              QStringLiteral("<html>There was an error adding the image:<p><p>")
+                  + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>") + text);
+}
+
+void ImportDirectory::askToGoOn(const QString &title, const QString &text)
+{
+    const int choice = ImportDialogs::askOption(m_mainWindow,
+                                                text,
+                                                title,
+                                                UserDialogs::WARNING_MESSAGE,
+                                                {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")},
+                                                0);
     if (choice == 1)
         stopImport();
 }
@@ -504,39 +507,12 @@ void ImportDirectory::showFileDoesNotExist(const QString &file)
 void ImportDirectory::showBadImageError(const QString &file, const QString &failure)
 {
     log(QStringLiteral("THERE WAS AN ERROR WHEN TRYING TO ADD AN IMAGE TO THE PROJECT ") + failure);
-    showFileMessage(QStringLiteral("Bad Image File!"),
-                    file,
-                    QStringLiteral("Either the image data is corrupt or the file is not actually <p>")
-                        + QStringLiteral("a valid image file. Please use JPEG, JPG, TIF, TIFF, image <p>")
-                        + QStringLiteral("files only. If you would like to continue adding images press <p>")
-                        + QStringLiteral("the OK button, else press Stop Adding Images to stop."));
+    askToGoOn(QStringLiteral("Bad Image File!"), ImportDialogs::badImageText(file));
 }
 
 void ImportDirectory::showOutOfMemoryError(const QString &file)
 {
-    QString text = QStringLiteral("<html>The image:<p><p>")
-                   + QFileInfo(file).absoluteFilePath().toHtmlEscaped() + QStringLiteral("<p><p>")
-                   + QStringLiteral("is too big for the amount of memory allocated to <p>")
-                   + QString::fromLatin1(ImageMain::PROGRAM_NAME)
-                   + QStringLiteral(" (this program). This image will not <p>")
-                   + QStringLiteral("be added to your project. If you wish to allocate more <p>");
-    if (SystemPreferences::isMac())
-        text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
-                + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
-                + QStringLiteral("please contact our customer support (contact information <p>")
-                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
-                + QStringLiteral(").");
-    else
-        text += QStringLiteral("memory to the program please see Preferences under <p>")
-                + QStringLiteral("Setup on the main menu, and then select System Options.<p>");
-    const int choice = ImportDialogs::askOption(m_mainWindow,
-                                                text,
-                                                QStringLiteral("Image Too Big!"),
-                                                UserDialogs::WARNING_MESSAGE,
-                                                {QStringLiteral("OK"), QStringLiteral("Stop Adding Images")},
-                                                0);
-    if (choice == 1)
-        stopImport();
+    askToGoOn(QStringLiteral("Image Too Big!"), ImportDialogs::imageTooBigText(file));
 }
 
 void ImportDirectory::showLocatingImageError(const QString &failure)

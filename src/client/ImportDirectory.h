@@ -85,6 +85,8 @@ private:
     std::shared_ptr<ImageData> addImage(const QString &file, const QString &name, qint64 timeStamp);
     std::shared_ptr<ImageData> showRename(int index, qint64 timeStamp);
     void showFileMessage(const QString &title, const QString &file, const QString &failure);
+    // The warning with "OK" and "Stop Adding Images"; the second stops the import.
+    void askToGoOn(const QString &title, const QString &text);
     void showFileDoesNotExist(const QString &file);
     void showBadImageError(const QString &file, const QString &failure);
     void showOutOfMemoryError(const QString &file);

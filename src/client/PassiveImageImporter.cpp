@@ -10,7 +10,6 @@
 #include "ui/TableLayout.h"
 #include "utils/CropSet.h"
 #include "utils/ImageData.h"
-#include "utils/SystemPreferences.h"
 #include "utils/UiUtils.h"
 #include "utils/UserDialogs.h"
 #include "utils/XmlUtils.h"
@@ -542,28 +541,10 @@ int PassiveImageImporter::reportFailure(const Job &job, int code)
     QString text;
     if (code == CORRUPT) {
         title = QStringLiteral("Image Is Corrupted!");
-        text = QStringLiteral("<html>There was an error adding the image:<p><p>") + path
-               + QStringLiteral("<p><p>")
-               + QStringLiteral("Either the image data is corrupt or the file is not actually <p>")
-               + QStringLiteral("a valid image file. Please use JPEG, JPG, TIF, TIFF, image <p>")
-               + QStringLiteral("files only. If you would like to continue adding images press <p>")
-               + QStringLiteral("the OK button, else press Stop Adding Images to stop.");
+        text = ImportDialogs::badImageText(path);
     } else {
         title = QStringLiteral("Image Too Big!");
-        text = QStringLiteral("<html>The image:<p><p>") + path + QStringLiteral("<p><p>")
-               + QStringLiteral("is too big for the amount of memory allocated to <p>")
-               + QString::fromLatin1(ImageMain::PROGRAM_NAME)
-               + QStringLiteral(" (this program). This image will not <p>")
-               + QStringLiteral("be added to your project. If you wish to allocate more <p>");
-        if (SystemPreferences::isMac())
-            text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
-                    + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
-                    + QStringLiteral("please contact our customer support (contact information <p>")
-                    + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
-                    + QStringLiteral(").");
-        else
-            text += QStringLiteral("memory to the program please see Preferences under <p>")
-                    + QStringLiteral("Setup on the main menu, and then select System Options.<p>");
+        text = ImportDialogs::imageTooBigText(path);
     }
     log(QStringLiteral(" THE IMAGE COULD NOT BE IMPORTED ") + job.image->getName() + QLatin1Char(' ') + path);
     const bool suspended = isSuspended();
