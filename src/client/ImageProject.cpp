@@ -90,8 +90,8 @@ void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify
         m_allImages->addImage(image, notify);
     if (m_ungrouped)
         m_ungrouped->addImage(image, notify);
-    if (m_importer)
-        m_importer->clearFirstImageFlag();
+    if (PassiveImageImporter *importer = getRunningImageImporter())
+        importer->clearFirstImageFlag();
     offerToRankingGroups(image);
 }
 
