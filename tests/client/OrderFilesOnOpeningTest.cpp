@@ -14,12 +14,6 @@
 namespace orvella {
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class OrderFilesOnOpeningTest : public test::ProjectFixture
 {
 };
@@ -55,7 +49,7 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
     ASSERT_TRUE(opened) << opened.message.toStdString();
     ImageProject &project = *opened.project;
     project.waitForSaves();
-    EXPECT_EQ(readAll(orderFile), order) << "opening leaves the file as it was";
+    EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
     EXPECT_TRUE(
         test::ScriptedUser::current().shown().back().message.text.contains("Order1 - a.jpg, 5x7 x 3"));
@@ -69,8 +63,8 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
     EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("4x6"))), 2);
 
     current->updateQty(image, crop, project.getLab()->getImageSize(QStringLiteral("8x10")), 1);
-    EXPECT_EQ(readAll(orderFile + QStringLiteral(".bak")), order);
-    const QByteArray rewritten = readAll(orderFile);
+    EXPECT_EQ(fileBytes(orderFile + QStringLiteral(".bak")), order);
+    const QByteArray rewritten = fileBytes(orderFile);
     EXPECT_TRUE(rewritten.contains("<size-id>8x10</size-id>"));
     EXPECT_FALSE(rewritten.contains("5x7"));
 }

@@ -7,6 +7,7 @@
 
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -26,16 +27,12 @@
 namespace orvella {
 namespace {
 
+using test::fileBytes;
+
 using History = OrvellaHistory;
 
 const QString Registry = QStringLiteral("Orvella/Projects/ProjectNameFiles/");
 const QString Folder = QStringLiteral("03142024301205");
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Tells the test thread each result as it comes from the search thread.
 class RecordingListener : public History::RemoteProjectListener

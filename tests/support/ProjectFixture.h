@@ -6,6 +6,7 @@
 
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -118,21 +119,9 @@ protected:
         return document.ok() ? std::move(document).value() : std::make_unique<pugi::xml_document>();
     }
 
-    static QStringList childNames(const pugi::xml_node &node)
-    {
-        QStringList names;
-        for (const pugi::xml_node &child : node.children()) {
-            if (child.type() == pugi::node_element)
-                names << QString::fromUtf8(child.name());
-        }
-        return names;
-    }
+    static QStringList childNames(const pugi::xml_node &node) { return test::childNames(node); }
 
-    static QByteArray fileBytes(const QString &path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray fileBytes(const QString &path) { return test::fileBytes(path); }
 
     // Runs the GUI thread's queue until the condition holds or ten seconds have passed.
     static bool waitUntil(const std::function<bool()> &condition)

@@ -7,6 +7,7 @@
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -21,6 +22,8 @@
 
 namespace orvella {
 namespace {
+
+using test::childNames;
 
 QString print(const QString &id, double width, double height, int xMin, int yMin)
 {
@@ -56,16 +59,6 @@ std::unique_ptr<pugi::xml_document> readFile(const QString &path)
     IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
     EXPECT_TRUE(document.ok()) << document.errorMessage().toStdString();
     return document.ok() ? std::move(document).value() : std::make_unique<pugi::xml_document>();
-}
-
-QStringList childNames(const pugi::xml_node &node)
-{
-    QStringList names;
-    for (const pugi::xml_node &child : node.children()) {
-        if (child.type() == pugi::node_element)
-            names << QString::fromUtf8(child.name());
-    }
-    return names;
 }
 
 QStringList imageSizeIds(const pugi::xml_node &root)

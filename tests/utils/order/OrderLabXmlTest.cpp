@@ -11,6 +11,7 @@
 #include "support/OrderTestProject.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,6 +21,8 @@
 
 namespace orvella {
 namespace {
+
+using test::childNames;
 
 using test::OrderTestProject;
 
@@ -191,16 +194,6 @@ constexpr char kSchema[] = R"(<?xml version="1.0" encoding="UTF-8"?>
   </xs:element>
 </xs:schema>
 )";
-
-QStringList childNames(const pugi::xml_node &node)
-{
-    QStringList names;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            names.append(QString::fromUtf8(child.name()));
-    }
-    return names;
-}
 
 QStringList imageNames(const pugi::xml_node &root)
 {

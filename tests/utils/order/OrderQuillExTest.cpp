@@ -7,6 +7,7 @@
 #include "support/OrderDataBuilder.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -17,17 +18,9 @@
 namespace orvella {
 namespace {
 
-using test::OrderTestProject;
+using test::childNames;
 
-QStringList childNames(const pugi::xml_node &node)
-{
-    QStringList names;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            names.append(QString::fromUtf8(child.name()));
-    }
-    return names;
-}
+using test::OrderTestProject;
 
 class OrderQuillExTest : public test::TempHomeTest
 {

@@ -10,6 +10,7 @@
 #include "support/OrderTestProject.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QFile>
 
@@ -19,23 +20,10 @@
 namespace orvella {
 namespace {
 
+using test::childNames;
+using test::fileBytes;
+
 using test::OrderTestProject;
-
-QStringList childNames(const pugi::xml_node &node)
-{
-    QStringList names;
-    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
-        if (child.type() == pugi::node_element)
-            names.append(QString::fromUtf8(child.name()));
-    }
-    return names;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class OrderTest : public test::TempHomeTest
 {
@@ -99,10 +87,10 @@ TEST_F(OrderTest, EveryAnnouncedChangeIsWrittenToTheOrderFile)
 {
     const auto image = kit().addImage(QStringLiteral("a.jpg"));
     kit().order().updateQty(image, kit().firstCrop(*image), kit().size("4x6"), 2);
-    EXPECT_TRUE(readAll(kit().orderFile()).contains("<qty>2</qty>"));
+    EXPECT_TRUE(fileBytes(kit().orderFile()).contains("<qty>2</qty>"));
 
     kit().order().updateQty(image, kit().firstCrop(*image), kit().size("4x6"), 5, false);
-    EXPECT_TRUE(readAll(kit().orderFile()).contains("<qty>2</qty>")) << "an unannounced change is not saved";
+    EXPECT_TRUE(fileBytes(kit().orderFile()).contains("<qty>2</qty>")) << "an unannounced change is not saved";
 }
 
 TEST_F(OrderTest, AnOrderWithLinesOnTwoCropMasksAndTwoSizesReadsBackEqual)
@@ -250,11 +238,11 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
         std::string::npos)
         << log.text();
     EXPECT_EQ(order.getQty(*image, *crop, *kit().size("4x6")), 2);
-    EXPECT_EQ(readAll(kit().orderFile()), bytes) << "reading never writes the file";
+    EXPECT_EQ(fileBytes(kit().orderFile()), bytes) << "reading never writes the file";
 
     const QString backup = kit().orderFile() + QStringLiteral(".bak");
     ASSERT_TRUE(order.backupBeforeFirstWrite(kit().orderFile()));
-    EXPECT_EQ(readAll(backup), bytes);
+    EXPECT_EQ(fileBytes(backup), bytes);
     QFile::remove(backup);
     ASSERT_TRUE(order.backupBeforeFirstWrite(kit().orderFile()));
     EXPECT_FALSE(QFile::exists(backup)) << "only the first write keeps a copy";
