@@ -5,10 +5,10 @@
 //   orvella_bench make <folder> <count>   writes <count> camera-sized JPEGs and one 24-megapixel JPEG
 //   orvella_bench run <folder>            times the passes over what "make" wrote
 
-#include "client/PlatformCalls.h"
-#include "utils/ImageMetadata.h"
-#include "utils/ImageUtils.h"
-#include "utils/JpegCodec.h"
+#include "shell/PlatformCalls.h"
+#include "image/ImageMetadata.h"
+#include "image/ImageUtils.h"
+#include "image/JpegCodec.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -5,16 +5,16 @@
 //
 //   orvella_project_bench [images]
 
-#include "client/ImageMain.h"
-#include "client/ImageProject.h"
-#include "client/group/ImageGroup.h"
-#include "client/group/TrashGroup.h"
-#include "utils/CropSet.h"
-#include "utils/ImageData.h"
-#include "utils/ImageSize.h"
-#include "utils/OrvelLab.h"
-#include "utils/order/Order.h"
-#include "utils/order/OrderData.h"
+#include "shell/ImageMain.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/TrashGroup.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
+#include "order/OrderData.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -9,12 +9,12 @@
 //
 // Run with HOME pointing at a scratch folder: the project is made in its data home.
 
-#include "client/ImageProject.h"
-#include "client/ImportDirectory.h"
-#include "client/PassiveImageImporter.h"
-#include "utils/ImageUtils.h"
-#include "utils/UiUtils.h"
-#include "utils/UserDialogs.h"
+#include "project/ImageProject.h"
+#include "project/ImportDirectory.h"
+#include "project/PassiveImageImporter.h"
+#include "image/ImageUtils.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
 
 #include <QApplication>
 #include <QDir>

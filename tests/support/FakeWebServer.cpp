@@ -1,6 +1,6 @@
 #include "FakeWebServer.h"
 
-#include "utils/SystemPreferences.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QFile>
 #include <QHash>

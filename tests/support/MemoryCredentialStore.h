@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/CredentialStore.h"
+#include "base/settings/CredentialStore.h"
 
 #include <QHash>
 

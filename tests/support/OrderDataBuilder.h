@@ -1,11 +1,11 @@
 #pragma once
 
-#include "utils/ImageSize.h"
-#include "utils/OrvelLab.h"
-#include "utils/order/DisplayableService.h"
-#include "utils/order/DisplayableServiceSize.h"
-#include "utils/order/Order.h"
-#include "utils/order/OrderData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "order/DisplayableService.h"
+#include "order/DisplayableServiceSize.h"
+#include "order/Order.h"
+#include "order/OrderData.h"
 
 #include <QMap>
 #include <QString>

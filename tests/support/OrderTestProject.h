@@ -1,12 +1,12 @@
 #pragma once
 
-#include "client/ImageProject.h"
-#include "utils/CropSet.h"
-#include "utils/ImageData.h"
-#include "utils/ImageSize.h"
-#include "utils/OrvelLab.h"
-#include "utils/Package.h"
-#include "utils/order/Order.h"
+#include "project/ImageProject.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "order/Order.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "client/ImageMain.h"
-#include "utils/OrvelLab.h"
-#include "utils/XmlUtils.h"
+#include "shell/ImageMain.h"
+#include "lab/OrvelLab.h"
+#include "base/XmlUtils.h"
 
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"

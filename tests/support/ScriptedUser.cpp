@@ -1,6 +1,6 @@
 #include "ScriptedUser.h"
 
-#include "utils/UiUtils.h"
+#include "base/UiUtils.h"
 
 namespace orvella::test {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "utils/UserDialogs.h"
+#include "base/UserDialogs.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "MemoryCredentialStore.h"
 #include "ScriptedUser.h"
 
-#include "utils/SystemPreferences.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QDir>
 #include <QFile>

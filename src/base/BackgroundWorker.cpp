@@ -1,0 +1,168 @@
+#include "base/BackgroundWorker.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+constexpr int kLowestPriority = 1;
+constexpr int kNormalPriority = 5;
+constexpr int kHighestPriority = 10;
+
+// Qt cannot wake a waiting thread when its interruption is requested, so get looks at the
+// request this often.
+constexpr std::chrono::milliseconds kInterruptionCheck(50);
+
+QThread::Priority threadPriority(int priority)
+{
+    if (priority <= kLowestPriority)
+        return QThread::LowestPriority;
+    if (priority < kNormalPriority)
+        return QThread::LowPriority;
+    if (priority == kNormalPriority)
+        return QThread::NormalPriority;
+    if (priority < kHighestPriority)
+        return QThread::HighPriority;
+    return QThread::HighestPriority;
+}
+
+void logFailure(const char *what)
+{
+    std::cout << " EXCEPTION IN BACKGROUND TASK " << what << std::endl;
+}
+
+} // namespace
+
+BackgroundWorker::BackgroundWorker() = default;
+
+BackgroundWorker::~BackgroundWorker()
+{
+    if (m_thread)
+        m_thread->wait();
+}
+
+void BackgroundWorker::start()
+{
+    std::shared_ptr<BackgroundWorker> self = weak_from_this().lock();
+    Q_ASSERT_X(self, "BackgroundWorker::start", "a task is made with std::make_shared");
+    if (!self) {
+        std::cout << " BACKGROUND TASK NOT STARTED: IT IS NOT SHARED" << std::endl;
+        return;
+    }
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_started || !m_running)
+            return;
+        m_started = true;
+        m_keepAlive = std::move(self);
+    }
+    launch();
+}
+
+QVariant BackgroundWorker::get()
+{
+    QThread *caller = QThread::currentThread();
+    std::unique_lock lock(m_mutex);
+    while (m_started && m_running) {
+        if (caller->isInterruptionRequested())
+            return QVariant();
+        m_ended.wait_for(lock, kInterruptionCheck);
+    }
+    return m_value;
+}
+
+QVariant BackgroundWorker::getValue() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_value;
+}
+
+void BackgroundWorker::setValue(const QVariant &value)
+{
+    const std::lock_guard lock(m_mutex);
+    m_value = value;
+}
+
+void BackgroundWorker::interrupt()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_interrupted = true;
+        if (m_thread)
+            m_thread->requestInterruption();
+        m_running = false;
+    }
+    m_ended.notify_all();
+}
+
+bool BackgroundWorker::setPriority(int priority)
+{
+    if (priority < kLowestPriority || priority > kHighestPriority) {
+        std::cout << " THREAD PRIORITY OUT OF RANGE " << priority << std::endl;
+        return false;
+    }
+    const std::lock_guard lock(m_mutex);
+    m_priority = priority;
+    if (m_thread && m_thread->isRunning())
+        m_thread->setPriority(threadPriority(priority));
+    return true;
+}
+
+std::optional<int> BackgroundWorker::priority() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_priority;
+}
+
+void BackgroundWorker::finished() {}
+
+bool BackgroundWorker::isInterrupted() const
+{
+    return m_interrupted;
+}
+
+void BackgroundWorker::launch()
+{
+    const std::lock_guard lock(m_mutex);
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->start(m_priority ? threadPriority(*m_priority) : QThread::InheritPriority);
+}
+
+void BackgroundWorker::run()
+{
+    bool returned = false;
+    try {
+        setValue(construct());
+        returned = true;
+    } catch (const std::exception &error) {
+        logFailure(error.what());
+    } catch (...) {
+        logFailure("of an unknown kind");
+    }
+
+    std::shared_ptr<BackgroundWorker> self;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_running = false;
+        self = std::move(m_keepAlive);
+    }
+    m_ended.notify_all();
+    // The posted call takes over the run's reference and drops it itself, so the task is released
+    // on the GUI thread and never on its own: the call object may be deleted on either thread.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self = std::move(self), returned]() mutable {
+            if (returned)
+                self->finished();
+            self.reset();
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace orvella

@@ -1,0 +1,59 @@
+#include "base/BrowserControl.h"
+
+#include "base/net/URLConnector.h"
+
+#include <QMutex>
+#include <QProcess>
+
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+const QString kOpener = QStringLiteral("xdg-open");
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+QMutex openerMutex;
+BrowserControl::Opener replacementOpener; // guarded by openerMutex
+
+} // namespace
+
+void BrowserControl::setOpener(Opener opener)
+{
+    const QMutexLocker locker(&openerMutex);
+    replacementOpener = std::move(opener);
+}
+
+void BrowserControl::displayURL(const QString &address)
+{
+    Opener replacement;
+    {
+        const QMutexLocker locker(&openerMutex);
+        replacement = replacementOpener;
+    }
+    if (replacement) {
+        replacement(address);
+        return;
+    }
+    const QString command = kOpener + QLatin1Char(' ') + URLConnector::diagnosticAddress(address);
+    if (!URLConnector::addressProblem(address).isNull()) {
+        log(QLatin1String("Could not invoke browser, not a web address: ")
+            + URLConnector::diagnosticAddress(address));
+        return;
+    }
+    QProcess opener;
+    opener.setProgram(kOpener);
+    opener.setArguments({address});
+    opener.setStandardInputFile(QProcess::nullDevice());
+    if (!opener.startDetached()) {
+        log(QLatin1String("Could not invoke browser, command=") + command);
+        log(QLatin1String("Caught: ") + opener.errorString());
+    }
+}
+
+} // namespace orvella

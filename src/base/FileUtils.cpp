@@ -1,0 +1,563 @@
+#include "base/FileUtils.h"
+
+#include "shell/PlatformCalls.h"
+#include "base/NaturalNameOrder.h"
+#include "base/PathContainment.h"
+#include "base/settings/SystemPreferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+constexpr QStringView specialCharacters = u"\\/:*?\"<>|~";
+constexpr qint64 copyChunkBytes = 1024;
+
+const QString unzipErrorText = QStringLiteral("THERE WAS AN ERROR UNZIPPING A FILE ");
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+bool isSpecialCharacter(QChar c)
+{
+    return specialCharacters.contains(c);
+}
+
+// Linux takes the branch of every platform that is not a Mac.
+QString programFilesDir(bool isMac)
+{
+    return isMac ? QStringLiteral("/Applications/") : QStringLiteral("/usr/bin/");
+}
+
+// A path as a file object of the platform keeps it: repeated separators collapsed, no trailing
+// separator except for the root.
+QString normalizedPath(const QString &path)
+{
+    QString normalized;
+    normalized.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == QLatin1Char('/') && normalized.endsWith(QLatin1Char('/')))
+            continue;
+        normalized += c;
+    }
+    if (normalized.size() > 1 && normalized.endsWith(QLatin1Char('/')))
+        normalized.chop(1);
+    return normalized;
+}
+
+// The path's parent folder as written, null when the path names none (a bare name, the root).
+QString parentPath(const QString &normalized)
+{
+    const qsizetype slash = normalized.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0 || normalized == QLatin1String("/"))
+        return QString();
+    if (slash == 0)
+        return QStringLiteral("/");
+    return normalized.left(slash);
+}
+
+QString childPath(const QString &parent, const QString &name)
+{
+    if (parent.isNull())
+        return name;
+    if (parent.endsWith(QLatin1Char('/')))
+        return parent + name;
+    return parent + QLatin1Char('/') + name;
+}
+
+// A link counts as something under its name even when it leads nowhere.
+bool somethingExists(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+bool isFolderToEnter(const QFileInfo &info)
+{
+    return info.isDir() && !info.isSymLink();
+}
+
+// A folder that cannot be listed counts as empty.
+QFileInfoList entriesOf(const QString &folder, const FileUtils::NameFilter &filter = {})
+{
+    if (folder.isEmpty())
+        return {};
+    QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
+    if (filter)
+        entries.removeIf([&filter](const QFileInfo &entry) { return !filter(entry.fileName()); });
+    return entries;
+}
+
+IoStatus copyToEnd(QIODevice &input, const QString &inputName, const QString &destination)
+{
+    QSaveFile output(destination);
+    if (!output.open(QIODevice::WriteOnly))
+        return IoStatus::failure(destination, output.errorString());
+    char chunk[copyChunkBytes];
+    for (;;) {
+        const qint64 read = input.read(chunk, copyChunkBytes);
+        if (read < 0) {
+            output.cancelWriting();
+            return IoStatus::failure(inputName, input.errorString());
+        }
+        if (read == 0) {
+            if (input.isSequential() && input.waitForReadyRead(-1))
+                continue;
+            break;
+        }
+        if (output.write(chunk, read) != read) {
+            output.cancelWriting();
+            return IoStatus::failure(destination, output.errorString());
+        }
+    }
+    if (!output.commit())
+        return IoStatus::failure(destination, output.errorString());
+    return IoStatus::success();
+}
+
+// The tree's own destination is passed down so that copying a folder into itself ends.
+IoStatus
+copyTree(const QString &sourceFolder, const QString &destinationFolder, const QString &topDestination)
+{
+    if (!QFileInfo::exists(destinationFolder))
+        QDir().mkpath(destinationFolder);
+    if (!QFileInfo(destinationFolder).isDir())
+        return IoStatus::failure(QStringLiteral("The file being copied to is not a folder"));
+
+    const QDir destination(destinationFolder);
+    for (const QFileInfo &entry : entriesOf(sourceFolder)) {
+        if (entry.isSymLink()) {
+            log(QStringLiteral(" SKIPPING A LINK WHILE COPYING ") + entry.filePath());
+            continue;
+        }
+        const QString target = destination.filePath(entry.fileName());
+        IoStatus status = IoStatus::success();
+        if (entry.isDir()) {
+            if (entry.canonicalFilePath() == topDestination)
+                continue;
+            status = copyTree(entry.filePath(), target, topDestination);
+        } else if (entry.isFile()) {
+            status = FileUtils::copyFile(entry.filePath(), target);
+        } else {
+            log(QStringLiteral(" SKIPPING A SPECIAL FILE WHILE COPYING ") + entry.filePath());
+        }
+        if (!status)
+            return status;
+    }
+    return IoStatus::success();
+}
+
+IoResult<QString> readWholeFile(const QString &path)
+{
+    if (path.isNull())
+        return IoStatus::failure(QStringLiteral("The file is null"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoStatus::failure(path, file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return IoStatus::failure(path, file.errorString());
+    const QString text = QString::fromUtf8(bytes);
+    return text.isNull() ? QString("") : text;
+}
+
+QString entryNameFor(const QString &file, const QString &rootFolder)
+{
+    const QString root = QDir(rootFolder).absolutePath();
+    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+    const QString absolute = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
+    const QString relative
+        = absolute.startsWith(prefix) ? absolute.mid(prefix.size()) : QDir(root).relativeFilePath(absolute);
+    return PlatformCalls::replaceAll(relative, QStringLiteral("\\"), QStringLiteral("/"));
+}
+
+IoStatus unzipFailure(const QString &text)
+{
+    log(QLatin1Char(' ') + unzipErrorText + text);
+    return IoStatus::failure(unzipErrorText + text);
+}
+
+// Writes one entry below the output folder; a failure here stops the extraction.
+IoStatus extractEntry(const ZipReader &archive,
+                      qint64 index,
+                      const QString &outputDir,
+                      qint64 entriesDone,
+                      const FileUtils::UnzipListener &listener,
+                      QStringList &written)
+{
+    const IoResult<ZipReader::Entry> entry = archive.entry(index);
+    if (!entry)
+        return entry.status();
+    if (entry->isSymbolicLink)
+        return IoStatus::failure(QStringLiteral("the entry ") + entry->name
+                                 + QStringLiteral(" is a symbolic link"));
+    const QString target = PathContainment::resolve(outputDir, entry->name);
+    if (target.isNull())
+        return IoStatus::failure(QStringLiteral("the entry ") + entry->name
+                                 + QStringLiteral(" leads outside the output folder"));
+
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (listener.entryDone)
+        listener.entryDone(entriesDone);
+    if (entry->isFolder)
+        return IoStatus::success();
+
+    QSaveFile output(target);
+    if (!output.open(QIODevice::WriteOnly))
+        return IoStatus::failure(target, output.errorString());
+    const IoStatus copied = archive.extractEntry(index, output);
+    if (!copied) {
+        output.cancelWriting();
+        return copied;
+    }
+    if (!output.commit())
+        return IoStatus::failure(target, output.errorString());
+    written.append(target);
+    return IoStatus::success();
+}
+
+} // namespace
+
+QStringList
+FileUtils::SubDirectoryFiles::list(const QString &folder, const NameFilter &filter, bool inSequence)
+{
+    if (m_depth == 0)
+        m_files.clear();
+    ++m_depth;
+    QFileInfoList entries = entriesOf(folder, filter);
+    if (inSequence)
+        std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
+            return compare(a, b) < 0;
+        });
+    for (const QFileInfo &entry : std::as_const(entries)) {
+        if (isFolderToEnter(entry))
+            list(entry.filePath(), filter, inSequence);
+        else if (entry.isFile())
+            m_files.append(entry.filePath());
+    }
+    --m_depth;
+    return m_files;
+}
+
+int FileUtils::SubDirectoryFiles::compare(const QFileInfo &a, const QFileInfo &b)
+{
+    const bool aIsFolder = a.isDir();
+    if (aIsFolder != b.isDir())
+        return aIsFolder ? 1 : -1;
+    return compareNaturalNames(a.fileName(), b.fileName());
+}
+
+bool FileUtils::containsSpecialCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isSpecialCharacter);
+}
+
+QString FileUtils::removeSpecialCharacters(const QString &text)
+{
+    if (text.isNull())
+        return QString();
+    QString cleaned("");
+    for (const QChar c : text) {
+        if (!isSpecialCharacter(c))
+            cleaned += c;
+    }
+    return cleaned;
+}
+
+QString FileUtils::replaceSpecialCharacters(const QString &text, QChar replacement)
+{
+    if (text.isNull())
+        return QString();
+    QString replaced = text;
+    for (QChar &c : replaced) {
+        if (isSpecialCharacter(c))
+            c = replacement;
+    }
+    return replaced;
+}
+
+QString FileUtils::removeCharacter(const QString &text, QChar character)
+{
+    if (text.isNull())
+        return QString();
+    QString removed = text;
+    return removed.remove(character);
+}
+
+QString FileUtils::removeLineReturns(const QString &text)
+{
+    if (text.isNull())
+        return QString();
+    const QString withoutReturns = PlatformCalls::replaceAll(text, QStringLiteral("\r"), QString(""));
+    const QString removed = PlatformCalls::replaceAll(withoutReturns, QStringLiteral("\n"), QString(""));
+    // A text that loses every character is still a text, never a null one.
+    return removed.isNull() ? QString("") : removed;
+}
+
+IoStatus FileUtils::copyFile(const QString &source, const QString &destination)
+{
+    if (source.isNull() || destination.isNull())
+        return IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    const QFileInfo from(source);
+    const QFileInfo to(destination);
+    if (from.exists() && to.exists() && from.canonicalFilePath() == to.canonicalFilePath())
+        return IoStatus::failure(destination, QStringLiteral("Is the file being copied"));
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        return IoStatus::failure(source, input.errorString());
+    return copyToEnd(input, source, destination);
+}
+
+IoStatus FileUtils::copyFile(QIODevice &input, const QString &destination)
+{
+    IoStatus status = IoStatus::success();
+    if (destination.isNull())
+        status = IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    else if (!input.isReadable())
+        status = IoStatus::failure(QStringLiteral("The input stream is not open for reading"));
+    else
+        status = copyToEnd(input, QStringLiteral("the input stream"), destination);
+    input.close();
+    return status;
+}
+
+IoStatus FileUtils::copyDirectory(const QString &sourceFolder, const QString &destinationFolder)
+{
+    if (sourceFolder.isNull() || destinationFolder.isNull())
+        return IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    if (!QFileInfo::exists(destinationFolder))
+        QDir().mkpath(destinationFolder);
+    return copyTree(sourceFolder, destinationFolder, QFileInfo(destinationFolder).canonicalFilePath());
+}
+
+void FileUtils::createDir(const QString &folder)
+{
+    if (!folder.isEmpty() && !QFileInfo::exists(folder))
+        QDir().mkpath(folder);
+}
+
+QString FileUtils::makeDirExist(const QString &folder)
+{
+    if (folder.isNull())
+        return QString();
+    const QString path = normalizedPath(folder);
+    if (QFileInfo(path).isDir())
+        return path;
+    const QString parent = parentPath(path);
+    if (parent.isNull())
+        return QString();
+    QDir().mkpath(parent);
+    QDir().mkdir(path);
+    return path;
+}
+
+QString FileUtils::makeParentExist(const QString &file)
+{
+    if (!file.isNull())
+        makeDirExist(parentPath(normalizedPath(file)));
+    return file;
+}
+
+QString FileUtils::createUniqueFile(const QString &file)
+{
+    if (file.isNull() || !somethingExists(file))
+        return file;
+    const QString path = normalizedPath(file);
+    const QString parent = parentPath(path);
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString("") : name.mid(dot);
+    for (qint64 number = 1;; ++number) {
+        const QString candidate
+            = childPath(parent, base + QLatin1Char('_') + QString::number(number) + extension);
+        if (!somethingExists(candidate))
+            return candidate;
+    }
+}
+
+bool FileUtils::deleteFile(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (isFolderToEnter(info)) {
+        bool allDeleted = true;
+        for (const QFileInfo &entry : entriesOf(path))
+            allDeleted = deleteFile(entry.filePath()) && allDeleted;
+        return QDir().rmdir(path) && allDeleted;
+    }
+    if (QFile::remove(path))
+        return true;
+    return QFile::remove(makeDeleteable(path));
+}
+
+bool FileUtils::deleteDir(const QString &path)
+{
+    return deleteFile(path);
+}
+
+QString FileUtils::makeDeleteable(const QString &file)
+{
+    return file.isNull() ? QString() : QFileInfo(file).absoluteFilePath();
+}
+
+bool FileUtils::makeWriteable(const QString &file)
+{
+    return !file.isEmpty() && QFileInfo(file).isWritable();
+}
+
+QString FileUtils::getDesktop()
+{
+    return QDir(getUserHomeDir()).filePath(QStringLiteral("Desktop"));
+}
+
+QString FileUtils::getUserHomeDir()
+{
+    return QDir::homePath();
+}
+
+QString FileUtils::getProgramFilesDir()
+{
+    return programFilesDir(SystemPreferences::isMac());
+}
+
+FileUtils::NameFilter FileUtils::getFileFilter(const QString &suffix)
+{
+    const QString lowerSuffix = suffix.toLower();
+    return [lowerSuffix](const QString &name) {
+        return name.toLower().endsWith(lowerSuffix);
+    };
+}
+
+QStringList FileUtils::getSubDirectoryFiles(const QString &folder, const NameFilter &filter)
+{
+    SubDirectoryFiles listing;
+    return listing.list(folder, filter, false);
+}
+
+QStringList FileUtils::getSubDirectoryFilesInSequence(const QString &folder, const NameFilter &filter)
+{
+    SubDirectoryFiles listing;
+    return listing.list(folder, filter, true);
+}
+
+IoResult<QString> FileUtils::readFileToString(const QString &file)
+{
+    return readWholeFile(file);
+}
+
+IoResult<QString> FileUtils::readFileToStringByteArray(const QString &file)
+{
+    return readWholeFile(file);
+}
+
+IoStatus FileUtils::zipDirectory(const QString &folder, const QString &zipFile, const ZipProgress &progress)
+{
+    if (folder.isNull() || zipFile.isNull())
+        return IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(zipFile);
+    if (!zip)
+        return zip.status();
+    const IoStatus added = transAndZipDir(folder, folder, *zip.value(), progress);
+    if (!added)
+        return added;
+    return zip.value()->close();
+}
+
+IoStatus FileUtils::transAndZipDir(const QString &folder,
+                                   const QString &rootFolder,
+                                   ZipWriter &zip,
+                                   const ZipProgress &progress)
+{
+    const QString archive = QDir::cleanPath(QFileInfo(zip.path()).absoluteFilePath());
+    for (const QFileInfo &entry : entriesOf(folder)) {
+        IoStatus status = IoStatus::success();
+        if (isFolderToEnter(entry))
+            status = transAndZipDir(entry.filePath(), rootFolder, zip, progress);
+        else if (entry.isFile() && QDir::cleanPath(entry.absoluteFilePath()) != archive)
+            status = zip.addFile(entry.filePath(), entryNameFor(entry.filePath(), rootFolder), progress);
+        if (!status)
+            return status;
+    }
+    return IoStatus::success();
+}
+
+IoStatus FileUtils::zipFile(const QString &file, const QString &zipFile)
+{
+    if (file.isNull() || zipFile.isNull())
+        return IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(zipFile);
+    if (!zip)
+        return zip.status();
+    const IoStatus added = zip.value()->addFile(file, QFileInfo(file).fileName());
+    if (!added)
+        return added;
+    return zip.value()->close();
+}
+
+IoStatus FileUtils::zipFile(const QString &file, const QString &entryName, ZipWriter &zip)
+{
+    if (file.isNull() || entryName.isNull())
+        return IoStatus::failure(QStringLiteral("One or more of the files is null "));
+    return zip.addFile(file, PlatformCalls::replaceAll(entryName, QStringLiteral("\\"), QStringLiteral("/")));
+}
+
+IoResult<QStringList>
+FileUtils::unzip(const QString &zipFile, const QString &outputDir, const UnzipListener &listener)
+{
+    return unzip(zipFile, outputDir, ZipReader::OpenMode::Read, listener);
+}
+
+IoResult<QStringList> FileUtils::unzip(const QString &zipFile,
+                                       const QString &outputDir,
+                                       ZipReader::OpenMode mode,
+                                       const UnzipListener &listener)
+{
+    if (zipFile.isNull())
+        return IoStatus::failure(QStringLiteral("zip file is null"));
+    IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(zipFile, mode);
+    if (!archive)
+        return archive.status();
+    return unzip(archive.value().get(), outputDir, listener);
+}
+
+IoResult<QStringList>
+FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipListener &listener)
+{
+    if (!archive)
+        return IoStatus::failure(QStringLiteral("zip file is null"));
+    const qint64 entries = archive->entryCount();
+    if (entries == 0)
+        return QStringList();
+    if (outputDir.isNull())
+        return IoStatus::failure(QStringLiteral("outputDir is null"));
+    if (!QFileInfo::exists(outputDir))
+        QDir().mkpath(outputDir);
+    if (listener.entryCount)
+        listener.entryCount(entries);
+
+    QStringList written;
+    for (qint64 index = 0; index < entries; ++index) {
+        const IoStatus extracted = extractEntry(*archive, index, outputDir, index + 1, listener, written);
+        if (!extracted)
+            return unzipFailure(extracted.errorMessage());
+    }
+    const IoStatus closed = archive->close();
+    if (!closed)
+        log(QStringLiteral(" COULD NOT CLOSE THE OUTPUT STREAM AFTER UNZIPPING ") + closed.errorMessage());
+    return written;
+}
+
+} // namespace orvella

@@ -1,0 +1,145 @@
+#include "base/SystemUtils.h"
+
+#include "shell/ImageMain.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/net/URLConnector.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+
+namespace orvella {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const QString kConnectText = QStringLiteral(
+    "<html>Please make sure you are connected to the internet and <p>then press the continue button. If you "
+    "cannot connect <p>and wish to cancel creating and upload this order press <p>the \"Cancel\" button");
+
+std::atomic<std::chrono::milliseconds::rep> probeTimeout{std::chrono::milliseconds(5s).count()};
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+// Whether the address answers: the first byte of its body, or an empty body, is enough.
+bool probe(const QString &address)
+{
+    const QString problem = URLConnector::addressProblem(address);
+    if (!problem.isNull()) {
+        log(QLatin1String(" BAD URL ") + URLConnector::diagnosticAddress(address) + QLatin1String(": ")
+            + problem);
+        return false;
+    }
+    const std::chrono::milliseconds timeout(probeTimeout.load());
+    URLConnector connector;
+    connector.setUrl(address);
+    connector.setTimeouts({timeout, timeout, 0ms});
+    connector.setReplySink([](const QByteArray &, qint64) { return false; });
+    const IoStatus status = connector.connect();
+    if (!status.ok())
+        log(QLatin1String(" COULD NOT REACH THE INTERNET THROUGH ") + status.errorMessage());
+    return status.ok();
+}
+
+bool probeFrom(const QStringList &addresses, qsizetype start)
+{
+    for (qsizetype i = std::max<qsizetype>(start, 0); i < addresses.size(); ++i) {
+        if (probe(addresses.at(i)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QStringList SystemUtils::getInternetProbeAddresses()
+{
+    return {SystemPreferences::getInternetProbeSearchAddress(),
+            SystemPreferences::getInternetProbeNewsAddress(),
+            SystemPreferences::getInternetProbeTechAddress()};
+}
+
+void SystemUtils::setProbeTimeoutForTests(std::chrono::milliseconds timeout)
+{
+    probeTimeout = timeout.count();
+}
+
+bool SystemUtils::checkInternetConnection()
+{
+    return probeFrom(getInternetProbeAddresses(), 0);
+}
+
+bool SystemUtils::checkInternetConnection(const QString &address)
+{
+    if (address.isNull())
+        return checkInternetConnection();
+    return probe(address);
+}
+
+bool SystemUtils::checkInternetConnection(int startIndex)
+{
+    return probeFrom(getInternetProbeAddresses(), startIndex);
+}
+
+void SystemUtils::notifyAdminOfError(const QString &message)
+{
+    URLConnector connector;
+    connector.setUrl(SystemPreferences::getErrorNotificationAddress());
+    connector.addArg(QStringLiteral("message"), message);
+    const IoStatus status = connector.connect();
+    if (!status.ok())
+        log(QLatin1String("THERE WAS AN ERROR TRYING TO EMAIL Ov ADMIN ABOUT ERROR ")
+            + status.errorMessage());
+}
+
+bool SystemUtils::checkUploadConnected()
+{
+    // One wait at a time: a second caller finds the connection the first one waited for.
+    static std::mutex waitMutex;
+    const std::lock_guard lock(waitMutex);
+    return waitForConnection([] { return checkInternetConnection(); },
+                             kConnectText,
+                             ImageMain::mainWindow(),
+                             std::nullopt);
+}
+
+bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
+                                    const QString &text,
+                                    QWidget *parent,
+                                    const std::optional<QRect> &screen)
+{
+    while (!isConnected()) {
+        UserDialogs::Answer answer;
+        const IoStatus waited = UiUtils::invokeAndWait([&] {
+            UserDialogs::Message message;
+            message.parent = parent;
+            message.title = QStringLiteral("Please connect to internet");
+            message.text = text;
+            message.messageKind = UserDialogs::INFORMATION_MESSAGE;
+            message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
+            message.initialButton = 1;
+            message.screen = screen;
+            answer = UiUtils::userDialogs()->showModal(message);
+        });
+        if (!waited.ok()) {
+            log(QLatin1String(" COULD NOT WAIT! ") + waited.errorMessage());
+            // A thread asked to stop can never wait again; without this it would check for ever.
+            if (QThread::currentThread()->isInterruptionRequested())
+                return false;
+            continue;
+        }
+        if (answer.option == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace orvella

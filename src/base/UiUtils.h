@@ -1,0 +1,142 @@
+#pragma once
+
+#include "base/IoResult.h"
+#include "base/UserDialogs.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+class QIcon;
+class QWidget;
+
+namespace orvella {
+
+
+// The program's helpers around the GUI thread: handing work to it, telling and asking the person
+// at the screen, and small chores on widgets and windows. No state of its own besides the
+// presenter every message goes through (UserDialogs; the test kit replaces it).
+//
+// Threads: invokeLater, invokeAndWait, the presenter accessors and showMessageLater may be called
+// from any thread. showMessageAndWait blocks its caller until the message is closed; on the GUI
+// thread it shows the message modally there. The asking operations (check-box messages, the
+// input prompt) belong to the GUI thread; called elsewhere they hand the dialog to the GUI thread
+// and wait for the answer. showNonModalMessage and buildPleaseWaitDialog may be called from any
+// thread, and make their dialogs on the GUI thread. Everything else touches widgets and is for the
+// GUI thread only.
+//
+// Message and option kinds, and option results, are the numbers of UserDialogs. The modal
+// messages and questions stand a null parent for the main window, when there is one.
+class UiUtils
+{
+public:
+    UiUtils() = delete;
+
+    // The option result of a check-box message, and whether the box was ticked when it closed.
+    struct CheckBoxAnswer
+    {
+        int option = -1;
+        bool ticked = false;
+    };
+
+    static bool isGuiThread();
+    // Queues the task behind the GUI thread's waiting events and returns at once. A task that
+    // throws is logged.
+    static void invokeLater(std::function<void()> task);
+    // Runs the task on the GUI thread and waits until it has run; on the GUI thread it runs at
+    // once. Fails when the task threw, when the calling thread was asked to stop while it waited
+    // (the task then still runs later), or when there is no application.
+    static IoStatus invokeAndWait(const std::function<void()> &task);
+
+    // The presenter of every message; the Qt dialogs until another is set. Setting null puts the
+    // Qt dialogs back.
+    static std::shared_ptr<UserDialogs> userDialogs();
+    static void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // A modal message with an OK button, queued behind the GUI thread's waiting events; returns at
+    // once. Messages queued while one is open open over it, in the order they were queued. The
+    // parent need not outlive the call; once it is gone the main window stands in.
+    static void
+    showMessageLater(QWidget *parent, const QString &message, const QString &title, int messageKind);
+    // As above, the message centred in the rectangle (the bounds of the parent window's screen).
+    static void showMessageLater(
+        QWidget *parent, const QString &message, const QString &title, int messageKind, const QRect &screen);
+
+    // Shows the message modally on the GUI thread, from whichever thread asks, and answers the
+    // person's reply once it is closed; the failure of the wait otherwise, not logged. The message
+    // is copied into the hand-off; a parent gone meanwhile is replaced by the main window.
+    static IoResult<UserDialogs::Answer> askAndWait(const UserDialogs::Message &message);
+
+    // Shows the message and returns once it is closed: true, or false when the wait failed (logged).
+    static bool
+    showMessageAndWait(QWidget *parent, const QString &message, const QString &title, int messageKind);
+    // With throughWorker, the wait runs on a background task of its own and the caller waits for
+    // that task; false as well when the caller is asked to stop before the task has its answer.
+    static bool showMessageAndWait(
+        QWidget *parent, const QString &message, const QString &title, int messageKind, bool throughWorker);
+
+    // An option dialog whose message carries a check box with the caption, unticked at first.
+    // Stores nothing: the caller decides what the tick means.
+    static CheckBoxAnswer showMessageWithCheckBox(QWidget *parent,
+                                                  const QString &message,
+                                                  const QString &title,
+                                                  int optionKind,
+                                                  int messageKind,
+                                                  const QIcon &icon,
+                                                  const QStringList &buttonTexts,
+                                                  int initialButton,
+                                                  const QString &checkBoxCaption);
+    // The check-box message with "Don't show this message again"; ticked, it turns the
+    // show-no-rotate-warning setting off and saves the settings at once. Returns the option result.
+    static int showNoRotationWarning(QWidget *parent,
+                                     const QString &message,
+                                     const QString &title,
+                                     int optionKind,
+                                     int messageKind,
+                                     const QIcon &icon,
+                                     const QStringList &buttonTexts,
+                                     int initialButton);
+    // A one-line prompt: returns the field's text when the dialog closed, whichever button closed
+    // it, or null when the text could not be read. A null initial text starts the field empty.
+    static QString showGetInputText(QWidget *parent,
+                                    const QString &prompt,
+                                    const QString &title,
+                                    int messageKind,
+                                    int optionKind,
+                                    const QIcon &icon,
+                                    const QStringList &buttonTexts,
+                                    int initialButton,
+                                    const QString &initialText);
+    // A message that stays open beside the program's windows until its OK button is pressed;
+    // returns at once. Owned by the owner when that is a window.
+    static void showNonModalMessage(QWidget *owner, const QString &message, const QString &title);
+
+    // The small "Please Wait..." dialog, titled "Updating", neither shown nor placed. The caller
+    // owns it (it is also a child of the owner when that is a window) and touches it on the GUI
+    // thread only. Null when it could not be made on the GUI thread.
+    static QDialog *buildPleaseWaitDialog(QWidget *owner);
+
+    // Escape closes the dialog: "CLOSE_WINDOW" in its hot-key maps.
+    static void addEscCloseListener(QDialog *dialog);
+
+    // Enables or disables the container, every widget inside it and their widgets, but not the
+    // windows it owns. Always true.
+    static bool enableEntireComponent(QWidget *container, bool enabled);
+    // True when the widget or a widget inside it (in the same window) has the keyboard focus.
+    static bool componentOrChildHasFocus(const QWidget *component);
+
+    // The top-left point that centres a thing of the size over the rectangle, never negative.
+    static QPoint getLocationRelativeTo(const QSize &size, const QRect &reference);
+    // The same for a widget's current size over another widget's bounds.
+    static QPoint getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference);
+    // Sizes the window to the share of its screen (1.0 = the whole screen) and centres it there.
+    static void setDimensionToPercentageOfScreen(QWidget *window, double fraction);
+};
+
+} // namespace orvella

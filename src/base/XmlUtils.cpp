@@ -1,0 +1,127 @@
+#include "base/XmlUtils.h"
+
+#include <QFile>
+
+namespace orvella {
+
+namespace {
+
+// Stops at the second match: only "exactly one" matters to the single-element rule.
+pugi::xml_node singleElementBelow(const pugi::xml_node &start, const QString &tag)
+{
+    if (!start)
+        return pugi::xml_node();
+    const QByteArray name = tag.toUtf8();
+    pugi::xml_node found;
+    pugi::xml_node node = start.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && name == node.name()) {
+            if (found)
+                return pugi::xml_node();
+            found = node;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            continue;
+        }
+        while (node && node != start && !node.next_sibling())
+            node = node.parent();
+        if (!node || node == start)
+            break;
+        node = node.next_sibling();
+    }
+    return found;
+}
+
+bool isText(const pugi::xml_node &node)
+{
+    return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
+}
+
+} // namespace
+
+IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::getDocument(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+
+    auto document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result parsed =
+        document->load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
+                              pugi::parse_default | pugi::parse_ws_pcdata);
+    if (!parsed) {
+        return IoStatus::failure(QStringLiteral("%1: %2 at offset %3")
+                                     .arg(path, QString::fromUtf8(parsed.description()))
+                                     .arg(parsed.offset));
+    }
+    if (!document->document_element())
+        return IoStatus::failure(path + QStringLiteral(": no root element"));
+    return document;
+}
+
+pugi::xml_node XmlUtils::createNode(pugi::xml_node parent, const QString &tag, const QString &value)
+{
+    pugi::xml_node element = parent.append_child(tag.toUtf8().constData());
+    element.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+    return element;
+}
+
+QString XmlUtils::getNodeValue(const pugi::xml_node &start, const QString &tag)
+{
+    const pugi::xml_node element = singleElementBelow(start, tag);
+    if (!element || !element.first_child())
+        return QString();
+    return getNodeValue(element);
+}
+
+QString XmlUtils::getNodeValue(const pugi::xml_node &node)
+{
+    const pugi::xml_node child = node.first_child();
+    if (!child || !isText(child))
+        return QString();
+    return toQString(child.value());
+}
+
+void XmlUtils::setNodeData(const pugi::xml_node &start, const QString &tag, const QString &value)
+{
+    const pugi::xml_node element = singleElementBelow(start, tag);
+    pugi::xml_node child = element.first_child();
+    if (child && isText(child))
+        child.set_value(value.toUtf8().constData());
+}
+
+void XmlUtils::appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString, QString> &table)
+{
+    for (auto entry = table.cbegin(); entry != table.cend(); ++entry)
+        createNode(parent, entry.key(), entry.value());
+}
+
+QString XmlUtils::escape(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': escaped += QLatin1String("&amp;"); break;
+        case u'<': escaped += QLatin1String("&lt;"); break;
+        case u'>': escaped += QLatin1String("&gt;"); break;
+        case u'"': escaped += QLatin1String("&quot;"); break;
+        case u'\'': escaped += QLatin1String("&apos;"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+QString XmlUtils::toQString(const pugi::char_t *text)
+{
+    // An empty text node reads as empty text, never as null.
+    const QString value = QString::fromUtf8(text);
+    return value.isNull() ? QString("") : value;
+}
+
+} // namespace orvella

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+struct zip;
+
+namespace orvella {
+
+// Told once for each file, as that file's data goes into the archive.
+using ZipProgress = std::function<void()>;
+
+// A new zip archive under construction. Files are added under entry names and are read and
+// deflated (default level) only when the archive is closed. libzip builds the archive in a
+// temporary file beside the target and renames it over the target at close, so a failed close,
+// or a writer destroyed without closing, leaves whatever was there before untouched.
+//
+// Not thread-safe: one thread adds and closes; the progress callbacks run on that thread,
+// inside close(), in the order the files were added.
+class ZipWriter
+{
+public:
+    // Fails when no archive can be made at that path (its folder is missing, or it is a folder).
+    // An existing file there is replaced at close.
+    static IoResult<std::unique_ptr<ZipWriter>> create(const QString &zipPath);
+    ~ZipWriter();
+
+    ZipWriter(const ZipWriter &) = delete;
+    ZipWriter &operator=(const ZipWriter &) = delete;
+
+    const QString &path() const { return m_path; }
+
+    // The file must be a plain file (a link to one counts) and must stay readable until close.
+    // The name is stored as given, in UTF-8; a name already added, or longer than 65535 bytes,
+    // is refused.
+    IoStatus addFile(const QString &filePath, const QString &entryName, const ZipProgress &onWritten = {});
+
+    // Writes the archive and puts it in place; an archive without entries is still written.
+    // The writer is finished afterwards, whatever the outcome.
+    IoStatus close();
+
+private:
+    ZipWriter(const QString &zipPath, struct zip *archive);
+
+    QString m_path;
+    struct zip *m_archive = nullptr; // owned; null once closed
+    qint64 m_entryCount = 0;
+    // Why a file could not be read at close; libzip itself only knows an error code.
+    QString m_sourceFailure;
+};
+
+} // namespace orvella

@@ -1,0 +1,409 @@
+#include "base/settings/SystemPreferences.h"
+
+#include "shell/ImageMain.h"
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
+#include "base/FileUtils.h"
+#include "lab/OrvelLab.h"
+#include "base/PathContainment.h"
+#include "base/settings/PlatformFacts.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <mutex>
+#include <optional>
+
+namespace orvella {
+
+namespace {
+
+const QString kLocalHostName = QStringLiteral("Local Computer");
+
+struct CurrentHost
+{
+    std::mutex mutex;
+    std::optional<Host> host; // none: the local computer
+};
+
+CurrentHost &currentHost()
+{
+    static CurrentHost instance;
+    return instance;
+}
+
+QString below(const QString &folder, const QString &name)
+{
+    return QDir(folder).filePath(name);
+}
+
+QString madeBelow(const QString &folder, const QString &name)
+{
+    return FileUtils::makeDirExist(below(folder, name));
+}
+
+// The current lab's id when it can name a folder; null without a lab or for any other id.
+QString currentLabId()
+{
+    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    if (!lab || !PathContainment::isSafeName(lab->getLabID()))
+        return QString();
+    return lab->getLabID();
+}
+
+QString labTemplatesName(const QString &labId)
+{
+    return QStringLiteral("LID") + labId + QStringLiteral("_Templates");
+}
+
+// The file in the folder of the current lab's name below Labs when it exists there; else in
+// the lab id folder, made to exist.
+QString labAlbumSideFile(const QString &fileName)
+{
+    const QString labs = SystemPreferences::getOrvellaLabDirs();
+    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    if (lab && PathContainment::isSafeName(lab->getLabName())) {
+        const QString earlier = below(below(labs, lab->getLabName()), fileName);
+        if (QFileInfo::exists(earlier))
+            return earlier;
+    }
+    const QString labFolder = SystemPreferences::getLabSettingsFolder();
+    return labFolder.isNull() ? QString() : below(labFolder, fileName);
+}
+
+} // namespace
+
+QString SystemPreferences::USER_HOME_DIRECTORY()
+{
+    return PlatformFacts::current().userHome();
+}
+
+QString SystemPreferences::ORVELLA_HOME_DIRECTORY()
+{
+    return below(USER_HOME_DIRECTORY(), QStringLiteral("Orvella"));
+}
+
+QString SystemPreferences::SYSTEM_PREFERENCES_PATH()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("System Preferences"));
+}
+
+QString SystemPreferences::SYSTEM_WEB_BILLING_PATH()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Web Billing"));
+}
+
+QString SystemPreferences::SYSTEM_PRICE_LIST_PATH()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Price Lists"));
+}
+
+QString SystemPreferences::SYSTEM_ALBUM_COMPANIES_PATH()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Albumcompanies"));
+}
+
+QString SystemPreferences::SYSTEM_PROJECTS_PATH()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Projects"));
+}
+
+QString SystemPreferences::SYSTEM_PROJECT_NAME_FILES_PATH()
+{
+    return below(SYSTEM_PROJECTS_PATH(), QStringLiteral("ProjectNameFiles"));
+}
+
+QString SystemPreferences::SYSTEM_HELP_DIR()
+{
+    return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("help"));
+}
+
+LocalHost SystemPreferences::LOCAL_HOST()
+{
+    return LocalHost(kLocalHostName);
+}
+
+Host SystemPreferences::getCurrentHost()
+{
+    {
+        std::lock_guard lock(currentHost().mutex);
+        if (currentHost().host)
+            return *currentHost().host;
+    }
+    return LOCAL_HOST();
+}
+
+void SystemPreferences::setCurrentHost(const Host &host)
+{
+    std::lock_guard lock(currentHost().mutex);
+    currentHost().host = host;
+}
+
+bool SystemPreferences::isCurrentHostRemote()
+{
+    return getCurrentHost() != LOCAL_HOST();
+}
+
+QString SystemPreferences::getRuntimeVersion()
+{
+    return PlatformFacts::current().runtimeVersion();
+}
+
+QString SystemPreferences::getOS()
+{
+    return PlatformFacts::current().operatingSystem();
+}
+
+QString SystemPreferences::getOSVersion()
+{
+    return PlatformFacts::current().osVersion();
+}
+
+QString SystemPreferences::getProcessor()
+{
+    return PlatformFacts::current().processor();
+}
+
+bool SystemPreferences::isMac()
+{
+    return PlatformFacts::current().isMac();
+}
+
+bool SystemPreferences::isMac102()
+{
+    return PlatformFacts::current().isMac102();
+}
+
+bool SystemPreferences::isMac103()
+{
+    return PlatformFacts::current().isMac103();
+}
+
+bool SystemPreferences::isMac104()
+{
+    return PlatformFacts::current().isMac104();
+}
+
+bool SystemPreferences::isV3()
+{
+    return false;
+}
+
+QString SystemPreferences::getInstallDirectory()
+{
+    const QString announced = qEnvironmentVariable(INSTALL_DIR_VARIABLE);
+    if (!announced.isEmpty())
+        return announced;
+    const QString cache = qEnvironmentVariable(NETWORK_LAUNCHER_CACHE_VARIABLE);
+    if (!cache.isEmpty())
+        return cache;
+    return QDir::currentPath();
+}
+
+bool SystemPreferences::isNetworkLaunched()
+{
+    return !qEnvironmentVariableIsEmpty(NETWORK_LAUNCHER_VERSION_VARIABLE);
+}
+
+QString SystemPreferences::getApplicationName()
+{
+    return QString();
+}
+
+QString SystemPreferences::getSystemLaxFile()
+{
+    // The launcher properties file is named after the application name, which nothing announces.
+    return QString();
+}
+
+QString SystemPreferences::getOrvellaHome()
+{
+    const Host host = getCurrentHost();
+    if (host == LOCAL_HOST()) {
+        const QString home = FileUtils::makeDirExist(ORVELLA_HOME_DIRECTORY());
+        const QString lowerCase = below(USER_HOME_DIRECTORY(), QStringLiteral("orvella"));
+        return QFileInfo(lowerCase).isDir() ? lowerCase : home;
+    }
+    // A networked computer's shares are mounted below the mount root, one folder per computer.
+    const QString share = QDir::cleanPath(getRemoteMountRoot() + QLatin1Char('/') + host.getHostName()
+                                          + QLatin1Char('/') + host.getHostFolder());
+    return FileUtils::makeDirExist(share);
+}
+
+QString SystemPreferences::getOrvellaLabDirs()
+{
+    return madeBelow(getOrvellaHome(), QStringLiteral("Labs"));
+}
+
+QString SystemPreferences::getLabLiteLabsDirectory()
+{
+    if (isNetworkLaunched())
+        return madeBelow(getInstallDirectory(), QStringLiteral("labs"));
+    return madeBelow(getOrvellaLabDirs(), QStringLiteral("StandardLabCatalogs"));
+}
+
+QString SystemPreferences::getLabSettingsFolder()
+{
+    const QString labId = currentLabId();
+    if (labId.isNull())
+        return QString();
+    return madeBelow(getOrvellaLabDirs(), labId);
+}
+
+QString SystemPreferences::getAlbumCompaniesProgramDirectory()
+{
+    const QString labFolder = getLabSettingsFolder();
+    return labFolder.isNull() ? QString() : madeBelow(labFolder, QStringLiteral("AlbumCompanies"));
+}
+
+QString SystemPreferences::getLabDigitalTemplateDir()
+{
+    const QString labId = currentLabId();
+    return labId.isNull() ? QString() : getLabDigitalTemplateDir(labId);
+}
+
+QString SystemPreferences::getLabDigitalTemplateDir(const QString &labId)
+{
+    if (!PathContainment::isSafeName(labId))
+        return QString();
+    return madeBelow(getOrvellaLabDirs(), labTemplatesName(labId));
+}
+
+QString SystemPreferences::getLabAlbumSizeCorrelationsFile()
+{
+    return labAlbumSideFile(QStringLiteral("SizeCorrelations"));
+}
+
+QString SystemPreferences::getLabAlbumDoNotOrderSizeFile()
+{
+    return labAlbumSideFile(QStringLiteral("DoNotOrderList"));
+}
+
+QString SystemPreferences::getPriceListDirectory()
+{
+    return madeBelow(getOrvellaHome(), QStringLiteral("Price Lists"));
+}
+
+QString SystemPreferences::getPackageDirectory()
+{
+    return madeBelow(getOrvellaHome(), QStringLiteral("Packages"));
+}
+
+QString SystemPreferences::getProjectDirectory()
+{
+    return madeBelow(getOrvellaHome(), QStringLiteral("Projects"));
+}
+
+QString SystemPreferences::getProjectNameFileDirectory()
+{
+    return madeBelow(getProjectDirectory(), QStringLiteral("ProjectNameFiles"));
+}
+
+QString SystemPreferences::getTempUploadDir()
+{
+    const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
+    // Making the folder claims its number, so concurrent callers (threads or processes) never
+    // share one.
+    for (qint64 number = QDateTime::currentMSecsSinceEpoch();; ++number) {
+        const QString folder = below(uploads, QString::number(number));
+        if (QDir().mkdir(folder))
+            return folder;
+        if (!QFileInfo::exists(folder))
+            return FileUtils::makeDirExist(folder);
+    }
+}
+
+QString SystemPreferences::getSystemPrefFile()
+{
+    const QString file
+        = below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
+    // NewOnly: a file another thread has just written is never emptied.
+    QFile created(file);
+    if (!created.exists())
+        created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    return file;
+}
+
+QString SystemPreferences::getWebBillingFile()
+{
+    return below(FileUtils::makeDirExist(SYSTEM_WEB_BILLING_PATH()), QStringLiteral("WebBilling.xml"));
+}
+
+QString SystemPreferences::getWebBillingPKDir()
+{
+    return madeBelow(SYSTEM_WEB_BILLING_PATH(), QStringLiteral("pk_storage"));
+}
+
+QString SystemPreferences::getWebBillingCDataDir()
+{
+    return madeBelow(SYSTEM_WEB_BILLING_PATH(), QStringLiteral("cdata_storage"));
+}
+
+QString SystemPreferences::getDigitalTemplateDir()
+{
+    return madeBelow(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Digital Templates"));
+}
+
+QString SystemPreferences::getProjectFile(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : below(projectFolder, QStringLiteral("project.xml"));
+}
+
+QString SystemPreferences::getImageDataDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("ImageData"));
+}
+
+QString SystemPreferences::getThumbsDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("thumbs"));
+}
+
+QString SystemPreferences::getLowResDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("lowres"));
+}
+
+QString SystemPreferences::getHighResSizeDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("size"));
+}
+
+QString SystemPreferences::getEventDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("event"));
+}
+
+QString SystemPreferences::getCropSetDir(const QString &projectFolder)
+{
+    return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("crop-set"));
+}
+
+QString SystemPreferences::getSystemLocation(const QString &name)
+{
+    if (name == QLatin1String("album-co-dir"))
+        return getAlbumCompaniesProgramDirectory();
+    if (name == QLatin1String("lab-settings-dir"))
+        return getInstallDirectory();
+    if (name == QLatin1String("user-home"))
+        return USER_HOME_DIRECTORY();
+    if (name == QLatin1String("resource-dir")) {
+        const QString labFolder = getLabSettingsFolder();
+        return labFolder.isNull() ? QString() : madeBelow(labFolder, QStringLiteral("resources"));
+    }
+    if (name == QLatin1String("help-dir"))
+        return FileUtils::makeDirExist(SYSTEM_HELP_DIR());
+    if (name == QLatin1String("lab-lite-dir"))
+        return getLabLiteLabsDirectory();
+    if (name == QLatin1String("lab-templates-dir")) {
+        const QString labId = currentLabId();
+        if (labId.isNull())
+            return QString();
+        return madeBelow(madeBelow(getOrvellaLabDirs(), labId), labTemplatesName(labId));
+    }
+    return QString();
+}
+
+} // namespace orvella

@@ -1,7 +1,0 @@
-#include "client/group/ImageGroupListener.h"
-
-namespace orvella {
-
-ImageGroupListener::~ImageGroupListener() = default;
-
-} // namespace orvella

@@ -1,7 +1,0 @@
-#include "client/group/OvGroup.h"
-
-namespace orvella {
-
-OvGroup::~OvGroup() = default;
-
-} // namespace orvella

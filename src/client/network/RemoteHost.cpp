@@ -1,9 +1,0 @@
-#include "client/network/RemoteHost.h"
-
-namespace orvella {
-
-RemoteHost::RemoteHost(const QString &hostName, const QString &hostFolder)
-    : Host(Kind::Remote, hostName, hostFolder)
-{}
-
-} // namespace orvella

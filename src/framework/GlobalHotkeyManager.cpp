@@ -1,0 +1,181 @@
+#include "framework/GlobalHotkeyManager.h"
+
+#include "shell/ImageMain.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+
+namespace orvella {
+
+GlobalHotkeyManager::GlobalHotkeyManager(QObject *parent)
+    : QObject(parent)
+{
+    parent->installEventFilter(this);
+}
+
+GlobalHotkeyManager::~GlobalHotkeyManager() = default;
+
+GlobalHotkeyManager &GlobalHotkeyManager::getInstance()
+{
+    // Owned by the application, which outlives every window the manager serves.
+    static QPointer<GlobalHotkeyManager> instance;
+    Q_ASSERT_X(QCoreApplication::instance()
+                   && QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "GlobalHotkeyManager::getInstance",
+               "used on the GUI thread once the application exists");
+    if (!instance)
+        instance = new GlobalHotkeyManager(QCoreApplication::instance());
+    instance->registerMainWindowKeys();
+    return *instance;
+}
+
+void GlobalHotkeyManager::registerMainWindowKeys()
+{
+    QWidget *mainWindow = ImageMain::mainWindow();
+    if (!mainWindow || mainWindow == m_mainWindowWithKeys)
+        return;
+    m_mainWindowWithKeys = mainWindow;
+    const std::shared_ptr<WindowHotKeys> keys = getHotKeys(mainWindow);
+    keys->inputMap->insert(KeyStroke::pressed(Qt::CTRL | Qt::Key_A), QLatin1String(CONTROL_A));
+    keys->inputMap->insert(KeyStroke::pressed(Qt::Key_Delete), QLatin1String(DELETE_IM));
+    // Both act on the light table's and the image editor's tabs of the main window; while the main
+    // window has neither, there is nothing to select or delete.
+    keys->actionMap->insert(QLatin1String(CONTROL_A),
+                            HotKeyAction::create([](const HotKeyAction::Event &) {}));
+    keys->actionMap->insert(QLatin1String(DELETE_IM),
+                            HotKeyAction::create([](const HotKeyAction::Event &) {}));
+}
+
+std::shared_ptr<GlobalHotkeyManager::InputMap> GlobalHotkeyManager::getInputMap(QWidget *widget)
+{
+    return getHotKeys(widget)->inputMap;
+}
+
+std::shared_ptr<GlobalHotkeyManager::ActionMap> GlobalHotkeyManager::getActionMap(QWidget *widget)
+{
+    return getHotKeys(widget)->actionMap;
+}
+
+std::shared_ptr<GlobalHotkeyManager::WindowHotKeys> GlobalHotkeyManager::getHotKeys(QWidget *widget)
+{
+    const auto found = m_entries.constFind(widget->window());
+    if (found != m_entries.constEnd())
+        return found->hotKeys;
+    return createHotKeys(widget);
+}
+
+std::shared_ptr<GlobalHotkeyManager::WindowHotKeys> GlobalHotkeyManager::createHotKeys(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    removeHotKeys(window);
+
+    Entry entry;
+    entry.hotKeys = std::make_shared<WindowHotKeys>();
+    entry.hotKeys->window = window;
+    entry.hotKeys->inputMap = std::make_shared<InputMap>();
+    entry.hotKeys->actionMap = std::make_shared<ActionMap>();
+    entry.hotKeys->manager = this;
+    entry.connections.append(
+        connect(window, &QObject::destroyed, this, [this, window] { removeHotKeys(window); }));
+    if (auto *dialog = qobject_cast<QDialog *>(window))
+        entry.connections.append(
+            connect(dialog, &QDialog::finished, this, [this, window] { removeHotKeys(window); }));
+    m_entries.insert(window, entry);
+    return entry.hotKeys;
+}
+
+bool GlobalHotkeyManager::hasHotKeys(const QWidget *widget) const
+{
+    return m_entries.contains(widget->window());
+}
+
+QWidget *GlobalHotkeyManager::getParentWindow(QWidget *component)
+{
+    QWidget *top = component;
+    // A window's parent widget is the window that owns it.
+    while (top && top->parentWidget())
+        top = top->parentWidget();
+    return top;
+}
+
+bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watched->isWidgetType())
+        return false;
+    auto *widget = static_cast<QWidget *>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (isFirstDelivery(widget, event))
+            return dispatchEvent(widget, static_cast<QKeyEvent *>(event));
+        break;
+    case QEvent::Close:
+        if (widget->isWindow() && m_entries.contains(widget))
+            windowClosing(widget);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool GlobalHotkeyManager::isFirstDelivery(QWidget *receiver, const QEvent *event)
+{
+    const bool passedOn = event == m_lastKeyEvent && event->type() == m_lastKeyType && m_lastKeyReceiver
+                          && receiver->isAncestorOf(m_lastKeyReceiver);
+    m_lastKeyEvent = event;
+    m_lastKeyType = event->type();
+    m_lastKeyReceiver = receiver;
+    return !passedOn;
+}
+
+bool GlobalHotkeyManager::dispatchEvent(QWidget *receiver, QKeyEvent *event)
+{
+    QPointer<QWidget> window = receiver->window();
+    const auto found = m_entries.constFind(window.data());
+    if (found == m_entries.constEnd())
+        return false;
+    // Held here: an action may drop the window's entry while it runs.
+    const std::shared_ptr<WindowHotKeys> keys = found->hotKeys;
+    const QPointer<QWidget> target = receiver;
+    const bool wasVisible = window->isVisible();
+
+    for (const KeyStroke &stroke : KeyStroke::fromEvent(*event)) {
+        const QString name = keys->inputMap->value(stroke);
+        if (name.isNull())
+            continue;
+        const std::shared_ptr<HotKeyAction> action = keys->actionMap->value(name);
+        if (!action || !action->isEnabled())
+            continue;
+        action->actionPerformed({receiver, event->type(), name, event->modifiers()});
+        if (!target || !window || (wasVisible && !window->isVisible()))
+            return true;
+    }
+    return false;
+}
+
+void GlobalHotkeyManager::windowClosing(QWidget *window)
+{
+    // The close event reaches the filter before the window decides; whether it stays open is
+    // known once the event has been handled.
+    QTimer::singleShot(0, window, [this, window] {
+        if (!window->isVisible())
+            removeHotKeys(window);
+    });
+}
+
+void GlobalHotkeyManager::removeHotKeys(QWidget *window)
+{
+    const auto found = m_entries.find(window);
+    if (found == m_entries.end())
+        return;
+    for (const QMetaObject::Connection &connection : std::as_const(found->connections))
+        disconnect(connection);
+    m_entries.erase(found);
+}
+
+} // namespace orvella

@@ -1,0 +1,145 @@
+#include "framework/OptionDialog.h"
+
+#include "framework/TableLayout.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+namespace orvella {
+
+namespace {
+
+constexpr double kGap = 12;
+
+// The style's picture of a message box icon; null for none.
+QIcon standardIcon(QMessageBox::Icon icon, const QStyle *style)
+{
+    switch (icon) {
+    case QMessageBox::Critical:
+        return style->standardIcon(QStyle::SP_MessageBoxCritical);
+    case QMessageBox::Information:
+        return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case QMessageBox::Warning:
+        return style->standardIcon(QStyle::SP_MessageBoxWarning);
+    case QMessageBox::Question:
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
+    default:
+        return QIcon();
+    }
+}
+
+} // namespace
+
+OptionDialog::OptionDialog(const UserDialogs::Message &message)
+    : QDialog(message.parent)
+{
+    setWindowTitle(message.title);
+    setModal(true);
+
+    auto *layout = new TableLayout({kGap, TableLayout::PREFERRED, kGap, TableLayout::FILL, kGap},
+                                   {kGap, TableLayout::FILL, kGap, TableLayout::PREFERRED, kGap},
+                                   this);
+
+    m_icon = new QLabel;
+    const QIcon icon
+        = message.icon.isNull() ? standardIcon(iconOfKind(message.messageKind), style()) : message.icon;
+    if (!icon.isNull()) {
+        const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+        m_icon->setPixmap(icon.pixmap(size, size));
+    }
+    layout->addWidget(m_icon, QStringLiteral("1,1,c,t"));
+    layout->addWidget(buildMessagePanel(message), QStringLiteral("3,1"));
+
+    auto *buttonRow = new QWidget;
+    auto *buttonLayout = new QHBoxLayout(buttonRow);
+    buttonLayout->setContentsMargins(0, 0, 0, 0);
+    buttonLayout->addStretch();
+    const QStringList texts = message.buttons();
+    const int initial
+        = message.initialButton >= 0 && message.initialButton < texts.size() ? message.initialButton : 0;
+    for (int index = 0; index < texts.size(); ++index) {
+        auto *button = new QPushButton(texts.at(index));
+        button->setDefault(index == initial);
+        connect(button, &QPushButton::clicked, this, [this, index] {
+            m_chosen = index;
+            accept();
+        });
+        buttonLayout->addWidget(button);
+        m_buttons.append(button);
+    }
+    layout->addWidget(buttonRow, QStringLiteral("1,3,3,3"));
+
+    if (m_inputField)
+        m_inputField->setFocus();
+    else if (!m_buttons.isEmpty())
+        m_buttons.at(initial)->setFocus();
+    adjustSize();
+}
+
+OptionDialog::~OptionDialog() = default;
+
+QMessageBox::Icon OptionDialog::iconOfKind(int messageKind)
+{
+    switch (messageKind) {
+    case UserDialogs::ERROR_MESSAGE:
+        return QMessageBox::Critical;
+    case UserDialogs::INFORMATION_MESSAGE:
+        return QMessageBox::Information;
+    case UserDialogs::WARNING_MESSAGE:
+        return QMessageBox::Warning;
+    case UserDialogs::QUESTION_MESSAGE:
+        return QMessageBox::Question;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
+{
+    m_message = new QLabel(message.text);
+    m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (message.checkBoxCaption.isNull() && message.inputText.isNull())
+        return m_message;
+
+    auto *panel = new QWidget;
+    auto *grid = new TableLayout(
+        {TableLayout::PREFERRED}, {TableLayout::PREFERRED, 10, TableLayout::PREFERRED}, panel);
+    grid->addWidget(m_message, QStringLiteral("0,0"));
+    if (!message.checkBoxCaption.isNull()) {
+        m_checkBox = new QCheckBox(message.checkBoxCaption);
+        grid->addWidget(m_checkBox, QStringLiteral("0,2"));
+    } else {
+        // A new field's caret stands after the last character of its text.
+        m_inputField = new QLineEdit(message.inputText);
+        grid->addWidget(m_inputField, QStringLiteral("0,2"));
+    }
+    return panel;
+}
+
+void OptionDialog::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    if (!visible || m_shownOnce)
+        return;
+    m_shownOnce = true;
+    if (m_inputField) {
+        m_inputField->deselect();
+        m_inputField->end(false);
+    }
+}
+
+bool OptionDialog::isTicked() const
+{
+    return m_checkBox && m_checkBox->isChecked();
+}
+
+QString OptionDialog::inputText() const
+{
+    return m_inputField ? m_inputField->text() : QString();
+}
+
+} // namespace orvella

@@ -1,0 +1,169 @@
+#include "framework/ProgressBarDialog.h"
+
+#include "framework/GuiThreadCheck.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/ThreadSafeProgressBar.h"
+#include "base/UiUtils.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+
+#include <cmath>
+
+namespace orvella {
+
+ProgressBarDialog::ProgressBarDialog(QWidget *owner)
+    : ProgressBarDialog(owner, 100, owner ? owner->frameGeometry() : QRect(), false)
+{}
+
+ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &reference)
+    : ProgressBarDialog(owner, maximum, reference, false)
+{}
+
+ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &reference, bool modal)
+    : m_reference(reference)
+{
+    GuiThreadCheck::assertGuiThread("ProgressBarDialog");
+    m_dialog = new QDialog(owner);
+    m_dialog->setModal(modal);
+    m_bar = new ThreadSafeProgressBar(maximum);
+    m_bar->setRepaintOnChange(!SystemPreferences::isMac());
+    auto *layout = new QHBoxLayout(m_dialog);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bar);
+    m_dialog->move(locationOver(reference));
+    m_dialog->setFixedSize(WIDTH, HEIGHT);
+    layout->activate();
+}
+
+ProgressBarDialog::~ProgressBarDialog()
+{
+    if (UiUtils::isGuiThread())
+        delete m_dialog;
+    else
+        m_dialog->deleteLater();
+}
+
+QPoint ProgressBarDialog::locationOver(const QRect &reference)
+{
+    return QPoint(int(std::trunc(reference.width() / 2.0 + reference.x() - 162)),
+                  int(std::trunc(reference.height() / 2.0 + reference.y() - 50)));
+}
+
+void ProgressBarDialog::onDialog(std::function<void(QDialog *)> action)
+{
+    QDialog *dialog = m_dialog;
+    if (UiUtils::isGuiThread())
+        action(dialog);
+    else
+        QMetaObject::invokeMethod(
+            dialog, [dialog, action] { action(dialog); }, Qt::QueuedConnection);
+}
+
+void ProgressBarDialog::setVisible(bool visible)
+{
+    onDialog([visible](QDialog *dialog) { dialog->setVisible(visible); });
+}
+
+void ProgressBarDialog::setModal(bool modal)
+{
+    onDialog([modal](QDialog *dialog) { dialog->setModal(modal); });
+}
+
+void ProgressBarDialog::setTitle(const QString &title)
+{
+    onDialog([title](QDialog *dialog) { dialog->setWindowTitle(title); });
+}
+
+void ProgressBarDialog::toFront()
+{
+    onDialog([](QDialog *dialog) {
+        dialog->raise();
+        dialog->activateWindow();
+    });
+}
+
+void ProgressBarDialog::dispose()
+{
+    onDialog([](QDialog *dialog) { dialog->hide(); });
+}
+
+void ProgressBarDialog::setMaximum(int maximum)
+{
+    m_bar->setProgressMaximum(maximum);
+}
+
+void ProgressBarDialog::setValue(int value)
+{
+    m_bar->setProgressValue(value);
+}
+
+void ProgressBarDialog::setString(const QString &text)
+{
+    m_bar->setProgressText(text);
+}
+
+void ProgressBarDialog::setStringPainted(bool painted)
+{
+    m_bar->setProgressTextPainted(painted);
+}
+
+bool ProgressBarDialog::getIsStringPainted()
+{
+    return m_bar->isProgressTextPainted();
+}
+
+void ProgressBarDialog::configProgressTick(int maximum)
+{
+    setMaximum(maximum);
+}
+
+void ProgressBarDialog::updateProgressTick(int tick)
+{
+    setValue(tick);
+}
+
+void ProgressBarDialog::updateProgressText(const QString &text)
+{
+    setString(text);
+}
+
+void ProgressBarDialog::hideProgressBar()
+{
+    setVisible(false);
+}
+
+int ProgressBarDialog::getCurrentProgressTick()
+{
+    return m_bar->progressValue();
+}
+
+int ProgressBarDialog::getMaximumProgressTick()
+{
+    return m_bar->progressMaximum();
+}
+
+void ProgressBarDialog::updateBriefingText(const QString &) {}
+
+void ProgressBarDialog::hideBriefingBar() {}
+
+void ProgressBarDialog::initProgressBar() {}
+
+void ProgressBarDialog::stopProgressBar() {}
+
+bool ProgressBarDialog::continueProcessing()
+{
+    return true;
+}
+
+bool ProgressBarDialog::continueProcessing(bool)
+{
+    return true;
+}
+
+QWidget *ProgressBarDialog::getParentWindow()
+{
+    return nullptr;
+}
+
+} // namespace orvella

@@ -1,0 +1,78 @@
+#include "framework/ThreadDialog.h"
+
+#include "shell/ImageMain.h"
+#include "framework/ProgressBarDialog.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/ThreadSafeProgressBar.h"
+
+#include <QHBoxLayout>
+
+namespace orvella {
+
+namespace {
+
+ImageMain *mainWindow()
+{
+    return qobject_cast<ImageMain *>(ImageMain::mainWindow());
+}
+
+} // namespace
+
+ThreadDialog::ThreadDialog(QWidget *owner, int maximum, bool modal)
+    : ThreadDialog(
+        qobject_cast<ImageMain *>(owner), owner, maximum, owner ? owner->frameGeometry() : QRect(), modal)
+{}
+
+ThreadDialog::ThreadDialog(QWidget *owner, int maximum, const QRect &reference, bool modal)
+    : ThreadDialog(mainWindow(), owner, maximum, reference, modal)
+{}
+
+ThreadDialog::ThreadDialog(QWidget *owner, int maximum, const QRect &reference)
+    : ThreadDialog(mainWindow(), owner, maximum, reference, true)
+{}
+
+ThreadDialog::ThreadDialog(
+    ImageMain *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal)
+    : DisposableDialog(minimizeOwner, owner, QString(""), modal)
+{
+    setSize(WIDTH, SystemPreferences::isMac() ? MAC_HEIGHT : HEIGHT);
+    setLocation(reference);
+    setResizable(false);
+    m_bar = new ThreadSafeProgressBar(maximum);
+    auto *layout = new QHBoxLayout(getContentPane());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_bar);
+}
+
+void ThreadDialog::run()
+{
+    showUntilDisposed();
+}
+
+void ThreadDialog::setLocation(const QRect &reference)
+{
+    move(ProgressBarDialog::locationOver(reference));
+}
+
+void ThreadDialog::setMaximum(int maximum)
+{
+    m_bar->setProgressMaximum(maximum);
+}
+
+void ThreadDialog::setValue(int value)
+{
+    if (m_bar)
+        m_bar->setProgressValue(value);
+}
+
+void ThreadDialog::setString(const QString &text)
+{
+    m_bar->setProgressText(text);
+}
+
+void ThreadDialog::setStringPainted(bool painted)
+{
+    m_bar->setProgressTextPainted(painted);
+}
+
+} // namespace orvella

@@ -1,0 +1,174 @@
+#include "framework/ThreadDialogWithMessage.h"
+
+#include "shell/ImageMain.h"
+#include "framework/TableLayout.h"
+#include "framework/ProgressBarDialog.h"
+#include "framework/ThreadSafeProgressBar.h"
+#include "base/UiUtils.h"
+
+#include <QLabel>
+
+#include <cmath>
+#include <iostream>
+
+namespace orvella {
+
+ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
+                                                 int maximum,
+                                                 const QRect &reference,
+                                                 bool modal,
+                                                 int width,
+                                                 int height,
+                                                 const QString &title,
+                                                 const QString &message)
+    : ThreadDialogWithMessage(
+        owner, maximum, reference, modal, width, height, title, message, false, Building())
+{}
+
+ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
+                                                 const QRect &reference,
+                                                 bool modal,
+                                                 int width,
+                                                 int height,
+                                                 const QString &title,
+                                                 const QString &message,
+                                                 bool nativeModal)
+    : ThreadDialogWithMessage(
+        owner, 0, reference, modal, width, height, title, message, nativeModal, Building())
+{}
+
+ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
+                                                 int maximum,
+                                                 const QRect &reference,
+                                                 bool modal,
+                                                 int width,
+                                                 int height,
+                                                 const QString &title,
+                                                 const QString &message,
+                                                 bool nativeModal,
+                                                 Building)
+    : DisposableDialog(
+        qobject_cast<ImageMain *>(ImageMain::mainWindow()), owner, QString(""), modal, nativeModal)
+{
+    m_bar = new ThreadSafeProgressBar(maximum);
+    QWidget *content = getContentPane();
+    auto *layout
+        = new TableLayout({30, TableLayout::FILL, 30}, {15, TableLayout::PREFERRED, 10, 30, 15}, content);
+    setTitle(title);
+    if (!message.isEmpty()) {
+        m_messageLabel = new QLabel;
+        m_messageLabel->setTextFormat(
+            message.startsWith(QLatin1String("<html>"), Qt::CaseInsensitive) ? Qt::RichText : Qt::PlainText);
+        m_messageLabel->setText(message);
+        m_messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        layout->addWidget(m_messageLabel, QStringLiteral("1,1,2,1"));
+    }
+    layout->addWidget(m_bar, QStringLiteral("1,3"));
+    move(locationOver(reference, width, height));
+    setResizable(false);
+    const QSize preferred = layout->sizeHint();
+    std::cout << "PROG BAR PREFERRED SIZE: " << preferred.width() << " x " << preferred.height() << std::endl;
+    setSize(width, height);
+}
+
+QPoint ThreadDialogWithMessage::locationOver(const QRect &reference, int width, int height)
+{
+    return QPoint(int(std::trunc(reference.x() + reference.width() / 2.0 - (width / 2))),
+                  int(std::trunc(reference.y() + reference.height() / 2.0 - height)));
+}
+
+void ThreadDialogWithMessage::run()
+{
+    showUntilDisposed();
+}
+
+void ThreadDialogWithMessage::setLocation(const QRect &reference)
+{
+    move(ProgressBarDialog::locationOver(reference));
+}
+
+void ThreadDialogWithMessage::setMaximum(int maximum)
+{
+    m_bar->setProgressMaximum(maximum);
+}
+
+void ThreadDialogWithMessage::setValue(int value)
+{
+    if (m_bar)
+        m_bar->setProgressValue(value);
+}
+
+void ThreadDialogWithMessage::setString(const QString &text)
+{
+    m_bar->setProgressText(text);
+}
+
+void ThreadDialogWithMessage::setStringPainted(bool painted)
+{
+    m_bar->setProgressTextPainted(painted);
+}
+
+bool ThreadDialogWithMessage::getIsStringPainted()
+{
+    return m_bar->isProgressTextPainted();
+}
+
+void ThreadDialogWithMessage::configProgressTick(int maximum)
+{
+    setMaximum(maximum);
+}
+
+void ThreadDialogWithMessage::updateProgressTick(int tick)
+{
+    setValue(tick);
+}
+
+void ThreadDialogWithMessage::updateProgressText(const QString &text)
+{
+    setString(text);
+}
+
+void ThreadDialogWithMessage::hideProgressBar()
+{
+    ThreadSafeProgressBar *bar = m_bar;
+    if (UiUtils::isGuiThread())
+        bar->hide();
+    else
+        QMetaObject::invokeMethod(
+            bar, [bar] { bar->hide(); }, Qt::QueuedConnection);
+}
+
+int ThreadDialogWithMessage::getCurrentProgressTick()
+{
+    return m_bar->progressValue();
+}
+
+int ThreadDialogWithMessage::getMaximumProgressTick()
+{
+    return m_bar->progressMaximum();
+}
+
+void ThreadDialogWithMessage::updateBriefingText(const QString &) {}
+
+void ThreadDialogWithMessage::hideBriefingBar() {}
+
+void ThreadDialogWithMessage::initProgressBar() {}
+
+void ThreadDialogWithMessage::stopProgressBar() {}
+
+bool ThreadDialogWithMessage::continueProcessing()
+{
+    return true;
+}
+
+bool ThreadDialogWithMessage::continueProcessing(bool)
+{
+    return true;
+}
+
+QWidget *ThreadDialogWithMessage::getParentWindow()
+{
+    return nullptr;
+}
+
+} // namespace orvella

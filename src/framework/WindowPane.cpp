@@ -1,0 +1,508 @@
+#include "framework/WindowPane.h"
+
+#include "framework/GuiThreadCheck.h"
+#include "framework/TaskWindow.h"
+#include "framework/TaskbarForm.h"
+#include "framework/ToolbarForm.h"
+#include "framework/WindowEvent.h"
+#include "framework/WindowForm.h"
+#include "framework/WindowViewListener.h"
+#include "widgets/ResourcePack.h"
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
+
+#include <QCloseEvent>
+#include <QIODevice>
+#include <QScreen>
+#include <QSplitter>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iostream>
+
+namespace orvella {
+namespace {
+
+// A side's preferred size: its record, or its own preferred size while the record is empty.
+QSize preferredSide(const QWidget *side, const QSize &record)
+{
+    return record.isEmpty() ? side->sizeHint() : record;
+}
+
+} // namespace
+
+// Routes the content side's events to the pane's handle callbacks, and watches the frame itself:
+// its resizes (into the current size records) and its closing (through dropWindow).
+class WindowPane::ContentPaneListener : public QObject, public WindowViewListener
+{
+public:
+    explicit ContentPaneListener(WindowPane *pane)
+        : mPane(pane)
+    {}
+
+    void actionPerformed(const WindowEvent &event) override
+    {
+        guarded([this, &event] {
+            if (event.command == kShowHelpCommand) {
+                if (mPane->inDoublePaneHelp())
+                    mPane->hideTaskWindow();
+                else
+                    mPane->showHelpContext();
+            }
+            mPane->handleActionEvent(event);
+        });
+    }
+    void stateChanged(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleChangeEvent(event); });
+    }
+    void changedUpdate(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleDocumentChange(event); });
+    }
+    void insertUpdate(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleDocumentInsert(event); });
+    }
+    void removeUpdate(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleDocumentRemove(event); });
+    }
+    void focusGained(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleFocusGain(event); });
+    }
+    void focusLost(const WindowEvent &event) override
+    {
+        guarded([this, &event] { mPane->handleFocusLoss(event); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != mPane)
+            return false;
+        if (event->type() == QEvent::Resize) {
+            // A frame that is not on the screen yet has not laid out its sides.
+            if (mPane->isVisible())
+                mPane->copySideSizes();
+        } else if (event->type() == QEvent::Close) {
+            if (!mPane->dropWindow()) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    template<typename Dispatch> void guarded(Dispatch dispatch)
+    {
+        if (mPane->windowPaneLocked())
+            return;
+        BusyScope busy(mPane);
+        dispatch();
+    }
+
+    WindowPane *mPane; // not owned
+};
+
+// Routes the context side's events to that side's own handlers, under the pane's guard.
+class WindowPane::ContextPaneListener : public WindowViewListener
+{
+public:
+    explicit ContextPaneListener(WindowPane *pane)
+        : mPane(pane)
+    {}
+
+    void actionPerformed(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleActionEvent(event); });
+    }
+    void stateChanged(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleChangeEvent(event); });
+    }
+    void changedUpdate(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleDocumentChange(event); });
+    }
+    void insertUpdate(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleDocumentInsert(event); });
+    }
+    void removeUpdate(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleDocumentRemove(event); });
+    }
+    void focusGained(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleFocusGain(event); });
+    }
+    void focusLost(const WindowEvent &event) override
+    {
+        guarded([&event](TaskWindow *side) { side->handleFocusLoss(event); });
+    }
+
+private:
+    template<typename Dispatch> void guarded(Dispatch dispatch)
+    {
+        if (mPane->windowPaneLocked() || !mPane->mContextForm)
+            return;
+        BusyScope busy(mPane);
+        dispatch(mPane->mContextForm);
+    }
+
+    WindowPane *mPane; // not owned
+};
+
+WindowPane::WindowPane()
+{
+    construct(nullptr, QString(), QString());
+}
+
+WindowPane::WindowPane(const QString &title)
+{
+    construct(nullptr, title, QString());
+}
+
+WindowPane::WindowPane(QWidget *owner, const QString &title, const QString &iconName)
+{
+    construct(owner, title, iconName);
+}
+
+WindowPane::~WindowPane()
+{
+    // The sides' widgets may still raise focus events while they go; hushed, they reach no handler
+    // of a pane that is half destroyed, and no listener after it is gone.
+    mWindowLockLocked = true;
+    removeEventFilter(mContentPaneListener.get());
+    qDeleteAll(findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void WindowPane::construct(QWidget *parentPane, const QString &title, const QString &iconName)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::construct");
+    setWindowFlag(Qt::Window);
+    mParentPane = parentPane;
+    mContentPaneListener = std::make_unique<ContentPaneListener>(this);
+    mContextPaneListener = std::make_unique<ContextPaneListener>(this);
+
+    mContentPane = new QSplitter(Qt::Horizontal);
+    mContentPane->setChildrenCollapsible(false);
+
+    mContentForm = new TaskWindow(this, mContentPaneListener.get());
+    mContentForm->loadWindow();
+    mContextForm = new TaskWindow(this, mContextPaneListener.get());
+    mContextForm->loadWindow();
+    mContentPane->addWidget(mContentForm);
+    mContentPane->addWidget(mContextForm);
+    // Extra width goes to the content side.
+    mContentPane->setStretchFactor(0, 1);
+    mContentPane->setStretchFactor(1, 0);
+
+    if (!title.isNull())
+        setWindowText(title);
+    if (!iconName.isNull())
+        setWindowIcon(iconName);
+
+    installEventFilter(mContentPaneListener.get());
+
+    auto *frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->setSpacing(0);
+    frameLayout->addWidget(mContentPane);
+}
+
+WindowViewListener *WindowPane::contentPaneListener() const
+{
+    return mContentPaneListener.get();
+}
+
+WindowViewListener *WindowPane::contextPaneListener() const
+{
+    return mContextPaneListener.get();
+}
+
+WindowForm *WindowPane::loadWindowForm(WindowViewListener *listener)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadWindowForm");
+    auto *form = new WindowForm(listener, QString(""));
+    form->loadWindow();
+    return form;
+}
+
+WindowForm *WindowPane::loadWindowForm(const QString &text)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadWindowForm");
+    auto *form = new WindowForm(mContentPaneListener.get(), text.isNull() ? QString("") : text);
+    form->loadWindow();
+    return form;
+}
+
+WindowForm *WindowPane::loadWindowForm()
+{
+    return loadWindowForm(QString(""));
+}
+
+void WindowPane::packFrame()
+{
+    const QSize content = preferredSide(mContentForm, mContentSize);
+    QSize frame = content;
+    QList<int> split{content.width()};
+    if (!mContextForm->isHidden()) {
+        const QSize context = preferredSide(mContextForm, mContextSize);
+        frame = QSize(content.width() + mContentPane->handleWidth() + context.width(),
+                      std::max(content.height(), context.height()));
+        split.append(context.width());
+    } else {
+        split.append(0);
+    }
+    if (QLayout *frameLayout = layout())
+        frameLayout->activate();
+    resize(frame);
+    mContentPane->setSizes(split);
+}
+
+void WindowPane::copySideSizes()
+{
+    mContentSize = mContentForm->size();
+    if (!inSinglePaneMode() && !mContextForm->isHidden())
+        mContextSize = mContextForm->size();
+}
+
+void WindowPane::setSinglePane()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setSinglePane");
+    mContentPane->setHandleWidth(0);
+    mContextForm->hide();
+    packFrame();
+    mWindowPaneMode = 1;
+}
+
+void WindowPane::setDoublePane()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setDoublePane");
+    mContentPane->setHandleWidth(0);
+    mContextForm->show();
+    packFrame();
+    mContextForm->showWindowView();
+    mWindowPaneMode = 2;
+}
+
+void WindowPane::showHelpContext()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::showHelpContext");
+    setContextForm(mHelpWindowView);
+    setDoublePane();
+    mWindowPaneMode = 3;
+}
+
+void WindowPane::hideTaskWindow()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::hideTaskWindow");
+    mContextForm->dropWindowForm();
+    setSinglePane();
+}
+
+void WindowPane::setContentForm(WindowForm *form)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setContentForm");
+    mContentForm->loadWindowForm(form);
+    if (form && !mMinimumContentSize.isEmpty())
+        form->setMinimumSize(mMinimumContentSize);
+}
+
+void WindowPane::setContextForm(WindowForm *form)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setContextForm");
+    mContextForm->loadWindowForm(form);
+    if (form && !mDefaultContextSize.isEmpty())
+        form->setMinimumSize(mDefaultContextSize);
+    mContextForm->updateGeometry();
+}
+
+void WindowPane::setContentSize(const QSize &size)
+{
+    mContentSize = size;
+}
+
+void WindowPane::setContextSize(const QSize &size)
+{
+    mContextSize = size;
+}
+
+void WindowPane::setDefaultContentSize(int width, int height)
+{
+    mDefaultContentSize = QSize(width, height);
+}
+
+void WindowPane::setMinimumContentSize(int width, int height)
+{
+    mMinimumContentSize = QSize(width, height);
+}
+
+void WindowPane::setMaximumContentSize(int width, int height)
+{
+    mMaximumContentSize = QSize(width, height);
+}
+
+TaskbarForm *WindowPane::getContentTaskbar() const
+{
+    return mContentForm->getTaskbar();
+}
+
+ToolbarForm *WindowPane::getContentToolbar() const
+{
+    return mContentForm->getToolbar();
+}
+
+TaskbarForm *WindowPane::getContextTaskbar() const
+{
+    return mContextForm->getTaskbar();
+}
+
+ToolbarForm *WindowPane::getContextToolbar() const
+{
+    return mContextForm->getToolbar();
+}
+
+void WindowPane::showTaskbar()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::showTaskbar");
+    mContentForm->showTaskbar();
+    mContextForm->showTaskbar();
+}
+
+void WindowPane::showToolbar()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::showToolbar");
+    mContentForm->showToolbar();
+    mContextForm->showToolbar();
+}
+
+QPushButton *WindowPane::loadToolButton(const QIcon &icon, const QString &toolTip, const QString &command)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadToolButton");
+    ToolbarForm *toolbar = getContentToolbar();
+    return toolbar ? toolbar->loadToolButton(icon, toolTip, command) : nullptr;
+}
+
+QPushButton *WindowPane::loadTaskButton(const QIcon &icon, const QString &toolTip, const QString &command)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadTaskButton");
+    ToolbarForm *toolbar = getContentToolbar();
+    return toolbar ? toolbar->loadTaskButton(icon, toolTip, command) : nullptr;
+}
+
+QByteArray WindowPane::loadHelpResource(const QString &pageName) const
+{
+    return SystemResources::getSystemBytes(QStringLiteral("help/") + pageName);
+}
+
+bool WindowPane::loadHelpWindowPane(int width, int height)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadHelpWindowPane");
+    mDefaultContextSize = QSize(width, height);
+    mMinimumContextSize = QSize(width, height);
+    mMaximumContextSize = QSize(width, height);
+    if (mHelpWindowTpa)
+        return true;
+    // Kept by the frame until the context side takes it, so an unused help form goes with the pane.
+    mHelpWindowView = loadWindowForm();
+    mHelpWindowView->setParent(this);
+    mHelpWindowView->hide();
+    mHelpWindowView->addLayoutColumn(2);
+    mHelpWindowView->addLayoutColumn(-1);
+    mHelpWindowView->addLayoutColumn(2);
+    mHelpWindowView->addLayoutRow(2);
+    mHelpWindowView->addLayoutRow(-1);
+    mHelpWindowView->addLayoutRow(2);
+    mHelpWindowTpa = new QTextEdit(mHelpWindowView);
+    mHelpWindowTpa->setReadOnly(true);
+    mHelpWindowTpa->setAcceptRichText(true);
+    mHelpWindowView->addComponent(mHelpWindowTpa, QStringLiteral("1,1"));
+    return mHelpWindowTpa != nullptr;
+}
+
+void WindowPane::loadHelpWindowLink(const QString &pageName)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadHelpWindowLink");
+    if (!mHelpWindowTpa)
+        return;
+    const QString path = QStringLiteral("help/") + pageName;
+    std::unique_ptr<QIODevice> page = SystemResources::getResourceInputStream(path);
+    if (!page)
+        return;
+    const QByteArray bytes = page->readAll();
+    if (bytes.isEmpty() && !page->atEnd()) {
+        std::cout << "WindowPane: cannot read the help page " << path.toStdString() << ": "
+                  << page->errorString().toStdString() << std::endl;
+        return;
+    }
+    mHelpWindowTpa->setHtml(QString::fromUtf8(bytes));
+}
+
+void WindowPane::setWindowText(const QString &text)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setWindowText");
+    mWindowText = text;
+    setWindowTitle(text);
+}
+
+void WindowPane::setWindowIcon(const QString &iconName)
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::setWindowIcon");
+    mWindowIcon = ResourcePack::getImageIcon(iconName);
+    QWidget::setWindowIcon(mWindowIcon);
+}
+
+bool WindowPane::loadWindow()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::loadWindow");
+    BusyScope busy(this);
+    mWindowPaneLoaded = loadWindowPane();
+    if (mWindowPaneLoaded)
+        setSinglePane();
+    return mWindowPaneLoaded;
+}
+
+void WindowPane::showWindow()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::showWindow");
+    if (!mWindowPaneLoaded && !loadWindow())
+        return;
+    if (!showWindowPane())
+        return;
+    mContentSize = mDefaultContentSize;
+    mContextSize = mDefaultContextSize;
+    packFrame();
+    QRect reference;
+    if (mParentPane)
+        reference = mParentPane->frameGeometry();
+    else if (QScreen *where = screen())
+        reference = where->availableGeometry();
+    move(UiUtils::getLocationRelativeTo(size(), reference));
+    show();
+}
+
+bool WindowPane::hideWindow()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::hideWindow");
+    if (!mWindowPaneLoaded || !hideWindowPane())
+        return false;
+    hide();
+    return true;
+}
+
+bool WindowPane::dropWindow()
+{
+    GuiThreadCheck::assertGuiThread("WindowPane::dropWindow");
+    BusyScope busy(this);
+    const bool dropped = dropWindowPane();
+    mWindowPaneLoaded = !dropped;
+    return dropped;
+}
+
+} // namespace orvella

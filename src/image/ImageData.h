@@ -1,0 +1,334 @@
+#pragma once
+
+#include "image/ImageResult.h"
+#include "base/IoResult.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QRecursiveMutex>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace pugi {
+class xml_document;
+class xml_node;
+}
+
+namespace orvella {
+
+class CropSet;
+class ImageProject;
+
+// The record of one image of a project: its name and id, its original file, the original's
+// pixel size before and after the user's quarter turns, the rotation events, its crop masks,
+// the EXIF values read at import and its marks. Kept in ImageData/<saving name>.xml of the
+// project folder; projects older than file version 1.3 keep sizes, events and crop masks in
+// side files instead.
+//
+// Each record keeps two JPEG proxies in the project folder, thumbs/<id> and lowres/<id>, built
+// from the original by the background generator and turned with the image.
+//
+// Threads: the record's lock (re-entrant) guards writing its file and the cached proxies; the
+// proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
+// hold it while they work on the record and call saveData, which takes it again. The crop-mask
+// list is not locked: it is changed on the GUI thread and by the generator while it holds the
+// lock. Import (fromImportedFile) works on a record no other thread sees yet.
+class ImageData
+{
+public:
+    // The project file version from which records have ids and files of their own.
+    static constexpr double RECORD_FILE_VERSION = 1.3;
+
+    // EXIF keys the groups sort by, and their display names.
+    static const QStringList &EXIF_SORT_KEYS();
+    static const QStringList &EXIF_SORT_KEY_NAMES();
+
+    // A record with its fields set and nothing read; project may be none (the current project
+    // is then asked where one is needed).
+    ImageData(const QString &projectFolder, const QString &name, const QString &originalFile,
+              qint64 importTimeStamp, ImageProject *project);
+    ~ImageData();
+    ImageData(const ImageData &) = delete;
+    ImageData &operator=(const ImageData &) = delete;
+
+    // The import of one image file: the EXIF values, a new id, the thumbnail from the preview
+    // embedded in the file (or the placeholder) written to thumbs/<id>, the pixel size from the
+    // file's header, the turned-preview mark and, when the setting asks, the camera's
+    // orientation as quarter turns. Never decodes the image itself; every failure is printed
+    // and the record is made in any case. (ImageData_import.cpp)
+    static std::unique_ptr<ImageData> fromImportedFile(const QString &projectFolder, const QString &name,
+                                                       const QString &originalFile, qint64 importTimeStamp,
+                                                       ImageProject *project);
+    // Replaces the record's EXIF values with the file's (JPEG and TIFF only); a reader failure is
+    // printed and leaves what was read.
+    static void getExifData(ImageData &record, const QString &file);
+    // The id, the import thumbnail, the sizes, the turned-preview mark and the orientation.
+    void loadFileThumb(const QString &file);
+    // Clockwise quarter turns for an "Orientation" value's part after its first blank.
+    static int getOrientationQuarterTurns(const QString &orientation);
+
+    // A per-image file's root element (or a composite template's image area, recognised by its
+    // TemplateImageName child). Fails when a size does not parse.
+    static IoResult<std::unique_ptr<ImageData>> fromXml(const QString &projectFolder,
+                                                        const pugi::xml_node &element, ImageProject *project);
+
+    // The conversion of a project older than 1.3 (ImageData_legacy.cpp). A record whose proxies
+    // exist under its name: name and image id both the name, no original file; the legacy size,
+    // crop-set and event files are read.
+    static std::unique_ptr<ImageData> fromLegacyProxiesByName(const QString &projectFolder, const QString &name,
+                                                              qint64 importTimeStamp, ImageProject *project);
+    // A record whose proxies exist under its known id: size, orig-size, crop-sets and exif-data of
+    // the project file's image-data element, then its events. Fails when a size does not parse.
+    static IoResult<std::unique_ptr<ImageData>> fromLegacyElement(const QString &projectFolder, const QString &name,
+                                                                  qint64 importTimeStamp, const QString &imageId,
+                                                                  const pugi::xml_node &element,
+                                                                  ImageProject *project);
+
+    // Under a class-wide lock: the counter incremented, its digits followed by the clock's
+    // milliseconds.
+    static QString generateImageID();
+
+    QRecursiveMutex &getLock() const { return m_lock; }
+
+    // ---- Identifiers and names -------------------------------------------------------------
+    // The name in projects below 1.3, else the image id.
+    QString getID() const;
+    const QString &getImageID() const { return m_imageId; }
+    void setImageID(const QString &id) { m_imageId = id; }
+    const QString &getName() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    QString getImageNameForSavingFiles() const;
+    QString getImageNameForSavingFilesOld() const;
+    QString getImageNameNoExt() const;
+    QString getImageNameNoSpeicalChars() const;
+    QString getOriginalFileName() const;
+    QString toString() const { return m_name; }
+    int compareTo(const ImageData &other) const;
+
+    const QString &getProjectFolder() const { return m_projectFolder; }
+    // The record's project, else the current one; may be none.
+    ImageProject *getProject() const;
+    double getProjectFileVersion() const;
+    const QString &getOriginalFile() const { return m_originalFile; }
+    void setOriginalImage(const QString &file) { m_originalFile = file; }
+    bool originalFileExists() const;
+    qint64 getImportInstanceTimeStamp() const { return m_importTimeStamp; }
+    const QString &getCompositePath() const { return m_compositePath; }
+    void setCompositePath(const QString &path) { m_compositePath = path; }
+
+    // ---- Sizes -------------------------------------------------------------------------------
+    const std::optional<QSize> &getHighResSize() const { return m_highResSize; }
+    void setHighResSize(const std::optional<QSize> &size) { m_highResSize = size; }
+    const std::optional<QSize> &getHighResOriginalSize() const { return m_originalSize; }
+    void setHighResOriginalSize(const std::optional<QSize> &size) { m_originalSize = size; }
+    double getAspectRatio() const;
+    QSizeF getDimensionDouble(double boxWidth, double boxHeight) const;
+    QSize getDimension(const QSize &box) const;
+    // Fills in a missing high-resolution size: the legacy size file, the project's proxy build,
+    // and at last the placeholder picture's size.
+    void loadDefaultHighResDim();
+    // The built-in placeholder picture's resource path.
+    static QString getDefaultImage();
+
+    // ---- EXIF and marks ----------------------------------------------------------------------
+    const QMap<QString, QString> &getExifData() const { return m_exif; }
+    // Empty text when absent.
+    QString getExif(const QString &tag) const;
+    // Names and values keep printable ASCII, blank, tab, CR and LF only: the file must stay XML.
+    void setExifData(const QMap<QString, QString> &exif);
+    static QString filterExifText(const QString &text);
+
+    bool isCompositeImage() const { return m_compositeImage; }
+    void setIsCompositeImage(bool composite) { m_compositeImage = composite; }
+    bool isRotatedOnImport() const { return m_rotatedOnImport; }
+    void setRotatedOnImport(bool rotated) { m_rotatedOnImport = rotated; }
+    bool isInAlbum() const { return m_inAlbum; }
+    void setInAlbum(bool inAlbum) { m_inAlbum = inAlbum; }
+    bool isTrash() const { return m_trash; }
+    void setTrash(bool trash) { m_trash = trash; }
+    bool isInAnyAlbum() const;
+    bool isUsedInComposite() const;
+    // The composite's template.xml whose root names this record; none for other records or when
+    // no entry matches. A template that cannot be read ends the search with its failure.
+    IoResult<QString> getCompositeFile() const;
+    IoResult<std::shared_ptr<pugi::xml_document>> getCompositeDoc() const;
+
+    // ---- Events --------------------------------------------------------------------------------
+    int getRotationCount() const { return m_rotationCount; }
+    const QString &getSizeEvent() const { return m_sizeEvent; }
+    // "size" sets the size event, "rotate" with "90" or "-90" counts a quarter turn; then the
+    // record is saved. Projects below 1.3 append the line to the legacy event file instead.
+    void addEvent(const QString &name, const QString &value, bool keepLegacyFile = false);
+    void clearEvents(bool keepLegacyFile = false);
+    void updateEvents();
+    QStringList getEvents() const;
+    // Degrees: the count modulo 4 with its sign, times 90.
+    double getImageRotation() const;
+
+    // ---- Crop masks ----------------------------------------------------------------------------
+    const QList<std::shared_ptr<CropSet>> &getCropSetList() const { return m_cropSets; }
+    void addCropSet(const std::shared_ptr<CropSet> &crop, bool save = true);
+    std::shared_ptr<CropSet> getCropSet(qint64 id) const;
+    std::shared_ptr<CropSet> getDefaultOrderCropSet();
+    std::shared_ptr<CropSet> getFirstCropSet(int orderNumber = -1);
+    // With save off the record file is left for the caller, who saves once after several changes.
+    void removeCropSet(const std::shared_ptr<CropSet> &crop, bool save = true);
+    void removeCropSet(qint64 id);
+    void removeAllCropSets();
+    // 2 vertical up to 0.95, 3 square below 1.05, else 1 horizontal.
+    static int getDefaultCropType(const QSize &size);
+    int getDefaultCropType() const;
+    // Not added to the record.
+    std::shared_ptr<CropSet> createCropSet(const QSizeF &dims, double ratio, double size, int cropType,
+                                           int parent, bool reset, int orderNumber) const;
+    std::shared_ptr<CropSet> createCropSet(const CropSet &templateCrop, double ratio, bool copyColour,
+                                           int parent, int orderNumber) const;
+    // Not added to the record.
+    std::shared_ptr<CropSet> createDefaultCropSet(int orderNumber = -1, int parent = 1);
+    // Refitted to the ratio, added and saved.
+    std::shared_ptr<CropSet> createDefaultCropSet(double ratio, int parent, int orderNumber, bool widthLimited);
+    std::shared_ptr<CropSet> createDefaultCropSet(double ratio, int parent = 1);
+
+    // ---- Proxies and derived pictures (ImageData_proxies.cpp) ---------------------------------
+    // thumbs/<id>; the folder is made when missing.
+    QString getThumbFile() const;
+    // lowres/<id> when that file exists, else null.
+    QString getLowResImageFile() const;
+    // Rebuilds both proxies from the original and records its sizes and a size event. Fails
+    // with an input/output failure ("corrupt" for an original that cannot be decoded) or for
+    // want of memory. A JPEG original is decoded at the smallest DCT scale that still gives
+    // twice the low-resolution side; the proxies get the sizes a full decode would give.
+    ImageStatus updateImages();
+    // Rebuilds both proxies from an original the caller decoded in full; sizes and events stay.
+    ImageStatus updateLowResImages(QImage original);
+    // Rebuilds the low-resolution proxy from the original, unturned, and records the original's
+    // size as the high-resolution size and as a size event.
+    ImageStatus updateLowResImages();
+    // Writes the cached thumbnail and low-resolution picture that are there to their files and
+    // forgets the low-resolution one. Each file is replaced whole or left as it was.
+    static ImageStatus saveAll(ImageData &record);
+    void markDirty();
+    bool isDirty() const { return m_proxiesOutdated; }
+    // One quarter turn: the proxies, the size, the crop masks and the record's file. Nothing for
+    // a composite image. A failure is printed; what was done before it stays.
+    void rotate90(bool clockwise);
+    void rotateRight() { rotate90(true); }
+    void rotateLeft() { rotate90(false); }
+    // The low-resolution proxy decoded, or the placeholder picture when there is no file; null
+    // when the file cannot be read (with a message when showErrors is set).
+    QImage getLowResImage(bool showErrors = true);
+    // The cached thumbnail, loaded from its file at the first call; null when it cannot be read.
+    QImage getThumbImage();
+    QSize getLowResDimension();
+    // Asks the project to build the proxies now.
+    bool loadLowResImage();
+    // The original decoded in full.
+    ImageResult<QImage> getImage() const;
+    ImageResult<QImage> getOriginalImage() const { return getImage(); }
+    QImage getLowResImageBW();
+    QImage getThumbImageBW();
+    QImage getLowResImageSepia();
+    QImage getThumbImageSepia();
+    // In the crop's black-and-white or sepia look; unchanged without a crop or a look.
+    QImage getLowResImageColorized(const CropSet *crop);
+    // Cut to the crop, which keeps its aspect ratio in the high-resolution size.
+    QImage getCroppedLowResImage(const CropSet &crop);
+    // The uncut proxy for an index outside the crop list.
+    QImage getCroppedLowResImage(int index);
+    QImage getCroppedLowResImageColorized(const CropSet &crop);
+    // The first crop mask without a crop; null when the image has none.
+    QImage getCroppedThumbImage(const CropSet *crop = nullptr);
+    // The original turned by the image's rotation and cut to the crop.
+    ImageResult<QImage> getCroppedHighResImage(const CropSet &crop) const;
+    // The original copied unchanged to folder/<name>; nothing when the original is missing.
+    IoStatus copyHighResFile(const QString &folder) const;
+    // The original with the legacy event file's turns and crops applied (projects below 1.3).
+    ImageResult<QImage> generateHighResImage() const;
+    // generateHighResImage as a quality 1.0 JPEG in folder/<name>.
+    ImageStatus generateHighRes(const QString &folder) const;
+    // The thumbnail, the low-resolution file and the record's file, in that order.
+    QStringList getFilesToDelete();
+
+    // ---- Files ---------------------------------------------------------------------------------
+    // ImageData/<saving name>.xml; a record with an id gets a minimal file when there is none.
+    QString getDataFile();
+    // Writes the whole record. A failure is printed and returned; the record stays as it is.
+    IoStatus saveData(bool trash);
+    IoStatus saveData() { return saveData(m_trash); }
+    void saveCropSets();
+    void saveHighResSize(bool save = true);
+    void saveHighResOriginalSize();
+    void toXml(pugi::xml_node root, bool trash) const;
+    void saveCropSets(pugi::xml_node root) const;
+    void saveEvents(pugi::xml_node root) const;
+
+    // Composite templates' form of the record.
+    void appendTemplateImageDataXML(pugi::xml_node parent) const;
+
+    // Legacy side files of projects below 1.3.
+    QString getHighResSizeFile() const;
+    QString getHighResOriginalSizeFile() const;
+    QString getEventFile() const;
+    QString getCropSetFile() const;
+    QString getCropSetSaveFile() const;
+    // The token lines of the legacy crop-set file, added without saving.
+    void loadCropSets();
+    // The first line of the legacy size files.
+    void loadHighResSize();
+    void loadHighResOriginalSize();
+
+private:
+    bool isLegacyProject() const;
+    QString dataFilePath() const;
+    IoStatus openProjectImageData(const pugi::xml_node &element);
+    void openTemplateImageData(const pugi::xml_node &element);
+    void loadCropSets(const pugi::xml_node &element);
+    void loadExifData(const pugi::xml_node &element);
+    void getEvents(const pugi::xml_node &element);
+    std::optional<QSize> readLegacySizeFile(const QString &file) const;
+    void writeLegacyLine(const QString &file, const QString &line, bool append) const;
+    QString proxyFile(const QString &folder) const;
+    QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
+    ImageStatus writeThumbnail();
+    void refitCropSetsAfterTurn(const QSize &before);
+
+    // Cached pictures, guarded by the record's lock. The thumbnail stays once made; the
+    // low-resolution picture only lives until saveAll has written it.
+    QImage m_thumbnail;
+    QImage m_lowRes;
+    std::optional<QSize> m_lowResSize;
+    bool m_proxiesOutdated = false;
+
+    mutable QRecursiveMutex m_lock;
+    qint64 m_importTimeStamp = -1;
+    QHash<qint64, std::shared_ptr<CropSet>> m_cropSetsById;
+    QString m_projectFolder;
+    QString m_name;
+    QString m_compositePath = QStringLiteral("Templates");
+    QString m_imageId = QStringLiteral("-1");
+    ImageProject *m_project; // not owned
+    QMap<QString, QString> m_exif;
+    int m_rotationCount = 0;
+    QString m_sizeEvent = QString("");
+    QString m_originalFile;
+    std::optional<QSize> m_highResSize;
+    std::optional<QSize> m_originalSize;
+    QList<std::shared_ptr<CropSet>> m_cropSets;
+    // crop-set elements that could not be read, as the file held them; written back after the
+    // readable ones so that a save loses nothing.
+    QList<QByteArray> m_unreadableCropSets;
+    bool m_compositeImage = false;
+    bool m_rotatedOnImport = false;
+    bool m_inAlbum = false;
+    bool m_trash = false;
+};
+
+} // namespace orvella

@@ -1,0 +1,121 @@
+#include "image/ImageData.h"
+
+#include "shell/PlatformCalls.h"
+#include "image/ImageMetadata.h"
+#include "image/ImageUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/SystemResources.h"
+
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+// The import thumbnail's longer side; the final thumbnail's side is a setting.
+constexpr int kImportThumbSide = 125;
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+} // namespace
+
+std::unique_ptr<ImageData> ImageData::fromImportedFile(const QString &projectFolder,
+                                                       const QString &name,
+                                                       const QString &originalFile,
+                                                       qint64 importTimeStamp,
+                                                       ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, originalFile, importTimeStamp, project);
+    getExifData(*record, originalFile);
+    record->setOriginalImage(originalFile);
+    record->loadFileThumb(originalFile);
+    return record;
+}
+
+void ImageData::getExifData(ImageData &record, const QString &file)
+{
+    record.m_exif.clear();
+    const ImageResult<ImageMetadata::ExifEntries> entries = ImageMetadata::readExif(file);
+    if (!entries) {
+        log(QStringLiteral(" COULD NOT READ THE EXIF DATA OF ") + file + QLatin1Char(' ')
+            + entries.errorMessage());
+        return;
+    }
+    QMap<QString, QString> exif;
+    for (const auto &[name, value] : entries.value())
+        exif.insert(filterExifText(name), filterExifText(value));
+    record.setExifData(exif);
+}
+
+int ImageData::getOrientationQuarterTurns(const QString &orientation)
+{
+    const qsizetype blank = orientation.indexOf(QLatin1Char(' '));
+    const QString text = blank < 0 ? orientation : orientation.mid(blank + 1);
+    if (text == QLatin1String("right-top"))
+        return 1;
+    if (text == QLatin1String("bottom-right"))
+        return 2;
+    if (text == QLatin1String("left-bottom"))
+        return 3;
+    return 0;
+}
+
+void ImageData::loadFileThumb(const QString &file)
+{
+    m_imageId = generateImageID();
+
+    QImage preview;
+    const ImageResult<QImage> embedded = ImageUtils::getEmbeddedThumb(file);
+    if (embedded)
+        preview = embedded.value();
+    else
+        log(QStringLiteral(" COULD NOT READ THE EMBEDDED THUMBNAIL ") + embedded.errorMessage());
+    // Only a preview the camera wrote can disagree with the image's orientation.
+    const QSize previewSize = preview.size();
+    if (preview.isNull())
+        preview = SystemResources::getImageIcon(QStringLiteral("NoPreviewAvailableThumb.gif"));
+
+    if (preview.isNull()) {
+        log(QStringLiteral(" COULD NOT MAKE THE IMPORT THUMBNAIL OF ") + file);
+    } else {
+        const int w = preview.width();
+        const int h = preview.height();
+        const QSize side = h < w
+                               ? QSize(kImportThumbSide, std::max(1, int(qint64(h) * kImportThumbSide / w)))
+                               : QSize(std::max(1, int(qint64(w) * kImportThumbSide / h)), kImportThumbSide);
+        m_thumbnail = ImageUtils::imageToBufferedImage(
+            preview.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        if (!m_thumbnail.isNull())
+            writeThumbnail();
+    }
+
+    const std::optional<QSize> size = PlatformCalls::getImageDimensions(file);
+    if (!size) {
+        log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
+        return;
+    }
+    m_highResSize = size;
+    m_originalSize = size;
+    if (isLegacyProject()) {
+        saveHighResSize(false);
+        loadHighResSize();
+        saveHighResOriginalSize();
+    }
+
+    const int w = size->width();
+    const int h = size->height();
+    const int pw = previewSize.width();
+    const int ph = previewSize.height();
+    m_rotatedOnImport = (w > h && pw < ph) || (w < h && ph < pw);
+
+    if (SystemPreferences::getRotateOnImport()) {
+        const int turns = getOrientationQuarterTurns(getExif(QStringLiteral("Orientation")));
+        for (int i = 0; i < turns; ++i)
+            rotateRight();
+    }
+}
+
+} // namespace orvella

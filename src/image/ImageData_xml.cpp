@@ -1,0 +1,444 @@
+#include "image/ImageData.h"
+
+#include "image/CropSet.h"
+#include "base/DoubleFormat.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <iostream>
+#include <sstream>
+
+namespace orvella {
+
+namespace {
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+// "width height" as two whole numbers; none for empty text; a failure for anything else.
+IoResult<std::optional<QSize>> parseSize(const QString &text)
+{
+    if (text.isEmpty())
+        return std::optional<QSize>();
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QStringList parts = text.trimmed().split(blanks, Qt::SkipEmptyParts);
+    bool okWidth = false;
+    bool okHeight = false;
+    const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
+    const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
+    if (!okWidth || !okHeight)
+        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(text));
+    return std::optional<QSize>(QSize(width, height));
+}
+
+QString sizeText(const std::optional<QSize> &size)
+{
+    return size ? QString::number(size->width()) + QLatin1Char(' ') + QString::number(size->height()) : QString("");
+}
+
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+QString ImageData::dataFilePath() const
+{
+    return SystemPreferences::getImageDataDir(m_projectFolder) + QLatin1Char('/') + getImageNameForSavingFiles()
+           + QStringLiteral(".xml");
+}
+
+QString ImageData::getDataFile()
+{
+    const QString file = dataFilePath();
+    if (!QFile::exists(file) && m_imageId != QLatin1String("-1")) {
+        QMutexLocker lock(&m_lock);
+        pugi::xml_document document;
+        XmlUtils::createNode(document.append_child("image-data"), QStringLiteral("trash"), booleanText(m_trash));
+        const IoStatus written = XmlDocumentWriter::write(document, file);
+        if (!written)
+            log(QStringLiteral(" COULD NOT WRITE THE IMAGE DATA FILE ") + written.errorMessage());
+    }
+    return file;
+}
+
+void ImageData::toXml(pugi::xml_node root, bool trash) const
+{
+    XmlUtils::createNode(root, QStringLiteral("trash"), booleanText(trash));
+    XmlUtils::createNode(root, QStringLiteral("image-name"), m_name.isNull() ? QString("") : m_name);
+    XmlUtils::createNode(root, QStringLiteral("image-id"), getID());
+    XmlUtils::createNode(root, QStringLiteral("image-original-file"), m_originalFile);
+    XmlUtils::createNode(root, QStringLiteral("image-import-id"), QString::number(m_importTimeStamp));
+    XmlUtils::createNode(root, QStringLiteral("size"), sizeText(m_highResSize));
+    XmlUtils::createNode(root, QStringLiteral("orig-size"), sizeText(m_originalSize));
+    saveCropSets(root);
+    saveEvents(root);
+    pugi::xml_node exif = root.append_child("exif-data");
+    for (auto entry = m_exif.cbegin(); entry != m_exif.cend(); ++entry) {
+        pugi::xml_node element = XmlUtils::createNode(exif, QStringLiteral("exif"),
+                                                      entry.value().isNull() ? QString("") : entry.value());
+        element.append_attribute("type").set_value(entry.key().toUtf8().constData());
+    }
+}
+
+IoStatus ImageData::saveData(bool trash)
+{
+    pugi::xml_document document;
+    toXml(document.append_child("image-data"), trash);
+    QMutexLocker lock(&m_lock);
+    // The whole record replaces the file, so the minimal first form is never needed here.
+    const IoStatus written = XmlDocumentWriter::write(document, dataFilePath());
+    if (!written)
+        log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
+    return written;
+}
+
+void ImageData::saveCropSets(pugi::xml_node root) const
+{
+    pugi::xml_node cropSets = root.append_child("crop-sets");
+    for (const auto &crop : m_cropSets)
+        crop->createCropSetNode(cropSets);
+    for (const QByteArray &kept : m_unreadableCropSets) {
+        pugi::xml_document fragment;
+        if (fragment.load_buffer(kept.constData(), static_cast<std::size_t>(kept.size()),
+                                 pugi::parse_default | pugi::parse_ws_pcdata))
+            cropSets.append_copy(fragment.document_element());
+    }
+}
+
+void ImageData::saveEvents(pugi::xml_node root) const
+{
+    pugi::xml_node events = root.append_child("events");
+    XmlUtils::createNode(events, QStringLiteral("event"), m_sizeEvent);
+    for (int i = 0; i < std::abs(m_rotationCount); ++i)
+        XmlUtils::createNode(events, QStringLiteral("event"),
+                             m_rotationCount > 0 ? QStringLiteral("rotate 90") : QStringLiteral("rotate -90"));
+}
+
+void ImageData::saveCropSets()
+{
+    if (!isLegacyProject()) {
+        saveData();
+        return;
+    }
+    QString lines;
+    for (const auto &crop : std::as_const(m_cropSets))
+        lines += crop->toSaveToken() + QLatin1Char('\n');
+    writeLegacyLine(getCropSetSaveFile(), lines, false);
+}
+
+void ImageData::saveHighResSize(bool save)
+{
+    if (!m_highResSize)
+        return;
+    if (isLegacyProject())
+        writeLegacyLine(getHighResSizeFile(), sizeText(m_highResSize), false);
+    if (save)
+        saveData();
+}
+
+void ImageData::saveHighResOriginalSize()
+{
+    if (!m_originalSize)
+        return;
+    writeLegacyLine(getHighResOriginalSizeFile(), sizeText(m_originalSize), false);
+    saveData();
+}
+
+// ---- Reading ---------------------------------------------------------------------------------------
+
+IoResult<std::unique_ptr<ImageData>> ImageData::fromXml(const QString &projectFolder, const pugi::xml_node &element,
+                                                        ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, QString(), QString(""), -1, project);
+    if (element.child("TemplateImageName")) {
+        record->openTemplateImageData(element);
+        return record;
+    }
+    const IoStatus read = record->openProjectImageData(element);
+    if (!read)
+        return read;
+    return record;
+}
+
+IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
+{
+    const auto value = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QLatin1String(tag)); };
+    m_originalFile = value("image-original-file");
+    m_name = value("image-name");
+    m_imageId = value("image-id");
+    m_trash = value("trash").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    const QString import = value("image-import-id");
+    bool importOk = false;
+    const qint64 importId = import.toLongLong(&importOk);
+    if (!importOk)
+        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(import));
+    m_importTimeStamp = importId;
+
+    IoResult<std::optional<QSize>> size = parseSize(value("size"));
+    if (!size)
+        return size.status();
+    m_highResSize = size.value();
+    IoResult<std::optional<QSize>> original = parseSize(value("orig-size"));
+    if (original)
+        m_originalSize = original.value();
+    else
+        log(QStringLiteral(" COULD NOT LOAD THE ORIGINAL HIGH RES SIZE "));
+
+    loadCropSets(element);
+    loadExifData(element);
+    if (isLegacyProject())
+        updateEvents();
+    else
+        getEvents(element);
+    return IoStatus::success();
+}
+
+void ImageData::loadCropSets(const pugi::xml_node &element)
+{
+    for (const pugi::xml_node &node : element.child("crop-sets").children("crop-set")) {
+        std::shared_ptr<CropSet> crop = CropSet::createCropSetFromNode(node);
+        if (crop) {
+            addCropSet(crop, false);
+            continue;
+        }
+        std::ostringstream kept;
+        node.print(kept, "", pugi::format_raw);
+        m_unreadableCropSets.append(QByteArray::fromStdString(kept.str()));
+    }
+}
+
+void ImageData::loadExifData(const pugi::xml_node &element)
+{
+    QMap<QString, QString> exif;
+    for (const pugi::xml_node &node : element.child("exif-data").children("exif")) {
+        const QString text = XmlUtils::getNodeValue(node);
+        exif.insert(XmlUtils::toQString(node.attribute("type").value()), text.isNull() ? QString("") : text);
+    }
+    setExifData(exif);
+}
+
+void ImageData::getEvents(const pugi::xml_node &element)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    for (const pugi::xml_node &node : element.child("events").children("event")) {
+        QString text = XmlUtils::getNodeValue(node);
+        if (text.isNull())
+            continue;
+        text.replace(whitespace, QStringLiteral(" "));
+        if (text.startsWith(QLatin1String("size")))
+            m_sizeEvent = text;
+        else if (text == QLatin1String("rotate 90"))
+            ++m_rotationCount;
+        else if (text == QLatin1String("rotate -90"))
+            --m_rotationCount;
+    }
+}
+
+void ImageData::appendTemplateImageDataXML(pugi::xml_node parent) const
+{
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageName"), m_name.isNull() ? QString("") : m_name);
+    const auto number = [](const std::optional<QSize> &size, bool width) {
+        return size ? QString::number(width ? size->width() : size->height()) : QString("");
+    };
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageOrgWidth"), number(m_originalSize, true));
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageOrgHeight"), number(m_originalSize, false));
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageWidth"), number(m_highResSize, true));
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageHeight"), number(m_highResSize, false));
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageRotation"), DoubleFormat::toText(getImageRotation()));
+}
+
+void ImageData::openTemplateImageData(const pugi::xml_node &element)
+{
+    const auto value = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QLatin1String(tag)); };
+    m_name = value("TemplateImageName");
+    const auto size = [&value](const char *w, const char *h) -> std::optional<QSize> {
+        bool okW = false;
+        bool okH = false;
+        const int width = value(w).toInt(&okW);
+        const int height = value(h).toInt(&okH);
+        return okW && okH ? std::optional<QSize>(QSize(width, height)) : std::nullopt;
+    };
+    m_originalSize = size("TemplateImageOrgWidth", "TemplateImageOrgHeight");
+    m_highResSize = size("TemplateImageWidth", "TemplateImageHeight");
+    m_rotationCount = static_cast<int>(value("TemplateImageRotation").toDouble() / 90);
+}
+
+// ---- Composites --------------------------------------------------------------------------------------
+
+IoResult<QString> ImageData::getCompositeFile() const
+{
+    if (!m_compositeImage)
+        return QString();
+    const QDir folder(m_projectFolder + QLatin1Char('/') + m_compositePath);
+    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+        const QString file = folder.filePath(entry + QStringLiteral("/template.xml"));
+        if (!QFile::exists(file))
+            continue;
+        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
+        if (!document)
+            return document.status();
+        if (XmlUtils::toQString(document.value()->document_element().attribute("ImageDataID").value()) == getID())
+            return file;
+    }
+    return QString();
+}
+
+IoResult<std::shared_ptr<pugi::xml_document>> ImageData::getCompositeDoc() const
+{
+    IoResult<QString> file = getCompositeFile();
+    if (!file)
+        return file.status();
+    if (file.value().isNull())
+        return std::shared_ptr<pugi::xml_document>();
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.value());
+    if (!document)
+        return document.status();
+    return std::shared_ptr<pugi::xml_document>(std::move(document).value());
+}
+
+// ---- Legacy side files -------------------------------------------------------------------------------
+
+QString ImageData::getHighResSizeFile() const
+{
+    return SystemPreferences::getHighResSizeDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+}
+
+QString ImageData::getHighResOriginalSizeFile() const
+{
+    return getHighResSizeFile() + QStringLiteral("_org_size");
+}
+
+QString ImageData::getEventFile() const
+{
+    return SystemPreferences::getEventDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+}
+
+QString ImageData::getCropSetSaveFile() const
+{
+    return SystemPreferences::getCropSetDir(m_projectFolder) + QLatin1Char('/') + getImageNameForSavingFiles();
+}
+
+QString ImageData::getCropSetFile() const
+{
+    const QString file = getCropSetSaveFile();
+    if (QFile::exists(file))
+        return file;
+    return SystemPreferences::getCropSetDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+}
+
+std::optional<QSize> ImageData::readLegacySizeFile(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    IoResult<std::optional<QSize>> size = parseSize(QString::fromUtf8(file.readLine()).trimmed());
+    return size ? size.value() : std::nullopt;
+}
+
+void ImageData::writeLegacyLine(const QString &path, const QString &text, bool append) const
+{
+    QByteArray bytes;
+    if (append) {
+        QFile existing(path);
+        if (existing.open(QIODevice::ReadOnly))
+            bytes = existing.readAll();
+    }
+    bytes += text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        log(QStringLiteral(" COULD NOT WRITE ") + IoStatus::describe(path, file.errorString()));
+}
+
+void ImageData::updateEvents()
+{
+    clearEvents(true);
+    QFile file(getEventFile());
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        log(QStringLiteral("THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE ROTATION! ")
+            + file.errorString());
+        return;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        const qsizetype blank = line.indexOf(QLatin1Char(' '));
+        if (blank > 0)
+            addEvent(line.left(blank), line.mid(blank + 1), true);
+    }
+}
+
+void ImageData::loadHighResSize()
+{
+    m_highResSize = readLegacySizeFile(getHighResSizeFile());
+}
+
+void ImageData::loadHighResOriginalSize()
+{
+    m_originalSize = readLegacySizeFile(getHighResOriginalSizeFile());
+}
+
+void ImageData::loadCropSets()
+{
+    QFile file(getCropSetFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty())
+            continue;
+        IoResult<std::shared_ptr<CropSet>> crop = CropSet::createCropSetFromTokenString(line);
+        if (!crop) {
+            log(QStringLiteral(" THERE WAS A PROBLEM LOADING CROPSETS ") + crop.errorMessage());
+            return;
+        }
+        addCropSet(crop.value(), false);
+    }
+}
+
+std::unique_ptr<ImageData> ImageData::fromLegacyProxiesByName(const QString &projectFolder, const QString &name,
+                                                              qint64 importTimeStamp, ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
+    record->m_imageId = name;
+    record->loadHighResSize();
+    record->loadCropSets();
+    record->updateEvents();
+    return record;
+}
+
+IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElement(const QString &projectFolder, const QString &name,
+                                                                  qint64 importTimeStamp, const QString &imageId,
+                                                                  const pugi::xml_node &element,
+                                                                  ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
+    record->m_imageId = imageId;
+    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
+    if (!size)
+        return size.status();
+    record->m_highResSize = size.value();
+    IoResult<std::optional<QSize>> original
+        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
+    if (!original)
+        return original.status();
+    record->m_originalSize = original.value();
+    record->loadCropSets(element);
+    record->loadExifData(element);
+    record->getEvents(element);
+    return record;
+}
+
+} // namespace orvella

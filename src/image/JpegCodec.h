@@ -1,0 +1,41 @@
+#pragma once
+
+#include "image/ImageResult.h"
+
+#include <QImage>
+#include <QSize>
+
+#include <optional>
+
+class QByteArray;
+class QIODevice;
+
+namespace orvella {
+
+// Baseline JPEG reading and writing through libjpeg-turbo. A damaged file is a failure, never
+// the end of the process: libjpeg's errors come back as ImageFailure. Stateless; every call makes
+// its own codec objects, so any thread may call it.
+class JpegCodec
+{
+public:
+    // Width and height from the frame header, without decoding the pixels.
+    static ImageResult<QSize> readSize(const QByteArray &bytes);
+
+    // Decodes at scaleEighths / 8 of the full size (1 to 16) with libjpeg's DCT scaling, which
+    // costs a fraction of a full decode for small scales; each side is the full side times the
+    // scale, rounded up. Grey files give Format_Grayscale8, all others Format_RGB888. A file cut
+    // short is a corrupt failure, not a picture padded with grey.
+    static ImageResult<QImage> decode(const QByteArray &bytes, int scaleEighths = 8);
+
+    // The smallest scale in eighths at which the longer side is still at least minimumLongerSide;
+    // 8 when no smaller scale is.
+    static int scaleEighthsFor(const QSize &fullSize, int minimumLongerSide);
+
+    // Writes one baseline JFIF image with libjpeg's defaults. A quality (0 to 1) sets the
+    // standard tables scaled for round(quality x 100); without one libjpeg's default tables
+    // apply. Writes no density, comment, EXIF or ICC data. Grey images are written as one
+    // component, everything else as YCbCr with alpha dropped. The device stays open.
+    static ImageStatus encode(const QImage &image, QIODevice *device, std::optional<float> quality);
+};
+
+} // namespace orvella

@@ -1,0 +1,423 @@
+#include "order/Order.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImageProject.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "order/ImageOrder.h"
+#include "order/ImageOrderProducts.h"
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+double shortVersion()
+{
+    return QString::fromLatin1(ImageMain::VERSION).toDouble();
+}
+
+} // namespace
+
+const QStringList &Order::DROP_SHIP_FIELDS()
+{
+    static const QStringList fields{QStringLiteral("drop-ship-type"),
+                                    QStringLiteral("drop-ship-first-name"),
+                                    QStringLiteral("drop-ship-last-name"),
+                                    QStringLiteral("drop-ship-address-1"),
+                                    QStringLiteral("drop-ship-address-2"),
+                                    QStringLiteral("drop-ship-city"),
+                                    QStringLiteral("drop-ship-state"),
+                                    QStringLiteral("drop-ship-zip"),
+                                    QStringLiteral("drop-ship-phone"),
+                                    QStringLiteral("drop-ship-email")};
+    return fields;
+}
+
+Order::Order(int orderNumber, const QString &orderName, ImageProject *project)
+    : m_project(project)
+    , m_orderNumber(orderNumber)
+    , m_orderName(orderName)
+    , m_orderVersion(shortVersion())
+    , m_products(std::make_unique<ImageOrderProducts>(this))
+{}
+
+Order::Order(const QString &orderName, ImageProject *project)
+    : Order(-1, orderName, project)
+{}
+
+Order::~Order() = default;
+
+std::shared_ptr<OrvelLab> Order::lab() const
+{
+    return m_project ? m_project->getLab() : nullptr;
+}
+
+QString Order::imageKeyOf(const ImageData &image)
+{
+    const QString id = image.getID();
+    return id == QLatin1String("-1") ? image.getName() : id;
+}
+
+// ---- Quantities ----------------------------------------------------------------------------
+
+std::shared_ptr<ImageOrder> Order::imageOrderOf(const ImageData &image) const
+{
+    std::lock_guard lock(m_tableMutex);
+    return m_imageOrders.value(&image);
+}
+
+bool Order::updateQty(const std::shared_ptr<ImageData> &image,
+                      const std::shared_ptr<CropSet> &crop,
+                      const std::shared_ptr<ImageSize> &size,
+                      int qty,
+                      bool notify)
+{
+    if (!image || !crop || !size)
+        return false;
+    std::shared_ptr<ImageOrder> imageOrder;
+    {
+        std::lock_guard lock(m_tableMutex);
+        imageOrder = m_imageOrders.value(image.get());
+        if (!imageOrder) {
+            if (qty <= 0)
+                return false;
+            imageOrder = std::make_shared<ImageOrder>(image);
+            m_imageOrders.insert(image.get(), imageOrder);
+        }
+    }
+    const bool changed = imageOrder->updateQty(crop, size, qty);
+    if (changed && notify)
+        notifyListeners();
+    return changed;
+}
+
+std::shared_ptr<ImageOrder> Order::getImageOrder(const ImageData &image) const
+{
+    return imageOrderOf(image);
+}
+
+std::vector<std::shared_ptr<ImageOrder>> Order::getImageOrders() const
+{
+    std::lock_guard lock(m_tableMutex);
+    std::vector<std::shared_ptr<ImageOrder>> orders;
+    orders.reserve(static_cast<std::size_t>(m_imageOrders.size()));
+    for (const std::shared_ptr<ImageOrder> &order : m_imageOrders)
+        orders.push_back(order);
+    return orders;
+}
+
+int Order::getQty(const ImageData &image, const CropSet &crop, const ImageSize &size) const
+{
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    return order ? order->getQty(crop, size) : 0;
+}
+
+int Order::getImageSizeQty(const ImageData &image, const ImageSize &size) const
+{
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    return order ? order->getSizeTotal(size) : 0;
+}
+
+int Order::getCropOrderTotal(const ImageData &image, const CropSet &crop) const
+{
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    return order ? order->getCropTotal(crop) : 0;
+}
+
+std::vector<std::pair<std::shared_ptr<ImageSize>, int>> Order::getCropsOrders(const ImageData &image,
+                                                                              const CropSet &crop) const
+{
+    std::vector<std::pair<std::shared_ptr<ImageSize>, int>> lines;
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    if (!order)
+        return lines;
+    for (const ImageOrder::Qty &line : order->getCropsOrders(crop))
+        lines.emplace_back(line.getImageSize(), line.getQty());
+    return lines;
+}
+
+bool Order::hasOrders(const ImageData &image) const
+{
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    return order && order->hasOrders();
+}
+
+bool Order::cropSetHasOrders(const ImageData &image, const CropSet &crop) const
+{
+    return getCropOrderTotal(image, crop) > 0;
+}
+
+bool Order::imageSizeHasOrders(const ImageSize &size) const
+{
+    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+        if (order->getSizeTotal(size) > 0)
+            return true;
+    }
+    return false;
+}
+
+int Order::getNumImagesInOrder() const
+{
+    int count = 0;
+    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+        if (order->hasOrders())
+            ++count;
+    }
+    return count;
+}
+
+int Order::getTotalNumOrderedPrints() const
+{
+    // The order's own project: it is the current one whenever the order is shown or built, and
+    // it is safe to read from the builder's worker.
+    int total = 0;
+    for (const std::shared_ptr<ImageOrder> &order : getImageOrders())
+        total += order->getOrdersTotal(m_project);
+    return total;
+}
+
+std::vector<std::shared_ptr<ImageData>> Order::getOrderedImagesList() const
+{
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {
+        if (order->hasOrders())
+            images.push_back(order->getImage());
+    }
+    return images;
+}
+
+Order::SizeTotals Order::getSizeTotals(bool expandPackages) const
+{
+    SizeTotals totals;
+    const std::shared_ptr<OrvelLab> orderLab = lab();
+    if (!orderLab)
+        return totals;
+    const std::vector<std::shared_ptr<ImageOrder>> orders = getImageOrders();
+    auto add = [&totals](const std::shared_ptr<ImageSize> &size, int quantity) {
+        for (auto &entry : totals) {
+            if (entry.first == size || entry.first->equals(*size)) {
+                entry.second += quantity;
+                return;
+            }
+        }
+        totals.emplace_back(size, quantity);
+    };
+    for (const std::shared_ptr<ImageSize> &size : orderLab->getAvailableSizes()) {
+        if (!size)
+            continue;
+        int total = 0;
+        for (const std::shared_ptr<ImageOrder> &order : orders)
+            total += order->getSizeTotal(*size);
+        if (total == 0)
+            continue;
+        const auto package = std::dynamic_pointer_cast<Package>(size);
+        if (!expandPackages || !package) {
+            add(size, total);
+            continue;
+        }
+        for (const auto &[content, count] : package->getContents()) {
+            if (content)
+                add(content, count * total);
+        }
+    }
+    // Contents first met through a package still take their place in the lab's size order.
+    const auto &labSizes = orderLab->getAvailableSizes();
+    auto position = [&labSizes](const std::shared_ptr<ImageSize> &size) {
+        for (std::size_t index = 0; index < labSizes.size(); ++index) {
+            if (labSizes[index] == size)
+                return index;
+        }
+        for (std::size_t index = 0; index < labSizes.size(); ++index) {
+            if (labSizes[index] && labSizes[index]->equals(*size))
+                return index;
+        }
+        return labSizes.size();
+    };
+    std::stable_sort(totals.begin(), totals.end(), [&position](const auto &a, const auto &b) {
+        return position(a.first) < position(b.first);
+    });
+    return totals;
+}
+
+void Order::removeImageOrders(const ImageData &image)
+{
+    bool removed = false;
+    {
+        std::lock_guard lock(m_tableMutex);
+        removed = m_imageOrders.remove(&image) > 0;
+    }
+    if (removed)
+        notifyListeners();
+}
+
+bool Order::removeCropsOrders(const ImageData &image, const CropSet &crop)
+{
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    if (!order || !order->removeCropsOrders(crop))
+        return false;
+    notifyListeners();
+    return true;
+}
+
+QMap<QString, int> Order::getCropOrderMap(const ImageData &image, const CropSet &crop) const
+{
+    QMap<QString, int> map;
+    const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
+    if (!order)
+        return map;
+    for (const ImageOrder::Qty &line : order->getCropsOrders(crop))
+        map.insert(line.getImageSize()->getID(), line.getQty());
+    return map;
+}
+
+// ---- Services and notes --------------------------------------------------------------------
+
+void Order::addLabImageServices(const QString &imageKey, const QString &services)
+{
+    if (imageKey.isNull())
+        return;
+    m_imageServices.remove(imageKey);
+    if (!services.isNull())
+        m_imageServices.insert(imageKey, services);
+    notifyListeners();
+}
+
+QString Order::getLabImageService(const QString &imageKey) const
+{
+    return m_imageServices.value(imageKey);
+}
+
+bool Order::hasServices(const QString &imageKey) const
+{
+    return m_imageServices.contains(imageKey);
+}
+
+void Order::removeLabImageServices(const QString &imageKey)
+{
+    m_imageServices.remove(imageKey);
+}
+
+void Order::addPrintLevelServices(const QString &imageKey,
+                                  const QString &cropIdText,
+                                  const QString &sizeId,
+                                  const QString &services,
+                                  bool notify)
+{
+    const QString key = (cropIdText.isNull() ? QStringLiteral("null") : cropIdText) + sizeId;
+    if (key.isEmpty())
+        return;
+    m_printServices[imageKey].insert(key, services);
+    if (notify)
+        notifyListeners();
+}
+
+QString
+Order::getPrintLevelServices(const QString &imageKey, const QString &cropIdText, const QString &sizeId) const
+{
+    const auto image = m_printServices.constFind(imageKey);
+    if (image == m_printServices.constEnd())
+        return QString();
+    return image->value((cropIdText.isNull() ? QStringLiteral("null") : cropIdText) + sizeId);
+}
+
+QString Order::getCropAndPrintLevelServices(const QString &imageKey,
+                                            const QString &cropIdText,
+                                            const QString &sizeId) const
+{
+    const QString print = getPrintLevelServices(imageKey, cropIdText, sizeId);
+    const QString crop = m_imageServices.value(imageKey + cropIdText);
+    const bool hasPrint = !print.isEmpty();
+    if (hasPrint && !crop.isNull())
+        return print + QStringLiteral("--") + crop;
+    return hasPrint ? print : crop;
+}
+
+QString Order::getAllCropSetsPrintLevelServices(const QString &imageKey, const QString &cropIdText) const
+{
+    QStringList texts;
+    const auto image = m_printServices.constFind(imageKey);
+    if (image == m_printServices.constEnd())
+        return QString("");
+    for (auto entry = image->cbegin(); entry != image->cend(); ++entry) {
+        if (entry.key().contains(cropIdText))
+            texts.append(entry.value());
+    }
+    return texts.join(QStringLiteral("--"));
+}
+
+bool Order::cropSetHasPrintServices(const QString &imageKey, const QString &cropIdText) const
+{
+    const auto image = m_printServices.constFind(imageKey);
+    if (image == m_printServices.constEnd())
+        return false;
+    for (auto entry = image->cbegin(); entry != image->cend(); ++entry) {
+        if (entry.key().contains(cropIdText))
+            return true;
+    }
+    return false;
+}
+
+void Order::removeCropSetsPrintLevelServices(const QString &imageKey, const QString &cropIdText)
+{
+    const auto image = m_printServices.find(imageKey);
+    if (image == m_printServices.end())
+        return;
+    image->removeIf([&cropIdText](const auto &entry) { return entry.key().contains(cropIdText); });
+    notifyListeners();
+}
+
+void Order::removePrintLevelServices(const QString &imageKey,
+                                     const QString &cropIdText,
+                                     const QString &sizeId,
+                                     bool notify)
+{
+    const auto image = m_printServices.find(imageKey);
+    if (image != m_printServices.end())
+        image->remove((cropIdText.isNull() ? QStringLiteral("null") : cropIdText) + sizeId);
+    if (notify)
+        notifyListeners();
+}
+
+void Order::removePrintLevelServices(const QString &imageKey)
+{
+    m_printServices.remove(imageKey);
+    notifyListeners();
+}
+
+QString Order::getImageNotes(const QString &imageKey) const
+{
+    const QString notes = m_imageNotes.value(imageKey);
+    return notes.isNull() ? QString("") : notes;
+}
+
+void Order::setImageNotes(const QString &imageKey, const QString &notes)
+{
+    if (notes.isNull())
+        m_imageNotes.remove(imageKey);
+    else
+        m_imageNotes.insert(imageKey, notes);
+}
+
+// ---- Other ---------------------------------------------------------------------------------
+
+int Order::compare(const QString &a, const QString &b) const
+{
+    const std::shared_ptr<ImageData> first = m_project ? m_project->getImageData(a) : nullptr;
+    const std::shared_ptr<ImageData> second = m_project ? m_project->getImageData(b) : nullptr;
+    const QString nameA = first ? first->getName() : a;
+    const QString nameB = second ? second->getName() : b;
+    return nameA.compare(nameB, Qt::CaseSensitive);
+}
+
+void Order::notifyListeners()
+{
+    if (m_project)
+        m_project->orderChanged(*this);
+}
+
+} // namespace orvella

@@ -1,0 +1,388 @@
+// The order's project form: order<n>.xml, written by toXml and read by init.
+#include "order/Order.h"
+
+#include "project/ImageProject.h"
+#include "image/CropSet.h"
+#include "base/DoubleFormat.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
+#include "order/ImageOrder.h"
+#include "order/ImageOrderProducts.h"
+#include "order/OrderOverlays.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <pugixml.hpp>
+
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QString("") : text;
+}
+
+// The zero print size of composite lines, shared by every order.
+const std::shared_ptr<ImageSize> &zeroSize()
+{
+    static const std::shared_ptr<ImageSize> size
+        = std::make_shared<ImageSize>(ImageSize::COMPOSITE_DUMMY_SIZE());
+    return size;
+}
+
+int parseIntOr(const QString &text, int fallback)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+IoResult<std::unique_ptr<Order>> Order::fromFile(const QString &orderFile, ImageProject *project)
+{
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(orderFile);
+    if (!document)
+        return document.status();
+    auto order = std::make_unique<Order>(-1, QString(""), project);
+    order->m_orderVersion = BARE_ORDER_VERSION;
+    const IoStatus read = order->init(*document.value());
+    if (!read)
+        return IoStatus::failure(orderFile, read.errorMessage());
+    if (!order->m_removedLines.isEmpty()) {
+        QFile file(orderFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            order->m_droppedLinesFile = file.readAll();
+            order->m_backupPending = true;
+        }
+    }
+    return order;
+}
+
+IoStatus Order::checkFile(const QString &orderFile)
+{
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(orderFile);
+    if (!document)
+        return document.status();
+    const pugi::xml_node root = document.value()->document_element();
+    const QString number = XmlUtils::getNodeValue(root, QStringLiteral("order-number"));
+    const QString version = XmlUtils::getNodeValue(root, QStringLiteral("order-version"));
+    bool numberOk = true;
+    bool versionOk = true;
+    if (!number.isEmpty())
+        number.trimmed().toInt(&numberOk);
+    if (!version.isEmpty())
+        version.trimmed().toDouble(&versionOk);
+    if (!numberOk || !versionOk)
+        return IoStatus::failure(orderFile,
+                                 QStringLiteral("For input string: \"%1\"").arg(numberOk ? version : number));
+    return IoStatus::success();
+}
+
+IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
+{
+    if (!m_backupPending)
+        return IoStatus::success();
+    const QString backup = orderFile + QStringLiteral(".bak");
+    QSaveFile out(backup);
+    if (!out.open(QIODevice::WriteOnly))
+        return IoStatus::failure(backup, out.errorString());
+    if (out.write(m_droppedLinesFile) != m_droppedLinesFile.size() || !out.commit())
+        return IoStatus::failure(backup, out.errorString());
+    m_backupPending = false;
+    m_droppedLinesFile.clear();
+    return IoStatus::success();
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+
+IoStatus Order::init(const pugi::xml_document &document)
+{
+    const pugi::xml_node root = document.document_element();
+    const QString name = XmlUtils::getNodeValue(root, QStringLiteral("order-name"));
+    m_orderName = name.isNull() ? QString("") : name;
+
+    const QString number = XmlUtils::getNodeValue(root, QStringLiteral("order-number"));
+    if (number.isEmpty()) {
+        m_orderNumber = 0;
+    } else {
+        bool ok = false;
+        m_orderNumber = number.trimmed().toInt(&ok);
+        if (!ok)
+            return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(number));
+    }
+
+    const QString version = XmlUtils::getNodeValue(root, QStringLiteral("order-version"));
+    if (!version.isEmpty()) {
+        bool ok = false;
+        const double value = version.trimmed().toDouble(&ok);
+        if (!ok)
+            return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(version));
+        m_orderVersion = value;
+    }
+
+    const QString paperType = XmlUtils::getNodeValue(root, QStringLiteral("master-paper-type-id"));
+    if (!paperType.isEmpty())
+        m_masterPaperTypeId = paperType;
+
+    openBillingShippingInfo(root);
+
+    const std::shared_ptr<OrvelLab> orderLab = lab();
+    const bool markColour
+        = orderLab && !orderLab->getBlackAndWhiteID().isNull() && !orderLab->getSepiaID().isNull();
+    const bool printLevel = !orderLab || orderLab->getAllowPrintLevelServices();
+    for (pugi::xml_node imageInfo = root.child("image-info"); imageInfo;
+         imageInfo = imageInfo.next_sibling("image-info"))
+        readImageInfo(imageInfo, orderLab.get(), markColour, printLevel);
+    return IoStatus::success();
+}
+
+void Order::openBillingShippingInfo(const pugi::xml_node &root)
+{
+    const pugi::xml_node info = root.child("drop-shipping-info");
+    for (pugi::xml_node recipient = info.child("drop-shipping-recipient"); recipient;
+         recipient = recipient.next_sibling("drop-shipping-recipient")) {
+        Recipient fields;
+        for (const QString &field : DROP_SHIP_FIELDS()) {
+            const QString value = XmlUtils::getNodeValue(recipient, field);
+            if (!value.isEmpty())
+                fields.insert(field, value);
+        }
+        m_recipients.push_back(fields);
+    }
+}
+
+void Order::addLabImageServices(const QString &imageKey, const pugi::xml_node &imageInfo)
+{
+    int count = 0;
+    pugi::xml_node services;
+    for (pugi::xml_node child = imageInfo.child("lab-image-services"); child;
+         child = child.next_sibling("lab-image-services")) {
+        services = child;
+        ++count;
+    }
+    if (count != 1)
+        return;
+    const QString text = XmlUtils::getNodeValue(services);
+    if (!text.isNull() && !imageKey.isNull())
+        m_imageServices.insert(imageKey, text);
+}
+
+void Order::readImageInfo(const pugi::xml_node &imageInfo,
+                          const OrvelLab *orderLab,
+                          bool markColour,
+                          bool printLevel)
+{
+    const QString key = XmlUtils::getNodeValue(imageInfo, QStringLiteral("name"));
+    if (key.isNull())
+        return;
+    addLabImageServices(key, imageInfo);
+    const QString notes = XmlUtils::getNodeValue(imageInfo, QStringLiteral("image-notes"));
+    if (!notes.isEmpty())
+        m_imageNotes.insert(key, notes);
+
+    const std::shared_ptr<ImageData> image = m_project ? m_project->getImageData(key) : nullptr;
+    const bool detailed = orderLab && OrderOverlays::isDetailedLab(orderLab->getLabID());
+    const pugi::xml_node sizes = imageInfo.child("image-sizes");
+    for (pugi::xml_node line = sizes.child("image-size"); line; line = line.next_sibling("image-size")) {
+        const QString width = XmlUtils::getNodeValue(line, QStringLiteral("width"));
+        const QString height = XmlUtils::getNodeValue(line, QStringLiteral("height"));
+        const QString sizeId = XmlUtils::getNodeValue(line, QStringLiteral("size-id"));
+        const QString description = XmlUtils::getNodeValue(line, QStringLiteral("description"));
+        const int typeOfProduct
+            = parseIntOr(XmlUtils::getNodeValue(line, QStringLiteral("type-of-product")), 0);
+        const QString qtyText = XmlUtils::getNodeValue(line, QStringLiteral("qty"));
+
+        std::shared_ptr<ImageSize> size
+            = orderLab && !sizeId.isNull() ? orderLab->getImageSize(sizeId) : nullptr;
+        if (!size && typeOfProduct == 1) {
+            size = m_project ? m_project->getPackage(sizeId) : nullptr;
+            if (!size) {
+                UiUtils::showMessageLater(nullptr,
+                                          QStringLiteral("An order for package ") + orEmpty(description)
+                                              + QStringLiteral(" has been removed\n")
+                                              + QStringLiteral("as a result of the package being deleted."),
+                                          QStringLiteral("Order Removed"),
+                                          UserDialogs::INFORMATION_MESSAGE);
+                continue;
+            }
+        }
+        if (!size && orderLab) {
+            const ImageSize built(width.toDouble(), height.toDouble());
+            size = orderLab->getImageSizeFromZeroPrecisionName(built.getZeroPrecisionName());
+        }
+        if (!size && width == QLatin1String("0.0") && height == QLatin1String("0.0"))
+            size = zeroSize();
+
+        const int qty = qtyText.isEmpty() ? 0 : parseIntOr(qtyText, 0);
+        if (!size) {
+            std::cout << QString(QStringLiteral("A print size that previously existed : \n") + orEmpty(width)
+                                 + QStringLiteral("x") + orEmpty(height)
+                                 + (sizeId.isNull() ? QString() : QStringLiteral(" lab id: ") + sizeId)
+                                 + QStringLiteral("\n") + QStringLiteral("is no longer available."))
+                             .toStdString()
+                      << std::endl;
+            m_removedLines.append(m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
+                                  + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ")
+                                  + QString::number(qty));
+            continue;
+        }
+
+        const QString cropIdText = XmlUtils::toQString(line.attribute("crop-set-id").value());
+        bool idOk = false;
+        const qint64 cropId = cropIdText.toLongLong(&idOk);
+        const std::shared_ptr<CropSet> crop = image && idOk ? image->getCropSet(cropId) : nullptr;
+        if (!crop)
+            continue;
+        if (qty > 0)
+            updateQty(image, crop, size, qty, false);
+
+        const QString services = XmlUtils::getNodeValue(line, QStringLiteral("lab-crop-services"));
+        if (!services.isEmpty()) {
+            if (printLevel)
+                addPrintLevelServices(key, cropIdText, size->getID(), services, false);
+            else
+                m_imageServices.insert(key + cropIdText, services);
+            if (markColour && services.contains(orderLab->getBlackAndWhiteID()))
+                crop->setIsBlackAndWhite(true);
+            else if (markColour && services.contains(orderLab->getSepiaID()))
+                crop->setIsSepia(true);
+        }
+
+        std::vector<pugi::xml_node> products;
+        for (pugi::xml_node group = line.child("image-products"); group;
+             group = group.next_sibling("image-products")) {
+            for (pugi::xml_node product = group.child("order-product"); product;
+                 product = product.next_sibling("order-product"))
+                products.push_back(product);
+        }
+        m_products->openProducts(key, products, *crop, *size, detailed);
+    }
+}
+
+// ---- Writing -------------------------------------------------------------------------------
+
+void Order::appendBillingShippingInfo(pugi::xml_node root) const
+{
+    if (m_recipients.empty())
+        return;
+    pugi::xml_node info = root.append_child("drop-shipping-info");
+    for (const Recipient &recipient : m_recipients) {
+        pugi::xml_node element = info.append_child("drop-shipping-recipient");
+        for (const QString &field : DROP_SHIP_FIELDS()) {
+            const auto value = recipient.constFind(field);
+            if (value != recipient.constEnd())
+                XmlUtils::createNode(element, field, value.value());
+        }
+    }
+}
+
+std::vector<std::shared_ptr<CropSet>> Order::compositeCropSets(const ImageData &image) const
+{
+    // The image's composite crop masks of this order. Writing an order never adds a crop mask to
+    // the image: an image with none of this order lists none.
+    std::vector<std::shared_ptr<CropSet>> crops;
+    const bool byQuantity = m_orderVersion < 2.12;
+    for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
+        if (!crop || crop->getParent() != CropSet::PARENT_COMPOSITE)
+            continue;
+        if (crop->getOrderNumber() == m_orderNumber || (byQuantity && cropSetHasOrders(image, *crop)))
+            crops.push_back(crop);
+    }
+    return crops;
+}
+
+bool Order::appendCompositeImageServices(pugi::xml_node imageSizes,
+                                         const ImageData &image,
+                                         const QString &imageKey,
+                                         const OrvelLab *orderLab,
+                                         bool labDocument) const
+{
+    bool anyServices = false;
+    for (const std::shared_ptr<CropSet> &crop : compositeCropSets(image)) {
+        const QString cropIdText = QString::number(crop->getId());
+        pugi::xml_node line = imageSizes.append_child("image-size");
+        line.append_attribute("crop-set-id").set_value(cropIdText.toUtf8().constData());
+        XmlUtils::createNode(line, QStringLiteral("width"), QStringLiteral("0.0"));
+        XmlUtils::createNode(line, QStringLiteral("height"), QStringLiteral("0.0"));
+        XmlUtils::createNode(line, QStringLiteral("qty"), QStringLiteral("0"));
+        const QString services = getCropAndPrintLevelServices(imageKey, cropIdText, zeroSize()->getID());
+        if (!services.isEmpty())
+            anyServices = true;
+        if (!labDocument)
+            XmlUtils::createNode(line, QStringLiteral("lab-crop-services"), orEmpty(services));
+        else if (!services.isEmpty())
+            imageCropServicesToXml(line, services, orderLab);
+    }
+    return anyServices;
+}
+
+std::unique_ptr<pugi::xml_document> Order::toXml(const ImageProject &project) const
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("orvella-order");
+    XmlUtils::createNode(root, QStringLiteral("order-number"), QString::number(m_orderNumber));
+    XmlUtils::createNode(root, QStringLiteral("order-version"), DoubleFormat::toText(m_orderVersion));
+    XmlUtils::createNode(root, QStringLiteral("order-name"), m_orderName);
+    XmlUtils::createNode(root, QStringLiteral("master-paper-type-id"), orEmpty(m_masterPaperTypeId));
+    appendBillingShippingInfo(root);
+
+    const std::shared_ptr<OrvelLab> orderLab = lab();
+    for (const QString &key : project.getAllImageNames()) {
+        const std::shared_ptr<ImageData> image = project.getImageData(key);
+        if (!image)
+            continue;
+        const bool ordered = hasOrders(*image);
+        const bool composite = image->isUsedInComposite();
+        if (!ordered && !composite)
+            continue;
+        pugi::xml_node info = root.append_child("image-info");
+        XmlUtils::createNode(info, QStringLiteral("name"), key);
+        const bool services = hasServices(key);
+        if (services)
+            XmlUtils::createNode(info, QStringLiteral("lab-image-services"), getLabImageService(key));
+        const QString notes = getImageNotes(key);
+        if (!notes.isEmpty())
+            XmlUtils::createNode(info, QStringLiteral("image-notes"), notes);
+        pugi::xml_node sizes = info.append_child("image-sizes");
+        if (const std::shared_ptr<ImageOrder> order = imageOrderOf(*image)) {
+            for (const ImageOrder::Qty &line : order->getOrders()) {
+                if (line.getQty() <= 0)
+                    continue;
+                const ImageSize &size = *line.getImageSize();
+                const QString cropIdText = QString::number(line.getCropSet()->getId());
+                pugi::xml_node element = sizes.append_child("image-size");
+                element.append_attribute("crop-set-id").set_value(cropIdText.toUtf8().constData());
+                XmlUtils::createNode(element,
+                                     QStringLiteral("type-of-product"),
+                                     line.isPackage() ? QStringLiteral("1") : QStringLiteral("0"));
+                XmlUtils::createNode(element, QStringLiteral("description"), size.getDescription());
+                XmlUtils::createNode(element, QStringLiteral("width"), DoubleFormat::toText(size.getWidth()));
+                XmlUtils::createNode(
+                    element, QStringLiteral("height"), DoubleFormat::toText(size.getHeight()));
+                XmlUtils::createNode(element, QStringLiteral("size-id"), orEmpty(size.getID()));
+                XmlUtils::createNode(element, QStringLiteral("qty"), QString::number(line.getQty()));
+                XmlUtils::createNode(element,
+                                     QStringLiteral("lab-crop-services"),
+                                     orEmpty(getCropAndPrintLevelServices(key, cropIdText, size.getID())));
+                m_products->productsToXml(key, *line.getCropSet(), size, element);
+            }
+        }
+        const bool compositeServices
+            = composite && appendCompositeImageServices(sizes, *image, key, orderLab.get(), false);
+        if (!ordered && !services && !compositeServices)
+            root.remove_child(info);
+    }
+    return document;
+}
+
+} // namespace orvella

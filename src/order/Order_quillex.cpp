@@ -1,0 +1,143 @@
+// The order file of the outside studio program Quill Ex.
+#include "order/Order.h"
+
+#include "project/ImageProject.h"
+#include "project/ProjectPreferences.h"
+#include "order/QuillEx.h"
+#include "image/CropSet.h"
+#include "base/FileUtils.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Service.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+#include "order/ImageOrder.h"
+
+#include <QDateTime>
+#include <QDir>
+
+#include <pugixml.hpp>
+
+namespace orvella {
+
+namespace {
+
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QString("") : text;
+}
+
+// The known services' descriptions, each followed by ", " and the last by two blanks; empty
+// when the text names no service the lab knows.
+QString describe(const QString &prefix, const Order::ServiceList &services)
+{
+    QStringList descriptions;
+    for (const auto &entry : services) {
+        if (entry.second)
+            descriptions.append(orEmpty(entry.second->getDescription()));
+    }
+    if (descriptions.isEmpty())
+        return QString("");
+    return prefix + descriptions.join(QStringLiteral(", ")) + QStringLiteral("  ");
+}
+
+} // namespace
+
+std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, OrderData &orderData) const
+{
+    const std::shared_ptr<OrvelLab> orderLab = project.getLab();
+    const bool printLevel = !orderLab || orderLab->getAllowPrintLevelServices();
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("Customer");
+    const ProjectPreferences *preferences = project.getProjectPreferences();
+    const QString phone = preferences ? orEmpty(preferences->getCustomerPhoneNumber()) : QString("");
+    XmlUtils::createNode(root, QStringLiteral("Customerid"), phone);
+    XmlUtils::createNode(root, QStringLiteral("Phone_1"), phone);
+    XmlUtils::createNode(root, QStringLiteral("Studio"), SystemPreferences::getUserStudioName());
+    XmlUtils::createNode(root, QStringLiteral("Studio_id"), SystemPreferences::getUserAccountNumber());
+
+    pugi::xml_node order = root.append_child("Orders").append_child("Order");
+    if (!m_recipients.empty()) {
+        const Recipient &recipient = m_recipients.front();
+        auto field = [&recipient](const char *key) {
+            return recipient.value(QString::fromLatin1(key));
+        };
+        auto ship = [&order](const char *element, const QString &value) {
+            if (!value.isEmpty())
+                XmlUtils::createNode(order, QString::fromLatin1(element), value);
+        };
+        const QString first = field("drop-ship-first-name");
+        if (!first.isEmpty())
+            ship("Ship_Name", first + QStringLiteral(" ") + orEmpty(field("drop-ship-last-name")));
+        ship("Ship_Address", field("drop-ship-address-1"));
+        ship("Ship_City", field("drop-ship-city"));
+        ship("Ship_State", field("drop-ship-state"));
+        ship("Ship_Zip", field("drop-ship-zip"));
+        ship("Ship_Phone", field("drop-ship-phone"));
+    }
+    const QString orderId = QStringLiteral("Job: ")
+                            + FileUtils::removeSpecialCharacters(project.getProjectName())
+                            + QStringLiteral(" Order: ") + m_orderName + QStringLiteral(" ID: ")
+                            + orEmpty(orderData.getOrderSelectionsMap().value(QStringLiteral("Order ID")));
+    XmlUtils::createNode(order,
+                         QStringLiteral("Order_Notes"),
+                         orderId + QStringLiteral(" Order Notes: ") + orderData.getNotesToLab());
+    XmlUtils::createNode(order, QStringLiteral("Order_ID"), orderId);
+    XmlUtils::createNode(order, QStringLiteral("Order_Status"), QStringLiteral("Submitted"));
+
+    pugi::xml_node details = order.append_child("OrderDetails");
+    int detailId = 0;
+    for (const QString &key : project.getAllImageNames()) {
+        const std::shared_ptr<ImageData> image = project.getImageData(key);
+        if (!image || (!hasOrders(*image) && !image->isUsedInComposite()))
+            continue;
+        const std::shared_ptr<ImageOrder> imageOrder = imageOrderOf(*image);
+        if (!imageOrder)
+            continue;
+        const QString notes = getImageNotes(key);
+        const QString imageServices = getLabImageService(key);
+        for (const ImageOrder::Qty &line : imageOrder->getOrders()) {
+            if (line.getQty() <= 0)
+                continue;
+            const ImageSize &size = *line.getImageSize();
+            const QString cropIdText = QString::number(line.getCropSet()->getId());
+            pugi::xml_node detail = details.append_child("OrderDetail");
+            XmlUtils::createNode(detail, QStringLiteral("OrderDetailID"), QString::number(++detailId));
+            XmlUtils::createNode(detail, QStringLiteral("description"), size.getDescription());
+            XmlUtils::createNode(detail, QStringLiteral("Quantity"), QString::number(line.getQty()));
+            XmlUtils::createNode(detail, QStringLiteral("Product_ID"), QuillEx::getQuillExID(size));
+            XmlUtils::createNode(detail, QStringLiteral("Image_ID"), image->getImageNameNoExt());
+            QString text;
+            if (!notes.isEmpty())
+                text += QStringLiteral("Image Notes To Lab: ") + notes + QStringLiteral("  ");
+            const QString lineServices = printLevel
+                                             ? getPrintLevelServices(key, cropIdText, size.getID())
+                                             : getCropAndPrintLevelServices(key, cropIdText, size.getID());
+            text += describe(QStringLiteral("Services for this print: "),
+                             parseLabOrderServices(lineServices, orderLab.get()));
+            if (!imageServices.isNull())
+                text += describe(QStringLiteral("Retouching for this print: "),
+                                 parseLabOrderServices(imageServices, orderLab.get()));
+            XmlUtils::createNode(detail, QStringLiteral("Notes"), text);
+        }
+    }
+    return document;
+}
+
+IoResult<QString> Order::writeQuillExXml(ImageProject &project, OrderData &orderData)
+{
+    const QString folder = QuillEx::getQuillExPath();
+    if (folder.isEmpty())
+        return IoStatus::failure(QStringLiteral("No Quill Ex folder is set"));
+    const QString file = QDir(folder).filePath(QString::number(QDateTime::currentMSecsSinceEpoch())
+                                               + QStringLiteral(".xml"));
+    const std::unique_ptr<pugi::xml_document> document = getQuillExXml(project, orderData);
+    const IoStatus written = XmlDocumentWriter::write(*document, file);
+    if (!written)
+        return written;
+    return file;
+}
+
+} // namespace orvella

@@ -1,0 +1,278 @@
+#include "project/ImageProject.h"
+
+#include "project/ImageProject_internal.h"
+#include "project/ImportInstance.h"
+#include "project/PassiveImageImporter.h"
+#include "project/ProjectPreferences.h"
+#include "project/SaveImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/RankedImageGroup.h"
+#include "project/group/TrashGroup.h"
+#include "project/group/UnGroupedImageGroup.h"
+#include "base/FileUtils.h"
+#include "image/ImageData.h"
+#include "base/PathContainment.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/XmlUtils.h"
+#include "order/Order.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <iostream>
+
+namespace orvella {
+
+void projectLog(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+void projectErrorLog(const QString &line)
+{
+    std::cerr << line.toStdString() << std::endl;
+}
+
+ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
+ImageProject::OrderListener::~OrderListener() = default;
+
+ImageProject::ImageProject() = default;
+
+ImageProject::ImageProject(const QString &projectDir, double projectFileVersion)
+    : m_projectFileVersion(projectFileVersion), m_projectDir(projectDir)
+{
+}
+
+ImageProject::~ImageProject()
+{
+    // The background generator and its proxy checks use the groups and the records: they end
+    // (between two steps) and are joined before anything goes.
+    stopImageImporter();
+    // Trash workers change the other groups and ask for saves: they end first.
+    if (m_trash)
+        m_trash->finishWorkers();
+    waitForSaves();
+    if (m_saveThread)
+        m_saveThread->join();
+    // Groups point back at the project and at each other; their listeners go first.
+    unregisterGroupListeners();
+}
+
+// ---- Images ----------------------------------------------------------------------------------
+
+QString ImageProject::recordKey(const ImageData &image)
+{
+    const QString id = image.getID();
+    return id == QLatin1String("-1") ? image.getName() : id;
+}
+
+void ImageProject::fileRecord(const std::shared_ptr<ImageData> &image)
+{
+    std::lock_guard lock(m_tableMutex);
+    m_imagesInOrder.push_back(image);
+    m_images.insert(recordKey(*image), image);
+}
+
+void ImageProject::addImage(const std::shared_ptr<ImageData> &image)
+{
+    addImage(image, true);
+}
+
+void ImageProject::addImage(const std::shared_ptr<ImageData> &image, bool notify)
+{
+    if (!image)
+        return;
+    fileRecord(image);
+    if (m_allImages)
+        m_allImages->addImage(image, notify);
+    if (m_ungrouped)
+        m_ungrouped->addImage(image, notify);
+    if (PassiveImageImporter *importer = getRunningImageImporter())
+        importer->clearFirstImageFlag();
+    offerToRankingGroups(image);
+}
+
+void ImageProject::offerToRankingGroups(const std::shared_ptr<ImageData> &image)
+{
+    // A new image is unranked: it belongs to the rank that starts with every image, unless a
+    // ranking group holds it already.
+    for (const auto &ranked : m_rankedGroups) {
+        if (ranked->contains(image))
+            return;
+    }
+    for (const auto &ranked : m_rankedGroups) {
+        if (!ranked->isMaybeGroup())
+            continue;
+        ranked->addImage(image, false);
+        std::lock_guard lock(m_projectLock);
+        if (m_batchDepth > 0)
+            m_rankingFilesPending = true;
+        else
+            writeGroupFile(*ranked);
+    }
+}
+
+void ImageProject::removeImage(const std::shared_ptr<ImageData> &image)
+{
+    if (!image)
+        return;
+    std::lock_guard projectLock(m_projectLock);
+    std::lock_guard lock(m_tableMutex);
+    std::erase(m_imagesInOrder, image);
+    const QString key = recordKey(*image);
+    const auto found = m_images.constFind(key);
+    if (found != m_images.constEnd() && found.value() == image)
+        m_images.erase(found);
+    m_writtenTrashState.remove(image.get());
+}
+
+void ImageProject::trashImage(const std::shared_ptr<ImageData> &image)
+{
+    if (m_trash)
+        m_trash->addImageT(image);
+}
+
+std::shared_ptr<ImageData> ImageProject::getImageData(const QString &key) const
+{
+    std::lock_guard lock(m_tableMutex);
+    return m_images.value(key);
+}
+
+QStringList ImageProject::getAllImageNames() const
+{
+    std::lock_guard lock(m_tableMutex);
+    return m_images.keys();
+}
+
+std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const
+{
+    if (!m_allImages)
+        return {};
+    std::vector<std::shared_ptr<ImageData>> list = m_allImages->getImageDataList();
+    std::erase(list, nullptr);
+    return list;
+}
+
+std::vector<std::shared_ptr<ImageData>> ImageProject::getTrashed(bool trashed) const
+{
+    std::vector<std::shared_ptr<ImageData>> result;
+    std::lock_guard lock(m_tableMutex);
+    for (const auto &image : m_imagesInOrder) {
+        if (image->isTrash() == trashed)
+            result.push_back(image);
+    }
+    return result;
+}
+
+std::vector<std::shared_ptr<ImageData>> ImageProject::getImagesInOrder() const
+{
+    std::lock_guard lock(m_tableMutex);
+    return m_imagesInOrder;
+}
+
+// ---- Import records ----------------------------------------------------------------------------
+
+void ImageProject::addImportInstance(const std::shared_ptr<ImportInstance> &instance)
+{
+    if (instance)
+        m_importInstances.push_back(instance);
+}
+
+IoStatus ImageProject::loadImportInstances(const pugi::xml_node &root)
+{
+    for (const pugi::xml_node &element : root.children("import-instance")) {
+        auto instance = std::make_shared<ImportInstance>(element);
+        if (!instance->ok())
+            return IoStatus::failure(QStringLiteral("For input string: \"%1\"")
+                                         .arg(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
+        m_importInstances.push_back(instance);
+    }
+    return IoStatus::success();
+}
+
+// ---- Paths -------------------------------------------------------------------------------------
+
+QString ImageProject::getProjectFolderName() const
+{
+    return QFileInfo(m_projectDir).fileName();
+}
+
+QString ImageProject::getGroupDir() const
+{
+    return FileUtils::makeDirExist(m_projectDir + QStringLiteral("/groups"));
+}
+
+QString ImageProject::getGroupFile(const QString &groupName) const
+{
+    const QString safe = ImageGroup::safeFileName(groupName);
+    if (!PathContainment::isSafeName(safe))
+        return QString();
+    return getGroupDir() + QLatin1Char('/') + safe;
+}
+
+QString ImageProject::getGroupFile(const ImageGroup &group) const
+{
+    return getGroupFile(group.getGroupName());
+}
+
+QString ImageProject::getLastAccessedGroupFile() const
+{
+    return getGroupDir() + QStringLiteral("/LastAccessedGroup");
+}
+
+QString ImageProject::getOrderFile(int number) const
+{
+    FileUtils::makeDirExist(m_projectDir);
+    return m_projectDir + QStringLiteral("/order") + QString::number(number) + QStringLiteral(".xml");
+}
+
+QString ImageProject::getLabFile() const
+{
+    return m_projectDir + QStringLiteral("/lab");
+}
+
+QString ImageProject::getProjectLayoutPath() const
+{
+    return FileUtils::makeDirExist(m_projectDir + QStringLiteral("/layouts"));
+}
+
+QStringList ImageProject::getProjectLayouts() const
+{
+    const QDir folder(getProjectLayoutPath());
+    QStringList files;
+    for (const QString &name : folder.entryList(QDir::Files, QDir::Name))
+        files.append(folder.filePath(name));
+    return files;
+}
+
+QString ImageProject::getProjectTemplatePath() const
+{
+    return FileUtils::makeDirExist(m_projectDir + QStringLiteral("/templates"));
+}
+
+// ---- Getters -----------------------------------------------------------------------------------
+
+QString ImageProject::getProjectID()
+{
+    bool created = false;
+    {
+        std::lock_guard lock(m_projectLock);
+        if (m_projectId.isEmpty()) {
+            m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
+            created = true;
+        }
+    }
+    if (created)
+        saveProjectXmlFile();
+    return m_projectId;
+}
+
+bool ImageProject::checkRes() const
+{
+    return m_checkResolution && SystemPreferences::getCheckRes();
+}
+
+} // namespace orvella

@@ -1,0 +1,449 @@
+#pragma once
+
+#include "image/ImageResult.h"
+#include "base/IoResult.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class QWidget;
+
+namespace pugi {
+class xml_document;
+class xml_node;
+} // namespace pugi
+
+namespace orvella {
+
+class AlbumGroup;
+class CompositeImagesGroup;
+class CropSet;
+class ImageData;
+class ImageGroup;
+class ImageGroupListener;
+class ImageSize;
+class ImportInstance;
+class Order;
+class OrderedImagesGroup;
+class OrvelLab;
+class Package;
+class PassiveImageImporter;
+class ProductGroup;
+class ProgressBarDialog;
+class ProjectPreferences;
+class RankedImageGroup;
+class SaveImageProject;
+class TrashGroup;
+class UnGroupedImageGroup;
+
+// One photographer's job: its image records, groups, orders, packages, import records and
+// preferences, kept in its folder <data home>/Projects/<folder name>, and the lab it is bound to.
+// The main window holds the one open project; everything else reaches it through the main window.
+//
+// Ownership: the project owns its records (shared with the groups, which hold them as shared
+// pointers), its groups, orders, import records, preferences and background generator; groups,
+// orders and records point back to it with plain pointers.
+//
+// Threads: a project is made or opened on a worker, then used from the GUI thread, the import
+// thread and the background generator. The project lock (getProjectLock, re-entrant) guards the
+// membership changes of every group, removeImage, the saving flag and the whole of a save; the
+// save condition on it wakes those who wait for a save. The record table is guarded by a mutex of
+// its own, so getImageData may be called from any thread. The lists of groups, orders, packages
+// and import records are not locked: they are changed on the thread that opens the project and
+// afterwards on the GUI thread. Group, order and LastAccessedGroup files are written on the
+// thread that caused the change. Listeners that touch widgets are told through a queued call by
+// the listener itself (the project calls them on the changing thread).
+class ImageProject
+{
+public:
+    // The version every new project is written with.
+    static constexpr double CURRENT_PROJECT_FILE_VERSION = 1.3;
+    // The text of the halted-opening result kind.
+    static constexpr char HALT_OPEN_PROJECT_TEXT[] = "Unable to open project";
+
+    // Told when the project's list of groups changes.
+    class ImageGroupListChanged
+    {
+    public:
+        virtual ~ImageGroupListChanged();
+        virtual void imageGroupListChanged(ImageProject &project) = 0;
+    };
+
+    // Told when the current order changes; receives the current order (may be null).
+    class OrderListener
+    {
+    public:
+        virtual ~OrderListener();
+        virtual void orderChanged(Order *order) = 0;
+    };
+
+    // The outcome of an opening. Halted stands for ImageProject.HaltOpenProjectException: the
+    // user refused the production-edition conversion or no lab was chosen for it; the caller
+    // abandons the opening without a message. Failed is every other failure: the factory has
+    // printed " error loading project " and the failure, and has shown what the user must see.
+    struct OpenResult
+    {
+        enum class Kind { Opened, Failed, Halted };
+
+        Kind kind = Kind::Failed;
+        std::unique_ptr<ImageProject> project; // set when opened
+        QString message;                       // the failure's text; HALT_OPEN_PROJECT_TEXT when halted
+
+        explicit operator bool() const { return kind == Kind::Opened; }
+        bool isHalted() const { return kind == Kind::Halted; }
+    };
+
+    // Coalesces the saves asked for while it lives (on any thread) into one save that starts
+    // when the outermost batch ends. The project counts as saving from the first request. The
+    // ranking group that takes the new images writes its file once, at that end, too: an import
+    // of thousands of images would otherwise rewrite the growing file for every one.
+    class SaveBatch
+    {
+    public:
+        explicit SaveBatch(ImageProject &project);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch &) = delete;
+        SaveBatch &operator=(const SaveBatch &) = delete;
+
+    private:
+        ImageProject &m_project;
+    };
+
+    // ---- Construction and opening (ImageProject_open.cpp) ----------------------------------
+
+    // A bare project over a folder: nothing read or written, no groups; for records that need a
+    // project and for tools.
+    explicit ImageProject(const QString &projectDir, double projectFileVersion = CURRENT_PROJECT_FILE_VERSION);
+    ~ImageProject();
+    ImageProject(const ImageProject &) = delete;
+    ImageProject &operator=(const ImageProject &) = delete;
+
+    // A new project: folder, registry line, first order "Order1", built-in groups, preferences.
+    // The caller saves it. Null when its folder cannot be made.
+    static std::unique_ptr<ImageProject> createProject(const QString &name);
+
+    // Opens the folder's project with the lab-mismatch warning on.
+    static OpenResult getProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent);
+    // The same with the mismatch warning switched to the flag for this opening.
+    static OpenResult getProject(const QString &projectFolder, ProgressBarDialog *progress,
+                                 bool showMismatch, QWidget *parent);
+    // The registered project whose project.xml carries that project id, opened with the mismatch
+    // warning off; Failed with an empty message when none matches.
+    static OpenResult getProjectByID(const QString &projectId, ProgressBarDialog *progress, QWidget *parent);
+
+    static void setShowMismatchLabError(bool show);
+    static bool getShowMismatchLabError();
+
+    // ---- Images (ImageProject.cpp) ---------------------------------------------------------
+
+    // Files the record (under its id, or its name when the id is "-1"), adds it to All Images and
+    // Ungrouped, clears the generator's first-image flag and offers it to the ranking groups.
+    void addImage(const std::shared_ptr<ImageData> &image);
+    void addImage(const std::shared_ptr<ImageData> &image, bool notify);
+    // Under the project lock: out of the insertion-order list and the table.
+    void removeImage(const std::shared_ptr<ImageData> &image);
+    // Hands the record to the Trash (with the order and album prompt).
+    void trashImage(const std::shared_ptr<ImageData> &image);
+    std::shared_ptr<ImageData> getImageData(const QString &key) const;
+    QStringList getAllImageNames() const;
+    // All Images' records.
+    std::vector<std::shared_ptr<ImageData>> getList() const;
+    // The records, in insertion order, whose trashed state equals the flag.
+    std::vector<std::shared_ptr<ImageData>> getTrashed(bool trashed) const;
+    std::vector<std::shared_ptr<ImageData>> getTrashList() const { return getTrashed(true); }
+    // Every record ever added, in insertion order.
+    std::vector<std::shared_ptr<ImageData>> getImagesInOrder() const;
+    bool isImporting() const { return m_importing; }
+    void setImporting(bool importing) { m_importing = importing; }
+    bool getRotationNoted() const { return m_rotationNoted; }
+
+    // ---- Import and proxies (ImageProject_import.cpp) ---------------------------------------
+
+    // The background generator, or null while none runs. Any thread.
+    PassiveImageImporter *getRunningImageImporter() const;
+    // The running generator, made and started on first use. Any thread.
+    PassiveImageImporter *getImageImporter();
+    // The quick pass over one file: the record made from the file's embedded data and preview,
+    // queued in the generator with its original (processed at once with loadNow) and added to
+    // the project while the importing flag is set. Fails, adding nothing, when the file cannot
+    // be opened (input/output) or its pixel size cannot be read from its header (corrupt), or
+    // for want of memory (" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT " is printed).
+    ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, const QString &name,
+                                                        qint64 importTimeStamp, bool loadNow = false);
+    ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, qint64 importTimeStamp);
+    // Has the record's proxies built at once by the generator when it is queued there; true
+    // for a record that was processed or no longer queued.
+    bool loadImageNow(ImageData &image);
+    // The Add Images dialog's offer to resume a suspended import (GUI thread); true when the
+    // photographer wants to add no more images.
+    bool attemptResumeImport(QWidget *parent);
+    void showPassiveImporter();
+    // Stops the generator (the warning of an old project included) and forgets it, after its
+    // worker has ended.
+    void terminateImport();
+    // The same without a word to the user; for the destructor.
+    void stopImageImporter();
+    void endImporter(bool warnOfUnfinished);
+    // The proxy check of the opening's last step, on a worker thread of the generator.
+    void checkForNonGeneratedProxys();
+    // Queues the given records again (their proxies are rebuilt), on a worker thread.
+    void updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records);
+    // The check itself, on the caller's thread: each record (skipped when skipWithProxy and its
+    // low-resolution proxy exists) is queued when its original exists, else offered to the lost
+    // originals' search; then the generator shows its progress and resumes.
+    void runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy);
+    // Sorts the imported records by the sort settings and moves those still in Ungrouped, in that
+    // order, to the end of Ungrouped and All Images; each of the two notifies once.
+    void completeImport(const std::vector<std::shared_ptr<ImageData>> &records);
+    // Asks whether to look for the lost originals, then relinks each record whose original
+    // exists again or lies in the folder found for an earlier one, and asks for the others with
+    // the locate dialog. Answers the relinked records. Any thread but, waiting for the answers,
+    // better not the GUI thread.
+    std::vector<std::shared_ptr<ImageData>> attemptFindLostImages(QWidget *parent,
+                                                                  const std::vector<std::shared_ptr<ImageData>> &records);
+    // The conversion of a project older than 1.3: the locate dialog for one missing original,
+    // with the thumbnail of thumbs/<image name>. Answers the located file or null; a look-in
+    // folder becomes locatedFolder; "Cancel remaining images" sets cancelRemaining.
+    QString locateLegacyOriginal(const QString &original, const QString &imageName, QWidget *parent,
+                                 QString &locatedFolder, bool &cancelRemaining);
+    // Where the conversion of a project older than 1.3 hands a record made from its original, so
+    // that its proxies are made again; the generator is made suspended on first use.
+    void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
+
+    // ---- Groups (ImageProject_groups.cpp) ----------------------------------------------------
+
+    void addGroup(const std::shared_ptr<ImageGroup> &group, bool save = true);
+    void addGroup(const QString &name);
+    void addRankedGroup(const std::shared_ptr<RankedImageGroup> &group, bool save = true);
+    // Deletes the group's file (a plain file only); only then drops the group. The result.
+    bool deleteGroup(const std::shared_ptr<ImageGroup> &group);
+    bool deleteGroup(ImageGroup *group);
+    ImageGroup *getGroupObjectByName(const QString &name) const;
+    // The user and album groups, sorted.
+    std::vector<std::shared_ptr<ImageGroup>> getGroups() const;
+    // The user groups followed by Ungrouped.
+    std::vector<ImageGroup *> getLightTableGroups() const;
+    std::vector<std::shared_ptr<RankedImageGroup>> getRankedImageGroups() const;
+    ImageGroup &getAllGroup();
+    TrashGroup &getTrash();
+    UnGroupedImageGroup &getUngroupedImageGroup();
+    CompositeImagesGroup *getCompositeImagesGroup() const;
+    OrderedImagesGroup *getOrderedImagesGroup() const;
+    ImageGroup *getCurrentGroup() const { return m_currentGroup; }
+    void setCurrentGroup(ImageGroup *group) { m_currentGroup = group; }
+    // Ungrouped recomputes itself.
+    void groupUpdated();
+    void addListener(ImageGroupListChanged *listener);
+    void removeListener(ImageGroupListChanged *listener);
+    void notifyListeners();
+    // The LastAccessedGroup file's first line; "Ungrouped" when missing or empty.
+    QString getLastAccessedGroup();
+    // Ignored when null or equal to the remembered name; else remembered and written.
+    void setLastAccessedGroup(const QString &name);
+
+    // ---- Orders (ImageProject_orders.cpp) ------------------------------------------------------
+
+    void addOrder(std::unique_ptr<Order> order);
+    void addOrder(const QString &name);
+    void addOrder();
+    // Loads the orders first when there is no current order; by name ignoring case; else null.
+    Order *getOrder(const QString &name);
+    Order *getCurrentOrder() const { return m_currentOrder; }
+    void setCurrentOrder(Order *order);
+    std::vector<Order *> getAllOrders() const;
+    int getNumberOfOrders() const { return m_numberOfOrders; }
+    int getCurrentOrderNumber() const { return m_currentOrderNumber; }
+    // Tells the order listeners (unless notifications are held) and writes the current order.
+    void orderChanged();
+    // The same for a change of that order: its own file is written, so a change of an order that
+    // is not the current one (the Trash removes an image from every order) is kept too.
+    void orderChanged(Order &order);
+    IoStatus saveOrder(const pugi::xml_document &document);
+    IoStatus saveOrder(const pugi::xml_document &document, const QString &file);
+    void removeAllCropSetsOrders(const CropSet &crop, const ImageData &image);
+    // Every order's crop-order map for that crop mask merged, by print-size id.
+    QMap<QString, int> getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const;
+    void addOrderChangedListener(OrderListener *listener);
+    void removeOrderChangedListener(OrderListener *listener);
+
+    // ---- Lab, packages and print sizes (ImageProject_lab.cpp) -------------------------------
+
+    // Stores the lab and makes it the main window's current lab.
+    void setLab(std::shared_ptr<OrvelLab> lab);
+    std::shared_ptr<OrvelLab> getLab() const;
+    // The stored lab id; the bound lab's id once bound.
+    const QString &getLabID() const { return m_labId; }
+    void addPackage(const std::shared_ptr<Package> &package);
+    void clearPackages();
+    // The last package of that id, else null.
+    std::shared_ptr<Package> getPackage(const QString &id) const;
+    std::vector<std::shared_ptr<Package>> getPackages() const;
+    void setPackages(std::vector<std::shared_ptr<Package>> packages);
+    // Every package file of the bound lab; fails when a broken file is kept by the user.
+    IoStatus loadPackages();
+    // The print sizes and packages the project offers to ordering, priced by its price list.
+    std::vector<std::shared_ptr<ImageSize>> getAvailablePrintSizes(bool offeredOnly, const ProductGroup &group);
+    std::vector<std::shared_ptr<ImageSize>> getAvailablePrintSizes(bool offeredOnly);
+
+    // ---- Saving (ImageProject_save.cpp) ----------------------------------------------------
+
+    // Asks for a full save: project.xml and every record changed since its last write. Returns
+    // at once; the save runs on the save thread. Merged with any save not yet started.
+    void saveProject();
+    // Asks for project.xml only.
+    void saveProjectXmlFile();
+    // True from the first request of a save until it has been written.
+    bool isProjectSaving() const;
+    // Waits until no save is asked for or running.
+    void waitForSaves() const;
+    // The full save done on the caller's thread; the failure of writing project.xml.
+    IoStatus saveProjectNow();
+    std::unique_ptr<pugi::xml_document> toXmlOnly();
+    // toXmlOnly, and the changed records written under the project lock.
+    std::unique_ptr<pugi::xml_document> toXml();
+    void saveGroup(ImageGroup &group);
+    std::recursive_mutex &getProjectLock() const { return m_projectLock; }
+
+    // ---- Paths -------------------------------------------------------------------------------
+
+    const QString &getProjectDir() const { return m_projectDir; }
+    // The folder's own name.
+    QString getProjectFolderName() const;
+    QString getGroupDir() const;
+    // Null when the group's safe file name is not a plain name.
+    QString getGroupFile(const ImageGroup &group) const;
+    QString getGroupFile(const QString &groupName) const;
+    QString getLastAccessedGroupFile() const;
+    QString getOrderFile(int number) const;
+    QString getLabFile() const;
+    QString getProjectLayoutPath() const;
+    QStringList getProjectLayouts() const;
+    QString getProjectTemplatePath() const;
+
+    // ---- Getters and setters -----------------------------------------------------------------
+
+    const QString &getProjectName() const { return m_projectName; }
+    void setName(const QString &name) { m_projectName = name; }
+    QString toString() const { return m_projectName; }
+    // Made from the clock and saved when missing.
+    QString getProjectID();
+    double getProjectFileVersion() const { return m_projectFileVersion; }
+    void setProjectFileVersion(double version) { m_projectFileVersion = version; }
+    ProjectPreferences *getProjectPreferences() const { return m_preferences.get(); }
+    const std::vector<std::shared_ptr<ImportInstance>> &getImportInstances() const { return m_importInstances; }
+    void addImportInstance(const std::shared_ptr<ImportInstance> &instance);
+    // One record per import-instance element; fails on a malformed time stamp.
+    IoStatus loadImportInstances(const pugi::xml_node &root);
+    bool getWasCreatedWithNorlith() const { return m_createdWithNorlith; }
+    bool getCheckResolution() const { return m_checkResolution; }
+    void setCheckResolution(bool check) { m_checkResolution = check; }
+    // The project's flag and the "check-res" setting both on.
+    bool checkRes() const;
+
+private:
+    friend class SaveImageProject;
+    friend class SaveBatch;
+    struct GroupListeners;
+
+    // Creating and opening steps (ImageProject_open.cpp).
+    ImageProject();
+    bool create(const QString &name);
+    IoStatus openProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent,
+                         bool &halted);
+    void readAttributes(const pugi::xml_document &document);
+    // Builds the records of the ImageData folder; answers the names of the files that failed.
+    QStringList readImageRecords(ProgressBarDialog *progress, std::vector<std::shared_ptr<ImageData>> &records);
+    IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &orders);
+    IoStatus convertLegacyImages(const pugi::xml_document &document, QWidget *parent, ProgressBarDialog *progress);
+    void createBuiltInGroups();
+    void loadGroups(ProgressBarDialog *progress);
+    IoStatus loadComposites();
+    IoStatus loadOrders();
+    void registerGroupListeners();
+
+    // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
+    bool loadLabFile(ProgressBarDialog *progress);
+    bool checkLabID();
+    void swapLabServices();
+
+    // Saving (ImageProject_save.cpp).
+    void requestSave(bool xmlOnly);
+    void beginBatch();
+    void endBatch();
+    void startSaveThreadLocked();
+    IoStatus writeProjectFile(bool xmlOnly);
+    void writeChangedRecords();
+    IoStatus writeGroupFile(ImageGroup &group);
+    // The record's file now holds that trashed state.
+    void noteRecordWritten(const ImageData &image, bool trashed);
+    // The failures of the order files that cannot be read, each naming its file.
+    QStringList unreadableOrderFiles() const;
+
+    void fileRecord(const std::shared_ptr<ImageData> &image);
+    void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
+    void unregisterGroupListeners();
+    static QString recordKey(const ImageData &image);
+
+    QString m_projectName;
+    QString m_projectId;
+    double m_projectFileVersion = 1.0;
+    QString m_projectDir;
+    std::unique_ptr<ProjectPreferences> m_preferences;
+
+    mutable std::mutex m_tableMutex; // guards m_images and m_imagesInOrder
+    QHash<QString, std::shared_ptr<ImageData>> m_images;
+    std::vector<std::shared_ptr<ImageData>> m_imagesInOrder;
+    // The trashed state each record's file was last written or read with.
+    QHash<const ImageData *, bool> m_writtenTrashState;
+
+    std::unique_ptr<PassiveImageImporter> m_importer;
+    std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
+
+    Order *m_currentOrder = nullptr; // one of m_orders
+    std::vector<std::unique_ptr<Order>> m_orders;
+    int m_numberOfOrders = 0;
+    int m_currentOrderNumber = 0;
+    bool m_holdOrderNotifications = false;
+    std::vector<OrderListener *> m_orderListeners; // not owned
+
+    std::vector<std::shared_ptr<ImageGroup>> m_groups;
+    std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;
+    std::vector<ImageGroupListChanged *> m_groupListListeners; // not owned
+    std::shared_ptr<TrashGroup> m_trash;
+    std::shared_ptr<UnGroupedImageGroup> m_ungrouped;
+    std::shared_ptr<ImageGroup> m_allImages;
+    std::shared_ptr<OrderedImagesGroup> m_orderedImages;
+    std::shared_ptr<CompositeImagesGroup> m_compositeImages;
+    std::unique_ptr<GroupListeners> m_listeners;
+    ImageGroup *m_currentGroup = nullptr; // not owned
+    QString m_lastAccessedGroup;
+
+    std::shared_ptr<OrvelLab> m_lab;
+    QString m_labId;
+    std::vector<std::shared_ptr<Package>> m_packages;
+    bool m_needsSave = false;
+    bool m_createdWithNorlith = false;
+    bool m_swapLabServices = false;
+    bool m_importing = false;
+    bool m_rotationNoted = false;
+    bool m_checkResolution = true;
+
+    // Saving state, guarded by m_projectLock.
+    mutable std::recursive_mutex m_projectLock;
+    mutable std::condition_variable_any m_saveCondition;
+    bool m_saving = false;       // from the first request until the merged save is written
+    bool m_savePending = false;  // a save is asked for and not yet started
+    bool m_pendingFull = false;  // the pending save writes the records too
+    int m_batchDepth = 0;
+    bool m_rankingFilesPending = false; // a ranking group took an image during the batch
+    std::unique_ptr<SaveImageProject> m_saveThread;
+};
+
+} // namespace orvella

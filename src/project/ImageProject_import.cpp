@@ -1,0 +1,342 @@
+#include "project/ImageProject.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImageProject_internal.h"
+#include "project/ImportDialogs.h"
+#include "project/LocateImageQuestion.h"
+#include "project/PassiveImageImporter.h"
+#include "shell/PlatformCalls.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/UnGroupedImageGroup.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "base/PathContainment.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutexLocker>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+namespace orvella {
+
+namespace {
+
+// Guards making a project's generator, which the import thread, the proxy check and the
+// conversion of old projects may ask for at once.
+std::mutex &importerCreation()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+// The words of the project's cancel question in the locate dialog.
+class LocateImageText final : public LocateCancelDialogText
+{
+public:
+    int getContinueIndex() const override { return 0; }
+    int getInitialIndex() const override { return 0; }
+    QString getMessage() const override
+    {
+        return QStringLiteral(
+            "Are you sure you want to cancel?\nNot loading one or more images could cause problems "
+            "when running\nthe program. You will be able to use the images to a very limited\n"
+            "degree (for grouping and viewing of thumbnailed images), but\nanything beyond will "
+            "either not function correctly, or will have\nthe image represented by a replacement.");
+    }
+    QStringList getOptions() const override
+    {
+        return {QStringLiteral("Continue without skipping"),
+                QStringLiteral("Don't load current image"),
+                QStringLiteral("Cancel remaining images")};
+    }
+    QString getTitle() const override { return QStringLiteral("Cancel Import?"); }
+};
+
+// The project's answer that ends the search for the remaining images.
+constexpr int kCancelRemaining = 2;
+
+// The locate dialog's answer over the parent; a dialog that could not be shown ends the search.
+LocateImageQuestion::Answer askForOriginal(QWidget *parent, const QString &original,
+                                   const std::shared_ptr<ImageData> &image, const QImage &thumbnail)
+{
+    static const LocateImageText text;
+    return LocateImageQuestion::askAndWait(parent, original, image, thumbnail, &text)
+        .value_or(LocateImageQuestion::Answer{QString(), QString(), kCancelRemaining});
+}
+
+void relink(ImageData &image, const QString &file)
+{
+    QMutexLocker lock(&image.getLock());
+    image.setOriginalImage(file);
+    image.saveData();
+}
+
+} // namespace
+
+// ---- Import and proxies ------------------------------------------------------------------------
+
+PassiveImageImporter *ImageProject::getRunningImageImporter() const
+{
+    std::lock_guard lock(importerCreation());
+    return m_importer.get();
+}
+
+PassiveImageImporter *ImageProject::getImageImporter()
+{
+    std::lock_guard lock(importerCreation());
+    if (!m_importer) {
+        m_importer = std::make_unique<PassiveImageImporter>(this);
+        m_importer->start();
+    }
+    return m_importer.get();
+}
+
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  qint64 importTimeStamp)
+{
+    return importImage(originalFile, QFileInfo(originalFile).fileName(), importTimeStamp, false);
+}
+
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  const QString &name,
+                                                                  qint64 importTimeStamp,
+                                                                  bool loadNow)
+{
+    try {
+        {
+            QFile probe(originalFile);
+            if (!probe.open(QIODevice::ReadOnly))
+                return ImageFailure::inputOutput(IoStatus::describe(originalFile, probe.errorString()));
+        }
+        // The quick pass adds only what it can size from the file's header; the header is read,
+        // never the pixels.
+        if (!PlatformCalls::getImageDimensions(originalFile))
+            return ImageFailure::corrupt(QStringLiteral("the pixel size of ") + originalFile
+                                         + QStringLiteral(" cannot be read"));
+        std::shared_ptr<ImageData> record
+            = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this);
+        if (!record) {
+            projectErrorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
+            return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
+        }
+        m_rotationNoted = m_rotationNoted || record->isRotatedOnImport();
+        PassiveImageImporter *importer = getImageImporter();
+        if (loadNow)
+            importer->byPassImporterload(record, originalFile);
+        else
+            importer->add(record, originalFile, true);
+        m_importing = true;
+        addImage(record, false);
+        m_importing = false;
+        return record;
+    } catch (const std::bad_alloc &failure) {
+        m_importing = false;
+        const QString text = QStringLiteral("std::bad_alloc: ") + QString::fromLocal8Bit(failure.what());
+        projectErrorLog(QStringLiteral(" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT ") + text);
+        return ImageFailure::outOfMemory(text);
+    }
+}
+
+bool ImageProject::loadImageNow(ImageData &image)
+{
+    PassiveImageImporter *importer = getRunningImageImporter();
+    if (!importer)
+        return false;
+    return importer->load(image) == PassiveImageImporter::LOADED;
+}
+
+bool ImageProject::attemptResumeImport(QWidget *parent)
+{
+    PassiveImageImporter *importer = getRunningImageImporter();
+    return importer && importer->attemptResumeImport(parent);
+}
+
+void ImageProject::showPassiveImporter()
+{
+    if (PassiveImageImporter *importer = getRunningImageImporter())
+        importer->showProgressBar();
+}
+
+void ImageProject::terminateImport()
+{
+    endImporter(true);
+}
+
+void ImageProject::stopImageImporter()
+{
+    endImporter(false);
+}
+
+void ImageProject::endImporter(bool warnOfUnfinished)
+{
+    PassiveImageImporter *importer = nullptr;
+    {
+        std::lock_guard lock(importerCreation());
+        importer = m_importer.get();
+    }
+    if (!importer)
+        return;
+    // Kept while its threads end, so that none of them makes a new one meanwhile.
+    importer->terminateAndJoin(warnOfUnfinished);
+    std::unique_ptr<PassiveImageImporter> ended;
+    std::lock_guard lock(importerCreation());
+    ended = std::move(m_importer);
+}
+
+void ImageProject::checkForNonGeneratedProxys()
+{
+    getImageImporter()->startHelper([this] { runProxyCheck(getList(), true); });
+}
+
+void ImageProject::updateProxyImages(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    getImageImporter()->startHelper([this, records] { runProxyCheck(records, false); });
+}
+
+void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &records, bool skipWithProxy)
+{
+    std::vector<std::shared_ptr<ImageData>> present;
+    std::vector<std::shared_ptr<ImageData>> lost;
+    for (const auto &record : records) {
+        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull()))
+            continue;
+        if (record->originalFileExists())
+            present.push_back(record);
+        else
+            lost.push_back(record);
+    }
+    if (present.empty() && lost.empty())
+        return;
+    PassiveImageImporter *importer = getImageImporter();
+    // Queued while suspended, so the progress window counts them all from the start.
+    if (importer->isActive() && importer->isEmpty() && !importer->isLoading())
+        importer->suspendImport();
+    for (const auto &record : present)
+        importer->add(record, record->getOriginalFile());
+    if (!lost.empty()) {
+        for (const auto &record : attemptFindLostImages(nullptr, lost))
+            importer->add(record, record->getOriginalFile());
+    }
+    if (!importer->isEmpty()) {
+        importer->showProgressBar();
+        importer->resumeImport();
+    }
+}
+
+void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    std::vector<std::shared_ptr<ImageData>> sorted;
+    for (const auto &record : records) {
+        if (record)
+            sorted.push_back(record);
+    }
+    std::stable_sort(
+        sorted.begin(),
+        sorted.end(),
+        ImageGroup::CompareImages(SystemPreferences::getSortByType(), SystemPreferences::getSortByOrder()));
+    std::erase_if(
+        sorted, [this](const std::shared_ptr<ImageData> &record) { return !m_ungrouped->contains(record); });
+    if (sorted.empty())
+        return;
+    for (const auto &record : sorted) {
+        m_ungrouped->remove(record, false);
+        m_allImages->remove(record, false);
+    }
+    for (const auto &record : sorted) {
+        m_ungrouped->addImage(record, false);
+        m_allImages->addImage(record, false);
+    }
+    m_ungrouped->notifyListeners();
+    m_allImages->notifyListeners();
+}
+
+std::vector<std::shared_ptr<ImageData>>
+ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    std::vector<std::shared_ptr<ImageData>> found;
+    if (records.empty())
+        return found;
+    UserDialogs::Message question;
+    question.parent = parent;
+    question.title = QStringLiteral("Select an Option");
+    question.text
+        = QStringLiteral("This project still contains one or more\nimages who's originals cannot be found.\n"
+                         "Would you like to look for these\noriginals now?");
+    question.messageKind = UserDialogs::QUESTION_MESSAGE;
+    question.optionKind = UserDialogs::YES_NO_CANCEL_OPTION;
+    if (ImportDialogs::ask(question).option != 0)
+        return found;
+
+    QString folder;
+    for (const auto &record : records) {
+        if (!record)
+            continue;
+        const QString original = record->getOriginalFile();
+        QString candidate;
+        if (!original.isEmpty() && QFileInfo(original).isFile()) {
+            candidate = original;
+        } else if (!folder.isEmpty()) {
+            const QString name = QFileInfo(original).fileName();
+            if (PathContainment::isSafeName(name) && QFileInfo(QDir(folder).filePath(name)).isFile())
+                candidate = QDir(folder).filePath(name);
+        }
+        if (candidate.isEmpty()) {
+            const LocateImageQuestion::Answer answer = askForOriginal(parent, original, record, QImage());
+            if (!answer.lookIn.isEmpty())
+                folder = answer.lookIn;
+            if (!answer.located.isEmpty() && QFileInfo(answer.located).isFile())
+                candidate = answer.located;
+            if (candidate.isEmpty() && answer.cancelChoice == kCancelRemaining)
+                break;
+        }
+        if (candidate.isEmpty())
+            continue;
+        relink(*record, candidate);
+        found.push_back(record);
+    }
+    return found;
+}
+
+QString ImageProject::locateLegacyOriginal(const QString &original,
+                                           const QString &imageName,
+                                           QWidget *parent,
+                                           QString &locatedFolder,
+                                           bool &cancelRemaining)
+{
+    QImage thumbnail;
+    if (PathContainment::isSafeName(imageName)) {
+        const ImageResult<QImage> read
+            = ImageUtils::getImage(QDir(SystemPreferences::getThumbsDir(m_projectDir)).filePath(imageName));
+        if (read)
+            thumbnail = read.value();
+    }
+    const LocateImageQuestion::Answer answer = askForOriginal(parent, original, nullptr, thumbnail);
+    if (!answer.lookIn.isEmpty())
+        locatedFolder = answer.lookIn;
+    if (answer.cancelChoice == kCancelRemaining)
+        cancelRemaining = true;
+    return !answer.located.isEmpty() && QFileInfo(answer.located).isFile() ? answer.located : QString();
+}
+
+void ImageProject::queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile)
+{
+    bool made = false;
+    {
+        std::lock_guard lock(importerCreation());
+        made = !m_importer;
+    }
+    PassiveImageImporter *importer = getImageImporter();
+    if (made)
+        importer->suspendImport();
+    importer->add(image, originalFile);
+}
+
+} // namespace orvella

@@ -1,0 +1,363 @@
+#include "project/ImageProject.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImageProject_internal.h"
+#include "project/OrvellaHistory.h"
+#include "project/ProjectPreferences.h"
+#include "project/group/ImageGroup.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "lab/PhotographerLabPrefs.h"
+#include "lab/PriceList.h"
+#include "lab/ProductGroup.h"
+#include "framework/ProgressBarDialog.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace orvella {
+
+namespace {
+
+const QString PRODUCTION_LAB_ID = QStringLiteral("997421");
+const QString BLACK_AND_WHITE_SERVICE = QStringLiteral("BW4829563827");
+const QString SEPIA_SERVICE = QStringLiteral("SEP7721937435");
+
+// Asks on the GUI thread and waits; -1 when the question could not be shown.
+int ask(const QString &title, const QString &text, int messageKind, const QStringList &buttons, int initial)
+{
+    UserDialogs::Message message;
+    message.title = title;
+    message.text = text;
+    message.messageKind = messageKind;
+    message.buttonTexts = buttons;
+    message.initialButton = initial;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer) {
+        projectLog(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ") + answer.errorMessage());
+        return UserDialogs::CLOSED_OPTION;
+    }
+    return answer.value().option;
+}
+
+void forEachElement(pugi::xml_node node, const char *name, const std::function<void(pugi::xml_node)> &visit)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        if (std::strcmp(child.name(), name) == 0)
+            visit(child);
+        forEachElement(child, name, visit);
+    }
+}
+
+} // namespace
+
+// ---- Binding -----------------------------------------------------------------------------------
+
+void ImageProject::setLab(std::shared_ptr<OrvelLab> lab)
+{
+    m_lab = lab;
+    ImageMain::setLab(std::move(lab));
+}
+
+std::shared_ptr<OrvelLab> ImageProject::getLab() const
+{
+    return m_lab;
+}
+
+bool ImageProject::loadLabFile(ProgressBarDialog *progress)
+{
+    setLab(ImageMain::getLab());
+    if (m_lab) {
+        if (!checkLabID())
+            return false;
+        m_lab->resetAvailableSizesIDMap(this);
+        return true;
+    }
+    if (progress) {
+        progress->setMaximum(1);
+        progress->setValue(0);
+        progress->setTitle(QStringLiteral("Loading Lab Information..."));
+    }
+    if (OrvelLab::getAllLabsMap().isEmpty())
+        OrvelLab::loadLabList();
+    if (const std::shared_ptr<OrvelLab> lab = OrvelLab::getLabInfo(m_labId)) {
+        setLab(lab);
+        lab->resetAvailableSizesIDMap(this);
+    }
+    if (progress)
+        progress->setValue(1);
+    if (!checkLabID())
+        return false;
+    if (!m_lab) {
+        // The project keeps its lab id and saves it; orders need the catalogue, so the user hears
+        // of it once.
+        UiUtils::showMessageLater(nullptr,
+                                  QStringLiteral("<html>The lab catalogue of this project (lab id ")
+                                      + m_labId.toHtmlEscaped()
+                                      + QStringLiteral(") is not installed.<p>The project opens without its lab: "
+                                                       "print sizes, packages and prices are not available<p>"
+                                                       "until that lab's catalogue is installed."),
+                                  QStringLiteral("Lab Not Installed"), UserDialogs::WARNING_MESSAGE);
+    }
+    return true;
+}
+
+bool ImageProject::checkLabID()
+{
+    if (m_createdWithNorlith && (m_labId == PRODUCTION_LAB_ID || m_labId == QLatin1String("1"))) {
+        const QString title = QStringLiteral("This Norlith Project Is About To Be Linked to")
+                              + (m_lab ? QStringLiteral(": ") + m_lab->getLabName() : QStringLiteral(" a Lab"));
+        const QString text
+            = QStringLiteral("<html>Please Note: This project was created in Ambrelo. If you wish to open<p>the project in ")
+              + QLatin1String(ImageMain::PROGRAM_NAME)
+              + QStringLiteral(", the project will permanently be linked to your current<p>") + QStringLiteral("lab, ")
+              + (m_lab ? m_lab->getLabName() : QStringLiteral("which you will select in the next step"))
+              + QStringLiteral(". The project will still be accessible in Ambrelo<p>")
+              + QStringLiteral(", but in PHOV it will only open with the aforementioned lab from here on. If you would like<p>")
+              + QStringLiteral("to continue with this, and plan on sending any and all future orders from this project to this<p>")
+              + QStringLiteral("lab, click Continue below, otherwise please click Cancel.<p>");
+        const int answer = ask(title, text, UserDialogs::WARNING_MESSAGE,
+                               {QStringLiteral("Continue"), QStringLiteral("Cancel")}, 1);
+        if (answer != 0)
+            return false;
+        if (!m_lab) {
+            // The lab chooser for this conversion is not part of the program yet: the project's
+            // lab is then whatever the main window has, which is none here.
+            m_lab = ImageMain::getLab();
+            if (!m_lab)
+                return false;
+        }
+        m_labId = m_lab->getLabID();
+        m_needsSave = true;
+        OrvellaHistory::changeProjectLabID(getProjectFolderName(), m_labId);
+        IoResult<std::shared_ptr<pugi::xml_document>> catalogue = OrvelLab::getXMLDoc(m_labId);
+        IoStatus written = catalogue.status();
+        if (catalogue)
+            written = XmlDocumentWriter::write(*catalogue.value(),
+                                               QDir(m_projectDir).filePath(QStringLiteral("norlithlab.xml")));
+        if (!written)
+            projectLog(QStringLiteral("ERROR: Exception caught when saving new Norlith catalog file:")
+                       + written.errorMessage());
+        m_swapLabServices = true;
+        return true;
+    }
+    if (m_lab && getShowMismatchLabError() && !m_labId.isEmpty() && m_labId != m_lab->getLabID()) {
+        UiUtils::showMessageLater(
+            nullptr,
+            QStringLiteral("<html>Please Note: This project appears to have been created with a different <p>lab's "
+                           "software. Continuing to use this project may cause data corruption <p>resulting in errors "
+                           "from your lab. It is highly recommended that you <p>close this project and recreate it "
+                           "under this lab's software."),
+            QStringLiteral("Project and lab mismatch"), UserDialogs::WARNING_MESSAGE);
+    }
+    return true;
+}
+
+void ImageProject::swapLabServices()
+{
+    if (!m_lab)
+        return;
+    for (const auto &image : getList()) {
+        if (!image->isCompositeImage())
+            continue;
+        IoResult<std::shared_ptr<pugi::xml_document>> document = image->getCompositeDoc();
+        if (!document || !document.value())
+            continue;
+        bool changed = false;
+        forEachElement(*document.value(), "CropService", [&](pugi::xml_node service) {
+            const QString id = QString::fromUtf8(service.attribute("id").value());
+            const QString replacement = id == BLACK_AND_WHITE_SERVICE ? m_lab->getBlackAndWhiteID()
+                                        : id == SEPIA_SERVICE         ? m_lab->getSepiaID()
+                                                                      : QString();
+            if (replacement.isNull())
+                return;
+            service.attribute("id").set_value(replacement.toUtf8().constData());
+            changed = true;
+        });
+        if (!changed)
+            continue;
+        IoResult<QString> file = image->getCompositeFile();
+        IoStatus written = file.status();
+        if (file && !file.value().isNull())
+            written = XmlDocumentWriter::write(*document.value(), file.value());
+        if (!written)
+            projectLog(QStringLiteral("ERROR: Unable to save photographer lab prefs file.") + written.errorMessage());
+    }
+}
+
+// ---- Packages ----------------------------------------------------------------------------------
+
+void ImageProject::addPackage(const std::shared_ptr<Package> &package)
+{
+    if (!package)
+        return;
+    for (auto &held : m_packages) {
+        if (held->equals(*package)) {
+            held = package;
+            return;
+        }
+    }
+    m_packages.push_back(package);
+}
+
+void ImageProject::clearPackages()
+{
+    m_packages.clear();
+}
+
+std::shared_ptr<Package> ImageProject::getPackage(const QString &id) const
+{
+    for (auto package = m_packages.rbegin(); package != m_packages.rend(); ++package) {
+        if ((*package)->getID() == id)
+            return *package;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<Package>> ImageProject::getPackages() const
+{
+    return m_packages;
+}
+
+void ImageProject::setPackages(std::vector<std::shared_ptr<Package>> packages)
+{
+    m_packages = std::move(packages);
+}
+
+IoStatus ImageProject::loadPackages()
+{
+    clearPackages();
+    if (!m_lab)
+        return IoStatus::success();
+    const QDir folder(Package::getPackageDirectory());
+    for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.filePath());
+        if (!document) {
+            projectLog(QStringLiteral(" COULD NOT READ THE PACKAGE FILE ") + document.errorMessage());
+            const QString text
+                = QStringLiteral("<html>") + QLatin1String(ImageMain::PROGRAM_NAME)
+                  + QStringLiteral(" has detected a missing or corrupt package<br>")
+                  + QStringLiteral("that is associated with an order in this project. In order to open this project,<br>")
+                  + QStringLiteral("you must delete this package, which will remove all orders for this product. To do this,<br>")
+                  + QStringLiteral("please press the 'Delete Package' button below.");
+            const int answer = ask(QStringLiteral("Remove Package?"), text, UserDialogs::WARNING_MESSAGE,
+                                   {QStringLiteral("Cancel"), QStringLiteral("Delete Package")}, 0);
+            if (answer == 1) {
+                if (!QFile::remove(file.filePath()))
+                    projectLog(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + file.filePath());
+                continue;
+            }
+            return document.status();
+        }
+        const pugi::xml_node root = document.value()->document_element();
+        const QString labId = XmlUtils::toQString(root.child("lab-id").child_value());
+        if (labId != m_lab->getLabID())
+            continue;
+        IoResult<std::shared_ptr<Package>> package = Package::loadPackage(root, *m_lab);
+        if (!package)
+            return IoStatus::failure(file.filePath(), package.errorMessage());
+        const bool known = std::any_of(m_packages.begin(), m_packages.end(),
+                                       [&package](const auto &held) { return held->equals(*package.value()); });
+        if (known)
+            continue;
+        addPackage(package.value());
+        m_lab->addPackageToSizeList(package.value());
+    }
+    return IoStatus::success();
+}
+
+// ---- Print sizes -------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly)
+{
+    return getAvailablePrintSizes(offeredOnly, ProductGroup::getAllProductsGroup());
+}
+
+std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(bool offeredOnly,
+                                                                             const ProductGroup &group)
+{
+    if (!m_lab)
+        return {};
+    QString listId = m_preferences ? m_preferences->getPriceListID() : QString();
+    bool store = false;
+    if (listId.isEmpty()) {
+        listId = PhotographerLabPrefs::getDefaultPriceListID(*m_lab);
+        store = true;
+    }
+    PriceList::loadPriceLists(m_lab);
+    std::shared_ptr<PriceList> list = PriceList::getPriceList(m_lab, listId);
+    if (!list) {
+        if (PriceList::hasPriceLists(m_lab)) {
+            list = PriceList::getPriceList(m_lab);
+        } else {
+            list = PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, this);
+            if (list) {
+                PhotographerLabPrefs::setDefaultPriceListID(*m_lab, list->getListID());
+                if (!PhotographerLabPrefs::savePhotographerLabPrefs(*m_lab))
+                    projectLog(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
+            }
+            store = true;
+        }
+    }
+    if (store && list && m_preferences) {
+        m_preferences->setPriceListID(list->getListID());
+        m_preferences->savePreferences();
+    }
+    if (!list || !list->getLab() || list->getLab()->getLabID() != m_lab->getLabID()) {
+        projectErrorLog(QStringLiteral("SHOULD NEVER HAPPEN: ImageProject getAvailableSizes"));
+        return {};
+    }
+
+    const bool allProducts = group.getDescription() == QLatin1String(ProductGroup::ALL_PRODUCTS);
+    std::vector<std::shared_ptr<ImageSize>> sizes;
+    for (const std::shared_ptr<ImageSize> &size : m_lab->getAvailableSizes()) {
+        if (const auto package = std::dynamic_pointer_cast<Package>(size)) {
+            const bool known = std::any_of(m_packages.begin(), m_packages.end(),
+                                           [&package](const auto &held) { return held->equals(*package); });
+            if (!known)
+                m_packages.push_back(package);
+            continue;
+        }
+        if (!allProducts && size->getProductGroup() != group.getDescription())
+            continue;
+        const auto entry = std::find_if(list->getSizes().begin(), list->getSizes().end(),
+                                        [&size](const auto &candidate) {
+                                            return !std::dynamic_pointer_cast<Package>(candidate)
+                                                   && candidate->getID() == size->getID();
+                                        });
+        if (entry == list->getSizes().end()) {
+            sizes.push_back(size);
+            continue;
+        }
+        if (!(*entry)->isVisible())
+            continue;
+        auto priced = std::make_shared<ImageSize>(*size);
+        priced->setPrice((*entry)->getPrice());
+        sizes.push_back(priced);
+    }
+    for (const std::shared_ptr<ImageSize> &entry : list->getSizes()) {
+        if (!std::dynamic_pointer_cast<Package>(entry))
+            continue;
+        if (offeredOnly && !entry->isVisible())
+            continue;
+        sizes.push_back(entry);
+    }
+    return sizes;
+}
+
+} // namespace orvella

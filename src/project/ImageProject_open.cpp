@@ -1,0 +1,458 @@
+#include "project/ImageProject.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImageProject_internal.h"
+#include "project/ImportInstance.h"
+#include "project/OrvellaHistory.h"
+#include "project/PassiveImageImporter.h"
+#include "project/ProjectPreferences.h"
+#include "templates/CompositeUtils.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/TrashGroup.h"
+#include "project/group/UnGroupedImageGroup.h"
+#include "base/FileUtils.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "base/PathContainment.h"
+#include "framework/ProgressBarDialog.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <atomic>
+#include <new>
+
+namespace orvella {
+
+namespace {
+
+std::atomic<bool> &showMismatchSwitch()
+{
+    static std::atomic<bool> show = true;
+    return show;
+}
+
+const QString ATTRIBUTE_FAILURE = QStringLiteral(" THERE WAS AN ERROR OPENING THE ATTRS OF THE PROJECT IN IMAGEPROJECT ");
+
+// Month, day, four-digit year, minute, the hour on the 12-hour clock, second: the order of the
+// project folder names.
+QString folderNameAt(const QDateTime &time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    int hour = clock.hour() % 12;
+    if (hour == 0)
+        hour = 12;
+    return QString::asprintf("%02d%02d%04d%02d%02d%02d", date.month(), date.day(), date.year(), clock.minute(), hour,
+                             clock.second());
+}
+
+// The name of the creation time, or of the next later second whose folder and registry file are
+// both free: the 12-hour clock gives the same name twelve hours apart.
+QString freeFolderName(QDateTime time)
+{
+    const QDir projects(SystemPreferences::getProjectDirectory());
+    const QDir registry(SystemPreferences::getProjectNameFileDirectory());
+    for (;;) {
+        const QString name = folderNameAt(time);
+        if (!QFileInfo::exists(projects.filePath(name)) && !QFileInfo::exists(registry.filePath(name)))
+            return name;
+        time = time.addSecs(1);
+    }
+}
+
+std::optional<int> readInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+QString forInputString(const QString &text)
+{
+    return QStringLiteral("For input string: \"%1\"").arg(text);
+}
+
+} // namespace
+
+void ImageProject::setShowMismatchLabError(bool show)
+{
+    showMismatchSwitch() = show;
+}
+
+bool ImageProject::getShowMismatchLabError()
+{
+    return showMismatchSwitch();
+}
+
+// ---- Creating ----------------------------------------------------------------------------------
+
+std::unique_ptr<ImageProject> ImageProject::createProject(const QString &name)
+{
+    std::unique_ptr<ImageProject> project(new ImageProject());
+    if (!project->create(name))
+        return nullptr;
+    // This edition is never the production edition.
+    project->m_createdWithNorlith = false;
+    return project;
+}
+
+bool ImageProject::create(const QString &name)
+{
+    m_projectName = name;
+    m_projectFileVersion = CURRENT_PROJECT_FILE_VERSION;
+    m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
+    createBuiltInGroups();
+
+    setLab(ImageMain::getLab());
+    if (m_lab) {
+        m_labId = m_lab->getLabID();
+        const IoStatus packages = loadPackages();
+        if (!packages)
+            projectLog(QStringLiteral(" COULD NOT LOAD THE PACKAGES ") + packages.errorMessage());
+    }
+
+    const QString folderName = freeFolderName(QDateTime::currentDateTime());
+    m_projectDir = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
+    if (!QDir().mkpath(m_projectDir)) {
+        projectLog(QStringLiteral(" COULD NOT CREATE THE PROJECT FOLDER ") + m_projectDir);
+        return false;
+    }
+    OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
+
+    addOrder();
+    loadGroups(nullptr);
+    m_preferences = std::make_unique<ProjectPreferences>(this);
+    if (m_swapLabServices) {
+        swapLabServices();
+        m_swapLabServices = false;
+    }
+    return true;
+}
+
+// ---- Opening -------------------------------------------------------------------------------------
+
+ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, ProgressBarDialog *progress,
+                                                  QWidget *parent)
+{
+    return getProject(projectFolder, progress, true, parent);
+}
+
+ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, ProgressBarDialog *progress,
+                                                  bool showMismatch, QWidget *parent)
+{
+    const bool previous = showMismatchSwitch().exchange(showMismatch);
+    OpenResult result;
+    std::unique_ptr<ImageProject> project(new ImageProject());
+    bool halted = false;
+    IoStatus opened = IoStatus::success();
+    try {
+        opened = project->openProject(projectFolder, progress, parent, halted);
+    } catch (const std::bad_alloc &) {
+        showMismatchSwitch() = previous;
+        throw;
+    } catch (const std::exception &failure) {
+        opened = IoStatus::failure(QString::fromLocal8Bit(failure.what()));
+    }
+    showMismatchSwitch() = previous;
+    if (halted) {
+        result.kind = OpenResult::Kind::Halted;
+        result.message = QString::fromLatin1(HALT_OPEN_PROJECT_TEXT);
+        return result;
+    }
+    if (!opened) {
+        projectLog(QStringLiteral(" error loading project ") + opened.errorMessage());
+        result.kind = OpenResult::Kind::Failed;
+        result.message = opened.errorMessage();
+        return result;
+    }
+    result.kind = OpenResult::Kind::Opened;
+    result.project = std::move(project);
+    return result;
+}
+
+ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, ProgressBarDialog *progress,
+                                                      QWidget *parent)
+{
+    const QDir registry(SystemPreferences::getProjectNameFileDirectory());
+    const QDir projects(SystemPreferences::getProjectDirectory());
+    const QStringList names = registry.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    if (progress)
+        progress->setMaximum(static_cast<int>(names.size()));
+    int done = 0;
+    for (const QString &name : names) {
+        if (progress)
+            progress->setValue(++done);
+        if (!PathContainment::isSafeName(name))
+            continue;
+        const QString folder = projects.filePath(name);
+        if (!QFileInfo(folder).isDir())
+            continue;
+        IoResult<std::unique_ptr<pugi::xml_document>> document
+            = XmlUtils::getDocument(SystemPreferences::getProjectFile(folder));
+        if (!document) {
+            projectLog(QStringLiteral("THERE WAS AN ERROR OPENING UP A PROJECT FILE ") + document.errorMessage());
+            continue;
+        }
+        const QString id = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("project-id"));
+        if (!id.isNull() && id == projectId)
+            return getProject(folder, progress, false, parent);
+    }
+    OpenResult none;
+    none.kind = OpenResult::Kind::Failed;
+    return none;
+}
+
+IoStatus ImageProject::openProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent,
+                                   bool &halted)
+{
+    m_projectDir = projectFolder;
+    IoResult<std::unique_ptr<pugi::xml_document>> parsed
+        = XmlUtils::getDocument(SystemPreferences::getProjectFile(projectFolder));
+    if (!parsed)
+        return parsed.status();
+    const pugi::xml_document &document = *parsed.value();
+    createBuiltInGroups();
+    if (progress)
+        progress->setStringPainted(true);
+
+    readAttributes(document);
+
+    // Every record and order file is read before anything of the project is written, so that an
+    // opening that fails leaves the folder as it was, and its message names every file at fault.
+    std::vector<std::shared_ptr<ImageData>> records;
+    QStringList unreadableRecords;
+    if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
+        unreadableRecords = readImageRecords(progress, records);
+    const QStringList unreadableOrders = unreadableOrderFiles();
+    if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty())
+        return reportUnreadableFiles(unreadableRecords, unreadableOrders);
+
+    if (!loadLabFile(progress)) {
+        halted = true;
+        return IoStatus::failure(QString::fromLatin1(HALT_OPEN_PROJECT_TEXT));
+    }
+
+    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION) {
+        const IoStatus converted = convertLegacyImages(document, parent, progress);
+        if (!converted)
+            return converted;
+    } else {
+        for (const auto &record : records) {
+            addImage(record);
+            const bool trashed = record->isTrash();
+            if (trashed)
+                m_trash->addImageNoAlbumOrOrderChecks(record);
+            noteRecordWritten(*record, trashed);
+        }
+    }
+
+    const IoStatus imports = loadImportInstances(document.document_element());
+    if (!imports)
+        return imports;
+    loadGroups(progress);
+    const IoStatus composites = loadComposites();
+    if (!composites)
+        return composites;
+    if (m_lab) {
+        const IoStatus packages = loadPackages();
+        if (!packages)
+            return packages;
+    }
+
+    if (progress)
+        progress->setString(QStringLiteral("Loading Order..."));
+    if (!m_currentOrder) {
+        const IoStatus orders = loadOrders();
+        if (!orders) {
+            UiUtils::showMessageLater(nullptr, orders.errorMessage(), QStringLiteral("Error Loading Order"),
+                                      UserDialogs::ERROR_MESSAGE);
+            return orders;
+        }
+    }
+
+    if (m_needsSave || m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION)
+        saveProject();
+    if (m_swapLabServices) {
+        swapLabServices();
+        m_swapLabServices = false;
+    }
+    checkForNonGeneratedProxys();
+    return IoStatus::success();
+}
+
+void ImageProject::readAttributes(const pugi::xml_document &document)
+{
+    const pugi::xml_node root = document.document_element();
+    const auto value = [&root](const char *tag) { return XmlUtils::getNodeValue(root, QLatin1String(tag)); };
+
+    m_projectName = value("project-name");
+    m_projectId = value("project-id");
+    m_labId = value("lab-id");
+    const QString version = value("project-file-version");
+    if (!version.isEmpty()) {
+        bool ok = false;
+        const double parsed = version.trimmed().toDouble(&ok);
+        if (ok)
+            m_projectFileVersion = parsed;
+        else
+            projectLog(ATTRIBUTE_FAILURE + forInputString(version));
+    }
+    m_createdWithNorlith = value("pidnorlith").compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+    const QString orders = value("number-of-orders");
+    if (!orders.isNull()) {
+        if (const std::optional<int> number = readInt(orders))
+            m_numberOfOrders = *number;
+        else
+            projectLog(ATTRIBUTE_FAILURE + forInputString(orders));
+    }
+    const QString current = value("current-order-number");
+    if (!current.isNull()) {
+        if (const std::optional<int> number = readInt(current))
+            m_currentOrderNumber = *number;
+        else
+            projectLog(ATTRIBUTE_FAILURE + forInputString(current));
+    }
+    const QString check = value("check-resolution");
+    if (!check.isEmpty())
+        m_checkResolution = check.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+
+    m_preferences = std::make_unique<ProjectPreferences>(this);
+    m_currentGroup = m_allImages.get();
+}
+
+QStringList ImageProject::readImageRecords(ProgressBarDialog *progress,
+                                           std::vector<std::shared_ptr<ImageData>> &records)
+{
+    const QDir folder(SystemPreferences::getImageDataDir(m_projectDir));
+    QStringList names;
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
+            names.append(name);
+    }
+    if (progress) {
+        progress->setMaximum(static_cast<int>(names.size()));
+        progress->setString(QStringLiteral("Loading Images..."));
+    }
+    QStringList unreadable;
+    records.reserve(static_cast<std::size_t>(names.size()));
+    int done = 0;
+    for (const QString &name : names) {
+        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(folder.filePath(name));
+        IoStatus failure = document.status();
+        if (document) {
+            IoResult<std::unique_ptr<ImageData>> record
+                = ImageData::fromXml(m_projectDir, document.value()->document_element(), this);
+            if (record)
+                records.push_back(std::shared_ptr<ImageData>(std::move(record).value()));
+            else
+                failure = record.status();
+        }
+        if (!failure) {
+            projectLog(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
+            projectLog(failure.errorMessage());
+            unreadable.append(name);
+        }
+        if (progress)
+            progress->setValue(++done);
+    }
+    return unreadable;
+}
+
+IoStatus ImageProject::reportUnreadableFiles(const QStringList &records, const QStringList &orders)
+{
+    QString text;
+    if (!records.isEmpty())
+        text += QStringLiteral("These image records of the project could not be read:\n") + records.join(QLatin1Char('\n'));
+    if (!orders.isEmpty()) {
+        if (!text.isEmpty())
+            text += QStringLiteral("\n\n");
+        text += QStringLiteral("There was an error loading your order: \n") + orders.join(QLatin1Char('\n'));
+    }
+    UiUtils::showMessageLater(nullptr, text, QStringLiteral("Unable to open project"), UserDialogs::ERROR_MESSAGE);
+    return IoStatus::failure(text);
+}
+
+IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, QWidget *parent,
+                                           ProgressBarDialog *progress)
+{
+    const pugi::xml_node root = document.document_element();
+    std::vector<pugi::xml_node> elements;
+    for (const pugi::xml_node &element : root.children("image-data"))
+        elements.push_back(element);
+    if (progress) {
+        progress->setMaximum(static_cast<int>(elements.size()));
+        progress->setString(QStringLiteral("Loading Images..."));
+    }
+    const QDir lowRes(SystemPreferences::getLowResDir(m_projectDir));
+    QString locatedFolder;
+    bool cancelRemaining = false;
+    int done = 0;
+    for (const pugi::xml_node &element : elements) {
+        const auto value = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QLatin1String(tag)); };
+        const QString name = value("image-name");
+        const QString id = value("image-id");
+        const QString original = value("image-original-file");
+        const bool trashed = QString::fromUtf8(element.attribute("trash").value())
+                                 .compare(QLatin1String("true"), Qt::CaseInsensitive)
+                             == 0;
+        const qint64 importId = value("image-import-id").trimmed().toLongLong();
+
+        std::shared_ptr<ImageData> record;
+        if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {
+            record = ImageData::fromLegacyProxiesByName(m_projectDir, name, importId, this);
+        } else if (PathContainment::isSafeName(id) && QFileInfo::exists(lowRes.filePath(id))) {
+            IoResult<std::unique_ptr<ImageData>> read
+                = ImageData::fromLegacyElement(m_projectDir, name, importId, id, element, this);
+            if (!read)
+                return read.status();
+            record = std::move(read).value();
+        } else {
+            QString file = original;
+            const QString originalName = QFileInfo(original).fileName();
+            if (!QFileInfo(file).isFile() && !locatedFolder.isEmpty() && PathContainment::isSafeName(originalName))
+                file = QDir(locatedFolder).filePath(originalName);
+            if (!QFileInfo(file).isFile() && !cancelRemaining) {
+                projectLog(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
+                           + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
+                file = locateLegacyOriginal(original, name, parent, locatedFolder, cancelRemaining);
+            }
+            if (!file.isEmpty() && QFileInfo(file).isFile()) {
+                record = ImageData::fromImportedFile(m_projectDir, name, file, importId, this);
+                queueLegacyOriginal(record, file);
+            } else {
+                // Still missing: the record is kept without proxies.
+                record = std::make_shared<ImageData>(m_projectDir, name, original, importId, this);
+            }
+        }
+        record->setTrash(trashed);
+        if (record->saveData(trashed))
+            noteRecordWritten(*record, trashed);
+        addImage(record);
+        if (trashed)
+            m_trash->addImageNoAlbumOrOrderChecks(record);
+        if (progress)
+            progress->setValue(++done);
+    }
+    return IoStatus::success();
+}
+
+IoStatus ImageProject::loadComposites()
+{
+    IoResult<std::vector<std::shared_ptr<ImageData>>> composites = CompositeUtils::getSavedCompositeImageDatas(*this);
+    if (!composites)
+        return composites.status();
+    for (const auto &record : composites.value())
+        record->setIsCompositeImage(true);
+    return IoStatus::success();
+}
+
+} // namespace orvella

@@ -1,0 +1,249 @@
+#include "project/ImageProject.h"
+
+#include "project/ImageProject_internal.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlDocumentWriter.h"
+#include "order/Order.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+// Writes the order's project form. An order that dropped lines while being read keeps the file
+// as read in a copy first; without that copy nothing is written (the next change tries again).
+IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString &file)
+{
+    const IoStatus kept = order.backupBeforeFirstWrite(file);
+    if (!kept) {
+        projectLog(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
+        return kept;
+    }
+    const std::unique_ptr<pugi::xml_document> document = order.toXml(project);
+    return XmlDocumentWriter::write(*document, file);
+}
+
+} // namespace
+
+void ImageProject::addOrder(std::unique_ptr<Order> order)
+{
+    if (!order)
+        return;
+    const int number = m_numberOfOrders + 1;
+    m_numberOfOrders = number;
+    m_currentOrderNumber = number;
+    order->setOrderNumber(number);
+    m_currentOrder = order.get();
+    const std::unique_ptr<pugi::xml_document> document = order->toXml(*this);
+    const IoStatus written = XmlDocumentWriter::write(*document, getOrderFile(number));
+    m_orders.push_back(std::move(order));
+    if (!written) {
+        UiUtils::showMessageLater(
+            nullptr,
+            QStringLiteral("<html>There was an error saving the newly created order. <p>Please "
+                           "report this following error to orvella ASAP: <p><p>")
+                + written.errorMessage().toHtmlEscaped(),
+            QStringLiteral("Error"),
+            UserDialogs::ERROR_MESSAGE);
+    }
+}
+
+void ImageProject::addOrder(const QString &name)
+{
+    addOrder(std::make_unique<Order>(m_numberOfOrders + 1, name, this));
+}
+
+void ImageProject::addOrder()
+{
+    addOrder(QStringLiteral("Order") + QString::number(m_numberOfOrders + 1));
+}
+
+Order *ImageProject::getOrder(const QString &name)
+{
+    if (!m_currentOrder) {
+        const IoStatus loaded = loadOrders();
+        if (!loaded)
+            projectLog(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ") + loaded.errorMessage());
+    }
+    for (const auto &order : m_orders) {
+        if (order->getOrderName().compare(name, Qt::CaseInsensitive) == 0)
+            return order.get();
+    }
+    return nullptr;
+}
+
+void ImageProject::setCurrentOrder(Order *order)
+{
+    m_currentOrder = order;
+    if (order)
+        m_currentOrderNumber = order->getOrderNumber();
+    const std::vector<OrderListener *> listeners = m_orderListeners;
+    for (OrderListener *listener : listeners)
+        listener->orderChanged(order);
+}
+
+std::vector<Order *> ImageProject::getAllOrders() const
+{
+    std::vector<Order *> orders;
+    orders.reserve(m_orders.size());
+    for (const auto &order : m_orders)
+        orders.push_back(order.get());
+    return orders;
+}
+
+void ImageProject::orderChanged()
+{
+    if (m_currentOrder)
+        orderChanged(*m_currentOrder);
+    else if (!m_holdOrderNotifications) {
+        const std::vector<OrderListener *> listeners = m_orderListeners;
+        for (OrderListener *listener : listeners)
+            listener->orderChanged(nullptr);
+    }
+}
+
+void ImageProject::orderChanged(Order &order)
+{
+    if (m_holdOrderNotifications)
+        return;
+    const std::vector<OrderListener *> listeners = m_orderListeners;
+    for (OrderListener *listener : listeners)
+        listener->orderChanged(m_currentOrder);
+    // The order's file is order<n>.xml by its place among the project's orders (an order read
+    // from a file without a number keeps number 0); an order the project does not hold has none.
+    int number = &order == m_currentOrder ? m_currentOrderNumber : -1;
+    for (std::size_t index = 0; number < 0 && index < m_orders.size(); ++index) {
+        if (m_orders[index].get() == &order)
+            number = static_cast<int>(index) + 1;
+    }
+    if (number < 0)
+        return;
+    const IoStatus written = writeOrderFile(order, *this, getOrderFile(number));
+    if (!written)
+        projectErrorLog(QStringLiteral("ERROR SAVING ORDER ") + written.errorMessage());
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
+{
+    const QString file = getOrderFile(m_currentOrderNumber);
+    if (m_currentOrder) {
+        const IoStatus kept = m_currentOrder->backupBeforeFirstWrite(file);
+        if (!kept) {
+            projectLog(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
+            return kept;
+        }
+    }
+    return saveOrder(document, file);
+}
+
+IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QString &file)
+{
+    const IoStatus written = XmlDocumentWriter::write(document, file);
+    if (!written)
+        projectLog(QStringLiteral("COULD NOT SAVE THE ORDER FILE BECAUSE ") + written.errorMessage());
+    return written;
+}
+
+void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData &image)
+{
+    for (const auto &order : m_orders) {
+        order->removeCropsOrders(image, crop);
+        const IoStatus written = writeOrderFile(*order, *this, getOrderFile(order->getOrderNumber()));
+        if (!written)
+            projectLog(QStringLiteral(" COULD NOT SAVE ORDER FILE WHEN REMOVING ALL CROP SET ORDERS BECAUSE ")
+                       + written.errorMessage());
+    }
+}
+
+QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const
+{
+    QMap<QString, int> merged;
+    for (const auto &order : m_orders) {
+        const QMap<QString, int> map = order->getCropOrderMap(image, crop);
+        for (auto entry = map.cbegin(); entry != map.cend(); ++entry)
+            merged.insert(entry.key(), entry.value());
+    }
+    return merged;
+}
+
+void ImageProject::addOrderChangedListener(OrderListener *listener)
+{
+    if (listener
+        && std::find(m_orderListeners.begin(), m_orderListeners.end(), listener) == m_orderListeners.end())
+        m_orderListeners.push_back(listener);
+}
+
+void ImageProject::removeOrderChangedListener(OrderListener *listener)
+{
+    std::erase(m_orderListeners, listener);
+}
+
+QStringList ImageProject::unreadableOrderFiles() const
+{
+    QStringList failures;
+    for (int number = 1; number <= m_numberOfOrders; ++number) {
+        const IoStatus readable = Order::checkFile(getOrderFile(number));
+        if (!readable)
+            failures.append(readable.errorMessage());
+    }
+    return failures;
+}
+
+IoStatus ImageProject::loadOrders()
+{
+    m_holdOrderNotifications = true;
+    std::vector<std::unique_ptr<Order>> loaded;
+    QStringList removed;
+    for (int number = 1; number <= m_numberOfOrders; ++number) {
+        IoResult<std::unique_ptr<Order>> order = Order::fromFile(getOrderFile(number), this);
+        if (!order) {
+            m_holdOrderNotifications = false;
+            projectLog(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ") + order.errorMessage());
+            return IoStatus::failure(QStringLiteral("There was an error loading your order: \n")
+                                     + order.errorMessage());
+        }
+        removed.append(order.value()->getRemovedLines());
+        loaded.push_back(std::move(order).value());
+    }
+    m_orders = std::move(loaded);
+    m_holdOrderNotifications = false;
+
+    // Each order file is written back as read; one that dropped lines stays on disk as it was, so
+    // nothing is lost before the user has seen the notice.
+    for (const auto &order : m_orders) {
+        if (!order->getRemovedLines().isEmpty())
+            continue;
+        const std::unique_ptr<pugi::xml_document> document = order->toXml(*this);
+        saveOrder(*document, getOrderFile(order->getOrderNumber()));
+    }
+
+    if (!removed.isEmpty()) {
+        QString text
+            = QStringLiteral("<html>One or more orders in your project could not be loaded properly<br>"
+                             "and had to be removed from your project. A possible cause of this is<br>"
+                             "that the size you ordered is no longer available through your lab.<br>"
+                             "The affected orders are:<br><br>");
+        for (const QString &line : removed)
+            text += line.toHtmlEscaped() + QStringLiteral("<br>");
+        UiUtils::showMessageLater(
+            nullptr, text, QStringLiteral("Orders Removed"), UserDialogs::WARNING_MESSAGE);
+    }
+
+    if (m_orders.empty()) {
+        m_currentOrderNumber -= 1;
+        addOrder();
+        return IoStatus::success();
+    }
+    // A current number outside the orders would leave the project without a current order and
+    // have the orders read again at the next lookup: the last order stands in.
+    if (m_currentOrderNumber < 1 || m_currentOrderNumber > static_cast<int>(m_orders.size()))
+        m_currentOrderNumber = static_cast<int>(m_orders.size());
+    m_currentOrder = m_orders[static_cast<std::size_t>(m_currentOrderNumber - 1)].get();
+    return IoStatus::success();
+}
+
+} // namespace orvella

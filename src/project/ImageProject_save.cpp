@@ -1,0 +1,205 @@
+#include "project/ImageProject.h"
+
+#include "project/ImageProject_internal.h"
+#include "project/ImportInstance.h"
+#include "project/SaveImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/RankedImageGroup.h"
+#include "project/group/TrashGroup.h"
+#include "base/DoubleFormat.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+
+#include <QDateTime>
+
+#include <pugixml.hpp>
+
+namespace orvella {
+
+namespace {
+
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+void appendLegacyImage(pugi::xml_node root, const ImageData &image, bool trashed)
+{
+    pugi::xml_node element = root.append_child("image-data");
+    element.append_attribute("trash").set_value(trashed ? "true" : "false");
+    XmlUtils::createNode(element, QStringLiteral("image-name"), image.getName());
+    XmlUtils::createNode(element, QStringLiteral("image-id"), image.getID());
+    XmlUtils::createNode(element, QStringLiteral("image-original-file"), image.getOriginalFile());
+    XmlUtils::createNode(element, QStringLiteral("image-import-id"),
+                         QString::number(image.getImportInstanceTimeStamp()));
+}
+
+} // namespace
+
+// ---- Requests ----------------------------------------------------------------------------------
+
+ImageProject::SaveBatch::SaveBatch(ImageProject &project) : m_project(project)
+{
+    m_project.beginBatch();
+}
+
+ImageProject::SaveBatch::~SaveBatch()
+{
+    m_project.endBatch();
+}
+
+void ImageProject::beginBatch()
+{
+    std::lock_guard lock(m_projectLock);
+    ++m_batchDepth;
+}
+
+void ImageProject::endBatch()
+{
+    std::lock_guard lock(m_projectLock);
+    if (--m_batchDepth > 0)
+        return;
+    if (m_rankingFilesPending) {
+        m_rankingFilesPending = false;
+        for (const auto &ranked : m_rankedGroups) {
+            if (ranked->isMaybeGroup())
+                writeGroupFile(*ranked);
+        }
+    }
+    if (m_savePending)
+        startSaveThreadLocked();
+}
+
+void ImageProject::saveProject()
+{
+    requestSave(false);
+}
+
+void ImageProject::saveProjectXmlFile()
+{
+    requestSave(true);
+}
+
+void ImageProject::requestSave(bool xmlOnly)
+{
+    std::lock_guard lock(m_projectLock);
+    m_savePending = true;
+    if (!xmlOnly)
+        m_pendingFull = true;
+    m_saving = true;
+    if (m_batchDepth == 0)
+        startSaveThreadLocked();
+}
+
+void ImageProject::startSaveThreadLocked()
+{
+    // A running thread takes the request before it ends.
+    if (m_saveThread && m_saveThread->isRunning())
+        return;
+    if (m_saveThread)
+        m_saveThread->join();
+    m_saveThread = std::make_unique<SaveImageProject>(*this);
+    m_saveThread->start();
+}
+
+bool ImageProject::isProjectSaving() const
+{
+    std::lock_guard lock(m_projectLock);
+    return m_saving;
+}
+
+void ImageProject::waitForSaves() const
+{
+    std::unique_lock lock(m_projectLock);
+    m_saveCondition.wait(lock, [this] { return !m_saving; });
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+IoStatus ImageProject::saveProjectNow()
+{
+    std::lock_guard lock(m_projectLock);
+    return writeProjectFile(false);
+}
+
+IoStatus ImageProject::writeProjectFile(bool xmlOnly)
+{
+    std::lock_guard lock(m_projectLock);
+    const std::unique_ptr<pugi::xml_document> document = xmlOnly ? toXmlOnly() : toXml();
+    const IoStatus written = XmlDocumentWriter::write(*document, SystemPreferences::getProjectFile(m_projectDir));
+    if (!written)
+        projectLog(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
+    return written;
+}
+
+std::unique_ptr<pugi::xml_document> ImageProject::toXmlOnly()
+{
+    std::lock_guard lock(m_projectLock);
+    if (m_projectId.isEmpty())
+        m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("orvella-project");
+    XmlUtils::createNode(root, QStringLiteral("project-name"), m_projectName);
+    XmlUtils::createNode(root, QStringLiteral("project-id"), m_projectId);
+    XmlUtils::createNode(root, QStringLiteral("number-of-orders"), QString::number(m_numberOfOrders));
+    XmlUtils::createNode(root, QStringLiteral("current-order-number"), QString::number(m_currentOrderNumber));
+    // The bound lab's id; a project whose lab is not installed keeps the id it was stored with.
+    XmlUtils::createNode(root, QStringLiteral("lab-id"), m_lab ? m_lab->getLabID() : m_labId);
+    XmlUtils::createNode(root, QStringLiteral("check-resolution"), booleanText(m_checkResolution));
+    XmlUtils::createNode(root, QStringLiteral("project-file-version"), DoubleFormat::toText(m_projectFileVersion));
+    XmlUtils::createNode(root, QStringLiteral("pidnorlith"), booleanText(m_createdWithNorlith));
+    for (const auto &instance : m_importInstances)
+        instance->toXML(root);
+    if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION && m_allImages && m_trash) {
+        for (const auto &image : m_allImages->getImageDataList()) {
+            if (image)
+                appendLegacyImage(root, *image, false);
+        }
+        for (const auto &image : m_trash->getImageDataList()) {
+            if (image)
+                appendLegacyImage(root, *image, true);
+        }
+    }
+    return document;
+}
+
+std::unique_ptr<pugi::xml_document> ImageProject::toXml()
+{
+    std::lock_guard lock(m_projectLock);
+    std::unique_ptr<pugi::xml_document> document = toXmlOnly();
+    writeChangedRecords();
+    return document;
+}
+
+void ImageProject::writeChangedRecords()
+{
+    if (!m_allImages || !m_trash)
+        return;
+    // A record's file is written when it was never written by the project, or when the trashed
+    // state it holds differs from the group the record is in now.
+    const auto write = [this](const std::shared_ptr<ImageData> &image, bool trashed) {
+        if (!image)
+            return;
+        const auto written = m_writtenTrashState.constFind(image.get());
+        if (written != m_writtenTrashState.constEnd() && written.value() == trashed && image->isTrash() == trashed)
+            return;
+        image->setTrash(trashed);
+        if (image->saveData(trashed))
+            m_writtenTrashState.insert(image.get(), trashed);
+    };
+    for (const auto &image : m_allImages->getImageDataList())
+        write(image, false);
+    for (const auto &image : m_trash->getImageDataList())
+        write(image, true);
+}
+
+void ImageProject::noteRecordWritten(const ImageData &image, bool trashed)
+{
+    std::lock_guard lock(m_projectLock);
+    m_writtenTrashState.insert(&image, trashed);
+}
+
+} // namespace orvella

@@ -1,0 +1,81 @@
+#include "project/ImportDialogs.h"
+
+#include "shell/ImageMain.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/UiUtils.h"
+
+#include <QFileInfo>
+
+#include <iostream>
+
+namespace orvella {
+
+UserDialogs::Answer ImportDialogs::ask(const UserDialogs::Message &message, bool *waited)
+{
+    IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (waited)
+        *waited = answer.ok();
+    if (!answer) {
+        std::cout << " COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
+        return UserDialogs::Answer();
+    }
+    return answer.value();
+}
+
+int ImportDialogs::askOption(QWidget *parent,
+                             const QString &text,
+                             const QString &title,
+                             int messageKind,
+                             const QStringList &buttons,
+                             int initialButton,
+                             bool *waited)
+{
+    UserDialogs::Message message;
+    message.parent = parent;
+    message.text = text;
+    message.title = title;
+    message.messageKind = messageKind;
+    message.buttonTexts = buttons;
+    message.initialButton = initialButton;
+    return ask(message, waited).option;
+}
+
+namespace {
+
+QString fileInHtml(const QString &file)
+{
+    return QFileInfo(file).absoluteFilePath().toHtmlEscaped();
+}
+
+} // namespace
+
+QString ImportDialogs::badImageText(const QString &file)
+{
+    return QStringLiteral("<html>There was an error adding the image:<p><p>") + fileInHtml(file)
+           + QStringLiteral("<p><p>")
+           + QStringLiteral("Either the image data is corrupt or the file is not actually <p>")
+           + QStringLiteral("a valid image file. Please use JPEG, JPG, TIF, TIFF, image <p>")
+           + QStringLiteral("files only. If you would like to continue adding images press <p>")
+           + QStringLiteral("the OK button, else press Stop Adding Images to stop.");
+}
+
+QString ImportDialogs::imageTooBigText(const QString &file)
+{
+    QString text = QStringLiteral("<html>The image:<p><p>") + fileInHtml(file) + QStringLiteral("<p><p>")
+                   + QStringLiteral("is too big for the amount of memory allocated to <p>")
+                   + QString::fromLatin1(ImageMain::PROGRAM_NAME)
+                   + QStringLiteral(" (this program). This image will not <p>")
+                   + QStringLiteral("be added to your project. If you wish to allocate more <p>");
+    if (SystemPreferences::isMac())
+        text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
+                + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
+                + QStringLiteral("please contact our customer support (contact information <p>")
+                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+                + QStringLiteral(").");
+    else
+        text += QStringLiteral("memory to the program please see Preferences under <p>")
+                + QStringLiteral("Setup on the main menu, and then select System Options.<p>");
+    return text;
+}
+
+} // namespace orvella

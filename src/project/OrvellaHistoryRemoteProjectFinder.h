@@ -1,0 +1,44 @@
+#pragma once
+
+#include "project/OrvellaHistory.h"
+#include "base/settings/RemoteHost.h"
+
+#include <QList>
+#include <QString>
+
+#include <thread>
+
+namespace orvella {
+
+// One pass over the networked computers of the settings: each computer's registry is read into
+// the history and the outcome told to the history's listeners. The computers and the mount root
+// are read from the settings when the finder is made, on the caller's thread.
+//
+// Threads: the pass runs on the finder's own thread from start; destroying the finder asks the
+// pass to stop (between computers and between registry files) and waits for its thread. The
+// history outlives its finder.
+class OrvellaHistory::RemoteProjectFinder
+{
+public:
+    explicit RemoteProjectFinder(OrvellaHistory &history);
+    ~RemoteProjectFinder();
+    RemoteProjectFinder(const RemoteProjectFinder &) = delete;
+    RemoteProjectFinder &operator=(const RemoteProjectFinder &) = delete;
+
+    void start();
+
+    // Where the computer's data home is reached: <mount root>/<host name>/<host folder>.
+    static QString getRemoteRoot(const QString &mountRoot, const Host &host);
+    // The registry folder below any computer's data home.
+    static QString getRegistryPath();
+
+private:
+    void run(std::stop_token stop);
+
+    OrvellaHistory &m_history; // not owned
+    QList<RemoteHost> m_hosts;
+    QString m_mountRoot;
+    std::jthread m_thread;
+};
+
+} // namespace orvella

@@ -1,0 +1,860 @@
+#include "project/PassiveImageImporter.h"
+
+#include "shell/FrameMinimizedNotifier.h"
+#include "editor/ImageEditor.h"
+#include "shell/ImageMain.h"
+#include "project/ImageProject.h"
+#include "project/ImportDialogs.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/group/TrashGroup.h"
+#include "framework/TableLayout.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/XmlUtils.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFileInfo>
+#include <QHash>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
+
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <list>
+#include <new>
+#include <thread>
+
+namespace orvella {
+
+namespace {
+
+void log(const QString &line)
+{
+    std::cout << line.toStdString() << std::endl;
+}
+
+QString importingTitle(int total)
+{
+    return QStringLiteral("Importing ") + QString::number(total) + QStringLiteral(" images");
+}
+
+// Repaints of the light table while the generator works are merged to a few a second.
+constexpr int kRepaintIntervalMs = 300;
+
+// The close box and Escape of the please-wait dialog do nothing: it goes when the suspension ends.
+class IgnoreClose final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+struct PassiveImageImporter::Queue
+{
+    struct Entry
+    {
+        std::list<std::shared_ptr<ImageData>>::iterator position;
+        QString original;
+        bool addedByImport = false;
+    };
+    std::list<std::shared_ptr<ImageData>> records;
+    QHash<const ImageData *, Entry> entries;
+};
+
+// The GUI side of the generator: the progress window and the please-wait dialog, touched on the
+// GUI thread only. The generator and its callers post to it; the posted calls keep it alive, and
+// the generator's pointer in it (guarded by ownerMutex) is cleared when the generator goes.
+struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImporter::Gui>
+{
+    // The progress window: its close box asks whether to suspend the import.
+    class Window final : public QDialog, public FrameMinimizedNotifier
+    {
+    public:
+        Window(QWidget *owner, std::weak_ptr<Gui> gui)
+            : QDialog(owner)
+            , m_gui(std::move(gui))
+        {
+            setModal(false);
+            auto *layout = new TableLayout({312}, {2, TableLayout::PREFERRED, 2}, this);
+            bar = new QProgressBar(this);
+            bar->setFixedSize(315, 20);
+            bar->setTextVisible(true);
+            bar->setFormat(QStringLiteral("%p%"));
+            layout->addWidget(bar, QStringLiteral("0,1"));
+            adjustSize();
+            setFixedSize(sizeHint());
+        }
+        ~Window() override
+        {
+            if (m_parkedWith)
+                m_parkedWith->removeMinimizedListener(this);
+        }
+
+        // Kept while the main window is minimised; hidden and dropped once it is restored.
+        void park(ImageMain *main)
+        {
+            m_parkedWith = main;
+            main->addMinimizedListener(this);
+        }
+        void frameIsMinimized(bool minimized) override
+        {
+            if (!minimized && m_parkedWith) {
+                m_parkedWith->removeMinimizedListener(this);
+                m_parkedWith = nullptr;
+                hide();
+                deleteLater();
+            }
+        }
+
+        QProgressBar *bar = nullptr; // child
+
+    protected:
+        void closeEvent(QCloseEvent *event) override
+        {
+            event->ignore();
+            if (const std::shared_ptr<Gui> gui = m_gui.lock())
+                gui->closeRequested();
+        }
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            if (event->key() == Qt::Key_Escape) {
+                event->ignore();
+                return;
+            }
+            QDialog::keyPressEvent(event);
+        }
+
+    private:
+        std::weak_ptr<Gui> m_gui;
+        QPointer<ImageMain> m_parkedWith;
+    };
+
+    std::mutex ownerMutex;
+    PassiveImageImporter *owner = nullptr; // guarded by ownerMutex; null once the generator is gone
+
+    // The latest progress, written by the generator under its own mutex and read here.
+    std::mutex progressMutex;
+    int maximum = 0;
+    int value = 0;
+    bool updatePosted = false;
+    std::atomic<bool> repaintPosted = false;
+
+    QPointer<Window> window;
+    QPointer<QDialog> pleaseWait;
+
+    static void post(const std::shared_ptr<Gui> &gui, std::function<void(Gui &)> task)
+    {
+        UiUtils::invokeLater([gui, task = std::move(task)] { task(*gui); });
+    }
+
+    // GUI thread.
+    void disposeWindow()
+    {
+        if (window) {
+            window->hide();
+            window->deleteLater();
+        }
+        window = nullptr;
+    }
+    void buildWindow()
+    {
+        disposeWindow();
+        QWidget *main = ImageMain::mainWindow();
+        window = new Window(main, weak_from_this());
+        window->setWindowTitle(importingTitle(currentMaximum()));
+        if (main)
+            window->move(main->x() + main->width() - 320, main->y() + 70);
+        applyProgress();
+    }
+    void showWindow()
+    {
+        buildWindow();
+        window->show();
+        window->raise();
+    }
+    // The hiding step's window part: parked while the main window is minimised, else disposed.
+    void hideWindow()
+    {
+        auto *main = qobject_cast<ImageMain *>(ImageMain::mainWindow());
+        if (window && main && main->isMinimized()) {
+            window->park(main);
+            window = nullptr;
+            return;
+        }
+        disposeWindow();
+    }
+    int currentMaximum()
+    {
+        std::lock_guard lock(progressMutex);
+        return maximum;
+    }
+    void applyProgress()
+    {
+        int max = 0;
+        int done = 0;
+        {
+            std::lock_guard lock(progressMutex);
+            updatePosted = false;
+            max = maximum;
+            done = value;
+        }
+        if (!window)
+            return;
+        window->bar->setMaximum(max);
+        window->bar->setValue(done);
+        window->setWindowTitle(importingTitle(max));
+    }
+    void disposePleaseWait()
+    {
+        if (pleaseWait) {
+            pleaseWait->hide();
+            pleaseWait->deleteLater();
+        }
+        pleaseWait = nullptr;
+    }
+    void showPleaseWait()
+    {
+        disposePleaseWait();
+        QWidget *over = window ? static_cast<QWidget *>(window.data()) : ImageMain::mainWindow();
+        pleaseWait = UiUtils::buildPleaseWaitDialog(over);
+        if (!pleaseWait)
+            return;
+        pleaseWait->setWindowModality(Qt::ApplicationModal);
+        pleaseWait->setCursor(Qt::WaitCursor);
+        if (over)
+            pleaseWait->move(UiUtils::getLocationRelativeTo(pleaseWait->size(), over->frameGeometry()));
+        pleaseWait->installEventFilter(new IgnoreClose(pleaseWait));
+        // Shown without blocking: the GUI thread goes on while the current image finishes.
+        pleaseWait->show();
+    }
+    static void repaintLightTable()
+    {
+        if (LightTablePanel *panel = ImageMain::getLightTablePanel())
+            panel->update();
+    }
+    static void showInEditor(const std::shared_ptr<ImageData> &image)
+    {
+        if (ImageEditor *editor = ImageMain::getImageEditor())
+            editor->setImageData(image);
+    }
+
+    // GUI thread: the close box of the progress window.
+    void closeRequested()
+    {
+        std::lock_guard lock(ownerMutex);
+        if (!owner) {
+            disposeWindow();
+            return;
+        }
+        if (owner->isEmpty() && !owner->isLoading()) {
+            disposeWindow();
+            return;
+        }
+        const int choice = ImportDialogs::askOption(
+            window,
+            QStringLiteral("Closing this window will suspend the\nimage imports that you have started.\n"
+                           "Any images that haven't been imported\nyet will slow the program if you try\n"
+                           "to use them."),
+            QStringLiteral("Suspend import?"),
+            UserDialogs::WARNING_MESSAGE,
+            {QStringLiteral("Suspend Import"), QStringLiteral("Continue Import")},
+            1);
+        if (choice != 0)
+            return;
+        UserDialogs::Message info;
+        info.parent = window;
+        info.title = QStringLiteral("Message");
+        info.text
+            = QStringLiteral("If you wish to resume this import,\nyou may do so at any time through the \n"
+                             "     Project->Add Images \nmenu option.");
+        info.messageKind = UserDialogs::INFORMATION_MESSAGE;
+        ImportDialogs::ask(info);
+        owner->suspendImport();
+    }
+};
+
+// ---- Construction ----------------------------------------------------------------------------
+
+PassiveImageImporter::PassiveImageImporter(ImageProject *project)
+    : m_project(project)
+    , m_queue(std::make_unique<Queue>())
+    , m_gui(std::make_shared<Gui>())
+{
+    m_gui->owner = this;
+}
+
+PassiveImageImporter::~PassiveImageImporter()
+{
+    terminateAndJoin(false);
+    std::lock_guard lock(m_gui->ownerMutex);
+    m_gui->owner = nullptr;
+}
+
+void PassiveImageImporter::start()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_thread)
+        return;
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(QStringLiteral("PassiveImageImporter"));
+    m_thread->start(QThread::LowestPriority);
+}
+
+void PassiveImageImporter::startHelper(std::function<void()> task)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_terminating || !task)
+        return;
+    std::unique_ptr<QThread> &helper = m_helpers.emplace_back(QThread::create(std::move(task)));
+    helper->start();
+}
+
+// ---- Queue -----------------------------------------------------------------------------------
+
+void PassiveImageImporter::add(const std::shared_ptr<ImageData> &image,
+                               const QString &originalFile,
+                               bool addedByImport)
+{
+    if (!image || originalFile.isEmpty())
+        return;
+    std::lock_guard lock(m_mutex);
+    addLocked(image, originalFile, addedByImport);
+}
+
+void PassiveImageImporter::addLocked(const std::shared_ptr<ImageData> &image,
+                                     const QString &originalFile,
+                                     bool addedByImport)
+{
+    if (m_queue->entries.contains(image.get()))
+        return;
+    m_queue->records.push_back(image);
+    m_queue->entries.insert(image.get(), {std::prev(m_queue->records.end()), originalFile, addedByImport});
+    ++m_total;
+    if (!image->isCompositeImage())
+        updateProgressLocked();
+    if (m_state == State::Active)
+        wakeLocked();
+}
+
+bool PassiveImageImporter::remove(const std::shared_ptr<ImageData> &image)
+{
+    if (!image)
+        return false;
+    QMutexLocker recordLock(&image->getLock());
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_failed, [&image](const Failed &failed) { return failed.image == image; });
+    const auto entry = m_queue->entries.constFind(image.get());
+    if (entry == m_queue->entries.cend())
+        return false;
+    m_queue->records.erase(entry->position);
+    m_queue->entries.erase(entry);
+    return true;
+}
+
+void PassiveImageImporter::renameImageData(const std::shared_ptr<ImageData> &image)
+{
+    if (!image)
+        return;
+    QMutexLocker recordLock(&image->getLock());
+    std::lock_guard lock(m_mutex);
+    const auto entry = m_queue->entries.find(image.get());
+    if (entry == m_queue->entries.end())
+        return;
+    const QString current = image->getOriginalFile();
+    if (QFileInfo(current).absoluteFilePath() != QFileInfo(entry->original).absoluteFilePath())
+        entry->original = current;
+}
+
+bool PassiveImageImporter::contains(const ImageData &image) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue->entries.contains(&image);
+}
+
+int PassiveImageImporter::indexOf(const ImageData &image) const
+{
+    std::lock_guard lock(m_mutex);
+    int index = 0;
+    for (const auto &record : m_queue->records) {
+        if (record.get() == &image)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+bool PassiveImageImporter::isEmpty() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_queue->records.empty();
+}
+
+int PassiveImageImporter::size() const
+{
+    std::lock_guard lock(m_mutex);
+    return int(m_queue->records.size());
+}
+
+// ---- Processing ------------------------------------------------------------------------------
+
+int PassiveImageImporter::load(ImageData &image)
+{
+    Job job;
+    int code = LOADED;
+    {
+        QMutexLocker recordLock(&image.getLock());
+        {
+            std::lock_guard lock(m_mutex);
+            const auto entry = m_queue->entries.constFind(&image);
+            if (entry == m_queue->entries.cend())
+                return LOADED;
+            job.image = *entry->position;
+            job.original = entry->original;
+            job.addedByImport = entry->addedByImport;
+            m_queue->records.erase(entry->position);
+            m_queue->entries.erase(entry);
+            m_loading = true;
+        }
+        code = process(job, true);
+        std::lock_guard lock(m_mutex);
+        m_loading = false;
+    }
+    if (code == OUT_OF_MEMORY || code == CORRUPT)
+        return reportFailure(job, code);
+    return code;
+}
+
+int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &image,
+                                             const QString &originalFile)
+{
+    if (!image)
+        return NO_ORIGINAL;
+    const Job job{image, originalFile, true};
+    int code = LOADED;
+    {
+        QMutexLocker recordLock(&image->getLock());
+        {
+            std::lock_guard lock(m_mutex);
+            m_loading = true;
+        }
+        code = process(job, false);
+        std::lock_guard lock(m_mutex);
+        m_loading = false;
+    }
+    if (code == OUT_OF_MEMORY || code == CORRUPT)
+        return reportFailure(job, code);
+    return code;
+}
+
+// Holding the record's lock; asks nothing.
+int PassiveImageImporter::process(const Job &job, bool queued)
+{
+    ImageData &image = *job.image;
+    if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
+        return NO_ORIGINAL;
+    try {
+        image.setOriginalImage(job.original);
+        if (queued)
+            image.setHighResOriginalSize(image.getHighResSize());
+        const ImageStatus built = image.updateImages();
+        if (!built) {
+            log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName() + QLatin1Char(' ')
+                + built.errorMessage());
+            if (built.failure().kind() == ImageFailure::Kind::OutOfMemory)
+                return OUT_OF_MEMORY;
+            if (built.errorMessage() == QLatin1String("corrupt"))
+                return CORRUPT;
+            return READ_FAILED;
+        }
+        if (!queued)
+            image.setHighResOriginalSize(image.getHighResSize());
+        if (m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION) {
+            image.loadHighResSize();
+        } else {
+            // The record file that updateImages has just written must read back.
+            const IoResult<std::unique_ptr<pugi::xml_document>> document
+                = XmlUtils::getDocument(image.getDataFile());
+            if (!document) {
+                log(QStringLiteral(" COULD NOT READ THE RECORD FILE OF ") + image.getName() + QLatin1Char(' ')
+                    + document.errorMessage());
+                return READ_FAILED;
+            }
+        }
+        image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()));
+    } catch (const std::bad_alloc &) {
+        log(QStringLiteral(" OUT OF MEMORY BUILDING THE PROXIES OF ") + image.getName());
+        return OUT_OF_MEMORY;
+    } catch (const std::exception &failure) {
+        log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName() + QLatin1Char(' ')
+            + QString::fromLocal8Bit(failure.what()));
+        return READ_FAILED;
+    }
+
+    if (!m_gui->repaintPosted.exchange(true)) {
+        Gui::post(m_gui, [](Gui &gui) {
+            QTimer::singleShot(
+                kRepaintIntervalMs, QCoreApplication::instance(), [&gui, keep = gui.shared_from_this()] {
+                    gui.repaintPosted = false;
+                    Gui::repaintLightTable();
+                });
+        });
+    }
+    bool first = false;
+    {
+        std::lock_guard lock(m_mutex);
+        first = m_firstImage;
+        m_firstImage = false;
+    }
+    if (first)
+        Gui::post(m_gui, [image = job.image](Gui &) { Gui::showInEditor(image); });
+    return LOADED;
+}
+
+// Asks with no lock held. A record this import added leaves the project; any other is kept
+// unprocessed, so the next opening's proxy check queues it again.
+int PassiveImageImporter::reportFailure(const Job &job, int code)
+{
+    const QString path = QFileInfo(job.original).absoluteFilePath();
+    QString title;
+    QString text;
+    if (code == CORRUPT) {
+        title = QStringLiteral("Image Is Corrupted!");
+        text = ImportDialogs::badImageText(path);
+    } else {
+        title = QStringLiteral("Image Too Big!");
+        text = ImportDialogs::imageTooBigText(path);
+    }
+    log(QStringLiteral(" THE IMAGE COULD NOT BE IMPORTED ") + job.image->getName() + QLatin1Char(' ') + path);
+    const bool suspended = isSuspended();
+    const QStringList buttons
+        = suspended ? QStringList{QStringLiteral("OK")}
+                    : QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")};
+    bool waited = false;
+    const int choice
+        = ImportDialogs::askOption(nullptr, text, title, UserDialogs::WARNING_MESSAGE, buttons, 0, &waited);
+    if (!suspended && choice == 1)
+        suspendImport();
+    if (job.addedByImport) {
+        m_project->getTrash().deleteImages({job.image}, false);
+    } else {
+        log(QStringLiteral(" KEPT WITHOUT PROXIES: ") + job.image->getName());
+    }
+    return code;
+}
+
+// ---- The worker --------------------------------------------------------------------------------
+
+void PassiveImageImporter::wakeLocked()
+{
+    m_wakePending = true;
+    m_wake.notify_all();
+}
+
+void PassiveImageImporter::updateProgressLocked()
+{
+    bool post = false;
+    {
+        std::lock_guard lock(m_gui->progressMutex);
+        m_gui->maximum = m_total;
+        m_gui->value = std::max(0, m_total - int(m_queue->records.size()));
+        post = !m_gui->updatePosted;
+        m_gui->updatePosted = true;
+    }
+    if (post)
+        Gui::post(m_gui, [](Gui &gui) { gui.applyProgress(); });
+}
+
+bool PassiveImageImporter::hideProgressBarLocked(std::unique_lock<std::mutex> &lock)
+{
+    if (!m_failed.empty()) {
+        std::vector<Failed> failed;
+        failed.swap(m_failed);
+        std::vector<std::shared_ptr<ImageData>> records;
+        for (const Failed &entry : failed)
+            records.push_back(entry.image);
+        // The search asks the photographer: the generator's lock is not held meanwhile.
+        lock.unlock();
+        const std::vector<std::shared_ptr<ImageData>> found
+            = m_project->attemptFindLostImages(nullptr, records);
+        lock.lock();
+        bool queued = false;
+        for (const auto &image : found) {
+            const auto entry = std::find_if(
+                failed.begin(), failed.end(), [&image](const Failed &f) { return f.image == image; });
+            // An original that was there and could not be read is not tried again until the
+            // next opening: only a found or a different file is queued.
+            if (!image || entry == failed.end() || m_queue->entries.contains(image.get())
+                || (!entry->missing && image->getOriginalFile() == entry->original))
+                continue;
+            addLocked(image, image->getOriginalFile(), false);
+            queued = true;
+        }
+        if (queued)
+            return false;
+    }
+    Gui::post(m_gui, [](Gui &gui) { gui.hideWindow(); });
+    return true;
+}
+
+void PassiveImageImporter::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_terminating) {
+        m_busy = true;
+        bool work = false;
+        if (m_queue->records.empty()) {
+            m_total = 0;
+            if (m_state == State::Suspending) {
+                m_state = State::Active;
+                Gui::post(m_gui, [](Gui &gui) { gui.disposePleaseWait(); });
+            }
+            work = !hideProgressBarLocked(lock);
+        } else if (m_state == State::Suspending) {
+            m_state = State::Suspended;
+            Gui::post(m_gui, [](Gui &gui) { gui.disposePleaseWait(); });
+            hideProgressBarLocked(lock);
+        } else if (m_state == State::Active) {
+            work = true;
+        }
+        if (m_terminating)
+            break;
+
+        if (work) {
+            if (m_queue->records.empty())
+                continue;
+            const std::shared_ptr<ImageData> image = m_queue->records.front();
+            const QString original = m_queue->entries.value(image.get()).original;
+            lock.unlock();
+            const int code = load(*image);
+            lock.lock();
+            const bool listed = std::any_of(m_failed.begin(), m_failed.end(), [&image](const Failed &failed) {
+                return failed.image == image;
+            });
+            if ((code == NO_ORIGINAL || code == READ_FAILED) && !listed)
+                m_failed.push_back({image, original, code == NO_ORIGINAL});
+        } else {
+            // The queue and the state were decided under this same hold of the lock, so a wake-up
+            // given since is the pending flag, not lost.
+            if (!m_wakePending) {
+                m_busy = false;
+                m_wake.notify_all();
+                m_wake.wait(lock, [this] { return m_wakePending || m_terminating; });
+                m_busy = true;
+            }
+            m_wakePending = false;
+            if (m_terminating)
+                break;
+            if (m_state == State::Active) {
+                m_total = int(m_queue->records.size());
+                Gui::post(m_gui, [](Gui &gui) {
+                    if (!gui.window)
+                        gui.buildWindow();
+                });
+            }
+        }
+        if (!m_terminating)
+            updateProgressLocked();
+    }
+    m_busy = false;
+    m_wake.notify_all();
+}
+
+// ---- State -----------------------------------------------------------------------------------
+
+void PassiveImageImporter::suspendImport()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state != State::Active)
+        return;
+    if (m_queue->records.empty()) {
+        m_state = State::Suspended;
+        Gui::post(m_gui, [](Gui &gui) { gui.hideWindow(); });
+        return;
+    }
+    m_state = State::Suspending;
+    Gui::post(m_gui, [](Gui &gui) { gui.showPleaseWait(); });
+}
+
+void PassiveImageImporter::resumeImport()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_state = State::Active;
+    }
+    showProgressBar();
+    {
+        std::lock_guard lock(m_mutex);
+        wakeLocked();
+    }
+    // Gives the worker its start before the caller goes on; never on the GUI thread.
+    if (!UiUtils::isGuiThread())
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+}
+
+void PassiveImageImporter::showProgressBar()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_state == State::Suspended || m_terminating)
+        return;
+    updateProgressLocked();
+    Gui::post(m_gui, [](Gui &gui) { gui.showWindow(); });
+}
+
+void PassiveImageImporter::terminate()
+{
+    terminate(true);
+}
+
+void PassiveImageImporter::terminate(bool warnOfUnfinished)
+{
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_terminating)
+            return;
+        m_terminating = true;
+        if (warnOfUnfinished && m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION
+            && !m_queue->records.empty())
+            UiUtils::showMessageLater(nullptr,
+                                      QStringLiteral("Please note that you still have images waiting\nto be "
+                                                     "completely imported into the program. If \n"
+                                                     "you try to open this project in an older--pre "
+                                                     "\nv4.0--version, abnormalities regarding those \n"
+                                                     "incomplete pictures will occur. To avoid "
+                                                     "this\ncomplication, either reopen this project and \n"
+                                                     "allow the import to complete, or avoid opening\nthis "
+                                                     "project in any version prior to v4.0."),
+                                      QStringLiteral("Import Not Complete"),
+                                      UserDialogs::WARNING_MESSAGE);
+        wakeLocked();
+        // A question the worker or a helper waits for gives up waiting.
+        if (m_thread)
+            m_thread->requestInterruption();
+        for (const auto &helper : m_helpers)
+            helper->requestInterruption();
+        for (int i = 0; i < 20 && m_busy; ++i)
+            m_wake.wait_for(lock, std::chrono::milliseconds(1000), [this] { return !m_busy; });
+    }
+    Gui::post(m_gui, [](Gui &gui) {
+        gui.disposePleaseWait();
+        gui.disposeWindow();
+    });
+}
+
+void PassiveImageImporter::terminateAndJoin(bool warnOfUnfinished)
+{
+    terminate(warnOfUnfinished);
+    std::vector<QThread *> threads;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto &helper : m_helpers)
+            threads.push_back(helper.get());
+        if (m_thread)
+            threads.push_back(m_thread.get());
+    }
+    for (QThread *thread : threads) {
+        while (!thread->wait(50)) {
+            if (UiUtils::isGuiThread())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    }
+}
+
+bool PassiveImageImporter::attemptResumeImport(QWidget *parent)
+{
+    int waiting = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state != State::Suspended)
+            return false;
+        if (m_queue->records.empty() && !m_loading) {
+            m_state = State::Active;
+            return false;
+        }
+        waiting = int(m_queue->records.size());
+    }
+    const QStringList yesNo{QStringLiteral("Yes"), QStringLiteral("No")};
+    const QString text = QStringLiteral("You currently have ") + QString::number(waiting)
+                         + QStringLiteral(" image") + (waiting == 1 ? QString() : QStringLiteral("s"))
+                         + QStringLiteral("\n") + QStringLiteral("waiting to be imported. Would you\n")
+                         + QStringLiteral("like to continue importing these \n") + QStringLiteral("images?");
+    if (ImportDialogs::askOption(
+            parent, text, QStringLiteral("Resume import?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0)
+        != 0)
+        return false;
+    resumeImport();
+    const int more
+        = ImportDialogs::askOption(parent,
+                                   QStringLiteral("The import has been resumed. Would you\nnow like to "
+                                                  "continue on and add more \nimages to the project?"),
+                                   QStringLiteral("Add more images?"),
+                                   UserDialogs::QUESTION_MESSAGE,
+                                   yesNo,
+                                   0);
+    return more == 1;
+}
+
+bool PassiveImageImporter::isActive() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state == State::Active;
+}
+
+bool PassiveImageImporter::isSuspending() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state == State::Suspending;
+}
+
+bool PassiveImageImporter::isSuspended() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state == State::Suspended;
+}
+
+bool PassiveImageImporter::isTerminating() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_terminating;
+}
+
+bool PassiveImageImporter::isLoading() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_loading;
+}
+
+bool PassiveImageImporter::isFirstImage() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_firstImage;
+}
+
+void PassiveImageImporter::clearFirstImageFlag()
+{
+    std::lock_guard lock(m_mutex);
+    m_firstImage = false;
+}
+
+} // namespace orvella

@@ -1,0 +1,7 @@
+#include "project/group/ImageGroupListener.h"
+
+namespace orvella {
+
+ImageGroupListener::~ImageGroupListener() = default;
+
+} // namespace orvella

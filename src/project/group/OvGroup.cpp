@@ -1,0 +1,7 @@
+#include "project/group/OvGroup.h"
+
+namespace orvella {
+
+OvGroup::~OvGroup() = default;
+
+} // namespace orvella

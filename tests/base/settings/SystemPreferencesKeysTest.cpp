@@ -1,0 +1,1129 @@
+#include "base/settings/SystemPreferences.h"
+
+#include "shell/ImageMain.h"
+#include "base/settings/ProjectionPreferences.h"
+#include "base/DoubleFormat.h"
+#include "base/XmlUtils.h"
+
+#include "support/FileFixtures.h"
+#include "support/TempHomeTest.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+using SP = SystemPreferences;
+
+const char *const PrefsFile = "Orvella/System Preferences/Preferences.xml";
+const char *const ProjectionFile = "Orvella/System Preferences/ProjectionSalesPreferences.xml";
+
+QString text(bool value)
+{
+    return value ? "true" : "false";
+}
+
+QString text(int value)
+{
+    return QString::number(value);
+}
+
+QString text(double value)
+{
+    return DoubleFormat::toText(value);
+}
+
+// The scalar elements of a settings file in file order, with their texts.
+std::vector<std::pair<QString, QString>> elementsOf(const QString &path)
+{
+    std::vector<std::pair<QString, QString>> elements;
+    const auto document = XmlUtils::getDocument(path);
+    EXPECT_TRUE(document.ok()) << document.errorMessage().toStdString();
+    if (!document)
+        return elements;
+    for (const pugi::xml_node &child : document.value()->document_element().children()) {
+        if (child.type() == pugi::node_element)
+            elements.emplace_back(XmlUtils::toQString(child.name()), XmlUtils::getNodeValue(child));
+    }
+    return elements;
+}
+
+QString elementText(const QString &path, const QString &key)
+{
+    const auto document = XmlUtils::getDocument(path);
+    return document ? XmlUtils::getNodeValue(*document.value(), key) : QString("<unreadable>");
+}
+
+class SystemPreferencesKeys : public test::TempHomeTest
+{
+protected:
+    QString prefsPath() const { return pathInHome(PrefsFile); }
+
+    // Replaces the settings file with these scalar elements and reads it again.
+    void loadFile(const QByteArray &elements)
+    {
+        writeFile(PrefsFile,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>" + elements
+                      + "</System-Preference>\n");
+        SP::reloadPrefs();
+    }
+};
+
+TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
+{
+    const QString desktop = QDir(homePath()).filePath("Desktop");
+    const QString lowRes = text(SP::getLowResDefaultSize());
+    const std::vector<std::pair<QString, QString>> expected = {
+        {"light-table-image-names", "true"},
+        {"light-table-tool-tip-name", "false"},
+        {"low-res-resolution", "0.9"},
+        {"low-res-size", lowRes},
+        {"thumb-resolution", "0.9"},
+        {"thumb-size", "125"},
+        {"slide-show-fit-image", "false"},
+        {"slide-show-time", "3"},
+        {"slide-show-crop-image", "false"},
+        {"compare-crop-image", "false"},
+        {"add-images-last-dir", desktop},
+        {"save-psd-last-dir", desktop},
+        {"order-file-dir", desktop},
+        {"account-number", ""},
+        {"email-address", ""},
+        {"phone-number", ""},
+        {"studio-contact-name", ""},
+        {"studio-name", ""},
+        {"slide-show-fade", "fade-next-image"},
+        {"fast-scaling", "true"},
+        {"edit-order-image-list", "false"},
+        {"show-no-rotate-warning", "true"},
+        {"external-editor-path", ""},
+        {"default-cropset-ar-v4", "-1.0"},
+        {"last-selected-lab", "1"},
+        {"show-bw-ordering-warning", "true"},
+        {"working-with-low-res", "false"},
+        {"show-template-designer-tools", "false"},
+        {"output-to-quill-ex", "false"},
+        {"last-template-dir", ""},
+        {"enable-server", "false"},
+        {"default-c-auto-crop-mask", "0"},
+        {"prefer-ordered-crop-mask", "true"},
+        {"prefer-album-crop-mask", "false"},
+        {"info-above-album-pages", "true"},
+        {"import-speed", "1"},
+        {"sort-by-order", "0"},
+        {"sort-by-type", "1"},
+        {"rotate-on-import", "true"},
+        {"show-import-complete-message", "true"},
+        {"enable-snap-to-grid", "true"},
+        {"check-res", "true"},
+        {"compare-images-background-color", "-16777216"},
+        {"use-old-style-crop-settings", "false"},
+        {"Ruler", "false"},
+        {"LayerGuides", "false"},
+        {"CustomGuides", "false"},
+        {"SnapToGrid", "false"},
+        {"DefaultGuides", "false"},
+        {"InchesSelected", "false"},
+        {"AlignmentVerificationValueTurnedOn", "false"},
+        {"Value", "0.0"},
+        {"SnapToGridDefaultValue", "10"},
+        {"DefaultDPI", "250"},
+        {"show-shadow-warning", "true"},
+        {"show-custom-guide-lines", "false"},
+        {"show-layer-guide-lines", "false"},
+        {"show-ruler", "false"},
+        {"system-theme", "0"},
+        {"last-music-dir", ""},
+        {"music-play-order", "false"},
+        {"default-volume", "50"},
+        {"hide-controls", "false"},
+        {"show-pricing", "true"},
+        {"set-no-new-album-reminder", "false"},
+        {"sort-option-currently-selected", "sort_images_alpha_numeric"},
+        {"show-new-lab-product-order-message", "true"},
+        {"show-new-lab-product-save-message", "true"},
+        {"show-client-only-warning-message", "true"},
+        {"show-client-only-invert-message", "true"},
+        {"show-digial-products-tab", "true"},
+        {"light-table-background-color", "-12566464"},
+        {"light-table-text-color", "-1"},
+        {"show-light-table-thumb-shadow", "true"},
+        {"compare-images-show-tools-to-start", "true"},
+        {"show-composite-generator-inaccurate-message", "true"},
+        {"only-show-local-projects", "false"},
+        {"proxy-server-address", ""},
+        {"proxy-server-port", ""},
+        {"proxy-server-user", ""},
+        {"proxy-server-pass", ""},
+        {"was-user-created-with-new-registration-process", "false"},
+        {"remote-mount-root", "/mnt"},
+        {"maker-site-address", "https://services.orvella.example/"},
+        {"lab-api-address", "https://services.orvella.example/lab_api.php?"},
+        {"stats-api-address", "https://services.orvella.example/phov_stats_api.php?"},
+        {"lab-ip-lookup-address", "https://services.orvella.example/orvella/utils/get_lab_ip.php?"},
+        {"error-notification-address", "https://services.orvella.example/orvella/utils/error_notification.php"},
+        {"lab-ip-registration-address", "https://services.orvella.example/lab/lab_upload.php?"},
+        {"lab-config-download-address", "https://services.orvella.example/orvella/utils/get_config_file.php?"},
+        {"xml-web-services-address", "https://services.orvella.example/orvella/utils/web_services/xml_web_services.php"},
+        {"internet-probe-search-address", "https://www.google.com/"},
+        {"internet-probe-news-address", "https://www.bbc.com/news"},
+        {"internet-probe-tech-address", "https://arstechnica.com/"},
+        {"web-services-key", ""},
+    };
+
+    SP::saveSystemPreferences();
+
+    std::vector<std::pair<QString, QString>> scalars = elementsOf(prefsPath());
+    const auto lists = std::find_if(
+        scalars.begin(), scalars.end(), [](const auto &element) { return element.first == "remote-hosts"; });
+    scalars.erase(lists, scalars.end());
+    ASSERT_EQ(scalars.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(expected[i].first.toStdString());
+        EXPECT_EQ(scalars[i].first, expected[i].first);
+        // An empty element reads as null; compare texts only.
+        EXPECT_EQ(scalars[i].second.isNull() ? QString("") : scalars[i].second, expected[i].second);
+    }
+}
+
+TEST_F(SystemPreferencesKeys, AFreshStoreAnswersTheDefaultsOfTheTypedGetters)
+{
+    EXPECT_EQ(SP::getLightTableBackgroundColor(), -12566464);
+    EXPECT_EQ(SP::getLightTableTextColor(), -1);
+    EXPECT_EQ(SP::getCompareImagesBackgroundColor(), -16777216);
+    EXPECT_EQ(static_cast<unsigned>(SP::getLightTableBackgroundColor()), 0xFF404040u);
+
+    EXPECT_DOUBLE_EQ(SP::getThumbResolution(), 0.9);
+    EXPECT_DOUBLE_EQ(SP::getDefaultCropSetAR(), -1.0);
+    EXPECT_DOUBLE_EQ(SP::tdGetDefaultGuidesValue(), 0.0);
+    EXPECT_FALSE(SP::tdGetDisplayRuler());
+    EXPECT_EQ(SP::tdGetSnapValue(), 10);
+    EXPECT_EQ(SP::tdGetPhotoshopDPIValue(), 250);
+    EXPECT_FALSE(SP::getNoNewAlbumReminder());
+
+    // Texts are empty, not missing; only the last music folder is none.
+    for (const QString &value : {SP::getUserStudioName(),
+                                 SP::getUserEmail(),
+                                 SP::getExternalEditorPath(),
+                                 SP::getProxyServerPass(),
+                                 SP::getLastTemplateImageDir()}) {
+        EXPECT_FALSE(value.isNull());
+        EXPECT_TRUE(value.isEmpty());
+    }
+    EXPECT_TRUE(SP::getLastMusicDir().isNull());
+    EXPECT_EQ(SP::getAddImagesDirectory(), QDir(homePath()).filePath("Desktop"));
+    EXPECT_EQ(SP::getOrderfileDirectory(), QDir(homePath()).filePath("Desktop"));
+}
+
+TEST_F(SystemPreferencesKeys, ReadsStoredTextsByTheKeyRules)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray elements;
+        std::function<QString()> read;
+        QString expected;
+    } cases[] = {
+        {"a key written twice reads as its default",
+         "<thumb-size>90</thumb-size><thumb-size>80</thumb-size>",
+         [] { return text(SP::getThumbSize()); },
+         "125"},
+        {"the other keys of that file load",
+         "<thumb-size>90</thumb-size><thumb-size>80</thumb-size><slide-show-time>7</slide-show-time>",
+         [] { return text(SP::getSlideShowTime()); },
+         "7"},
+        {"upper-case TRUE", "<show-ruler>TRUE</show-ruler>", [] { return text(SP::getShowRuler()); }, "true"},
+        {"lower-case true", "<show-ruler>true</show-ruler>", [] { return text(SP::getShowRuler()); }, "true"},
+        {"mixed-case True", "<Ruler>True</Ruler>", [] { return text(SP::tdGetDisplayRuler()); }, "true"},
+        {"yes is false", "<show-ruler>yes</show-ruler>", [] { return text(SP::getShowRuler()); }, "false"},
+        {"any other text is false",
+         "<fast-scaling>1</fast-scaling>",
+         [] { return text(SP::getUseFastScaling()); },
+         "false"},
+        {"an empty number",
+         "<DefaultDPI></DefaultDPI>",
+         [] { return text(SP::tdGetPhotoshopDPIValue()); },
+         "250"},
+        {"an empty element", "<DefaultDPI/>", [] { return text(SP::tdGetPhotoshopDPIValue()); }, "250"},
+        {"a stored number",
+         "<DefaultDPI>300</DefaultDPI>",
+         [] { return text(SP::tdGetPhotoshopDPIValue()); },
+         "300"},
+        {"a number with a unit",
+         "<thumb-size>125px</thumb-size>",
+         [] { return text(SP::getThumbSize()); },
+         "125"},
+        {"a decimal that is no number",
+         "<default-cropset-ar-v4>abc</default-cropset-ar-v4>",
+         [] { return text(SP::getDefaultCropSetAR()); },
+         "-1.0"},
+        {"a stored decimal",
+         "<default-cropset-ar-v4>1.25</default-cropset-ar-v4>",
+         [] { return text(SP::getDefaultCropSetAR()); },
+         "1.25"},
+        {"a colour that is no number",
+         "<light-table-background-color>grey</light-table-background-color>",
+         [] { return text(SP::getLightTableBackgroundColor()); },
+         "-12566464"},
+        {"a colour beyond 32 bits",
+         "<light-table-background-color>4294967295</light-table-background-color>",
+         [] { return text(SP::getLightTableBackgroundColor()); },
+         "-12566464"},
+        {"a theme that is no number",
+         "<system-theme>dark</system-theme>",
+         [] { return text(SP::getLookNFeelTheme()); },
+         "0"},
+        {"a port stays text",
+         "<proxy-server-port>8080</proxy-server-port>",
+         [] { return SP::getProxyServerPort(); },
+         "8080"},
+        {"texts keep their blanks",
+         "<studio-name> Studio 7 </studio-name>",
+         [] { return SP::getUserStudioName(); },
+         " Studio 7 "},
+        {"crop question asks under the old crop settings",
+         "<use-old-style-crop-settings>TRUE</use-old-style-crop-settings>",
+         [] { return text(SP::getCAutoCropMask()); },
+         "-1"},
+        {"crop question lower-case old settings",
+         "<use-old-style-crop-settings>true</use-old-style-crop-settings>",
+         [] { return text(SP::getCAutoCropMask()); },
+         "-1"},
+        {"crop question adds a mask otherwise", "", [] { return text(SP::getCAutoCropMask()); }, "0"},
+        {"crop question no number falls back",
+         "<use-old-style-crop-settings>TRUE</use-old-style-crop-settings>"
+         "<default-c-auto-crop-mask>ask</default-c-auto-crop-mask>",
+         [] { return text(SP::getCAutoCropMask()); },
+         "-1"},
+        {"crop question stored",
+         "<use-old-style-crop-settings>TRUE</use-old-style-crop-settings>"
+         "<default-c-auto-crop-mask>1</default-c-auto-crop-mask>",
+         [] { return text(SP::getCAutoCropMask()); },
+         "1"},
+        {"album reminder suppressed",
+         "<set-no-new-album-reminder>TRUE</set-no-new-album-reminder>",
+         [] { return text(SP::getNoNewAlbumReminder()); },
+         "true"},
+        {"a stored folder",
+         "<order-file-dir>/srv/orders</order-file-dir>",
+         [] { return SP::getOrderfileDirectory(); },
+         "/srv/orders"},
+        {"the mount root",
+         "<remote-mount-root>/media/share</remote-mount-root>",
+         [] { return SP::getRemoteMountRoot(); },
+         "/media/share"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        loadFile(c.elements);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(SystemPreferencesKeys, TheLowResolutionSizeDerivesFromTheScreen)
+{
+    const struct
+    {
+        QSize screen;
+        int expected;
+    } cases[] = {
+        {{1920, 1080}, 980},
+        {{1080, 1920}, 980},  // portrait: the shorter side still decides
+        {{1024, 768}, 750},   // 668 is raised to the minimum
+        {{2560, 1600}, 1200}, // 1500 is lowered to the maximum
+        {{850, 900}, 750},
+        {{1300, 1300}, 1200},
+        {{1299, 1400}, 1199},
+        {{1280, 1024}, 924},
+        {QSize(), 750}, // no screen
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString("%1x%2").arg(c.screen.width()).arg(c.screen.height()).toStdString());
+        EXPECT_EQ(SP::lowResSizeForScreen(c.screen), c.expected);
+    }
+}
+
+TEST_F(SystemPreferencesKeys, AnAbsentLowResolutionSizeIsStoredAndANonNumberIsNot)
+{
+    const int derived = SP::getLowResDefaultSize();
+    EXPECT_TRUE(SP::getPreference("low-res-size").isNull());
+    EXPECT_EQ(SP::getLowResSize(), derived);
+    EXPECT_EQ(SP::getPreference("low-res-size"), text(derived));
+    SP::saveSystemPreferences();
+    EXPECT_EQ(elementText(prefsPath(), "low-res-size"), text(derived));
+
+    loadFile("<low-res-size>large</low-res-size>");
+    EXPECT_EQ(SP::getLowResSize(), derived);
+    EXPECT_EQ(SP::getPreference("low-res-size"), "large");
+}
+
+// One setter with what its getter reads afterwards, and what the table holds right after it.
+struct SetterCase
+{
+    const char *name;
+    QString key;
+    std::function<void()> set;
+    std::function<QString()> read;
+    QString expected;
+    QString stored; // null: the same as expected
+    bool savesAtOnce = false;
+};
+
+std::vector<SetterCase> setterCases(const QString &home)
+{
+    const QString pictures = QDir(home).filePath("Pictures");
+    const QString relative = QDir::current().absoluteFilePath("relative/folder");
+    const QString desktop = QDir(home).filePath("Desktop");
+    return {
+        // Images, import and crop masks.
+        {"thumb size",
+         "thumb-size",
+         [] { SP::setThumbSize(200); },
+         [] { return text(SP::getThumbSize()); },
+         "200",
+         {}},
+        {"thumb quality",
+         "thumb-resolution",
+         [] { SP::setThumbResolution(0.75); },
+         [] { return text(SP::getThumbResolution()); },
+         "0.75",
+         {}},
+        {"proxy size",
+         "low-res-size",
+         [] { SP::setLowResSize(1100); },
+         [] { return text(SP::getLowResSize()); },
+         "1100",
+         {}},
+        {"proxy quality whole",
+         "low-res-resolution",
+         [] { SP::setLowResResolution(1.0); },
+         [] { return text(SP::getLowResResolution()); },
+         "1.0",
+         {}},
+        {"fast scaling",
+         "fast-scaling",
+         [] { SP::setUseFastScaling(false); },
+         [] { return text(SP::getUseFastScaling()); },
+         "false",
+         {}},
+        {"rotate on import",
+         "rotate-on-import",
+         [] { SP::setRotateOnImport(false); },
+         [] { return text(SP::getRotateOnImport()); },
+         "false",
+         {}},
+        {"check resolution",
+         "check-res",
+         [] { SP::setCheckRes(false); },
+         [] { return text(SP::getCheckRes()); },
+         "false",
+         {}},
+        {"import speed",
+         "import-speed",
+         [] { SP::setImportSpeed(10); },
+         [] { return text(SP::getImportSpeed()); },
+         "10",
+         {}},
+        {"local projects",
+         "only-show-local-projects",
+         [] { SP::setOnlyLocalProjects(true); },
+         [] { return text(SP::getOnlyLocalProjects()); },
+         "true",
+         {}},
+        {"external editor",
+         "external-editor-path",
+         [] { SP::setExternalEditorPath("/usr/bin/gimp"); },
+         [] { return SP::getExternalEditorPath(); },
+         "/usr/bin/gimp",
+         {}},
+        {"external editor kept on none",
+         "external-editor-path",
+         [] {
+             SP::setExternalEditorPath("/usr/bin/gimp");
+             SP::setExternalEditorPath(QString());
+         },
+         [] { return SP::getExternalEditorPath(); },
+         "/usr/bin/gimp",
+         {}},
+        {"crop ratio",
+         "default-cropset-ar-v4",
+         [] { SP::setDefaultCropSetAR(1.5); },
+         [] { return text(SP::getDefaultCropSetAR()); },
+         "1.5",
+         {}},
+        {"crop ratio full frame",
+         "default-cropset-ar-v4",
+         [] {
+             SP::setDefaultCropSetAR(1.5);
+             SP::setDefaultCropSetAR(-1.0);
+         },
+         [] { return text(SP::getDefaultCropSetAR()); },
+         "-1.0",
+         {}},
+        {"crop question",
+         "default-c-auto-crop-mask",
+         [] { SP::setCAutoCropMask(-1); },
+         [] { return text(SP::getCAutoCropMask()); },
+         "-1",
+         {}},
+        {"old crop settings",
+         "use-old-style-crop-settings",
+         [] { SP::setUseOldStyleCropSettings(true); },
+         [] { return text(SP::getUseOldStyleCropSettings()); },
+         "true",
+         "TRUE"},
+        {"ordered crop mask",
+         "prefer-ordered-crop-mask",
+         [] { SP::setPreferOrderedCropMask(false); },
+         [] { return text(SP::getPreferOrderedCropMask()); },
+         "false",
+         "FALSE"},
+        {"album crop mask",
+         "prefer-album-crop-mask",
+         [] { SP::setPreferAlbumCropMask(true); },
+         [] { return text(SP::getPreferAlbumCropMask()); },
+         "true",
+         "TRUE"},
+        {"edit order images",
+         "edit-order-image-list",
+         [] { SP::setShowAllImagesInEditOrder(true); },
+         [] { return text(SP::getShowAllImagesInEditOrder()); },
+         "true",
+         {}},
+
+        // Light table, compare view and slide show.
+        {"image names",
+         "light-table-image-names",
+         [] { SP::setLightTableShowName(false); },
+         [] { return text(SP::getLightTableShowNames()); },
+         "false",
+         {}},
+        {"name tool tips",
+         "light-table-tool-tip-name",
+         [] { SP::setLightTableNameToolTips(true); },
+         [] { return text(SP::getLightTableNameToolTips()); },
+         "true",
+         {}},
+        {"light table background",
+         "light-table-background-color",
+         [] { SP::setLightTableBackgroundColor(static_cast<int>(0xFF102030u)); },
+         [] { return text(SP::getLightTableBackgroundColor()); },
+         "-15720400",
+         {}},
+        {"light table text",
+         "light-table-text-color",
+         [] { SP::setLightTableTextColor(0x00FF00); },
+         [] { return text(SP::getLightTableTextColor()); },
+         "65280",
+         {}},
+        {"thumb shadow",
+         "show-light-table-thumb-shadow",
+         [] { SP::setShowLightTableThumbShadow(false); },
+         [] { return text(SP::getShowLightTableThumbShadow()); },
+         "false",
+         {}},
+        {"sort by type",
+         "sort-by-type",
+         [] { SP::setSortByType(0); },
+         [] { return text(SP::getSortByType()); },
+         "0",
+         {}},
+        {"sort by order",
+         "sort-by-order",
+         [] { SP::setSortByOrder(1); },
+         [] { return text(SP::getSortByOrder()); },
+         "1",
+         {}},
+        {"compare crop",
+         "compare-crop-image",
+         [] { SP::setCompareCropImage(true); },
+         [] { return text(SP::getCompareCropImage()); },
+         "true",
+         {}},
+        {"compare background",
+         "compare-images-background-color",
+         [] { SP::setCompareImagesBackgroundColor(static_cast<int>(0xFFFFFFFFu)); },
+         [] { return text(SP::getCompareImagesBackgroundColor()); },
+         "-1",
+         {}},
+        {"compare tools",
+         "compare-images-show-tools-to-start",
+         [] { SP::setCompareImagesShowToolsToStart(false); },
+         [] { return text(SP::getCompareImagesShowToolsToStart()); },
+         "false",
+         {}},
+        {"slide time",
+         "slide-show-time",
+         [] { SP::setSlideShowTime(9); },
+         [] { return text(SP::getSlideShowTime()); },
+         "9",
+         {}},
+        {"slide fit",
+         "slide-show-fit-image",
+         [] { SP::setSlideShowFitImage(true); },
+         [] { return text(SP::getSlideShowFitImage()); },
+         "true",
+         {}},
+        {"slide fade",
+         "slide-show-fade",
+         [] { SP::setSlideShowFade("move-and-fade"); },
+         [] { return SP::getSlideShowFade(); },
+         "move-and-fade",
+         {}},
+        {"slide fade kept on none",
+         "slide-show-fade",
+         [] {
+             SP::setSlideShowFade("no-fade");
+             SP::setSlideShowFade(QString());
+         },
+         [] { return SP::getSlideShowFade(); },
+         "no-fade",
+         {}},
+        {"slide crop",
+         "slide-show-crop-image",
+         [] { SP::setSlideShowCropImage(true); },
+         [] { return text(SP::getSlideShowCropImage()); },
+         "true",
+         {}},
+        {"random music",
+         "music-play-order",
+         [] { SP::setIsMusicOrderRandom(true); },
+         [] { return text(SP::getIsMusicOrderRandom()); },
+         "true",
+         {}},
+        {"volume",
+         "default-volume",
+         [] { SP::setVolumeDefault(80); },
+         [] { return text(SP::getVolumeDefault()); },
+         "80",
+         {}},
+        {"hidden controls",
+         "hide-controls",
+         [] { SP::setAreControlsHidden(true); },
+         [] { return text(SP::getAreControlsHidden()); },
+         "true",
+         {}},
+
+        // Ordering, studio, network and start-up.
+        {"studio name",
+         "studio-name",
+         [] { SP::setUserStudioName("Studio <One> & Co"); },
+         [] { return SP::getUserStudioName(); },
+         "Studio <One> & Co",
+         {}},
+        {"studio name kept on none",
+         "studio-name",
+         [] {
+             SP::setUserStudioName("Kept");
+             SP::setUserStudioName(QString());
+         },
+         [] { return SP::getUserStudioName(); },
+         "Kept",
+         {}},
+        {"account number",
+         "account-number",
+         [] { SP::setUserAccountNumber("A-17"); },
+         [] { return SP::getUserAccountNumber(); },
+         "A-17",
+         {}},
+        {"account number kept on none",
+         "account-number",
+         [] {
+             SP::setUserAccountNumber("A-17");
+             SP::setUserAccountNumber(QString());
+         },
+         [] { return SP::getUserAccountNumber(); },
+         "A-17",
+         {}},
+        {"contact name",
+         "studio-contact-name",
+         [] { SP::setUserStudioContactName("Ann"); },
+         [] { return SP::getUserStudioContactName(); },
+         "Ann",
+         {}},
+        {"contact name kept on none",
+         "studio-contact-name",
+         [] {
+             SP::setUserStudioContactName("Ann");
+             SP::setUserStudioContactName(QString());
+         },
+         [] { return SP::getUserStudioContactName(); },
+         "Ann",
+         {}},
+        {"email",
+         "email-address",
+         [] { SP::setUserEmail("ann@example.com"); },
+         [] { return SP::getUserEmail(); },
+         "ann@example.com",
+         {}},
+        {"email kept on none",
+         "email-address",
+         [] {
+             SP::setUserEmail("ann@example.com");
+             SP::setUserEmail(QString());
+         },
+         [] { return SP::getUserEmail(); },
+         "ann@example.com",
+         {}},
+        {"phone",
+         "phone-number",
+         [] { SP::setUserPhoneNumber("555 0100"); },
+         [] { return SP::getUserPhoneNumber(); },
+         "555 0100",
+         {}},
+        {"phone kept on none",
+         "phone-number",
+         [] {
+             SP::setUserPhoneNumber("555 0100");
+             SP::setUserPhoneNumber(QString());
+         },
+         [] { return SP::getUserPhoneNumber(); },
+         "555 0100",
+         {}},
+        {"last lab",
+         "last-selected-lab",
+         [] { SP::setLastSelectedLab("5"); },
+         [] { return SP::getLastSelectedLab(); },
+         "5",
+         {}},
+        {"last lab cleared by none",
+         "last-selected-lab",
+         [] {
+             SP::setLastSelectedLab("5");
+             SP::setLastSelectedLab(QString());
+         },
+         [] { return SP::getLastSelectedLab(); },
+         "1",
+         QString("")},
+        {"low-res orders",
+         "working-with-low-res",
+         [] { SP::setWorkingWithLowRes(true); },
+         [] { return text(SP::getWorkingWithLowRes()); },
+         "true",
+         {}},
+        {"quill ex",
+         "output-to-quill-ex",
+         [] { SP::setOutputToQuillEx(true); },
+         [] { return text(SP::getOutputToQuillEx()); },
+         "true",
+         {}},
+        {"pricing",
+         "show-pricing",
+         [] { SP::setIsEditOrderPricingVisible(false); },
+         [] { return text(SP::getIsEditOrderPricingVisible()); },
+         "false",
+         {}},
+        {"sort option",
+         "sort-option-currently-selected",
+         [] { SP::setSortOptionCurrentlySelected("sort_images_via_ordered_images"); },
+         [] { return SP::getSortOptionCurrentlySelected(); },
+         "sort_images_via_ordered_images",
+         {}},
+        {"sort option cleared by empty",
+         "sort-option-currently-selected",
+         [] { SP::setSortOptionCurrentlySelected(""); },
+         [] { return SP::getSortOptionCurrentlySelected(); },
+         "sort_images_alpha_numeric",
+         QString("")},
+        {"server",
+         "enable-server",
+         [] { SP::setServerEnabled(true); },
+         [] { return text(SP::isServerEnabled()); },
+         "true",
+         {}},
+        {"proxy address",
+         "proxy-server-address",
+         [] { SP::setProxyServerAddress("proxy.example.com"); },
+         [] { return SP::getProxyServerAddress(); },
+         "proxy.example.com",
+         {}},
+        {"proxy port",
+         "proxy-server-port",
+         [] { SP::setProxyServerPort("3128"); },
+         [] { return SP::getProxyServerPort(); },
+         "3128",
+         {}},
+        {"proxy password",
+         "proxy-server-pass",
+         [] { SP::setProxyServerPass("s3cret"); },
+         [] { return SP::getProxyServerPass(); },
+         "s3cret",
+         {}},
+        {"proxy user",
+         "proxy-server-user",
+         [] { SP::setProxyServerUser("ann"); },
+         [] { return SP::getProxyServerUser(); },
+         "ann",
+         {}},
+        {"registration",
+         "was-user-created-with-new-registration-process",
+         [] { SP::setWasUserCreatedWithNewRegistrationProcess(true); },
+         [] { return text(SP::getWasUserCreatedWithNewRegistrationProcess()); },
+         "true",
+         {}},
+        {"theme",
+         "system-theme",
+         [] { SP::setLookNFeelTheme("3"); },
+         [] { return text(SP::getLookNFeelTheme()); },
+         "3",
+         {}},
+        {"theme that is no number",
+         "system-theme",
+         [] { SP::setLookNFeelTheme("dark"); },
+         [] { return text(SP::getLookNFeelTheme()); },
+         "0",
+         QString("dark")},
+        {"digital products tab",
+         "show-digial-products-tab",
+         [] { SP::setShowDigitalProductsTab(false); },
+         [] { return text(SP::getShowDigitalProductsTab()); },
+         "false",
+         {}},
+        {"mount root",
+         "remote-mount-root",
+         [] { SP::setRemoteMountRoot("/media/orvella"); },
+         [] { return SP::getRemoteMountRoot(); },
+         "/media/orvella",
+         {}},
+
+        // Composite designer and album.
+        {"ruler",
+         "Ruler",
+         [] { SP::tdSetDisplayRuler(true); },
+         [] { return text(SP::tdGetDisplayRuler()); },
+         "true",
+         "TRUE"},
+        {"layer guides",
+         "LayerGuides",
+         [] { SP::tdSetDisplayLayerGuides(true); },
+         [] { return text(SP::tdGetDisplayLayerGuides()); },
+         "true",
+         "TRUE"},
+        {"custom guides",
+         "CustomGuides",
+         [] { SP::tdSetDisplayCustomGuides(true); },
+         [] { return text(SP::tdGetDisplayCustomGuides()); },
+         "true",
+         "TRUE"},
+        {"snap to grid default",
+         "SnapToGrid",
+         [] { SP::tdSetEnableSnapToGrid(true); },
+         [] { return text(SP::tdGetEnableSnapToGrid()); },
+         "true",
+         "TRUE"},
+        {"default guides",
+         "DefaultGuides",
+         [] { SP::tdSetEnableDefaultGuides(true); },
+         [] { return text(SP::tdGetEnableDefaultGuides()); },
+         "true",
+         "TRUE"},
+        {"inches",
+         "InchesSelected",
+         [] { SP::tdSetInchesSelected(true); },
+         [] { return text(SP::tdGetInchesSelected()); },
+         "true",
+         "TRUE"},
+        {"alignment verification",
+         "AlignmentVerificationValueTurnedOn",
+         [] { SP::tdSetAlignmentVerificationTurnedOn(true); },
+         [] { return text(SP::tdGetAlignmentVerificationTurnedOn()); },
+         "true",
+         "TRUE"},
+        {"ruler off",
+         "Ruler",
+         [] {
+             SP::tdSetDisplayRuler(true);
+             SP::tdSetDisplayRuler(false);
+         },
+         [] { return text(SP::tdGetDisplayRuler()); },
+         "false",
+         "FALSE"},
+        {"guide distance",
+         "Value",
+         [] { SP::tdSetDefaultGuidesValue(0.25); },
+         [] { return text(SP::tdGetDefaultGuidesValue()); },
+         "0.25",
+         {}},
+        {"snap tolerance",
+         "SnapToGridDefaultValue",
+         [] { SP::tdSetSnapValue(4); },
+         [] { return text(SP::tdGetSnapValue()); },
+         "4",
+         {}},
+        {"export dpi",
+         "DefaultDPI",
+         [] { SP::tdSetPhotoshopDPIValue(300); },
+         [] { return text(SP::tdGetPhotoshopDPIValue()); },
+         "300",
+         {}},
+        {"snap switch",
+         "enable-snap-to-grid",
+         [] { SP::setEnableSnapToGrid(false); },
+         [] { return text(SP::getEnableSnapToGrid()); },
+         "false",
+         {}},
+        {"designer tools",
+         "show-template-designer-tools",
+         [] { SP::setShowTemplateDesignerTools(true); },
+         [] { return text(SP::getShowTemplateDesignerTools()); },
+         "true",
+         {}},
+        {"show ruler",
+         "show-ruler",
+         [] { SP::setShowRuler(true); },
+         [] { return text(SP::getShowRuler()); },
+         "true",
+         {}},
+        {"custom guide lines",
+         "show-custom-guide-lines",
+         [] { SP::setShowCustomGuideLines(true); },
+         [] { return text(SP::getShowCustomGuideLines()); },
+         "true",
+         {}},
+        {"layer guide lines",
+         "show-layer-guide-lines",
+         [] { SP::setShowLayerGuideLines(true); },
+         [] { return text(SP::getShowLayerGuideLines()); },
+         "true",
+         {}},
+        {"album info",
+         "info-above-album-pages",
+         [] { SP::setInfoAboveAlbumPages(false); },
+         [] { return text(SP::getInfoAboveAlbumPages()); },
+         "false",
+         {}},
+
+        // Message switches.
+        {"import note",
+         "show-import-complete-message",
+         [] { SP::setShowImportCompleteMessage(false); },
+         [] { return text(SP::getShowImportCompleteMessage()); },
+         "false",
+         {}},
+        {"black and white note",
+         "show-bw-ordering-warning",
+         [] { SP::setShowBWOrderingWarning(false); },
+         [] { return text(SP::getShowBWOrderingWarning()); },
+         "false",
+         {}},
+        {"no-rotate warning",
+         "show-no-rotate-warning",
+         [] { SP::setShowNoRotateWarning(false); },
+         [] { return text(SP::getShowNoRotateWarning()); },
+         "false",
+         {},
+         true},
+        {"shadow warning",
+         "show-shadow-warning",
+         [] { SP::setShowShadowWarning(false); },
+         [] { return text(SP::getShowShadowWarning()); },
+         "false",
+         {},
+         true},
+        {"client-only warning",
+         "show-client-only-warning-message",
+         [] { SP::setShowClientOnlyWarning(false); },
+         [] { return text(SP::getShowClientOnlyWarning()); },
+         "false",
+         {}},
+        {"invert note",
+         "show-client-only-invert-message",
+         [] { SP::setShowClientOnlyInvertMessage(false); },
+         [] { return text(SP::getShowClientOnlyInvertMessage()); },
+         "false",
+         {}},
+        {"lab product save note",
+         "show-new-lab-product-save-message",
+         [] { SP::setShowNewLabProductSaveMessage(false); },
+         [] { return text(SP::getShowNewLabProductSaveMessage()); },
+         "false",
+         {}},
+        {"lab product order note",
+         "show-new-lab-product-order-message",
+         [] { SP::setShowNewLabProductOrderMessage(false); },
+         [] { return text(SP::getShowNewLabProductOrderMessage()); },
+         "false",
+         {}},
+        {"approximation note",
+         "show-composite-generator-inaccurate-message",
+         [] { SP::setShowCompositeGeneratorInaccurateMessage(false); },
+         [] { return text(SP::getShowCompositeGeneratorInaccurateMessage()); },
+         "false",
+         {}},
+        {"album reminder",
+         "set-no-new-album-reminder",
+         [] { SP::setNoNewAlbumReminder(true); },
+         [] { return text(SP::getNoNewAlbumReminder()); },
+         "true",
+         {}},
+
+        // Remembered folders.
+        {"import folder",
+         "add-images-last-dir",
+         [pictures] { SP::setAddImagesDirectory(pictures); },
+         [] { return SP::getAddImagesDirectory(); },
+         pictures,
+         {},
+         true},
+        {"import folder ignores none",
+         "add-images-last-dir",
+         [] { SP::setAddImagesDirectory(QString()); },
+         [] { return SP::getAddImagesDirectory(); },
+         desktop,
+         QString(""),
+         false},
+        {"photoshop folder",
+         "save-psd-last-dir",
+         [pictures] { SP::setSavePSDDirectory(pictures); },
+         [] { return SP::getSavePSDDirectory(); },
+         pictures,
+         {},
+         true},
+        {"order folder made absolute",
+         "order-file-dir",
+         [] { SP::setOrderfileDirectory("relative/folder"); },
+         [] { return SP::getOrderfileDirectory(); },
+         relative,
+         {}},
+        {"order folder ignores none",
+         "order-file-dir",
+         [] { SP::setOrderfileDirectory(QString()); },
+         [] { return SP::getOrderfileDirectory(); },
+         desktop,
+         QString("")},
+        {"template folder",
+         "last-template-dir",
+         [] { SP::setLastTemplateImageDir("templates/mine"); },
+         [] { return SP::getLastTemplateImageDir(); },
+         "templates/mine",
+         {}},
+        {"template folder ignores none",
+         "last-template-dir",
+         [] {
+             SP::setLastTemplateImageDir("templates/mine");
+             SP::setLastTemplateImageDir(QString());
+         },
+         [] { return SP::getLastTemplateImageDir(); },
+         "templates/mine",
+         {}},
+        {"music folder",
+         "last-music-dir",
+         [pictures] { SP::setLastMusicDir(pictures); },
+         [] { return SP::getLastMusicDir(); },
+         pictures,
+         {}},
+    };
+}
+
+TEST_F(SystemPreferencesKeys, EverySetterSurvivesASaveAndOnlyTheSavingOnesSurviveWithout)
+{
+    for (const SetterCase &c : setterCases(homePath())) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(prefsPath());
+        SP::reloadPrefs();
+        const QString fresh = c.read();
+
+        c.set();
+        EXPECT_EQ(c.read(), c.expected);
+        const QString stored = SP::getPreference(c.key);
+        const QString expectedStored = c.stored.isNull() ? c.expected : c.stored;
+        if (expectedStored.isEmpty()) {
+            EXPECT_TRUE(stored.isEmpty()) << stored.toStdString();
+        } else {
+            EXPECT_EQ(stored, expectedStored);
+        }
+
+        SP::reloadPrefs();
+        EXPECT_EQ(c.read(), c.savesAtOnce ? c.expected : fresh);
+
+        c.set();
+        SP::saveSystemPreferences();
+        SP::reloadPrefs();
+        EXPECT_EQ(c.read(), c.expected);
+        // The file holds booleans in lower case, whatever the setter stored.
+        const QString inFile = elementText(prefsPath(), c.key);
+        EXPECT_NE(inFile, "TRUE");
+        EXPECT_NE(inFile, "FALSE");
+    }
+}
+
+TEST_F(SystemPreferencesKeys, TheSettersThatAreNotSavingLeaveTheFileAlone)
+{
+    SP::saveSystemPreferences();
+    const QByteArray before = test::contentsOf(prefsPath());
+    for (const SetterCase &c : setterCases(homePath())) {
+        if (c.savesAtOnce)
+            continue;
+        SCOPED_TRACE(c.name);
+        c.set();
+        EXPECT_EQ(test::contentsOf(prefsPath()), before);
+    }
+}
+
+class SystemPreferencesProjectionRedirect : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        test::TempHomeTest::SetUp();
+        const QString installed = pathInHome("Projection Sales");
+        ASSERT_TRUE(QDir().mkpath(installed));
+        // Before the first use, so that the program starts with projection sales integrated.
+        writeFile(ProjectionFile,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Projection-Preference>"
+                  "<install-path>"
+                      + installed.toUtf8() + "</install-path></Projection-Preference>\n");
+        writeFile(PrefsFile,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>"
+                  "<slide-show-fit-image>false</slide-show-fit-image>"
+                  "<slide-show-fade>no-fade</slide-show-fade></System-Preference>\n");
+    }
+};
+
+TEST_F(SystemPreferencesProjectionRedirect, SlideShowKeysLiveInTheProjectionSettings)
+{
+    ASSERT_TRUE(ImageMain::isProjectionIntegrated());
+    const QString prefs = pathInHome(PrefsFile);
+    const QString projection = pathInHome(ProjectionFile);
+
+    // The projection settings' own defaults, not the values of Preferences.xml.
+    EXPECT_TRUE(SP::getSlideShowFitImage());
+    EXPECT_EQ(SP::getSlideShowFade(), "fade-background");
+
+    SP::saveSystemPreferences();
+    EXPECT_EQ(elementText(prefs, "slide-show-fit-image"), "true");
+    EXPECT_EQ(elementText(prefs, "slide-show-fade"), "fade-background");
+
+    const QByteArray prefsBefore = test::contentsOf(prefs);
+    const QByteArray projectionBefore = test::contentsOf(projection);
+    SP::setSlideShowFitImage(false);
+    SP::setSlideShowFade("move-and-fade");
+    EXPECT_EQ(test::contentsOf(prefs), prefsBefore);
+    EXPECT_EQ(test::contentsOf(projection), projectionBefore);
+    EXPECT_EQ(SP::getPreference("slide-show-fit-image"), "false");
+    EXPECT_EQ(SP::getPreference("slide-show-fade"), "no-fade");
+
+    EXPECT_FALSE(SP::getSlideShowFitImage());
+    EXPECT_EQ(SP::getSlideShowFade(), "move-and-fade");
+    EXPECT_FALSE(ProjectionPreferences::getSlideShowFitImage());
+    EXPECT_EQ(ProjectionPreferences::getSlideShowFade(), "move-and-fade");
+
+    ProjectionPreferences::savePreferences();
+    EXPECT_EQ(elementText(projection, "slide-show-fit-image"), "false");
+    EXPECT_EQ(elementText(projection, "slide-show-fade"), "move-and-fade");
+
+    SP::setSlideShowFitImage(true);
+    SP::saveSystemPreferences();
+    EXPECT_EQ(elementText(prefs, "slide-show-fit-image"), "true");
+    EXPECT_EQ(elementText(prefs, "slide-show-fade"), "move-and-fade");
+}
+
+} // namespace
+} // namespace orvella

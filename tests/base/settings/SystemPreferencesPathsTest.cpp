@@ -1,0 +1,400 @@
+#include "base/settings/SystemPreferences.h"
+
+#include "shell/ImageMain.h"
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
+#include "lab/OrvelLab.h"
+#include "base/settings/PlatformFacts.h"
+
+#include "support/FileFixtures.h"
+#include "support/TempHomeTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <latch>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+using SP = SystemPreferences;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char *name, const QString &value)
+        : m_name(name)
+        , m_had(qEnvironmentVariableIsSet(name))
+        , m_previous(qgetenv(name))
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toLocal8Bit());
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_had)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    const char *m_name;
+    bool m_had;
+    QByteArray m_previous;
+};
+
+class SystemPreferencesPaths : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_install = std::make_unique<ScopedEnvironment>(SP::INSTALL_DIR_VARIABLE, QString());
+        m_launcherVersion
+            = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_VERSION_VARIABLE, QString());
+        m_launcherCache = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, QString());
+    }
+
+    QString home(const QString &relative) const { return pathInHome(relative); }
+
+    static void useLab(const QString &id, const QString &name)
+    {
+        ImageMain::setLab(std::make_shared<OrvelLab>(id, name));
+    }
+
+    std::unique_ptr<ScopedEnvironment> m_install;
+    std::unique_ptr<ScopedEnvironment> m_launcherVersion;
+    std::unique_ptr<ScopedEnvironment> m_launcherCache;
+};
+
+TEST_F(SystemPreferencesPaths, TheFixedPathsNameTheHomeFolderAndCreateNothing)
+{
+    EXPECT_EQ(SP::USER_HOME_DIRECTORY(), homePath());
+    EXPECT_EQ(SP::ORVELLA_HOME_DIRECTORY(), home("Orvella"));
+    EXPECT_EQ(SP::SYSTEM_PREFERENCES_PATH(), home("Orvella/System Preferences"));
+    EXPECT_EQ(SP::SYSTEM_WEB_BILLING_PATH(), home("Orvella/Web Billing"));
+    EXPECT_EQ(SP::SYSTEM_PRICE_LIST_PATH(), home("Orvella/Price Lists"));
+    EXPECT_EQ(SP::SYSTEM_ALBUM_COMPANIES_PATH(), home("Orvella/Albumcompanies"));
+    EXPECT_EQ(SP::SYSTEM_PROJECTS_PATH(), home("Orvella/Projects"));
+    EXPECT_EQ(SP::SYSTEM_PROJECT_NAME_FILES_PATH(), home("Orvella/Projects/ProjectNameFiles"));
+    EXPECT_EQ(SP::SYSTEM_HELP_DIR(), home("Orvella/help"));
+    EXPECT_STREQ(SP::ORVELLA_BUILD, "5.7.4");
+    EXPECT_EQ(SP::LOCAL_HOST().getHostName(), "Local Computer");
+    EXPECT_EQ(SP::LOCAL_HOST().getHostFolder(), home("Orvella"));
+    EXPECT_TRUE(test::namesIn(homePath()).isEmpty());
+
+    EXPECT_FALSE(SP::isMac());
+    EXPECT_FALSE(SP::isV3());
+    EXPECT_FALSE(SP::getOS().isEmpty());
+    EXPECT_FALSE(SP::getRuntimeVersion().isEmpty());
+}
+
+TEST_F(SystemPreferencesPaths, TheMacFlagsFollowTheOperatingSystem)
+{
+    const struct
+    {
+        const char *os;
+        const char *version;
+        bool mac, mac102, mac103, mac104;
+    } cases[] = {
+        {"Mac OS X", "10.4.11", true, false, false, true},
+        {"Mac OS X", "10.2.8", true, true, false, false},
+        {"Mac OS X", "10.3", true, false, true, false},
+        {"Mac OS X", "10.6.8", true, false, false, false},
+        {"Linux", "10.4.0", false, false, false, false},
+        {"Windows XP", "5.1", false, false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.os) + " " + c.version);
+        const PlatformFacts facts(homePath(), c.os, c.version, "6.4.2", "x86_64");
+        EXPECT_EQ(facts.isMac(), c.mac);
+        EXPECT_EQ(facts.isMac102(), c.mac102);
+        EXPECT_EQ(facts.isMac103(), c.mac103);
+        EXPECT_EQ(facts.isMac104(), c.mac104);
+    }
+}
+
+TEST_F(SystemPreferencesPaths, TheLocalDataHomeIsMadeOnceInTheHomeFolder)
+{
+    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+    EXPECT_TRUE(QFileInfo(home("Orvella")).isDir());
+    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+    EXPECT_EQ(test::namesIn(homePath()), QStringList{"Orvella"});
+}
+
+TEST_F(SystemPreferencesPaths, AnExistingLowerCaseDataHomeIsUsedInstead)
+{
+    ASSERT_TRUE(QDir().mkpath(home("orvella")));
+
+    EXPECT_EQ(SP::getOrvellaHome(), home("orvella"));
+    EXPECT_EQ(SP::getProjectDirectory(), home("orvella/Projects"));
+    // The local-only files keep the fixed spelling.
+    EXPECT_EQ(SP::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
+}
+
+TEST_F(SystemPreferencesPaths, EveryFolderOfTheLayoutIsMadeWhereItBelongs)
+{
+    useLab("5", "Bright Labs");
+    const struct
+    {
+        const char *name;
+        std::function<QString()> folder;
+        const char *expected;
+    } cases[] = {
+        {"labs", SP::getOrvellaLabDirs, "Orvella/Labs"},
+        {"standard catalogues", SP::getLabLiteLabsDirectory, "Orvella/Labs/StandardLabCatalogs"},
+        {"lab settings", SP::getLabSettingsFolder, "Orvella/Labs/5"},
+        {"album companies", SP::getAlbumCompaniesProgramDirectory, "Orvella/Labs/5/AlbumCompanies"},
+        {"lab templates", [] { return SP::getLabDigitalTemplateDir(); }, "Orvella/Labs/LID5_Templates"},
+        {"another lab's templates",
+         [] { return SP::getLabDigitalTemplateDir("7"); },
+         "Orvella/Labs/LID7_Templates"},
+        {"price lists", SP::getPriceListDirectory, "Orvella/Price Lists"},
+        {"packages", SP::getPackageDirectory, "Orvella/Packages"},
+        {"projects", SP::getProjectDirectory, "Orvella/Projects"},
+        {"project names", SP::getProjectNameFileDirectory, "Orvella/Projects/ProjectNameFiles"},
+        {"billing keys", SP::getWebBillingPKDir, "Orvella/Web Billing/pk_storage"},
+        {"card data", SP::getWebBillingCDataDir, "Orvella/Web Billing/cdata_storage"},
+        {"template library", SP::getDigitalTemplateDir, "Orvella/Digital Templates"},
+        {"location album-co-dir",
+         [] { return SP::getSystemLocation("album-co-dir"); },
+         "Orvella/Labs/5/AlbumCompanies"},
+        {"location resource-dir",
+         [] { return SP::getSystemLocation("resource-dir"); },
+         "Orvella/Labs/5/resources"},
+        {"location help-dir", [] { return SP::getSystemLocation("help-dir"); }, "Orvella/help"},
+        {"location lab-lite-dir",
+         [] { return SP::getSystemLocation("lab-lite-dir"); },
+         "Orvella/Labs/StandardLabCatalogs"},
+        {"location lab-templates-dir",
+         [] { return SP::getSystemLocation("lab-templates-dir"); },
+         "Orvella/Labs/5/LID5_Templates"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.folder(), home(c.expected));
+        EXPECT_TRUE(QFileInfo(home(c.expected)).isDir());
+    }
+}
+
+TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
+{
+    useLab("5", "Bright Labs");
+    const struct
+    {
+        const char *name;
+        std::function<QString()> file;
+        const char *expected;
+        bool fileExists;
+    } cases[] = {
+        {"settings", SP::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", true},
+        {"billing", SP::getWebBillingFile, "Orvella/Web Billing/WebBilling.xml", false},
+        {"size correlations", SP::getLabAlbumSizeCorrelationsFile, "Orvella/Labs/5/SizeCorrelations", false},
+        {"do-not-order list", SP::getLabAlbumDoNotOrderSizeFile, "Orvella/Labs/5/DoNotOrderList", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString expected = home(c.expected);
+        EXPECT_EQ(c.file(), expected);
+        EXPECT_TRUE(QFileInfo(QFileInfo(expected).path()).isDir());
+        EXPECT_EQ(QFileInfo::exists(expected), c.fileExists);
+    }
+
+    // A side file already in the folder named after the lab is found there.
+    writeFile("Orvella/Labs/Bright Labs/SizeCorrelations", "sizes");
+    EXPECT_EQ(SP::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/Bright Labs/SizeCorrelations"));
+    EXPECT_EQ(SP::getLabAlbumDoNotOrderSizeFile(), home("Orvella/Labs/5/DoNotOrderList"));
+}
+
+TEST_F(SystemPreferencesPaths, AProjectFolderHoldsItsFileAndFolders)
+{
+    const QString project = home("Orvella/Projects/Wedding");
+    const struct
+    {
+        const char *name;
+        std::function<QString(const QString &)> path;
+    } folders[] = {
+        {"ImageData", SP::getImageDataDir},
+        {"thumbs", SP::getThumbsDir},
+        {"lowres", SP::getLowResDir},
+        {"size", SP::getHighResSizeDir},
+        {"event", SP::getEventDir},
+        {"crop-set", SP::getCropSetDir},
+    };
+    for (const auto &c : folders) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.path(project), project + "/" + c.name);
+        EXPECT_TRUE(QFileInfo(project + "/" + c.name).isDir());
+        EXPECT_TRUE(c.path(QString()).isNull());
+    }
+    EXPECT_EQ(SP::getProjectFile(project), project + "/project.xml");
+    EXPECT_FALSE(QFileInfo::exists(project + "/project.xml"));
+}
+
+TEST_F(SystemPreferencesPaths, ARemoteHostsDataHomeIsBelowTheMountRoot)
+{
+    const QString mountRoot = home("mnt");
+    SP::setRemoteMountRoot(mountRoot);
+    const RemoteHost studio("studio-pc", "Shared/Orvella");
+    SP::setCurrentHost(studio);
+
+    EXPECT_TRUE(SP::isCurrentHostRemote());
+    EXPECT_EQ(SP::getCurrentHost(), studio);
+    EXPECT_EQ(SP::getCurrentHost().toString(), "studio-pc: Orvella");
+    EXPECT_EQ(SP::getOrvellaHome(), mountRoot + "/studio-pc/Shared/Orvella");
+    EXPECT_TRUE(QFileInfo(mountRoot + "/studio-pc/Shared/Orvella").isDir());
+    EXPECT_EQ(SP::getProjectDirectory(), mountRoot + "/studio-pc/Shared/Orvella/Projects");
+    EXPECT_TRUE(SP::getTempUploadDir().startsWith(mountRoot + "/studio-pc/Shared/Orvella/Uploads/"));
+    // The local-only files stay local.
+    EXPECT_EQ(SP::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
+    EXPECT_EQ(SP::getDigitalTemplateDir(), home("Orvella/Digital Templates"));
+    EXPECT_EQ(SP::getSystemLocation("help-dir"), home("Orvella/help"));
+
+    SP::setCurrentHost(SP::LOCAL_HOST());
+    EXPECT_FALSE(SP::isCurrentHostRemote());
+    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+}
+
+TEST_F(SystemPreferencesPaths, OnlyAHostEqualToTheLocalOneIsLocal)
+{
+    const struct
+    {
+        const char *name;
+        std::function<Host()> host;
+        bool remote;
+    } cases[] = {
+        {"the local host", [] { return SP::LOCAL_HOST(); }, false},
+        {"a remote record naming the local computer and folder",
+         [] { return RemoteHost("Local Computer", SP::ORVELLA_HOME_DIRECTORY()); },
+         false},
+        {"the local name with another folder",
+         [] { return RemoteHost("Local Computer", "/elsewhere"); },
+         true},
+        {"another name with the local folder",
+         [] { return RemoteHost("studio", SP::ORVELLA_HOME_DIRECTORY()); },
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SP::setCurrentHost(c.host());
+        EXPECT_EQ(SP::isCurrentHostRemote(), c.remote);
+    }
+}
+
+TEST_F(SystemPreferencesPaths, EveryUploadFolderIsNew)
+{
+    constexpr int threadCount = 4;
+    constexpr int foldersEach = 10;
+    std::mutex foldersMutex;
+    QSet<QString> folders;
+    std::latch start(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&] {
+            start.arrive_and_wait();
+            for (int i = 0; i < foldersEach; ++i) {
+                const QString folder = SP::getTempUploadDir();
+                std::lock_guard lock(foldersMutex);
+                folders.insert(folder);
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+
+    EXPECT_EQ(folders.size(), threadCount * foldersEach);
+    for (const QString &folder : folders) {
+        EXPECT_EQ(QFileInfo(folder).path(), home("Orvella/Uploads"));
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        bool number = false;
+        QFileInfo(folder).fileName().toLongLong(&number);
+        EXPECT_TRUE(number) << folder.toStdString();
+    }
+}
+
+TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)
+{
+    for (const QString &id :
+         {QString(), QString(""), QString(".."), QString("../Escape"), QString("a/b"), QString("a\\b")}) {
+        SCOPED_TRACE(id.toStdString());
+        useLab(id, "Bright Labs");
+        EXPECT_TRUE(SP::getLabSettingsFolder().isNull());
+        EXPECT_TRUE(SP::getAlbumCompaniesProgramDirectory().isNull());
+        EXPECT_TRUE(SP::getLabDigitalTemplateDir().isNull());
+        EXPECT_TRUE(SP::getLabDigitalTemplateDir(id).isNull());
+        EXPECT_TRUE(SP::getLabAlbumSizeCorrelationsFile().isNull());
+        for (const char *location : {"album-co-dir", "resource-dir", "lab-templates-dir"})
+            EXPECT_TRUE(SP::getSystemLocation(location).isNull()) << location;
+    }
+    EXPECT_EQ(test::namesIn(home("Orvella")), QStringList{"Labs"});
+    EXPECT_TRUE(test::namesIn(home("Orvella/Labs")).isEmpty());
+
+    ImageMain::setLab(nullptr);
+    EXPECT_TRUE(SP::getLabSettingsFolder().isNull());
+    EXPECT_TRUE(SP::getSystemLocation("resource-dir").isNull());
+}
+
+TEST_F(SystemPreferencesPaths, ALabNameThatIsNoPlainNameSkipsTheEarlierPlace)
+{
+    writeFile("Escape/SizeCorrelations", "outside the data home");
+    useLab("5", "../../Escape");
+
+    EXPECT_EQ(SP::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/5/SizeCorrelations"));
+}
+
+TEST_F(SystemPreferencesPaths, TheInstallationFolderIsAnnouncedOrTheWorkingFolder)
+{
+    EXPECT_EQ(SP::getInstallDirectory(), QDir::currentPath());
+    EXPECT_FALSE(SP::isNetworkLaunched());
+    EXPECT_TRUE(SP::getApplicationName().isNull());
+    EXPECT_TRUE(SP::getSystemLaxFile().isNull());
+    {
+        const ScopedEnvironment cache(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
+        const ScopedEnvironment version(SP::NETWORK_LAUNCHER_VERSION_VARIABLE, "1.0");
+        EXPECT_EQ(SP::getInstallDirectory(), home("cache"));
+        EXPECT_TRUE(SP::isNetworkLaunched());
+        EXPECT_EQ(SP::getLabLiteLabsDirectory(), home("cache/labs"));
+        EXPECT_TRUE(QFileInfo(home("cache/labs")).isDir());
+
+        const ScopedEnvironment announced(SP::INSTALL_DIR_VARIABLE, home("install"));
+        EXPECT_EQ(SP::getInstallDirectory(), home("install"));
+    }
+}
+
+TEST_F(SystemPreferencesPaths, TheUpdateLocationsNameTheirFolders)
+{
+    const ScopedEnvironment announced(SP::INSTALL_DIR_VARIABLE, home("install"));
+    const struct
+    {
+        QString name;
+        QString expected; // null: none
+    } cases[] = {
+        {"lab-settings-dir", home("install")},
+        {"user-home", homePath()},
+        {"help-dir", home("Orvella/help")},
+        {"resource-dir", QString()}, // no lab loaded
+        {"album-co-dir", QString()},
+        {"no-such-location", QString()},
+        {QString(), QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(SP::getSystemLocation(c.name), c.expected);
+    }
+}
+
+} // namespace
+} // namespace orvella

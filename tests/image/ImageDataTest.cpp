@@ -1,0 +1,288 @@
+#include "image/ImageData.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImageProject.h"
+#include "image/CropSet.h"
+#include "base/settings/SystemPreferences.h"
+#include "base/XmlUtils.h"
+
+#include "support/OutsideTool.h"
+#include "support/TempHomeTest.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class ImageDataTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+        ASSERT_TRUE(QDir().mkpath(m_folder));
+        m_project = std::make_unique<ImageProject>(m_folder);
+    }
+
+    std::unique_ptr<ImageData> makeRecord(const QString &name = QStringLiteral("IMG_0001.JPG"))
+    {
+        auto record = std::make_unique<ImageData>(m_folder, name, QStringLiteral("/photos/") + name,
+                                                  1700000000000, m_project.get());
+        record->setImageID(QStringLiteral("31700000000123"));
+        return record;
+    }
+
+    std::unique_ptr<ImageData> readBack(const QString &file)
+    {
+        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
+        EXPECT_TRUE(document.ok()) << document.errorMessage().toStdString();
+        if (!document)
+            return nullptr;
+        IoResult<std::unique_ptr<ImageData>> record =
+            ImageData::fromXml(m_folder, document.value()->document_element(), m_project.get());
+        EXPECT_TRUE(record.ok()) << record.errorMessage().toStdString();
+        return record ? std::move(record).value() : nullptr;
+    }
+
+    static QByteArray readAll(const QString &file)
+    {
+        QFile in(file);
+        EXPECT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        return in.readAll();
+    }
+
+    QString m_folder;
+    std::unique_ptr<ImageProject> m_project;
+};
+
+TEST_F(ImageDataTest, RecordFileHoldsEveryFieldInOrderAndReadsBackEqual)
+{
+    std::unique_ptr<ImageData> record = makeRecord();
+    record->setHighResSize(QSize(4000, 6000));
+    record->setHighResOriginalSize(QSize(6000, 4000));
+    record->setExifData({{QStringLiteral("DateTimeOriginal"), QStringLiteral("2024:01:02 10:10:10")},
+                         {QStringLiteral("Make"), QStringLiteral("Cam\x01" "era")}});
+    auto first = std::make_shared<CropSet>(11, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.05, 3);
+    first->setImageSizeID(QStringLiteral("P57"));
+    auto second = std::make_shared<CropSet>(12, std::make_shared<QRectF>(0, 0, 1, 1), 1, 5, 0, -1);
+    record->addCropSet(first);
+    record->addCropSet(second);
+    record->addEvent(QStringLiteral("size"), QStringLiteral("4000 6000"));
+    for (int i = 0; i < 5; ++i)
+        record->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
+    EXPECT_DOUBLE_EQ(record->getImageRotation(), 90.0);
+
+    const QString file = m_folder + QStringLiteral("/ImageData/31700000000123.xml");
+    EXPECT_EQ(record->getDataFile(), file);
+    ASSERT_TRUE(QFile::exists(file));
+    const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
+    ASSERT_TRUE(document.ok());
+    const pugi::xml_node root = document.value()->document_element();
+    EXPECT_STREQ(root.name(), "image-data");
+    std::vector<std::string> names;
+    for (const pugi::xml_node &child : root.children()) {
+        if (child.type() == pugi::node_element)
+            names.emplace_back(child.name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"trash", "image-name", "image-id", "image-original-file",
+                                               "image-import-id", "size", "orig-size", "crop-sets", "events",
+                                               "exif-data"}));
+    int rotateEvents = 0;
+    for (const pugi::xml_node &event : root.child("events").children("event"))
+        rotateEvents += std::string(event.text().get()) == "rotate 90";
+    EXPECT_EQ(rotateEvents, 5);
+    EXPECT_STREQ(root.child("events").child("event").text().get(), "size 4000 6000");
+
+    const std::unique_ptr<ImageData> back = readBack(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getName(), record->getName());
+    EXPECT_EQ(back->getID(), record->getID());
+    EXPECT_EQ(back->getOriginalFile(), record->getOriginalFile());
+    EXPECT_EQ(back->getImportInstanceTimeStamp(), 1700000000000);
+    EXPECT_FALSE(back->isTrash());
+    EXPECT_EQ(back->getHighResSize(), record->getHighResSize());
+    EXPECT_EQ(back->getHighResOriginalSize(), record->getHighResOriginalSize());
+    EXPECT_EQ(back->getRotationCount(), 5);
+    EXPECT_EQ(back->getSizeEvent(), QLatin1String("size 4000 6000"));
+    EXPECT_EQ(back->getEvents(), record->getEvents());
+    EXPECT_EQ(back->getExifData(), record->getExifData());
+    EXPECT_EQ(back->getExif(QStringLiteral("Make")), QLatin1String("Camera"));
+    EXPECT_EQ(back->getExif(QStringLiteral("Absent")), QLatin1String(""));
+    ASSERT_EQ(back->getCropSetList().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CropSet &expected = *record->getCropSetList()[i];
+        const CropSet &actual = *back->getCropSetList()[i];
+        EXPECT_EQ(actual.toSaveToken(), expected.toSaveToken());
+    }
+    EXPECT_EQ(back->getCropSet(11), back->getCropSetList()[0]);
+    EXPECT_TRUE(back->isUsedInComposite());
+}
+
+TEST_F(ImageDataTest, UnreadableCropMaskIsSkippedAndWrittenBackUnchanged)
+{
+    const QByteArray bad = "<crop-set><crop-set-id>7</crop-set-id><crop-set-x0>left</crop-set-x0></crop-set>";
+    const QString file = m_folder + QStringLiteral("/ImageData/5abc.xml");
+    writeFile(QDir(homePath()).relativeFilePath(file),
+              "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
+              "<image-id>5abc</image-id><image-original-file>/a.jpg</image-original-file>"
+              "<image-import-id>1</image-import-id><size>30 20</size><orig-size/>"
+              "<crop-sets>" + bad +
+              "<crop-set><crop-set-id>8</crop-set-id><crop-set-x0>0.0</crop-set-x0><crop-set-y0>0.0</crop-set-y0>"
+              "<crop-set-width>1.0</crop-set-width><crop-set-height>1.0</crop-set-height>"
+              "<crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
+              "<crop-set-parent>1</crop-set-parent><order-number>-1</order-number>"
+              "<crop-set-image-size-id>null</crop-set-image-size-id></crop-set></crop-sets>"
+              "<events><event>rotate\t -90</event><event>rotate  -90</event></events><exif-data/></image-data>");
+
+    testing::internal::CaptureStdout();
+    const std::unique_ptr<ImageData> record = readBack(file);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                  "CANNOT READ CROPSET FROM IMAGEDATA XML FILE! BAD cSET VALUE!"),
+              std::string::npos);
+    ASSERT_TRUE(record);
+    ASSERT_EQ(record->getCropSetList().size(), 1);
+    EXPECT_EQ(record->getCropSetList()[0]->getId(), 8);
+    EXPECT_EQ(record->getRotationCount(), -2);
+    EXPECT_FALSE(record->getHighResOriginalSize().has_value());
+
+    ASSERT_TRUE(record->saveData().ok());
+    const QByteArray saved = readAll(file);
+    const qsizetype good = saved.indexOf("<crop-set-id>8</crop-set-id>");
+    const qsizetype kept = saved.indexOf("<crop-set-x0>left</crop-set-x0>");
+    EXPECT_GT(good, 0);
+    EXPECT_GT(kept, good) << saved.constData();
+    const std::unique_ptr<ImageData> again = readBack(file);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->getCropSetList().size(), 1);
+    again->saveData();
+    EXPECT_EQ(readAll(file), saved);
+}
+
+TEST_F(ImageDataTest, UnknownSizeIsAnEmptyElementAndABadSizeFails)
+{
+    std::unique_ptr<ImageData> record = makeRecord();
+    ASSERT_TRUE(record->saveData(true).ok());
+    const QString file = record->getDataFile();
+    EXPECT_TRUE(readAll(file).contains("<size></size>") || readAll(file).contains("<size />"));
+    const std::unique_ptr<ImageData> back = readBack(file);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(back->getHighResSize().has_value());
+    EXPECT_TRUE(back->isTrash());
+
+    pugi::xml_document document;
+    document.load_string("<image-data><image-import-id>1</image-import-id><size>wide high</size></image-data>");
+    EXPECT_FALSE(ImageData::fromXml(m_folder, document.document_element(), m_project.get()).ok());
+}
+
+TEST_F(ImageDataTest, NamesAndIdentifiers)
+{
+    const struct
+    {
+        const char *name;
+        double version;
+        const char *id;
+        const char *saving;
+        const char *noExt;
+    } cases[] = {
+        {"a.b.jpg", 1.3, "31700000000123", "31700000000123", "a.b"},
+        {"a.b.jpg", 1.2, "a.b.jpg", "a.b_jpg", "a.b"},
+        {"plain", 1.0, "plain", "plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_project->setProjectFileVersion(c.version);
+        const std::unique_ptr<ImageData> record = makeRecord(QLatin1String(c.name));
+        EXPECT_EQ(record->getID(), QLatin1String(c.id));
+        EXPECT_EQ(record->getImageNameForSavingFiles(), QLatin1String(c.saving));
+        EXPECT_EQ(record->getImageNameNoExt(), QLatin1String(c.noExt));
+    }
+    m_project->setProjectFileVersion(1.3);
+    const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("a\\b/c:d*e?f<g>h|i~j\"k.jpg"));
+    EXPECT_EQ(record->getImageNameNoSpeicalChars(), QLatin1String("a-b-c-d-e-f-g-h-i-j-k.jpg"));
+    EXPECT_EQ(record->getImageNameNoSpeicalChars().size(), record->getName().size());
+    EXPECT_EQ(record->getOriginalFileName(), QLatin1String("a\\b/c:d*e?f<g>h|i~j\"k.jpg").mid(4));
+
+    const QString firstId = ImageData::generateImageID();
+    EXPECT_NE(ImageData::generateImageID(), firstId);
+}
+
+TEST_F(ImageDataTest, RotationCountsAndDefaultCropTypes)
+{
+    const struct
+    {
+        int turns;
+        double degrees;
+    } turns[] = {{5, 90}, {-6, -180}, {4, 0}, {-1, -90}};
+    for (const auto &c : turns) {
+        SCOPED_TRACE(c.turns);
+        std::unique_ptr<ImageData> record = makeRecord();
+        for (int i = 0; i < std::abs(c.turns); ++i)
+            record->addEvent(QStringLiteral("rotate"), c.turns > 0 ? QStringLiteral("90") : QStringLiteral("-90"));
+        EXPECT_DOUBLE_EQ(record->getImageRotation(), c.degrees);
+        EXPECT_EQ(record->getEvents().size(), std::abs(c.turns));
+    }
+
+    const struct
+    {
+        QSize size;
+        int type;
+    } types[] = {{{1000, 1100}, 2}, {{950, 1000}, 2}, {{1000, 1000}, 3}, {{1000, 1050}, 3},
+                 {{1049, 1000}, 3}, {{1050, 1000}, 1}, {{3000, 2000}, 1}};
+    for (const auto &c : types) {
+        SCOPED_TRACE(testing::Message() << c.size.width() << "x" << c.size.height());
+        EXPECT_EQ(ImageData::getDefaultCropType(c.size), c.type);
+    }
+}
+
+TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
+{
+    std::unique_ptr<ImageData> record = makeRecord();
+    record->setHighResSize(QSize(3000, 2000));
+    const std::shared_ptr<CropSet> first = record->getFirstCropSet();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(record->getCropSetList().size(), 1);
+    EXPECT_EQ(first->getCropType(), CropSet::CROP_HORIZONTAL);
+    EXPECT_DOUBLE_EQ(first->getWidth(), 1.0);
+    EXPECT_DOUBLE_EQ(first->getHeight(), 1.0);
+    EXPECT_TRUE(readAll(record->getDataFile()).contains("<crop-set-id>"));
+
+    SystemPreferences::setDefaultCropSetAR(1.25);
+    const std::shared_ptr<CropSet> fitted = record->createDefaultCropSet();
+    EXPECT_NEAR(fitted->getCropSetAspectRatio(QSize(3000, 2000)), 1.25, 1e-9);
+    EXPECT_EQ(record->getCropSetList().size(), 1);
+
+    record->removeAllCropSets();
+    EXPECT_TRUE(record->getCropSetList().isEmpty());
+    EXPECT_FALSE(record->getCropSet(first->getId()));
+}
+
+TEST_F(ImageDataTest, TemplateFormReadsBack)
+{
+    std::unique_ptr<ImageData> record = makeRecord();
+    record->setHighResSize(QSize(2000, 3000));
+    record->setHighResOriginalSize(QSize(3000, 2000));
+    record->addEvent(QStringLiteral("rotate"), QStringLiteral("-90"));
+    pugi::xml_document document;
+    pugi::xml_node area = document.append_child("ImageArea");
+    record->appendTemplateImageDataXML(area);
+    EXPECT_STREQ(area.child("TemplateImageRotation").text().get(), "-90.0");
+    IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ(back.value()->getName(), record->getName());
+    EXPECT_EQ(back.value()->getHighResSize(), record->getHighResSize());
+    EXPECT_EQ(back.value()->getHighResOriginalSize(), record->getHighResOriginalSize());
+    EXPECT_EQ(back.value()->getRotationCount(), -1);
+}
+
+} // namespace
+} // namespace orvella

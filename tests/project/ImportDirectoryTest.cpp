@@ -1,0 +1,225 @@
+#include "project/ImportDirectory.h"
+
+#include "project/ImportInstance.h"
+#include "project/group/UnGroupedImageGroup.h"
+
+#include "project/ImportTestKit.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class ImportDirectoryTest : public test::ImportTestKit
+{
+protected:
+    std::shared_ptr<ImportDirectory> importFolder(const QString &relative, bool subFolders = false)
+    {
+        auto import = ImportDirectory::importFolder(
+            pathInHome(QStringLiteral("camera/") + relative), m_project.get(), nullptr, subFolders, nullptr);
+        import->join();
+        return import;
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (const auto &image : m_project->getList())
+            list << image->getName();
+        return list;
+    }
+
+    int shownWithText(const QString &part) const
+    {
+        int count = 0;
+        for (const auto &shown : test::ScriptedUser::current().shown())
+            count += shown.message.text.contains(part) ? 1 : 0;
+        return count;
+    }
+};
+
+TEST_F(ImportDirectoryTest, AFolderImportsItsJpegAndTiffFilesAndRecordsTheImport)
+{
+    photo(QStringLiteral("trip/a.jpg"));
+    photo(QStringLiteral("trip/b.TIFF"));
+    photo(QStringLiteral("trip/c.png"));
+    writeFile(QStringLiteral("camera/trip/notes.txt"), "notes");
+    auto import = ImportDirectory::importFolder(
+        pathInHome(QStringLiteral("camera/trip")), m_project.get(), nullptr, false, nullptr);
+    bool titled = false;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        titled = titled || widget->windowTitle() == QStringLiteral("Adding 2 images");
+    EXPECT_TRUE(titled);
+    import->join();
+    ASSERT_TRUE(import->isStarted());
+    EXPECT_EQ(import->files().size(), 2);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.TIFF")}));
+    ASSERT_TRUE(waitForGenerator());
+    m_project->waitForSaves();
+
+    ASSERT_EQ(m_project->getImportInstances().size(), 1u);
+    const qint64 stamp = m_project->getImportInstances().front()->getTimeStamp();
+    const auto project = readXml(m_project->getProjectDir() + QStringLiteral("/project.xml"));
+    const pugi::xml_node instance = project->document_element().child("import-instance");
+    ASSERT_TRUE(instance);
+    EXPECT_EQ(QString::fromUtf8(instance.child("original-folder").text().get()),
+              QFileInfo(pathInHome(QStringLiteral("camera/trip"))).absoluteFilePath());
+    EXPECT_STREQ(instance.child("original-folder").attribute("writeable").value(), "true");
+    EXPECT_EQ(QString::fromUtf8(instance.child("time-stamp").text().get()), QString::number(stamp));
+    for (const auto &image : m_project->getList()) {
+        EXPECT_EQ(image->getImportInstanceTimeStamp(), stamp);
+        EXPECT_TRUE(QFileInfo::exists(lowResOf(*image))) << image->getName().toStdString();
+    }
+}
+
+TEST_F(ImportDirectoryTest, TheUnrankedGroupFileListsEveryImportedImageOnceTheImportEnds)
+{
+    photo(QStringLiteral("rank/a.jpg"));
+    photo(QStringLiteral("rank/b.jpg"));
+    photo(QStringLiteral("rank/c.jpg"));
+    importFolder(QStringLiteral("rank"));
+
+    const auto group = readXml(m_project->getGroupFile(QStringLiteral("Ranking - Maybe")));
+    QStringList listed;
+    for (const pugi::xml_node &name : group->document_element().child("image-list").children("image-name"))
+        listed << QString::fromUtf8(name.text().get());
+    QStringList ids;
+    for (const auto &image : m_project->getList())
+        ids << image->getID();
+    EXPECT_EQ(listed, ids);
+    EXPECT_EQ(listed.size(), 3);
+}
+
+TEST_F(ImportDirectoryTest, SubFoldersFollowTheFilesOfEachFolderInNaturalOrder)
+{
+    photo(QStringLiteral("set/IMG_10.JPG"));
+    photo(QStringLiteral("set/IMG_2.JPG"));
+    photo(QStringLiteral("set/deeper/IMG_1.jpg"));
+    photo(QStringLiteral("set/deeper/more/x.jpg"));
+    const QString root = pathInHome(QStringLiteral("camera/set"));
+    const auto shortNames = [](const QStringList &files) {
+        QStringList list;
+        for (const QString &file : files)
+            list << QFileInfo(file).fileName();
+        return list;
+    };
+    EXPECT_EQ(shortNames(ImportDirectory::getFileList(root, false)),
+              (QStringList{QStringLiteral("IMG_2.JPG"), QStringLiteral("IMG_10.JPG")}));
+    EXPECT_EQ(shortNames(ImportDirectory::getFileList(root, true)),
+              (QStringList{QStringLiteral("IMG_2.JPG"),
+                           QStringLiteral("IMG_10.JPG"),
+                           QStringLiteral("IMG_1.jpg"),
+                           QStringLiteral("x.jpg")}));
+}
+
+TEST_F(ImportDirectoryTest, FoldersAndChoicesWithoutImagesRecordNoImport)
+{
+    ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("camera/empty"))));
+    writeFile(QStringLiteral("camera/texts/a.txt"), "a");
+    const auto empty = importFolder(QStringLiteral("empty"));
+    const auto texts = importFolder(QStringLiteral("texts"));
+    auto chosen = ImportDirectory::importFiles(
+        {pathInHome(QStringLiteral("camera/texts/a.txt"))}, m_project.get(), nullptr, nullptr);
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Incorrect type.")) == 1; }));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("No images found!")), 2);
+    EXPECT_FALSE(empty->isStarted() || texts->isStarted() || chosen->isStarted());
+    EXPECT_TRUE(m_project->getImportInstances().empty());
+    EXPECT_TRUE(m_project->getList().empty());
+}
+
+TEST_F(ImportDirectoryTest, AClashProposesTheNextFreeNameAndRememberRenamesLaterClashesSilently)
+{
+    photo(QStringLiteral("first/IMG_0001.JPG"));
+    photo(QStringLiteral("first/img_0001_1.jpg"));
+    importFolder(QStringLiteral("first"));
+    photo(QStringLiteral("second/IMG_0001.JPG"));
+    photo(QStringLiteral("third/IMG_0001_1.JPG"));
+    test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {2, true, QString()});
+    auto import = ImportDirectory::importFiles({pathInHome(QStringLiteral("camera/second/IMG_0001.JPG")),
+                                                pathInHome(QStringLiteral("camera/third/IMG_0001_1.JPG"))},
+                                               m_project.get(),
+                                               nullptr,
+                                               nullptr);
+    import->join();
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Rename Image?")), 1)
+        << "the second clash is renamed without asking";
+    EXPECT_EQ(shownWithText(QStringLiteral("You can rename this image to:<p> <p>IMG_0001_2.JPG")), 1);
+    EXPECT_TRUE(names().contains(QStringLiteral("IMG_0001_2.JPG")));
+    EXPECT_TRUE(names().contains(QStringLiteral("IMG_0001_1_1.JPG")));
+    EXPECT_TRUE(QFileInfo::exists(pathInHome(QStringLiteral("camera/second/IMG_0001.JPG"))));
+}
+
+TEST_F(ImportDirectoryTest, SkipRemembersAndCancelStopsTheImport)
+{
+    photo(QStringLiteral("a/one.jpg"));
+    photo(QStringLiteral("a/two.jpg"));
+    importFolder(QStringLiteral("a"));
+    test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {1, true, QString()});
+    importFolder(QStringLiteral("a"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Rename Image?")), 1);
+    EXPECT_EQ(names().size(), 2);
+
+    test::ScriptedUser::install().get()->answer(QStringLiteral("Rename Image?"), {0, false, QString()});
+    const auto cancelled = importFolder(QStringLiteral("a"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Rename Image?")), 1);
+    EXPECT_FALSE(cancelled->isContinuing());
+    EXPECT_EQ(names().size(), 2);
+}
+
+TEST_F(ImportDirectoryTest, ForbiddenCharactersBecomeUnderscoresAndTheOriginalKeepsItsName)
+{
+    const QString file = photo(QStringLiteral("odd/a:b~c.jpg"));
+    importFolder(QStringLiteral("odd"));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("a_b_c.jpg")});
+    EXPECT_EQ(m_project->getList().front()->getOriginalFile(), file);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(ImportDirectory::safeName(QStringLiteral("\\/:*?\"<>|~x")), QStringLiteral("__________x"));
+}
+
+TEST_F(ImportDirectoryTest, AFileTheQuickPassCannotReadIsNotAdded)
+{
+    writeFile(QStringLiteral("camera/bad/broken.jpg"), "not a picture at all");
+    photo(QStringLiteral("bad/good.jpg"));
+    importFolder(QStringLiteral("bad"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Bad Image File!")), 1);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
+}
+
+TEST_F(ImportDirectoryTest, AFileGoneWhenItsTurnComesIsReportedAndSkipped)
+{
+    photo(QStringLiteral("first/a1.jpg"));
+    importFolder(QStringLiteral("first"));
+    photo(QStringLiteral("next/a1.jpg"));
+    const QString later = photo(QStringLiteral("next/b2.jpg"));
+    photo(QStringLiteral("next/c3.jpg"));
+    // While the clash of a1.jpg is asked about, b2.jpg disappears.
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == QStringLiteral("Rename Image?"))
+            QFile::remove(later);
+    });
+    test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {1, false, QString()});
+    importFolder(QStringLiteral("next"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("File not found!")), 1);
+    EXPECT_EQ(shownWithText(later), 1);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("a1.jpg"), QStringLiteral("c3.jpg")}));
+}
+
+TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator)
+{
+    for (int i = 0; i < 5; ++i)
+        photo(QStringLiteral("many/m%1.jpg").arg(i));
+    auto import = ImportDirectory::importFolder(
+        pathInHome(QStringLiteral("camera/many")), m_project.get(), nullptr, false, nullptr);
+    import->stopImport();
+    import->join();
+    EXPECT_LT(names().size(), 5);
+    EXPECT_TRUE(importer().isActive());
+    m_project->waitForSaves();
+    EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
+}
+
+} // namespace
+} // namespace orvella

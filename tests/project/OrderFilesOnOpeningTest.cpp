@@ -1,0 +1,73 @@
+#include "shell/ImageMain.h"
+#include "project/ImageProject.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
+
+#include "support/ProjectFixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class OrderFilesOnOpeningTest : public test::ProjectFixture
+{
+};
+
+TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWrittenAgainWithACopyKept)
+{
+    const QString folderName = QStringLiteral("03042024101112");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Orders", "56", "42", "1.3", 1, 1));
+    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
+              "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
+              "<image-id>2001</image-id><image-original-file>/photos/a.jpg</image-original-file>"
+              "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400</orig-size>"
+              "<crop-sets><crop-set><crop-set-id>555</crop-set-id><crop-set-x0>0.0</crop-set-x0>"
+              "<crop-set-y0>0.0</crop-set-y0><crop-set-width>1.0</crop-set-width><crop-set-height>1.0"
+              "</crop-set-height><crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
+              "<crop-set-parent>1</crop-set-parent><order-number>1</order-number></crop-set></crop-sets>"
+              "<events><event/></events><exif-data/></image-data>");
+    const QByteArray order
+        = "<?xml "
+          "version=\"1.0\"?><orvella-order><order-number>1</order-number><order-version>5.7</order-version>"
+          "<order-name>Order1</order-name><master-paper-type-id></master-paper-type-id><image-info>"
+          "<name>2001</name><image-sizes>"
+          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>4x6</description>"
+          "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
+          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>5x7</description>"
+          "<width>5.0</width><height>7.0</height><size-id>5x7</size-id><qty>3</qty></image-size>"
+          "</image-sizes></image-info></orvella-order>";
+    const QString orderFile
+        = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
+    ImageMain::setLab(makeLab("42"));
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ImageProject &project = *opened.project;
+    project.waitForSaves();
+    EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
+    EXPECT_TRUE(
+        test::ScriptedUser::current().shown().back().message.text.contains("Order1 - a.jpg, 5x7 x 3"));
+
+    Order *current = project.getCurrentOrder();
+    ASSERT_TRUE(current);
+    const std::shared_ptr<ImageData> image = project.getImageData(QStringLiteral("2001"));
+    ASSERT_TRUE(image);
+    const std::shared_ptr<CropSet> crop = image->getCropSet(555);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("4x6"))), 2);
+
+    current->updateQty(image, crop, project.getLab()->getImageSize(QStringLiteral("8x10")), 1);
+    EXPECT_EQ(fileBytes(orderFile + QStringLiteral(".bak")), order);
+    const QByteArray rewritten = fileBytes(orderFile);
+    EXPECT_TRUE(rewritten.contains("<size-id>8x10</size-id>"));
+    EXPECT_FALSE(rewritten.contains("5x7"));
+}
+
+} // namespace
+} // namespace orvella

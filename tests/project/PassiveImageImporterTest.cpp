@@ -1,0 +1,264 @@
+#include "project/PassiveImageImporter.h"
+
+#include "project/group/TrashGroup.h"
+#include "image/CropSet.h"
+#include "image/JpegCodec.h"
+
+#include "project/ImportTestKit.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QMutexLocker>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class PassiveImageImporterTest : public test::ImportTestKit
+{
+protected:
+    // The quick pass of one file, the generator kept suspended as an import keeps it.
+    std::shared_ptr<ImageData> quickPass(const QString &file)
+    {
+        importer().suspendImport();
+        ImageResult<std::shared_ptr<ImageData>> added = m_project->importImage(file, 1700000000000);
+        EXPECT_TRUE(added.ok()) << added.errorMessage().toStdString();
+        return added ? added.value() : nullptr;
+    }
+
+    static QSize jpegSize(const QString &file)
+    {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            return QSize();
+        const ImageResult<QSize> size = JpegCodec::readSize(in.readAll());
+        return size ? size.value() : QSize();
+    }
+};
+
+TEST_F(PassiveImageImporterTest, BuildsProxiesAtTheSettingsSizesAndAddsTheDefaultCropMaskAfterResuming)
+{
+    const std::shared_ptr<ImageData> image = quickPass(photo(QStringLiteral("a.jpg"), QSize(800, 400)));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(importer().contains(*image));
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*image))) << "no proxy may be built while suspended";
+
+    importer().resumeImport();
+    ASSERT_TRUE(waitForGenerator());
+
+    EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 100));
+    EXPECT_EQ(jpegSize(image->getThumbFile()), QSize(60, 30));
+    EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(800, 400)));
+    ASSERT_EQ(image->getCropSetList().size(), 1);
+    const auto record = readXml(image->getDataFile());
+    EXPECT_TRUE(record->document_element().child("crop-sets").child("crop-set"));
+    EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
+              QStringLiteral("800 400"));
+}
+
+TEST_F(PassiveImageImporterTest, TheProxiesAreBuiltWhileTheGuiThreadTakesNoEvents)
+{
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (int i = 0; i < 3; ++i)
+        images.push_back(quickPass(photo(QStringLiteral("p%1.jpg").arg(i))));
+    importer().resumeImport();
+    // The GUI thread takes no events while it waits: work handed to it could not run.
+    const QDeadlineTimer deadline(20000);
+    const auto allBuilt = [&] {
+        return std::all_of(images.begin(), images.end(), [this](const auto &image) {
+            return QFileInfo::exists(lowResOf(*image));
+        });
+    };
+    while (!allBuilt() && !deadline.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(allBuilt());
+    EXPECT_TRUE(waitForGenerator());
+}
+
+TEST_F(PassiveImageImporterTest, ACorruptOriginalOfThisImportIsReportedAndRemovedWhileTheFileStays)
+{
+    const QString file = photo(QStringLiteral("cut.jpg"), QSize(1200, 900), QSize(160, 120));
+    truncate(file, 0.6);
+    const std::shared_ptr<ImageData> image = quickPass(file);
+    ASSERT_TRUE(image) << "the quick pass reads only the header and the preview";
+    ASSERT_TRUE(m_project->getAllGroup().contains(image));
+
+    importer().resumeImport();
+    ASSERT_TRUE(waitUntil([&] { return !m_project->getImageData(image->getID()); }));
+    EXPECT_FALSE(m_project->getAllGroup().contains(image));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), 1);
+    EXPECT_TRUE(QFileInfo::exists(file));
+    const auto shown = test::ScriptedUser::current().shown();
+    const auto corrupt = std::find_if(shown.begin(), shown.end(), [](const auto &s) {
+        return s.message.title == QStringLiteral("Image Is Corrupted!");
+    });
+    ASSERT_NE(corrupt, shown.end());
+    EXPECT_EQ(corrupt->buttons,
+              (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")}));
+}
+
+TEST_F(PassiveImageImporterTest, ClosingWhileTheGeneratorWaitsForAnAnswerEndsItsWorker)
+{
+    const QString file = photo(QStringLiteral("cut.jpg"), QSize(1200, 900));
+    truncate(file, 0.6);
+    quickPass(file);
+    bool closed = false;
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == QStringLiteral("Image Is Corrupted!") && !closed) {
+            closed = true;
+            m_project->terminateImport();
+        }
+    });
+    importer().resumeImport();
+    ASSERT_TRUE(waitUntil([&] { return closed; }));
+    EXPECT_FALSE(m_project->getRunningImageImporter());
+}
+
+TEST_F(PassiveImageImporterTest, ACorruptOriginalQueuedByTheProxyCheckKeepsItsRecord)
+{
+    const QString file = photo(QStringLiteral("old.jpg"), QSize(1200, 900));
+    auto image = std::make_shared<ImageData>(
+        m_project->getProjectDir(), QStringLiteral("old.jpg"), file, 7, m_project.get());
+    image->setImageID(ImageData::generateImageID());
+    m_project->addImage(image);
+    truncate(file, 0.5);
+
+    m_project->runProxyCheck(m_project->getList(), true);
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Image Is Corrupted!")) == 1; }));
+    ASSERT_TRUE(waitForGenerator());
+    EXPECT_TRUE(m_project->getAllGroup().contains(image));
+    EXPECT_TRUE(m_project->getImageData(image->getID()));
+}
+
+TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLookForLostOriginals)
+{
+    const QString folderName = QStringLiteral("02032021040507");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Check", "457", "42", "1.3", 1, 1));
+    writeRecordFile(folderName, "2001", "here.jpg");
+    writeRecordFile(folderName, "2002", "lost.jpg");
+    // The fixture's records name /photos/<name>; the first one's original exists elsewhere.
+    const QString here = photo(QStringLiteral("here.jpg"));
+    const QString recordFile = folder + QStringLiteral("/ImageData/2001.xml");
+    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
+              fileBytes(recordFile).replace("/photos/here.jpg", here.toUtf8()));
+    writeOrderFile(folderName, 1, "Order1");
+    ImageMain::setLab(makeLab(QStringLiteral("42")));
+    test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {1, false, QString()});
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2001"); }));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
+    EXPECT_FALSE(QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2002"));
+    EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
+    opened.project->terminateImport();
+}
+
+TEST_F(PassiveImageImporterTest, ProcessingAQueuedRecordAtOnceLeavesNothingForTheWorker)
+{
+    const std::shared_ptr<ImageData> image = quickPass(photo(QStringLiteral("now.jpg")));
+    EXPECT_TRUE(m_project->loadImageNow(*image));
+    EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
+    EXPECT_FALSE(importer().contains(*image));
+    EXPECT_EQ(importer().load(*image), PassiveImageImporter::LOADED);
+    EXPECT_EQ(image->getCropSetList().size(), 1) << "processed once only";
+}
+
+TEST_F(PassiveImageImporterTest, ResumeOffersCountTheQueueAndNoKeepsItWaiting)
+{
+    const struct
+    {
+        int images;
+        QString counted;
+    } cases[] = {{1, QStringLiteral("You currently have 1 image\n")},
+                 {2, QStringLiteral("You currently have 2 images\n")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.images);
+        importer().suspendImport();
+        for (int i = 0; i < c.images; ++i)
+            quickPass(photo(QStringLiteral("r%1-%2.jpg").arg(c.images).arg(i)));
+        ASSERT_TRUE(importer().isSuspended());
+        test::ScriptedUser::current().answer(QStringLiteral("Resume import?"), {1, false, QString()});
+        EXPECT_FALSE(importer().attemptResumeImport(nullptr));
+        const auto shown = test::ScriptedUser::current().shown();
+        ASSERT_FALSE(shown.empty());
+        EXPECT_TRUE(shown.back().message.text.startsWith(c.counted))
+            << shown.back().message.text.toStdString();
+        EXPECT_TRUE(importer().isSuspended());
+        EXPECT_EQ(importer().size(), c.images);
+
+        test::ScriptedUser::install();
+        test::ScriptedUser::current().answer(QStringLiteral("Resume import?"), {0, false, QString()});
+        test::ScriptedUser::current().answer(QStringLiteral("Add more images?"), {1, false, QString()});
+        EXPECT_TRUE(importer().attemptResumeImport(nullptr)) << "No to adding more closes the dialog";
+        EXPECT_TRUE(waitForGenerator());
+        test::ScriptedUser::install();
+    }
+}
+
+TEST_F(PassiveImageImporterTest, AnOriginalFoundAgainWhenTheQueueRanEmptyIsRelinkedAndProcessed)
+{
+    const QString file = photo(QStringLiteral("moved.jpg"));
+    const std::shared_ptr<ImageData> image = quickPass(file);
+    const QString away = pathInHome(QStringLiteral("away.jpg"));
+    ASSERT_TRUE(QFile::rename(file, away));
+    // The photographer puts the file back while the question is open, then answers Yes.
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.text.contains(QStringLiteral("originals cannot be found")))
+            QFile::rename(away, file);
+    });
+    importer().resumeImport();
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lowResOf(*image)); }));
+    EXPECT_EQ(image->getOriginalFile(), file);
+    EXPECT_TRUE(m_project->getAllGroup().contains(image));
+}
+
+TEST_F(PassiveImageImporterTest, ClosingTheProgressWindowWhileImagesWaitAsksAndSuspends)
+{
+    const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("w1.jpg")));
+    const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("w2.jpg")));
+    QDialog *window = nullptr;
+    {
+        // The worker waits for the first record while the test holds its lock.
+        QMutexLocker hold(&first->getLock());
+        importer().resumeImport();
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Importing 2 images"))
+                    window = qobject_cast<QDialog *>(widget);
+            }
+            return window != nullptr;
+        }));
+        window->close();
+        EXPECT_EQ(shownWithTitle(QStringLiteral("Suspend import?")), 1);
+        EXPECT_TRUE(importer().isSuspending());
+    }
+    ASSERT_TRUE(waitUntil([this] { return importer().isSuspended(); }));
+    EXPECT_TRUE(QFileInfo::exists(lowResOf(*first))) << "the current image is finished";
+    EXPECT_TRUE(importer().contains(*second));
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*second)));
+}
+
+TEST_F(PassiveImageImporterTest, TerminatingStopsTheWorkerAndKeepsTheQueueForTheNextOpening)
+{
+    const std::shared_ptr<ImageData> image = quickPass(photo(QStringLiteral("t.jpg")));
+    m_project->terminateImport();
+    EXPECT_FALSE(m_project->getRunningImageImporter());
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Import Not Complete")), 0)
+        << "a project of version 1.3 is not warned";
+
+    ImageProject legacy(m_project->getProjectDir(), 1.2);
+    auto old = std::make_shared<ImageData>(
+        legacy.getProjectDir(), QStringLiteral("t.jpg"), image->getOriginalFile(), 1, &legacy);
+    legacy.getImageImporter()->suspendImport();
+    legacy.getImageImporter()->add(old, old->getOriginalFile());
+    legacy.terminateImport();
+    EXPECT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Import Not Complete")) == 1; }));
+}
+
+} // namespace
+} // namespace orvella

@@ -1,0 +1,114 @@
+#include "project/ui/ImageProjectImport.h"
+
+#include "shell/ImageMain.h"
+#include "project/ImportDirectory.h"
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
+
+#include "project/ImportTestKit.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class ImageProjectImportTest : public test::ImportTestKit
+{
+protected:
+    void TearDown() override
+    {
+        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        ImportTestKit::TearDown();
+    }
+};
+
+TEST_F(ImageProjectImportTest, WithoutAProjectOnlyAskForOne)
+{
+    ImageProjectImport::open(nullptr, nullptr);
+    const auto shown = test::ScriptedUser::current().shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().message.title, QStringLiteral("Open Project First"));
+    EXPECT_EQ(shown.front().message.text, QStringLiteral("Please open a project first."));
+}
+
+TEST_F(ImageProjectImportTest, AFileChosenAsFolderImportsItsFolderAndTheNextChooserOpensAbove)
+{
+    const QString file = photo(QStringLiteral("shoot/day1/a.jpg"));
+    photo(QStringLiteral("shoot/day1/b.jpg"));
+    const QString before = SystemPreferences::getAddImagesDirectory();
+    ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.addChosenFolder(file);
+    dialog.lastImport()->join();
+    dialog.close();
+    EXPECT_EQ(m_project->getList().size(), 2u);
+    EXPECT_EQ(ImageMain::getFileLastAccessed(),
+              QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath());
+    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), before) << "a folder import stores no setting";
+}
+
+TEST_F(ImageProjectImportTest, ChosenImagesAreImportedAndTheirFolderAboveIsStored)
+{
+    const QString a = photo(QStringLiteral("shoot/day2/a.jpg"));
+    ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.addChosenImages({a});
+    dialog.lastImport()->join();
+    EXPECT_EQ(m_project->getList().size(), 1u);
+    const QString above = QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath();
+    EXPECT_EQ(ImageMain::getFileLastAccessed(), above);
+    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), above);
+
+    dialog.addChosenImages({});
+    EXPECT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("No images added.")) == 1; }));
+    dialog.close();
+}
+
+TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNetworkPaths)
+{
+    const QString mountRoot = pathInHome(QStringLiteral("mnt"));
+    SystemPreferences::setRemoteMountRoot(mountRoot);
+    SystemPreferences::setCurrentHost(
+        RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
+    EXPECT_TRUE(ImageProjectImport::needsRemoteQuestion(pathInHome(QStringLiteral("camera/x.jpg"))));
+    EXPECT_FALSE(
+        ImageProjectImport::needsRemoteQuestion(mountRoot + QStringLiteral("/studio-pc/photos/x.jpg")));
+    EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(QStringLiteral("//server/share/x.jpg")));
+
+    const QString file = photo(QStringLiteral("local/x.jpg"));
+    test::ScriptedUser::current().answer(QStringLiteral("Adding Images to Remote Project"),
+                                         {1, false, QString()});
+    ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.addChosenImages({file});
+    dialog.close();
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Adding Images to Remote Project")), 1);
+    EXPECT_TRUE(m_project->getList().empty()) << "No ends the action";
+}
+
+TEST_F(ImageProjectImportTest, ClosingDuringAnImportStopsItAfterTheCurrentImageAndWaits)
+{
+    for (int i = 0; i < 20; ++i)
+        photo(QStringLiteral("long/l%1.jpg").arg(i));
+    ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.addChosenFolder(pathInHome(QStringLiteral("camera/long")));
+    const std::shared_ptr<ImportDirectory> import = dialog.lastImport();
+    ASSERT_TRUE(import && import->isStarted());
+    dialog.close();
+    EXPECT_FALSE(import->isContinuing());
+    EXPECT_LE(m_project->getList().size(), 20u);
+    EXPECT_EQ(import->addedImages().size(), m_project->getList().size());
+}
+
+TEST_F(ImageProjectImportTest, OpeningAfterASuspensionOffersToResume)
+{
+    importer().suspendImport();
+    ASSERT_TRUE(m_project->importImage(photo(QStringLiteral("s.jpg")), 1).ok());
+    test::ScriptedUser::current().answer(QStringLiteral("Resume import?"), {0, false, QString()});
+    test::ScriptedUser::current().answer(QStringLiteral("Add more images?"), {1, false, QString()});
+    ImageProjectImport::open(nullptr, m_project.get());
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Resume import?")), 1);
+    EXPECT_TRUE(waitForGenerator());
+}
+
+} // namespace
+} // namespace orvella

@@ -1,0 +1,120 @@
+#include "shell/ImageMain.h"
+
+#include "base/settings/ProjectionPreferences.h"
+#include "lab/OrvelLab.h"
+
+#include "support/TempHomeTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvella {
+namespace {
+
+class ImageMainTest : public test::TempHomeTest
+{
+};
+
+TEST_F(ImageMainTest, HasNoLabUntilOneIsLoaded)
+{
+    EXPECT_EQ(ImageMain::getLab(), nullptr);
+    ImageMain::setLab(std::make_shared<OrvelLab>("5", "Bright Labs"));
+    ASSERT_NE(ImageMain::getLab(), nullptr);
+    EXPECT_EQ(ImageMain::getLab()->getLabID(), "5");
+    EXPECT_EQ(ImageMain::getLab()->getLabName(), "Bright Labs");
+}
+
+TEST_F(ImageMainTest, TheProjectionFlagIsFixedAtItsFirstUse)
+{
+    const QString component = pathInHome("Projection");
+    ASSERT_TRUE(QDir().mkpath(component));
+    ProjectionPreferences::setInstallPath(component);
+    ASSERT_TRUE(ProjectionPreferences::isProjectionIntegrated());
+
+    EXPECT_TRUE(ImageMain::isProjectionIntegrated());
+    ASSERT_TRUE(QDir(component).removeRecursively());
+    ASSERT_FALSE(ProjectionPreferences::isProjectionIntegrated());
+    EXPECT_TRUE(ImageMain::isProjectionIntegrated());
+
+    ImageMain::resetForTests();
+    EXPECT_FALSE(ImageMain::isProjectionIntegrated());
+}
+
+class ImageMainWindowTest : public test::TempHomeTest
+{
+protected:
+    // The look is the whole application's: every test gets back the one it started with.
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_style = QApplication::style()->name();
+        m_palette = QApplication::palette();
+    }
+
+    void TearDown() override
+    {
+        QApplication::setStyle(QStyleFactory::create(m_style));
+        QApplication::setPalette(m_palette);
+        TempHomeTest::TearDown();
+    }
+
+private:
+    QString m_style;
+    QPalette m_palette;
+};
+
+TEST_F(ImageMainWindowTest, TheBareWindowShowsUnderTheProgramNameAndIsTheMainWindow)
+{
+    EXPECT_EQ(ImageMain::mainWindow(), nullptr);
+    {
+        const ImageMain window;
+        EXPECT_EQ(ImageMain::mainWindow(), &window);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.windowTitle(), "Ov Photaria");
+        EXPECT_FALSE(window.windowIcon().isNull());
+        EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
+    }
+    EXPECT_EQ(ImageMain::mainWindow(), nullptr) << "no window is left behind to point at";
+}
+
+TEST_F(ImageMainWindowTest, TheDarkThemeDarkensTheWindow)
+{
+    const auto background = [] {
+        ImageMain window;
+        const QImage shot = window.grab().toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    ASSERT_GT(background().lightness(), 128) << "the toolkit's own look is light";
+
+    ImageMain::setupLookAndFeel(-1);
+
+    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    EXPECT_LT(background().lightness(), 80);
+}
+
+TEST_F(ImageMainWindowTest, ClosingTheWindowEndsTheEventLoop)
+{
+    // Otherwise closing the last window would end the loop anyway and prove nothing.
+    const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
+    QApplication::setQuitOnLastWindowClosed(false);
+    ImageMain window;
+    QTimer::singleShot(0, &window, [&window] { window.close(); });
+    // Only a guard against a loop that never ends.
+    QTimer::singleShot(60 * 1000, &window, [] { QCoreApplication::exit(99); });
+
+    EXPECT_EQ(QApplication::exec(), 0);
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+}
+
+} // namespace
+} // namespace orvella
