@@ -1,6 +1,6 @@
 #include "base/SystemUtils.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -107,7 +107,7 @@ bool SystemUtils::checkUploadConnected()
     const std::lock_guard lock(waitMutex);
     return waitForConnection([] { return checkInternetConnection(); },
                              kConnectText,
-                             ImageMain::mainWindow(),
+                             AppState::getDialogParent(),
                              std::nullopt);
 }
 

@@ -1,6 +1,6 @@
 #include "base/UiUtils.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "base/BackgroundWorker.h"
 #include "framework/GlobalHotkeyManager.h"
@@ -76,7 +76,7 @@ struct Handoff
 UserDialogs::Message makeMessage(QWidget *parent, const QString &text, const QString &title, int messageKind)
 {
     UserDialogs::Message message;
-    message.parent = parent ? parent : ImageMain::mainWindow();
+    message.parent = parent ? parent : AppState::getDialogParent();
     message.title = title;
     message.text = text;
     message.messageKind = messageKind;
@@ -194,14 +194,14 @@ IoResult<UserDialogs::Answer> UiUtils::askAndWait(const UserDialogs::Message &me
     if (isGuiThread()) {
         UserDialogs::Message shown = message;
         if (!shown.parent)
-            shown.parent = ImageMain::mainWindow();
+            shown.parent = AppState::getDialogParent();
         return present(shown);
     }
     const QPointer<QWidget> parent = message.parent;
     const bool hadParent = message.parent != nullptr;
     auto answer = std::make_shared<UserDialogs::Answer>();
     const IoStatus waited = invokeAndWait([shown = message, parent, hadParent, answer]() mutable {
-        shown.parent = hadParent && parent ? parent.data() : ImageMain::mainWindow();
+        shown.parent = hadParent && parent ? parent.data() : AppState::getDialogParent();
         *answer = present(shown);
     });
     if (!waited)

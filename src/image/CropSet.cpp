@@ -1,6 +1,6 @@
 #include "image/CropSet.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/ImageSize.h"
 
@@ -244,7 +244,7 @@ bool CropSet::isPackageCropSet() const
 
 std::shared_ptr<Package> CropSet::getPackage() const
 {
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     if (m_imageSizeId.isNull() || !project)
         return nullptr;
     return project->getPackage(m_imageSizeId);

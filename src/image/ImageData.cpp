@@ -1,6 +1,6 @@
 #include "image/ImageData.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "base/settings/SystemPreferences.h"
@@ -77,7 +77,7 @@ QString ImageData::generateImageID()
 
 ImageProject *ImageData::getProject() const
 {
-    return m_project ? m_project : ImageMain::getProject();
+    return m_project ? m_project : AppState::getProject();
 }
 
 double ImageData::getProjectFileVersion() const

@@ -1,6 +1,6 @@
 #include "image/ImageSize.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "base/DoubleFormat.h"
 #include "base/XmlUtils.h"
@@ -192,7 +192,7 @@ QString ImageSize::getInverseSize(const QString &separator) const
 
 QString ImageSize::getOrderHashKey() const
 {
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     if (project && project->getProjectFileVersion() > 1.0 && !m_id.isNull())
         return m_id;
     return DoubleFormat::toText(std::min(m_width, m_height)) + QLatin1Char(':')

@@ -211,6 +211,8 @@ public:
     // in the installation folder. Fails with "There was an error opening the lab information: "
     // and the cause when the installation has none.
     static IoResult<std::shared_ptr<OrvelLab>> loadLab();
+    // Makes the lab (or none) the program's current lab, with its id and name for the settings store.
+    static void makeCurrent(std::shared_ptr<OrvelLab> lab);
     // The installation's own catalogue document. With an empty lab.zip, the document of the
     // listed lab of that id, read again from its source; failure when there is none.
     static IoResult<std::shared_ptr<pugi::xml_document>> getXMLDoc(const QString &labId);

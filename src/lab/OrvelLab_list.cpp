@@ -1,5 +1,6 @@
 #include "lab/OrvelLab.h"
 
+#include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 #include "base/XmlUtils.h"
@@ -157,6 +158,13 @@ void OrvelLab::resetAvailableLabs()
 {
     QMutexLocker lock(&state().mutex);
     state().table.reset();
+}
+
+void OrvelLab::makeCurrent(std::shared_ptr<OrvelLab> lab)
+{
+    const QString id = lab ? lab->getLabID() : QString();
+    const QString name = lab ? lab->getLabName() : QString();
+    AppState::setLab(std::move(lab), id, name);
 }
 
 IoResult<std::shared_ptr<OrvelLab>> OrvelLab::loadLab()

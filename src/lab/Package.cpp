@@ -1,6 +1,6 @@
 #include "lab/Package.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
 #include "base/PathContainment.h"
@@ -107,7 +107,7 @@ bool askRemoveTemporarily(const QString &packageName, const QString &sizeName)
     UserDialogs::Answer answer;
     const IoStatus waited = UiUtils::invokeAndWait([&] {
         UserDialogs::Message message;
-        message.parent = ImageMain::mainWindow();
+        message.parent = AppState::getDialogParent();
         message.title = QStringLiteral("Size Unavailable");
         message.text
             = QLatin1String(" Package ") + packageName + QLatin1String(" is supposed to contain the size ")

@@ -1,6 +1,6 @@
 #include "lab/PhotographerLabPrefs.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/CredentialStore.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
@@ -44,7 +44,7 @@ void log(const QString &line)
 // The installation's own lab id when it can name a folder; null otherwise.
 QString ownLabId()
 {
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
     if (!lab || !PathContainment::isSafeName(lab->getLabID()))
         return QString();
     return lab->getLabID();

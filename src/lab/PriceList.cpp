@@ -1,6 +1,6 @@
 #include "lab/PriceList.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -120,7 +120,7 @@ IoStatus PriceList::parseDoc(const pugi::xml_document &document)
         if (!read)
             return read;
     }
-    if (const ImageProject *project = ImageMain::getProject()) {
+    if (const ImageProject *project = AppState::getProject()) {
         for (const std::shared_ptr<Package> &package : project->getPackages())
             addIfAbsent(package);
     }
@@ -149,7 +149,7 @@ IoStatus PriceList::readEntry(const pugi::xml_node &element)
 
     // A package entry, kept only while the current project still has that package. The list
     // writes no contents, so the entry takes the project package's.
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     const std::shared_ptr<Package> projectPackage
         = project && !size.getStoredID().isNull() ? project->getPackage(size.getStoredID()) : nullptr;
     if (!projectPackage)

@@ -15,7 +15,7 @@
 
 namespace {
 
-// These names must match the entries in the library's client/ImageMainEntries.cpp.
+// These names must match the entries in the library's shell/ImageMainEntries.cpp.
 constexpr char kSetupErrorLogging[] = "orvella_setup_error_logging";
 constexpr char kSetupLookAndFeel[] = "orvella_setup_look_and_feel";
 constexpr char kConstructMainWindow[] = "orvella_construct_main_window";

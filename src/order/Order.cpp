@@ -1,6 +1,6 @@
 #include "order/Order.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -18,7 +18,7 @@ namespace {
 
 double shortVersion()
 {
-    return QString::fromLatin1(ImageMain::VERSION).toDouble();
+    return QString::fromLatin1(AppState::VERSION).toDouble();
 }
 
 } // namespace

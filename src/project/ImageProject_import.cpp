@@ -1,6 +1,6 @@
 #include "project/ImageProject.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportDialogs.h"
 #include "project/LocateImageQuestion.h"

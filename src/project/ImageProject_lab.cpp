@@ -1,6 +1,6 @@
 #include "project/ImageProject.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject_internal.h"
 #include "project/OrvellaHistory.h"
 #include "project/ProjectPreferences.h"
@@ -71,7 +71,7 @@ void forEachElement(pugi::xml_node node, const char *name, const std::function<v
 void ImageProject::setLab(std::shared_ptr<OrvelLab> lab)
 {
     m_lab = lab;
-    ImageMain::setLab(std::move(lab));
+    OrvelLab::makeCurrent(std::move(lab));
 }
 
 std::shared_ptr<OrvelLab> ImageProject::getLab() const
@@ -81,7 +81,7 @@ std::shared_ptr<OrvelLab> ImageProject::getLab() const
 
 bool ImageProject::loadLabFile(ProgressBarDialog *progress)
 {
-    setLab(ImageMain::getLab());
+    setLab(AppState::getLab());
     if (m_lab) {
         if (!checkLabID())
             return false;
@@ -124,7 +124,7 @@ bool ImageProject::checkLabID()
                               + (m_lab ? QStringLiteral(": ") + m_lab->getLabName() : QStringLiteral(" a Lab"));
         const QString text
             = QStringLiteral("<html>Please Note: This project was created in Ambrelo. If you wish to open<p>the project in ")
-              + QLatin1String(ImageMain::PROGRAM_NAME)
+              + QLatin1String(AppState::PROGRAM_NAME)
               + QStringLiteral(", the project will permanently be linked to your current<p>") + QStringLiteral("lab, ")
               + (m_lab ? m_lab->getLabName() : QStringLiteral("which you will select in the next step"))
               + QStringLiteral(". The project will still be accessible in Ambrelo<p>")
@@ -138,7 +138,7 @@ bool ImageProject::checkLabID()
         if (!m_lab) {
             // The lab chooser for this conversion is not part of the program yet: the project's
             // lab is then whatever the main window has, which is none here.
-            m_lab = ImageMain::getLab();
+            m_lab = AppState::getLab();
             if (!m_lab)
                 return false;
         }
@@ -250,7 +250,7 @@ IoStatus ImageProject::loadPackages()
         if (!document) {
             projectLog(QStringLiteral(" COULD NOT READ THE PACKAGE FILE ") + document.errorMessage());
             const QString text
-                = QStringLiteral("<html>") + QLatin1String(ImageMain::PROGRAM_NAME)
+                = QStringLiteral("<html>") + QLatin1String(AppState::PROGRAM_NAME)
                   + QStringLiteral(" has detected a missing or corrupt package<br>")
                   + QStringLiteral("that is associated with an order in this project. In order to open this project,<br>")
                   + QStringLiteral("you must delete this package, which will remove all orders for this product. To do this,<br>")

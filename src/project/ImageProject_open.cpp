@@ -1,6 +1,6 @@
 #include "project/ImageProject.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject_internal.h"
 #include "project/ImportInstance.h"
 #include "project/OrvellaHistory.h"
@@ -112,7 +112,7 @@ bool ImageProject::create(const QString &name)
     m_projectId = QString::number(QDateTime::currentMSecsSinceEpoch());
     createBuiltInGroups();
 
-    setLab(ImageMain::getLab());
+    setLab(AppState::getLab());
     if (m_lab) {
         m_labId = m_lab->getLabID();
         const IoStatus packages = loadPackages();

@@ -1,6 +1,6 @@
 #include "project/ImportDialogs.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 
@@ -63,7 +63,7 @@ QString ImportDialogs::imageTooBigText(const QString &file)
 {
     QString text = QStringLiteral("<html>The image:<p><p>") + fileInHtml(file) + QStringLiteral("<p><p>")
                    + QStringLiteral("is too big for the amount of memory allocated to <p>")
-                   + QString::fromLatin1(ImageMain::PROGRAM_NAME)
+                   + QString::fromLatin1(AppState::PROGRAM_NAME)
                    + QStringLiteral(" (this program). This image will not <p>")
                    + QStringLiteral("be added to your project. If you wish to allocate more <p>");
     if (SystemPreferences::isMac())

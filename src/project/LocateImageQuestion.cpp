@@ -1,6 +1,6 @@
 #include "project/LocateImageQuestion.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ui/LocateImage.h"
 #include "base/UiUtils.h"
 
@@ -20,7 +20,7 @@ std::optional<LocateImageQuestion::Answer> LocateImageQuestion::askAndWait(QWidg
     const QPointer<QWidget> owner = parent;
     const bool hadParent = parent != nullptr;
     const IoStatus waited = UiUtils::invokeAndWait([=] {
-        QWidget *window = hadParent && owner ? owner.data() : ImageMain::mainWindow();
+        QWidget *window = hadParent && owner ? owner.data() : AppState::getDialogParent();
         std::unique_ptr<LocateImage> dialog = image
                                                   ? LocateImage::create(window, originalFile, image, text, false)
                                                   : LocateImage::create(window, originalFile, thumbnail, text);

@@ -1,6 +1,6 @@
 #include "project/OrvellaHistory.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
@@ -157,7 +157,7 @@ OrvellaHistory::~OrvellaHistory()
 std::unique_ptr<OrvellaHistory> OrvellaHistory::buildHistory()
 {
     QStringList labIds;
-    if (const std::shared_ptr<OrvelLab> lab = ImageMain::getLab()) {
+    if (const std::shared_ptr<OrvelLab> lab = AppState::getLab()) {
         labIds.append(lab->getLabID());
     } else {
         QList<std::shared_ptr<OrvelLab>> labs = OrvelLab::getLabList();

@@ -2,6 +2,7 @@
 
 #include "shell/FrameMinimizedNotifier.h"
 #include "editor/ImageEditor.h"
+#include "base/AppState.h"
 #include "shell/ImageMain.h"
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
@@ -181,7 +182,7 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
     void buildWindow()
     {
         disposeWindow();
-        QWidget *main = ImageMain::mainWindow();
+        QWidget *main = AppState::getDialogParent();
         window = new Window(main, weak_from_this());
         window->setWindowTitle(importingTitle(currentMaximum()));
         if (main)
@@ -197,7 +198,7 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
     // The hiding step's window part: parked while the main window is minimised, else disposed.
     void hideWindow()
     {
-        auto *main = qobject_cast<ImageMain *>(ImageMain::mainWindow());
+        auto *main = qobject_cast<ImageMain *>(AppState::getDialogParent());
         if (window && main && main->isMinimized()) {
             window->park(main);
             window = nullptr;
@@ -237,7 +238,7 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
     void showPleaseWait()
     {
         disposePleaseWait();
-        QWidget *over = window ? static_cast<QWidget *>(window.data()) : ImageMain::mainWindow();
+        QWidget *over = window ? static_cast<QWidget *>(window.data()) : AppState::getDialogParent();
         pleaseWait = UiUtils::buildPleaseWaitDialog(over);
         if (!pleaseWait)
             return;

@@ -1,12 +1,12 @@
 #include "shell/ImageMain.h"
 
+#include "base/AppState.h"
 #include "shell/ErrorLog.h"
 #include "shell/FrameMinimizedNotifier.h"
 #include "shell/FusionTheme.h"
 #include "project/ImageProject.h"
 #include "shell/PlatformCalls.h"
 #include "project/ProjectLock.h"
-#include "base/settings/ProjectionPreferences.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -25,7 +25,6 @@
 #include <atomic>
 #include <iostream>
 #include <mutex>
-#include <optional>
 
 namespace orvella {
 
@@ -34,12 +33,9 @@ namespace {
 struct MainState
 {
     std::mutex mutex;
-    std::shared_ptr<OrvelLab> lab;
-    ImageProject *project = nullptr;
     // The project opened through openProject, and its lock.
     std::shared_ptr<ImageProject> openProject;
     std::unique_ptr<ProjectLock> projectLock;
-    std::optional<bool> projectionIntegrated;
     QString fileLastAccessed;
     std::atomic<ImageMain *> mainWindow{nullptr};
 };
@@ -113,6 +109,7 @@ ImageMain::ImageMain()
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     state().mainWindow.store(this);
+    AppState::setDialogParent(this);
 
     const QScreen *display = screen();
     if (display)
@@ -126,7 +123,8 @@ ImageMain::ImageMain()
 ImageMain::~ImageMain()
 {
     ImageMain *self = this;
-    state().mainWindow.compare_exchange_strong(self, nullptr);
+    if (state().mainWindow.compare_exchange_strong(self, nullptr))
+        AppState::setDialogParent(nullptr);
 }
 
 QWidget *ImageMain::mainWindow()
@@ -176,26 +174,22 @@ void ImageMain::setupLookAndFeel(int)
 
 std::shared_ptr<OrvelLab> ImageMain::getLab()
 {
-    std::lock_guard lock(state().mutex);
-    return state().lab;
+    return AppState::getLab();
 }
 
 void ImageMain::setLab(std::shared_ptr<OrvelLab> lab)
 {
-    std::lock_guard lock(state().mutex);
-    state().lab = std::move(lab);
+    OrvelLab::makeCurrent(std::move(lab));
 }
 
 ImageProject *ImageMain::getProject()
 {
-    std::lock_guard lock(state().mutex);
-    return state().project;
+    return AppState::getProject();
 }
 
 void ImageMain::setProject(ImageProject *project)
 {
-    std::lock_guard lock(state().mutex);
-    state().project = project;
+    AppState::setProject(project);
 }
 
 QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
@@ -211,9 +205,9 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
         lab && !lab->getLabName().isEmpty() ? lab->getLabName() : QString::fromLatin1(PROGRAM_NAME);
     setMainWindowTitle(titlePrefix + QStringLiteral(": ") + project->getProjectName());
 
+    AppState::setProject(project.get());
     std::lock_guard lock(state().mutex);
     state().projectLock = std::move(attempt.lock);
-    state().project = project.get();
     state().openProject = std::move(project);
     return attempt.holder;
 }
@@ -224,7 +218,7 @@ bool ImageMain::closeProject()
     std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
     {
         std::lock_guard lock(state().mutex);
-        project = state().project;
+        project = AppState::getProject();
         owner = state().openProject;
     }
     if (!project)
@@ -238,7 +232,7 @@ bool ImageMain::closeProject()
     std::unique_ptr<ProjectLock> projectLock;
     {
         std::lock_guard lock(state().mutex);
-        state().project = nullptr;
+        AppState::setProject(nullptr);
         state().openProject.reset();
         projectLock = std::move(state().projectLock);
     }
@@ -271,27 +265,15 @@ ImageEditor *ImageMain::getImageEditor()
 
 bool ImageMain::isProjectionIntegrated()
 {
-    {
-        std::lock_guard lock(state().mutex);
-        if (state().projectionIntegrated)
-            return *state().projectionIntegrated;
-    }
-    // Asked outside the lock: the projection store reads its file and its own settings.
-    const bool integrated = ProjectionPreferences::isProjectionIntegrated();
-    std::lock_guard lock(state().mutex);
-    if (!state().projectionIntegrated)
-        state().projectionIntegrated = integrated;
-    return *state().projectionIntegrated;
+    return AppState::isProjectionIntegrated();
 }
 
 void ImageMain::resetForTests()
 {
+    AppState::resetForTests();
     std::lock_guard lock(state().mutex);
-    state().lab.reset();
-    state().project = nullptr;
     state().openProject.reset();
     state().projectLock.reset();
-    state().projectionIntegrated.reset();
     state().fileLastAccessed.clear();
 }
 

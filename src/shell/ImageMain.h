@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/AppState.h"
+
 #include <QMainWindow>
 #include <QStringList>
 
@@ -17,8 +19,8 @@ class ImageProject;
 class LightTablePanel;
 class OrvelLab;
 
-// The program's one main window, and the program-wide state that the model reads through it:
-// the current lab and the projection flag.
+// The program's one main window. Its static calls on the current lab, project and projection flag
+// forward to AppState, which the model reads.
 //
 // The window is created, shown and touched on the GUI thread only. The static state (getLab,
 // setLab, isProjectionIntegrated, mainWindow) is thread-safe.
@@ -27,8 +29,8 @@ class ImageMain : public QMainWindow
     Q_OBJECT
 
 public:
-    static constexpr char PROGRAM_NAME[] = "Ov Photaria";
-    static constexpr char VERSION[] = "5.7";
+    static constexpr const char *PROGRAM_NAME = AppState::PROGRAM_NAME;
+    static constexpr const char *VERSION = AppState::VERSION;
 
     // Builds and shows the main window, and makes it the one mainWindow(). GUI thread; a
     // QApplication must exist. The window lives until the process ends; closing it ends the
@@ -89,7 +91,7 @@ public:
     // settings, and unchanged by later changes of those settings.
     static bool isProjectionIntegrated();
 
-    // For the test kit: drops the current lab and the projection flag.
+    // For the test kit: drops the current lab, the projection flag and the opened project.
     static void resetForTests();
 
     // Listeners told when this window is minimised or restored; not owned, and removed before

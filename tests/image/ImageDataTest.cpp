@@ -1,6 +1,6 @@
 #include "image/ImageData.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "base/settings/SystemPreferences.h"

@@ -1,6 +1,6 @@
 #include "image/ImageSize.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "base/XmlDocumentWriter.h"
 
@@ -59,19 +59,19 @@ TEST(ImageSizeNames, NamesKeysAndTexts)
 
 TEST(ImageSizeNames, OrderKeyIsTheIdOnlyInACurrentProject)
 {
-    ImageMain::resetForTests();
+    AppState::resetForTests();
     ImageSize size(4, 6, 0, QString(), 1, QStringLiteral("P46"), true, QStringLiteral("Standard Products"));
     EXPECT_EQ(size.getOrderHashKey(), QLatin1String("4.0:6.0"));
 
     ImageProject current(QStringLiteral("/nowhere"));
-    ImageMain::setProject(&current);
+    AppState::setProject(&current);
     EXPECT_EQ(size.getOrderHashKey(), QLatin1String("P46"));
     EXPECT_EQ(ImageSize(4, 6).getOrderHashKey(), QLatin1String("4.0:6.0"));
 
     ImageProject old(QStringLiteral("/nowhere"), 1.0);
-    ImageMain::setProject(&old);
+    AppState::setProject(&old);
     EXPECT_EQ(size.getOrderHashKey(), QLatin1String("4.0:6.0"));
-    ImageMain::resetForTests();
+    AppState::resetForTests();
 }
 
 TEST(ImageSizeNames, PriceTextHasTwoDigitsAndTiesGoToEven)

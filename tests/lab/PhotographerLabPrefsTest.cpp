@@ -1,6 +1,6 @@
 #include "lab/PhotographerLabPrefs.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
@@ -37,12 +37,12 @@ protected:
         TempHomeTest::SetUp();
         m_credentials = std::make_shared<test::MemoryCredentialStore>();
         SystemPreferences::setCredentialStore(m_credentials);
-        ImageMain::setLab(std::make_shared<OrvelLab>(QStringLiteral("7"), QStringLiteral("Lab Seven")));
+        OrvelLab::makeCurrent(std::make_shared<OrvelLab>(QStringLiteral("7"), QStringLiteral("Lab Seven")));
     }
 
     void TearDown() override
     {
-        ImageMain::setLab(nullptr);
+        OrvelLab::makeCurrent(nullptr);
         TempHomeTest::TearDown();
     }
 
@@ -299,7 +299,7 @@ TEST_F(PhotographerLabPrefsTest, WithoutAUsableOwnLabNothingIsReadOrWritten)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ImageMain::setLab(c.ownLab);
+        OrvelLab::makeCurrent(c.ownLab);
         const std::unique_ptr<OrvelLab> lab = freshLab();
         lab->setPhotographerLabUserID(QStringLiteral("u"));
         EXPECT_EQ(lab->getPhotographerLabPW(), QStringLiteral(""));

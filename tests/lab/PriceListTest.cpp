@@ -1,6 +1,6 @@
 #include "lab/PriceList.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
@@ -70,8 +70,8 @@ protected:
     }
     void TearDown() override
     {
-        ImageMain::setProject(nullptr);
-        ImageMain::setLab(nullptr);
+        AppState::setProject(nullptr);
+        OrvelLab::makeCurrent(nullptr);
         test::TempHomeTest::TearDown();
     }
 
@@ -95,7 +95,7 @@ protected:
 TEST_F(PriceListTest, NewListIsFiledUnderItsIdWithItsOwnLab)
 {
     // Another lab is current: the list still names the lab it was made for.
-    ImageMain::setLab(labOf("99", "Elsewhere", ""));
+    OrvelLab::makeCurrent(labOf("99", "Elsewhere", ""));
     const std::shared_ptr<PriceList> list
         = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Retail"));
 
@@ -233,7 +233,7 @@ TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
     lab->addPackageToSizeList(combo);
     lab->addPackageToSizeList(trio);
     lab->resetAvailableSizesIDMap(&project);
-    ImageMain::setProject(&project);
+    AppState::setProject(&project);
 
     PriceList::reloadPriceLists(lab);
     const std::shared_ptr<PriceList> read = PriceList::getPriceList(lab, made->getListID());
@@ -253,7 +253,7 @@ TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
               (QStringList{"4x6 Glossy", "5x7", "8x10", "Trio"}));
 
     // Without a current project no package survives a read.
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     PriceList::reloadPriceLists(lab);
     EXPECT_EQ(descriptionsOf(PriceList::getPriceList(lab, made->getListID())->getSizes()),
               (QStringList{"4x6 Glossy", "5x7", "8x10"}));

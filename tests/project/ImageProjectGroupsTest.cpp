@@ -99,7 +99,7 @@ TEST_F(ImageProjectGroupsTest, OpeningReadsEachKindOfGroupFileAndSkipsUnreadable
     writeFile(groups + "LastAccessedGroup", "Family");
     writeFile(groups + "Broken", "<orvella-group><image-list>");
     writeFile(groups + "bad\\name", groupDocument("bad\\name", {"1001"}).toUtf8());
-    ImageMain::setLab(makeLab("42"));
+    OrvelLab::makeCurrent(makeLab("42"));
 
     test::LogCapture log;
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);

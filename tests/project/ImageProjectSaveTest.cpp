@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ImageProjectSaveTest, ANewProjectSavedWritesItsFolderProjectFileFirstOrderAndRegistryLine)
 {
-    ImageMain::setLab(makeLab(QStringLiteral("42")));
+    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Wedding"));
     ASSERT_TRUE(project);
     project->saveProject();

@@ -1,4 +1,4 @@
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -43,7 +43,7 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
           "</image-sizes></image-info></orvella-order>";
     const QString orderFile
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
-    ImageMain::setLab(makeLab("42"));
+    OrvelLab::makeCurrent(makeLab("42"));
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();

@@ -1,6 +1,6 @@
 #include "project/OrvellaHistory.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/RemoteHost.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
@@ -76,13 +76,13 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        ImageMain::setLab(nullptr);
+        OrvelLab::makeCurrent(nullptr);
         OrvelLab::resetAvailableLabs();
     }
 
     void TearDown() override
     {
-        ImageMain::setLab(nullptr);
+        OrvelLab::makeCurrent(nullptr);
         OrvelLab::resetAvailableLabs();
         TempHomeTest::TearDown();
     }
@@ -191,14 +191,14 @@ TEST_F(OrvellaHistoryTest, BuildHistoryListsTheCurrentLabAndTheProductionEdition
     writeEntry(QStringLiteral("01012024000002"), "Restored|-|-|997421|-|-|1.3|-|-|1.1|-|-|");
     writeEntry(QStringLiteral("01012024000003"), "Theirs|-|-|7|-|-|1.3|-|-|");
 
-    ImageMain::setLab(std::make_shared<OrvelLab>(QStringLiteral("42"), QStringLiteral("Lab 42")));
+    OrvelLab::makeCurrent(std::make_shared<OrvelLab>(QStringLiteral("42"), QStringLiteral("Lab 42")));
     std::unique_ptr<History> history = History::buildHistory();
     ASSERT_TRUE(history);
     EXPECT_EQ(history->getLabIds(), (QStringList{"42", "997421"}));
     EXPECT_EQ(history->getProjectIDEntriesMap().keys(), (QStringList{"01012024000001", "01012024000002"}));
 
     // Without a current lab the installed labs count, and none is installed here.
-    ImageMain::setLab(nullptr);
+    OrvelLab::makeCurrent(nullptr);
     history = History::buildHistory();
     EXPECT_EQ(history->getProjectIDEntriesMap().keys(), QStringList{"01012024000002"});
 }

@@ -144,7 +144,7 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
               fileBytes(recordFile).replace("/photos/here.jpg", here.toUtf8()));
     writeOrderFile(folderName, 1, "Order1");
-    ImageMain::setLab(makeLab(QStringLiteral("42")));
+    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
     test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {1, false, QString()});
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);

@@ -1,5 +1,6 @@
 #include "project/ProjectLock.h"
 
+#include "base/AppState.h"
 #include "shell/ImageMain.h"
 #include "project/ImageProject.h"
 
@@ -99,7 +100,7 @@ TEST_F(ProjectLockTest, TheFilesLieInLocksBesideTheProjectFolderAndAreNamedByIt)
 TEST_F(ProjectLockTest, AFreeProjectOpensWithItsLockAndNamesThisComputer)
 {
     EXPECT_TRUE(openProject().isNull());
-    ASSERT_NE(ImageMain::getProject(), nullptr);
+    ASSERT_NE(AppState::getProject(), nullptr);
     EXPECT_TRUE(QFile::exists(lockFile()));
     EXPECT_EQ(info(), thisComputer());
 
@@ -115,7 +116,7 @@ TEST_F(ProjectLockTest, AProjectHeldElsewhereIsNotOpenedAndTheHolderIsNamed)
     ASSERT_TRUE(other.holds());
 
     EXPECT_EQ(openProject(), "studio-pc");
-    EXPECT_EQ(ImageMain::getProject(), nullptr);
+    EXPECT_EQ(AppState::getProject(), nullptr);
     EXPECT_EQ(info(), "studio-pc\n");
 }
 
@@ -128,7 +129,7 @@ TEST_F(ProjectLockTest, AHolderThatLeftNoNameDoesNotBlockTheOpening)
     const QString answer = openProject();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_FALSE(answer.isNull());
-    EXPECT_NE(ImageMain::getProject(), nullptr);
+    EXPECT_NE(AppState::getProject(), nullptr);
 }
 
 TEST_F(ProjectLockTest, TheLockOfAProcessThatEndedIsTakenAgain)
@@ -153,7 +154,7 @@ TEST_F(ProjectLockTest, WithoutAFileLockTheProjectOpensWithTheEmptyAnswer)
     const QString answer = openProject();
     EXPECT_TRUE(answer.isEmpty());
     EXPECT_FALSE(answer.isNull());
-    EXPECT_NE(ImageMain::getProject(), nullptr);
+    EXPECT_NE(AppState::getProject(), nullptr);
     EXPECT_NE(log.text().find("COULD NOT LOCK THE PROJECT"), std::string::npos);
     EXPECT_TRUE(ImageMain::closeProject());
 }
@@ -162,7 +163,7 @@ TEST_F(ProjectLockTest, ClosingReleasesTheLockAndLeavesBothFiles)
 {
     ASSERT_TRUE(openProject().isNull());
     EXPECT_TRUE(ImageMain::closeProject());
-    EXPECT_EQ(ImageMain::getProject(), nullptr);
+    EXPECT_EQ(AppState::getProject(), nullptr);
     EXPECT_TRUE(ImageMain::closeProject()) << "closing with no project open";
 
     LockHolder next(lockFile());

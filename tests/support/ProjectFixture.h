@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "lab/OrvelLab.h"
 #include "base/XmlUtils.h"
 
@@ -33,12 +33,12 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        ImageMain::resetForTests();
+        AppState::resetForTests();
     }
 
     void TearDown() override
     {
-        ImageMain::resetForTests();
+        AppState::resetForTests();
         TempHomeTest::TearDown();
     }
 

@@ -1,6 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/ProjectionPreferences.h"
@@ -443,7 +443,7 @@ void SystemPreferences::resetForTests()
     PlatformFacts::recompute();
     setCurrentHost(LOCAL_HOST());
     ProjectionPreferences::resetForTests();
-    ImageMain::resetForTests();
+    AppState::resetForTests();
 }
 
 QString SystemPreferences::getText(const QString &key, const QString &fallback)

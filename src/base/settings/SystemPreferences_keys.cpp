@@ -1,6 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -606,7 +606,7 @@ void SystemPreferences::setSlideShowTime(int seconds)
 bool SystemPreferences::getSlideShowFitImage()
 {
     loadPrefs();
-    if (ImageMain::isProjectionIntegrated())
+    if (AppState::isProjectionIntegrated())
         return ProjectionPreferences::getSlideShowFitImage();
     return getBoolean(Key::SlideShowFitImage, false);
 }
@@ -614,7 +614,7 @@ bool SystemPreferences::getSlideShowFitImage()
 void SystemPreferences::setSlideShowFitImage(bool fit)
 {
     loadPrefs();
-    if (ImageMain::isProjectionIntegrated())
+    if (AppState::isProjectionIntegrated())
         ProjectionPreferences::setSlideShowFitImage(fit);
     else
         putText(Key::SlideShowFitImage, booleanText(fit));
@@ -623,7 +623,7 @@ void SystemPreferences::setSlideShowFitImage(bool fit)
 QString SystemPreferences::getSlideShowFade()
 {
     loadPrefs();
-    if (ImageMain::isProjectionIntegrated())
+    if (AppState::isProjectionIntegrated())
         return ProjectionPreferences::getSlideShowFade();
     return getText(Key::SlideShowFade, QStringLiteral("fade-next-image"));
 }
@@ -633,7 +633,7 @@ void SystemPreferences::setSlideShowFade(const QString &transition)
     loadPrefs();
     if (transition.isNull())
         return;
-    if (ImageMain::isProjectionIntegrated())
+    if (AppState::isProjectionIntegrated())
         ProjectionPreferences::setSlideShowFade(transition);
     else
         putText(Key::SlideShowFade, transition);

@@ -1,10 +1,9 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/FileUtils.h"
-#include "lab/OrvelLab.h"
 #include "base/PathContainment.h"
 #include "base/settings/PlatformFacts.h"
 
@@ -47,10 +46,8 @@ QString madeBelow(const QString &folder, const QString &name)
 // The current lab's id when it can name a folder; null without a lab or for any other id.
 QString currentLabId()
 {
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
-    if (!lab || !PathContainment::isSafeName(lab->getLabID()))
-        return QString();
-    return lab->getLabID();
+    const QString labId = AppState::getLabID();
+    return PathContainment::isSafeName(labId) ? labId : QString();
 }
 
 QString labTemplatesName(const QString &labId)
@@ -63,9 +60,9 @@ QString labTemplatesName(const QString &labId)
 QString labAlbumSideFile(const QString &fileName)
 {
     const QString labs = SystemPreferences::getOrvellaLabDirs();
-    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
-    if (lab && PathContainment::isSafeName(lab->getLabName())) {
-        const QString earlier = below(below(labs, lab->getLabName()), fileName);
+    const QString labName = AppState::getLabName();
+    if (PathContainment::isSafeName(labName)) {
+        const QString earlier = below(below(labs, labName), fileName);
         if (QFileInfo::exists(earlier))
             return earlier;
     }

@@ -1,6 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/DoubleFormat.h"
 #include "base/XmlUtils.h"
@@ -1089,7 +1089,7 @@ protected:
 
 TEST_F(SystemPreferencesProjectionRedirect, SlideShowKeysLiveInTheProjectionSettings)
 {
-    ASSERT_TRUE(ImageMain::isProjectionIntegrated());
+    ASSERT_TRUE(AppState::isProjectionIntegrated());
     const QString prefs = pathInHome(PrefsFile);
     const QString projection = pathInHome(ProjectionFile);
 

@@ -1,6 +1,6 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "lab/OrvelLab.h"
@@ -72,7 +72,7 @@ protected:
 
     static void useLab(const QString &id, const QString &name)
     {
-        ImageMain::setLab(std::make_shared<OrvelLab>(id, name));
+        OrvelLab::makeCurrent(std::make_shared<OrvelLab>(id, name));
     }
 
     std::unique_ptr<ScopedEnvironment> m_install;
@@ -342,7 +342,7 @@ TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)
     EXPECT_EQ(test::namesIn(home("Orvella")), QStringList{"Labs"});
     EXPECT_TRUE(test::namesIn(home("Orvella/Labs")).isEmpty());
 
-    ImageMain::setLab(nullptr);
+    OrvelLab::makeCurrent(nullptr);
     EXPECT_TRUE(SP::getLabSettingsFolder().isNull());
     EXPECT_TRUE(SP::getSystemLocation("resource-dir").isNull());
 }

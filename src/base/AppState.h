@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace orvella {
+
+class ImageProject;
+class OrvelLab;
+
+// What model code reads program-wide: the current project and lab, the projection flag, the
+// program's name and version, and the window that dialogs take as their parent when a caller names
+// none. The main window forwards its static calls here, so nothing below the windows needs it.
+//
+// Every call is thread-safe. The dialog parent is only stored and handed on here; it is touched
+// on the GUI thread by the framework.
+class AppState
+{
+public:
+    static constexpr char PROGRAM_NAME[] = "Ov Photaria";
+    static constexpr char VERSION[] = "5.7";
+
+    AppState() = delete;
+
+    // The current lab catalogue; none until a lab is loaded.
+    static std::shared_ptr<OrvelLab> getLab();
+    // The lab's id and name come with it as text, so the settings store can name the lab's folders
+    // without reading the catalogue. A lab's id and name never change once it is loaded.
+    static void setLab(std::shared_ptr<OrvelLab> lab, const QString &labID, const QString &labName);
+    // Null without a lab.
+    static QString getLabID();
+    static QString getLabName();
+
+    // The project open in the main window, or none; not owned.
+    static ImageProject *getProject();
+    static void setProject(ImageProject *project);
+
+    // Whether projection sales are integrated: fixed at the first call from the projection
+    // settings, and unchanged by later changes of those settings.
+    static bool isProjectionIntegrated();
+
+    // The main window while it lives, else null; not owned.
+    static QWidget *getDialogParent();
+    static void setDialogParent(QWidget *window);
+
+    // For the test kit: drops the current lab, the project and the projection flag.
+    static void resetForTests();
+};
+
+} // namespace orvella
