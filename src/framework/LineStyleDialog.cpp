@@ -1,12 +1,11 @@
 #include "framework/LineStyleDialog.h"
 
 #include "framework/GuiThreadCheck.h"
+#include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowForm.h"
 #include "widgets/LineStyleLabel.h"
 #include "widgets/TintFacetButton.h"
-#include "widgets/OvColorChooser.h"
-#include "framework/TableLayout.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -20,11 +19,6 @@ LineStyleDialog::LineStyleDialog(WindowViewListener *parentListener, QWidget *ow
     : DialogPane(parentListener, owner, QString::fromLatin1(TTagLineStyleEditor), kOkCancelMode)
 {
     construct(30, okCommand);
-}
-
-LineStyleDialog::~LineStyleDialog()
-{
-    closeTintEditor();
 }
 
 void LineStyleDialog::construct(int maxSize, const QString &okCommand)
@@ -57,7 +51,7 @@ void LineStyleDialog::hideDialogPane()
 {
     GuiThreadCheck::assertGuiThread("LineStyleDialog::hideDialogPane");
     // An editor left open would change a working copy its caller has already read.
-    closeTintEditor();
+    mTintEditor.close();
     DialogPane::hideDialogPane();
 }
 
@@ -117,7 +111,7 @@ void LineStyleDialog::loadLineSizes()
 
 void LineStyleDialog::dropDialogPane()
 {
-    closeTintEditor();
+    mTintEditor.close();
     mSetLineSizeCbx = nullptr;
     mSetLineTintTsb = nullptr;
     mLineViewerLbl = nullptr;
@@ -151,9 +145,9 @@ void LineStyleDialog::handleActionEvent(const WindowEvent &event)
         loadTintEditor();
     } else if (command == QLatin1String(CTagSaveTintEditor)) {
         updateLineTint();
-        mTintEditorDlg = nullptr;
+        mTintEditor.release();
     } else if (command == QLatin1String(CTagDropTintEditor)) {
-        mTintEditorDlg = nullptr;
+        mTintEditor.release();
     } else if (command == dialogForeCTag()) {
         std::cout << "mDialogForeCTag" << std::endl;
     } else if (command == dialogBackCTag()) {
@@ -171,19 +165,17 @@ void LineStyleDialog::updateLineSize(float size)
 void LineStyleDialog::updateLineTint()
 {
     GuiThreadCheck::assertGuiThread("LineStyleDialog::updateLineTint");
-    if (!mTintEditorDlg)
-        return;
-    mTempLineStyle.setLineTint(mTintEditorDlg->getColor());
-    updateDialog();
+    if (const std::optional<QColor> tint = mTintEditor.color()) {
+        mTempLineStyle.setLineTint(*tint);
+        updateDialog();
+    }
 }
 
 void LineStyleDialog::loadTintEditor()
 {
     GuiThreadCheck::assertGuiThread("LineStyleDialog::loadTintEditor");
-    if (mTintEditorDlg || !mSetLineTintTsb)
-        return;
-    mTintEditorDlg = mSetLineTintTsb->openTintEditor(
-        QString::fromLatin1(TTagLineColorEditor), true, dialogPaneListener(), this);
+    mTintEditor.open(
+        mSetLineTintTsb, QString::fromLatin1(TTagLineColorEditor), true, dialogPaneListener(), this);
 }
 
 void LineStyleDialog::dropTintEditor(bool save)
@@ -191,19 +183,12 @@ void LineStyleDialog::dropTintEditor(bool save)
     GuiThreadCheck::assertGuiThread("LineStyleDialog::dropTintEditor");
     if (save)
         updateLineTint();
-    closeTintEditor();
+    mTintEditor.close();
 }
 
 OvColorChooser *LineStyleDialog::tintEditor() const
 {
-    return mTintEditorDlg;
-}
-
-void LineStyleDialog::closeTintEditor()
-{
-    if (mTintEditorDlg)
-        mTintEditorDlg->close();
-    mTintEditorDlg = nullptr;
+    return mTintEditor.editor();
 }
 
 } // namespace orvella

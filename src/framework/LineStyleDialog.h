@@ -1,9 +1,9 @@
 #pragma once
 
-#include "proofing/LineStyle.h"
 #include "framework/DialogPane.h"
+#include "framework/TintEditorHolder.h"
+#include "proofing/LineStyle.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -41,7 +41,6 @@ public:
 
     // The parent listener is not owned and outlives the dialog; the owner may be null.
     LineStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand);
-    ~LineStyleDialog() override;
 
     // The base of every later show; the working copy becomes a copy of it at once.
     void setLineStyle(const LineStyle &style);
@@ -76,7 +75,6 @@ protected:
 private:
     void construct(int maxSize, const QString &okCommand);
     void loadLineSizes();
-    void closeTintEditor();
 
     std::optional<LineStyle> mBaseLineStyle;
     LineStyle mTempLineStyle;
@@ -86,7 +84,7 @@ private:
     TintFacetButton *mSetLineTintTsb = nullptr;
     QLabel *mLineViewerLbl = nullptr;
     LineStyleLabel *mLineViewerLsl = nullptr;
-    QPointer<OvColorChooser> mTintEditorDlg; // owns itself; gone once it closes
+    TintEditorHolder mTintEditor;
 };
 
 } // namespace orvella

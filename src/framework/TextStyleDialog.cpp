@@ -1,11 +1,10 @@
 #include "framework/TextStyleDialog.h"
 
 #include "framework/GuiThreadCheck.h"
+#include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowForm.h"
 #include "widgets/TintFacetButton.h"
-#include "widgets/OvColorChooser.h"
-#include "framework/TableLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,11 +33,6 @@ TextStyleDialog::TextStyleDialog(WindowViewListener *parentListener, QWidget *ow
     : DialogPane(parentListener, owner, QString::fromLatin1(TTagTextStyleEditor), kOkCancelMode)
 {
     construct(std::nullopt, 24, okCommand);
-}
-
-TextStyleDialog::~TextStyleDialog()
-{
-    closeTintEditor();
 }
 
 void TextStyleDialog::construct(const std::optional<TextStyle> &style, int maxSize, const QString &okCommand)
@@ -73,7 +67,7 @@ void TextStyleDialog::hideDialogPane()
 {
     GuiThreadCheck::assertGuiThread("TextStyleDialog::hideDialogPane");
     // An editor left open would change a working copy its caller has already read.
-    closeTintEditor();
+    mTintEditor.close();
     DialogPane::hideDialogPane();
 }
 
@@ -172,7 +166,7 @@ void TextStyleDialog::loadFontSizes()
 
 void TextStyleDialog::dropDialogPane()
 {
-    closeTintEditor();
+    mTintEditor.close();
     mSetFontNameCbx = nullptr;
     mSetFontSizeCbx = nullptr;
     mSetFontTintTsb = nullptr;
@@ -225,9 +219,9 @@ void TextStyleDialog::handleActionEvent(const WindowEvent &event)
             updateItlcFace(mSetFontItlcChk->isChecked());
     } else if (command == QLatin1String(CTagSaveTintEditor)) {
         updateFontTint();
-        mTintEditorDlg = nullptr;
+        mTintEditor.release();
     } else if (command == QLatin1String(CTagDropTintEditor)) {
-        mTintEditorDlg = nullptr;
+        mTintEditor.release();
     }
 }
 
@@ -268,19 +262,17 @@ void TextStyleDialog::updateItlcFace(bool on)
 void TextStyleDialog::updateFontTint()
 {
     GuiThreadCheck::assertGuiThread("TextStyleDialog::updateFontTint");
-    if (!mTintEditorDlg)
-        return;
-    mTempTextStyle.setFontTint(mTintEditorDlg->getColor());
-    updateDialog();
+    if (const std::optional<QColor> tint = mTintEditor.color()) {
+        mTempTextStyle.setFontTint(*tint);
+        updateDialog();
+    }
 }
 
 void TextStyleDialog::loadTintEditor()
 {
     GuiThreadCheck::assertGuiThread("TextStyleDialog::loadTintEditor");
-    if (mTintEditorDlg || !mSetFontTintTsb)
-        return;
-    mTintEditorDlg = mSetFontTintTsb->openTintEditor(
-        QString::fromLatin1(TextTintFacetEditor), false, dialogPaneListener(), this);
+    mTintEditor.open(
+        mSetFontTintTsb, QString::fromLatin1(TextTintFacetEditor), false, dialogPaneListener(), this);
 }
 
 void TextStyleDialog::dropTintEditor(bool save)
@@ -288,19 +280,12 @@ void TextStyleDialog::dropTintEditor(bool save)
     GuiThreadCheck::assertGuiThread("TextStyleDialog::dropTintEditor");
     if (save)
         updateFontTint();
-    closeTintEditor();
+    mTintEditor.close();
 }
 
 OvColorChooser *TextStyleDialog::tintEditor() const
 {
-    return mTintEditorDlg;
-}
-
-void TextStyleDialog::closeTintEditor()
-{
-    if (mTintEditorDlg)
-        mTintEditorDlg->close();
-    mTintEditorDlg = nullptr;
+    return mTintEditor.editor();
 }
 
 } // namespace orvella

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "proofing/TextStyle.h"
 #include "framework/DialogPane.h"
+#include "framework/TintEditorHolder.h"
+#include "proofing/TextStyle.h"
 
-#include <QPointer>
 #include <QString>
 
 #include <optional>
@@ -49,7 +49,6 @@ public:
 
     // The parent listener is not owned and outlives the dialog; the owner may be null.
     TextStyleDialog(WindowViewListener *parentListener, QWidget *owner, const QString &okCommand);
-    ~TextStyleDialog() override;
 
     // The base of every later show; the working copy becomes a copy of it at once.
     void setTextStyle(const TextStyle &style);
@@ -90,7 +89,6 @@ private:
     void construct(const std::optional<TextStyle> &style, int maxSize, const QString &okCommand);
     void loadFontNames();
     void loadFontSizes();
-    void closeTintEditor();
 
     std::optional<TextStyle> mBaseTextStyle;
     TextStyle mTempTextStyle;
@@ -102,7 +100,7 @@ private:
     QCheckBox *mSetFontBoldChk = nullptr;
     QCheckBox *mSetFontItlcChk = nullptr;
     QLabel *mFontViewerLbl = nullptr;
-    QPointer<OvColorChooser> mTintEditorDlg; // owns itself; gone once it closes
+    TintEditorHolder mTintEditor;
 };
 
 } // namespace orvella
