@@ -11,6 +11,7 @@
 #include "order/ImageOrderProducts.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace orvella {
 
@@ -145,6 +146,19 @@ bool Order::hasOrders(const ImageData &image) const
 {
     const std::shared_ptr<ImageOrder> order = imageOrderOf(image);
     return order && order->hasOrders();
+}
+
+Order::DocumentImage Order::documentImage(const ImageProject &project, const QString &imageKey) const
+{
+    DocumentImage entry;
+    std::shared_ptr<ImageData> image = project.getImageData(imageKey);
+    if (!image)
+        return entry;
+    entry.ordered = hasOrders(*image);
+    entry.composite = image->isUsedInComposite();
+    if (entry.ordered || entry.composite)
+        entry.image = std::move(image);
+    return entry;
 }
 
 bool Order::cropSetHasOrders(const ImageData &image, const CropSet &crop) const

@@ -252,7 +252,17 @@ public:
     void saveOrderManually() { notifyListeners(); }
 
 private:
+    // An image that the order's documents describe: one with an order line or used in a
+    // composite. image is null when the key names no such image.
+    struct DocumentImage
+    {
+        std::shared_ptr<ImageData> image;
+        bool ordered = false;
+        bool composite = false;
+    };
+
     std::shared_ptr<ImageOrder> imageOrderOf(const ImageData &image) const;
+    DocumentImage documentImage(const ImageProject &project, const QString &imageKey) const;
     std::shared_ptr<OrvelLab> lab() const;
     static QString imageKeyOf(const ImageData &image);
 

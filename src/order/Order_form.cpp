@@ -338,12 +338,8 @@ std::unique_ptr<pugi::xml_document> Order::toXml(const ImageProject &project) co
 
     const std::shared_ptr<OrvelLab> orderLab = lab();
     for (const QString &key : project.getAllImageNames()) {
-        const std::shared_ptr<ImageData> image = project.getImageData(key);
+        const auto [image, ordered, composite] = documentImage(project, key);
         if (!image)
-            continue;
-        const bool ordered = hasOrders(*image);
-        const bool composite = image->isUsedInComposite();
-        if (!ordered && !composite)
             continue;
         pugi::xml_node info = root.append_child("image-info");
         XmlUtils::createNode(info, QStringLiteral("name"), key);

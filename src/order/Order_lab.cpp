@@ -133,12 +133,8 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
 
     const bool currentEvents = project.getProjectFileVersion() >= ImageData::RECORD_FILE_VERSION;
     for (const QString &key : keys) {
-        const std::shared_ptr<ImageData> image = project.getImageData(key);
+        const auto [image, ordered, composite] = documentImage(project, key);
         if (!image)
-            continue;
-        const bool ordered = hasOrders(*image);
-        const bool composite = image->isUsedInComposite();
-        if (!ordered && !composite)
             continue;
         pugi::xml_node info = root.append_child("image-info");
         XmlUtils::createNode(info, QStringLiteral("name"), key);

@@ -90,8 +90,8 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
     pugi::xml_node details = order.append_child("OrderDetails");
     int detailId = 0;
     for (const QString &key : project.getAllImageNames()) {
-        const std::shared_ptr<ImageData> image = project.getImageData(key);
-        if (!image || (!hasOrders(*image) && !image->isUsedInComposite()))
+        const std::shared_ptr<ImageData> image = documentImage(project, key).image;
+        if (!image)
             continue;
         const std::shared_ptr<ImageOrder> imageOrder = imageOrderOf(*image);
         if (!imageOrder)
