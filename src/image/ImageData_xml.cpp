@@ -1,6 +1,7 @@
 #include "image/ImageData.h"
 
 #include "image/CropSet.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
@@ -13,17 +14,11 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
 #include <sstream>
 
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // "width height" as two whole numbers; none for empty text; a failure for anything else.
 IoResult<std::optional<QSize>> parseSize(const QString &text)
@@ -68,7 +63,7 @@ QString ImageData::getDataFile()
         XmlUtils::createNode(document.append_child("image-data"), QStringLiteral("trash"), booleanText(m_trash));
         const IoStatus written = XmlDocumentWriter::write(document, file);
         if (!written)
-            log(QStringLiteral(" COULD NOT WRITE THE IMAGE DATA FILE ") + written.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT WRITE THE IMAGE DATA FILE ") + written.errorMessage());
     }
     return file;
 }
@@ -100,7 +95,7 @@ IoStatus ImageData::saveData(bool trash)
     // The whole record replaces the file, so the minimal first form is never needed here.
     const IoStatus written = XmlDocumentWriter::write(document, dataFilePath());
     if (!written)
-        log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
     return written;
 }
 
@@ -194,7 +189,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     if (original)
         m_originalSize = original.value();
     else
-        log(QStringLiteral(" COULD NOT LOAD THE ORIGINAL HIGH RES SIZE "));
+        Console::log(QStringLiteral(" COULD NOT LOAD THE ORIGINAL HIGH RES SIZE "));
 
     loadCropSets(element);
     loadExifData(element);
@@ -358,7 +353,7 @@ void ImageData::writeLegacyLine(const QString &path, const QString &text, bool a
     bytes += text.toUtf8();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        log(QStringLiteral(" COULD NOT WRITE ") + IoStatus::describe(path, file.errorString()));
+        Console::log(QStringLiteral(" COULD NOT WRITE ") + IoStatus::describe(path, file.errorString()));
 }
 
 void ImageData::updateEvents()
@@ -368,7 +363,9 @@ void ImageData::updateEvents()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        log(QStringLiteral("THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE ROTATION! ")
+        Console::log(
+            QStringLiteral(
+                "THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE ROTATION! ")
             + file.errorString());
         return;
     }
@@ -401,7 +398,7 @@ void ImageData::loadCropSets()
             continue;
         IoResult<std::shared_ptr<CropSet>> crop = CropSet::createCropSetFromTokenString(line);
         if (!crop) {
-            log(QStringLiteral(" THERE WAS A PROBLEM LOADING CROPSETS ") + crop.errorMessage());
+            Console::log(QStringLiteral(" THERE WAS A PROBLEM LOADING CROPSETS ") + crop.errorMessage());
             return;
         }
         addCropSet(crop.value(), false);

@@ -1,6 +1,7 @@
 #include "lab/Package.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
 #include "base/PathContainment.h"
@@ -47,11 +48,6 @@ Package::Contents omittedFor(const QString &id)
     OmittedSizes &omitted = omittedSizes();
     const std::lock_guard<std::mutex> lock(omitted.mutex);
     return omitted.table.value(id);
-}
-
-void log(const QString &text)
-{
-    std::cout << text.toStdString() << std::endl;
 }
 
 // A size the lab gives no minimum resolution counts as 0 x 0.
@@ -121,7 +117,8 @@ bool askRemoveTemporarily(const QString &packageName, const QString &sizeName)
         answer = UiUtils::userDialogs()->showModal(message);
     });
     if (!waited.ok()) {
-        log(QLatin1String("Package: could not ask about an unavailable size: ") + waited.errorMessage());
+        Console::log(QLatin1String("Package: could not ask about an unavailable size: ")
+                     + waited.errorMessage());
         return false;
     }
     return answer.option == 1;
@@ -216,7 +213,8 @@ std::unique_ptr<pugi::xml_document> Package::toXml() const
     XmlUtils::createNode(root, QStringLiteral("id"), getStoredID());
     XmlUtils::createNode(root, QStringLiteral("width"), DoubleFormat::toText(getWidth()));
     XmlUtils::createNode(root, QStringLiteral("height"), DoubleFormat::toText(getHeight()));
-    log(QLatin1String("Package.toXml(), here is the package size we're working with: ") + getDescription());
+    Console::log(QLatin1String("Package.toXml(), here is the package size we're working with: ")
+                 + getDescription());
     XmlUtils::createNode(root, QStringLiteral("x-pixel-min"), QString::number(minimum.width()));
     XmlUtils::createNode(root, QStringLiteral("y-pixel-min"), QString::number(minimum.height()));
     XmlUtils::createNode(root, QStringLiteral("pack-visible"), boolText(isVisible()));
@@ -250,8 +248,8 @@ void Package::savePackage()
     if (getWidth() != -1 && getHeight() != -1) {
         const QString path = getPackageFile();
         if (path.isNull()) {
-            log(QLatin1String("Package.savePackage(): not written, the id is no file name: ")
-                + getStoredID());
+            Console::log(QLatin1String("Package.savePackage(): not written, the id is no file name: ")
+                         + getStoredID());
         } else {
             const IoStatus written = XmlDocumentWriter::write(*toXml(), path);
             if (!written.ok())
@@ -338,7 +336,7 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
             package->addImageSize(labSize, *quantity);
             continue;
         }
-        log(QStringLiteral("labsize == null"));
+        Console::log(QStringLiteral("labsize == null"));
         if (askRemoveTemporarily(package->getDescription(), size.getDescription())) {
             omitted.emplace_back(std::make_shared<ImageSize>(size), *quantity);
             markedForSaving = true;

@@ -1,6 +1,7 @@
 #include "lab/PhotographerLabPrefs.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
 #include "base/settings/CredentialStore.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
@@ -15,7 +16,6 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -34,11 +34,6 @@ std::mutex &prefsMutex()
 {
     static std::mutex mutex;
     return mutex;
-}
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
 }
 
 // The installation's own lab id when it can name a folder; null otherwise.
@@ -116,8 +111,8 @@ bool loadPrefs(OrvelLab &lab)
         return false;
     IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::getDocument(path);
     if (!parsed) {
-        log(QStringLiteral("Invalid systems prefs xml file!: ") + path + QLatin1Char(' ')
-            + parsed.errorMessage());
+        Console::log(QStringLiteral("Invalid systems prefs xml file!: ") + path + QLatin1Char(' ')
+                     + parsed.errorMessage());
         return false;
     }
     const pugi::xml_document &document = *parsed.value();
@@ -129,7 +124,7 @@ bool loadPrefs(OrvelLab &lab)
     // file is written again without it whether or not the store took it. A table that holds the
     // password key has the password; without the key it is still to be looked up in the store.
     if (table->contains(kPasswordKey) && !savePrefs(lab))
-        log(QStringLiteral(" COULD NOT REMOVE THE PASSWORD FROM THE PHOTOGRAPHER LAB PREFS FILE "));
+        Console::log(QStringLiteral(" COULD NOT REMOVE THE PASSWORD FROM THE PHOTOGRAPHER LAB PREFS FILE "));
     return true;
 }
 
@@ -191,7 +186,8 @@ void keepPassword(OrvelLab &lab, const QString &labId)
     const bool kept
         = text.isEmpty() ? credentials->deletePassword(key) : credentials->writePassword(key, text);
     if (!kept && !text.isEmpty())
-        log(QStringLiteral("The lab password could not be stored in the credential store; it is kept "
+        Console::log(
+            QStringLiteral("The lab password could not be stored in the credential store; it is kept "
                            "for this session only."));
 }
 
@@ -200,14 +196,14 @@ bool savePrefs(OrvelLab &lab)
     const QString labId = ownLabId();
     const QString path = PhotographerLabPrefs::getPrefsFile();
     if (labId.isNull() || path.isNull()) {
-        log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
+        Console::log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
         return false;
     }
     loadPrefs(lab);
     keepPassword(lab, labId);
     const IoStatus written = XmlDocumentWriter::write(*toXml(lab), path);
     if (!written) {
-        log(written.errorMessage());
+        Console::log(written.errorMessage());
         return false;
     }
     return true;

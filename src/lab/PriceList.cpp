@@ -5,6 +5,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/Console.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
@@ -17,7 +18,6 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -35,11 +35,6 @@ std::map<std::weak_ptr<OrvelLab>, ListsById, std::owner_less<std::weak_ptr<Orvel
 {
     static std::map<std::weak_ptr<OrvelLab>, ListsById, std::owner_less<std::weak_ptr<OrvelLab>>> lists;
     return lists;
-}
-
-void log(const QString &text)
-{
-    std::cout << text.toStdString() << std::endl;
 }
 
 QString freshListId()
@@ -229,12 +224,12 @@ void PriceList::loadPriceLists(const std::shared_ptr<OrvelLab> &lab)
         const QString path = folder.filePath(name);
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
         if (!document) {
-            log(QStringLiteral("Could not read price list ") + document.errorMessage());
+            Console::log(QStringLiteral("Could not read price list ") + document.errorMessage());
             continue;
         }
         IoResult<std::shared_ptr<PriceList>> list = fromDocument(*document.value(), lab);
         if (!list) {
-            log(path + QStringLiteral(": ") + list.errorMessage());
+            Console::log(path + QStringLiteral(": ") + list.errorMessage());
             continue;
         }
         lists[list.value()->getListID()] = list.value();
@@ -371,13 +366,13 @@ bool PriceList::saveList() const
 {
     const QString path = getListFile();
     if (path.isNull()) {
-        log(QStringLiteral("Price list not saved: its file name is not safe: ")
-            + (getPriceListVersion() < 1.2 ? m_listName : m_listId));
+        Console::log(QStringLiteral("Price list not saved: its file name is not safe: ")
+                     + (getPriceListVersion() < 1.2 ? m_listName : m_listId));
         return false;
     }
     const IoStatus status = XmlDocumentWriter::write(*toXml(), path);
     if (!status) {
-        log(QStringLiteral("Price list not saved: ") + status.errorMessage());
+        Console::log(QStringLiteral("Price list not saved: ") + status.errorMessage());
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/PathContainment.h"
@@ -22,19 +23,7 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
-
 namespace orvella {
-
-void projectLog(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
-void projectErrorLog(const QString &line)
-{
-    std::cerr << line.toStdString() << std::endl;
-}
 
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;

@@ -6,6 +6,7 @@
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -131,7 +132,7 @@ IoStatus ImageProject::writeProjectFile(bool xmlOnly)
     const std::unique_ptr<pugi::xml_document> document = xmlOnly ? toXmlOnly() : toXml();
     const IoStatus written = XmlDocumentWriter::write(*document, SystemPreferences::getProjectFile(m_projectDir));
     if (!written)
-        projectLog(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
     return written;
 }
 
