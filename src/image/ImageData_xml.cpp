@@ -3,6 +3,7 @@
 #include "image/CropSet.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/NumberText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -32,7 +33,7 @@ IoResult<std::optional<QSize>> parseSize(const QString &text)
     const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
     const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
     if (!okWidth || !okHeight)
-        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(text));
+        return IoStatus::failure(NumberText::forInputString(text));
     return std::optional<QSize>(QSize(width, height));
 }
 
@@ -178,7 +179,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     bool importOk = false;
     const qint64 importId = import.toLongLong(&importOk);
     if (!importOk)
-        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(import));
+        return IoStatus::failure(NumberText::forInputString(import));
     m_importTimeStamp = importId;
 
     IoResult<std::optional<QSize>> size = parseSize(value("size"));

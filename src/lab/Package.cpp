@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
@@ -15,14 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <optional>
 
@@ -54,25 +53,6 @@ Package::Contents omittedFor(const QString &id)
 QSize minimumOf(const ImageSize &size)
 {
     return size.getMinResolution().value_or(QSize(0, 0));
-}
-
-std::optional<int> parseInt(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (text.isNull() || !pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-std::optional<double> parseDouble(const QString &text)
-{
-    if (text.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 // The text of the first child of the first descendant of that name in document order: a
@@ -253,7 +233,7 @@ void Package::savePackage()
         } else {
             const IoStatus written = XmlDocumentWriter::write(*toXml(), path);
             if (!written.ok())
-                std::cerr << written.errorMessage().toStdString() << std::endl;
+                Console::errorLog(written.errorMessage());
         }
     }
     for (const auto &entry : omitted)
@@ -284,11 +264,11 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
         if (texts[i].isNull())
             return IoStatus::failure(missing(tags[i], texts[i]));
     }
-    const std::optional<double> price = parseDouble(texts[3]);
-    const std::optional<double> width = parseDouble(texts[4]);
-    const std::optional<double> height = parseDouble(texts[5]);
-    const std::optional<int> xMin = parseInt(texts[6]);
-    const std::optional<int> yMin = parseInt(texts[7]);
+    const std::optional<double> price = NumberText::toDouble(texts[3]);
+    const std::optional<double> width = NumberText::toDouble(texts[4]);
+    const std::optional<double> height = NumberText::toDouble(texts[5]);
+    const std::optional<int> xMin = NumberText::toInt(texts[6], NumberText::Whole::DigitsOnly);
+    const std::optional<int> yMin = NumberText::toInt(texts[7], NumberText::Whole::DigitsOnly);
     for (const auto &[ok, index] : {std::pair<bool, int>{price.has_value(), 3},
                                     {width.has_value(), 4},
                                     {height.has_value(), 5},
@@ -320,9 +300,9 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
         const QString quantityText = firstValue(element, "quantity");
         const QString xText = firstValue(element, "x-pixel-min");
         const QString yText = firstValue(element, "y-pixel-min");
-        const std::optional<int> quantity = parseInt(quantityText);
-        const std::optional<int> x = parseInt(xText);
-        const std::optional<int> y = parseInt(yText);
+        const std::optional<int> quantity = NumberText::toInt(quantityText, NumberText::Whole::DigitsOnly);
+        const std::optional<int> x = NumberText::toInt(xText, NumberText::Whole::DigitsOnly);
+        const std::optional<int> y = NumberText::toInt(yText, NumberText::Whole::DigitsOnly);
         if (!quantity)
             return IoStatus::failure(missing("quantity", quantityText));
         if (!x)

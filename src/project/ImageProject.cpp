@@ -12,6 +12,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
@@ -175,8 +176,7 @@ IoStatus ImageProject::loadImportInstances(const pugi::xml_node &root)
     for (const pugi::xml_node &element : root.children("import-instance")) {
         auto instance = std::make_shared<ImportInstance>(element);
         if (!instance->ok())
-            return IoStatus::failure(QStringLiteral("For input string: \"%1\"")
-                                         .arg(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
+            return IoStatus::failure(NumberText::forInputString(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
         m_importInstances.push_back(instance);
     }
     return IoStatus::success();

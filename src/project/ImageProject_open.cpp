@@ -14,6 +14,7 @@
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPreferences.h"
@@ -68,18 +69,6 @@ QString freeFolderName(QDateTime time)
             return name;
         time = time.addSecs(1);
     }
-}
-
-std::optional<int> readInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-QString forInputString(const QString &text)
-{
-    return QStringLiteral("For input string: \"%1\"").arg(text);
 }
 
 } // namespace
@@ -306,22 +295,22 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
         if (ok)
             m_projectFileVersion = parsed;
         else
-            Console::log(ATTRIBUTE_FAILURE + forInputString(version));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
     }
     m_createdWithNorlith = value("pidnorlith").compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
     const QString orders = value("number-of-orders");
     if (!orders.isNull()) {
-        if (const std::optional<int> number = readInt(orders))
+        if (const std::optional<int> number = NumberText::toInt(orders, NumberText::Whole::BlanksAround))
             m_numberOfOrders = *number;
         else
-            Console::log(ATTRIBUTE_FAILURE + forInputString(orders));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(orders));
     }
     const QString current = value("current-order-number");
     if (!current.isNull()) {
-        if (const std::optional<int> number = readInt(current))
+        if (const std::optional<int> number = NumberText::toInt(current, NumberText::Whole::BlanksAround))
             m_currentOrderNumber = *number;
         else
-            Console::log(ATTRIBUTE_FAILURE + forInputString(current));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(current));
     }
     const QString check = value("check-resolution");
     if (!check.isEmpty())

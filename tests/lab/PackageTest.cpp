@@ -275,6 +275,10 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
         {"package width not a number", "width", "wide"},
         {"size pixel minimum empty", "image-size/x-pixel-min", ""},
         {"description empty", "description", ""},
+        {"quantity with blanks around", "image-size/quantity", " 2 "},
+        {"quantity a fraction", "image-size/quantity", "2.0"},
+        {"pixel minimum in exponent form", "image-size/x-pixel-min", "1e3"},
+        {"pixel minimum beyond a whole number", "image-size/x-pixel-min", "2147483648"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -287,6 +291,20 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
             element.append_child(pugi::node_pcdata).set_value(c.text);
         EXPECT_FALSE(Package::loadPackage(document.document_element(), *lab).ok());
     }
+}
+
+TEST_F(PackageTest, DecimalsMayCarryBlanksAround)
+{
+    const auto lab = standardLab();
+    ASSERT_TRUE(lab);
+    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
+    package.addImageSize(lab->getImageSize(QStringLiteral("4x6")), 2);
+    const std::unique_ptr<pugi::xml_document> document = package.toXml();
+    pugi::xml_node price = document->document_element().child("image-size").child("price");
+    ASSERT_TRUE(price);
+    price.text().set(" 2.5 ");
+    const IoResult<std::shared_ptr<Package>> read = Package::loadPackage(document->document_element(), *lab);
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
 }
 
 TEST_F(PackageTest, IdThatIsNoFileNameIsNeverWritten)
