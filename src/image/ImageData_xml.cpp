@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -40,11 +41,6 @@ IoResult<std::optional<QSize>> parseSize(const QString &text)
 QString sizeText(const std::optional<QSize> &size)
 {
     return size ? QString::number(size->width()) + QLatin1Char(' ') + QString::number(size->height()) : QString("");
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "project/ImageProject.h"
 #include "base/DoubleFormat.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/XmlUtils.h"
 
 #include <QLocale>
@@ -24,11 +25,6 @@ QString wholeOrDecimal(double value)
 {
     const int whole = static_cast<int>(value);
     return static_cast<double>(whole) == value ? QString::number(whole) : DoubleFormat::toText(value);
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace

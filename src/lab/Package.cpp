@@ -6,6 +6,7 @@
 #include "lab/OrvelLab.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -70,11 +71,6 @@ QString missing(const char *tag, const QString &text)
                                .arg(QLatin1String(tag))
                          : QStringLiteral("There was an error opening a package: %1 is not a number for %2")
                                .arg(text, QLatin1String(tag));
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // True for "Remove temporarily", the default; false for "Remove permanently" and a closed dialog.
@@ -197,8 +193,8 @@ std::unique_ptr<pugi::xml_document> Package::toXml() const
                  + getDescription());
     XmlUtils::createNode(root, QStringLiteral("x-pixel-min"), QString::number(minimum.width()));
     XmlUtils::createNode(root, QStringLiteral("y-pixel-min"), QString::number(minimum.height()));
-    XmlUtils::createNode(root, QStringLiteral("pack-visible"), boolText(isVisible()));
-    XmlUtils::createNode(root, QStringLiteral("is-standard-print-size"), boolText(false));
+    XmlUtils::createNode(root, QStringLiteral("pack-visible"), booleanText(isVisible()));
+    XmlUtils::createNode(root, QStringLiteral("is-standard-print-size"), booleanText(false));
     for (const auto &[size, quantity] : m_contents) {
         pugi::xml_node element = root.append_child("image-size");
         XmlUtils::createNode(element, QStringLiteral("quantity"), QString::number(quantity));

@@ -2,6 +2,8 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/settings/CredentialStore.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
@@ -43,21 +45,6 @@ QString ownLabId()
     if (!lab || !PathContainment::isSafeName(lab->getLabID()))
         return QString();
     return lab->getLabID();
-}
-
-QString textOrEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool isTrueIgnoringCase(const QString &text)
-{
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // Everything below runs under prefsMutex.
@@ -131,7 +118,7 @@ bool loadPrefs(OrvelLab &lab)
 QString tableText(OrvelLab &lab, const QString &key)
 {
     loadPrefs(lab);
-    return textOrEmpty(lab.photographerPrefsTable()->value(key));
+    return orEmpty(lab.photographerPrefsTable()->value(key));
 }
 
 QString knownPassword(OrvelLab &lab)
@@ -147,7 +134,7 @@ QString knownPassword(OrvelLab &lab)
         // Null when the store holds nothing or did not answer: looked up, and nothing to keep.
         table.insert(kPasswordKey, found.value_or(QString()));
     }
-    return textOrEmpty(table.value(kPasswordKey));
+    return orEmpty(table.value(kPasswordKey));
 }
 
 void putText(OrvelLab &lab, const QString &key, const QString &text)
@@ -163,7 +150,7 @@ std::unique_ptr<pugi::xml_document> toXml(OrvelLab &lab)
     XmlUtils::createNode(root, kPasswordKey, QString(""));
     XmlUtils::createNode(root, kUserIdKey, tableText(lab, kUserIdKey));
     XmlUtils::createNode(
-        root, kRememberLoginKey, booleanText(isTrueIgnoringCase(tableText(lab, kRememberLoginKey))));
+        root, kRememberLoginKey, booleanText(NumberText::isTrue(tableText(lab, kRememberLoginKey))));
     XmlUtils::createNode(root, kDefaultPriceListKey, tableText(lab, kDefaultPriceListKey));
     pugi::xml_node tool = root.append_child(kOrderManagementTool);
     tool.append_attribute("sub-total")
@@ -247,7 +234,7 @@ QString PhotographerLabPrefs::getDefaultPriceListID(OrvelLab &lab)
 bool PhotographerLabPrefs::getRememberLogin(OrvelLab &lab)
 {
     std::lock_guard lock(prefsMutex());
-    return isTrueIgnoringCase(tableText(lab, kRememberLoginKey));
+    return NumberText::isTrue(tableText(lab, kRememberLoginKey));
 }
 
 void PhotographerLabPrefs::setPhotographerLabUserID(OrvelLab &lab, const QString &userId)
@@ -259,7 +246,7 @@ void PhotographerLabPrefs::setPhotographerLabUserID(OrvelLab &lab, const QString
 void PhotographerLabPrefs::setPhotographerLabPW(OrvelLab &lab, const QString &password)
 {
     std::lock_guard lock(prefsMutex());
-    putText(lab, kPasswordKey, textOrEmpty(password));
+    putText(lab, kPasswordKey, orEmpty(password));
 }
 
 void PhotographerLabPrefs::setDefaultPriceListID(OrvelLab &lab, const QString &priceListId)

@@ -7,6 +7,7 @@
 #include "lab/Package.h"
 #include "base/Console.h"
 #include "base/PathContainment.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -343,9 +344,6 @@ std::unique_ptr<pugi::xml_document> PriceList::toXml() const
     auto document = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = document->append_child("price-list");
     pugi::xml_node list = root.append_child("list");
-    const auto orEmpty = [](const QString &text) {
-        return text.isNull() ? QString("") : text;
-    };
     // The list's own lab, not the current one: a list read while another lab is current must
     // still belong to its lab when it is read next.
     XmlUtils::createNode(list, QStringLiteral("list-ID"), orEmpty(m_listId));

@@ -9,6 +9,7 @@
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -26,11 +27,6 @@
 namespace orvella {
 
 namespace {
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
 
 // The zero print size of composite lines, shared by every order.
 const std::shared_ptr<ImageSize> &zeroSize()

@@ -10,6 +10,7 @@
 #include "base/DoubleFormat.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -21,11 +22,6 @@
 namespace orvella {
 
 namespace {
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 void appendLegacyImage(pugi::xml_node root, const ImageData &image, bool trashed)
 {

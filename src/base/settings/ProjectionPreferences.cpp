@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/IoResult.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -87,11 +88,6 @@ QString fadeOf(const Store &s)
 {
     const QString fade = textOf(s, Key::SlideShowFade);
     return fade.isNull() ? DefaultFade : fade;
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 std::unique_ptr<pugi::xml_document> documentOf(const Store &s)
