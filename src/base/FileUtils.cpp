@@ -314,6 +314,14 @@ IoStatus FileUtils::copyFile(const QString &source, const QString &destination)
     return copyToEnd(input, source, destination);
 }
 
+IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+    return IoStatus::success();
+}
+
 IoStatus FileUtils::copyFile(QIODevice &input, const QString &destination)
 {
     IoStatus status = IoStatus::success();

@@ -3,6 +3,7 @@
 #include "image/CropSet.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -348,9 +348,9 @@ void ImageData::writeLegacyLine(const QString &path, const QString &text, bool a
             bytes = existing.readAll();
     }
     bytes += text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Console::log(QStringLiteral(" COULD NOT WRITE ") + IoStatus::describe(path, file.errorString()));
+    const IoStatus written = FileUtils::writeFile(path, bytes);
+    if (!written)
+        Console::log(QStringLiteral(" COULD NOT WRITE ") + written.errorMessage());
 }
 
 void ImageData::updateEvents()

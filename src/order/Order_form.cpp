@@ -8,6 +8,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
@@ -18,7 +19,6 @@
 #include "order/OrderOverlays.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -81,11 +81,9 @@ IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
     if (!m_backupPending)
         return IoStatus::success();
     const QString backup = orderFile + QStringLiteral(".bak");
-    QSaveFile out(backup);
-    if (!out.open(QIODevice::WriteOnly))
-        return IoStatus::failure(backup, out.errorString());
-    if (out.write(m_droppedLinesFile) != m_droppedLinesFile.size() || !out.commit())
-        return IoStatus::failure(backup, out.errorString());
+    const IoStatus written = FileUtils::writeFile(backup, m_droppedLinesFile);
+    if (!written)
+        return written;
     m_backupPending = false;
     m_droppedLinesFile.clear();
     return IoStatus::success();

@@ -9,6 +9,7 @@
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/UiUtils.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -372,11 +372,9 @@ void ImageProject::setLastAccessedGroup(const QString &name)
     if (name.isNull() || name == m_lastAccessedGroup)
         return;
     m_lastAccessedGroup = name;
-    QSaveFile file(getLastAccessedGroupFile());
-    const QByteArray bytes = name.toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Console::log(QStringLiteral(" COULD NOT SAVE THE LAST ACCESSED GROUP ")
-                     + IoStatus::describe(file.fileName(), file.errorString()));
+    const IoStatus written = FileUtils::writeFile(getLastAccessedGroupFile(), name.toLocal8Bit());
+    if (!written)
+        Console::log(QStringLiteral(" COULD NOT SAVE THE LAST ACCESSED GROUP ") + written.errorMessage());
 }
 
 } // namespace orvella

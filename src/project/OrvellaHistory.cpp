@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <utility>
 
@@ -54,11 +53,7 @@ QByteArray joinFields(const QStringList &fields)
 // Registry files are written in UTF-8, which reads the plain ASCII files of earlier runs alike.
 IoStatus writeLine(const QString &path, const QStringList &fields)
 {
-    const QByteArray bytes = joinFields(fields);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return IoStatus::failure(path, file.errorString());
-    return IoStatus::success();
+    return FileUtils::writeFile(path, joinFields(fields));
 }
 
 IoResult<QString> readFirstLine(const QString &path)
