@@ -102,10 +102,10 @@ void ImageData::saveCropSets(pugi::xml_node root) const
     for (const auto &crop : m_cropSets)
         crop->createCropSetNode(cropSets);
     for (const QByteArray &kept : m_unreadableCropSets) {
-        pugi::xml_document fragment;
-        if (fragment.load_buffer(kept.constData(), static_cast<std::size_t>(kept.size()),
-                                 pugi::parse_default | pugi::parse_ws_pcdata))
-            cropSets.append_copy(fragment.document_element());
+        const IoResult<std::unique_ptr<pugi::xml_document>> fragment
+            = XmlUtils::parseDocument(kept, QString());
+        if (fragment)
+            cropSets.append_copy(fragment.value()->document_element());
     }
 }
 
