@@ -12,24 +12,28 @@ bool digitsOnly(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
+// The read gives a value outside its type as a failure.
+template<typename T, typename Read>
+std::optional<T> readWhole(const QString &text, NumberText::Whole form, Read read)
+{
+    if (text.isNull() || (form == NumberText::Whole::DigitsOnly && !digitsOnly(text)))
+        return std::nullopt;
+    bool ok = false;
+    const T value = read(text.trimmed(), &ok);
+    return ok ? std::optional<T>(value) : std::nullopt;
+}
+
 } // namespace
 
 std::optional<int> NumberText::toInt(const QString &text, Whole form)
 {
-    if (text.isNull() || (form == Whole::DigitsOnly && !digitsOnly(text)))
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return readWhole<int>(text, form, [](const QString &digits, bool *ok) { return digits.toInt(ok, 10); });
 }
 
 std::optional<qint64> NumberText::toLong(const QString &text, Whole form)
 {
-    if (text.isNull() || (form == Whole::DigitsOnly && !digitsOnly(text)))
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.trimmed().toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return readWhole<qint64>(
+        text, form, [](const QString &digits, bool *ok) { return digits.toLongLong(ok, 10); });
 }
 
 std::optional<double> NumberText::toDouble(const QString &text)

@@ -69,6 +69,14 @@ QStringList imageSizeIds(const pugi::xml_node &root)
     return ids;
 }
 
+// A package of two 4x6 prints in its file form.
+std::unique_ptr<pugi::xml_document> comboPackage(const OrvelLab &lab)
+{
+    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
+    package.addImageSize(lab.getImageSize(QStringLiteral("4x6")), 2);
+    return package.toXml();
+}
+
 class PackageTest : public test::TempHomeTest
 {
 };
@@ -260,9 +268,7 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
 {
     const auto lab = standardLab();
     ASSERT_TRUE(lab);
-    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
-    package.addImageSize(lab->getImageSize(QStringLiteral("4x6")), 2);
-    const std::unique_ptr<pugi::xml_document> good = package.toXml();
+    const std::unique_ptr<pugi::xml_document> good = comboPackage(*lab);
 
     struct Case
     {
@@ -297,9 +303,7 @@ TEST_F(PackageTest, DecimalsMayCarryBlanksAround)
 {
     const auto lab = standardLab();
     ASSERT_TRUE(lab);
-    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
-    package.addImageSize(lab->getImageSize(QStringLiteral("4x6")), 2);
-    const std::unique_ptr<pugi::xml_document> document = package.toXml();
+    const std::unique_ptr<pugi::xml_document> document = comboPackage(*lab);
     pugi::xml_node price = document->document_element().child("image-size").child("price");
     ASSERT_TRUE(price);
     price.text().set(" 2.5 ");
