@@ -1,22 +1,16 @@
 #include "base/BrowserControl.h"
 
+#include "base/Console.h"
 #include "base/net/URLConnector.h"
 
 #include <QMutex>
 #include <QProcess>
-
-#include <iostream>
 
 namespace orvella {
 
 namespace {
 
 const QString kOpener = QStringLiteral("xdg-open");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 QMutex openerMutex;
 BrowserControl::Opener replacementOpener; // guarded by openerMutex
@@ -42,8 +36,8 @@ void BrowserControl::displayURL(const QString &address)
     }
     const QString command = kOpener + QLatin1Char(' ') + URLConnector::diagnosticAddress(address);
     if (!URLConnector::addressProblem(address).isNull()) {
-        log(QLatin1String("Could not invoke browser, not a web address: ")
-            + URLConnector::diagnosticAddress(address));
+        Console::log(QLatin1String("Could not invoke browser, not a web address: ")
+                     + URLConnector::diagnosticAddress(address));
         return;
     }
     QProcess opener;
@@ -51,8 +45,8 @@ void BrowserControl::displayURL(const QString &address)
     opener.setArguments({address});
     opener.setStandardInputFile(QProcess::nullDevice());
     if (!opener.startDetached()) {
-        log(QLatin1String("Could not invoke browser, command=") + command);
-        log(QLatin1String("Caught: ") + opener.errorString());
+        Console::log(QLatin1String("Could not invoke browser, command=") + command);
+        Console::log(QLatin1String("Caught: ") + opener.errorString());
     }
 }
 

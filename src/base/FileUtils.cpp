@@ -1,6 +1,7 @@
 #include "base/FileUtils.h"
 
 #include "shell/PlatformCalls.h"
+#include "base/Console.h"
 #include "base/NaturalNameOrder.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
@@ -12,7 +13,6 @@
 #include <QSaveFile>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 
@@ -22,11 +22,6 @@ constexpr QStringView specialCharacters = u"\\/:*?\"<>|~";
 constexpr qint64 copyChunkBytes = 1024;
 
 const QString unzipErrorText = QStringLiteral("THERE WAS AN ERROR UNZIPPING A FILE ");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 bool isSpecialCharacter(QChar c)
 {
@@ -138,7 +133,7 @@ copyTree(const QString &sourceFolder, const QString &destinationFolder, const QS
     const QDir destination(destinationFolder);
     for (const QFileInfo &entry : entriesOf(sourceFolder)) {
         if (entry.isSymLink()) {
-            log(QStringLiteral(" SKIPPING A LINK WHILE COPYING ") + entry.filePath());
+            Console::log(QStringLiteral(" SKIPPING A LINK WHILE COPYING ") + entry.filePath());
             continue;
         }
         const QString target = destination.filePath(entry.fileName());
@@ -150,7 +145,7 @@ copyTree(const QString &sourceFolder, const QString &destinationFolder, const QS
         } else if (entry.isFile()) {
             status = FileUtils::copyFile(entry.filePath(), target);
         } else {
-            log(QStringLiteral(" SKIPPING A SPECIAL FILE WHILE COPYING ") + entry.filePath());
+            Console::log(QStringLiteral(" SKIPPING A SPECIAL FILE WHILE COPYING ") + entry.filePath());
         }
         if (!status)
             return status;
@@ -184,7 +179,7 @@ QString entryNameFor(const QString &file, const QString &rootFolder)
 
 IoStatus unzipFailure(const QString &text)
 {
-    log(QLatin1Char(' ') + unzipErrorText + text);
+    Console::log(QLatin1Char(' ') + unzipErrorText + text);
     return IoStatus::failure(unzipErrorText + text);
 }
 
@@ -317,6 +312,14 @@ IoStatus FileUtils::copyFile(const QString &source, const QString &destination)
     if (!input.open(QIODevice::ReadOnly))
         return IoStatus::failure(source, input.errorString());
     return copyToEnd(input, source, destination);
+}
+
+IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+    return IoStatus::success();
 }
 
 IoStatus FileUtils::copyFile(QIODevice &input, const QString &destination)
@@ -556,7 +559,8 @@ FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipListen
     }
     const IoStatus closed = archive->close();
     if (!closed)
-        log(QStringLiteral(" COULD NOT CLOSE THE OUTPUT STREAM AFTER UNZIPPING ") + closed.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT CLOSE THE OUTPUT STREAM AFTER UNZIPPING ")
+                     + closed.errorMessage());
     return written;
 }
 

@@ -63,6 +63,10 @@ public:
     // Carriage returns, then line feeds, removed.
     static QString removeLineReturns(const QString &text);
 
+    // The one whole-file write: the bytes go to a temporary file that then replaces the file, so a
+    // failed write leaves the previous file. A failure reads "<path>: <reason>".
+    static IoStatus writeFile(const QString &path, const QByteArray &bytes);
+
     // Copying onto the same file fails and leaves it as it was.
     static IoStatus copyFile(const QString &source, const QString &destination);
     // Reads the open device to its end (waiting on a sequential one), then closes it, also on

@@ -25,4 +25,14 @@ int hexDigitValue(QChar c)
     return -1;
 }
 
+QString booleanText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QString("") : text;
+}
+
 } // namespace orvella

@@ -1,6 +1,7 @@
 #include "base/SystemUtils.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -9,7 +10,6 @@
 #include <QThread>
 
 #include <atomic>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -24,18 +24,13 @@ const QString kConnectText = QStringLiteral(
 
 std::atomic<std::chrono::milliseconds::rep> probeTimeout{std::chrono::milliseconds(5s).count()};
 
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
 // Whether the address answers: the first byte of its body, or an empty body, is enough.
 bool probe(const QString &address)
 {
     const QString problem = URLConnector::addressProblem(address);
     if (!problem.isNull()) {
-        log(QLatin1String(" BAD URL ") + URLConnector::diagnosticAddress(address) + QLatin1String(": ")
-            + problem);
+        Console::log(QLatin1String(" BAD URL ") + URLConnector::diagnosticAddress(address)
+                     + QLatin1String(": ") + problem);
         return false;
     }
     const std::chrono::milliseconds timeout(probeTimeout.load());
@@ -45,7 +40,7 @@ bool probe(const QString &address)
     connector.setReplySink([](const QByteArray &, qint64) { return false; });
     const IoStatus status = connector.connect();
     if (!status.ok())
-        log(QLatin1String(" COULD NOT REACH THE INTERNET THROUGH ") + status.errorMessage());
+        Console::log(QLatin1String(" COULD NOT REACH THE INTERNET THROUGH ") + status.errorMessage());
     return status.ok();
 }
 
@@ -96,8 +91,8 @@ void SystemUtils::notifyAdminOfError(const QString &message)
     connector.addArg(QStringLiteral("message"), message);
     const IoStatus status = connector.connect();
     if (!status.ok())
-        log(QLatin1String("THERE WAS AN ERROR TRYING TO EMAIL Ov ADMIN ABOUT ERROR ")
-            + status.errorMessage());
+        Console::log(QLatin1String("THERE WAS AN ERROR TRYING TO EMAIL Ov ADMIN ABOUT ERROR ")
+                     + status.errorMessage());
 }
 
 bool SystemUtils::checkUploadConnected()
@@ -130,7 +125,7 @@ bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
             answer = UiUtils::userDialogs()->showModal(message);
         });
         if (!waited.ok()) {
-            log(QLatin1String(" COULD NOT WAIT! ") + waited.errorMessage());
+            Console::log(QLatin1String(" COULD NOT WAIT! ") + waited.errorMessage());
             // A thread asked to stop can never wait again; without this it would check for ever.
             if (QThread::currentThread()->isInterruptionRequested())
                 return false;

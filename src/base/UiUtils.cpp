@@ -5,6 +5,7 @@
 #include "base/BackgroundWorker.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/QtUserDialogs.h"
+#include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UserDialogs.h"
 
@@ -22,7 +23,6 @@
 #include <cmath>
 #include <condition_variable>
 #include <exception>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -33,11 +33,6 @@ namespace {
 constexpr std::chrono::milliseconds kInterruptionCheck(50);
 
 const QString kWaitFailed = QStringLiteral(" COULD NOT WAIT TO SHOW A MESSAGE IN THE UiUtils CLASS ");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // The text of what the task threw; null when it ran to its end.
 QString runCatching(const std::function<void()> &task)
@@ -96,7 +91,7 @@ UserDialogs::Answer ask(const UserDialogs::Message &message)
 {
     IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
     if (!answer) {
-        log(kWaitFailed + answer.errorMessage());
+        Console::log(kWaitFailed + answer.errorMessage());
         return UserDialogs::Answer();
     }
     return answer.value();
@@ -142,7 +137,7 @@ void UiUtils::invokeLater(std::function<void()> task)
 {
     QCoreApplication *application = QCoreApplication::instance();
     if (!application) {
-        log(QStringLiteral(" NO GUI THREAD TO RUN A TASK ON "));
+        Console::log(QStringLiteral(" NO GUI THREAD TO RUN A TASK ON "));
         return;
     }
     QMetaObject::invokeMethod(
@@ -150,7 +145,7 @@ void UiUtils::invokeLater(std::function<void()> task)
         [task = std::move(task)] {
             const QString failure = runCatching(task);
             if (!failure.isNull())
-                log(QStringLiteral(" EXCEPTION IN A TASK OF THE GUI THREAD ") + failure);
+                Console::log(QStringLiteral(" EXCEPTION IN A TASK OF THE GUI THREAD ") + failure);
         },
         Qt::QueuedConnection);
 }
@@ -256,7 +251,7 @@ bool UiUtils::showMessageAndWait(QWidget *parent,
     const IoStatus waited = invokeAndWait(
         [owner, message, title, messageKind] { present(makeMessage(owner, message, title, messageKind)); });
     if (!waited) {
-        log(kWaitFailed + waited.errorMessage());
+        Console::log(kWaitFailed + waited.errorMessage());
         return false;
     }
     return true;
@@ -275,7 +270,7 @@ bool UiUtils::showMessageAndWait(
     wait->start();
     const QVariant shown = wait->get();
     if (shown.isNull()) {
-        log(kWaitFailed + QStringLiteral("the wait was interrupted"));
+        Console::log(kWaitFailed + QStringLiteral("the wait was interrupted"));
         return false;
     }
     return shown.toBool();

@@ -1,6 +1,6 @@
 #include "base/XmlDocumentWriter.h"
 
-#include <QSaveFile>
+#include "base/FileUtils.h"
 
 #include <sstream>
 
@@ -17,11 +17,7 @@ QByteArray XmlDocumentWriter::toBytes(const pugi::xml_document &document)
 
 IoStatus XmlDocumentWriter::write(const pugi::xml_document &document, const QString &path)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = toBytes(document);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
-    return IoStatus::success();
+    return FileUtils::writeFile(path, toBytes(document));
 }
 
 } // namespace orvella

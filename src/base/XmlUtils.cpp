@@ -48,18 +48,23 @@ IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::getDocument(const QStrin
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+    return parseDocument(bytes, path);
+}
 
+IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::parseDocument(const QByteArray &bytes,
+                                                                      const QString &source)
+{
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed =
         document->load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size()),
                               pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
         return IoStatus::failure(QStringLiteral("%1: %2 at offset %3")
-                                     .arg(path, QString::fromUtf8(parsed.description()))
+                                     .arg(source, QString::fromUtf8(parsed.description()))
                                      .arg(parsed.offset));
     }
     if (!document->document_element())
-        return IoStatus::failure(path + QStringLiteral(": no root element"));
+        return IoStatus::failure(source + QStringLiteral(": no root element"));
     return document;
 }
 

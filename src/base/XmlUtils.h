@@ -25,6 +25,10 @@ public:
     // The parsed document. Whitespace-only text is kept, so an element's first child is what the
     // file holds. No DTD or external entity is ever read.
     static IoResult<std::unique_ptr<pugi::xml_document>> getDocument(const QString &path);
+    // The same parse of bytes already read; the source names them in a failure
+    // ("<source>: <reason> at offset <n>", "<source>: no root element").
+    static IoResult<std::unique_ptr<pugi::xml_document>> parseDocument(const QByteArray &bytes,
+                                                                       const QString &source);
 
     // Appends to the parent a new element named by the tag whose only child is a text node with
     // the value (a null value gives empty text), and returns it.

@@ -1,11 +1,11 @@
 #include "base/ZipWriter.h"
 
+#include "base/FileUtils.h"
 #include "base/ZipErrorText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
@@ -106,10 +106,7 @@ IoStatus writeEmptyArchive(const QString &path)
     endRecord[1] = 'K';
     endRecord[2] = '\x05';
     endRecord[3] = '\x06';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(endRecord) != endRecord.size() || !file.commit())
-        return IoStatus::failure(path, file.errorString());
-    return IoStatus::success();
+    return FileUtils::writeFile(path, endRecord);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "image/CropSet.h"
 
 #include "base/DoubleFormat.h"
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 
 #include <QRegularExpression>
@@ -8,7 +9,6 @@
 #include <pugixml.hpp>
 
 #include <iostream>
-#include <limits>
 #include <optional>
 
 namespace orvella {
@@ -31,37 +31,9 @@ constexpr FieldNames kTemplateNames{"TemplateCropSet", "TemplateCropSetID", "Tem
                                     "TemplateCropRotation", "TemplateCropType", "TemplateCropParent",
                                     "TemplateCropOrderNum", "TemplateCropImageSizeID"};
 
-QString badNumber(const QString &text)
-{
-    return text.isNull() ? QStringLiteral("no value") : QStringLiteral("For input string: \"%1\"").arg(text);
-}
-
 // Numbers as the other programs that read these files write them: whole numbers are digits with
 // an optional sign; doubles may carry surrounding blanks.
-std::optional<qint64> parseLong(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (text.isNull() || !pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok, 10);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
-}
-
-std::optional<int> parseInt(const QString &text)
-{
-    const std::optional<qint64> value = parseLong(text);
-    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*value);
-}
-
-std::optional<double> parseDouble(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+constexpr NumberText::Whole kWhole = NumberText::Whole::DigitsOnly;
 
 // The ten values in their written order; the image-size id is null when absent.
 struct Values
@@ -71,15 +43,15 @@ struct Values
 
 IoResult<std::shared_ptr<CropSet>> fromValues(const Values &v)
 {
-    const std::optional<qint64> id = parseLong(v.id);
-    const std::optional<double> x = parseDouble(v.x);
-    const std::optional<double> y = parseDouble(v.y);
-    const std::optional<double> width = parseDouble(v.width);
-    const std::optional<double> height = parseDouble(v.height);
-    const std::optional<double> rotation = parseDouble(v.rotation);
-    const std::optional<int> type = parseInt(v.type);
-    const std::optional<int> parent = parseInt(v.parent);
-    const std::optional<int> orderNumber = parseInt(v.orderNumber);
+    const std::optional<qint64> id = NumberText::toLong(v.id, kWhole);
+    const std::optional<double> x = NumberText::toDouble(v.x);
+    const std::optional<double> y = NumberText::toDouble(v.y);
+    const std::optional<double> width = NumberText::toDouble(v.width);
+    const std::optional<double> height = NumberText::toDouble(v.height);
+    const std::optional<double> rotation = NumberText::toDouble(v.rotation);
+    const std::optional<int> type = NumberText::toInt(v.type, kWhole);
+    const std::optional<int> parent = NumberText::toInt(v.parent, kWhole);
+    const std::optional<int> orderNumber = NumberText::toInt(v.orderNumber, kWhole);
     const std::pair<bool, const QString *> checks[] = {
         {id.has_value(), &v.id},         {x.has_value(), &v.x},           {y.has_value(), &v.y},
         {width.has_value(), &v.width},   {height.has_value(), &v.height}, {rotation.has_value(), &v.rotation},
@@ -87,7 +59,7 @@ IoResult<std::shared_ptr<CropSet>> fromValues(const Values &v)
     };
     for (const auto &[ok, text] : checks) {
         if (!ok)
-            return IoStatus::failure(badNumber(*text));
+            return IoStatus::failure(text->isNull() ? QStringLiteral("no value") : NumberText::forInputString(*text));
     }
     auto crop = std::make_shared<CropSet>(*id, std::make_shared<QRectF>(*x, *y, *width, *height), *type,
                                           *parent, *rotation, *orderNumber);

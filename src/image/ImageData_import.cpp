@@ -3,10 +3,9 @@
 #include "shell/PlatformCalls.h"
 #include "image/ImageMetadata.h"
 #include "image/ImageUtils.h"
+#include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
-
-#include <iostream>
 
 namespace orvella {
 
@@ -14,11 +13,6 @@ namespace {
 
 // The import thumbnail's longer side; the final thumbnail's side is a setting.
 constexpr int kImportThumbSide = 125;
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 } // namespace
 
@@ -40,8 +34,8 @@ void ImageData::getExifData(ImageData &record, const QString &file)
     record.m_exif.clear();
     const ImageResult<ImageMetadata::ExifEntries> entries = ImageMetadata::readExif(file);
     if (!entries) {
-        log(QStringLiteral(" COULD NOT READ THE EXIF DATA OF ") + file + QLatin1Char(' ')
-            + entries.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT READ THE EXIF DATA OF ") + file + QLatin1Char(' ')
+                     + entries.errorMessage());
         return;
     }
     QMap<QString, QString> exif;
@@ -72,14 +66,14 @@ void ImageData::loadFileThumb(const QString &file)
     if (embedded)
         preview = embedded.value();
     else
-        log(QStringLiteral(" COULD NOT READ THE EMBEDDED THUMBNAIL ") + embedded.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT READ THE EMBEDDED THUMBNAIL ") + embedded.errorMessage());
     // Only a preview the camera wrote can disagree with the image's orientation.
     const QSize previewSize = preview.size();
     if (preview.isNull())
         preview = SystemResources::getImageIcon(QStringLiteral("NoPreviewAvailableThumb.gif"));
 
     if (preview.isNull()) {
-        log(QStringLiteral(" COULD NOT MAKE THE IMPORT THUMBNAIL OF ") + file);
+        Console::log(QStringLiteral(" COULD NOT MAKE THE IMPORT THUMBNAIL OF ") + file);
     } else {
         const int w = preview.width();
         const int h = preview.height();
@@ -94,7 +88,7 @@ void ImageData::loadFileThumb(const QString &file)
 
     const std::optional<QSize> size = PlatformCalls::getImageDimensions(file);
     if (!size) {
-        log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
+        Console::log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
         return;
     }
     m_highResSize = size;

@@ -5,6 +5,7 @@
 #include "image/CropSet.h"
 #include "image/ImageUtils.h"
 #include "image/JpegCodec.h"
+#include "base/Console.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -16,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -24,11 +24,6 @@ namespace {
 
 // Shown in the messages about unreadable proxies.
 const QString kSupportAddress = QStringLiteral("support@orvella.com");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 int longerSide(const QSize &size)
 {
@@ -94,8 +89,8 @@ ImageResult<DecodedOriginal> decodeForProxies(const QString &file, int lowResSid
             const int eighths = JpegCodec::scaleEighthsFor(full.value(), 2 * lowResSide);
             ImageResult<QImage> decoded = JpegCodec::decode(bytes, eighths);
             if (!decoded) {
-                log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ")
-                    + decoded.errorMessage());
+                Console::log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ")
+                             + decoded.errorMessage());
                 return decoded.failure();
             }
             return DecodedOriginal{std::move(decoded).value(), full.value()};
@@ -155,7 +150,7 @@ ImageStatus asBuildFailure(const ImageFailure &failure)
     if (failure.kind() == ImageFailure::Kind::InputOutput
         || failure.kind() == ImageFailure::Kind::OutOfMemory)
         return failure;
-    log(failure.message());
+    Console::log(failure.message());
     return ImageFailure::inputOutput(QStringLiteral("corrupt"));
 }
 
@@ -291,7 +286,7 @@ ImageStatus ImageData::saveAll(ImageData &record)
             return;
         const ImageStatus written = ImageUtils::saveJPEG(picture, file, float(quality));
         if (!written) {
-            log(QStringLiteral(" COULD NOT WRITE THE PROXY IMAGE ") + written.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT WRITE THE PROXY IMAGE ") + written.errorMessage());
             if (status)
                 status = written;
         }
@@ -309,7 +304,7 @@ ImageStatus ImageData::writeThumbnail()
     const ImageStatus written
         = ImageUtils::saveJPEG(m_thumbnail, getThumbFile(), float(SystemPreferences::getThumbResolution()));
     if (!written)
-        log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
     return written;
 }
 
@@ -324,13 +319,13 @@ void ImageData::rotate90(bool clockwise)
     if (!lowFile.isNull()) {
         const ImageResult<QImage> low = ImageUtils::getImage(lowFile);
         if (!low) {
-            log(QStringLiteral(" COULD NOT TURN THE IMAGE ") + m_name + QLatin1Char(' ')
-                + low.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT TURN THE IMAGE ") + m_name + QLatin1Char(' ')
+                         + low.errorMessage());
             return;
         }
         m_lowRes = ImageUtils::rotate(low.value(), clockwise);
         if (m_lowRes.isNull()) {
-            log(QStringLiteral(" COULD NOT TURN THE IMAGE ") + m_name);
+            Console::log(QStringLiteral(" COULD NOT TURN THE IMAGE ") + m_name);
             return;
         }
     }
@@ -383,9 +378,9 @@ QImage ImageData::errorAwareProxy(const QString &file, bool lowRes, bool showErr
     const ImageResult<QImage> picture = ImageUtils::getImage(file);
     if (picture)
         return picture.value();
-    log((lowRes ? QStringLiteral(" ERROR OPENING LOWRES IMAGE ")
-                : QStringLiteral(" ERROR OPENING THUMBNAIL IMAGE "))
-        + picture.errorMessage());
+    Console::log((lowRes ? QStringLiteral(" ERROR OPENING LOWRES IMAGE ")
+                         : QStringLiteral(" ERROR OPENING THUMBNAIL IMAGE "))
+                 + picture.errorMessage());
     if (showErrors && picture.failure().kind() != ImageFailure::Kind::OutOfMemory) {
         const QString opening
             = lowRes ? QStringLiteral("<html>There was an error locating the low-resolution image <p><p>")
@@ -575,7 +570,7 @@ ImageResult<QImage> ImageData::generateHighResImage() const
                                    image, values[0], values[1], values[0] + values[2], values[1] + values[3])
                                   : QImage();
             if (cut.isNull())
-                log(QStringLiteral(" IGNORING THE CROP EVENT ") + words.join(QLatin1Char(' ')));
+                Console::log(QStringLiteral(" IGNORING THE CROP EVENT ") + words.join(QLatin1Char(' ')));
             else
                 image = cut;
         }

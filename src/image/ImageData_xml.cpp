@@ -1,7 +1,11 @@
 #include "image/ImageData.h"
 
 #include "image/CropSet.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -9,21 +13,14 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
-#include <iostream>
 #include <sstream>
 
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // "width height" as two whole numbers; none for empty text; a failure for anything else.
 IoResult<std::optional<QSize>> parseSize(const QString &text)
@@ -37,18 +34,13 @@ IoResult<std::optional<QSize>> parseSize(const QString &text)
     const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
     const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
     if (!okWidth || !okHeight)
-        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(text));
+        return IoStatus::failure(NumberText::forInputString(text));
     return std::optional<QSize>(QSize(width, height));
 }
 
 QString sizeText(const std::optional<QSize> &size)
 {
     return size ? QString::number(size->width()) + QLatin1Char(' ') + QString::number(size->height()) : QString("");
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -68,7 +60,7 @@ QString ImageData::getDataFile()
         XmlUtils::createNode(document.append_child("image-data"), QStringLiteral("trash"), booleanText(m_trash));
         const IoStatus written = XmlDocumentWriter::write(document, file);
         if (!written)
-            log(QStringLiteral(" COULD NOT WRITE THE IMAGE DATA FILE ") + written.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT WRITE THE IMAGE DATA FILE ") + written.errorMessage());
     }
     return file;
 }
@@ -100,7 +92,7 @@ IoStatus ImageData::saveData(bool trash)
     // The whole record replaces the file, so the minimal first form is never needed here.
     const IoStatus written = XmlDocumentWriter::write(document, dataFilePath());
     if (!written)
-        log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
     return written;
 }
 
@@ -110,10 +102,10 @@ void ImageData::saveCropSets(pugi::xml_node root) const
     for (const auto &crop : m_cropSets)
         crop->createCropSetNode(cropSets);
     for (const QByteArray &kept : m_unreadableCropSets) {
-        pugi::xml_document fragment;
-        if (fragment.load_buffer(kept.constData(), static_cast<std::size_t>(kept.size()),
-                                 pugi::parse_default | pugi::parse_ws_pcdata))
-            cropSets.append_copy(fragment.document_element());
+        const IoResult<std::unique_ptr<pugi::xml_document>> fragment
+            = XmlUtils::parseDocument(kept, QString());
+        if (fragment)
+            cropSets.append_copy(fragment.value()->document_element());
     }
 }
 
@@ -183,7 +175,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     bool importOk = false;
     const qint64 importId = import.toLongLong(&importOk);
     if (!importOk)
-        return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(import));
+        return IoStatus::failure(NumberText::forInputString(import));
     m_importTimeStamp = importId;
 
     IoResult<std::optional<QSize>> size = parseSize(value("size"));
@@ -194,7 +186,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     if (original)
         m_originalSize = original.value();
     else
-        log(QStringLiteral(" COULD NOT LOAD THE ORIGINAL HIGH RES SIZE "));
+        Console::log(QStringLiteral(" COULD NOT LOAD THE ORIGINAL HIGH RES SIZE "));
 
     loadCropSets(element);
     loadExifData(element);
@@ -356,9 +348,9 @@ void ImageData::writeLegacyLine(const QString &path, const QString &text, bool a
             bytes = existing.readAll();
     }
     bytes += text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        log(QStringLiteral(" COULD NOT WRITE ") + IoStatus::describe(path, file.errorString()));
+    const IoStatus written = FileUtils::writeFile(path, bytes);
+    if (!written)
+        Console::log(QStringLiteral(" COULD NOT WRITE ") + written.errorMessage());
 }
 
 void ImageData::updateEvents()
@@ -368,7 +360,9 @@ void ImageData::updateEvents()
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        log(QStringLiteral("THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE ROTATION! ")
+        Console::log(
+            QStringLiteral(
+                "THERE WAS AN ERROR READING THE EVENT FILES FOR AN IMAGE AND DETERMINING IMAGE ROTATION! ")
             + file.errorString());
         return;
     }
@@ -401,7 +395,7 @@ void ImageData::loadCropSets()
             continue;
         IoResult<std::shared_ptr<CropSet>> crop = CropSet::createCropSetFromTokenString(line);
         if (!crop) {
-            log(QStringLiteral(" THERE WAS A PROBLEM LOADING CROPSETS ") + crop.errorMessage());
+            Console::log(QStringLiteral(" THERE WAS A PROBLEM LOADING CROPSETS ") + crop.errorMessage());
             return;
         }
         addCropSet(crop.value(), false);

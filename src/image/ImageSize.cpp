@@ -3,10 +3,11 @@
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "base/DoubleFormat.h"
+#include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/XmlUtils.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -20,40 +21,10 @@ namespace {
 
 const QString kErrorOpening = QStringLiteral("There was an error opening a print size: ");
 
-// The reason a value could not be read, in the form the failure text carries.
-QString badNumber(const QString &text)
-{
-    return QStringLiteral("For input string: \"%1\"").arg(text);
-}
-
-// Surrounding blanks are allowed, as a decimal reader of doubles allows them.
-std::optional<double> parseDouble(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
-
-// Digits with an optional sign, nothing else.
-std::optional<int> parseInt(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (!pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
 QString wholeOrDecimal(double value)
 {
     const int whole = static_cast<int>(value);
     return static_cast<double>(whole) == value ? QString::number(whole) : DoubleFormat::toText(value);
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 } // namespace
@@ -109,9 +80,9 @@ IoResult<ImageSize> ImageSize::fromXml(const pugi::xml_node &element)
         const QString text = XmlUtils::getNodeValue(element, QLatin1String(tag));
         if (text.isNull())
             return QStringLiteral("no value for %1").arg(QLatin1String(tag));
-        const std::optional<double> value = parseDouble(text);
+        const std::optional<double> value = NumberText::toDouble(text);
         if (!value)
-            return badNumber(text);
+            return NumberText::forInputString(text);
         target = *value;
         return QString();
     };
@@ -125,25 +96,25 @@ IoResult<ImageSize> ImageSize::fromXml(const pugi::xml_node &element)
 
     const QString multiple = XmlUtils::getNodeValue(element, QStringLiteral("order-multiple"));
     if (!multiple.isNull()) {
-        const std::optional<int> value = parseInt(multiple);
+        const std::optional<int> value = NumberText::toInt(multiple, NumberText::Whole::DigitsOnly);
         if (!value)
-            return IoStatus::failure(kErrorOpening + badNumber(multiple));
+            return IoStatus::failure(kErrorOpening + NumberText::forInputString(multiple));
         size.m_orderMultiple = *value;
     }
 
     const QString visible = XmlUtils::getNodeValue(element, QStringLiteral("visible"));
     if (!visible.isNull())
-        size.m_visible = visible.toUpper() == QLatin1String("TRUE");
+        size.m_visible = NumberText::isTrue(visible);
     const QString deprecated = XmlUtils::getNodeValue(element, QStringLiteral("deprecated"));
     if (!deprecated.isNull())
-        size.m_deprecated = deprecated.toUpper() == QLatin1String("TRUE");
+        size.m_deprecated = NumberText::isTrue(deprecated);
 
     size.m_description = XmlUtils::getNodeValue(element, QStringLiteral("description"));
     size.m_id = XmlUtils::getNodeValue(element, QStringLiteral("id"));
 
     const QString standard = XmlUtils::getNodeValue(element, QStringLiteral("is-standard-print-size"));
     if (!standard.isEmpty())
-        size.m_standardPrintSize = standard.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        size.m_standardPrintSize = NumberText::isTrue(standard);
 
     const pugi::xml_node minimum = element.find_node(
         [](const pugi::xml_node &node) { return std::strcmp(node.name(), "min-resolution") == 0; });
@@ -151,10 +122,10 @@ IoResult<ImageSize> ImageSize::fromXml(const pugi::xml_node &element)
         const QString x = XmlUtils::getNodeValue(minimum, QStringLiteral("x-pixel-min"));
         const QString y = XmlUtils::getNodeValue(minimum, QStringLiteral("y-pixel-min"));
         if (!x.isNull() && !y.isNull()) {
-            const std::optional<int> xValue = parseInt(x);
-            const std::optional<int> yValue = parseInt(y);
+            const std::optional<int> xValue = NumberText::toInt(x, NumberText::Whole::DigitsOnly);
+            const std::optional<int> yValue = NumberText::toInt(y, NumberText::Whole::DigitsOnly);
             if (!xValue || !yValue)
-                return IoStatus::failure(kErrorOpening + badNumber(xValue ? y : x));
+                return IoStatus::failure(kErrorOpening + NumberText::forInputString(xValue ? y : x));
             size.m_minResolution = QSize(*xValue, *yValue);
         }
     }

@@ -3,6 +3,7 @@
 #include "image/ImageMetadata.h"
 #include "image/JpegCodec.h"
 #include "image/TiffCodec.h"
+#include "base/Console.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 
@@ -15,18 +16,12 @@
 #include <QTemporaryDir>
 
 #include <functional>
-#include <iostream>
 
 namespace orvella {
 
 namespace {
 
 constexpr float kFallbackQuality = 0.9f;
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 ImageResult<QByteArray> readFile(const QString &path)
 {
@@ -69,10 +64,10 @@ ImageResult<QImage> decodeJpegBytes(const QByteArray &bytes)
     case ImageFailure::Kind::OutOfMemory:
         return image;
     case ImageFailure::Kind::InputOutput:
-        log(image.errorMessage());
+        Console::log(image.errorMessage());
         break;
     default:
-        log(QStringLiteral(" COULD NOT OPEN JPEG IMAGE ") + image.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT OPEN JPEG IMAGE ") + image.errorMessage());
         break;
     }
     return ImageFailure(image.failure().kind(), QStringLiteral("COULD NOT OPEN JPEG FILE "));
@@ -109,7 +104,7 @@ ImageResult<QImage> ImageUtils::getJpeg(QIODevice *stream)
     if (!stream)
         return ImageFailure::invalidArgument(QStringLiteral("no stream to read the JPEG from"));
     if (!stream->isOpen() && !stream->open(QIODevice::ReadOnly)) {
-        log(stream->errorString());
+        Console::log(stream->errorString());
         return ImageFailure::inputOutput(QStringLiteral("COULD NOT OPEN JPEG FILE "));
     }
     const QByteArray bytes = stream->readAll();
@@ -142,10 +137,11 @@ ImageResult<QImage> ImageUtils::getImage(const QString &file)
     if (!image) {
         switch (image.failure().kind()) {
         case ImageFailure::Kind::InputOutput:
-            log(QStringLiteral("Unable to load image!"));
+            Console::log(QStringLiteral("Unable to load image!"));
             break;
         case ImageFailure::Kind::Corrupt:
-            log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ") + image.errorMessage());
+            Console::log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ")
+                         + image.errorMessage());
             break;
         default:
             break;
@@ -158,7 +154,7 @@ ImageResult<QImage> ImageUtils::getImageNoJPEGEncodingTiffs(const QString &file)
 {
     const ImageResult<QImage> decoded = decodeFile(file);
     if (!decoded) {
-        log(QStringLiteral("Unable to load image!"));
+        Console::log(QStringLiteral("Unable to load image!"));
         return decoded;
     }
     QImage argb(decoded->size(), QImage::Format_ARGB32);
@@ -272,11 +268,11 @@ ImageResult<QImage> ImageUtils::getEmbeddedThumb(const QString &file)
     if (!thumb) {
         if (thumb.failure().kind() == ImageFailure::Kind::InputOutput)
             return thumb.failure();
-        log(QStringLiteral("Error in thumbnail ") + file);
-        log(QStringLiteral("The value of thumb ")
-            + (thumbBytes.isEmpty() ? QStringLiteral("null")
-                                    : QStringLiteral("%1 bytes").arg(thumbBytes.size())));
-        log(thumb.errorMessage());
+        Console::log(QStringLiteral("Error in thumbnail ") + file);
+        Console::log(QStringLiteral("The value of thumb ")
+                     + (thumbBytes.isEmpty() ? QStringLiteral("null")
+                                             : QStringLiteral("%1 bytes").arg(thumbBytes.size())));
+        Console::log(thumb.errorMessage());
         return QImage();
     }
     if (thumb->isNull() || thumb->width() <= 0 || thumb->height() <= 0)

@@ -39,21 +39,13 @@ LabTableState &state()
     return instance;
 }
 
-// Parsed with the same options as XmlUtils::getDocument: no DTD, no external entity.
+// The lab tables hold their documents shared.
 IoResult<std::shared_ptr<pugi::xml_document>> parseBytes(const QByteArray &bytes, const QString &source)
 {
-    auto document = std::make_shared<pugi::xml_document>();
-    const pugi::xml_parse_result parsed = document->load_buffer(bytes.constData(),
-                                                                static_cast<std::size_t>(bytes.size()),
-                                                                pugi::parse_default | pugi::parse_ws_pcdata);
-    if (!parsed) {
-        return IoStatus::failure(QStringLiteral("%1: %2 at offset %3")
-                                     .arg(source, QString::fromUtf8(parsed.description()))
-                                     .arg(parsed.offset));
-    }
-    if (!document->document_element())
-        return IoStatus::failure(source + QStringLiteral(": no root element"));
-    return document;
+    IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::parseDocument(bytes, source);
+    if (!parsed)
+        return parsed.status();
+    return std::shared_ptr<pugi::xml_document>(std::move(parsed).value());
 }
 
 IoResult<std::shared_ptr<pugi::xml_document>> readResource(const QString &name)

@@ -1,9 +1,12 @@
 #include "lab/Package.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -14,14 +17,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <optional>
 
@@ -49,34 +50,10 @@ Package::Contents omittedFor(const QString &id)
     return omitted.table.value(id);
 }
 
-void log(const QString &text)
-{
-    std::cout << text.toStdString() << std::endl;
-}
-
 // A size the lab gives no minimum resolution counts as 0 x 0.
 QSize minimumOf(const ImageSize &size)
 {
     return size.getMinResolution().value_or(QSize(0, 0));
-}
-
-std::optional<int> parseInt(const QString &text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
-    if (text.isNull() || !pattern.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-std::optional<double> parseDouble(const QString &text)
-{
-    if (text.isNull())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 // The text of the first child of the first descendant of that name in document order: a
@@ -94,11 +71,6 @@ QString missing(const char *tag, const QString &text)
                                .arg(QLatin1String(tag))
                          : QStringLiteral("There was an error opening a package: %1 is not a number for %2")
                                .arg(text, QLatin1String(tag));
-}
-
-QString boolText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 // True for "Remove temporarily", the default; false for "Remove permanently" and a closed dialog.
@@ -121,7 +93,8 @@ bool askRemoveTemporarily(const QString &packageName, const QString &sizeName)
         answer = UiUtils::userDialogs()->showModal(message);
     });
     if (!waited.ok()) {
-        log(QLatin1String("Package: could not ask about an unavailable size: ") + waited.errorMessage());
+        Console::log(QLatin1String("Package: could not ask about an unavailable size: ")
+                     + waited.errorMessage());
         return false;
     }
     return answer.option == 1;
@@ -216,11 +189,12 @@ std::unique_ptr<pugi::xml_document> Package::toXml() const
     XmlUtils::createNode(root, QStringLiteral("id"), getStoredID());
     XmlUtils::createNode(root, QStringLiteral("width"), DoubleFormat::toText(getWidth()));
     XmlUtils::createNode(root, QStringLiteral("height"), DoubleFormat::toText(getHeight()));
-    log(QLatin1String("Package.toXml(), here is the package size we're working with: ") + getDescription());
+    Console::log(QLatin1String("Package.toXml(), here is the package size we're working with: ")
+                 + getDescription());
     XmlUtils::createNode(root, QStringLiteral("x-pixel-min"), QString::number(minimum.width()));
     XmlUtils::createNode(root, QStringLiteral("y-pixel-min"), QString::number(minimum.height()));
-    XmlUtils::createNode(root, QStringLiteral("pack-visible"), boolText(isVisible()));
-    XmlUtils::createNode(root, QStringLiteral("is-standard-print-size"), boolText(false));
+    XmlUtils::createNode(root, QStringLiteral("pack-visible"), booleanText(isVisible()));
+    XmlUtils::createNode(root, QStringLiteral("is-standard-print-size"), booleanText(false));
     for (const auto &[size, quantity] : m_contents) {
         pugi::xml_node element = root.append_child("image-size");
         XmlUtils::createNode(element, QStringLiteral("quantity"), QString::number(quantity));
@@ -250,12 +224,12 @@ void Package::savePackage()
     if (getWidth() != -1 && getHeight() != -1) {
         const QString path = getPackageFile();
         if (path.isNull()) {
-            log(QLatin1String("Package.savePackage(): not written, the id is no file name: ")
-                + getStoredID());
+            Console::log(QLatin1String("Package.savePackage(): not written, the id is no file name: ")
+                         + getStoredID());
         } else {
             const IoStatus written = XmlDocumentWriter::write(*toXml(), path);
             if (!written.ok())
-                std::cerr << written.errorMessage().toStdString() << std::endl;
+                Console::errorLog(written.errorMessage());
         }
     }
     for (const auto &entry : omitted)
@@ -286,11 +260,11 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
         if (texts[i].isNull())
             return IoStatus::failure(missing(tags[i], texts[i]));
     }
-    const std::optional<double> price = parseDouble(texts[3]);
-    const std::optional<double> width = parseDouble(texts[4]);
-    const std::optional<double> height = parseDouble(texts[5]);
-    const std::optional<int> xMin = parseInt(texts[6]);
-    const std::optional<int> yMin = parseInt(texts[7]);
+    const std::optional<double> price = NumberText::toDouble(texts[3]);
+    const std::optional<double> width = NumberText::toDouble(texts[4]);
+    const std::optional<double> height = NumberText::toDouble(texts[5]);
+    const std::optional<int> xMin = NumberText::toInt(texts[6], NumberText::Whole::DigitsOnly);
+    const std::optional<int> yMin = NumberText::toInt(texts[7], NumberText::Whole::DigitsOnly);
     for (const auto &[ok, index] : {std::pair<bool, int>{price.has_value(), 3},
                                     {width.has_value(), 4},
                                     {height.has_value(), 5},
@@ -322,9 +296,9 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
         const QString quantityText = firstValue(element, "quantity");
         const QString xText = firstValue(element, "x-pixel-min");
         const QString yText = firstValue(element, "y-pixel-min");
-        const std::optional<int> quantity = parseInt(quantityText);
-        const std::optional<int> x = parseInt(xText);
-        const std::optional<int> y = parseInt(yText);
+        const std::optional<int> quantity = NumberText::toInt(quantityText, NumberText::Whole::DigitsOnly);
+        const std::optional<int> x = NumberText::toInt(xText, NumberText::Whole::DigitsOnly);
+        const std::optional<int> y = NumberText::toInt(yText, NumberText::Whole::DigitsOnly);
         if (!quantity)
             return IoStatus::failure(missing("quantity", quantityText));
         if (!x)
@@ -338,7 +312,7 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
             package->addImageSize(labSize, *quantity);
             continue;
         }
-        log(QStringLiteral("labsize == null"));
+        Console::log(QStringLiteral("labsize == null"));
         if (askRemoveTemporarily(package->getDescription(), size.getDescription())) {
             omitted.emplace_back(std::make_shared<ImageSize>(size), *quantity);
             markedForSaving = true;

@@ -1,6 +1,9 @@
 #include "lab/PhotographerLabPrefs.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/settings/CredentialStore.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
@@ -15,7 +18,6 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -36,11 +38,6 @@ std::mutex &prefsMutex()
     return mutex;
 }
 
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
 // The installation's own lab id when it can name a folder; null otherwise.
 QString ownLabId()
 {
@@ -48,21 +45,6 @@ QString ownLabId()
     if (!lab || !PathContainment::isSafeName(lab->getLabID()))
         return QString();
     return lab->getLabID();
-}
-
-QString textOrEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool isTrueIgnoringCase(const QString &text)
-{
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
 // Everything below runs under prefsMutex.
@@ -116,8 +98,8 @@ bool loadPrefs(OrvelLab &lab)
         return false;
     IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::getDocument(path);
     if (!parsed) {
-        log(QStringLiteral("Invalid systems prefs xml file!: ") + path + QLatin1Char(' ')
-            + parsed.errorMessage());
+        Console::log(QStringLiteral("Invalid systems prefs xml file!: ") + path + QLatin1Char(' ')
+                     + parsed.errorMessage());
         return false;
     }
     const pugi::xml_document &document = *parsed.value();
@@ -129,14 +111,14 @@ bool loadPrefs(OrvelLab &lab)
     // file is written again without it whether or not the store took it. A table that holds the
     // password key has the password; without the key it is still to be looked up in the store.
     if (table->contains(kPasswordKey) && !savePrefs(lab))
-        log(QStringLiteral(" COULD NOT REMOVE THE PASSWORD FROM THE PHOTOGRAPHER LAB PREFS FILE "));
+        Console::log(QStringLiteral(" COULD NOT REMOVE THE PASSWORD FROM THE PHOTOGRAPHER LAB PREFS FILE "));
     return true;
 }
 
 QString tableText(OrvelLab &lab, const QString &key)
 {
     loadPrefs(lab);
-    return textOrEmpty(lab.photographerPrefsTable()->value(key));
+    return orEmpty(lab.photographerPrefsTable()->value(key));
 }
 
 QString knownPassword(OrvelLab &lab)
@@ -152,7 +134,7 @@ QString knownPassword(OrvelLab &lab)
         // Null when the store holds nothing or did not answer: looked up, and nothing to keep.
         table.insert(kPasswordKey, found.value_or(QString()));
     }
-    return textOrEmpty(table.value(kPasswordKey));
+    return orEmpty(table.value(kPasswordKey));
 }
 
 void putText(OrvelLab &lab, const QString &key, const QString &text)
@@ -168,7 +150,7 @@ std::unique_ptr<pugi::xml_document> toXml(OrvelLab &lab)
     XmlUtils::createNode(root, kPasswordKey, QString(""));
     XmlUtils::createNode(root, kUserIdKey, tableText(lab, kUserIdKey));
     XmlUtils::createNode(
-        root, kRememberLoginKey, booleanText(isTrueIgnoringCase(tableText(lab, kRememberLoginKey))));
+        root, kRememberLoginKey, booleanText(NumberText::isTrue(tableText(lab, kRememberLoginKey))));
     XmlUtils::createNode(root, kDefaultPriceListKey, tableText(lab, kDefaultPriceListKey));
     pugi::xml_node tool = root.append_child(kOrderManagementTool);
     tool.append_attribute("sub-total")
@@ -191,7 +173,8 @@ void keepPassword(OrvelLab &lab, const QString &labId)
     const bool kept
         = text.isEmpty() ? credentials->deletePassword(key) : credentials->writePassword(key, text);
     if (!kept && !text.isEmpty())
-        log(QStringLiteral("The lab password could not be stored in the credential store; it is kept "
+        Console::log(
+            QStringLiteral("The lab password could not be stored in the credential store; it is kept "
                            "for this session only."));
 }
 
@@ -200,14 +183,14 @@ bool savePrefs(OrvelLab &lab)
     const QString labId = ownLabId();
     const QString path = PhotographerLabPrefs::getPrefsFile();
     if (labId.isNull() || path.isNull()) {
-        log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
+        Console::log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
         return false;
     }
     loadPrefs(lab);
     keepPassword(lab, labId);
     const IoStatus written = XmlDocumentWriter::write(*toXml(lab), path);
     if (!written) {
-        log(written.errorMessage());
+        Console::log(written.errorMessage());
         return false;
     }
     return true;
@@ -251,7 +234,7 @@ QString PhotographerLabPrefs::getDefaultPriceListID(OrvelLab &lab)
 bool PhotographerLabPrefs::getRememberLogin(OrvelLab &lab)
 {
     std::lock_guard lock(prefsMutex());
-    return isTrueIgnoringCase(tableText(lab, kRememberLoginKey));
+    return NumberText::isTrue(tableText(lab, kRememberLoginKey));
 }
 
 void PhotographerLabPrefs::setPhotographerLabUserID(OrvelLab &lab, const QString &userId)
@@ -263,7 +246,7 @@ void PhotographerLabPrefs::setPhotographerLabUserID(OrvelLab &lab, const QString
 void PhotographerLabPrefs::setPhotographerLabPW(OrvelLab &lab, const QString &password)
 {
     std::lock_guard lock(prefsMutex());
-    putText(lab, kPasswordKey, textOrEmpty(password));
+    putText(lab, kPasswordKey, orEmpty(password));
 }
 
 void PhotographerLabPrefs::setDefaultPriceListID(OrvelLab &lab, const QString &priceListId)

@@ -5,7 +5,9 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/Console.h"
 #include "base/PathContainment.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -17,7 +19,6 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
 #include <map>
 #include <optional>
 #include <unordered_set>
@@ -35,11 +36,6 @@ std::map<std::weak_ptr<OrvelLab>, ListsById, std::owner_less<std::weak_ptr<Orvel
 {
     static std::map<std::weak_ptr<OrvelLab>, ListsById, std::owner_less<std::weak_ptr<OrvelLab>>> lists;
     return lists;
-}
-
-void log(const QString &text)
-{
-    std::cout << text.toStdString() << std::endl;
 }
 
 QString freshListId()
@@ -229,12 +225,12 @@ void PriceList::loadPriceLists(const std::shared_ptr<OrvelLab> &lab)
         const QString path = folder.filePath(name);
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
         if (!document) {
-            log(QStringLiteral("Could not read price list ") + document.errorMessage());
+            Console::log(QStringLiteral("Could not read price list ") + document.errorMessage());
             continue;
         }
         IoResult<std::shared_ptr<PriceList>> list = fromDocument(*document.value(), lab);
         if (!list) {
-            log(path + QStringLiteral(": ") + list.errorMessage());
+            Console::log(path + QStringLiteral(": ") + list.errorMessage());
             continue;
         }
         lists[list.value()->getListID()] = list.value();
@@ -348,9 +344,6 @@ std::unique_ptr<pugi::xml_document> PriceList::toXml() const
     auto document = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = document->append_child("price-list");
     pugi::xml_node list = root.append_child("list");
-    const auto orEmpty = [](const QString &text) {
-        return text.isNull() ? QString("") : text;
-    };
     // The list's own lab, not the current one: a list read while another lab is current must
     // still belong to its lab when it is read next.
     XmlUtils::createNode(list, QStringLiteral("list-ID"), orEmpty(m_listId));
@@ -371,13 +364,13 @@ bool PriceList::saveList() const
 {
     const QString path = getListFile();
     if (path.isNull()) {
-        log(QStringLiteral("Price list not saved: its file name is not safe: ")
-            + (getPriceListVersion() < 1.2 ? m_listName : m_listId));
+        Console::log(QStringLiteral("Price list not saved: its file name is not safe: ")
+                     + (getPriceListVersion() < 1.2 ? m_listName : m_listId));
         return false;
     }
     const IoStatus status = XmlDocumentWriter::write(*toXml(), path);
     if (!status) {
-        log(QStringLiteral("Price list not saved: ") + status.errorMessage());
+        Console::log(QStringLiteral("Price list not saved: ") + status.errorMessage());
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/PlainText.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -87,8 +89,6 @@ public:
     int getNumberOfOrderFileImageLists() const { return static_cast<int>(m_orderFileImageLists.size()); }
 
 private:
-    static QString orEmpty(const QString &text) { return text.isNull() ? QString("") : text; }
-
     QMap<QString, QString> m_selections;
     std::vector<SelectedService> m_selectedServices;
     qint64 m_maxOrderFileSize = DEFAULT_MAX_ORDER_FILE_SIZE;

@@ -1,5 +1,6 @@
 #include "order/OrderOverlays.h"
 
+#include "base/PlainText.h"
 #include "base/XmlUtils.h"
 
 #include <pugixml.hpp>
@@ -7,11 +8,6 @@
 namespace orvella {
 
 namespace {
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
 
 } // namespace
 

@@ -8,6 +8,9 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/FileUtils.h"
+#include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -16,7 +19,6 @@
 #include "order/OrderOverlays.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -26,11 +28,6 @@ namespace orvella {
 
 namespace {
 
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
-
 // The zero print size of composite lines, shared by every order.
 const std::shared_ptr<ImageSize> &zeroSize()
 {
@@ -39,12 +36,8 @@ const std::shared_ptr<ImageSize> &zeroSize()
     return size;
 }
 
-int parseIntOr(const QString &text, int fallback)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : fallback;
-}
+// The order file's whole numbers may carry blanks around their digits.
+constexpr NumberText::Whole kWhole = NumberText::Whole::BlanksAround;
 
 } // namespace
 
@@ -76,15 +69,10 @@ IoStatus Order::checkFile(const QString &orderFile)
     const pugi::xml_node root = document.value()->document_element();
     const QString number = XmlUtils::getNodeValue(root, QStringLiteral("order-number"));
     const QString version = XmlUtils::getNodeValue(root, QStringLiteral("order-version"));
-    bool numberOk = true;
-    bool versionOk = true;
-    if (!number.isEmpty())
-        number.trimmed().toInt(&numberOk);
-    if (!version.isEmpty())
-        version.trimmed().toDouble(&versionOk);
+    const bool numberOk = number.isEmpty() || NumberText::toInt(number, kWhole);
+    const bool versionOk = version.isEmpty() || NumberText::toDouble(version);
     if (!numberOk || !versionOk)
-        return IoStatus::failure(orderFile,
-                                 QStringLiteral("For input string: \"%1\"").arg(numberOk ? version : number));
+        return IoStatus::failure(orderFile, NumberText::forInputString(numberOk ? version : number));
     return IoStatus::success();
 }
 
@@ -93,11 +81,9 @@ IoStatus Order::backupBeforeFirstWrite(const QString &orderFile)
     if (!m_backupPending)
         return IoStatus::success();
     const QString backup = orderFile + QStringLiteral(".bak");
-    QSaveFile out(backup);
-    if (!out.open(QIODevice::WriteOnly))
-        return IoStatus::failure(backup, out.errorString());
-    if (out.write(m_droppedLinesFile) != m_droppedLinesFile.size() || !out.commit())
-        return IoStatus::failure(backup, out.errorString());
+    const IoStatus written = FileUtils::writeFile(backup, m_droppedLinesFile);
+    if (!written)
+        return written;
     m_backupPending = false;
     m_droppedLinesFile.clear();
     return IoStatus::success();
@@ -115,19 +101,18 @@ IoStatus Order::init(const pugi::xml_document &document)
     if (number.isEmpty()) {
         m_orderNumber = 0;
     } else {
-        bool ok = false;
-        m_orderNumber = number.trimmed().toInt(&ok);
-        if (!ok)
-            return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(number));
+        const std::optional<int> value = NumberText::toInt(number, kWhole);
+        m_orderNumber = value.value_or(0);
+        if (!value)
+            return IoStatus::failure(NumberText::forInputString(number));
     }
 
     const QString version = XmlUtils::getNodeValue(root, QStringLiteral("order-version"));
     if (!version.isEmpty()) {
-        bool ok = false;
-        const double value = version.trimmed().toDouble(&ok);
-        if (!ok)
-            return IoStatus::failure(QStringLiteral("For input string: \"%1\"").arg(version));
-        m_orderVersion = value;
+        const std::optional<double> value = NumberText::toDouble(version);
+        if (!value)
+            return IoStatus::failure(NumberText::forInputString(version));
+        m_orderVersion = *value;
     }
 
     const QString paperType = XmlUtils::getNodeValue(root, QStringLiteral("master-paper-type-id"));
@@ -199,7 +184,7 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         const QString sizeId = XmlUtils::getNodeValue(line, QStringLiteral("size-id"));
         const QString description = XmlUtils::getNodeValue(line, QStringLiteral("description"));
         const int typeOfProduct
-            = parseIntOr(XmlUtils::getNodeValue(line, QStringLiteral("type-of-product")), 0);
+            = NumberText::toInt(XmlUtils::getNodeValue(line, QStringLiteral("type-of-product")), kWhole).value_or(0);
         const QString qtyText = XmlUtils::getNodeValue(line, QStringLiteral("qty"));
 
         std::shared_ptr<ImageSize> size
@@ -223,7 +208,7 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         if (!size && width == QLatin1String("0.0") && height == QLatin1String("0.0"))
             size = zeroSize();
 
-        const int qty = qtyText.isEmpty() ? 0 : parseIntOr(qtyText, 0);
+        const int qty = qtyText.isEmpty() ? 0 : NumberText::toInt(qtyText, kWhole).value_or(0);
         if (!size) {
             std::cout << QString(QStringLiteral("A print size that previously existed : \n") + orEmpty(width)
                                  + QStringLiteral("x") + orEmpty(height)

@@ -13,6 +13,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
 #include "order/ImageOrder.h"
@@ -32,11 +33,6 @@
 namespace orvella {
 
 namespace {
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
 
 QString sizeText(const std::optional<QSize> &size, bool width)
 {

@@ -10,6 +10,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -23,11 +24,6 @@
 namespace orvella {
 
 namespace {
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
 
 // The known services' descriptions, each followed by ", " and the last by two blanks; empty
 // when the text names no service the lab knows.

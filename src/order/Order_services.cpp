@@ -4,6 +4,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
+#include "base/PlainText.h"
 #include "base/XmlUtils.h"
 
 #include <pugixml.hpp>
@@ -13,11 +14,6 @@
 namespace orvella {
 
 namespace {
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
-}
 
 void addOnce(Order::ServiceList &list, const QString &id, std::shared_ptr<const Service> service)
 {

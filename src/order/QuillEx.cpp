@@ -1,6 +1,7 @@
 #include "order/QuillEx.h"
 
 #include "image/ImageSize.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -31,11 +32,6 @@ Store &store()
 {
     static Store instance;
     return instance;
-}
-
-QString orEmpty(const QString &text)
-{
-    return text.isNull() ? QString("") : text;
 }
 
 } // namespace

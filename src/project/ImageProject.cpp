@@ -9,8 +9,10 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
@@ -22,19 +24,7 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
-
 namespace orvella {
-
-void projectLog(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
-
-void projectErrorLog(const QString &line)
-{
-    std::cerr << line.toStdString() << std::endl;
-}
 
 ImageProject::ImageGroupListChanged::~ImageGroupListChanged() = default;
 ImageProject::OrderListener::~OrderListener() = default;
@@ -186,8 +176,7 @@ IoStatus ImageProject::loadImportInstances(const pugi::xml_node &root)
     for (const pugi::xml_node &element : root.children("import-instance")) {
         auto instance = std::make_shared<ImportInstance>(element);
         if (!instance->ok())
-            return IoStatus::failure(QStringLiteral("For input string: \"%1\"")
-                                         .arg(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
+            return IoStatus::failure(NumberText::forInputString(XmlUtils::getNodeValue(element, QStringLiteral("time-stamp"))));
         m_importInstances.push_back(instance);
     }
     return IoStatus::success();

@@ -8,6 +8,8 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
+#include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/UiUtils.h"
@@ -18,7 +20,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -118,7 +119,7 @@ void ImageProject::loadGroups(ProgressBarDialog *progress)
         if (name == LAST_ACCESSED_GROUP)
             continue;
         if (!PathContainment::isSafeName(name) || file.isSymLink() || !file.isFile()) {
-            projectLog(QStringLiteral(" SKIPPED A GROUP FILE WHOSE NAME IS NOT SAFE: ") + name);
+            Console::log(QStringLiteral(" SKIPPED A GROUP FILE WHOSE NAME IS NOT SAFE: ") + name);
             continue;
         }
         if (name == QLatin1String(ImageGroup::ALL_IMAGES_NAME)) {
@@ -128,7 +129,8 @@ void ImageProject::loadGroups(ProgressBarDialog *progress)
         }
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.filePath());
         if (!document) {
-            projectLog(QStringLiteral(" THERE WAS AN ERROR LOADING THE GROUP FILE ") + document.errorMessage());
+            Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE GROUP FILE ")
+                         + document.errorMessage());
             unreadable.append(name);
             continue;
         }
@@ -331,13 +333,14 @@ IoStatus ImageProject::writeGroupFile(ImageGroup &group)
 {
     const QString file = getGroupFile(group);
     if (file.isNull()) {
-        projectLog(QStringLiteral(" NOT WRITING A GROUP FILE WHOSE NAME IS NOT SAFE: ") + group.getGroupName());
+        Console::log(QStringLiteral(" NOT WRITING A GROUP FILE WHOSE NAME IS NOT SAFE: ")
+                     + group.getGroupName());
         return IoStatus::failure(QStringLiteral("Unsafe group file name: ") + group.getGroupName());
     }
     const std::unique_ptr<pugi::xml_document> document = group.toXml();
     const IoStatus written = XmlDocumentWriter::write(*document, file);
     if (!written)
-        projectLog(QStringLiteral(" COULD NOT SAVE THE GROUP FILE ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE GROUP FILE ") + written.errorMessage());
     return written;
 }
 
@@ -369,11 +372,9 @@ void ImageProject::setLastAccessedGroup(const QString &name)
     if (name.isNull() || name == m_lastAccessedGroup)
         return;
     m_lastAccessedGroup = name;
-    QSaveFile file(getLastAccessedGroupFile());
-    const QByteArray bytes = name.toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        projectLog(QStringLiteral(" COULD NOT SAVE THE LAST ACCESSED GROUP ")
-                   + IoStatus::describe(file.fileName(), file.errorString()));
+    const IoStatus written = FileUtils::writeFile(getLastAccessedGroupFile(), name.toLocal8Bit());
+    if (!written)
+        Console::log(QStringLiteral(" COULD NOT SAVE THE LAST ACCESSED GROUP ") + written.errorMessage());
 }
 
 } // namespace orvella

@@ -10,6 +10,7 @@
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
+#include "base/Console.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
@@ -124,7 +125,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         std::shared_ptr<ImageData> record
             = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this);
         if (!record) {
-            projectErrorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
+            Console::errorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
             return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
         }
         m_rotationNoted = m_rotationNoted || record->isRotatedOnImport();
@@ -140,7 +141,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
     } catch (const std::bad_alloc &failure) {
         m_importing = false;
         const QString text = QStringLiteral("std::bad_alloc: ") + QString::fromLocal8Bit(failure.what());
-        projectErrorLog(QStringLiteral(" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT ") + text);
+        Console::errorLog(QStringLiteral(" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT ") + text);
         return ImageFailure::outOfMemory(text);
     }
 }

@@ -3,14 +3,7 @@
 #include "project/ImageProject.h"
 #include "project/group/ImageGroupListener.h"
 
-#include <QString>
-
 namespace orvella {
-
-// Console lines of the project: standard output for diagnostics, standard error where the
-// project's texts say so.
-void projectLog(const QString &line);
-void projectErrorLog(const QString &line);
 
 // The listeners the project registers on its groups. Each is called on the thread that changed
 // the group and touches no widget.

@@ -13,6 +13,7 @@
 #include "lab/PriceList.h"
 #include "lab/ProductGroup.h"
 #include "framework/ProgressBarDialog.h"
+#include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -47,7 +48,8 @@ int ask(const QString &title, const QString &text, int messageKind, const QStrin
     message.initialButton = initial;
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
     if (!answer) {
-        projectLog(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ") + answer.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT ASK ") + title + QStringLiteral(": ")
+                     + answer.errorMessage());
         return UserDialogs::CLOSED_OPTION;
     }
     return answer.value().option;
@@ -151,8 +153,8 @@ bool ImageProject::checkLabID()
             written = XmlDocumentWriter::write(*catalogue.value(),
                                                QDir(m_projectDir).filePath(QStringLiteral("norlithlab.xml")));
         if (!written)
-            projectLog(QStringLiteral("ERROR: Exception caught when saving new Norlith catalog file:")
-                       + written.errorMessage());
+            Console::log(QStringLiteral("ERROR: Exception caught when saving new Norlith catalog file:")
+                         + written.errorMessage());
         m_swapLabServices = true;
         return true;
     }
@@ -196,7 +198,8 @@ void ImageProject::swapLabServices()
         if (file && !file.value().isNull())
             written = XmlDocumentWriter::write(*document.value(), file.value());
         if (!written)
-            projectLog(QStringLiteral("ERROR: Unable to save photographer lab prefs file.") + written.errorMessage());
+            Console::log(QStringLiteral("ERROR: Unable to save photographer lab prefs file.")
+                         + written.errorMessage());
     }
 }
 
@@ -248,7 +251,7 @@ IoStatus ImageProject::loadPackages()
     for (const QFileInfo &file : folder.entryInfoList(QDir::Files, QDir::Name)) {
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.filePath());
         if (!document) {
-            projectLog(QStringLiteral(" COULD NOT READ THE PACKAGE FILE ") + document.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT READ THE PACKAGE FILE ") + document.errorMessage());
             const QString text
                 = QStringLiteral("<html>") + QLatin1String(AppState::PROGRAM_NAME)
                   + QStringLiteral(" has detected a missing or corrupt package<br>")
@@ -259,7 +262,7 @@ IoStatus ImageProject::loadPackages()
                                    {QStringLiteral("Cancel"), QStringLiteral("Delete Package")}, 0);
             if (answer == 1) {
                 if (!QFile::remove(file.filePath()))
-                    projectLog(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + file.filePath());
+                    Console::log(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + file.filePath());
                 continue;
             }
             return document.status();
@@ -309,7 +312,7 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
             if (list) {
                 PhotographerLabPrefs::setDefaultPriceListID(*m_lab, list->getListID());
                 if (!PhotographerLabPrefs::savePhotographerLabPrefs(*m_lab))
-                    projectLog(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
+                    Console::log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
             }
             store = true;
         }
@@ -319,7 +322,7 @@ std::vector<std::shared_ptr<ImageSize>> ImageProject::getAvailablePrintSizes(boo
         m_preferences->savePreferences();
     }
     if (!list || !list->getLab() || list->getLab()->getLabID() != m_lab->getLabID()) {
-        projectErrorLog(QStringLiteral("SHOULD NEVER HAPPEN: ImageProject getAvailableSizes"));
+        Console::errorLog(QStringLiteral("SHOULD NEVER HAPPEN: ImageProject getAvailableSizes"));
         return {};
     }
 

@@ -10,9 +10,11 @@
 #include "project/group/ImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPreferences.h"
@@ -69,18 +71,6 @@ QString freeFolderName(QDateTime time)
     }
 }
 
-std::optional<int> readInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-QString forInputString(const QString &text)
-{
-    return QStringLiteral("For input string: \"%1\"").arg(text);
-}
-
 } // namespace
 
 void ImageProject::setShowMismatchLabError(bool show)
@@ -117,13 +107,13 @@ bool ImageProject::create(const QString &name)
         m_labId = m_lab->getLabID();
         const IoStatus packages = loadPackages();
         if (!packages)
-            projectLog(QStringLiteral(" COULD NOT LOAD THE PACKAGES ") + packages.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT LOAD THE PACKAGES ") + packages.errorMessage());
     }
 
     const QString folderName = freeFolderName(QDateTime::currentDateTime());
     m_projectDir = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
     if (!QDir().mkpath(m_projectDir)) {
-        projectLog(QStringLiteral(" COULD NOT CREATE THE PROJECT FOLDER ") + m_projectDir);
+        Console::log(QStringLiteral(" COULD NOT CREATE THE PROJECT FOLDER ") + m_projectDir);
         return false;
     }
     OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
@@ -169,7 +159,7 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
         return result;
     }
     if (!opened) {
-        projectLog(QStringLiteral(" error loading project ") + opened.errorMessage());
+        Console::log(QStringLiteral(" error loading project ") + opened.errorMessage());
         result.kind = OpenResult::Kind::Failed;
         result.message = opened.errorMessage();
         return result;
@@ -199,7 +189,8 @@ ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, 
         IoResult<std::unique_ptr<pugi::xml_document>> document
             = XmlUtils::getDocument(SystemPreferences::getProjectFile(folder));
         if (!document) {
-            projectLog(QStringLiteral("THERE WAS AN ERROR OPENING UP A PROJECT FILE ") + document.errorMessage());
+            Console::log(QStringLiteral("THERE WAS AN ERROR OPENING UP A PROJECT FILE ")
+                         + document.errorMessage());
             continue;
         }
         const QString id = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("project-id"));
@@ -304,22 +295,22 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
         if (ok)
             m_projectFileVersion = parsed;
         else
-            projectLog(ATTRIBUTE_FAILURE + forInputString(version));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
     }
     m_createdWithNorlith = value("pidnorlith").compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
     const QString orders = value("number-of-orders");
     if (!orders.isNull()) {
-        if (const std::optional<int> number = readInt(orders))
+        if (const std::optional<int> number = NumberText::toInt(orders, NumberText::Whole::BlanksAround))
             m_numberOfOrders = *number;
         else
-            projectLog(ATTRIBUTE_FAILURE + forInputString(orders));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(orders));
     }
     const QString current = value("current-order-number");
     if (!current.isNull()) {
-        if (const std::optional<int> number = readInt(current))
+        if (const std::optional<int> number = NumberText::toInt(current, NumberText::Whole::BlanksAround))
             m_currentOrderNumber = *number;
         else
-            projectLog(ATTRIBUTE_FAILURE + forInputString(current));
+            Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(current));
     }
     const QString check = value("check-resolution");
     if (!check.isEmpty())
@@ -357,8 +348,8 @@ QStringList ImageProject::readImageRecords(ProgressBarDialog *progress,
                 failure = record.status();
         }
         if (!failure) {
-            projectLog(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
-            projectLog(failure.errorMessage());
+            Console::log(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
+            Console::log(failure.errorMessage());
             unreadable.append(name);
         }
         if (progress)
@@ -421,8 +412,8 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, Q
             if (!QFileInfo(file).isFile() && !locatedFolder.isEmpty() && PathContainment::isSafeName(originalName))
                 file = QDir(locatedFolder).filePath(originalName);
             if (!QFileInfo(file).isFile() && !cancelRemaining) {
-                projectLog(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
-                           + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
+                Console::log(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
+                             + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
                 file = locateLegacyOriginal(original, name, parent, locatedFolder, cancelRemaining);
             }
             if (!file.isEmpty() && QFileInfo(file).isFile()) {

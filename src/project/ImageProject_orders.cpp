@@ -1,6 +1,7 @@
 #include "project/ImageProject.h"
 
 #include "project/ImageProject_internal.h"
+#include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -20,7 +21,7 @@ IoStatus writeOrderFile(Order &order, const ImageProject &project, const QString
 {
     const IoStatus kept = order.backupBeforeFirstWrite(file);
     if (!kept) {
-        projectLog(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
         return kept;
     }
     const std::unique_ptr<pugi::xml_document> document = order.toXml(project);
@@ -67,7 +68,8 @@ Order *ImageProject::getOrder(const QString &name)
     if (!m_currentOrder) {
         const IoStatus loaded = loadOrders();
         if (!loaded)
-            projectLog(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ") + loaded.errorMessage());
+            Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ")
+                         + loaded.errorMessage());
     }
     for (const auto &order : m_orders) {
         if (order->getOrderName().compare(name, Qt::CaseInsensitive) == 0)
@@ -124,7 +126,7 @@ void ImageProject::orderChanged(Order &order)
         return;
     const IoStatus written = writeOrderFile(order, *this, getOrderFile(number));
     if (!written)
-        projectErrorLog(QStringLiteral("ERROR SAVING ORDER ") + written.errorMessage());
+        Console::errorLog(QStringLiteral("ERROR SAVING ORDER ") + written.errorMessage());
 }
 
 IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
@@ -133,7 +135,7 @@ IoStatus ImageProject::saveOrder(const pugi::xml_document &document)
     if (m_currentOrder) {
         const IoStatus kept = m_currentOrder->backupBeforeFirstWrite(file);
         if (!kept) {
-            projectLog(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT KEEP A COPY OF THE ORDER FILE ") + kept.errorMessage());
             return kept;
         }
     }
@@ -144,7 +146,7 @@ IoStatus ImageProject::saveOrder(const pugi::xml_document &document, const QStri
 {
     const IoStatus written = XmlDocumentWriter::write(document, file);
     if (!written)
-        projectLog(QStringLiteral("COULD NOT SAVE THE ORDER FILE BECAUSE ") + written.errorMessage());
+        Console::log(QStringLiteral("COULD NOT SAVE THE ORDER FILE BECAUSE ") + written.errorMessage());
     return written;
 }
 
@@ -154,8 +156,9 @@ void ImageProject::removeAllCropSetsOrders(const CropSet &crop, const ImageData 
         order->removeCropsOrders(image, crop);
         const IoStatus written = writeOrderFile(*order, *this, getOrderFile(order->getOrderNumber()));
         if (!written)
-            projectLog(QStringLiteral(" COULD NOT SAVE ORDER FILE WHEN REMOVING ALL CROP SET ORDERS BECAUSE ")
-                       + written.errorMessage());
+            Console::log(
+                QStringLiteral(" COULD NOT SAVE ORDER FILE WHEN REMOVING ALL CROP SET ORDERS BECAUSE ")
+                + written.errorMessage());
     }
 }
 
@@ -202,7 +205,8 @@ IoStatus ImageProject::loadOrders()
         IoResult<std::unique_ptr<Order>> order = Order::fromFile(getOrderFile(number), this);
         if (!order) {
             m_holdOrderNotifications = false;
-            projectLog(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ") + order.errorMessage());
+            Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE ORDER FILE ")
+                         + order.errorMessage());
             return IoStatus::failure(QStringLiteral("There was an error loading your order: \n")
                                      + order.errorMessage());
         }

@@ -6,9 +6,11 @@
 #include "project/group/ImageGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -20,11 +22,6 @@
 namespace orvella {
 
 namespace {
-
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 void appendLegacyImage(pugi::xml_node root, const ImageData &image, bool trashed)
 {
@@ -131,7 +128,7 @@ IoStatus ImageProject::writeProjectFile(bool xmlOnly)
     const std::unique_ptr<pugi::xml_document> document = xmlOnly ? toXmlOnly() : toXml();
     const IoStatus written = XmlDocumentWriter::write(*document, SystemPreferences::getProjectFile(m_projectDir));
     if (!written)
-        projectLog(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
     return written;
 }
 

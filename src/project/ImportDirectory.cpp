@@ -5,6 +5,7 @@
 #include "project/ImportInstance.h"
 #include "project/PassiveImageImporter.h"
 #include "framework/TableLayout.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/NaturalNameOrder.h"
@@ -25,17 +26,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 const QStringList &acceptedExtensions()
 {
@@ -315,7 +310,7 @@ void ImportDirectory::run()
     try {
         loop(added);
     } catch (const std::exception &failure) {
-        log(QStringLiteral(" e ") + QString::fromLocal8Bit(failure.what()));
+        Console::log(QStringLiteral(" e ") + QString::fromLocal8Bit(failure.what()));
     }
     // Whatever stopped the loop, what was added is sorted, saved and handed to the generator.
     finish(added);
@@ -506,7 +501,7 @@ void ImportDirectory::showFileDoesNotExist(const QString &file)
 
 void ImportDirectory::showBadImageError(const QString &file, const QString &failure)
 {
-    log(QStringLiteral("THERE WAS AN ERROR WHEN TRYING TO ADD AN IMAGE TO THE PROJECT ") + failure);
+    Console::log(QStringLiteral("THERE WAS AN ERROR WHEN TRYING TO ADD AN IMAGE TO THE PROJECT ") + failure);
     askToGoOn(QStringLiteral("Bad Image File!"), ImportDialogs::badImageText(file));
 }
 

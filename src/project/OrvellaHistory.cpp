@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
+#include "base/Console.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/DoubleFormat.h"
@@ -14,9 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <iostream>
 #include <utility>
 
 namespace orvella {
@@ -24,11 +23,6 @@ namespace orvella {
 namespace {
 
 const QString kProjects = QStringLiteral("Projects");
-
-void printLine(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // This computer's data home whatever the current computer is: an existing ~/orvella, else
 // ~/Orvella.
@@ -59,11 +53,7 @@ QByteArray joinFields(const QStringList &fields)
 // Registry files are written in UTF-8, which reads the plain ASCII files of earlier runs alike.
 IoStatus writeLine(const QString &path, const QStringList &fields)
 {
-    const QByteArray bytes = joinFields(fields);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return IoStatus::failure(path, file.errorString());
-    return IoStatus::success();
+    return FileUtils::writeFile(path, joinFields(fields));
 }
 
 IoResult<QString> readFirstLine(const QString &path)
@@ -262,8 +252,8 @@ bool OrvellaHistory::addProject(const QString &projectName,
 {
     const QString failure = QStringLiteral(" COULD NOT REWRITE THE PROJECT FILE BECAUSE ");
     if (!PathContainment::isSafeName(folderName)) {
-        printLine(failure + QStringLiteral("the folder name \"") + folderName
-                  + QStringLiteral("\" is not a plain name"));
+        Console::log(failure + QStringLiteral("the folder name \"") + folderName
+                     + QStringLiteral("\" is not a plain name"));
         return false;
     }
     QStringList fields{projectName, labId};
@@ -275,7 +265,7 @@ bool OrvellaHistory::addProject(const QString &projectName,
     const QString path = QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folderName);
     const IoStatus written = writeLine(path, fields);
     if (!written) {
-        printLine(failure + written.errorMessage());
+        Console::log(failure + written.errorMessage());
         return false;
     }
     return true;
@@ -285,8 +275,8 @@ bool OrvellaHistory::changeProjectLabID(const QString &folderName, const QString
 {
     const QString failure = QStringLiteral(" COULD NOT CHANGE THE LAB ID OF THE PROJECT FILE ");
     if (!PathContainment::isSafeName(folderName)) {
-        printLine(failure + QStringLiteral("the folder name \"") + folderName
-                  + QStringLiteral("\" is not a plain name"));
+        Console::log(failure + QStringLiteral("the folder name \"") + folderName
+                     + QStringLiteral("\" is not a plain name"));
         return false;
     }
     // The current data home's registry: this computer's, or the networked computer's below the
@@ -294,18 +284,18 @@ bool OrvellaHistory::changeProjectLabID(const QString &folderName, const QString
     const QString path = QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folderName);
     const IoResult<QString> line = readFirstLine(path);
     if (!line) {
-        printLine(failure + line.errorMessage());
+        Console::log(failure + line.errorMessage());
         return false;
     }
     QStringList fields = splitLine(line.value());
     if (fields.size() < 2) {
-        printLine(failure + IoStatus::describe(path, QStringLiteral("the line has no lab id")));
+        Console::log(failure + IoStatus::describe(path, QStringLiteral("the line has no lab id")));
         return false;
     }
     fields[1] = labId;
     const IoStatus written = writeLine(path, fields);
     if (!written) {
-        printLine(failure + written.errorMessage());
+        Console::log(failure + written.errorMessage());
         return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -29,7 +30,6 @@
 #include <pugixml.hpp>
 
 #include <chrono>
-#include <iostream>
 #include <list>
 #include <new>
 #include <thread>
@@ -37,11 +37,6 @@
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 QString importingTitle(int total)
 {
@@ -481,8 +476,8 @@ int PassiveImageImporter::process(const Job &job, bool queued)
             image.setHighResOriginalSize(image.getHighResSize());
         const ImageStatus built = image.updateImages();
         if (!built) {
-            log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName() + QLatin1Char(' ')
-                + built.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName()
+                         + QLatin1Char(' ') + built.errorMessage());
             if (built.failure().kind() == ImageFailure::Kind::OutOfMemory)
                 return OUT_OF_MEMORY;
             if (built.errorMessage() == QLatin1String("corrupt"))
@@ -498,18 +493,18 @@ int PassiveImageImporter::process(const Job &job, bool queued)
             const IoResult<std::unique_ptr<pugi::xml_document>> document
                 = XmlUtils::getDocument(image.getDataFile());
             if (!document) {
-                log(QStringLiteral(" COULD NOT READ THE RECORD FILE OF ") + image.getName() + QLatin1Char(' ')
-                    + document.errorMessage());
+                Console::log(QStringLiteral(" COULD NOT READ THE RECORD FILE OF ") + image.getName()
+                             + QLatin1Char(' ') + document.errorMessage());
                 return READ_FAILED;
             }
         }
         image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()));
     } catch (const std::bad_alloc &) {
-        log(QStringLiteral(" OUT OF MEMORY BUILDING THE PROXIES OF ") + image.getName());
+        Console::log(QStringLiteral(" OUT OF MEMORY BUILDING THE PROXIES OF ") + image.getName());
         return OUT_OF_MEMORY;
     } catch (const std::exception &failure) {
-        log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName() + QLatin1Char(' ')
-            + QString::fromLocal8Bit(failure.what()));
+        Console::log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName() + QLatin1Char(' ')
+                     + QString::fromLocal8Bit(failure.what()));
         return READ_FAILED;
     }
 
@@ -547,7 +542,8 @@ int PassiveImageImporter::reportFailure(const Job &job, int code)
         title = QStringLiteral("Image Too Big!");
         text = ImportDialogs::imageTooBigText(path);
     }
-    log(QStringLiteral(" THE IMAGE COULD NOT BE IMPORTED ") + job.image->getName() + QLatin1Char(' ') + path);
+    Console::log(QStringLiteral(" THE IMAGE COULD NOT BE IMPORTED ") + job.image->getName() + QLatin1Char(' ')
+                 + path);
     const bool suspended = isSuspended();
     const QStringList buttons
         = suspended ? QStringList{QStringLiteral("OK")}
@@ -560,7 +556,7 @@ int PassiveImageImporter::reportFailure(const Job &job, int code)
     if (job.addedByImport) {
         m_project->getTrash().deleteImages({job.image}, false);
     } else {
-        log(QStringLiteral(" KEPT WITHOUT PROXIES: ") + job.image->getName());
+        Console::log(QStringLiteral(" KEPT WITHOUT PROXIES: ") + job.image->getName());
     }
     return code;
 }

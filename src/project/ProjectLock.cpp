@@ -1,9 +1,10 @@
 #include "project/ProjectLock.h"
 
+#include "base/FileUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSysInfo>
 
 #include <cerrno>
@@ -43,11 +44,7 @@ QString readHolder(const QString &infoFile)
 
 bool writeHolder(const QString &infoFile)
 {
-    QSaveFile file(infoFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(QSysInfo::machineHostName().toLocal8Bit() + '\n');
-    return file.commit();
+    return FileUtils::writeFile(infoFile, QSysInfo::machineHostName().toLocal8Bit() + '\n').ok();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "project/ProjectPreferences.h"
 
 #include "project/ImageProject.h"
+#include "base/Console.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -8,8 +9,6 @@
 #include <QFileInfo>
 
 #include <pugixml.hpp>
-
-#include <iostream>
 
 namespace orvella {
 
@@ -26,11 +25,6 @@ const QString kJobType = QStringLiteral("job-type");
 
 const QString kCompositeSequenceDefault = QStringLiteral("0");
 const QString kNoValue = QStringLiteral("");
-
-void printLine(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 } // namespace
 
@@ -56,8 +50,8 @@ void ProjectPreferences::loadPrefs()
 
     const auto document = XmlUtils::getDocument(path);
     if (!document) {
-        printLine(QStringLiteral("Invalid project prefs xml file!: ") + path + QLatin1Char(' ')
-                  + document.errorMessage());
+        Console::log(QStringLiteral("Invalid project prefs xml file!: ") + path + QLatin1Char(' ')
+                     + document.errorMessage());
         return;
     }
     const pugi::xml_document &xml = *document.value();
@@ -87,7 +81,7 @@ bool ProjectPreferences::savePreferences()
     const std::unique_ptr<pugi::xml_document> document = buildDocumentLocked();
     const IoStatus written = XmlDocumentWriter::write(*document, getPreferencesFile());
     if (!written) {
-        printLine(QStringLiteral(" COULD NOT SAVE THE PROJECT PREFERENCES ") + written.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT SAVE THE PROJECT PREFERENCES ") + written.errorMessage());
         return false;
     }
     return true;

@@ -45,6 +45,23 @@ protected:
     }
 };
 
+TEST_F(FileUtilsTest, WritingAFileReplacesItWholeOrLeavesIt)
+{
+    const QString path = pathInHome(QStringLiteral("written.txt"));
+    ASSERT_TRUE(FileUtils::writeFile(path, QByteArray("first")).ok());
+    ASSERT_TRUE(FileUtils::writeFile(path, QByteArray("second")).ok());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("second"));
+
+    const QString unreachable = pathInHome(QStringLiteral("no such folder/written.txt"));
+    const IoStatus failed = FileUtils::writeFile(unreachable, QByteArray("x"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.errorMessage().startsWith(unreachable + QStringLiteral(": ")))
+        << failed.errorMessage().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(unreachable));
+}
+
 TEST_F(FileUtilsTest, NamingHelpers)
 {
     struct NamingCase

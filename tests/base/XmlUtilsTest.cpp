@@ -127,6 +127,21 @@ TEST_F(XmlUtilsFiles, UnreadableDocumentsFailWithTheirPath)
     }
 }
 
+TEST(XmlUtilsParse, BytesParseAsFilesDoAndFailWithTheirSource)
+{
+    const auto document = XmlUtils::parseDocument(QByteArray("<r>\n  <a> </a></r>"), QStringLiteral("reply"));
+    ASSERT_TRUE(document.ok()) << document.errorMessage().toStdString();
+    EXPECT_EQ(XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("a")),
+              QStringLiteral(" "));
+
+    const auto malformed = XmlUtils::parseDocument(QByteArray("<r><a>x</r>"), QStringLiteral("reply"));
+    ASSERT_FALSE(malformed.ok());
+    EXPECT_TRUE(malformed.errorMessage().startsWith(QStringLiteral("reply: ")))
+        << malformed.errorMessage().toStdString();
+    const auto empty = XmlUtils::parseDocument(QByteArray(), QStringLiteral("reply"));
+    EXPECT_FALSE(empty.ok());
+}
+
 TEST_F(XmlUtilsFiles, DocumentTypeDeclarationsAreNeverFollowed)
 {
     const QString secret = writeFile(QStringLiteral("secret.txt"), "password");

@@ -230,6 +230,51 @@ TEST(CropSetForms, ElementRoundTripAndBadValue)
     EXPECT_EQ(fromTemplate.value()->getOrderNumber(), 7);
 }
 
+// The id is a 64-bit number, the other whole numbers are ints, all digits only; decimals may carry
+// blanks; a missing value fails as "no value".
+TEST(CropSetForms, ValuesFollowTheCropRule)
+{
+    const CropSet crop(1, rect(0.25, 0.5, 0.5, 0.25), 2, 5, 0.0, 7);
+    pugi::xml_document document;
+    const pugi::xml_node element = crop.createCropSetNode(document.append_child("r"));
+    const auto withValue = [&element](const char *tag, const char *text) {
+        pugi::xml_document changed;
+        pugi::xml_node copy = changed.append_copy(element);
+        if (text)
+            copy.child(tag).text().set(text);
+        else
+            copy.remove_child(tag);
+        return CropSet::openCropSetNode(copy);
+    };
+
+    const IoResult<std::shared_ptr<CropSet>> longId = withValue("crop-set-id", "2147483648");
+    ASSERT_TRUE(longId.ok()) << longId.errorMessage().toStdString();
+    EXPECT_EQ(longId.value()->getId(), 2147483648LL);
+    const IoResult<std::shared_ptr<CropSet>> paddedX = withValue("crop-set-x0", " 0.125 ");
+    ASSERT_TRUE(paddedX.ok()) << paddedX.errorMessage().toStdString();
+    EXPECT_EQ(paddedX.value()->getX(), 0.125);
+
+    const struct
+    {
+        const char *tag;
+        const char *text;
+        const char *message;
+    } refused[] = {
+        {"crop-set-type", "2147483648", "For input string: \"2147483648\""},
+        {"crop-set-parent", " 5 ", "For input string: \" 5 \""},
+        {"order-number", "7.0", "For input string: \"7.0\""},
+        {"crop-set-id", "1e3", "For input string: \"1e3\""},
+        {"crop-set-width", "", "For input string: \"\""},
+        {"crop-set-height", nullptr, "no value"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.tag);
+        const IoResult<std::shared_ptr<CropSet>> read = withValue(c.tag, c.text);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.errorMessage(), QString::fromUtf8(c.message));
+    }
+}
+
 TEST(CropSetForms, TokenLines)
 {
     CropSet crop(42, rect(0.1, 0.2, 0.5, 0.6), 1, 2, 0.01, 3);

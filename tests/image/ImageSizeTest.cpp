@@ -203,6 +203,37 @@ TEST(ImageSizeRead, MissingOrBadValuesFailWithTheMessage)
     }
 }
 
+// Print sizes take blanks around decimals but whole numbers as digits only, and flags in any case.
+TEST(ImageSizeRead, NumbersAndFlagsFollowThePrintSizeRule)
+{
+    const IoResult<ImageSize> padded
+        = readPrint("<width> 5 </width><height>7.5 </height><price>1e1</price><visible>tRUE</visible>");
+    ASSERT_TRUE(padded.ok()) << padded.errorMessage().toStdString();
+    EXPECT_EQ(padded.value().getWidth(), 5.0);
+    EXPECT_EQ(padded.value().getHeight(), 7.5);
+    EXPECT_EQ(padded.value().getPrice(), 10.0);
+    EXPECT_TRUE(padded.value().isVisible());
+
+    const struct
+    {
+        std::string inner;
+        const char *message;
+    } refused[] = {
+        {kSize + "<order-multiple> 2 </order-multiple>", "For input string: \" 2 \""},
+        {kSize + "<order-multiple>2147483648</order-multiple>", "For input string: \"2147483648\""},
+        {kSize + "<min-resolution><x-pixel-min>1</x-pixel-min><y-pixel-min>1e3</y-pixel-min></min-resolution>",
+         "For input string: \"1e3\""},
+        {"<width>5</width><height>7</height><price>1e400</price>", "For input string: \"1e400\""},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.inner);
+        const IoResult<ImageSize> size = readPrint(c.inner);
+        ASSERT_FALSE(size.ok());
+        EXPECT_EQ(size.errorMessage(),
+                  QStringLiteral("There was an error opening a print size: ") + QString::fromUtf8(c.message));
+    }
+}
+
 TEST(ImageSizeWrite, FlatFormReadsBackWithoutMultipleOrMinimum)
 {
     ImageSize size(3.5, 5, 2.25, QString(), 6, QString(), false, QStringLiteral("Canvas"));

@@ -69,6 +69,14 @@ QStringList imageSizeIds(const pugi::xml_node &root)
     return ids;
 }
 
+// A package of two 4x6 prints in its file form.
+std::unique_ptr<pugi::xml_document> comboPackage(const OrvelLab &lab)
+{
+    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
+    package.addImageSize(lab.getImageSize(QStringLiteral("4x6")), 2);
+    return package.toXml();
+}
+
 class PackageTest : public test::TempHomeTest
 {
 };
@@ -260,9 +268,7 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
 {
     const auto lab = standardLab();
     ASSERT_TRUE(lab);
-    Package package(QStringLiteral("Combo"), QStringLiteral("1"));
-    package.addImageSize(lab->getImageSize(QStringLiteral("4x6")), 2);
-    const std::unique_ptr<pugi::xml_document> good = package.toXml();
+    const std::unique_ptr<pugi::xml_document> good = comboPackage(*lab);
 
     struct Case
     {
@@ -275,6 +281,10 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
         {"package width not a number", "width", "wide"},
         {"size pixel minimum empty", "image-size/x-pixel-min", ""},
         {"description empty", "description", ""},
+        {"quantity with blanks around", "image-size/quantity", " 2 "},
+        {"quantity a fraction", "image-size/quantity", "2.0"},
+        {"pixel minimum in exponent form", "image-size/x-pixel-min", "1e3"},
+        {"pixel minimum beyond a whole number", "image-size/x-pixel-min", "2147483648"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -287,6 +297,18 @@ TEST_F(PackageTest, UnreadableValuesFailTheLoad)
             element.append_child(pugi::node_pcdata).set_value(c.text);
         EXPECT_FALSE(Package::loadPackage(document.document_element(), *lab).ok());
     }
+}
+
+TEST_F(PackageTest, DecimalsMayCarryBlanksAround)
+{
+    const auto lab = standardLab();
+    ASSERT_TRUE(lab);
+    const std::unique_ptr<pugi::xml_document> document = comboPackage(*lab);
+    pugi::xml_node price = document->document_element().child("image-size").child("price");
+    ASSERT_TRUE(price);
+    price.text().set(" 2.5 ");
+    const IoResult<std::shared_ptr<Package>> read = Package::loadPackage(document->document_element(), *lab);
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
 }
 
 TEST_F(PackageTest, IdThatIsNoFileNameIsNeverWritten)

@@ -276,6 +276,10 @@ TEST_F(OrderTest, CheckingAFileReadsItsHeaderOnly)
         {"<orvella-order><order-number>three</order-number></orvella-order>", false},
         {"<orvella-order><order-version>5.x</order-version></orvella-order>", false},
         {"<orvella-order><order-number>3</order-number>", false},
+        {"<orvella-order><order-number> 3 </order-number><order-version> 5.7 </order-version></orvella-order>",
+         true},
+        {"<orvella-order><order-number>3.0</order-number></orvella-order>", false},
+        {"<orvella-order><order-number>2147483648</order-number></orvella-order>", false},
     };
     for (const Case &c : cases) {
         const QString file = writeFile(QStringLiteral("check.xml"), c.xml);

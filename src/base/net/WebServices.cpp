@@ -1,5 +1,6 @@
 #include "base/net/WebServices.h"
 
+#include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
 #include "base/net/URLConnector.h"
@@ -7,18 +8,11 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include <iostream>
-
 namespace orvella {
 
 namespace {
 
 const QString kKeyElement = QStringLiteral("WebServicesSecuirtyKey");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // The function a request address asks for; only this part of its query is ever logged.
 QString functionOf(const QString &address)
@@ -28,8 +22,8 @@ QString functionOf(const QString &address)
 
 void logFailure(const QString &address, int status, const QString &failure)
 {
-    log(QLatin1String("[WEBSERVICES FAILURE]: function ") + functionOf(address)
-        + QLatin1String(", HTTP status ") + QString::number(status) + QLatin1String(": ") + failure);
+    Console::log(QLatin1String("[WEBSERVICES FAILURE]: function ") + functionOf(address)
+                 + QLatin1String(", HTTP status ") + QString::number(status) + QLatin1String(": ") + failure);
 }
 
 class ByteWriter : public pugi::xml_writer
@@ -74,7 +68,7 @@ IoResult<WebServices::Document> WebServices::postDocument(const QString &functio
 IoResult<WebServices::Document> WebServices::connect(const QString &address,
                                                      const pugi::xml_document &document) const
 {
-    log(QLatin1String("[WEBSERVICES REQUEST]: ") + URLConnector::diagnosticAddress(address));
+    Console::log(QLatin1String("[WEBSERVICES REQUEST]: ") + URLConnector::diagnosticAddress(address));
 
     URLConnector connector;
     connector.setUrl(address);

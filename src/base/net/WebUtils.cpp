@@ -1,5 +1,6 @@
 #include "base/net/WebUtils.h"
 
+#include "base/Console.h"
 #include "base/ProgressReceiver.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/net/URLConnector.h"
@@ -8,7 +9,6 @@
 #include <QUrl>
 
 #include <algorithm>
-#include <iostream>
 
 namespace orvella {
 
@@ -21,11 +21,6 @@ constexpr qsizetype kCopyPiece = 4096;
 const QString kSeparator = QStringLiteral("|*|");
 const QString kServiceFailure = QStringLiteral(" THERE WAS AN ERROR TRYING TO CLOSE THE INPUT STREAM AFTER "
                                                "NOTIFYING TARROWS THAT THE UPLOAD WAS COMPLETE ");
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 struct Lines
 {
@@ -61,7 +56,7 @@ QStringList serviceRequest(const QString &base, const QString &function, const Q
 {
     const Lines reply = fetchLines(serviceAddress(base, function, parameters));
     if (!reply.status.ok())
-        log(kServiceFailure + reply.status.errorMessage());
+        Console::log(kServiceFailure + reply.status.errorMessage());
     return reply.lines;
 }
 
@@ -179,7 +174,7 @@ QStringList WebUtils::checkPassword(const QString &address, const QString &userI
     const Lines reply = fetchLines(address + QLatin1String("?uid=") + encode(userId) + QLatin1String("&ps=")
                                    + encode(password));
     if (!reply.status.ok())
-        log(kServiceFailure + reply.status.errorMessage());
+        Console::log(kServiceFailure + reply.status.errorMessage());
     return reply.lines;
 }
 
@@ -193,7 +188,8 @@ QString WebUtils::downloadProgressText(qint64 bytesSoFar, qint64 announcedLength
 
 IoStatus WebUtils::downloadFile(const QString &url, const QString &destination, ProgressReceiver *receiver)
 {
-    log(QLatin1String(">>> WebUtils.downloadFile(): ") + QUrl(url).path() + QLatin1Char(' ') + destination);
+    Console::log(QLatin1String(">>> WebUtils.downloadFile(): ") + QUrl(url).path() + QLatin1Char(' ')
+                 + destination);
 
     QSaveFile file(destination);
     if (!file.open(QIODevice::WriteOnly))

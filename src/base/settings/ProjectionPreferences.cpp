@@ -1,7 +1,9 @@
 #include "base/settings/ProjectionPreferences.h"
 
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/IoResult.h"
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -15,7 +17,6 @@
 #include <pugixml.hpp>
 
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <vector>
 
@@ -51,11 +52,6 @@ Store &store()
 {
     static Store instance;
     return instance;
-}
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
 }
 
 // Readers of the table; empty text reads as absent. The caller holds the lock.
@@ -94,11 +90,6 @@ QString fadeOf(const Store &s)
     return fade.isNull() ? DefaultFade : fade;
 }
 
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 std::unique_ptr<pugi::xml_document> documentOf(const Store &s)
 {
     auto document = std::make_unique<pugi::xml_document>();
@@ -128,7 +119,8 @@ IoStatus writeFile(const Store &s, const QString &file)
     QDir().mkpath(QFileInfo(file).absolutePath());
     const IoStatus written = XmlDocumentWriter::write(*documentOf(s), file);
     if (!written)
-        log(QStringLiteral(" Could not output System Preferences because: ") + written.errorMessage());
+        Console::log(QStringLiteral(" Could not output System Preferences because: ")
+                     + written.errorMessage());
     return written;
 }
 
@@ -208,7 +200,8 @@ void load(Store &s, const QString &file)
         QString failure = parsed.errorMessage();
         if (failure.startsWith(existing + QStringLiteral(": ")))
             failure.remove(0, existing.size() + 2);
-        log(QStringLiteral("Invalid systems prefs xml file!: ") + existing + QLatin1Char(' ') + failure);
+        Console::log(QStringLiteral("Invalid systems prefs xml file!: ") + existing + QLatin1Char(' ')
+                     + failure);
         return;
     }
     const pugi::xml_document &document = *parsed.value();

@@ -1,6 +1,7 @@
 #include "base/settings/SystemPreferences.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/ProjectionPreferences.h"
@@ -20,7 +21,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -70,11 +70,6 @@ Store &store()
     return instance;
 }
 
-void log(const QString &line)
-{
-    std::cout << (line.toStdString() + '\n') << std::flush;
-}
-
 std::shared_ptr<CredentialStore> credentialsLocked(Store &s)
 {
     if (!s.credentials)
@@ -113,7 +108,8 @@ void keepProxyPassword(const QString &password)
     }
     s.refusedPassword = password;
     if (!password.isEmpty())
-        log(QStringLiteral("The proxy password could not be stored in the credential store; it is kept "
+        Console::log(
+            QStringLiteral("The proxy password could not be stored in the credential store; it is kept "
                            "for this session only."));
 }
 
@@ -162,8 +158,8 @@ void readLists(const pugi::xml_document &document, const QString &path, Table &t
             const QString name = firstText(host, "host-name");
             const QString folder = firstText(host, "host-folder");
             if (name.isNull() || folder.isNull()) {
-                log(kInvalidFileText + path
-                    + QStringLiteral(" skipped a host without host-name or host-folder"));
+                Console::log(kInvalidFileText + path
+                             + QStringLiteral(" skipped a host without host-name or host-folder"));
                 continue;
             }
             table.remoteHosts.append(RemoteHost(name, folder));
@@ -173,7 +169,8 @@ void readLists(const pugi::xml_document &document, const QString &path, Table &t
         for (const pugi::xml_node &file : elementsNamed(files, "file")) {
             const QString filePath = firstText(file, "file-path");
             if (filePath.isNull()) {
-                log(kInvalidFileText + path + QStringLiteral(" skipped a music file without file-path"));
+                Console::log(kInvalidFileText + path
+                             + QStringLiteral(" skipped a music file without file-path"));
                 continue;
             }
             table.musicFiles.append(filePath);
@@ -185,7 +182,7 @@ void readLists(const pugi::xml_document &document, const QString &path, Table &t
     for (const pugi::xml_node &group : elementsNamed(groupLists.front(), "group")) {
         const QString name = XmlUtils::getNodeValue(group);
         if (name.isNull()) {
-            log(kInvalidFileText + path + QStringLiteral(" skipped a group without a name"));
+            Console::log(kInvalidFileText + path + QStringLiteral(" skipped a group without a name"));
             continue;
         }
         table.groupNames.append(name);
@@ -204,7 +201,7 @@ bool loadTable(const QStringList &scalarKeys)
         QString failure = document.errorMessage();
         if (failure.startsWith(path + QStringLiteral(": ")))
             failure.remove(0, path.size() + 2);
-        log(kInvalidFileText + path + QLatin1Char(' ') + failure);
+        Console::log(kInvalidFileText + path + QLatin1Char(' ') + failure);
     } else {
         readScalars(*document.value(), scalarKeys, table);
         readLists(*document.value(), path, table);
@@ -274,7 +271,8 @@ void SystemPreferences::saveSystemPreferences()
     const IoStatus written
         = XmlDocumentWriter::write(*document, QDir(folder).filePath(QStringLiteral("Preferences.xml")));
     if (!written)
-        log(QStringLiteral(" Could not output System Preferences because: ") + written.errorMessage());
+        Console::log(QStringLiteral(" Could not output System Preferences because: ")
+                     + written.errorMessage());
 }
 
 std::unique_ptr<pugi::xml_document> SystemPreferences::toXml()

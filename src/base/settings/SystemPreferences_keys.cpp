@@ -1,6 +1,7 @@
 #include "base/settings/SystemPreferences.h"
 
 #include "base/AppState.h"
+#include "base/PlainText.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -125,11 +126,6 @@ const int DefaultLightTableBackground = -12566464; // 0xFF404040
 const int DefaultLightTableText = -1;              // 0xFFFFFFFF
 const int DefaultCompareBackground = -16777216;    // 0xFF000000
 
-QString booleanText(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 // The designer defaults and three crop-mask switches are stored in upper case; reading ignores case
 // and a save writes the lower-case form.
 QString upperCaseBooleanText(bool value)
@@ -162,8 +158,7 @@ template<double (*Getter)()> QString decimalKeyText()
 
 template<QString (*Getter)()> QString plainKeyText()
 {
-    const QString text = Getter();
-    return text.isNull() ? QStringLiteral("") : text;
+    return orEmpty(Getter());
 }
 
 struct ScalarKey

@@ -2,6 +2,7 @@
 
 #include "project/ImageProject.h"
 #include "project/group/ImageGroupListener.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/NaturalNameOrder.h"
@@ -13,17 +14,11 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 int sign(int value)
 {
@@ -472,7 +467,7 @@ void ImageGroup::sortByFile(const QString &groupFile, ImageProject *project)
         return;
     const IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::getDocument(groupFile);
     if (!parsed) {
-        log(QLatin1String(" COULD NOT READ THE GROUP FILE ") + parsed.errorMessage());
+        Console::log(QLatin1String(" COULD NOT READ THE GROUP FILE ") + parsed.errorMessage());
         return;
     }
     ImageProject *lookup = project ? project : m_project;
@@ -597,7 +592,7 @@ void ImageGroup::writeBaseDocument(pugi::xml_document &document) const
     pugi::xml_node list = root.append_child("image-list");
     for (const ImagePtr &image : m_images) {
         if (!image) {
-            log(QStringLiteral("iData is null!! Group is holding a null image?!"));
+            Console::log(QStringLiteral("iData is null!! Group is holding a null image?!"));
             continue;
         }
         XmlUtils::createNode(list, QStringLiteral("image-name"), image->getID());

@@ -6,6 +6,7 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/CropSet.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/PathContainment.h"
@@ -24,16 +25,9 @@
 
 #include <pugixml.hpp>
 
-#include <iostream>
-
 namespace orvella {
 
 namespace {
-
-void log(const QString &line)
-{
-    std::cout << line.toStdString() << std::endl;
-}
 
 // An image's name as it appears inside the HTML of a question.
 QString nameInHtml(const ImageData &image)
@@ -347,7 +341,7 @@ bool TrashGroup::checkAlbumAndOrders(const ImagePtr &image)
                        {QStringLiteral("Trash Image"), QStringLiteral("Cancel")}),
               failure);
     if (!answer) {
-        log(QLatin1String(" ERROR WAITING TO SHOW USER TRASH ORDER MESSAGE ") + failure);
+        Console::log(QLatin1String(" ERROR WAITING TO SHOW USER TRASH ORDER MESSAGE ") + failure);
         m_lastPromptAnswer = UserDialogs::CLOSED_OPTION;
         return false;
     }
@@ -550,7 +544,7 @@ bool TrashGroup::deleteCheck(const ImageList &images)
                            {QStringLiteral("Delete Image"), QStringLiteral("Cancel")}),
                   failure);
         if (!answer) {
-            log(QLatin1String(" ERROR WAITING TO SHOW USER TRASH COMPOSITE MESSAGE ") + failure);
+            Console::log(QLatin1String(" ERROR WAITING TO SHOW USER TRASH COMPOSITE MESSAGE ") + failure);
             return false;
         }
         if (answer->option != 0)
@@ -607,7 +601,8 @@ void TrashGroup::deleteCompositeTemplate(ImageData &image)
     ImageProject *project = getProject();
     const IoResult<std::shared_ptr<pugi::xml_document>> document = image.getCompositeDoc();
     if (!document) {
-        log(QLatin1String(" COULD NOT READ THE COMPOSITE OF A DELETED IMAGE ") + document.errorMessage());
+        Console::log(QLatin1String(" COULD NOT READ THE COMPOSITE OF A DELETED IMAGE ")
+                     + document.errorMessage());
         return;
     }
     if (!document.value())
@@ -631,7 +626,8 @@ void TrashGroup::deleteCompositeTemplate(ImageData &image)
         templateId = XmlUtils::getNodeValue(root, QStringLiteral("ID"));
     // The folder's name comes from the file: only a plain name, a direct child of Templates.
     if (!PathContainment::isSafeName(templateId)) {
-        log(QLatin1String(" NOT DELETING THE TEMPLATE FOLDER OF A COMPOSITE: ITS ID IS NOT A PLAIN NAME: ")
+        Console::log(
+            QLatin1String(" NOT DELETING THE TEMPLATE FOLDER OF A COMPOSITE: ITS ID IS NOT A PLAIN NAME: ")
             + templateId);
         return;
     }

@@ -1,0 +1,58 @@
+#include "base/NumberText.h"
+
+#include <QRegularExpression>
+
+namespace orvella {
+
+namespace {
+
+bool digitsOnly(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    return pattern.match(text).hasMatch();
+}
+
+// The read gives a value outside its type as a failure.
+template<typename T, typename Read>
+std::optional<T> readWhole(const QString &text, NumberText::Whole form, Read read)
+{
+    if (text.isNull() || (form == NumberText::Whole::DigitsOnly && !digitsOnly(text)))
+        return std::nullopt;
+    bool ok = false;
+    const T value = read(text.trimmed(), &ok);
+    return ok ? std::optional<T>(value) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> NumberText::toInt(const QString &text, Whole form)
+{
+    return readWhole<int>(text, form, [](const QString &digits, bool *ok) { return digits.toInt(ok, 10); });
+}
+
+std::optional<qint64> NumberText::toLong(const QString &text, Whole form)
+{
+    return readWhole<qint64>(
+        text, form, [](const QString &digits, bool *ok) { return digits.toLongLong(ok, 10); });
+}
+
+std::optional<double> NumberText::toDouble(const QString &text)
+{
+    if (text.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+bool NumberText::isTrue(const QString &text)
+{
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+QString NumberText::forInputString(const QString &text)
+{
+    return QStringLiteral("For input string: \"%1\"").arg(text);
+}
+
+} // namespace orvella
