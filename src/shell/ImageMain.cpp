@@ -4,6 +4,7 @@
 #include "shell/ErrorLog.h"
 #include "shell/FrameMinimizedNotifier.h"
 #include "shell/FusionTheme.h"
+#include "framework/QtUserDialogs.h"
 #include "project/ImageProject.h"
 #include "shell/PlatformCalls.h"
 #include "project/ProjectLock.h"
@@ -134,6 +135,7 @@ QWidget *ImageMain::mainWindow()
 
 void ImageMain::main(const QStringList &)
 {
+    QtUserDialogs::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

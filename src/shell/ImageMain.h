@@ -41,8 +41,9 @@ public:
     // The one main window; null until it has been constructed.
     static QWidget *mainWindow();
 
-    // The library's own entry, used when it is started without the launcher: logging, the
-    // settings, the look (from the stored theme number, which changes nothing), then the window.
+    // The library's own entry, used when it is started without the launcher: the Qt dialogs,
+    // logging, the settings, the look (from the stored theme number, which changes nothing), then
+    // the window.
     // The arguments are ignored. GUI thread, after the QApplication is made; the caller runs the
     // event loop.
     static void main(const QStringList &arguments);

@@ -2,10 +2,10 @@
 
 #include "shell/FusionTheme.h"
 #include "base/TextReplace.h"
+#include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageDimensions.h"
 
-#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <execinfo.h>
-#include <iostream>
 #include <memory>
 #include <typeinfo>
 
@@ -64,14 +63,7 @@ void PlatformCalls::requestFocus(QWidget *component)
 
 void PlatformCalls::setDialogUndecorated(QDialog *dialog, bool undecorated)
 {
-    if (!dialog)
-        return;
-    // Changing the frame of a window that has a native window would hide it and make it anew.
-    if (dialog->testAttribute(Qt::WA_WState_Created)) {
-        std::cout << "COULD NOT SET DIALOG TO UNDECORATED the dialog has been shown already" << std::endl;
-        return;
-    }
-    dialog->setWindowFlag(Qt::FramelessWindowHint, undecorated);
+    UiUtils::setDialogUndecorated(dialog, undecorated);
 }
 
 void PlatformCalls::setMaximizedBounds(QWidget *frame, const QRect &bounds)

@@ -35,8 +35,7 @@ public:
     static void setFocusable(QWidget *component, bool focusable);
     static void requestFocus(QWidget *component);
 
-    // Without title bar and border. Works only before the dialog is first shown; afterwards
-    // the refusal is logged and the dialog keeps its frame.
+    // The same as UiUtils::setDialogUndecorated.
     static void setDialogUndecorated(QDialog *dialog, bool undecorated);
 
     // The window manager places a maximised window; what can be given to it is the largest
