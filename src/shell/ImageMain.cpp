@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "shell/ErrorLog.h"
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 #include "shell/FusionTheme.h"
 #include "framework/QtUserDialogs.h"
 #include "project/ImageProject.h"
