@@ -5,7 +5,7 @@
 //   orvella_bench make <folder> <count>   writes <count> camera-sized JPEGs and one 24-megapixel JPEG
 //   orvella_bench run <folder>            times the passes over what "make" wrote
 
-#include "shell/PlatformCalls.h"
+#include "image/ImageDimensions.h"
 #include "image/ImageMetadata.h"
 #include "image/ImageUtils.h"
 #include "image/JpegCodec.h"
@@ -96,7 +96,7 @@ bool quickPass(const QDir &folder)
         const orvella::ImageResult<QImage> thumb = orvella::ImageUtils::getEmbeddedThumb(path);
         embedded += timer.nsecsElapsed();
         timer.start();
-        const std::optional<QSize> size = orvella::PlatformCalls::getImageDimensions(path);
+        const std::optional<QSize> size = orvella::ImageDimensions::getImageDimensions(path);
         header += timer.nsecsElapsed();
         if (!exif || !thumb || !size)
             return fail(QStringLiteral("cannot read ") + path);

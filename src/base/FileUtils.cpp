@@ -1,7 +1,7 @@
 #include "base/FileUtils.h"
 
-#include "shell/PlatformCalls.h"
 #include "base/Console.h"
+#include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
@@ -174,7 +174,7 @@ QString entryNameFor(const QString &file, const QString &rootFolder)
     const QString absolute = QDir::cleanPath(QFileInfo(file).absoluteFilePath());
     const QString relative
         = absolute.startsWith(prefix) ? absolute.mid(prefix.size()) : QDir(root).relativeFilePath(absolute);
-    return PlatformCalls::replaceAll(relative, QStringLiteral("\\"), QStringLiteral("/"));
+    return TextReplace::replaceAll(relative, QStringLiteral("\\"), QStringLiteral("/"));
 }
 
 IoStatus unzipFailure(const QString &text)
@@ -294,8 +294,8 @@ QString FileUtils::removeLineReturns(const QString &text)
 {
     if (text.isNull())
         return QString();
-    const QString withoutReturns = PlatformCalls::replaceAll(text, QStringLiteral("\r"), QString(""));
-    const QString removed = PlatformCalls::replaceAll(withoutReturns, QStringLiteral("\n"), QString(""));
+    const QString withoutReturns = TextReplace::replaceAll(text, QStringLiteral("\r"), QString(""));
+    const QString removed = TextReplace::replaceAll(withoutReturns, QStringLiteral("\n"), QString(""));
     // A text that loses every character is still a text, never a null one.
     return removed.isNull() ? QString("") : removed;
 }
@@ -514,7 +514,7 @@ IoStatus FileUtils::zipFile(const QString &file, const QString &entryName, ZipWr
 {
     if (file.isNull() || entryName.isNull())
         return IoStatus::failure(QStringLiteral("One or more of the files is null "));
-    return zip.addFile(file, PlatformCalls::replaceAll(entryName, QStringLiteral("\\"), QStringLiteral("/")));
+    return zip.addFile(file, TextReplace::replaceAll(entryName, QStringLiteral("\\"), QStringLiteral("/")));
 }
 
 IoResult<QStringList>

@@ -7,11 +7,9 @@
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QLayout>
 #include <QPainter>
 #include <QScreen>
 
@@ -387,20 +385,6 @@ double SystemUtils::roundDouble(double value, int places)
 {
     const double scale = std::pow(10.0, places);
     return std::floor(value * scale + 0.5) / scale;
-}
-
-void SystemUtils::hideAndRemoveDialog(QDialog *dialog)
-{
-    if (!dialog)
-        return;
-    dialog->hide();
-    dialog->setModal(false);
-    // The contents' layout would hold the dialog at its minimum size.
-    if (QLayout *layout = dialog->layout())
-        layout->setSizeConstraint(QLayout::SetNoConstraint);
-    dialog->setMinimumSize(0, 0);
-    dialog->setGeometry(-1000, -1000, 10, 10);
-    dialog->deleteLater();
 }
 
 bool SystemUtils::checkMacPListPrefs()

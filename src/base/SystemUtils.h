@@ -24,6 +24,11 @@ namespace orvella {
 // Stateless. The lists, the text and number helpers and the orders may be used from any thread;
 // getScreenDimension, getSplashScreen and hideAndRemoveDialog belong to the GUI thread. The network
 // operations block their thread for the whole exchange and belong on worker threads.
+//
+// Files: base/SystemUtils.cpp holds the lists, texts, numbers, orders, the screen size and the
+// splash picture, and base/SystemUtils_network.cpp the Internet calls, neither needing the widget
+// library. hideAndRemoveDialog touches a dialog and is in framework/SystemUtils_widgets.cpp, for
+// the framework and the views only.
 class SystemUtils
 {
 public:
@@ -115,8 +120,8 @@ public:
     static bool checkUploadConnected();
 
     // The wait behind both upload checks: until isConnected answers true, asks the user on the GUI
-    // thread, with "Cancel" and "Continue", to connect. False when the user cancels or the calling
-    // thread is asked to stop. For worker threads.
+    // thread, with "Cancel" and "Continue", to connect, over the parent (none when null). False
+    // when the user cancels or the calling thread is asked to stop. For worker threads.
     static bool waitForConnection(const std::function<bool()> &isConnected,
                                   const QString &text,
                                   QWidget *parent,

@@ -111,27 +111,25 @@ bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
                                     QWidget *parent,
                                     const std::optional<QRect> &screen)
 {
+    UserDialogs::Message message;
+    message.parent = parent;
+    message.title = QStringLiteral("Please connect to internet");
+    message.text = text;
+    message.messageKind = UserDialogs::INFORMATION_MESSAGE;
+    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
+    message.initialButton = 1;
+    message.screen = screen;
     while (!isConnected()) {
-        UserDialogs::Answer answer;
-        const IoStatus waited = UiUtils::invokeAndWait([&] {
-            UserDialogs::Message message;
-            message.parent = parent;
-            message.title = QStringLiteral("Please connect to internet");
-            message.text = text;
-            message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-            message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-            message.initialButton = 1;
-            message.screen = screen;
-            answer = UiUtils::userDialogs()->showModal(message);
-        });
-        if (!waited.ok()) {
-            Console::log(QLatin1String(" COULD NOT WAIT! ") + waited.errorMessage());
+        const IoResult<UserDialogs::Answer> answer
+            = UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
+        if (!answer) {
+            Console::log(QLatin1String(" COULD NOT WAIT! ") + answer.errorMessage());
             // A thread asked to stop can never wait again; without this it would check for ever.
             if (QThread::currentThread()->isInterruptionRequested())
                 return false;
             continue;
         }
-        if (answer.option == 0)
+        if (answer.value().option == 0)
             return false;
     }
     return true;

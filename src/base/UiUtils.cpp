@@ -1,26 +1,17 @@
 #include "base/UiUtils.h"
 
 #include "base/AppState.h"
-#include "framework/TableLayout.h"
 #include "base/BackgroundWorker.h"
-#include "framework/GlobalHotkeyManager.h"
-#include "framework/QtUserDialogs.h"
 #include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UserDialogs.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QIcon>
-#include <QLabel>
-#include <QPointer>
-#include <QScreen>
 #include <QThread>
-#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -51,12 +42,41 @@ struct PresenterSlot
 {
     std::mutex mutex;
     std::shared_ptr<UserDialogs> dialogs;
+    UiUtils::ParentWatch parentWatch;
 };
 
 PresenterSlot &presenterSlot()
 {
     static PresenterSlot slot;
     return slot;
+}
+
+// The parent as the watch follows it while the message waits for the GUI thread.
+std::function<QWidget *()> followParent(QWidget *parent)
+{
+    if (!parent)
+        return [] {
+            return nullptr;
+        };
+    UiUtils::ParentWatch watch;
+    {
+        PresenterSlot &slot = presenterSlot();
+        const std::lock_guard lock(slot.mutex);
+        watch = slot.parentWatch;
+    }
+    if (!watch)
+        return [parent] {
+            return parent;
+        };
+    return watch(parent);
+}
+
+// The presenter set at start-up; a message without one is a programming error.
+std::shared_ptr<UserDialogs> presenter()
+{
+    std::shared_ptr<UserDialogs> dialogs = UiUtils::userDialogs();
+    Q_ASSERT_X(dialogs, "UiUtils", "a presenter of messages is set at start-up");
+    return dialogs;
 }
 
 // A hand-off to the GUI thread that the waiting thread and the posted task share.
@@ -81,8 +101,8 @@ UserDialogs::Message makeMessage(QWidget *parent, const QString &text, const QSt
 // GUI thread.
 UserDialogs::Answer present(const UserDialogs::Message &message)
 {
-    const std::shared_ptr<UserDialogs> dialogs = UiUtils::userDialogs();
-    return dialogs->showModal(message);
+    const std::shared_ptr<UserDialogs> dialogs = presenter();
+    return dialogs ? dialogs->showModal(message) : UserDialogs::Answer();
 }
 
 // Shows the message on the GUI thread, from whichever thread asks; a failed wait is logged and
@@ -95,19 +115,6 @@ UserDialogs::Answer ask(const UserDialogs::Message &message)
         return UserDialogs::Answer();
     }
     return answer.value();
-}
-
-// GUI thread.
-QDialog *makePleaseWaitDialog(QWidget *owner)
-{
-    auto *dialog = new QDialog(owner && owner->isWindow() ? owner : nullptr);
-    dialog->setWindowTitle(QStringLiteral("Updating"));
-    dialog->setModal(false);
-    auto *layout = new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, dialog);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=4><b><align=center>Please Wait...")),
-                      QStringLiteral("0,0,c,c"));
-    dialog->setFixedSize(SystemPreferences::isMac() ? 250 : 175, 50);
-    return dialog;
 }
 
 // The wait of showMessageAndWait, run on a thread of its own.
@@ -184,19 +191,21 @@ IoStatus UiUtils::invokeAndWait(const std::function<void()> &task)
     return handoff->failure.isNull() ? IoStatus::success() : IoStatus::failure(handoff->failure);
 }
 
-IoResult<UserDialogs::Answer> UiUtils::askAndWait(const UserDialogs::Message &message)
+IoResult<UserDialogs::Answer> UiUtils::askAndWait(const UserDialogs::Message &message, NullParent nullParent)
 {
+    const bool mainWindowForNull = nullParent == NullParent::MainWindow;
     if (isGuiThread()) {
         UserDialogs::Message shown = message;
-        if (!shown.parent)
+        if (!shown.parent && mainWindowForNull)
             shown.parent = AppState::getDialogParent();
         return present(shown);
     }
-    const QPointer<QWidget> parent = message.parent;
-    const bool hadParent = message.parent != nullptr;
+    const std::function<QWidget *()> parent = followParent(message.parent);
     auto answer = std::make_shared<UserDialogs::Answer>();
-    const IoStatus waited = invokeAndWait([shown = message, parent, hadParent, answer]() mutable {
-        shown.parent = hadParent && parent ? parent.data() : AppState::getDialogParent();
+    const IoStatus waited = invokeAndWait([shown = message, parent, mainWindowForNull, answer]() mutable {
+        shown.parent = parent();
+        if (!shown.parent && mainWindowForNull)
+            shown.parent = AppState::getDialogParent();
         *answer = present(shown);
     });
     if (!waited)
@@ -208,8 +217,6 @@ std::shared_ptr<UserDialogs> UiUtils::userDialogs()
 {
     PresenterSlot &slot = presenterSlot();
     const std::lock_guard lock(slot.mutex);
-    if (!slot.dialogs)
-        slot.dialogs = std::make_shared<QtUserDialogs>();
     return slot.dialogs;
 }
 
@@ -220,19 +227,26 @@ void UiUtils::setUserDialogs(std::shared_ptr<UserDialogs> dialogs)
     slot.dialogs = std::move(dialogs);
 }
 
+void UiUtils::setParentWatch(ParentWatch watch)
+{
+    PresenterSlot &slot = presenterSlot();
+    const std::lock_guard lock(slot.mutex);
+    slot.parentWatch = std::move(watch);
+}
+
 void UiUtils::showMessageLater(QWidget *parent, const QString &message, const QString &title, int messageKind)
 {
-    const QPointer<QWidget> owner = parent;
+    const std::function<QWidget *()> owner = followParent(parent);
     invokeLater(
-        [owner, message, title, messageKind] { present(makeMessage(owner, message, title, messageKind)); });
+        [owner, message, title, messageKind] { present(makeMessage(owner(), message, title, messageKind)); });
 }
 
 void UiUtils::showMessageLater(
     QWidget *parent, const QString &message, const QString &title, int messageKind, const QRect &screen)
 {
-    const QPointer<QWidget> owner = parent;
+    const std::function<QWidget *()> owner = followParent(parent);
     invokeLater([owner, message, title, messageKind, screen] {
-        UserDialogs::Message shown = makeMessage(owner, message, title, messageKind);
+        UserDialogs::Message shown = makeMessage(owner(), message, title, messageKind);
         shown.screen = screen;
         present(shown);
     });
@@ -247,9 +261,9 @@ bool UiUtils::showMessageAndWait(QWidget *parent,
         present(makeMessage(parent, message, title, messageKind));
         return true;
     }
-    const QPointer<QWidget> owner = parent;
+    const std::function<QWidget *()> owner = followParent(parent);
     const IoStatus waited = invokeAndWait(
-        [owner, message, title, messageKind] { present(makeMessage(owner, message, title, messageKind)); });
+        [owner, message, title, messageKind] { present(makeMessage(owner(), message, title, messageKind)); });
     if (!waited) {
         Console::log(kWaitFailed + waited.errorMessage());
         return false;
@@ -263,9 +277,9 @@ bool UiUtils::showMessageAndWait(
     // On the GUI thread a worker would wait for the very thread that waits for it.
     if (!throughWorker || isGuiThread())
         return showMessageAndWait(parent, message, title, messageKind);
-    const QPointer<QWidget> owner = parent;
+    const std::function<QWidget *()> owner = followParent(parent);
     auto wait = std::make_shared<MessageWait>([owner, message, title, messageKind] {
-        return showMessageAndWait(owner, message, title, messageKind);
+        return showMessageAndWait(owner(), message, title, messageKind);
     });
     wait->start();
     const QVariant shown = wait->get();
@@ -340,13 +354,14 @@ QString UiUtils::showGetInputText(QWidget *parent,
 
 void UiUtils::showNonModalMessage(QWidget *owner, const QString &message, const QString &title)
 {
-    const QPointer<QWidget> window = owner;
+    const std::function<QWidget *()> window = followParent(owner);
     const auto show = [window, message, title] {
         UserDialogs::Message note;
-        note.parent = window;
+        note.parent = window();
         note.title = title;
         note.text = message;
-        UiUtils::userDialogs()->showNonModal(note);
+        if (const std::shared_ptr<UserDialogs> dialogs = presenter())
+            dialogs->showNonModal(note);
     };
     if (isGuiThread())
         show();
@@ -354,91 +369,11 @@ void UiUtils::showNonModalMessage(QWidget *owner, const QString &message, const 
         invokeLater(show);
 }
 
-QDialog *UiUtils::buildPleaseWaitDialog(QWidget *owner)
-{
-    if (isGuiThread())
-        return makePleaseWaitDialog(owner);
-    // Shared with the posted task, which may still run after a failed wait: it then builds nothing.
-    struct Build
-    {
-        std::mutex mutex;
-        bool abandoned = false;
-        QDialog *dialog = nullptr;
-    };
-    auto build = std::make_shared<Build>();
-    const QPointer<QWidget> window = owner;
-    const IoStatus built = invokeAndWait([build, window] {
-        const std::lock_guard lock(build->mutex);
-        if (!build->abandoned)
-            build->dialog = makePleaseWaitDialog(window);
-    });
-    const std::lock_guard lock(build->mutex);
-    if (!built) {
-        build->abandoned = true;
-        if (build->dialog)
-            build->dialog->deleteLater();
-        return nullptr;
-    }
-    return build->dialog;
-}
-
-void UiUtils::addEscCloseListener(QDialog *dialog)
-{
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    const QString name = QLatin1String(GlobalHotkeyManager::CLOSE_WINDOW);
-    manager.getInputMap(dialog)->insert(KeyStroke::pressed(Qt::Key_Escape), name);
-    const QPointer<QDialog> target = dialog;
-    manager.getActionMap(dialog)->insert(name, HotKeyAction::create([target](const HotKeyAction::Event &) {
-                                             if (target)
-                                                 target->close();
-                                         }));
-}
-
-bool UiUtils::enableEntireComponent(QWidget *container, bool enabled)
-{
-    for (QObject *child : container->children()) {
-        if (!child->isWidgetType())
-            continue;
-        auto *widget = static_cast<QWidget *>(child);
-        if (!widget->isWindow())
-            enableEntireComponent(widget, enabled);
-    }
-    container->setEnabled(enabled);
-    return true;
-}
-
-bool UiUtils::componentOrChildHasFocus(const QWidget *component)
-{
-    if (component->hasFocus())
-        return true;
-    const QWidget *focus = QApplication::focusWidget();
-    return focus && component->isAncestorOf(focus);
-}
-
 QPoint UiUtils::getLocationRelativeTo(const QSize &size, const QRect &reference)
 {
     const int left = int(reference.x() + reference.width() / 2.0 - size.width() / 2.0);
     const int top = int(reference.y() + reference.height() / 2.0 - size.height() / 2.0);
     return QPoint(std::max(0, left), std::max(0, top));
-}
-
-QPoint UiUtils::getLocationRelativeTo(const QWidget *toPlace, const QWidget *reference)
-{
-    return getLocationRelativeTo(toPlace->frameGeometry().size(), reference->frameGeometry());
-}
-
-void UiUtils::setDimensionToPercentageOfScreen(QWidget *window, double fraction)
-{
-    const QScreen *screen = window->screen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const int width = int(std::floor(area.width() * fraction + 0.5));
-    const int height = int(std::floor(area.height() * fraction + 0.5));
-    const int dx = std::max(0, int(area.width() / 2.0 - width / 2.0));
-    const int dy = std::max(0, int(area.height() / 2.0 - height / 2.0));
-    window->resize(width, height);
-    window->move(area.x() + dx, area.y() + dy);
 }
 
 } // namespace orvella

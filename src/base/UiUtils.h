@@ -18,18 +18,25 @@ class QWidget;
 
 namespace orvella {
 
-
 // The program's helpers around the GUI thread: handing work to it, telling and asking the person
 // at the screen, and small chores on widgets and windows. No state of its own besides the
-// presenter every message goes through (UserDialogs; the test kit replaces it).
+// presenter every message goes through (UserDialogs; the test kit replaces it) and the watch of
+// message parents.
 //
-// Threads: invokeLater, invokeAndWait, the presenter accessors and showMessageLater may be called
-// from any thread. showMessageAndWait blocks its caller until the message is closed; on the GUI
-// thread it shows the message modally there. The asking operations (check-box messages, the
-// input prompt) belong to the GUI thread; called elsewhere they hand the dialog to the GUI thread
-// and wait for the answer. showNonModalMessage and buildPleaseWaitDialog may be called from any
-// thread, and make their dialogs on the GUI thread. Everything else touches widgets and is for the
-// GUI thread only.
+// Files: the hand-off, the presenter and parent watch, the messages and questions, and centring a
+// size over a rectangle are in base/UiUtils.cpp and need no widget library. The calls that build or
+// touch widgets (buildPleaseWaitDialog, addEscCloseListener, setDialogUndecorated,
+// enableEntireComponent, componentOrChildHasFocus, getLocationRelativeTo of two widgets and
+// setDimensionToPercentageOfScreen) are in framework/UiUtils_widgets.cpp, for the framework and
+// the views only.
+//
+// Threads: invokeLater, invokeAndWait, the presenter and watch accessors and showMessageLater may
+// be called from any thread. showMessageAndWait blocks its caller until the message is closed; on
+// the GUI thread it shows the message modally there. The asking operations (check-box messages,
+// the input prompt) belong to the GUI thread; called elsewhere they hand the dialog to the GUI
+// thread and wait for the answer. showNonModalMessage and buildPleaseWaitDialog may be called from
+// any thread, and make their dialogs on the GUI thread. Everything else touches widgets and is for
+// the GUI thread only.
 //
 // Message and option kinds, and option results, are the numbers of UserDialogs. The modal
 // messages and questions stand a null parent for the main window, when there is one.
@@ -54,10 +61,17 @@ public:
     // (the task then still runs later), or when there is no application.
     static IoStatus invokeAndWait(const std::function<void()> &task);
 
-    // The presenter of every message; the Qt dialogs until another is set. Setting null puts the
-    // Qt dialogs back.
+    // The presenter of every message: null until the program's start-up puts the Qt dialogs
+    // there (QtUserDialogs::install) or the test kit its scripted user.
     static std::shared_ptr<UserDialogs> userDialogs();
     static void setUserDialogs(std::shared_ptr<UserDialogs> dialogs);
+
+    // Given a message's parent, a call that answers the parent while it lives and null once it is
+    // gone; the hand-off asks it on the calling thread and calls the answer on the GUI thread.
+    // Widgets are the framework's, so it sets the watch (QtUserDialogs::install); without one a
+    // parent is handed on as given.
+    using ParentWatch = std::function<std::function<QWidget *()>(QWidget *)>;
+    static void setParentWatch(ParentWatch watch);
 
     // A modal message with an OK button, queued behind the GUI thread's waiting events; returns at
     // once. Messages queued while one is open open over it, in the order they were queued. The
@@ -70,8 +84,11 @@ public:
 
     // Shows the message modally on the GUI thread, from whichever thread asks, and answers the
     // person's reply once it is closed; the failure of the wait otherwise, not logged. The message
-    // is copied into the hand-off; a parent gone meanwhile is replaced by the main window.
-    static IoResult<UserDialogs::Answer> askAndWait(const UserDialogs::Message &message);
+    // is copied into the hand-off. A null parent, or one gone meanwhile, is replaced by the main
+    // window; with NoWindow it leaves the message without a window.
+    enum class NullParent { MainWindow, NoWindow };
+    static IoResult<UserDialogs::Answer> askAndWait(const UserDialogs::Message &message,
+                                                    NullParent nullParent = NullParent::MainWindow);
 
     // Shows the message and returns once it is closed: true, or false when the wait failed (logged).
     static bool
@@ -124,6 +141,10 @@ public:
 
     // Escape closes the dialog: "CLOSE_WINDOW" in its hot-key maps.
     static void addEscCloseListener(QDialog *dialog);
+
+    // Without title bar and border. Works only before the dialog is first shown; afterwards the
+    // refusal is logged and the dialog keeps its frame. Nothing for null.
+    static void setDialogUndecorated(QDialog *dialog, bool undecorated);
 
     // Enables or disables the container, every widget inside it and their widgets, but not the
     // windows it owns. Always true.

@@ -1,8 +1,7 @@
 #include "framework/DisposableDialog.h"
 
-#include "shell/ImageMain.h"
-#include "shell/PlatformCalls.h"
 #include "framework/GuiThreadCheck.h"
+#include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -36,14 +35,16 @@ bool DisposableDialog::onMac()
 }
 
 DisposableDialog::DisposableDialog(
-    ImageMain *minimizeOwner, QWidget *owner, const QString &title, bool modal, bool nativeModal)
+    QWidget *minimizeOwner, QWidget *owner, const QString &title, bool modal, bool nativeModal)
     : QDialog(owner)
-    , m_minimizeOwner(minimizeOwner)
     , m_gate(std::make_shared<DisposeGate>())
     , m_modalWanted(modal)
     , m_nativeModal(nativeModal)
 {
     GuiThreadCheck::assertGuiThread("DisposableDialog");
+    m_minimizeListeners = dynamic_cast<MinimizableWindow *>(minimizeOwner);
+    if (m_minimizeListeners)
+        m_minimizeOwner = minimizeOwner;
     QDialog::setModal(onMac() ? nativeModal : modal);
     if (onMac())
         m_innerPanel = new QWidget(this);
@@ -51,20 +52,20 @@ DisposableDialog::DisposableDialog(
     if (!onMac())
         return;
     if (m_minimizeOwner) {
-        m_minimizeOwner->addMinimizedListener(this);
+        m_minimizeListeners->addMinimizedListener(this);
         if (m_modalWanted) {
             m_minimizeOwner->setEnabled(false);
             m_ownerDisabled = true;
         }
     }
-    PlatformCalls::setDialogUndecorated(this, true);
+    UiUtils::setDialogUndecorated(this, true);
 }
 
 DisposableDialog::~DisposableDialog()
 {
     // Deleted with its owner before dispose: the main window must not stay disabled.
     if (m_minimizeOwner && onMac()) {
-        m_minimizeOwner->removeMinimizedListener(this);
+        m_minimizeListeners->removeMinimizedListener(this);
         if (m_ownerDisabled)
             m_minimizeOwner->setEnabled(true);
     }
@@ -164,12 +165,13 @@ void DisposableDialog::dispose()
 void DisposableDialog::finishDispose()
 {
     if (onMac() && m_minimizeOwner) {
-        m_minimizeOwner->removeMinimizedListener(this);
+        m_minimizeListeners->removeMinimizedListener(this);
         if (m_ownerDisabled)
             m_minimizeOwner->setEnabled(true);
         m_ownerDisabled = false;
     }
     m_minimizeOwner = nullptr;
+    m_minimizeListeners = nullptr;
     QDialog::setVisible(false);
     if (m_gate->loop)
         m_gate->loop->quit();

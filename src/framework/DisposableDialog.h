@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 
 #include <QDialog>
 #include <QPoint>
@@ -13,7 +13,7 @@ class QLabel;
 
 namespace orvella {
 
-class ImageMain;
+class MinimizableWindow;
 
 // The program's own dialog base. Elsewhere than on a Mac it is a plain dialog with the modality it
 // was made with. On a Mac it draws its own title bar (22 pixels, a close button and the title in
@@ -31,11 +31,12 @@ class DisposableDialog : public QDialog, public FrameMinimizedNotifier
 public:
     static constexpr int TITLE_BAR_HEIGHT = 22;
 
-    // The minimise owner is the main window whose minimising the dialog follows on a Mac; it may be
-    // null and is not owned. On a Mac the platform dialog is modal only with the native-modal flag;
-    // elsewhere it has the requested modality.
+    // The minimise owner is the window whose minimising the dialog follows on a Mac (the main
+    // window): a widget that is a MinimizableWindow; any other widget, or null, is none. Not owned.
+    // On a Mac the platform dialog is modal only with the native-modal flag; elsewhere it has the
+    // requested modality.
     DisposableDialog(
-        ImageMain *minimizeOwner, QWidget *owner, const QString &title, bool modal, bool nativeModal = false);
+        QWidget *minimizeOwner, QWidget *owner, const QString &title, bool modal, bool nativeModal = false);
     ~DisposableDialog() override;
 
     // What callers fill: the panel below the own title bar on a Mac, the dialog itself elsewhere.
@@ -73,7 +74,9 @@ private:
     void buildOwnTitleBar();
     void finishDispose();
 
-    ImageMain *m_minimizeOwner; // not owned
+    // Both null, or the same window; not owned.
+    QWidget *m_minimizeOwner = nullptr;
+    MinimizableWindow *m_minimizeListeners = nullptr;
     std::shared_ptr<DisposeGate> m_gate;
     QWidget *m_innerPanel = nullptr; // on a Mac; child of the dialog
     QWidget *m_titleBar = nullptr;   // on a Mac; child of the dialog

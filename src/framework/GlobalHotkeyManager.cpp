@@ -1,6 +1,6 @@
 #include "framework/GlobalHotkeyManager.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -35,7 +35,7 @@ GlobalHotkeyManager &GlobalHotkeyManager::getInstance()
 
 void GlobalHotkeyManager::registerMainWindowKeys()
 {
-    QWidget *mainWindow = ImageMain::mainWindow();
+    QWidget *mainWindow = AppState::getDialogParent();
     if (!mainWindow || mainWindow == m_mainWindowWithKeys)
         return;
     m_mainWindowWithKeys = mainWindow;

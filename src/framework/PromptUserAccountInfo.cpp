@@ -1,6 +1,6 @@
 #include "framework/PromptUserAccountInfo.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "framework/TableLayout.h"
 #include "base/BackgroundWorker.h"
@@ -238,7 +238,7 @@ void PromptUserAccountInfo::close()
 
 void PromptUserAccountInfo::requestContactInfo()
 {
-    const ImageProject *project = ImageMain::getProject();
+    const ImageProject *project = AppState::getProject();
     const std::shared_ptr<OrvelLab> lab = project ? project->getLab() : nullptr;
     if (!lab) {
         const QString reason = project ? QStringLiteral("The open project has no lab.")

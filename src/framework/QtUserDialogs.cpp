@@ -15,6 +15,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <memory>
+
 namespace orvella {
 
 namespace {
@@ -33,6 +36,17 @@ void centreWhenShown(QDialog *dialog, const QRect &area)
 }
 
 } // namespace
+
+void QtUserDialogs::install()
+{
+    UiUtils::setParentWatch([](QWidget *parent) -> std::function<QWidget *()> {
+        const QPointer<QWidget> watched = parent;
+        return [watched] {
+            return watched.data();
+        };
+    });
+    UiUtils::setUserDialogs(std::make_shared<QtUserDialogs>());
+}
 
 bool QtUserDialogs::onlyTells(const Message &message)
 {

@@ -17,6 +17,11 @@ class OptionDialog;
 class QtUserDialogs : public UserDialogs
 {
 public:
+    // Puts the Qt dialogs in front of the person (UiUtils::setUserDialogs) and has the hand-off
+    // follow a message's parent widget until the message shows (UiUtils::setParentWatch). The
+    // program's start-up calls it before anything is told or asked.
+    static void install();
+
     Answer showModal(const Message &message) override;
     void showNonModal(const Message &message) override;
 

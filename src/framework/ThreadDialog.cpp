@@ -1,6 +1,6 @@
 #include "framework/ThreadDialog.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -9,30 +9,20 @@
 
 namespace orvella {
 
-namespace {
-
-ImageMain *mainWindow()
-{
-    return qobject_cast<ImageMain *>(ImageMain::mainWindow());
-}
-
-} // namespace
-
 ThreadDialog::ThreadDialog(QWidget *owner, int maximum, bool modal)
-    : ThreadDialog(
-        qobject_cast<ImageMain *>(owner), owner, maximum, owner ? owner->frameGeometry() : QRect(), modal)
+    : ThreadDialog(owner, owner, maximum, owner ? owner->frameGeometry() : QRect(), modal)
 {}
 
 ThreadDialog::ThreadDialog(QWidget *owner, int maximum, const QRect &reference, bool modal)
-    : ThreadDialog(mainWindow(), owner, maximum, reference, modal)
+    : ThreadDialog(AppState::getDialogParent(), owner, maximum, reference, modal)
 {}
 
 ThreadDialog::ThreadDialog(QWidget *owner, int maximum, const QRect &reference)
-    : ThreadDialog(mainWindow(), owner, maximum, reference, true)
+    : ThreadDialog(AppState::getDialogParent(), owner, maximum, reference, true)
 {}
 
 ThreadDialog::ThreadDialog(
-    ImageMain *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal)
+    QWidget *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal)
     : DisposableDialog(minimizeOwner, owner, QString(""), modal)
 {
     setSize(WIDTH, SystemPreferences::isMac() ? MAC_HEIGHT : HEIGHT);

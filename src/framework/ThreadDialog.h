@@ -47,7 +47,7 @@ public:
     ThreadSafeProgressBar *progressBar() const { return m_bar; }
 
 private:
-    ThreadDialog(ImageMain *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal);
+    ThreadDialog(QWidget *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal);
 
     ThreadSafeProgressBar *m_bar = nullptr; // child of the content pane
 };

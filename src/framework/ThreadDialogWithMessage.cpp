@@ -1,6 +1,6 @@
 #include "framework/ThreadDialogWithMessage.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -47,8 +47,7 @@ ThreadDialogWithMessage::ThreadDialogWithMessage(QWidget *owner,
                                                  const QString &message,
                                                  bool nativeModal,
                                                  Building)
-    : DisposableDialog(
-        qobject_cast<ImageMain *>(ImageMain::mainWindow()), owner, QString(""), modal, nativeModal)
+    : DisposableDialog(AppState::getDialogParent(), owner, QString(""), modal, nativeModal)
 {
     m_bar = new ThreadSafeProgressBar(maximum);
     QWidget *content = getContentPane();

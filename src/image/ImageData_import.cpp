@@ -1,6 +1,6 @@
 #include "image/ImageData.h"
 
-#include "shell/PlatformCalls.h"
+#include "image/ImageDimensions.h"
 #include "image/ImageMetadata.h"
 #include "image/ImageUtils.h"
 #include "base/Console.h"
@@ -86,7 +86,7 @@ void ImageData::loadFileThumb(const QString &file)
             writeThumbnail();
     }
 
-    const std::optional<QSize> size = PlatformCalls::getImageDimensions(file);
+    const std::optional<QSize> size = ImageDimensions::getImageDimensions(file);
     if (!size) {
         Console::log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
         return;

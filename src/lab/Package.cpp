@@ -1,6 +1,5 @@
 #include "lab/Package.h"
 
-#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "lab/OrvelLab.h"
@@ -76,28 +75,24 @@ QString missing(const char *tag, const QString &text)
 // True for "Remove temporarily", the default; false for "Remove permanently" and a closed dialog.
 bool askRemoveTemporarily(const QString &packageName, const QString &sizeName)
 {
-    UserDialogs::Answer answer;
-    const IoStatus waited = UiUtils::invokeAndWait([&] {
-        UserDialogs::Message message;
-        message.parent = AppState::getDialogParent();
-        message.title = QStringLiteral("Size Unavailable");
-        message.text
-            = QLatin1String(" Package ") + packageName + QLatin1String(" is supposed to contain the size ")
-              + sizeName + QLatin1String(", but\n this size is no longer available ")
-              + QLatin1String(
-                  "with the lab you are using.\n Would you like to remove this size from the package ")
-              + QLatin1String("permanently\n or temporarily omit it from the package?");
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        message.buttonTexts = {QStringLiteral("Remove permanently"), QStringLiteral("Remove temporarily")};
-        message.initialButton = 1;
-        answer = UiUtils::userDialogs()->showModal(message);
-    });
-    if (!waited.ok()) {
-        Console::log(QLatin1String("Package: could not ask about an unavailable size: ")
-                     + waited.errorMessage());
+    // A null parent: the main window.
+    UserDialogs::Message message;
+    message.title = QStringLiteral("Size Unavailable");
+    message.text = QLatin1String(" Package ") + packageName
+                   + QLatin1String(" is supposed to contain the size ") + sizeName
+                   + QLatin1String(", but\n this size is no longer available ")
+                   + QLatin1String(
+                       "with the lab you are using.\n Would you like to remove this size from the package ")
+                   + QLatin1String("permanently\n or temporarily omit it from the package?");
+    message.messageKind = UserDialogs::WARNING_MESSAGE;
+    message.buttonTexts = {QStringLiteral("Remove permanently"), QStringLiteral("Remove temporarily")};
+    message.initialButton = 1;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer) {
+        Console::log(QLatin1String("Package: could not ask about an unavailable size: ") + answer.errorMessage());
         return false;
     }
-    return answer.option == 1;
+    return answer.value().option == 1;
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "project/ImportDialogs.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
-#include "shell/PlatformCalls.h"
+#include "image/ImageDimensions.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/ImageData.h"
@@ -119,7 +119,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         }
         // The quick pass adds only what it can size from the file's header; the header is read,
         // never the pixels.
-        if (!PlatformCalls::getImageDimensions(originalFile))
+        if (!ImageDimensions::getImageDimensions(originalFile))
             return ImageFailure::corrupt(QStringLiteral("the pixel size of ") + originalFile
                                          + QStringLiteral(" cannot be read"));
         std::shared_ptr<ImageData> record

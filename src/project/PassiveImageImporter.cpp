@@ -1,6 +1,6 @@
 #include "project/PassiveImageImporter.h"
 
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 #include "editor/ImageEditor.h"
 #include "base/AppState.h"
 #include "shell/ImageMain.h"

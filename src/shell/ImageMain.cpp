@@ -2,8 +2,9 @@
 
 #include "base/AppState.h"
 #include "shell/ErrorLog.h"
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 #include "shell/FusionTheme.h"
+#include "framework/QtUserDialogs.h"
 #include "project/ImageProject.h"
 #include "shell/PlatformCalls.h"
 #include "project/ProjectLock.h"
@@ -134,6 +135,7 @@ QWidget *ImageMain::mainWindow()
 
 void ImageMain::main(const QStringList &)
 {
+    QtUserDialogs::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

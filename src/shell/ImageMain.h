@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppState.h"
+#include "framework/MinimizableWindow.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -24,7 +25,7 @@ class OrvelLab;
 //
 // The window is created, shown and touched on the GUI thread only. The static state (getLab,
 // setLab, isProjectionIntegrated, mainWindow) is thread-safe.
-class ImageMain : public QMainWindow
+class ImageMain : public QMainWindow, public MinimizableWindow
 {
     Q_OBJECT
 
@@ -41,8 +42,9 @@ public:
     // The one main window; null until it has been constructed.
     static QWidget *mainWindow();
 
-    // The library's own entry, used when it is started without the launcher: logging, the
-    // settings, the look (from the stored theme number, which changes nothing), then the window.
+    // The library's own entry, used when it is started without the launcher: the Qt dialogs,
+    // logging, the settings, the look (from the stored theme number, which changes nothing), then
+    // the window.
     // The arguments are ignored. GUI thread, after the QApplication is made; the caller runs the
     // event loop.
     static void main(const QStringList &arguments);
@@ -96,8 +98,8 @@ public:
 
     // Listeners told when this window is minimised or restored; not owned, and removed before
     // they go. Adding one twice tells it once. GUI thread.
-    void addMinimizedListener(FrameMinimizedNotifier *listener);
-    void removeMinimizedListener(FrameMinimizedNotifier *listener);
+    void addMinimizedListener(FrameMinimizedNotifier *listener) override;
+    void removeMinimizedListener(FrameMinimizedNotifier *listener) override;
 
 protected:
     void showEvent(QShowEvent *event) override;

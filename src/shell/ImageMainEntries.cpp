@@ -1,6 +1,7 @@
 // The library's start-up entries for the launcher, which finds them by these names.
 
 #include "shell/ImageMain.h"
+#include "framework/QtUserDialogs.h"
 
 #include <QtGlobal>
 
@@ -25,9 +26,13 @@ template<typename Call> void guarded(const char *entry, Call call)
 
 extern "C" {
 
+// The first entry the launcher calls, so the Qt dialogs are in front of the person from the start.
 Q_DECL_EXPORT void orvella_setup_error_logging()
 {
-    guarded("orvella_setup_error_logging", [] { orvella::ImageMain::setupErrorLogging(); });
+    guarded("orvella_setup_error_logging", [] {
+        orvella::QtUserDialogs::install();
+        orvella::ImageMain::setupErrorLogging();
+    });
 }
 
 Q_DECL_EXPORT void orvella_setup_look_and_feel(int theme)

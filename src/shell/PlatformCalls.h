@@ -35,8 +35,7 @@ public:
     static void setFocusable(QWidget *component, bool focusable);
     static void requestFocus(QWidget *component);
 
-    // Without title bar and border. Works only before the dialog is first shown; afterwards
-    // the refusal is logged and the dialog keeps its frame.
+    // The same as UiUtils::setDialogUndecorated.
     static void setDialogUndecorated(QDialog *dialog, bool undecorated);
 
     // The window manager places a maximised window; what can be given to it is the largest
@@ -56,16 +55,9 @@ public:
     // caught.
     static QString getStackTrace(const std::exception &error);
 
-    // Width and height of the (first) image in the file, read from its header without decoding
-    // the pixels: through libtiff for the extension "tif" in any case, through Qt's image reader
-    // otherwise. A header that cannot be read is logged and the image decoded in full instead;
-    // none when the file cannot be opened or the image not decoded. Safe on any thread.
+    // The same as ImageDimensions::getImageDimensions and TextReplace::replaceAll, which the code
+    // below the windows calls directly.
     static std::optional<QSize> getImageDimensions(const QString &file);
-
-    // Every match of the regular expression replaced; the replacement may name groups as
-    // "$1" and escape a character with "\". A pattern of one backslash is replaced literally.
-    // An invalid pattern or replacement is logged and the pattern is replaced literally.
-    // With any argument null the text comes back unchanged.
     static QString replaceAll(const QString &text, const QString &pattern, const QString &replacement);
 };
 

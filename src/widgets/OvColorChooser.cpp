@@ -1,6 +1,6 @@
 #include "widgets/OvColorChooser.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEvent.h"
 #include "widgets/CustomColorChooserDialog.h"
@@ -233,7 +233,7 @@ void OvColorChooser::toggleEyeDropper(bool on)
         mEyeDropperWindow->setCursor(eyeDropCursor());
         if (mOwner)
             mOwner->repaint();
-        if (QWidget *main = ImageMain::mainWindow())
+        if (QWidget *main = AppState::getDialogParent())
             main->repaint();
         mEyeDropperWindow->setGeometry(0, 0, mScreenSize.width(), mScreenSize.height());
         QTimer::singleShot(kCaptureDelayMs, this, [this] { captureScreen(); });

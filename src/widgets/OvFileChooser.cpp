@@ -1,6 +1,6 @@
 #include "widgets/OvFileChooser.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
 #include "widgets/OvImagePreview.h"
 #include "widgets/OvMyFileChooser.h"
@@ -54,7 +54,7 @@ OvFileChooser::OvFileChooser(const QString &start)
     const bool startIsFile = !start.isEmpty() && info.exists() && !info.isDir();
     const QString folder = startIsFile ? info.absolutePath() : start;
     if (SystemPreferences::isMac()) {
-        m_nativeDialog = new QFileDialog(ImageMain::mainWindow());
+        m_nativeDialog = new QFileDialog(AppState::getDialogParent());
         m_nativeDialog->setModal(true);
         if (!folder.isEmpty())
             m_nativeDialog->setDirectory(folder);

@@ -5,16 +5,13 @@
 #include "base/SystemResources.h"
 #include "base/ZipWriter.h"
 
+#include "support/GeometryText.h"
 #include "support/TempHomeTest.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QLabel>
-#include <QPointer>
 #include <QRect>
 #include <QSet>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +20,8 @@
 
 namespace orvella {
 namespace {
+
+using test::text;
 
 int sign(int value)
 {
@@ -250,12 +249,6 @@ QImage filled(int width, int height, QColor colour)
     return image;
 }
 
-std::string text(const QRect &rect)
-{
-    return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at ("
-           + std::to_string(rect.x()) + ", " + std::to_string(rect.y()) + ")";
-}
-
 bool isLogoRed(QRgb pixel)
 {
     return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60 && qAlpha(pixel) == 255;
@@ -335,28 +328,6 @@ TEST(SystemUtilsSplashScreen, IsTheBuiltInPictureWhenTheLabHasNoLogo)
     const QImage builtIn = SystemResources::getImageIcon("splash_screen.png");
     ASSERT_FALSE(builtIn.isNull());
     EXPECT_EQ(SystemUtils::getSplashScreen(), builtIn);
-}
-
-TEST(SystemUtilsDialogs, HideAndRemoveShrinksTheDialogAndDeletesItLater)
-{
-    QPointer<QDialog> dialog = new QDialog;
-    auto *layout = new QVBoxLayout(dialog);
-    auto *content = new QLabel("content");
-    content->setMinimumSize(300, 200);
-    layout->addWidget(content);
-    dialog->setModal(true);
-    dialog->show();
-
-    SystemUtils::hideAndRemoveDialog(dialog);
-    ASSERT_FALSE(dialog.isNull());
-    EXPECT_TRUE(dialog->isHidden());
-    EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(text(dialog->geometry()), text(QRect(-1000, -1000, 10, 10)));
-
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(dialog.isNull());
-
-    SystemUtils::hideAndRemoveDialog(nullptr);
 }
 
 // The installation folder is a temporary one that may hold a lab archive.

@@ -4,7 +4,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
-#include "shell/ImageMain.h"
+#include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
@@ -37,12 +37,12 @@ protected:
         ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
         server.serveMakerServices();
         project.setLab(lab);
-        ImageMain::setProject(&project);
+        AppState::setProject(&project);
     }
 
     void TearDown() override
     {
-        ImageMain::setProject(nullptr);
+        AppState::setProject(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         TempHomeTest::TearDown();
     }
@@ -285,7 +285,7 @@ TEST_F(PromptUserAccountInfoTest, LabContactInfoWithTheServerDownTellsOfTheTroub
 
 TEST_F(PromptUserAccountInfoTest, LabContactInfoWithoutAProjectTellsOfTheTrouble)
 {
-    ImageMain::setProject(nullptr);
+    AppState::setProject(nullptr);
     PromptUserAccountInfo prompt("A-100", QString(), nullptr, lab, false, true, false);
     QDialog *dialog = open(prompt);
 

@@ -1,6 +1,6 @@
 #include "image/TiffCodec.h"
 
-#include "shell/PlatformCalls.h"
+#include "image/ImageDimensions.h"
 #include "image/ImageUtils.h"
 
 #include "support/OutsideTool.h"
@@ -62,7 +62,7 @@ TEST_F(TiffCodecTest, RoundTripsEveryLayoutExactly)
         EXPECT_EQ(identify.output.trimmed(), QLatin1String(c.identifyType));
 
         EXPECT_EQ(TiffCodec::readSize(path).value(), QSize(17, 9));
-        EXPECT_EQ(PlatformCalls::getImageDimensions(path), QSize(17, 9));
+        EXPECT_EQ(ImageDimensions::getImageDimensions(path), QSize(17, 9));
         const ImageResult<QImage> thumb = TiffCodec::decodeThumbnail(tiff.value());
         ASSERT_TRUE(thumb.ok());
         EXPECT_TRUE(thumb->isNull());

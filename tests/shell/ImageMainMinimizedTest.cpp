@@ -1,4 +1,4 @@
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 #include "shell/ImageMain.h"
 
 #include "support/TempHomeTest.h"

@@ -8,11 +8,11 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 
+#include "support/EventWait.h"
+
 #include <QDir>
-#include <QEventLoop>
 #include <QRectF>
 #include <QString>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -21,22 +21,6 @@
 #include <memory>
 
 namespace orvella::test {
-
-// Runs the GUI thread's events until the condition holds; the deadline only guards against a hang.
-inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 5000)
-{
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
-    check.start(1);
-    if (!done())
-        loop.exec();
-    return done();
-}
 
 // The switches of the test lab's catalogue.
 struct TestLabOptions

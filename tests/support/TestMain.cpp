@@ -1,5 +1,7 @@
 #include "ScriptedUser.h"
 
+#include "framework/QtUserDialogs.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,6 +47,9 @@ int main(int argc, char *argv[])
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
     QApplication application(argc, argv);
+    // As in the program, the hand-off follows the parents of messages; the scripted user then
+    // takes the place of the Qt dialogs.
+    orvella::QtUserDialogs::install();
     orvella::test::ScriptedUser::install();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace orvella::test {
+
+// Runs the GUI thread's events until the condition holds; the deadline only guards against a hang.
+inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 5000)
+{
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(deadlineMs, &loop, &QEventLoop::quit);
+    check.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+// A thread of the test's own, joined when it goes.
+class Worker
+{
+public:
+    explicit Worker(std::function<void()> body)
+        : m_thread(QThread::create(std::move(body)))
+    {
+        m_thread->start();
+    }
+    ~Worker() { m_thread->wait(); }
+
+    bool isFinished() const { return m_thread->isFinished(); }
+    // Blocks the GUI thread: nothing queued for it runs meanwhile.
+    void join() { m_thread->wait(); }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace orvella::test
