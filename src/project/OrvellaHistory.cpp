@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QThread>
 
 #include <iostream>
 #include <utility>
@@ -199,7 +200,7 @@ void OrvellaHistory::buildProjectList(const QStringList &labIds)
 
 bool OrvellaHistory::readRegistryFolder(const QString &folder,
                                         const EntryMaker &makeEntry,
-                                        std::stop_token stop)
+                                        const QThread *stopWith)
 {
     const QDir dir(folder);
     if (!dir.exists())
@@ -210,7 +211,7 @@ bool OrvellaHistory::readRegistryFolder(const QString &folder,
 
     bool taken = false;
     for (const QFileInfo &file : files) {
-        if (stop.stop_requested())
+        if (stopWith && stopWith->isInterruptionRequested())
             break;
         const QString folderName = file.fileName();
         if (folderName.startsWith(QLatin1Char('.')))
