@@ -143,11 +143,17 @@ int ProgressBarDialog::getMaximumProgressTick()
     return m_bar->progressMaximum();
 }
 
-void ProgressBarDialog::updateBriefingText(const QString &) {}
+void ProgressBarDialog::updateBriefingText(const QString &text)
+{
+    setTitle(text);
+}
 
 void ProgressBarDialog::hideBriefingBar() {}
 
-void ProgressBarDialog::initProgressBar() {}
+void ProgressBarDialog::initProgressBar()
+{
+    setStringPainted(true);
+}
 
 void ProgressBarDialog::stopProgressBar() {}
 

@@ -68,8 +68,10 @@ public:
     void hideProgressBar() override;
     int getCurrentProgressTick() override;
     int getMaximumProgressTick() override;
+    // The dialog has no briefing bar: the briefing is its title.
     void updateBriefingText(const QString &text) override;
     void hideBriefingBar() override;
+    // The bar shows its text from now on.
     void initProgressBar() override;
     void stopProgressBar() override;
     bool continueProcessing() override;

@@ -13,8 +13,6 @@
 #include <mutex>
 #include <vector>
 
-class QWidget;
-
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -36,10 +34,10 @@ class OrvelLab;
 class Package;
 class PassiveImageImporter;
 class ProductGroup;
-class ProgressBarDialog;
 class ProjectPreferences;
 class RankedImageGroup;
 class SaveImageProject;
+class TaskbarListener;
 class TrashGroup;
 class UnGroupedImageGroup;
 
@@ -130,13 +128,14 @@ public:
     static std::unique_ptr<ImageProject> createProject(const QString &name);
 
     // Opens the folder's project with the lab-mismatch warning on.
-    static OpenResult getProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent);
+    // The progress (may be null; not owned) is told each step: its ticks, its text and, as its
+    // briefing, the step's title.
+    static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress);
     // The same with the mismatch warning switched to the flag for this opening.
-    static OpenResult getProject(const QString &projectFolder, ProgressBarDialog *progress,
-                                 bool showMismatch, QWidget *parent);
+    static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress, bool showMismatch);
     // The registered project whose project.xml carries that project id, opened with the mismatch
     // warning off; Failed with an empty message when none matches.
-    static OpenResult getProjectByID(const QString &projectId, ProgressBarDialog *progress, QWidget *parent);
+    static OpenResult getProjectByID(const QString &projectId, TaskbarListener *progress);
 
     static void setShowMismatchLabError(bool show);
     static bool getShowMismatchLabError();
@@ -183,7 +182,7 @@ public:
     bool loadImageNow(ImageData &image);
     // The Add Images dialog's offer to resume a suspended import (GUI thread); true when the
     // photographer wants to add no more images.
-    bool attemptResumeImport(QWidget *parent);
+    bool attemptResumeImport();
     void showPassiveImporter();
     // Stops the generator (the warning of an old project included) and forgets it, after its
     // worker has ended.
@@ -206,13 +205,13 @@ public:
     // exists again or lies in the folder found for an earlier one, and asks for the others with
     // the locate dialog. Answers the relinked records. Any thread but, waiting for the answers,
     // better not the GUI thread.
-    std::vector<std::shared_ptr<ImageData>> attemptFindLostImages(QWidget *parent,
-                                                                  const std::vector<std::shared_ptr<ImageData>> &records);
+    std::vector<std::shared_ptr<ImageData>>
+    attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records);
     // The conversion of a project older than 1.3: the locate dialog for one missing original,
     // with the thumbnail of thumbs/<image name>. Answers the located file or null; a look-in
     // folder becomes locatedFolder; "Cancel remaining images" sets cancelRemaining.
-    QString locateLegacyOriginal(const QString &original, const QString &imageName, QWidget *parent,
-                                 QString &locatedFolder, bool &cancelRemaining);
+    QString locateLegacyOriginal(const QString &original, const QString &imageName, QString &locatedFolder,
+                                 bool &cancelRemaining);
     // Where the conversion of a project older than 1.3 hands a record made from its original, so
     // that its proxies are made again; the generator is made suspended on first use.
     void queueLegacyOriginal(const std::shared_ptr<ImageData> &image, const QString &originalFile);
@@ -355,21 +354,20 @@ private:
     // Creating and opening steps (ImageProject_open.cpp).
     ImageProject();
     bool create(const QString &name);
-    IoStatus openProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent,
-                         bool &halted);
+    IoStatus openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted);
     void readAttributes(const pugi::xml_document &document);
     // Builds the records of the ImageData folder; answers the names of the files that failed.
-    QStringList readImageRecords(ProgressBarDialog *progress, std::vector<std::shared_ptr<ImageData>> &records);
+    QStringList readImageRecords(TaskbarListener *progress, std::vector<std::shared_ptr<ImageData>> &records);
     IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &orders);
-    IoStatus convertLegacyImages(const pugi::xml_document &document, QWidget *parent, ProgressBarDialog *progress);
+    IoStatus convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress);
     void createBuiltInGroups();
-    void loadGroups(ProgressBarDialog *progress);
+    void loadGroups(TaskbarListener *progress);
     IoStatus loadComposites();
     IoStatus loadOrders();
     void registerGroupListeners();
 
     // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
-    bool loadLabFile(ProgressBarDialog *progress);
+    bool loadLabFile(TaskbarListener *progress);
     bool checkLabID();
     void swapLabServices();
 

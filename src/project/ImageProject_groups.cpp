@@ -11,7 +11,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
-#include "framework/ProgressBarDialog.h"
+#include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -101,21 +101,21 @@ void ImageProject::unregisterGroupListeners()
     m_compositeImages.reset();
 }
 
-void ImageProject::loadGroups(ProgressBarDialog *progress)
+void ImageProject::loadGroups(TaskbarListener *progress)
 {
     const QDir folder(getGroupDir());
     const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     if (progress) {
-        progress->setValue(0);
-        progress->setMaximum(static_cast<int>(files.size()));
-        progress->setTitle(QStringLiteral("Loading Groups..."));
+        progress->updateProgressTick(0);
+        progress->configProgressTick(static_cast<int>(files.size()));
+        progress->updateBriefingText(QStringLiteral("Loading Groups..."));
     }
     QStringList unreadable;
     int done = 0;
     for (const QFileInfo &file : files) {
         const QString name = file.fileName();
         if (progress)
-            progress->setValue(++done);
+            progress->updateProgressTick(++done);
         if (name == LAST_ACCESSED_GROUP)
             continue;
         if (!PathContainment::isSafeName(name) || file.isSymLink() || !file.isFile()) {

@@ -64,12 +64,12 @@ public:
 // The project's answer that ends the search for the remaining images.
 constexpr int kCancelRemaining = 2;
 
-// The locate dialog's answer over the parent; a dialog that could not be shown ends the search.
-LocateImageQuestion::Answer askForOriginal(QWidget *parent, const QString &original,
-                                   const std::shared_ptr<ImageData> &image, const QImage &thumbnail)
+// The locate dialog's answer; a dialog that could not be shown ends the search.
+LocateImageQuestion::Answer askForOriginal(const QString &original, const std::shared_ptr<ImageData> &image,
+                                           const QImage &thumbnail)
 {
     static const LocateImageText text;
-    return LocateImageQuestion::askAndWait(parent, original, image, thumbnail, &text)
+    return LocateImageQuestion::askAndWait(original, image, thumbnail, &text)
         .value_or(LocateImageQuestion::Answer{QString(), QString(), kCancelRemaining});
 }
 
@@ -154,10 +154,10 @@ bool ImageProject::loadImageNow(ImageData &image)
     return importer->load(image) == PassiveImageImporter::LOADED;
 }
 
-bool ImageProject::attemptResumeImport(QWidget *parent)
+bool ImageProject::attemptResumeImport()
 {
     PassiveImageImporter *importer = getRunningImageImporter();
-    return importer && importer->attemptResumeImport(parent);
+    return importer && importer->attemptResumeImport();
 }
 
 void ImageProject::showPassiveImporter()
@@ -223,7 +223,7 @@ void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &
     for (const auto &record : present)
         importer->add(record, record->getOriginalFile());
     if (!lost.empty()) {
-        for (const auto &record : attemptFindLostImages(nullptr, lost))
+        for (const auto &record : attemptFindLostImages(lost))
             importer->add(record, record->getOriginalFile());
     }
     if (!importer->isEmpty()) {
@@ -260,13 +260,12 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
 }
 
 std::vector<std::shared_ptr<ImageData>>
-ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shared_ptr<ImageData>> &records)
+ImageProject::attemptFindLostImages(const std::vector<std::shared_ptr<ImageData>> &records)
 {
     std::vector<std::shared_ptr<ImageData>> found;
     if (records.empty())
         return found;
     UserDialogs::Message question;
-    question.parent = parent;
     question.title = QStringLiteral("Select an Option");
     question.text
         = QStringLiteral("This project still contains one or more\nimages who's originals cannot be found.\n"
@@ -290,7 +289,7 @@ ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shar
                 candidate = QDir(folder).filePath(name);
         }
         if (candidate.isEmpty()) {
-            const LocateImageQuestion::Answer answer = askForOriginal(parent, original, record, QImage());
+            const LocateImageQuestion::Answer answer = askForOriginal(original, record, QImage());
             if (!answer.lookIn.isEmpty())
                 folder = answer.lookIn;
             if (!answer.located.isEmpty() && QFileInfo(answer.located).isFile())
@@ -308,7 +307,6 @@ ImageProject::attemptFindLostImages(QWidget *parent, const std::vector<std::shar
 
 QString ImageProject::locateLegacyOriginal(const QString &original,
                                            const QString &imageName,
-                                           QWidget *parent,
                                            QString &locatedFolder,
                                            bool &cancelRemaining)
 {
@@ -319,7 +317,7 @@ QString ImageProject::locateLegacyOriginal(const QString &original,
         if (read)
             thumbnail = read.value();
     }
-    const LocateImageQuestion::Answer answer = askForOriginal(parent, original, nullptr, thumbnail);
+    const LocateImageQuestion::Answer answer = askForOriginal(original, nullptr, thumbnail);
     if (!answer.lookIn.isEmpty())
         locatedFolder = answer.lookIn;
     if (answer.cancelChoice == kCancelRemaining)

@@ -12,8 +12,8 @@
 #include "lab/PhotographerLabPrefs.h"
 #include "lab/PriceList.h"
 #include "lab/ProductGroup.h"
-#include "framework/ProgressBarDialog.h"
 #include "base/Console.h"
+#include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -81,7 +81,7 @@ std::shared_ptr<OrvelLab> ImageProject::getLab() const
     return m_lab;
 }
 
-bool ImageProject::loadLabFile(ProgressBarDialog *progress)
+bool ImageProject::loadLabFile(TaskbarListener *progress)
 {
     setLab(AppState::getLab());
     if (m_lab) {
@@ -91,9 +91,9 @@ bool ImageProject::loadLabFile(ProgressBarDialog *progress)
         return true;
     }
     if (progress) {
-        progress->setMaximum(1);
-        progress->setValue(0);
-        progress->setTitle(QStringLiteral("Loading Lab Information..."));
+        progress->configProgressTick(1);
+        progress->updateProgressTick(0);
+        progress->updateBriefingText(QStringLiteral("Loading Lab Information..."));
     }
     if (OrvelLab::getAllLabsMap().isEmpty())
         OrvelLab::loadLabList();
@@ -102,7 +102,7 @@ bool ImageProject::loadLabFile(ProgressBarDialog *progress)
         lab->resetAvailableSizesIDMap(this);
     }
     if (progress)
-        progress->setValue(1);
+        progress->updateProgressTick(1);
     if (!checkLabID())
         return false;
     if (!m_lab) {

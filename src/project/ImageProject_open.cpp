@@ -16,7 +16,7 @@
 #include "lab/OrvelLab.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
-#include "framework/ProgressBarDialog.h"
+#include "base/TaskbarListener.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -130,14 +130,13 @@ bool ImageProject::create(const QString &name)
 
 // ---- Opening -------------------------------------------------------------------------------------
 
-ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, ProgressBarDialog *progress,
-                                                  QWidget *parent)
+ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, TaskbarListener *progress)
 {
-    return getProject(projectFolder, progress, true, parent);
+    return getProject(projectFolder, progress, true);
 }
 
-ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, ProgressBarDialog *progress,
-                                                  bool showMismatch, QWidget *parent)
+ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, TaskbarListener *progress,
+                                                  bool showMismatch)
 {
     const bool previous = showMismatchSwitch().exchange(showMismatch);
     OpenResult result;
@@ -145,7 +144,7 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
     bool halted = false;
     IoStatus opened = IoStatus::success();
     try {
-        opened = project->openProject(projectFolder, progress, parent, halted);
+        opened = project->openProject(projectFolder, progress, halted);
     } catch (const std::bad_alloc &) {
         showMismatchSwitch() = previous;
         throw;
@@ -169,18 +168,17 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
     return result;
 }
 
-ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, ProgressBarDialog *progress,
-                                                      QWidget *parent)
+ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, TaskbarListener *progress)
 {
     const QDir registry(SystemPreferences::getProjectNameFileDirectory());
     const QDir projects(SystemPreferences::getProjectDirectory());
     const QStringList names = registry.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (progress)
-        progress->setMaximum(static_cast<int>(names.size()));
+        progress->configProgressTick(static_cast<int>(names.size()));
     int done = 0;
     for (const QString &name : names) {
         if (progress)
-            progress->setValue(++done);
+            progress->updateProgressTick(++done);
         if (!PathContainment::isSafeName(name))
             continue;
         const QString folder = projects.filePath(name);
@@ -195,15 +193,14 @@ ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, 
         }
         const QString id = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("project-id"));
         if (!id.isNull() && id == projectId)
-            return getProject(folder, progress, false, parent);
+            return getProject(folder, progress, false);
     }
     OpenResult none;
     none.kind = OpenResult::Kind::Failed;
     return none;
 }
 
-IoStatus ImageProject::openProject(const QString &projectFolder, ProgressBarDialog *progress, QWidget *parent,
-                                   bool &halted)
+IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted)
 {
     m_projectDir = projectFolder;
     IoResult<std::unique_ptr<pugi::xml_document>> parsed
@@ -213,7 +210,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, ProgressBarDial
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)
-        progress->setStringPainted(true);
+        progress->initProgressBar();
 
     readAttributes(document);
 
@@ -233,7 +230,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, ProgressBarDial
     }
 
     if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION) {
-        const IoStatus converted = convertLegacyImages(document, parent, progress);
+        const IoStatus converted = convertLegacyImages(document, progress);
         if (!converted)
             return converted;
     } else {
@@ -260,7 +257,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, ProgressBarDial
     }
 
     if (progress)
-        progress->setString(QStringLiteral("Loading Order..."));
+        progress->updateProgressText(QStringLiteral("Loading Order..."));
     if (!m_currentOrder) {
         const IoStatus orders = loadOrders();
         if (!orders) {
@@ -320,7 +317,7 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     m_currentGroup = m_allImages.get();
 }
 
-QStringList ImageProject::readImageRecords(ProgressBarDialog *progress,
+QStringList ImageProject::readImageRecords(TaskbarListener *progress,
                                            std::vector<std::shared_ptr<ImageData>> &records)
 {
     const QDir folder(SystemPreferences::getImageDataDir(m_projectDir));
@@ -330,8 +327,8 @@ QStringList ImageProject::readImageRecords(ProgressBarDialog *progress,
             names.append(name);
     }
     if (progress) {
-        progress->setMaximum(static_cast<int>(names.size()));
-        progress->setString(QStringLiteral("Loading Images..."));
+        progress->configProgressTick(static_cast<int>(names.size()));
+        progress->updateProgressText(QStringLiteral("Loading Images..."));
     }
     QStringList unreadable;
     records.reserve(static_cast<std::size_t>(names.size()));
@@ -353,7 +350,7 @@ QStringList ImageProject::readImageRecords(ProgressBarDialog *progress,
             unreadable.append(name);
         }
         if (progress)
-            progress->setValue(++done);
+            progress->updateProgressTick(++done);
     }
     return unreadable;
 }
@@ -372,16 +369,15 @@ IoStatus ImageProject::reportUnreadableFiles(const QStringList &records, const Q
     return IoStatus::failure(text);
 }
 
-IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, QWidget *parent,
-                                           ProgressBarDialog *progress)
+IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress)
 {
     const pugi::xml_node root = document.document_element();
     std::vector<pugi::xml_node> elements;
     for (const pugi::xml_node &element : root.children("image-data"))
         elements.push_back(element);
     if (progress) {
-        progress->setMaximum(static_cast<int>(elements.size()));
-        progress->setString(QStringLiteral("Loading Images..."));
+        progress->configProgressTick(static_cast<int>(elements.size()));
+        progress->updateProgressText(QStringLiteral("Loading Images..."));
     }
     const QDir lowRes(SystemPreferences::getLowResDir(m_projectDir));
     QString locatedFolder;
@@ -414,7 +410,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, Q
             if (!QFileInfo(file).isFile() && !cancelRemaining) {
                 Console::log(QStringLiteral("MISSING FILE: ") + original + QStringLiteral("\n")
                              + QStringLiteral("CAN'T FIND ORIGINAL FILE TO ADD TO IMPORT QUEUE"));
-                file = locateLegacyOriginal(original, name, parent, locatedFolder, cancelRemaining);
+                file = locateLegacyOriginal(original, name, locatedFolder, cancelRemaining);
             }
             if (!file.isEmpty() && QFileInfo(file).isFile()) {
                 record = ImageData::fromImportedFile(m_projectDir, name, file, importId, this);
@@ -431,7 +427,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, Q
         if (trashed)
             m_trash->addImageNoAlbumOrOrderChecks(record);
         if (progress)
-            progress->setValue(++done);
+            progress->updateProgressTick(++done);
     }
     return IoStatus::success();
 }

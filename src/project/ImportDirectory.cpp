@@ -3,8 +3,8 @@
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
 #include "project/ImportInstance.h"
+#include "project/ImportViews.h"
 #include "project/PassiveImageImporter.h"
-#include "framework/TableLayout.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
@@ -12,16 +12,10 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QThread>
 
 #include <algorithm>
@@ -46,61 +40,13 @@ void sortNaturally(QStringList &files)
     });
 }
 
-// The modal progress dialog "Adding n images"; its button, its close box and Escape stop the
-// import. GUI thread.
-class AddingDialog final : public QDialog
-{
-public:
-    AddingDialog(QWidget *owner, int files, std::function<void()> stop)
-        : QDialog(owner)
-        , m_stop(std::move(stop))
-    {
-        setWindowTitle(QStringLiteral("Adding ") + QString::number(files) + QStringLiteral(" images"));
-        setModal(true);
-        auto *layout = new TableLayout(
-            {TableLayout::PREFERRED}, {2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED}, this);
-        bar = new QProgressBar(this);
-        bar->setRange(0, files);
-        bar->setValue(0);
-        bar->setTextVisible(true);
-        bar->setFixedWidth(205);
-        layout->addWidget(bar, QStringLiteral("0,1"));
-        auto *button = new QPushButton(QStringLiteral("Stop Adding Images"), this);
-        button->setToolTip(QStringLiteral("Stop adding images"));
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this] { m_stop(); });
-        layout->addWidget(button, QStringLiteral("0,3"));
-        adjustSize();
-    }
-
-    QProgressBar *bar = nullptr; // child
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        m_stop();
-        QDialog::closeEvent(event);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape) {
-            m_stop();
-            hide();
-            return;
-        }
-        QDialog::keyPressEvent(event);
-    }
-
-private:
-    std::function<void()> m_stop;
-};
-
 } // namespace
 
-// The GUI side of the progress: the dialog and the latest value, merged into one queued update.
+// The GUI side of the progress: the dialog's handle (GUI thread only) and the latest value, merged
+// into one queued update.
 struct ImportDirectory::ProgressDialog
 {
-    QPointer<AddingDialog> dialog;
+    std::unique_ptr<ImportViews::AddingProgress> dialog;
     std::mutex mutex;
     int value = 0;
     QString text;
@@ -184,18 +130,18 @@ void ImportDirectory::begin(const QString &recordFile)
     m_project->addImportInstance(m_record);
 
     const std::weak_ptr<ImportDirectory> weak = weak_from_this();
-    if (UiUtils::isGuiThread()) {
-        auto *dialog
-            = new AddingDialog(m_parentDialog ? m_parentDialog : m_mainWindow, int(m_files.size()), [weak] {
-                  if (const std::shared_ptr<ImportDirectory> import = weak.lock())
-                      import->stopImport();
-              });
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        if (QWidget *over = m_parentDialog ? m_parentDialog : m_mainWindow)
-            dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), over->frameGeometry()));
-        m_progress->dialog = dialog;
-        // Opened without blocking: the import runs while it is shown.
-        dialog->open();
+    ImportViews *views = ImportViews::get();
+    if (views && UiUtils::isGuiThread()) {
+        const int files = int(m_files.size());
+        const ImportViews::AddingTexts texts{
+            QStringLiteral("Adding ") + QString::number(files) + QStringLiteral(" images"),
+            QStringLiteral("Stop Adding Images"),
+            QStringLiteral("Stop adding images")};
+        m_progress->dialog = views->openAddingDialog(
+            m_parentDialog ? m_parentDialog : m_mainWindow, texts, files, [weak] {
+                if (const std::shared_ptr<ImportDirectory> import = weak.lock())
+                    import->stopImport();
+            });
     }
     m_thread.reset(QThread::create([this] { run(); }));
     start();
@@ -357,12 +303,7 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
 
 void ImportDirectory::finish(const std::vector<std::shared_ptr<ImageData>> &added)
 {
-    UiUtils::invokeLater([progress = m_progress] {
-        if (progress->dialog) {
-            progress->dialog->hide();
-            progress->dialog->deleteLater();
-        }
-    });
+    UiUtils::invokeLater([progress = m_progress] { progress->dialog.reset(); });
     m_project->completeImport(added);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_project->saveProject();
@@ -393,10 +334,8 @@ void ImportDirectory::setProgress(int value, const QString &text)
             done = progress->value;
             shown = progress->text;
         }
-        if (progress->dialog) {
-            progress->dialog->bar->setValue(done);
-            progress->dialog->bar->setFormat(shown);
-        }
+        if (progress->dialog)
+            progress->dialog->setProgress(done, shown);
     });
 }
 

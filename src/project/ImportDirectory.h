@@ -21,8 +21,9 @@ class ImportInstance;
 // One image import into the open project: every JPEG and TIFF file of a folder (optionally of
 // all its sub-folders), or chosen files. It records the import in the project, suspends the
 // background generator, adds each file through the project's quick pass on an importer thread
-// of its own with a modal progress dialog, settles name clashes, then sorts and saves what was
-// added and resumes the generator, which builds the real proxies.
+// of its own with a modal progress dialog (the installed ImportViews'; none without them), settles
+// name clashes, then sorts and saves what was added and resumes the generator, which builds the
+// real proxies.
 //
 // Threads: made on the GUI thread (the scan, the file check and the import record happen
 // there); the loop and the finishing steps run on the importer thread, which asks its questions

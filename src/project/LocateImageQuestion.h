@@ -8,14 +8,12 @@
 #include <memory>
 #include <optional>
 
-class QWidget;
-
 namespace orvella {
 
 class ImageData;
 
 // The "Locate Image" question asked from a worker, for callers that build no widget (the
-// project): the dialog is made, run and read on the GUI thread while the worker waits.
+// project): the installed import views run the dialog on the GUI thread while the worker waits.
 class LocateImageQuestion
 {
 public:
@@ -27,11 +25,10 @@ public:
         int cancelChoice = -1; // the option chosen in the cancel question
     };
 
-    // Over the parent (the main window when none), for the record, or for the thumbnail when there
-    // is no record. None when there is no window to show it over, or the wait failed
+    // Over the main window, for the record, or for the thumbnail when there is no record. None
+    // when no views are installed, there is no window to show it over, or the wait failed
     // (" COULD NOT WAIT " is printed). The text provider is not owned and must outlive the call.
-    static std::optional<Answer> askAndWait(QWidget *parent,
-                                            const QString &originalFile,
+    static std::optional<Answer> askAndWait(const QString &originalFile,
                                             std::shared_ptr<ImageData> image,
                                             const QImage &thumbnail,
                                             const LocateCancelDialogText *text);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <utility>
 
@@ -189,7 +190,7 @@ void OrvellaHistory::buildProjectList(const QStringList &labIds)
 
 bool OrvellaHistory::readRegistryFolder(const QString &folder,
                                         const EntryMaker &makeEntry,
-                                        std::stop_token stop)
+                                        const QThread *stopWith)
 {
     const QDir dir(folder);
     if (!dir.exists())
@@ -200,7 +201,7 @@ bool OrvellaHistory::readRegistryFolder(const QString &folder,
 
     bool taken = false;
     for (const QFileInfo &file : files) {
-        if (stop.stop_requested())
+        if (stopWith && stopWith->isInterruptionRequested())
             break;
         const QString folderName = file.fileName();
         if (folderName.startsWith(QLatin1Char('.')))

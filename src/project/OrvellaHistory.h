@@ -10,7 +10,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stop_token>
+
+class QThread;
 
 namespace orvella {
 
@@ -111,8 +112,10 @@ private:
         = std::function<std::shared_ptr<const Entry>(const QString &projectName, const QString &folderName)>;
 
     // Lists one registry folder into the maps; true when at least one entry was taken. Stops
-    // early when the stop is requested.
-    bool readRegistryFolder(const QString &folder, const EntryMaker &makeEntry, std::stop_token stop = {});
+    // early when the interruption of the thread given is requested.
+    bool readRegistryFolder(const QString &folder,
+                            const EntryMaker &makeEntry,
+                            const QThread *stopWith = nullptr);
     void takeEntry(const std::shared_ptr<const Entry> &entry, qint64 modified);
     // Starts the asked-for search when a listener is there. Under the listener lock.
     void startRemoteSearchLocked();

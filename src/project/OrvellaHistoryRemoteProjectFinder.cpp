@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <memory>
 #include <utility>
@@ -18,16 +19,19 @@ OrvellaHistory::RemoteProjectFinder::RemoteProjectFinder(OrvellaHistory &history
 
 OrvellaHistory::RemoteProjectFinder::~RemoteProjectFinder()
 {
-    if (m_thread.joinable()) {
-        m_thread.request_stop();
-        m_thread.join();
+    if (m_thread) {
+        m_thread->requestInterruption();
+        m_thread->wait();
     }
 }
 
 void OrvellaHistory::RemoteProjectFinder::start()
 {
-    if (!m_thread.joinable())
-        m_thread = std::jthread([this](std::stop_token stop) { run(stop); });
+    if (m_thread)
+        return;
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(QStringLiteral("RemoteProjectFinder"));
+    m_thread->start();
 }
 
 QString OrvellaHistory::RemoteProjectFinder::getRemoteRoot(const QString &mountRoot, const Host &host)
@@ -41,10 +45,11 @@ QString OrvellaHistory::RemoteProjectFinder::getRegistryPath()
     return QStringLiteral("Projects/ProjectNameFiles");
 }
 
-void OrvellaHistory::RemoteProjectFinder::run(std::stop_token stop)
+void OrvellaHistory::RemoteProjectFinder::run()
 {
+    const QThread *self = QThread::currentThread();
     for (const RemoteHost &host : std::as_const(m_hosts)) {
-        if (stop.stop_requested())
+        if (self->isInterruptionRequested())
             return;
         const QString root = getRemoteRoot(m_mountRoot, host);
         int result = Unreachable;
@@ -53,10 +58,10 @@ void OrvellaHistory::RemoteProjectFinder::run(std::stop_token stop)
                 return std::make_shared<const Entry>(projectName, folderName, host);
             };
             const bool taken
-                = m_history.readRegistryFolder(QDir(root).filePath(getRegistryPath()), makeEntry, stop);
+                = m_history.readRegistryFolder(QDir(root).filePath(getRegistryPath()), makeEntry, self);
             result = taken ? ProjectsFound : NothingTaken;
         }
-        if (stop.stop_requested())
+        if (self->isInterruptionRequested())
             return;
         m_history.notifyListeners(host, result);
     }

@@ -6,7 +6,9 @@
 #include <QList>
 #include <QString>
 
-#include <thread>
+#include <memory>
+
+class QThread;
 
 namespace orvella {
 
@@ -14,9 +16,9 @@ namespace orvella {
 // the history and the outcome told to the history's listeners. The computers and the mount root
 // are read from the settings when the finder is made, on the caller's thread.
 //
-// Threads: the pass runs on the finder's own thread from start; destroying the finder asks the
-// pass to stop (between computers and between registry files) and waits for its thread. The
-// history outlives its finder.
+// Threads: the pass runs on the finder's own QThread from start; destroying the finder requests the
+// thread's interruption, which stops the pass between computers and between registry files, and
+// waits for the thread. The history outlives its finder.
 class OrvellaHistory::RemoteProjectFinder
 {
 public:
@@ -33,12 +35,12 @@ public:
     static QString getRegistryPath();
 
 private:
-    void run(std::stop_token stop);
+    void run();
 
     OrvellaHistory &m_history; // not owned
     QList<RemoteHost> m_hosts;
     QString m_mountRoot;
-    std::jthread m_thread;
+    std::unique_ptr<QThread> m_thread;
 };
 
 } // namespace orvella

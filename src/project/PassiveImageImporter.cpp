@@ -1,14 +1,9 @@
 #include "project/PassiveImageImporter.h"
 
-#include "framework/FrameMinimizedNotifier.h"
-#include "editor/ImageEditor.h"
-#include "base/AppState.h"
-#include "shell/ImageMain.h"
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
-#include "lighttable/LightTablePanel.h"
+#include "project/ImportViews.h"
 #include "project/group/TrashGroup.h"
-#include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "base/Console.h"
@@ -16,14 +11,9 @@
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFileInfo>
 #include <QHash>
-#include <QKeyEvent>
-#include <QPointer>
-#include <QProgressBar>
 #include <QThread>
 #include <QTimer>
 
@@ -46,25 +36,6 @@ QString importingTitle(int total)
 // Repaints of the light table while the generator works are merged to a few a second.
 constexpr int kRepaintIntervalMs = 300;
 
-// The close box and Escape of the please-wait dialog do nothing: it goes when the suspension ends.
-class IgnoreClose final : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
 } // namespace
 
 struct PassiveImageImporter::Queue
@@ -79,74 +50,12 @@ struct PassiveImageImporter::Queue
     QHash<const ImageData *, Entry> entries;
 };
 
-// The GUI side of the generator: the progress window and the please-wait dialog, touched on the
-// GUI thread only. The generator and its callers post to it; the posted calls keep it alive, and
-// the generator's pointer in it (guarded by ownerMutex) is cleared when the generator goes.
+// The GUI side of the generator: the handles of the progress window and the please-wait notice,
+// touched on the GUI thread only. The generator and its callers post to it; the posted calls keep
+// it alive, and the generator's pointer in it (guarded by ownerMutex) is cleared when the
+// generator goes.
 struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImporter::Gui>
 {
-    // The progress window: its close box asks whether to suspend the import.
-    class Window final : public QDialog, public FrameMinimizedNotifier
-    {
-    public:
-        Window(QWidget *owner, std::weak_ptr<Gui> gui)
-            : QDialog(owner)
-            , m_gui(std::move(gui))
-        {
-            setModal(false);
-            auto *layout = new TableLayout({312}, {2, TableLayout::PREFERRED, 2}, this);
-            bar = new QProgressBar(this);
-            bar->setFixedSize(315, 20);
-            bar->setTextVisible(true);
-            bar->setFormat(QStringLiteral("%p%"));
-            layout->addWidget(bar, QStringLiteral("0,1"));
-            adjustSize();
-            setFixedSize(sizeHint());
-        }
-        ~Window() override
-        {
-            if (m_parkedWith)
-                m_parkedWith->removeMinimizedListener(this);
-        }
-
-        // Kept while the main window is minimised; hidden and dropped once it is restored.
-        void park(ImageMain *main)
-        {
-            m_parkedWith = main;
-            main->addMinimizedListener(this);
-        }
-        void frameIsMinimized(bool minimized) override
-        {
-            if (!minimized && m_parkedWith) {
-                m_parkedWith->removeMinimizedListener(this);
-                m_parkedWith = nullptr;
-                hide();
-                deleteLater();
-            }
-        }
-
-        QProgressBar *bar = nullptr; // child
-
-    protected:
-        void closeEvent(QCloseEvent *event) override
-        {
-            event->ignore();
-            if (const std::shared_ptr<Gui> gui = m_gui.lock())
-                gui->closeRequested();
-        }
-        void keyPressEvent(QKeyEvent *event) override
-        {
-            if (event->key() == Qt::Key_Escape) {
-                event->ignore();
-                return;
-            }
-            QDialog::keyPressEvent(event);
-        }
-
-    private:
-        std::weak_ptr<Gui> m_gui;
-        QPointer<ImageMain> m_parkedWith;
-    };
-
     std::mutex ownerMutex;
     PassiveImageImporter *owner = nullptr; // guarded by ownerMutex; null once the generator is gone
 
@@ -157,8 +66,8 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
     bool updatePosted = false;
     std::atomic<bool> repaintPosted = false;
 
-    QPointer<Window> window;
-    QPointer<QDialog> pleaseWait;
+    std::unique_ptr<ImportViews::ProgressWindow> window;
+    std::unique_ptr<ImportViews::Window> pleaseWait;
 
     static void post(const std::shared_ptr<Gui> &gui, std::function<void(Gui &)> task)
     {
@@ -166,45 +75,33 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
     }
 
     // GUI thread.
-    void disposeWindow()
-    {
-        if (window) {
-            window->hide();
-            window->deleteLater();
-        }
-        window = nullptr;
-    }
+    void disposeWindow() { window.reset(); }
     void buildWindow()
     {
         disposeWindow();
-        QWidget *main = AppState::getDialogParent();
-        window = new Window(main, weak_from_this());
-        window->setWindowTitle(importingTitle(currentMaximum()));
-        if (main)
-            window->move(main->x() + main->width() - 320, main->y() + 70);
+        ImportViews *views = ImportViews::get();
+        if (!views)
+            return;
+        window = views->createProgressWindow([weak = weak_from_this()] {
+            if (const std::shared_ptr<Gui> gui = weak.lock())
+                gui->closeRequested();
+        });
         applyProgress();
     }
     void showWindow()
     {
         buildWindow();
-        window->show();
-        window->raise();
+        if (window)
+            window->show();
     }
     // The hiding step's window part: parked while the main window is minimised, else disposed.
     void hideWindow()
     {
-        auto *main = qobject_cast<ImageMain *>(AppState::getDialogParent());
-        if (window && main && main->isMinimized()) {
-            window->park(main);
-            window = nullptr;
+        if (window && window->parkWhileMinimized()) {
+            window.reset();
             return;
         }
         disposeWindow();
-    }
-    int currentMaximum()
-    {
-        std::lock_guard lock(progressMutex);
-        return maximum;
     }
     void applyProgress()
     {
@@ -216,44 +113,25 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
             max = maximum;
             done = value;
         }
-        if (!window)
-            return;
-        window->bar->setMaximum(max);
-        window->bar->setValue(done);
-        window->setWindowTitle(importingTitle(max));
+        if (window)
+            window->setProgress(importingTitle(max), max, done);
     }
-    void disposePleaseWait()
-    {
-        if (pleaseWait) {
-            pleaseWait->hide();
-            pleaseWait->deleteLater();
-        }
-        pleaseWait = nullptr;
-    }
+    void disposePleaseWait() { pleaseWait.reset(); }
     void showPleaseWait()
     {
         disposePleaseWait();
-        QWidget *over = window ? static_cast<QWidget *>(window.data()) : AppState::getDialogParent();
-        pleaseWait = UiUtils::buildPleaseWaitDialog(over);
-        if (!pleaseWait)
-            return;
-        pleaseWait->setWindowModality(Qt::ApplicationModal);
-        pleaseWait->setCursor(Qt::WaitCursor);
-        if (over)
-            pleaseWait->move(UiUtils::getLocationRelativeTo(pleaseWait->size(), over->frameGeometry()));
-        pleaseWait->installEventFilter(new IgnoreClose(pleaseWait));
-        // Shown without blocking: the GUI thread goes on while the current image finishes.
-        pleaseWait->show();
+        if (ImportViews *views = ImportViews::get())
+            pleaseWait = views->showPleaseWait(window.get());
     }
     static void repaintLightTable()
     {
-        if (LightTablePanel *panel = ImageMain::getLightTablePanel())
-            panel->update();
+        if (ImportViews *views = ImportViews::get())
+            views->repaintLightTable();
     }
     static void showInEditor(const std::shared_ptr<ImageData> &image)
     {
-        if (ImageEditor *editor = ImageMain::getImageEditor())
-            editor->setImageData(image);
+        if (ImportViews *views = ImportViews::get())
+            views->showInEditor(image);
     }
 
     // GUI thread: the close box of the progress window.
@@ -268,8 +146,9 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
             disposeWindow();
             return;
         }
+        QWidget *over = window ? window->dialogParent() : nullptr;
         const int choice = ImportDialogs::askOption(
-            window,
+            over,
             QStringLiteral("Closing this window will suspend the\nimage imports that you have started.\n"
                            "Any images that haven't been imported\nyet will slow the program if you try\n"
                            "to use them."),
@@ -280,7 +159,7 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
         if (choice != 0)
             return;
         UserDialogs::Message info;
-        info.parent = window;
+        info.parent = window ? window->dialogParent() : nullptr;
         info.title = QStringLiteral("Message");
         info.text
             = QStringLiteral("If you wish to resume this import,\nyou may do so at any time through the \n"
@@ -594,7 +473,7 @@ bool PassiveImageImporter::hideProgressBarLocked(std::unique_lock<std::mutex> &l
         // The search asks the photographer: the generator's lock is not held meanwhile.
         lock.unlock();
         const std::vector<std::shared_ptr<ImageData>> found
-            = m_project->attemptFindLostImages(nullptr, records);
+            = m_project->attemptFindLostImages(records);
         lock.lock();
         bool queued = false;
         for (const auto &image : found) {
@@ -778,7 +657,7 @@ void PassiveImageImporter::terminateAndJoin(bool warnOfUnfinished)
     }
 }
 
-bool PassiveImageImporter::attemptResumeImport(QWidget *parent)
+bool PassiveImageImporter::attemptResumeImport()
 {
     int waiting = 0;
     {
@@ -797,12 +676,12 @@ bool PassiveImageImporter::attemptResumeImport(QWidget *parent)
                          + QStringLiteral("\n") + QStringLiteral("waiting to be imported. Would you\n")
                          + QStringLiteral("like to continue importing these \n") + QStringLiteral("images?");
     if (ImportDialogs::askOption(
-            parent, text, QStringLiteral("Resume import?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0)
+            nullptr, text, QStringLiteral("Resume import?"), UserDialogs::QUESTION_MESSAGE, yesNo, 0)
         != 0)
         return false;
     resumeImport();
     const int more
-        = ImportDialogs::askOption(parent,
+        = ImportDialogs::askOption(nullptr,
                                    QStringLiteral("The import has been resumed. Would you\nnow like to "
                                                   "continue on and add more \nimages to the project?"),
                                    QStringLiteral("Add more images?"),

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QThread;
-class QWidget;
 
 namespace orvella {
 
@@ -27,8 +26,9 @@ class ImageProject;
 // byPassImporterload hold the record's lock while they work on it (so a viewer loading an image
 // and the worker never process it twice), and remove and renameImageData take it too. No
 // question is asked while either lock is held: questions go to the GUI thread through
-// UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints live on the
-// GUI thread; the worker and the callers change them through queued calls only.
+// UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints are the
+// installed ImportViews' and live on the GUI thread; the worker and the callers change them
+// through queued calls only. With no views installed nothing is shown.
 //
 // Ownership: the project owns the generator and must outlive it; the destructor stops the worker
 // between two steps and joins it.
@@ -84,7 +84,7 @@ public:
     void terminateAndJoin(bool warnOfUnfinished = true);
     // Asked by the Add Images dialog on the GUI thread: offers to resume a suspended import.
     // True when the photographer chose not to add more images (the dialog then closes).
-    bool attemptResumeImport(QWidget *parent);
+    bool attemptResumeImport();
     void showProgressBar();
 
     bool isActive() const;

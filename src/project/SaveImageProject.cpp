@@ -2,6 +2,8 @@
 
 #include "project/ImageProject.h"
 
+#include <QThread>
+
 namespace orvella {
 
 SaveImageProject::SaveImageProject(ImageProject &project) : m_project(project)
@@ -10,19 +12,23 @@ SaveImageProject::SaveImageProject(ImageProject &project) : m_project(project)
 
 SaveImageProject::~SaveImageProject()
 {
+    if (m_thread)
+        m_thread->requestInterruption();
     join();
 }
 
 void SaveImageProject::start()
 {
     m_running = true;
-    m_thread = std::thread([this] { run(); });
+    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread->setObjectName(QStringLiteral("SaveImageProject"));
+    m_thread->start();
 }
 
 void SaveImageProject::join()
 {
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-        m_thread.join();
+    if (m_thread && m_thread.get() != QThread::currentThread())
+        m_thread->wait();
 }
 
 void SaveImageProject::run()

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <thread>
+#include <memory>
+
+class QThread;
 
 namespace orvella {
 
@@ -11,7 +13,8 @@ class ImageProject;
 // ends when none is left, clearing the project's saving flag and waking its waiters.
 //
 // Made and started by the project under its lock; joined by the project before a new one starts
-// and when the project goes.
+// and when the project goes. The thread is a QThread; destroying the object requests its
+// interruption before joining it, so a wait of the thread (a question it asks) gives up.
 class SaveImageProject
 {
 public:
@@ -29,7 +32,7 @@ private:
     void run();
 
     ImageProject &m_project;
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
     bool m_running = false; // guarded by the project lock
 };
 

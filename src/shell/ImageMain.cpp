@@ -8,6 +8,7 @@
 #include "project/ImageProject.h"
 #include "shell/PlatformCalls.h"
 #include "project/ProjectLock.h"
+#include "project/ui/ProjectImportViews.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -39,6 +40,8 @@ struct MainState
     std::unique_ptr<ProjectLock> projectLock;
     QString fileLastAccessed;
     std::atomic<ImageMain *> mainWindow{nullptr};
+    // The windows of the import and the generator, installed while a main window is there.
+    ProjectImportViews importViews;
 };
 
 MainState &state()
@@ -111,6 +114,7 @@ ImageMain::ImageMain()
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     state().mainWindow.store(this);
     AppState::setDialogParent(this);
+    ImportViews::install(&state().importViews);
 
     const QScreen *display = screen();
     if (display)
@@ -124,8 +128,10 @@ ImageMain::ImageMain()
 ImageMain::~ImageMain()
 {
     ImageMain *self = this;
-    if (state().mainWindow.compare_exchange_strong(self, nullptr))
+    if (state().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
+        ImportViews::install(nullptr);
+    }
 }
 
 QWidget *ImageMain::mainWindow()

@@ -139,6 +139,17 @@ TEST_F(ProgressDialogsTest, TicksShowAsValuesAndWorkIsNeverStopped)
     EXPECT_EQ(bar.progressBar()->text(), QStringLiteral("100%"));
 }
 
+TEST_F(ProgressDialogsTest, TheBriefingIsTheTitleAndAStartedTaskShowsItsText)
+{
+    ProgressBarDialog bar(&m_owner, 10, m_owner.frameGeometry());
+    TaskbarListener &listener = bar;
+    listener.updateBriefingText(QStringLiteral("Loading Groups..."));
+    EXPECT_EQ(bar.dialog()->windowTitle(), QStringLiteral("Loading Groups..."));
+    EXPECT_FALSE(bar.getIsStringPainted());
+    listener.initProgressBar();
+    EXPECT_TRUE(bar.getIsStringPainted());
+}
+
 TEST_F(ProgressDialogsTest, HideProgressBarHidesTheBarOrTheWholeDialog)
 {
     ProgressBarDialog bar(&m_owner, 10, m_owner.frameGeometry());

@@ -102,7 +102,7 @@ TEST_F(ImageProjectGroupsTest, OpeningReadsEachKindOfGroupFileAndSkipsUnreadable
     OrvelLab::makeCurrent(makeLab("42"));
 
     test::LogCapture log;
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     ImageProject &project = *opened.project;
     EXPECT_NE(log.text().find(" SKIPPED A GROUP FILE WHOSE NAME IS NOT SAFE: bad\\name"), std::string::npos);

@@ -45,7 +45,7 @@ TEST_F(ImageProjectLabTest, AProjectOfAnotherLabOpensBoundToTheCurrentLabWithOne
     OrvelLab::makeCurrent(makeLab("42"));
     const QString folder = folderOfLab("01012020010101", "7");
 
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_EQ(opened.project->getLab()->getLabID(), "42");
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Project and lab mismatch") >= 1; }));
@@ -53,7 +53,7 @@ TEST_F(ImageProjectLabTest, AProjectOfAnotherLabOpensBoundToTheCurrentLabWithOne
     EXPECT_EQ(shownWithTitle("Project and lab mismatch"), 1);
     opened.project.reset();
 
-    ImageProject::OpenResult silent = ImageProject::getProject(folder, nullptr, false, nullptr);
+    ImageProject::OpenResult silent = ImageProject::getProject(folder, nullptr, false);
     ASSERT_TRUE(silent);
     settle();
     EXPECT_EQ(shownWithTitle("Project and lab mismatch"), 1);
@@ -63,7 +63,7 @@ TEST_F(ImageProjectLabTest, AProjectOfAnotherLabOpensBoundToTheCurrentLabWithOne
 TEST_F(ImageProjectLabTest, AProjectWhoseLabIsNotInstalledOpensKeepsItsLabIdAndTellsOnce)
 {
     const QString folder = folderOfLab("02022020020202", "77");
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_FALSE(opened.project->getLab());
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Lab Not Installed") >= 1; }));
@@ -83,14 +83,14 @@ TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAn
     OrvelLab::makeCurrent(makeLab("42"));
     const QString refused = folderOfLab("03032020030303", "997421", true);
     test::ScriptedUser::current().answer("This Norlith Project Is About To Be Linked to", reply(1));
-    ImageProject::OpenResult halted = ImageProject::getProject(refused, nullptr, nullptr);
+    ImageProject::OpenResult halted = ImageProject::getProject(refused, nullptr);
     EXPECT_TRUE(halted.isHalted());
     EXPECT_EQ(halted.message, "Unable to open project");
     EXPECT_FALSE(halted.project);
 
     test::ScriptedUser::install()->answer("This Norlith Project Is About To Be Linked to", reply(0));
     const QString folder = folderOfLab("04042020040404", "997421", true);
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_EQ(opened.project->getLabID(), "42");
     opened.project->waitForSaves();
@@ -99,14 +99,14 @@ TEST_F(ImageProjectLabTest, AProductionEditionProjectIsLinkedOnceAfterContinueAn
               QByteArray("Lab project|-|-|42|-|-|1.3|-|-|"));
     opened.project.reset();
     const std::size_t asked = test::ScriptedUser::current().shownCount();
-    ImageProject::OpenResult again = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult again = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(again);
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), asked);
 
     // With no lab at all, Continue still finds none to link to.
     OrvelLab::makeCurrent(nullptr);
     const QString labless = folderOfLab("05052020050505", "1", true);
-    EXPECT_TRUE(ImageProject::getProject(labless, nullptr, nullptr).isHalted());
+    EXPECT_TRUE(ImageProject::getProject(labless, nullptr).isHalted());
 }
 
 TEST_F(ImageProjectLabTest, PrintSizesWithoutAPriceListCreateAndStoreOne)
@@ -145,11 +145,11 @@ TEST_F(ImageProjectLabTest, PackagesOfOtherLabsAreSkippedAndABrokenOneIsDeletedO
 
     const QString folder = folderOfLab("06062020060606", "42");
     test::ScriptedUser::current().answer("Remove Package?", reply(0));
-    EXPECT_FALSE(ImageProject::getProject(folder, nullptr, nullptr));
+    EXPECT_FALSE(ImageProject::getProject(folder, nullptr));
     EXPECT_TRUE(QFileInfo::exists(broken));
 
     test::ScriptedUser::install()->answer("Remove Package?", reply(1));
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     EXPECT_FALSE(QFileInfo::exists(broken));
     ASSERT_EQ(opened.project->getPackages().size(), 1u);

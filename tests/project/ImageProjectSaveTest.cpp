@@ -96,7 +96,7 @@ TEST_F(ImageProjectSaveTest, ANewProjectSavedWritesItsFolderProjectFileFirstOrde
 
     const QString id = project->getProjectID();
     project.reset();
-    ImageProject::OpenResult reopened = ImageProject::getProject(projectFolder(folderName), nullptr, nullptr);
+    ImageProject::OpenResult reopened = ImageProject::getProject(projectFolder(folderName), nullptr);
     ASSERT_TRUE(reopened) << reopened.message.toStdString();
     EXPECT_EQ(reopened.project->getProjectName(), "Wedding");
     EXPECT_EQ(reopened.project->getProjectID(), id);
@@ -210,7 +210,7 @@ TEST(ImageProjectSaveLoop, SavesUntilKilled)
     const QString folder = qEnvironmentVariable(SaveLoopVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "the child of AProcessKilledWhileSavingLeavesWhatThePreviousSaveWrote";
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened);
     // A long name makes each write take long enough for the kill to land inside one.
     const QString filler(300000, QLatin1Char('x'));
@@ -262,7 +262,7 @@ TEST_F(ImageProjectSaveTest, AProcessKilledWhileSavingLeavesWhatThePreviousSaveW
         ASSERT_TRUE(changed) << "the child did not save in time";
 
         expectLints(projectFile);
-        ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr, nullptr);
+        ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr);
         ASSERT_TRUE(reopened) << reopened.message.toStdString();
         const QString name = reopened.project->getProjectName();
         EXPECT_TRUE(name == "Before" || name.startsWith("save ")) << name.left(40).toStdString();

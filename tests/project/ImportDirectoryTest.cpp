@@ -5,9 +5,6 @@
 
 #include "project/ImportTestKit.h"
 
-#include <QApplication>
-#include <QWidget>
-
 #include <gtest/gtest.h>
 
 namespace orvella {
@@ -40,40 +37,6 @@ protected:
         return count;
     }
 };
-
-TEST_F(ImportDirectoryTest, AFolderImportsItsJpegAndTiffFilesAndRecordsTheImport)
-{
-    photo(QStringLiteral("trip/a.jpg"));
-    photo(QStringLiteral("trip/b.TIFF"));
-    photo(QStringLiteral("trip/c.png"));
-    writeFile(QStringLiteral("camera/trip/notes.txt"), "notes");
-    auto import = ImportDirectory::importFolder(
-        pathInHome(QStringLiteral("camera/trip")), m_project.get(), nullptr, false, nullptr);
-    bool titled = false;
-    for (QWidget *widget : QApplication::topLevelWidgets())
-        titled = titled || widget->windowTitle() == QStringLiteral("Adding 2 images");
-    EXPECT_TRUE(titled);
-    import->join();
-    ASSERT_TRUE(import->isStarted());
-    EXPECT_EQ(import->files().size(), 2);
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.TIFF")}));
-    ASSERT_TRUE(waitForGenerator());
-    m_project->waitForSaves();
-
-    ASSERT_EQ(m_project->getImportInstances().size(), 1u);
-    const qint64 stamp = m_project->getImportInstances().front()->getTimeStamp();
-    const auto project = readXml(m_project->getProjectDir() + QStringLiteral("/project.xml"));
-    const pugi::xml_node instance = project->document_element().child("import-instance");
-    ASSERT_TRUE(instance);
-    EXPECT_EQ(QString::fromUtf8(instance.child("original-folder").text().get()),
-              QFileInfo(pathInHome(QStringLiteral("camera/trip"))).absoluteFilePath());
-    EXPECT_STREQ(instance.child("original-folder").attribute("writeable").value(), "true");
-    EXPECT_EQ(QString::fromUtf8(instance.child("time-stamp").text().get()), QString::number(stamp));
-    for (const auto &image : m_project->getList()) {
-        EXPECT_EQ(image->getImportInstanceTimeStamp(), stamp);
-        EXPECT_TRUE(QFileInfo::exists(lowResOf(*image))) << image->getName().toStdString();
-    }
-}
 
 TEST_F(ImportDirectoryTest, TheUnrankedGroupFileListsEveryImportedImageOnceTheImportEnds)
 {

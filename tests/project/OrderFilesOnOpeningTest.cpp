@@ -45,7 +45,7 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
     OrvelLab::makeCurrent(makeLab("42"));
 
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     ImageProject &project = *opened.project;
     project.waitForSaves();

@@ -6,10 +6,7 @@
 
 #include "project/ImportTestKit.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
-#include <QDialog>
-#include <QMutexLocker>
 
 #include <gtest/gtest.h>
 
@@ -147,7 +144,7 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
     test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {1, false, QString()});
 
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, nullptr);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     ASSERT_TRUE(
         waitUntil([&] { return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2001"); }));
@@ -155,6 +152,25 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     EXPECT_FALSE(QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2002"));
     EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
     opened.project->terminateImport();
+}
+
+TEST_F(PassiveImageImporterTest, WithoutWindowsTheLocateQuestionEndsTheSearchForLostOriginals)
+{
+    std::vector<std::shared_ptr<ImageData>> lost;
+    for (const char *name : {"gone1.jpg", "gone2.jpg"}) {
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(),
+                                                 QLatin1String(name),
+                                                 pathInHome(QStringLiteral("camera/gone/") + QLatin1String(name)),
+                                                 3,
+                                                 m_project.get());
+        image->setImageID(ImageData::generateImageID());
+        m_project->addImage(image);
+        lost.push_back(image);
+    }
+    test::ScriptedUser::current().answer(QStringLiteral("originals cannot be found"), {0, false, QString()});
+    EXPECT_TRUE(m_project->attemptFindLostImages(lost).empty());
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
+    EXPECT_EQ(lost.front()->getOriginalFile(), pathInHome(QStringLiteral("camera/gone/gone1.jpg")));
 }
 
 TEST_F(PassiveImageImporterTest, ProcessingAQueuedRecordAtOnceLeavesNothingForTheWorker)
@@ -182,7 +198,7 @@ TEST_F(PassiveImageImporterTest, ResumeOffersCountTheQueueAndNoKeepsItWaiting)
             quickPass(photo(QStringLiteral("r%1-%2.jpg").arg(c.images).arg(i)));
         ASSERT_TRUE(importer().isSuspended());
         test::ScriptedUser::current().answer(QStringLiteral("Resume import?"), {1, false, QString()});
-        EXPECT_FALSE(importer().attemptResumeImport(nullptr));
+        EXPECT_FALSE(importer().attemptResumeImport());
         const auto shown = test::ScriptedUser::current().shown();
         ASSERT_FALSE(shown.empty());
         EXPECT_TRUE(shown.back().message.text.startsWith(c.counted))
@@ -193,7 +209,7 @@ TEST_F(PassiveImageImporterTest, ResumeOffersCountTheQueueAndNoKeepsItWaiting)
         test::ScriptedUser::install();
         test::ScriptedUser::current().answer(QStringLiteral("Resume import?"), {0, false, QString()});
         test::ScriptedUser::current().answer(QStringLiteral("Add more images?"), {1, false, QString()});
-        EXPECT_TRUE(importer().attemptResumeImport(nullptr)) << "No to adding more closes the dialog";
+        EXPECT_TRUE(importer().attemptResumeImport()) << "No to adding more closes the dialog";
         EXPECT_TRUE(waitForGenerator());
         test::ScriptedUser::install();
     }
@@ -214,32 +230,6 @@ TEST_F(PassiveImageImporterTest, AnOriginalFoundAgainWhenTheQueueRanEmptyIsRelin
     ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(lowResOf(*image)); }));
     EXPECT_EQ(image->getOriginalFile(), file);
     EXPECT_TRUE(m_project->getAllGroup().contains(image));
-}
-
-TEST_F(PassiveImageImporterTest, ClosingTheProgressWindowWhileImagesWaitAsksAndSuspends)
-{
-    const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("w1.jpg")));
-    const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("w2.jpg")));
-    QDialog *window = nullptr;
-    {
-        // The worker waits for the first record while the test holds its lock.
-        QMutexLocker hold(&first->getLock());
-        importer().resumeImport();
-        ASSERT_TRUE(waitUntil([&] {
-            for (QWidget *widget : QApplication::topLevelWidgets()) {
-                if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Importing 2 images"))
-                    window = qobject_cast<QDialog *>(widget);
-            }
-            return window != nullptr;
-        }));
-        window->close();
-        EXPECT_EQ(shownWithTitle(QStringLiteral("Suspend import?")), 1);
-        EXPECT_TRUE(importer().isSuspending());
-    }
-    ASSERT_TRUE(waitUntil([this] { return importer().isSuspended(); }));
-    EXPECT_TRUE(QFileInfo::exists(lowResOf(*first))) << "the current image is finished";
-    EXPECT_TRUE(importer().contains(*second));
-    EXPECT_FALSE(QFileInfo::exists(lowResOf(*second)));
 }
 
 TEST_F(PassiveImageImporterTest, TerminatingStopsTheWorkerAndKeepsTheQueueForTheNextOpening)

@@ -45,7 +45,7 @@ void ImageProjectImport::open(QWidget *mainWindow, ImageProject *project)
     ImageProjectImport dialog(mainWindow, project);
     if (mainWindow)
         dialog.move(UiUtils::getLocationRelativeTo(&dialog, mainWindow));
-    if (project->attemptResumeImport(&dialog))
+    if (project->attemptResumeImport())
         return;
     UiUtils::addEscCloseListener(&dialog);
     dialog.exec();

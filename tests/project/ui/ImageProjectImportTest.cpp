@@ -5,7 +5,7 @@
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 
-#include "project/ImportTestKit.h"
+#include "project/ui/ImportViewsTestKit.h"
 
 #include <QCheckBox>
 
@@ -14,13 +14,13 @@
 namespace orvella {
 namespace {
 
-class ImageProjectImportTest : public test::ImportTestKit
+class ImageProjectImportTest : public test::ImportViewsTestKit
 {
 protected:
     void TearDown() override
     {
         SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
-        ImportTestKit::TearDown();
+        ImportViewsTestKit::TearDown();
     }
 };
 

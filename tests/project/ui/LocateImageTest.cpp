@@ -1,6 +1,8 @@
 #include "project/ui/LocateImage.h"
 
-#include "project/ImportTestKit.h"
+#include "base/AppState.h"
+
+#include "project/ui/ImportViewsTestKit.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -25,9 +27,21 @@ public:
     QString getTitle() const override { return QStringLiteral("Cancel Test?"); }
 };
 
-class LocateImageTest : public test::ImportTestKit
+class LocateImageTest : public test::ImportViewsTestKit
 {
 protected:
+    // The project's questions go over the main window; the test's window stands in for it.
+    void SetUp() override
+    {
+        ImportViewsTestKit::SetUp();
+        AppState::setDialogParent(&m_window);
+    }
+    void TearDown() override
+    {
+        AppState::setDialogParent(nullptr);
+        ImportViewsTestKit::TearDown();
+    }
+
     // A record whose original was at camera/gone/<name> and is not there.
     std::shared_ptr<ImageData> lostRecord(const QString &name)
     {
@@ -122,7 +136,7 @@ TEST_F(LocateImageTest, TheProjectsSearchLooksInTheOfferedFolderForTheNextImages
     const QString moved = photo(QStringLiteral("moved/x1.jpg"));
     photo(QStringLiteral("moved/x2.jpg"));
     whenLocateOpens([moved](LocateImage &dialog) { dialog.chooseFolder(QFileInfo(moved).absolutePath()); });
-    const auto found = m_project->attemptFindLostImages(&m_window, {first, second});
+    const auto found = m_project->attemptFindLostImages({first, second});
     ASSERT_EQ(found.size(), 2u);
     EXPECT_EQ(first->getOriginalFile(), moved);
     EXPECT_EQ(second->getOriginalFile(), QFileInfo(moved).absolutePath() + QStringLiteral("/x2.jpg"));
@@ -138,7 +152,7 @@ TEST_F(LocateImageTest, ALegacyProjectsOriginalFoundInALocatedFolderIsQueuedAndI
                              "<image-original-file>%1</image-original-file></image-data>")
                   .arg(pathInHome(QStringLiteral("camera/gone/old.jpg"))));
     whenLocateOpens([moved](LocateImage &dialog) { dialog.chooseFolder(QFileInfo(moved).absolutePath()); });
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr, &m_window);
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     const std::shared_ptr<ImageData> image = opened.project->getImageData(QStringLiteral("old.jpg"));
     ASSERT_TRUE(image);

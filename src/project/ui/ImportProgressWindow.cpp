@@ -1,0 +1,74 @@
+#include "project/ui/ImportProgressWindow.h"
+
+#include "shell/ImageMain.h"
+#include "framework/TableLayout.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QProgressBar>
+
+namespace orvella {
+
+ImportProgressWindow::ImportProgressWindow(QWidget *owner, std::function<void()> closeRequested)
+    : QDialog(owner)
+    , m_closeRequested(std::move(closeRequested))
+{
+    setModal(false);
+    auto *layout = new TableLayout({312}, {2, TableLayout::PREFERRED, 2}, this);
+    m_bar = new QProgressBar(this);
+    m_bar->setFixedSize(315, 20);
+    m_bar->setTextVisible(true);
+    m_bar->setFormat(QStringLiteral("%p%"));
+    layout->addWidget(m_bar, QStringLiteral("0,1"));
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (owner)
+        move(owner->x() + owner->width() - 320, owner->y() + 70);
+}
+
+ImportProgressWindow::~ImportProgressWindow()
+{
+    if (m_parkedWith)
+        m_parkedWith->removeMinimizedListener(this);
+}
+
+void ImportProgressWindow::setProgress(const QString &title, int maximum, int value)
+{
+    m_bar->setMaximum(maximum);
+    m_bar->setValue(value);
+    setWindowTitle(title);
+}
+
+void ImportProgressWindow::park(ImageMain *main)
+{
+    m_parkedWith = main;
+    main->addMinimizedListener(this);
+}
+
+void ImportProgressWindow::frameIsMinimized(bool minimized)
+{
+    if (!minimized && m_parkedWith) {
+        m_parkedWith->removeMinimizedListener(this);
+        m_parkedWith = nullptr;
+        hide();
+        deleteLater();
+    }
+}
+
+void ImportProgressWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (m_closeRequested)
+        m_closeRequested();
+}
+
+void ImportProgressWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace orvella

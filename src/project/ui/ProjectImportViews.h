@@ -1,0 +1,26 @@
+#pragma once
+
+#include "project/ImportViews.h"
+
+namespace orvella {
+
+// The windows of the import and the generator over the main window: the progress window, the
+// please-wait notice, the "Adding n images" dialog and the "Locate Image" dialog, and the light
+// table's and the editor's parts in the generator's work. Installed by the main window; view
+// tests install one of their own. GUI thread only, as its interface says.
+class ProjectImportViews final : public ImportViews
+{
+public:
+    std::unique_ptr<ProgressWindow> createProgressWindow(std::function<void()> closeRequested) override;
+    std::unique_ptr<Window> showPleaseWait(Window *over) override;
+    std::unique_ptr<AddingProgress>
+    openAddingDialog(QWidget *over, const AddingTexts &texts, int files, std::function<void()> stop) override;
+    void repaintLightTable() override;
+    void showInEditor(const std::shared_ptr<ImageData> &image) override;
+    std::optional<LocateImageQuestion::Answer> locateImage(const QString &originalFile,
+                                                           std::shared_ptr<ImageData> image,
+                                                           const QImage &thumbnail,
+                                                           const LocateCancelDialogText *text) override;
+};
+
+} // namespace orvella

@@ -1,0 +1,17 @@
+#include "support/ScriptedUser.h"
+#include "support/TestProcess.h"
+
+#include "framework/QtUserDialogs.h"
+
+#include <QApplication>
+
+// The tests of the framework and the views. As in the program, the hand-off follows the parents
+// of messages; the scripted user then takes the place of the Qt dialogs.
+int main(int argc, char *argv[])
+{
+    orvella::test::TestProcess process;
+    QApplication application(argc, argv);
+    orvella::QtUserDialogs::install();
+    orvella::test::ScriptedUser::install();
+    return process.run(argc, argv);
+}
