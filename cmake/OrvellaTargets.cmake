@@ -1,5 +1,8 @@
 # One function per kind of target, so every target gets the same flags.
 
+# Files of one unity batch; a file that cannot join one says why beside SKIP_UNITY_BUILD_INCLUSION.
+set(ORVELLA_UNITY_BATCH_SIZE 12)
+
 function(orvella_set_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wshadow -Wsuggest-override -Wnon-virtual-dtor)
@@ -8,24 +11,49 @@ function(orvella_set_warnings target)
     endif()
 endfunction()
 
-# Sources of one package folder (and the folders below it), found again whenever a file is added.
+function(orvella_set_unity_build target)
+    set_target_properties(${target} PROPERTIES
+        UNITY_BUILD ${ORVELLA_UNITY_BUILD}
+        UNITY_BUILD_BATCH_SIZE ${ORVELLA_UNITY_BATCH_SIZE})
+endfunction()
+
+# Sources of the given folders and the folders below them, found again whenever a file is added.
+# WITHOUT_VIEWS leaves out every ui/ folder below them: those hold the windows of a subsystem, which
+# sit a level higher than its documents.
 function(orvella_collect_sources out_var)
+    cmake_parse_arguments(ARG "WITHOUT_VIEWS" "" "" ${ARGN})
     set(found "")
-    foreach(folder IN LISTS ARGN)
+    foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
         file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS
             "${folder}/*.cpp" "${folder}/*.h")
         list(APPEND found ${folder_sources})
     endforeach()
+    if(ARG_WITHOUT_VIEWS)
+        list(FILTER found EXCLUDE REGEX "/ui/")
+    endif()
     set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
 
-# A test executable for one top-level package: its tests, the shared test kit and GoogleTest.
+# The objects of one level of the library: built with the level's precompiled header, and with
+# the widget library only from the framework level up.
+function(orvella_add_level name)
+    cmake_parse_arguments(ARG "" "PCH" "SOURCES;LINK" ${ARGN})
+    add_library(${name} OBJECT ${ARG_SOURCES})
+    orvella_set_warnings(${name})
+    orvella_set_unity_build(${name})
+    target_link_libraries(${name} PUBLIC orvella_headers ${ARG_LINK})
+    target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
+endfunction()
+
+# A test executable for one level: its tests, the level's test kit and GoogleTest. PCH_FROM names
+# the level whose precompiled header the tests reuse; their flags must equal that level's.
 function(orvella_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH_FROM" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     orvella_set_warnings(${name})
-    target_link_libraries(${name} PRIVATE orvella_test_support orvella GTest::gtest GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM orvella)
+    orvella_set_unity_build(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
+    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

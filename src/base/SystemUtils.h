@@ -25,10 +25,10 @@ namespace orvella {
 // getScreenDimension, getSplashScreen and hideAndRemoveDialog belong to the GUI thread. The network
 // operations block their thread for the whole exchange and belong on worker threads.
 //
-// Files: base/SystemUtils.cpp holds the lists, texts, numbers, orders, the screen size and the
-// splash picture, and base/SystemUtils_network.cpp the Internet calls, neither needing the widget
-// library. hideAndRemoveDialog touches a dialog and is in framework/SystemUtils_widgets.cpp, for
-// the framework and the views only.
+// Files: base/SystemUtils.cpp holds the lists, texts, numbers, orders and the screen size, and
+// base/SystemUtils_network.cpp the Internet calls. The splash picture is scaled by the image level
+// and is in image/SystemUtils_splash.cpp; hideAndRemoveDialog touches a dialog and is in
+// framework/SystemUtils_widgets.cpp. Base itself calls neither.
 class SystemUtils
 {
 public:

@@ -5,7 +5,7 @@
 #include "project/ProjectPreferences.h"
 #include "templates/CompositeUtils.h"
 #include "project/group/OrderedImagesGroup.h"
-#include "account/PhotographerAccount.h"
+#include "base/settings/PhotographerAccount.h"
 #include "image/CropSet.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"

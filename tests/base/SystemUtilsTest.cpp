@@ -1,6 +1,6 @@
 #include "base/SystemUtils.h"
 
-#include "account/PhotographerAccount.h"
+#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 #include "base/ZipWriter.h"

@@ -1,6 +1,6 @@
 #include "order/Order.h"
 
-#include "account/PhotographerAccount.h"
+#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "order/ImageOrderProducts.h"

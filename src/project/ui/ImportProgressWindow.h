@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/FrameMinimizedNotifier.h"
+#include "framework/FrameMinimizedNotifier.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "account/PhotographerAccount.h"
+#include "base/settings/PhotographerAccount.h"
 
 #include <gtest/gtest.h>
 

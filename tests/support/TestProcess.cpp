@@ -1,12 +1,10 @@
-#include "ScriptedUser.h"
+#include "support/TestProcess.h"
 
-#include "framework/QtUserDialogs.h"
-
-#include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace orvella::test {
 
 namespace {
 
@@ -34,23 +32,22 @@ void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context
 
 } // namespace
 
-// Tests run without a display: the offscreen platform is chosen before Qt starts. Tests that do
-// not make a home of their own still never touch the real one, and never meet a real dialog.
-int main(int argc, char *argv[])
+// Tests run without a display. Tests that do not make a home of their own still never touch the
+// real one.
+TestProcess::TestProcess()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A test process started by a test keeps the home its parent gave it.
-    QTemporaryDir processHome;
-    if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && processHome.isValid()) {
-        qputenv("HOME", QFile::encodeName(processHome.path()));
+    if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && m_home.isValid()) {
+        qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("ORVELLA_TEST_PROCESS", "1");
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
-    QApplication application(argc, argv);
-    // As in the program, the hand-off follows the parents of messages; the scripted user then
-    // takes the place of the Qt dialogs.
-    orvella::QtUserDialogs::install();
-    orvella::test::ScriptedUser::install();
+}
+
+int TestProcess::run(int &argc, char **argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+} // namespace orvella::test
