@@ -10,7 +10,7 @@
 namespace {
 
 // Nothing thrown may reach the launcher, which knows no C++ exceptions of ours.
-template<typename Call> void guarded(const char *entry, Call call)
+template<typename Call> void guardedEntry(const char *entry, Call call)
 {
     try {
         call();
@@ -27,18 +27,18 @@ extern "C" {
 
 Q_DECL_EXPORT void orvella_setup_error_logging()
 {
-    guarded("orvella_setup_error_logging", [] { orvella::ImageMain::setupErrorLogging(); });
+    guardedEntry("orvella_setup_error_logging", [] { orvella::ImageMain::setupErrorLogging(); });
 }
 
 Q_DECL_EXPORT void orvella_setup_look_and_feel(int theme)
 {
-    guarded("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
+    guardedEntry("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
 }
 
 // The window is owned by the process: it lives until the process ends.
 Q_DECL_EXPORT void orvella_construct_main_window()
 {
-    guarded("orvella_construct_main_window", [] { new orvella::ImageMain; });
+    guardedEntry("orvella_construct_main_window", [] { new orvella::ImageMain; });
 }
 
 } // extern "C"
