@@ -24,7 +24,7 @@
 namespace orvella {
 namespace {
 
-int sign(int value)
+int signOf(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -62,8 +62,8 @@ TEST(SystemUtilsCompareStrings, OrdersNamesByTheirNumbersAndMiddles)
     const SystemUtils::CompareStrings order;
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.a + " vs " + c.b).toStdString());
-        EXPECT_EQ(sign(order.compare(c.a, c.b)), c.expected);
-        EXPECT_EQ(sign(order.compare(c.b, c.a)), -c.expected);
+        EXPECT_EQ(signOf(order.compare(c.a, c.b)), c.expected);
+        EXPECT_EQ(signOf(order.compare(c.b, c.a)), -c.expected);
         EXPECT_EQ(order(c.a, c.b), c.expected < 0);
     }
 }
@@ -92,8 +92,8 @@ TEST(SystemUtilsCompareStrings, Compare1IsTheNaturalOrderOfFiles)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.a + " vs " + c.b).toStdString());
-        EXPECT_EQ(sign(SystemUtils::CompareStrings::compare1(c.a, c.b)), c.expected);
-        EXPECT_EQ(sign(SystemUtils::CompareStrings::compare1(c.b, c.a)), -c.expected);
+        EXPECT_EQ(signOf(SystemUtils::CompareStrings::compare1(c.a, c.b)), c.expected);
+        EXPECT_EQ(signOf(SystemUtils::CompareStrings::compare1(c.b, c.a)), -c.expected);
     }
 }
 
@@ -250,7 +250,7 @@ QImage filled(int width, int height, QColor colour)
     return image;
 }
 
-std::string text(const QRect &rect)
+std::string rectText(const QRect &rect)
 {
     return std::to_string(rect.width()) + "x" + std::to_string(rect.height()) + " at ("
            + std::to_string(rect.x()) + ", " + std::to_string(rect.y()) + ")";
@@ -300,7 +300,7 @@ TEST(SystemUtilsSplashScreen, PlacesTheLogoInItsBox)
             = SystemUtils::composeSplashScreen(splash, filled(c.logo.width(), c.logo.height(), Qt::red));
         ASSERT_EQ(composed.size(), splash.size());
         bool solid = false;
-        EXPECT_EQ(text(logoBounds(composed, &solid)), text(c.drawn));
+        EXPECT_EQ(rectText(logoBounds(composed, &solid)), rectText(c.drawn));
         EXPECT_TRUE(solid);
         EXPECT_EQ(composed.pixel(0, 0), QColor(Qt::blue).rgba());
         EXPECT_EQ(composed.pixel(c.drawn.left() - 1, c.drawn.top()), QColor(Qt::blue).rgba());
@@ -351,7 +351,7 @@ TEST(SystemUtilsDialogs, HideAndRemoveShrinksTheDialogAndDeletesItLater)
     ASSERT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isHidden());
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_EQ(text(dialog->geometry()), text(QRect(-1000, -1000, 10, 10)));
+    EXPECT_EQ(rectText(dialog->geometry()), rectText(QRect(-1000, -1000, 10, 10)));
 
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(dialog.isNull());

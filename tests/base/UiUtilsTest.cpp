@@ -41,11 +41,11 @@ namespace {
 using test::ScriptedUser;
 using UD = UserDialogs;
 
-const char *const PrefsFile = "Orvella/System Preferences/Preferences.xml";
-constexpr int kDeadlineMs = 5000;
+const char *const UiPrefsFile = "Orvella/System Preferences/Preferences.xml";
+constexpr int kUiDeadlineMs = 5000;
 
 // Runs the GUI thread's events until the condition holds; the deadline only guards against a hang.
-bool waitUntil(const std::function<bool()> &done)
+bool eventsUntil(const std::function<bool()> &done)
 {
     QEventLoop loop;
     QTimer check;
@@ -53,7 +53,7 @@ bool waitUntil(const std::function<bool()> &done)
         if (done())
             loop.quit();
     });
-    QTimer::singleShot(kDeadlineMs, &loop, &QEventLoop::quit);
+    QTimer::singleShot(kUiDeadlineMs, &loop, &QEventLoop::quit);
     check.start(1);
     if (!done())
         loop.exec();
@@ -95,7 +95,7 @@ TEST_F(UiUtilsTest, TwoQueuedMessagesFromAWorkerShowInOrderWithoutBlockingIt)
     worker.join();
     EXPECT_EQ(user().shownCount(), 0u) << "the worker returned while the GUI thread showed nothing";
 
-    ASSERT_TRUE(waitUntil([&] { return user().shownCount() == 2; }));
+    ASSERT_TRUE(eventsUntil([&] { return user().shownCount() == 2; }));
     const std::vector<ScriptedUser::Shown> shown = user().shown();
     EXPECT_EQ(shown[0].message.title, "Card Full");
     EXPECT_EQ(shown[0].message.text, "<html>The card is full.<p>Free some space.");
@@ -112,7 +112,7 @@ TEST_F(UiUtilsTest, AQueuedMessageWaitsBehindTheGuiThreadsEventsEvenThere)
     UiUtils::showMessageLater(&owner, "Saved.", "Project", UD::PLAIN_MESSAGE, QRect(1920, 0, 1280, 1024));
     EXPECT_EQ(user().shownCount(), 0u);
 
-    ASSERT_TRUE(waitUntil([&] { return user().shownCount() == 1; }));
+    ASSERT_TRUE(eventsUntil([&] { return user().shownCount() == 1; }));
     const UD::Message shown = user().shown().at(0).message;
     EXPECT_EQ(shown.parent, &owner);
     ASSERT_TRUE(shown.screen.has_value());
@@ -125,7 +125,7 @@ TEST_F(UiUtilsTest, AQueuedMessageWhoseParentWentAwayStillShows)
     UiUtils::showMessageLater(owner.get(), "Lab updated.", "Update", UD::PLAIN_MESSAGE);
     owner.reset();
 
-    ASSERT_TRUE(waitUntil([&] { return user().shownCount() == 1; }));
+    ASSERT_TRUE(eventsUntil([&] { return user().shownCount() == 1; }));
     EXPECT_EQ(user().shown().at(0).message.parent, nullptr) << "no main window exists in this test";
 }
 
@@ -148,7 +148,7 @@ TEST_F(UiUtilsTest, AWaitingMessageReturnsOnlyAfterTheUserAnswers)
                 nullptr, "Opening the project.", "Open", UD::PLAIN_MESSAGE, throughWorker);
             returned = true;
         });
-        ASSERT_TRUE(waitUntil([&] { return returned.load(); }));
+        ASSERT_TRUE(eventsUntil([&] { return returned.load(); }));
 
         EXPECT_TRUE(result);
         EXPECT_EQ(user().shownCount(), 1u);
@@ -181,7 +181,7 @@ TEST_F(UiUtilsTest, AnInterruptedWaitGivesFalseAndTheMessageStillShows)
     EXPECT_FALSE(result);
     EXPECT_NE(log.text().find(" COULD NOT WAIT TO SHOW A MESSAGE IN THE UiUtils CLASS "), std::string::npos)
         << log.text();
-    EXPECT_TRUE(waitUntil([&] { return user().shownCount() == 1; }));
+    EXPECT_TRUE(eventsUntil([&] { return user().shownCount() == 1; }));
 }
 
 TEST_F(UiUtilsTest, InvokeAndWaitReportsATaskThatThrows)
@@ -195,7 +195,7 @@ TEST_F(UiUtilsTest, InvokeAndWaitReportsATaskThatThrows)
 
     std::optional<IoStatus> fromWorker;
     Worker worker([&] { fromWorker = UiUtils::invokeAndWait(failing); });
-    ASSERT_TRUE(waitUntil([&] { return worker.isFinished(); }));
+    ASSERT_TRUE(eventsUntil([&] { return worker.isFinished(); }));
     ASSERT_TRUE(fromWorker.has_value());
     EXPECT_FALSE(*fromWorker);
     EXPECT_EQ(fromWorker->errorMessage(), "the lab file is damaged");
@@ -243,7 +243,7 @@ TEST_F(UiUtilsTest, TheCheckBoxMessageHandsBackOptionAndTickAndStoresNothing)
         EXPECT_EQ(shown.buttons, (QStringList{"Yes", "No"}));
         EXPECT_EQ(shown.message.messageKind, UD::WARNING_MESSAGE);
     }
-    EXPECT_FALSE(QFile::exists(pathInHome(PrefsFile)));
+    EXPECT_FALSE(QFile::exists(pathInHome(UiPrefsFile)));
     EXPECT_TRUE(SystemPreferences::getShowNoRotateWarning());
     EXPECT_TRUE(SystemPreferences::getShowBWOrderingWarning());
 }
@@ -265,7 +265,7 @@ TEST_F(UiUtilsTest, TickingTheNoRotationWarningSavesTheSwitchAtOnce)
     EXPECT_EQ(user().shown().at(0).message.checkBoxCaption, "Don't show this message again");
     EXPECT_EQ(user().shown().at(0).buttons, (QStringList{"Continue", "Cancel"}));
     const test::OutsideToolRun read = test::runOutsideTool(
-        "xmllint", {"--xpath", "string(//show-no-rotate-warning)", pathInHome(PrefsFile)});
+        "xmllint", {"--xpath", "string(//show-no-rotate-warning)", pathInHome(UiPrefsFile)});
     EXPECT_EQ(read.exitCode, 0) << read.output.toStdString();
     EXPECT_EQ(read.output.trimmed(), "false");
 }
@@ -283,7 +283,7 @@ TEST_F(UiUtilsTest, AnUntickedNoRotationWarningStoresNothing)
                                              {},
                                              0),
               0);
-    EXPECT_FALSE(QFile::exists(pathInHome(PrefsFile)));
+    EXPECT_FALSE(QFile::exists(pathInHome(UiPrefsFile)));
 }
 
 TEST_F(UiUtilsTest, TheInputPromptReturnsTheFieldsTextWhicheverButtonClosedIt)
@@ -342,7 +342,7 @@ TEST_F(UiUtilsTest, AQuestionAskedFromAWorkerIsAnsweredOnTheGuiThread)
                                                   0,
                                                   "Remember");
     });
-    ASSERT_TRUE(waitUntil([&] { return worker.isFinished(); }));
+    ASSERT_TRUE(eventsUntil([&] { return worker.isFinished(); }));
 
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->option, 1);
@@ -399,7 +399,7 @@ TEST_F(UiUtilsTest, ThePleaseWaitDialogAskedForByAWorkerLivesOnTheGuiThread)
 {
     QDialog *built = nullptr;
     Worker worker([&] { built = UiUtils::buildPleaseWaitDialog(nullptr); });
-    ASSERT_TRUE(waitUntil([&] { return worker.isFinished(); }));
+    ASSERT_TRUE(eventsUntil([&] { return worker.isFinished(); }));
     std::unique_ptr<QDialog> dialog(built);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->thread(), QCoreApplication::instance()->thread());

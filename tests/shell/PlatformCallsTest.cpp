@@ -123,7 +123,7 @@ QByteArray makeTiff(int width, int height, QDataStream::ByteOrder order)
     return bytes;
 }
 
-QByteArray encoded(const QImage &image, const char *format)
+QByteArray encodedAs(const QImage &image, const char *format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -145,8 +145,8 @@ class PlatformCallsImageTest : public test::TempHomeTest
 
 TEST_F(PlatformCallsImageTest, MeasuresImagesFromTheirHeaders)
 {
-    const QByteArray jpeg = encoded(picture(64, 48), "JPG");
-    const QByteArray png = encoded(picture(33, 17), "PNG");
+    const QByteArray jpeg = encodedAs(picture(64, 48), "JPG");
+    const QByteArray png = encodedAs(picture(33, 17), "PNG");
     ASSERT_FALSE(jpeg.isEmpty());
     ASSERT_FALSE(png.isEmpty());
 
