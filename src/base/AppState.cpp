@@ -21,7 +21,7 @@ struct State
     std::atomic<QWidget *> dialogParent{nullptr};
 };
 
-State &state()
+State &appState()
 {
     static State instance;
     return instance;
@@ -31,76 +31,76 @@ State &state()
 
 std::shared_ptr<OrvelLab> AppState::getLab()
 {
-    std::lock_guard lock(state().mutex);
-    return state().lab;
+    std::lock_guard lock(appState().mutex);
+    return appState().lab;
 }
 
 void AppState::setLab(std::shared_ptr<OrvelLab> lab, const QString &labID, const QString &labName)
 {
-    std::lock_guard lock(state().mutex);
+    std::lock_guard lock(appState().mutex);
     const bool none = !lab;
-    state().lab = std::move(lab);
-    state().labID = none ? QString() : labID;
-    state().labName = none ? QString() : labName;
+    appState().lab = std::move(lab);
+    appState().labID = none ? QString() : labID;
+    appState().labName = none ? QString() : labName;
 }
 
 QString AppState::getLabID()
 {
-    std::lock_guard lock(state().mutex);
-    return state().labID;
+    std::lock_guard lock(appState().mutex);
+    return appState().labID;
 }
 
 QString AppState::getLabName()
 {
-    std::lock_guard lock(state().mutex);
-    return state().labName;
+    std::lock_guard lock(appState().mutex);
+    return appState().labName;
 }
 
 ImageProject *AppState::getProject()
 {
-    std::lock_guard lock(state().mutex);
-    return state().project;
+    std::lock_guard lock(appState().mutex);
+    return appState().project;
 }
 
 void AppState::setProject(ImageProject *project)
 {
-    std::lock_guard lock(state().mutex);
-    state().project = project;
+    std::lock_guard lock(appState().mutex);
+    appState().project = project;
 }
 
 bool AppState::isProjectionIntegrated()
 {
     {
-        std::lock_guard lock(state().mutex);
-        if (state().projectionIntegrated)
-            return *state().projectionIntegrated;
+        std::lock_guard lock(appState().mutex);
+        if (appState().projectionIntegrated)
+            return *appState().projectionIntegrated;
     }
     // Asked outside the lock: the projection store reads its file and its own settings.
     const bool integrated = ProjectionPreferences::isProjectionIntegrated();
-    std::lock_guard lock(state().mutex);
-    if (!state().projectionIntegrated)
-        state().projectionIntegrated = integrated;
-    return *state().projectionIntegrated;
+    std::lock_guard lock(appState().mutex);
+    if (!appState().projectionIntegrated)
+        appState().projectionIntegrated = integrated;
+    return *appState().projectionIntegrated;
 }
 
 QWidget *AppState::getDialogParent()
 {
-    return state().dialogParent.load();
+    return appState().dialogParent.load();
 }
 
 void AppState::setDialogParent(QWidget *window)
 {
-    state().dialogParent.store(window);
+    appState().dialogParent.store(window);
 }
 
 void AppState::resetForTests()
 {
-    std::lock_guard lock(state().mutex);
-    state().lab.reset();
-    state().labID.clear();
-    state().labName.clear();
-    state().project = nullptr;
-    state().projectionIntegrated.reset();
+    std::lock_guard lock(appState().mutex);
+    appState().lab.reset();
+    appState().labID.clear();
+    appState().labName.clear();
+    appState().project = nullptr;
+    appState().projectionIntegrated.reset();
 }
 
 } // namespace orvella

@@ -17,7 +17,7 @@ constexpr int kHighestPriority = 10;
 
 // Qt cannot wake a waiting thread when its interruption is requested, so get looks at the
 // request this often.
-constexpr std::chrono::milliseconds kInterruptionCheck(50);
+constexpr std::chrono::milliseconds kWorkerInterruptionCheck(50);
 
 QThread::Priority threadPriority(int priority)
 {
@@ -72,7 +72,7 @@ QVariant BackgroundWorker::get()
     while (m_started && m_running) {
         if (caller->isInterruptionRequested())
             return QVariant();
-        m_ended.wait_for(lock, kInterruptionCheck);
+        m_ended.wait_for(lock, kWorkerInterruptionCheck);
     }
     return m_value;
 }

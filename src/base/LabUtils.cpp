@@ -16,7 +16,7 @@ namespace orvella {
 
 namespace {
 
-const QString kConnectText = QStringLiteral(
+const QString kLabConnectText = QStringLiteral(
     "<html>Please make sure you are connected to the internet and <p>then press the continue button. If you "
     "cannot connect <p>and wish to cancel putting this server online please press <p>the \"Cancel\" button.");
 
@@ -78,7 +78,7 @@ bool LabUtils::checkUploadConnected()
     const QScreen *screen = QGuiApplication::primaryScreen();
     return SystemUtils::waitForConnection(
         [] { return SystemUtils::checkInternetConnection(SystemPreferences::getInternetProbeNewsAddress()); },
-        kConnectText,
+        kLabConnectText,
         nullptr,
         screen ? std::optional<QRect>(screen->geometry()) : std::nullopt);
 }

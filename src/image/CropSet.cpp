@@ -17,7 +17,7 @@ namespace orvella {
 
 namespace {
 
-std::atomic<qint64> idCounter{0};
+std::atomic<qint64> cropSetIdCounter{0};
 
 struct Extent
 {
@@ -129,7 +129,7 @@ CropSet::CropSet(std::shared_ptr<QRectF> rect, int cropType, int parent, int ord
 
 qint64 CropSet::getNewId()
 {
-    const qint64 count = ++idCounter;
+    const qint64 count = ++cropSetIdCounter;
     const QString digits = QString::number(count) + QString::number(QDateTime::currentMSecsSinceEpoch());
     return digits.toLongLong();
 }

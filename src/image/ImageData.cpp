@@ -26,7 +26,7 @@ std::mutex &idLock()
     return lock;
 }
 
-qint64 &idCounter()
+qint64 &imageIdCounter()
 {
     static qint64 counter = 0;
     return counter;
@@ -71,7 +71,7 @@ ImageData::~ImageData() = default;
 QString ImageData::generateImageID()
 {
     std::lock_guard lock(idLock());
-    const qint64 count = ++idCounter();
+    const qint64 count = ++imageIdCounter();
     return QString::number(count) + QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 

@@ -59,7 +59,7 @@ QImage resized(const QImage &image, const QSize &size, bool fast)
     return averaged.convertToFormat(image.format());
 }
 
-QImage turned(QImage image, int quarterTurns)
+QImage quarterTurned(QImage image, int quarterTurns)
 {
     for (int i = 0; i < std::abs(quarterTurns) && !image.isNull(); ++i)
         image = ImageUtils::rotate(image, quarterTurns > 0);
@@ -134,8 +134,8 @@ ImageResult<Proxies> buildProxies(const QImage &decoded, const QSize &full, int 
             proxies.thumb = ImageUtils::scaleImageHQ(proxies.low, double(thumbSide) / longerSide(lowSize));
         }
     }
-    proxies.low = turned(proxies.low, quarterTurns);
-    proxies.thumb = turned(proxies.thumb, quarterTurns);
+    proxies.low = quarterTurned(proxies.low, quarterTurns);
+    proxies.thumb = quarterTurned(proxies.thumb, quarterTurns);
     if (proxies.low.isNull() || proxies.thumb.isNull())
         return ImageFailure::outOfMemory(QStringLiteral("no memory for the proxies of a %1 x %2 original")
                                              .arg(full.width())
@@ -510,7 +510,7 @@ ImageResult<QImage> ImageData::getCroppedHighResImage(const CropSet &crop) const
     ImageResult<QImage> original = getImage();
     if (!original)
         return original;
-    const QImage upright = turned(std::move(original).value(), int(getImageRotation() / 90));
+    const QImage upright = quarterTurned(std::move(original).value(), int(getImageRotation() / 90));
     if (upright.isNull())
         return ImageFailure::outOfMemory(QStringLiteral("no memory to turn the original of ") + m_name);
     return crop.getCropSetARImage(upright,

@@ -25,13 +25,13 @@ void quietExiv2()
     });
 }
 
-QString textOf(const std::string &text)
+QString exivText(const std::string &text)
 {
     return QString::fromStdString(text);
 }
 
 // Runs the exiv2 calls and turns whatever they throw into a failure of its kind.
-template<typename T, typename Body> ImageResult<T> guarded(const QString &path, Body body)
+template<typename T, typename Body> ImageResult<T> guardedRead(const QString &path, Body body)
 {
     quietExiv2();
     {
@@ -42,11 +42,11 @@ template<typename T, typename Body> ImageResult<T> guarded(const QString &path, 
     try {
         return body();
     } catch (const Exiv2::AnyError &error) {
-        return ImageFailure::corrupt(textOf(error.what()));
+        return ImageFailure::corrupt(exivText(error.what()));
     } catch (const std::bad_alloc &) {
         return ImageFailure::outOfMemory(QStringLiteral("no memory to read the metadata of ") + path);
     } catch (const std::exception &error) {
-        return ImageFailure::corrupt(textOf(error.what()));
+        return ImageFailure::corrupt(exivText(error.what()));
     }
 }
 
@@ -167,7 +167,7 @@ QByteArray readAll(const QString &path)
 
 ImageResult<QString> ImageMetadata::formatName(const QString &path)
 {
-    return guarded<QString>(path, [&]() -> ImageResult<QString> {
+    return guardedRead<QString>(path, [&]() -> ImageResult<QString> {
         // exiv2 cannot even sniff a file shorter than its longest signature: no format it knows.
         try {
             return formatOf(Exiv2::ImageFactory::getType(QFile::encodeName(path).toStdString()));
@@ -179,7 +179,7 @@ ImageResult<QString> ImageMetadata::formatName(const QString &path)
 
 ImageResult<ImageMetadata::ExifEntries> ImageMetadata::readExif(const QString &path)
 {
-    return guarded<ExifEntries>(path, [&]() -> ImageResult<ExifEntries> {
+    return guardedRead<ExifEntries>(path, [&]() -> ImageResult<ExifEntries> {
         const Exiv2::Image::AutoPtr image = openImage(path);
         const QString format = formatOf(image->imageType());
         ExifEntries entries;
@@ -189,11 +189,11 @@ ImageResult<ImageMetadata::ExifEntries> ImageMetadata::readExif(const QString &p
         for (const Exiv2::Exifdatum &datum : exif) {
             if (Exiv2::ExifTags::isMakerGroup(datum.groupName()) || datum.tagName() == "MakerNote")
                 continue;
-            const QString name = textOf(datum.tagName());
+            const QString name = exivText(datum.tagName());
             if (name == QLatin1String("Orientation") && datum.count() > 0)
                 entries.append({name, orientationText(datum.toLong())});
             else
-                entries.append({name, textOf(datum.print(&exif))});
+                entries.append({name, exivText(datum.print(&exif))});
         }
         return entries;
     });
@@ -201,7 +201,7 @@ ImageResult<ImageMetadata::ExifEntries> ImageMetadata::readExif(const QString &p
 
 ImageResult<QByteArray> ImageMetadata::exifThumbnail(const QString &path)
 {
-    return guarded<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
+    return guardedRead<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
         const Exiv2::Image::AutoPtr image = openImage(path);
         if (image->imageType() != Exiv2::ImageType::jpeg)
             return QByteArray();
@@ -215,7 +215,7 @@ ImageResult<QByteArray> ImageMetadata::exifThumbnail(const QString &path)
 
 ImageResult<QByteArray> ImageMetadata::iccProfile(const QString &path)
 {
-    return guarded<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
+    return guardedRead<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
         const Exiv2::Image::AutoPtr image = openImage(path);
         switch (image->imageType()) {
         case Exiv2::ImageType::jpeg: {

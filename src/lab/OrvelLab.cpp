@@ -16,7 +16,7 @@ namespace orvella {
 
 namespace {
 
-const QString kSeparator = QStringLiteral("--");
+const QString kServiceIdSeparator = QStringLiteral("--");
 
 bool readBool(const pugi::xml_node &root, const char *tag, bool fallback)
 {
@@ -301,7 +301,7 @@ QStringList OrvelLab::getCurrentServices(const QString &services)
 {
     if (services.isNull())
         return {};
-    QStringList ids = services.split(kSeparator);
+    QStringList ids = services.split(kServiceIdSeparator);
     if (ids.size() > 1 && ids.last().isEmpty())
         ids.removeLast();
     return ids;
@@ -312,7 +312,7 @@ QString OrvelLab::tokenizeServices(const QStringList &services)
     QString joined("");
     for (const QString &id : services) {
         if (!joined.isEmpty())
-            joined += kSeparator;
+            joined += kServiceIdSeparator;
         joined += id;
     }
     return joined;

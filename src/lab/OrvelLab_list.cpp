@@ -33,7 +33,7 @@ struct LabTableState
     std::shared_ptr<OrvelLab::LabTable> table; // null before the first load
 };
 
-LabTableState &state()
+LabTableState &labTableState()
 {
     static LabTableState instance;
     return instance;
@@ -99,9 +99,9 @@ void scanFolder(const std::function<void(const QString &, std::shared_ptr<OrvelL
 OrvelLab::LabTable currentTable(bool loadWhenAbsent)
 {
     {
-        QMutexLocker lock(&state().mutex);
-        if (state().table)
-            return *state().table;
+        QMutexLocker lock(&labTableState().mutex);
+        if (labTableState().table)
+            return *labTableState().table;
     }
     return loadWhenAbsent ? OrvelLab::loadLabList() : OrvelLab::LabTable();
 }
@@ -112,14 +112,14 @@ OrvelLab::LabTable OrvelLab::loadLabList()
 {
     auto table = std::make_shared<LabTable>();
     {
-        QMutexLocker lock(&state().mutex);
-        state().table = table;
+        QMutexLocker lock(&labTableState().mutex);
+        labTableState().table = table;
     }
     scanFolder([&table](const QString &id, std::shared_ptr<OrvelLab> lab) {
-        QMutexLocker lock(&state().mutex);
+        QMutexLocker lock(&labTableState().mutex);
         table->insert(id, std::move(lab));
     });
-    QMutexLocker lock(&state().mutex);
+    QMutexLocker lock(&labTableState().mutex);
     return *table;
 }
 
@@ -148,8 +148,8 @@ QList<std::shared_ptr<OrvelLab>> OrvelLab::getLabList()
 
 void OrvelLab::resetAvailableLabs()
 {
-    QMutexLocker lock(&state().mutex);
-    state().table.reset();
+    QMutexLocker lock(&labTableState().mutex);
+    labTableState().table.reset();
 }
 
 void OrvelLab::makeCurrent(std::shared_ptr<OrvelLab> lab)

@@ -34,7 +34,7 @@ namespace orvella {
 
 namespace {
 
-QString sizeText(const std::optional<QSize> &size, bool width)
+QString sideText(const std::optional<QSize> &size, bool width)
 {
     if (!size)
         return QString("");
@@ -135,13 +135,13 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
         pugi::xml_node info = root.append_child("image-info");
         XmlUtils::createNode(info, QStringLiteral("name"), key);
         XmlUtils::createNode(
-            info, QStringLiteral("original-size-width"), sizeText(image->getHighResOriginalSize(), true));
+            info, QStringLiteral("original-size-width"), sideText(image->getHighResOriginalSize(), true));
         XmlUtils::createNode(
-            info, QStringLiteral("original-size-height"), sizeText(image->getHighResOriginalSize(), false));
+            info, QStringLiteral("original-size-height"), sideText(image->getHighResOriginalSize(), false));
         XmlUtils::createNode(
-            info, QStringLiteral("rotated-size-width"), sizeText(image->getHighResSize(), true));
+            info, QStringLiteral("rotated-size-width"), sideText(image->getHighResSize(), true));
         XmlUtils::createNode(
-            info, QStringLiteral("rotated-size-height"), sizeText(image->getHighResSize(), false));
+            info, QStringLiteral("rotated-size-height"), sideText(image->getHighResSize(), false));
         XmlUtils::createNode(info, QStringLiteral("in-order"), QString::number(parts.value(key, 1)));
         const bool services = hasServices(key);
         if (services)

@@ -19,7 +19,7 @@ namespace orvella {
 
 namespace {
 
-struct Store
+struct QuillExStore
 {
     std::recursive_mutex mutex;
     // Missing until the first load.
@@ -28,9 +28,9 @@ struct Store
     QMap<QString, QString> sizes;
 };
 
-Store &store()
+QuillExStore &quillExStore()
 {
-    static Store instance;
+    static QuillExStore instance;
     return instance;
 }
 
@@ -43,13 +43,13 @@ QString QuillEx::getQuillExPreferencesFile()
 
 bool QuillEx::loadPrefs()
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     return loadPrefsLocked();
 }
 
 bool QuillEx::loadPrefsLocked()
 {
-    Store &state = store();
+    QuillExStore &state = quillExStore();
     if (state.settings)
         return true;
     state.settings.emplace();
@@ -71,7 +71,7 @@ bool QuillEx::loadPrefsLocked()
 
 void QuillEx::putInPrefs(const pugi::xml_document &document, const QString &key)
 {
-    store().settings->insert(key, XmlUtils::getNodeValue(document.document_element(), key));
+    quillExStore().settings->insert(key, XmlUtils::getNodeValue(document.document_element(), key));
 }
 
 void QuillEx::loadSizes(const pugi::xml_document &document)
@@ -80,29 +80,29 @@ void QuillEx::loadSizes(const pugi::xml_document &document)
     for (const pugi::xpath_node &product : products) {
         const QString id = XmlUtils::getNodeValue(product.node(), QStringLiteral("product-id"));
         const QString quillExId = XmlUtils::getNodeValue(product.node(), QStringLiteral("quill-ex-id"));
-        store().sizes.insert(id, quillExId);
+        quillExStore().sizes.insert(id, quillExId);
     }
 }
 
 QString QuillEx::getQuillExPath()
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     loadPrefsLocked();
-    return store().settings->value(QString::fromLatin1(PATH_KEY));
+    return quillExStore().settings->value(QString::fromLatin1(PATH_KEY));
 }
 
 void QuillEx::setQuillExPath(const QString &folder)
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     loadPrefsLocked();
-    store().settings->insert(QString::fromLatin1(PATH_KEY), folder);
+    quillExStore().settings->insert(QString::fromLatin1(PATH_KEY), folder);
 }
 
 QString QuillEx::getQuillExID(const QString &printSizeId)
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     loadPrefsLocked();
-    return store().sizes.value(printSizeId);
+    return quillExStore().sizes.value(printSizeId);
 }
 
 QString QuillEx::getQuillExID(const ImageSize &size)
@@ -112,15 +112,15 @@ QString QuillEx::getQuillExID(const ImageSize &size)
 
 void QuillEx::setQuillExID(const QString &printSizeId, const QString &quillExId)
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     loadPrefsLocked();
-    store().sizes.remove(printSizeId);
-    store().sizes.insert(printSizeId, quillExId);
+    quillExStore().sizes.remove(printSizeId);
+    quillExStore().sizes.insert(printSizeId, quillExId);
 }
 
 std::unique_ptr<pugi::xml_document> QuillEx::toXml()
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     return toXmlLocked();
 }
 
@@ -129,12 +129,12 @@ std::unique_ptr<pugi::xml_document> QuillEx::toXmlLocked()
     auto document = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = document->append_child("quill-ex-prefs");
     loadPrefsLocked();
-    const QString folder = store().settings->value(QString::fromLatin1(PATH_KEY));
+    const QString folder = quillExStore().settings->value(QString::fromLatin1(PATH_KEY));
     XmlUtils::createNode(root,
                          QString::fromLatin1(PATH_KEY),
                          folder.isNull() ? QString("")
                                          : QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
-    for (auto entry = store().sizes.cbegin(); entry != store().sizes.cend(); ++entry) {
+    for (auto entry = quillExStore().sizes.cbegin(); entry != quillExStore().sizes.cend(); ++entry) {
         pugi::xml_node product = root.append_child("product");
         XmlUtils::createNode(product, QStringLiteral("product-id"), orEmpty(entry.key()));
         XmlUtils::createNode(product, QStringLiteral("quill-ex-id"), orEmpty(entry.value()));
@@ -144,7 +144,7 @@ std::unique_ptr<pugi::xml_document> QuillEx::toXmlLocked()
 
 IoStatus QuillEx::saveQuillExPreferences()
 {
-    std::lock_guard lock(store().mutex);
+    std::lock_guard lock(quillExStore().mutex);
     const std::unique_ptr<pugi::xml_document> document = toXmlLocked();
     QDir().mkpath(QFileInfo(getQuillExPreferencesFile()).absolutePath());
     return XmlDocumentWriter::write(*document, getQuillExPreferencesFile());
@@ -152,16 +152,16 @@ IoStatus QuillEx::saveQuillExPreferences()
 
 void QuillEx::reloadPreferences()
 {
-    std::lock_guard lock(store().mutex);
-    store().settings.reset();
+    std::lock_guard lock(quillExStore().mutex);
+    quillExStore().settings.reset();
     loadPrefsLocked();
 }
 
 void QuillEx::resetForTests()
 {
-    std::lock_guard lock(store().mutex);
-    store().settings.reset();
-    store().sizes.clear();
+    std::lock_guard lock(quillExStore().mutex);
+    quillExStore().settings.reset();
+    quillExStore().sizes.clear();
 }
 
 } // namespace orvella

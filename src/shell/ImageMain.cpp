@@ -44,7 +44,7 @@ struct MainState
     ProjectImportViews importViews;
 };
 
-MainState &state()
+MainState &mainState()
 {
     static MainState instance;
     return instance;
@@ -112,9 +112,9 @@ ImageMain::ImageMain()
     const QImage icon = SystemResources::getImageIcon(QStringLiteral("icon.gif"));
     if (!icon.isNull())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    state().mainWindow.store(this);
+    mainState().mainWindow.store(this);
     AppState::setDialogParent(this);
-    ImportViews::install(&state().importViews);
+    ImportViews::install(&mainState().importViews);
 
     const QScreen *display = screen();
     if (display)
@@ -128,7 +128,7 @@ ImageMain::ImageMain()
 ImageMain::~ImageMain()
 {
     ImageMain *self = this;
-    if (state().mainWindow.compare_exchange_strong(self, nullptr)) {
+    if (mainState().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
         ImportViews::install(nullptr);
     }
@@ -136,7 +136,7 @@ ImageMain::~ImageMain()
 
 QWidget *ImageMain::mainWindow()
 {
-    return state().mainWindow.load();
+    return mainState().mainWindow.load();
 }
 
 void ImageMain::main(const QStringList &)
@@ -214,9 +214,9 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
     setMainWindowTitle(titlePrefix + QStringLiteral(": ") + project->getProjectName());
 
     AppState::setProject(project.get());
-    std::lock_guard lock(state().mutex);
-    state().projectLock = std::move(attempt.lock);
-    state().openProject = std::move(project);
+    std::lock_guard lock(mainState().mutex);
+    mainState().projectLock = std::move(attempt.lock);
+    mainState().openProject = std::move(project);
     return attempt.holder;
 }
 
@@ -225,9 +225,9 @@ bool ImageMain::closeProject()
     ImageProject *project = nullptr;
     std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
     {
-        std::lock_guard lock(state().mutex);
+        std::lock_guard lock(mainState().mutex);
         project = AppState::getProject();
-        owner = state().openProject;
+        owner = mainState().openProject;
     }
     if (!project)
         return true;
@@ -239,10 +239,10 @@ bool ImageMain::closeProject()
 
     std::unique_ptr<ProjectLock> projectLock;
     {
-        std::lock_guard lock(state().mutex);
+        std::lock_guard lock(mainState().mutex);
         AppState::setProject(nullptr);
-        state().openProject.reset();
-        projectLock = std::move(state().projectLock);
+        mainState().openProject.reset();
+        projectLock = std::move(mainState().projectLock);
     }
     const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
     setLab(ownLab ? ownLab.value() : nullptr);
@@ -251,14 +251,14 @@ bool ImageMain::closeProject()
 
 QString ImageMain::getFileLastAccessed()
 {
-    std::lock_guard lock(state().mutex);
-    return state().fileLastAccessed;
+    std::lock_guard lock(mainState().mutex);
+    return mainState().fileLastAccessed;
 }
 
 void ImageMain::setFileLastAccessed(const QString &fileOrFolder)
 {
-    std::lock_guard lock(state().mutex);
-    state().fileLastAccessed = fileOrFolder;
+    std::lock_guard lock(mainState().mutex);
+    mainState().fileLastAccessed = fileOrFolder;
 }
 
 LightTablePanel *ImageMain::getLightTablePanel()
@@ -279,10 +279,10 @@ bool ImageMain::isProjectionIntegrated()
 void ImageMain::resetForTests()
 {
     AppState::resetForTests();
-    std::lock_guard lock(state().mutex);
-    state().openProject.reset();
-    state().projectLock.reset();
-    state().fileLastAccessed.clear();
+    std::lock_guard lock(mainState().mutex);
+    mainState().openProject.reset();
+    mainState().projectLock.reset();
+    mainState().fileLastAccessed.clear();
 }
 
 void ImageMain::showEvent(QShowEvent *event)

@@ -11,7 +11,7 @@
 namespace {
 
 // Nothing thrown may reach the launcher, which knows no C++ exceptions of ours.
-template<typename Call> void guarded(const char *entry, Call call)
+template<typename Call> void guardedEntry(const char *entry, Call call)
 {
     try {
         call();
@@ -29,7 +29,7 @@ extern "C" {
 // The first entry the launcher calls, so the Qt dialogs are in front of the person from the start.
 Q_DECL_EXPORT void orvella_setup_error_logging()
 {
-    guarded("orvella_setup_error_logging", [] {
+    guardedEntry("orvella_setup_error_logging", [] {
         orvella::QtUserDialogs::install();
         orvella::ImageMain::setupErrorLogging();
     });
@@ -37,13 +37,13 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
 
 Q_DECL_EXPORT void orvella_setup_look_and_feel(int theme)
 {
-    guarded("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
+    guardedEntry("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
 }
 
 // The window is owned by the process: it lives until the process ends.
 Q_DECL_EXPORT void orvella_construct_main_window()
 {
-    guarded("orvella_construct_main_window", [] { new orvella::ImageMain; });
+    guardedEntry("orvella_construct_main_window", [] { new orvella::ImageMain; });
 }
 
 } // extern "C"

@@ -12,8 +12,6 @@
 
 namespace orvella {
 namespace {
-
-using namespace std::chrono_literals;
 using test::FakeWebServer;
 using test::ScriptedUser;
 
@@ -25,7 +23,7 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
         server.serveMakerServices();
-        SystemUtils::setProbeTimeoutForTests(5s);
+        SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
     }
 
     FakeWebServer server;

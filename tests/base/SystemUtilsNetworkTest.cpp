@@ -12,8 +12,6 @@
 
 namespace orvella {
 namespace {
-
-using namespace std::chrono_literals;
 using test::FakeWebServer;
 using test::ScriptedUser;
 
@@ -34,7 +32,7 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
         server.serveMakerServices();
-        SystemUtils::setProbeTimeoutForTests(5s);
+        SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
         QTcpServer closed;
         closed.listen(QHostAddress::LocalHost, 0);
         refused = "http://127.0.0.1:" + QString::number(closed.serverPort()) + "/";
@@ -42,7 +40,7 @@ protected:
 
     void TearDown() override
     {
-        SystemUtils::setProbeTimeoutForTests(5s);
+        SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
         TempHomeTest::TearDown();
     }
 
@@ -139,7 +137,7 @@ TEST_F(SystemUtilsNetworkTest, ASiteThatAcceptsAndNeverAnswersCostsOnlyItsTimeOu
 {
     server.setSilent("/hang");
     setProbes(server.url("/hang"), server.url("/hang"), refused);
-    SystemUtils::setProbeTimeoutForTests(500ms);
+    SystemUtils::setProbeTimeoutForTests(std::chrono::milliseconds(500));
     QElapsedTimer clock;
     clock.start();
 

@@ -14,7 +14,7 @@
 namespace orvella {
 namespace {
 
-pugi::xml_document parse(const char *xml)
+pugi::xml_document parseXml(const char *xml)
 {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml, pugi::parse_default | pugi::parse_ws_pcdata)) << xml;
@@ -43,7 +43,7 @@ TEST(XmlUtilsGetNodeValue, FollowsTheSingleElementRule)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const pugi::xml_document document = parse(c.xml);
+        const pugi::xml_document document = parseXml(c.xml);
         const QString value = XmlUtils::getNodeValue(document.document_element(), QStringLiteral("a"));
         EXPECT_EQ(value.isNull(), c.expected.isNull());
         EXPECT_EQ(value, c.expected);
@@ -52,7 +52,7 @@ TEST(XmlUtilsGetNodeValue, FollowsTheSingleElementRule)
 
 TEST(XmlUtilsSetNodeData, ChangesOnlyASingleFieldWithText)
 {
-    pugi::xml_document document = parse("<r><a>old</a><b/><c>1</c><s><c>2</c></s></r>");
+    pugi::xml_document document = parseXml("<r><a>old</a><b/><c>1</c><s><c>2</c></s></r>");
     const pugi::xml_node root = document.document_element();
     const QByteArray before = XmlDocumentWriter::toBytes(document);
 

@@ -23,10 +23,10 @@
 namespace orvella {
 namespace {
 
-const QString kOkCommand = QStringLiteral("updt-image-borders-design");
+const QString kLineStyleOkCommand = QStringLiteral("updt-image-borders-design");
 
 // The caller: on its OK command it reads the dialog's style, as a real caller does.
-class Caller : public test::RecordingListener
+class LineStyleCaller : public test::RecordingListener
 {
 public:
     LineStyleDialog *dialog = nullptr;
@@ -35,12 +35,12 @@ public:
     void actionPerformed(const WindowEvent &event) override
     {
         RecordingListener::actionPerformed(event);
-        if (event.command == kOkCommand)
+        if (event.command == kLineStyleOkCommand)
             read = dialog->getLineStyle();
     }
 };
 
-LineStyle baseStyle(float width)
+LineStyle baseLineStyle(float width)
 {
     LineStyle style;
     style.setLineSize(width);
@@ -54,7 +54,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        mDialog = new LineStyleDialog(&mCaller, nullptr, kOkCommand);
+        mDialog = new LineStyleDialog(&mCaller, nullptr, kLineStyleOkCommand);
         mCaller.dialog = mDialog;
     }
 
@@ -78,13 +78,13 @@ protected:
         sizes->setCurrentIndex(sizes->findText(size));
     }
 
-    Caller mCaller;
+    LineStyleCaller mCaller;
     LineStyleDialog *mDialog = nullptr;
 };
 
 TEST_F(LineStyleDialogTest, ListsWidthsFromOneToThirtyAndSelectsTheBaseWidth)
 {
-    mDialog->setLineStyle(baseStyle(4.0f));
+    mDialog->setLineStyle(baseLineStyle(4.0f));
     test::LogCapture log;
     ASSERT_TRUE(mDialog->loadDialog());
     EXPECT_NE(log.text().find("LineStyleDialog.loadDialogPane()"), std::string::npos);
@@ -101,7 +101,7 @@ TEST_F(LineStyleDialogTest, ListsWidthsFromOneToThirtyAndSelectsTheBaseWidth)
 
 TEST_F(LineStyleDialogTest, AChosenWidthShowsInThePreviewAtOnceAndCancelDropsIt)
 {
-    const LineStyle callers = baseStyle(2.0f);
+    const LineStyle callers = baseLineStyle(2.0f);
     mDialog->setLineStyle(callers);
     showAndDo([&] {
         choose("3.0");
@@ -123,7 +123,7 @@ TEST_F(LineStyleDialogTest, AChosenWidthShowsInThePreviewAtOnceAndCancelDropsIt)
 
 TEST_F(LineStyleDialogTest, OkHandsTheEditedWidthAndTintToTheCaller)
 {
-    mDialog->setLineStyle(baseStyle(2.0f));
+    mDialog->setLineStyle(baseLineStyle(2.0f));
     const QColor chosen(90, 20, 160);
     showAndDo([&] {
         choose("7.0");

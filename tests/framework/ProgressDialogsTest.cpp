@@ -22,8 +22,6 @@
 namespace orvella {
 namespace {
 
-using namespace std::chrono_literals;
-
 // Collects Qt's warnings about objects used from the wrong thread.
 QStringList &threadWarnings()
 {
@@ -230,7 +228,7 @@ TEST_F(ProgressDialogsTest, ProgressFromAWorkerNeverWaitsForTheGuiThread)
         message->hideProgressBar();
         return true;
     });
-    ASSERT_EQ(work.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(work.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(work.get());
 
     QCoreApplication::processEvents();
@@ -251,15 +249,15 @@ TEST_F(ProgressDialogsTest, ModalRunFromADisplayThreadReturnsOnlyAfterDispose)
     ThreadDialog *raw = dialog.data();
     auto display = std::async(std::launch::async, [raw] { raw->run(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 10000));
-    EXPECT_EQ(display.wait_for(0s), std::future_status::timeout);
+    EXPECT_EQ(display.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
     auto worker = std::async(std::launch::async, [raw] {
         raw->setMaximum(20);
         raw->setValue(7);
         raw->dispose();
     });
-    ASSERT_EQ(worker.wait_for(10s), std::future_status::ready);
-    ASSERT_EQ(display.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(worker.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    ASSERT_EQ(display.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 10000));
 }
 
@@ -288,7 +286,7 @@ TEST_F(ProgressDialogsTest, NonModalRunReturnsAtOnce)
     QPointer<ThreadDialog> dialog = new ThreadDialog(&m_owner, 10, m_owner.frameGeometry(), false);
     ThreadDialog *raw = dialog.data();
     auto display = std::async(std::launch::async, [raw] { raw->run(); });
-    ASSERT_EQ(display.wait_for(10s), std::future_status::ready);
+    ASSERT_EQ(display.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->isVisible(); }, 10000));
     dialog->dispose();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -23,10 +23,10 @@
 namespace orvella {
 namespace {
 
-const QString kOkCommand = QStringLiteral("updt-image-caption-design");
+const QString kTextStyleOkCommand = QStringLiteral("updt-image-caption-design");
 
 // The caller: on its OK command it reads the dialog's style, as a real caller does.
-class Caller : public test::RecordingListener
+class TextStyleCaller : public test::RecordingListener
 {
 public:
     TextStyleDialog *dialog = nullptr;
@@ -35,7 +35,7 @@ public:
     void actionPerformed(const WindowEvent &event) override
     {
         RecordingListener::actionPerformed(event);
-        if (event.command == kOkCommand)
+        if (event.command == kTextStyleOkCommand)
             read = dialog->getTextStyle();
     }
 };
@@ -48,7 +48,7 @@ QStringList itemTexts(const QComboBox *box)
     return texts;
 }
 
-TextStyle baseStyle(float size)
+TextStyle baseTextStyle(float size)
 {
     return TextStyle(QStringLiteral("Arial"), 0, size, QColor(0, 0, 128), QColor(Qt::white));
 }
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        mDialog = new TextStyleDialog(&mCaller, nullptr, kOkCommand);
+        mDialog = new TextStyleDialog(&mCaller, nullptr, kTextStyleOkCommand);
         mCaller.dialog = mDialog;
     }
 
@@ -78,7 +78,7 @@ protected:
         EXPECT_TRUE(driver.acted());
     }
 
-    Caller mCaller;
+    TextStyleCaller mCaller;
     TextStyleDialog *mDialog = nullptr;
 };
 
@@ -99,7 +99,7 @@ TEST_F(TextStyleDialogTest, ListsSizesFromEightToTheMaximumAndIsModalAndFixed)
 
 TEST_F(TextStyleDialogTest, SelectsTheWholeSizeOnLoadAndKeepsItWhenARefreshFindsNoMatch)
 {
-    mDialog->setTextStyle(baseStyle(10.5f));
+    mDialog->setTextStyle(baseTextStyle(10.5f));
     ASSERT_TRUE(mDialog->loadDialog());
     EXPECT_EQ(mDialog->fontSizeBox()->currentText(), "10.0");
     mDialog->updateDialog();
@@ -119,7 +119,7 @@ TEST_F(TextStyleDialogTest, AnUnknownFontSelectsNothingAndThePreviewStillShowsIt
 
 TEST_F(TextStyleDialogTest, OkHandsTheEditsToTheCallerAndLeavesTheCallersStyleAlone)
 {
-    const TextStyle callers = baseStyle(12.0f);
+    const TextStyle callers = baseTextStyle(12.0f);
     mDialog->setTextStyle(callers);
     const QStringList families = QFontDatabase::families();
     QString otherFamily;
@@ -155,7 +155,7 @@ TEST_F(TextStyleDialogTest, OkHandsTheEditsToTheCallerAndLeavesTheCallersStyleAl
 
 TEST_F(TextStyleDialogTest, CancelDropsTheEditsAndTheNextShowStartsFromTheBaseStyle)
 {
-    mDialog->setTextStyle(baseStyle(12.0f));
+    mDialog->setTextStyle(baseTextStyle(12.0f));
     showAndDo([&] {
         QComboBox *sizes = mDialog->fontSizeBox();
         sizes->setCurrentIndex(sizes->findText("20.0"));
@@ -163,7 +163,7 @@ TEST_F(TextStyleDialogTest, CancelDropsTheEditsAndTheNextShowStartsFromTheBaseSt
         EXPECT_FLOAT_EQ(mDialog->getTextStyle().getFontSize(), 20.0f);
         mDialog->dialogBackBtn()->click();
     });
-    EXPECT_FALSE(mCaller.events.contains("action:" + kOkCommand));
+    EXPECT_FALSE(mCaller.events.contains("action:" + kTextStyleOkCommand));
 
     showAndDo([&] {
         EXPECT_EQ(mDialog->fontSizeBox()->currentText(), "12.0");
@@ -193,7 +193,7 @@ TEST_F(TextStyleDialogTest, WithoutABaseStyleEveryShowStartsFromArialEightBlackO
 
 TEST_F(TextStyleDialogTest, TheTintButtonOpensOneEditorWhoseOkSetsTheTint)
 {
-    mDialog->setTextStyle(baseStyle(12.0f));
+    mDialog->setTextStyle(baseTextStyle(12.0f));
     ASSERT_TRUE(mDialog->loadDialog());
     mDialog->fontTintButton()->click();
     OvColorChooser *editor = mDialog->tintEditor();
@@ -214,7 +214,7 @@ TEST_F(TextStyleDialogTest, TheTintButtonOpensOneEditorWhoseOkSetsTheTint)
 
 TEST_F(TextStyleDialogTest, TheEditorsCancelKeepsTheTintAndAllowsANewEditor)
 {
-    mDialog->setTextStyle(baseStyle(12.0f));
+    mDialog->setTextStyle(baseTextStyle(12.0f));
     ASSERT_TRUE(mDialog->loadDialog());
     mDialog->fontTintButton()->click();
     OvColorChooser *editor = mDialog->tintEditor();
@@ -231,7 +231,7 @@ TEST_F(TextStyleDialogTest, TheEditorsCancelKeepsTheTintAndAllowsANewEditor)
 
 TEST_F(TextStyleDialogTest, ClosingTheDialogClosesItsEditor)
 {
-    mDialog->setTextStyle(baseStyle(12.0f));
+    mDialog->setTextStyle(baseTextStyle(12.0f));
     showAndDo([&] {
         mDialog->fontTintButton()->click();
         ASSERT_NE(mDialog->tintEditor(), nullptr);

@@ -63,7 +63,7 @@ void expectCorners(const QImage &image, const std::array<QRgb, 4> &expected)
     }
 }
 
-class CountingListener : public CropSet::CropSetSavedNotify
+class CropSetSavedListener : public CropSet::CropSetSavedNotify
 {
 public:
     void cropSetSaved(const QString &imageId, CropSet &) override { ids << imageId; }
@@ -252,7 +252,7 @@ TEST_F(ImageDataProxiesTest, QuarterTurnRefitsTheCropMasksAndRewritesTheRecord)
     CropSet::resetCropSet(1.0, 1.0, QSizeF(3000, 2000), *square, true);
     image->addCropSet(horizontal);
     image->addCropSet(square);
-    CountingListener listener;
+    CropSetSavedListener listener;
     horizontal->addListener(&listener);
     const QPointF centre = horizontal->getCropSetLocation()->center();
 

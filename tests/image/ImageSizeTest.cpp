@@ -13,7 +13,7 @@
 namespace orvella {
 namespace {
 
-pugi::xml_document parse(const std::string &xml)
+pugi::xml_document parsePrint(const std::string &xml)
 {
     pugi::xml_document document;
     EXPECT_TRUE(document.load_string(xml.c_str(), pugi::parse_default | pugi::parse_ws_pcdata)) << xml;
@@ -22,7 +22,7 @@ pugi::xml_document parse(const std::string &xml)
 
 IoResult<ImageSize> readPrint(const std::string &inner)
 {
-    const pugi::xml_document document = parse("<print>" + inner + "</print>");
+    const pugi::xml_document document = parsePrint("<print>" + inner + "</print>");
     return ImageSize::fromXml(document.document_element());
 }
 
@@ -256,7 +256,7 @@ TEST(ImageSizeWrite, FlatFormReadsBackWithoutMultipleOrMinimum)
     EXPECT_STREQ(parent.child("x-pixel-min").text().get(), "1050");
 
     // Read back from the bytes a file would hold.
-    const pugi::xml_document written = parse(XmlDocumentWriter::toBytes(document).toStdString());
+    const pugi::xml_document written = parsePrint(XmlDocumentWriter::toBytes(document).toStdString());
     const IoResult<ImageSize> back = ImageSize::fromXml(written.document_element());
     ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
     EXPECT_EQ(back->getOrderMultiple(), 1);

@@ -27,7 +27,7 @@ QImage gradient(int width, int height, QImage::Format format)
     return image.convertToFormat(format);
 }
 
-QByteArray encoded(const QImage &image, float quality)
+QByteArray jpegEncoded(const QImage &image, float quality)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -113,21 +113,21 @@ TEST_F(JpegCodecTest, WritesBaselineJfifWithNothingOfItsOwn)
 TEST_F(JpegCodecTest, DecodesWhatItWroteInTheSameLayout)
 {
     const QImage colour = gradient(40, 30, QImage::Format_RGB888);
-    const ImageResult<QImage> back = JpegCodec::decode(encoded(colour, 1.0f));
+    const ImageResult<QImage> back = JpegCodec::decode(jpegEncoded(colour, 1.0f));
     ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
     EXPECT_EQ(back->format(), QImage::Format_RGB888);
     EXPECT_EQ(back->size(), QSize(40, 30));
     EXPECT_NEAR(qRed(back->pixel(20, 15)), qRed(colour.pixel(20, 15)), 8);
 
     const ImageResult<QImage> grey
-        = JpegCodec::decode(encoded(gradient(40, 30, QImage::Format_Grayscale8), 0.9f));
+        = JpegCodec::decode(jpegEncoded(gradient(40, 30, QImage::Format_Grayscale8), 0.9f));
     ASSERT_TRUE(grey.ok());
     EXPECT_EQ(grey->format(), QImage::Format_Grayscale8);
 }
 
 TEST_F(JpegCodecTest, ScaledDecodingRoundsSidesUp)
 {
-    const QByteArray jpeg = encoded(gradient(601, 401, QImage::Format_RGB888), 0.9f);
+    const QByteArray jpeg = jpegEncoded(gradient(601, 401, QImage::Format_RGB888), 0.9f);
     const ImageResult<QSize> header = JpegCodec::readSize(jpeg);
     ASSERT_TRUE(header.ok());
     EXPECT_EQ(header.value(), QSize(601, 401));
@@ -167,7 +167,7 @@ TEST(JpegCodecScale, PicksTheSmallestScaleThatKeepsTheLongerSide)
 
 TEST(JpegCodecFailures, DamagedDataIsACorruptFailureAndTheProcessGoesOn)
 {
-    const QByteArray good = encoded(gradient(200, 150, QImage::Format_RGB888), 0.9f);
+    const QByteArray good = jpegEncoded(gradient(200, 150, QImage::Format_RGB888), 0.9f);
     QByteArray noise(4096, '\0');
     QRandomGenerator generator(7);
     for (char &b : noise)

@@ -22,7 +22,7 @@
 namespace orvella {
 namespace {
 
-IoResult<std::shared_ptr<OrvelLab>> read(const QString &body)
+IoResult<std::shared_ptr<OrvelLab>> readCatalogue(const QString &body)
 {
     const QByteArray xml = ("<catalogue>" + body + "</catalogue>").toUtf8();
     pugi::xml_document document;
@@ -30,14 +30,14 @@ IoResult<std::shared_ptr<OrvelLab>> read(const QString &body)
     return OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
 }
 
-std::shared_ptr<OrvelLab> labOf(const QString &body)
+std::shared_ptr<OrvelLab> servicesLab(const QString &body)
 {
-    IoResult<std::shared_ptr<OrvelLab>> lab = read(body);
+    IoResult<std::shared_ptr<OrvelLab>> lab = readCatalogue(body);
     EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
     return lab.ok() ? lab.value() : nullptr;
 }
 
-QStringList idsOf(const std::vector<std::shared_ptr<const Service>> &services)
+QStringList serviceIdsOf(const std::vector<std::shared_ptr<const Service>> &services)
 {
     QStringList ids;
     for (const std::shared_ptr<const Service> &service : services)
@@ -45,7 +45,7 @@ QStringList idsOf(const std::vector<std::shared_ptr<const Service>> &services)
     return ids;
 }
 
-QStringList descriptionsOf(const std::vector<ProductGroup> &groups)
+QStringList groupDescriptionsOf(const std::vector<ProductGroup> &groups)
 {
     QStringList descriptions;
     for (const ProductGroup &group : groups)
@@ -98,8 +98,8 @@ TEST_F(OrvelLabDemoServicesTest, LooksUpImageAndOrderServicesSeparately)
     ASSERT_TRUE(loaded.ok()) << loaded.errorMessage().toStdString();
     const OrvelLab &lab = *loaded.value();
 
-    EXPECT_EQ(idsOf(lab.getLabImageServicesList()), (QStringList{"10", "11", "12"}));
-    EXPECT_EQ(idsOf(lab.getLabOrderServicesList()), (QStringList{"30", "31", "20", "21", "40"}));
+    EXPECT_EQ(serviceIdsOf(lab.getLabImageServicesList()), (QStringList{"10", "11", "12"}));
+    EXPECT_EQ(serviceIdsOf(lab.getLabOrderServicesList()), (QStringList{"30", "31", "20", "21", "40"}));
 
     struct Case
     {
@@ -132,7 +132,7 @@ TEST_F(OrvelLabDemoServicesTest, LooksUpImageAndOrderServicesSeparately)
     EXPECT_EQ(lab.getLabOrderServicesButtonGroups(), 1);
 
     ASSERT_FALSE(ProductGroup::areThereOneOrMoreProductExclusivities());
-    const QStringList productGroups = descriptionsOf(lab.getLabProductGroups());
+    const QStringList productGroups = groupDescriptionsOf(lab.getLabProductGroups());
     ASSERT_EQ(productGroups.size(), 4);
     EXPECT_EQ(productGroups.front(), QString("Show All Products"));
     EXPECT_EQ(productGroups.back(), QString("Standard Products"));
@@ -164,7 +164,7 @@ TEST(OrvelLabServicesTest, DefaultPaperTypeIsTheFirstInitiallySelectedPaperOrder
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const std::shared_ptr<OrvelLab> lab = labOf(c.body);
+        const std::shared_ptr<OrvelLab> lab = servicesLab(c.body);
         ASSERT_TRUE(lab);
         const std::shared_ptr<const Service> paper = lab->getDefualtPaperType();
         EXPECT_EQ(paper ? paper->getID() : QString(), c.expected);
@@ -174,10 +174,10 @@ TEST(OrvelLabServicesTest, DefaultPaperTypeIsTheFirstInitiallySelectedPaperOrder
 TEST(OrvelLabServicesTest, ALaterServiceOfTheSameIdIsFoundButBothAreListed)
 {
     const std::shared_ptr<OrvelLab> lab
-        = labOf("<image-service><id>10</id><description>First</description></image-service>"
-                "<image-service><id>10</id><description>Second</description></image-service>");
+        = servicesLab("<image-service><id>10</id><description>First</description></image-service>"
+                      "<image-service><id>10</id><description>Second</description></image-service>");
     ASSERT_TRUE(lab);
-    EXPECT_EQ(idsOf(lab->getLabImageServicesList()), (QStringList{"10", "10"}));
+    EXPECT_EQ(serviceIdsOf(lab->getLabImageServicesList()), (QStringList{"10", "10"}));
     ASSERT_TRUE(lab->getLabImageService("10"));
     EXPECT_EQ(lab->getLabImageService("10")->getDescription(), QString("Second"));
     EXPECT_FALSE(lab->getLabOrderService("10"));
@@ -201,7 +201,7 @@ TEST(OrvelLabServicesTest, AnUnreadableServiceFailsTheCatalogue)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const IoResult<std::shared_ptr<OrvelLab>> lab = read(c.body);
+        const IoResult<std::shared_ptr<OrvelLab>> lab = readCatalogue(c.body);
         ASSERT_FALSE(lab.ok());
         EXPECT_TRUE(lab.errorMessage().startsWith("The service ")) << lab.errorMessage().toStdString();
     }
@@ -228,36 +228,36 @@ TEST(OrvelLabServicesTest, ProductGroupsAreReversedBehindTheAllProductsGroup)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const std::shared_ptr<OrvelLab> lab = labOf(c.body);
+        const std::shared_ptr<OrvelLab> lab = servicesLab(c.body);
         ASSERT_TRUE(lab);
-        EXPECT_EQ(descriptionsOf(lab->getLabProductGroups()), c.expected);
+        EXPECT_EQ(groupDescriptionsOf(lab->getLabProductGroups()), c.expected);
     }
     EXPECT_FALSE(ProductGroup::areThereOneOrMoreProductExclusivities());
 }
 
-const char *const ExclusiveChildVariable = "ORVELLA_TEST_LAB_PRODUCT_GROUP_CHILD";
+const char *const ExclusiveGroupsChildVariable = "ORVELLA_TEST_LAB_PRODUCT_GROUP_CHILD";
 
 // Runs only as the child process of the test below: the exclusivity flag it turns on stays on
 // for the rest of the process.
 TEST(OrvelLabExclusiveGroupsChild, AnExclusiveGroupDropsTheAllProductsGroupForTheRun)
 {
-    if (qEnvironmentVariableIsEmpty(ExclusiveChildVariable))
+    if (qEnvironmentVariableIsEmpty(ExclusiveGroupsChildVariable))
         GTEST_SKIP() << "the child of ExclusiveGroupsDropTheAllProductsGroupInAProcessOfItsOwn";
     ASSERT_FALSE(ProductGroup::areThereOneOrMoreProductExclusivities());
-    const std::shared_ptr<OrvelLab> exclusive = labOf(groups({"A", "B", "C"}, "B"));
+    const std::shared_ptr<OrvelLab> exclusive = servicesLab(groups({"A", "B", "C"}, "B"));
     ASSERT_TRUE(exclusive);
-    EXPECT_EQ(descriptionsOf(exclusive->getLabProductGroups()), (QStringList{"C", "B", "A"}));
+    EXPECT_EQ(groupDescriptionsOf(exclusive->getLabProductGroups()), (QStringList{"C", "B", "A"}));
     EXPECT_TRUE(exclusive->getLabProductGroups()[1].isExclusiveTo("A"));
 
-    const std::shared_ptr<OrvelLab> later = labOf(groups({"A", "B"}));
+    const std::shared_ptr<OrvelLab> later = servicesLab(groups({"A", "B"}));
     ASSERT_TRUE(later);
-    EXPECT_EQ(descriptionsOf(later->getLabProductGroups()), (QStringList{"B", "A"}));
+    EXPECT_EQ(groupDescriptionsOf(later->getLabProductGroups()), (QStringList{"B", "A"}));
 }
 
 TEST(OrvelLabServicesTest, ExclusiveGroupsDropTheAllProductsGroupInAProcessOfItsOwn)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ExclusiveChildVariable, "1");
+    environment.insert(ExclusiveGroupsChildVariable, "1");
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

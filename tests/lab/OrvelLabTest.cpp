@@ -16,7 +16,7 @@
 namespace orvella {
 namespace {
 
-std::shared_ptr<OrvelLab> labOf(const QString &body)
+std::shared_ptr<OrvelLab> catalogueLab(const QString &body)
 {
     const QByteArray xml = ("<catalogue>" + body + "</catalogue>").toUtf8();
     pugi::xml_document document;
@@ -26,7 +26,7 @@ std::shared_ptr<OrvelLab> labOf(const QString &body)
     return lab.ok() ? lab.value() : nullptr;
 }
 
-QString print(const QString &id, const QString &width, const QString &height, const QString &extra = "")
+QString printEntry(const QString &id, const QString &width, const QString &height, const QString &extra = "")
 {
     return "<print><width>" + width + "</width><height>" + height + "</height><price>1.0</price><id>" + id
            + "</id>" + extra + "</print>";
@@ -147,7 +147,7 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        const std::shared_ptr<OrvelLab> lab = labOf(c.body);
+        const std::shared_ptr<OrvelLab> lab = catalogueLab(c.body);
         ASSERT_TRUE(lab);
         c.check(*lab);
     }
@@ -176,7 +176,7 @@ TEST(OrvelLabCatalogueTest, LabsFiveAndSixteenAlwaysNeedAnUploadLogin)
         if (*c.loginSwitch)
             body += QString("<require-lab-authorized-account-login>%1</require-lab-authorized-account-login>")
                         .arg(QLatin1String(c.loginSwitch));
-        const std::shared_ptr<OrvelLab> lab = labOf(body);
+        const std::shared_ptr<OrvelLab> lab = catalogueLab(body);
         ASSERT_TRUE(lab);
         EXPECT_EQ(lab->getRequreUploadLogin(), c.needed);
     }
@@ -184,10 +184,10 @@ TEST(OrvelLabCatalogueTest, LabsFiveAndSixteenAlwaysNeedAnUploadLogin)
 
 TEST(OrvelLabCatalogueTest, SizesKeepDocumentOrderAndLaterKeysReplaceEarlierOnes)
 {
-    const std::shared_ptr<OrvelLab> lab
-        = labOf("<prints>" + print("4x6", "4", "6") + print("P", "5", "7")
-                + print("8x10", "8", "10", "<is-standard-print-size>false</is-standard-print-size>")
-                + "</prints>" + print("P", "11", "14"));
+    const std::shared_ptr<OrvelLab> lab = catalogueLab(
+        "<prints>" + printEntry("4x6", "4", "6") + printEntry("P", "5", "7")
+        + printEntry("8x10", "8", "10", "<is-standard-print-size>false</is-standard-print-size>")
+        + "</prints>" + printEntry("P", "11", "14"));
     ASSERT_TRUE(lab);
     const auto &all = lab->getAvailableSizes();
     ASSERT_EQ(all.size(), 4u);
@@ -223,7 +223,7 @@ TEST(OrvelLabCatalogueTest, AnUnreadablePrintSizeFailsTheCatalogue)
 
 TEST(OrvelLabCatalogueTest, ServicesAndProductGroupsComeFromTheirElementsAtAnyDepth)
 {
-    const std::shared_ptr<OrvelLab> lab = labOf(
+    const std::shared_ptr<OrvelLab> lab = catalogueLab(
         "<image-service><id>10</id><button-group>2</button-group>"
         "<unselectable-button-group>4</unselectable-button-group></image-service>"
         "<services><image-service><id>11</id><button-group>3</button-group></image-service></services>"
@@ -251,7 +251,7 @@ TEST(OrvelLabCatalogueTest, ServicesAndProductGroupsComeFromTheirElementsAtAnyDe
     ASSERT_GE(groups.size(), 2);
     EXPECT_EQ(groups.mid(groups.size() - 2), (QStringList{"B", "A"}));
 
-    const std::shared_ptr<OrvelLab> plain = labOf("");
+    const std::shared_ptr<OrvelLab> plain = catalogueLab("");
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->getLabImageServicesButtonGroups(), 0);
     EXPECT_EQ(plain->getLabOrderServicesButtonGroups(), 0);

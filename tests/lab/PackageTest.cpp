@@ -25,7 +25,7 @@ namespace {
 
 using test::childNames;
 
-QString print(const QString &id, double width, double height, int xMin, int yMin)
+QString packagePrint(const QString &id, double width, double height, int xMin, int yMin)
 {
     return QStringLiteral("<print><width>%1</width><height>%2</height><price>1.0</price><description>%3"
                           "</description><id>%3</id><min-resolution><x-pixel-min>%4</x-pixel-min>"
@@ -37,7 +37,7 @@ QString print(const QString &id, double width, double height, int xMin, int yMin
         .arg(yMin);
 }
 
-std::shared_ptr<OrvelLab> labOf(const QString &prints)
+std::shared_ptr<OrvelLab> labWithPrints(const QString &prints)
 {
     const QByteArray xml = ("<catalogue><lab-id>1</lab-id><lab-name>Test Lab</lab-name><prints>" + prints
                             + "</prints></catalogue>")
@@ -51,7 +51,7 @@ std::shared_ptr<OrvelLab> labOf(const QString &prints)
 
 std::shared_ptr<OrvelLab> standardLab()
 {
-    return labOf(print("4x6", 4, 6, 1200, 1800) + print("8x10", 8, 10, 2400, 3000));
+    return labWithPrints(packagePrint("4x6", 4, 6, 1200, 1800) + packagePrint("8x10", 8, 10, 2400, 3000));
 }
 
 std::unique_ptr<pugi::xml_document> readFile(const QString &path)
@@ -163,8 +163,8 @@ TEST_F(PackageTest, ContentsDecideSizeAndDimensions)
 TEST_F(PackageTest, SavedPackageReadsBackWithContentsInAddedOrder)
 {
     const auto lab
-        = labOf(print("8x10", 8, 10, 2400, 3000) + print("4x6", 4, 6, 1200, 1800)
-                + "<print><width>5</width><height>5</height><price>2.0</price><id>sq</id></print>");
+        = labWithPrints(packagePrint("8x10", 8, 10, 2400, 3000) + packagePrint("4x6", 4, 6, 1200, 1800)
+                        + "<print><width>5</width><height>5</height><price>2.0</price><id>sq</id></print>");
     ASSERT_TRUE(lab);
     Package package(QStringLiteral("Family"), QStringLiteral("1"));
     package.setPrice(25);
@@ -217,7 +217,7 @@ TEST_F(PackageTest, SizeTheLabLacksIsDroppedAsThePhotographerAnswers)
         {"closed", -1},
     };
     const auto fullLab = standardLab();
-    const auto smallLab = labOf(print("4x6", 4, 6, 1200, 1800));
+    const auto smallLab = labWithPrints(packagePrint("4x6", 4, 6, 1200, 1800));
     ASSERT_TRUE(fullLab && smallLab);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);

@@ -27,7 +27,7 @@ namespace {
 
 using Prefs = PhotographerLabPrefs;
 
-const char *const PrefsFile = "Orvella/Labs/7/PhotographerLabPrefs.xml";
+const char *const LabPrefsFile = "Orvella/Labs/7/PhotographerLabPrefs.xml";
 
 class PhotographerLabPrefsTest : public test::TempHomeTest
 {
@@ -48,14 +48,14 @@ protected:
 
     void writePrefs(const QByteArray &elements) const
     {
-        writeFile(PrefsFile,
+        writeFile(LabPrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<photographer-lab-prefs>" + elements
                       + "</photographer-lab-prefs>\n");
     }
 
     QByteArray readPrefs() const
     {
-        QFile file(pathInHome(PrefsFile));
+        QFile file(pathInHome(LabPrefsFile));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -73,7 +73,7 @@ protected:
     std::shared_ptr<test::MemoryCredentialStore> m_credentials;
 };
 
-std::vector<std::string> childNames(const pugi::xml_node &node)
+std::vector<std::string> prefsChildNames(const pugi::xml_node &node)
 {
     std::vector<std::string> names;
     for (const pugi::xml_node &child : node.children())
@@ -96,15 +96,15 @@ TEST_F(PhotographerLabPrefsTest, SavedFileHoldsTheElementsInOrderAndThePasswordO
     const QByteArray bytes = readPrefs();
     EXPECT_FALSE(bytes.contains("s3cret"));
     EXPECT_EQ(storedPassword(), QStringLiteral("s3cret<&>"));
-    const test::OutsideToolRun lint
-        = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), pathInHome(PrefsFile)});
+    const test::OutsideToolRun lint = test::runOutsideTool(
+        QStringLiteral("xmllint"), {QStringLiteral("--noout"), pathInHome(LabPrefsFile)});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
 
-    IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::getDocument(pathInHome(PrefsFile));
+    IoResult<std::unique_ptr<pugi::xml_document>> parsed = XmlUtils::getDocument(pathInHome(LabPrefsFile));
     ASSERT_TRUE(parsed) << parsed.errorMessage().toStdString();
     const pugi::xml_node root = parsed.value()->document_element();
     EXPECT_STREQ(root.name(), "photographer-lab-prefs");
-    EXPECT_EQ(childNames(root),
+    EXPECT_EQ(prefsChildNames(root),
               (std::vector<std::string>{"photographer-pw",
                                         "photographer-user-id",
                                         "photographer-remember-login",
@@ -267,11 +267,11 @@ TEST_F(PhotographerLabPrefsTest, ReadsTheFileByItsRules)
 
 TEST_F(PhotographerLabPrefsTest, BrokenFileReadsAsEmptyAndIsReported)
 {
-    writeFile(PrefsFile, "<photographer-lab-prefs><photographer-user-id>u");
+    writeFile(LabPrefsFile, "<photographer-lab-prefs><photographer-user-id>u");
     const std::unique_ptr<OrvelLab> lab = freshLab();
     test::LogCapture log;
     EXPECT_FALSE(lab->loadPhotographerLabPrefs());
-    EXPECT_NE(log.text().find("Invalid systems prefs xml file!: " + pathInHome(PrefsFile).toStdString()),
+    EXPECT_NE(log.text().find("Invalid systems prefs xml file!: " + pathInHome(LabPrefsFile).toStdString()),
               std::string::npos);
     EXPECT_EQ(lab->getPhotographerLabUserID(), QStringLiteral(""));
     EXPECT_TRUE(lab->loadPhotographerLabPrefs());

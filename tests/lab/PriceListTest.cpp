@@ -20,7 +20,7 @@
 namespace orvella {
 namespace {
 
-std::shared_ptr<OrvelLab> labOf(const QString &id, const QString &name, const QString &prints)
+std::shared_ptr<OrvelLab> listLab(const QString &id, const QString &name, const QString &prints)
 {
     const QByteArray xml = ("<catalogue><lab-id>" + id + "</lab-id><lab-name>" + name + "</lab-name>" + prints
                             + "</catalogue>")
@@ -32,7 +32,7 @@ std::shared_ptr<OrvelLab> labOf(const QString &id, const QString &name, const QS
     return lab.ok() ? lab.value() : nullptr;
 }
 
-QString print(const QString &id, const QString &width, const QString &height, const QString &description)
+QString printOf(const QString &id, const QString &width, const QString &height, const QString &description)
 {
     return "<print><width>" + width + "</width><height>" + height + "</height><price>1.0</price><id>" + id
            + "</id><description>" + description + "</description></print>";
@@ -43,7 +43,7 @@ const PriceList::Sizes &sizesOf(const OrvelLab &lab)
     return lab.getAvailableSizes();
 }
 
-QStringList descriptionsOf(const PriceList::Sizes &sizes)
+QStringList sizeDescriptionsOf(const PriceList::Sizes &sizes)
 {
     QStringList descriptions;
     for (const std::shared_ptr<ImageSize> &size : sizes)
@@ -62,10 +62,10 @@ protected:
     void SetUp() override
     {
         test::TempHomeTest::SetUp();
-        lab = labOf("7",
-                    "Seven & Sons",
-                    print("s46", "4.0", "6.0", "4x6 Glossy") + print("s57", "5.0", "7.0", "5x7")
-                        + print("s810", "8.0", "10.0", "8x10"));
+        lab = listLab("7",
+                      "Seven & Sons",
+                      printOf("s46", "4.0", "6.0", "4x6 Glossy") + printOf("s57", "5.0", "7.0", "5x7")
+                          + printOf("s810", "8.0", "10.0", "8x10"));
         ASSERT_NE(lab, nullptr);
     }
     void TearDown() override
@@ -95,7 +95,7 @@ protected:
 TEST_F(PriceListTest, NewListIsFiledUnderItsIdWithItsOwnLab)
 {
     // Another lab is current: the list still names the lab it was made for.
-    OrvelLab::makeCurrent(labOf("99", "Elsewhere", ""));
+    OrvelLab::makeCurrent(listLab("99", "Elsewhere", ""));
     const std::shared_ptr<PriceList> list
         = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Retail"));
 
@@ -172,7 +172,7 @@ TEST_F(PriceListTest, ReadingKeepsPricesAndTakesTheLabsOtherValues)
     EXPECT_DOUBLE_EQ(read->getSizes()[0]->getPrice(), 2.5);
     EXPECT_EQ(read->getSizes()[0]->getDescription(), QStringLiteral("4x6 Glossy"));
     EXPECT_FALSE(read->getSizes()[1]->isVisible());
-    EXPECT_EQ(descriptionsOf(read->getAvailableSizesList(false)), (QStringList{"4x6 Glossy", "8x10"}));
+    EXPECT_EQ(sizeDescriptionsOf(read->getAvailableSizesList(false)), (QStringList{"4x6 Glossy", "8x10"}));
 }
 
 TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
@@ -186,7 +186,7 @@ TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
 
     const auto list = PriceList::createPriceList(sizesOf(*lab), lab, &project, QStringLiteral("Retail"));
     const PriceList::Sizes &sizes = list->getSizes();
-    ASSERT_EQ(descriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Duo"}));
+    ASSERT_EQ(sizeDescriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Duo"}));
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(isPackage(sizes[i]), i >= 3);
@@ -200,7 +200,7 @@ TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
     EXPECT_DOUBLE_EQ(combo->getPrice(), 25);
 
     EXPECT_EQ(list->getAvailableSizesList(false).size(), 3u);
-    EXPECT_EQ(descriptionsOf(list->getAvailableSizesList(true)),
+    EXPECT_EQ(sizeDescriptionsOf(list->getAvailableSizesList(true)),
               (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Duo"}));
 
     // A package is written in the print-size form, without its lab id and contents.
@@ -239,7 +239,7 @@ TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
     const std::shared_ptr<PriceList> read = PriceList::getPriceList(lab, made->getListID());
     ASSERT_NE(read, nullptr);
     const PriceList::Sizes &sizes = read->getSizes();
-    ASSERT_EQ(descriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Trio"}));
+    ASSERT_EQ(sizeDescriptionsOf(sizes), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo", "Trio"}));
     // The entry keeps the list's price and visibility and stays a package with the project's
     // contents.
     ASSERT_TRUE(isPackage(sizes[3]));
@@ -249,19 +249,19 @@ TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
     EXPECT_EQ(static_cast<const Package &>(*sizes[3]).getSize(), 3);
     // A package new to the list is the project's own.
     EXPECT_EQ(sizes[4], trio);
-    EXPECT_EQ(descriptionsOf(read->getAvailableSizesList(true)),
+    EXPECT_EQ(sizeDescriptionsOf(read->getAvailableSizesList(true)),
               (QStringList{"4x6 Glossy", "5x7", "8x10", "Trio"}));
 
     // Without a current project no package survives a read.
     AppState::setProject(nullptr);
     PriceList::reloadPriceLists(lab);
-    EXPECT_EQ(descriptionsOf(PriceList::getPriceList(lab, made->getListID())->getSizes()),
+    EXPECT_EQ(sizeDescriptionsOf(PriceList::getPriceList(lab, made->getListID())->getSizes()),
               (QStringList{"4x6 Glossy", "5x7", "8x10"}));
 }
 
 TEST_F(PriceListTest, ListOfAnotherLabIsRefusedAndSkipped)
 {
-    const std::shared_ptr<OrvelLab> other = labOf("8", "Eight", print("s46", "4.0", "6.0", "4x6"));
+    const std::shared_ptr<OrvelLab> other = listLab("8", "Eight", printOf("s46", "4.0", "6.0", "4x6"));
     const auto foreign
         = PriceList::createPriceList(sizesOf(*other), other, nullptr, QStringLiteral("Theirs"));
     const auto own = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Ours"));
@@ -274,7 +274,7 @@ TEST_F(PriceListTest, ListOfAnotherLabIsRefusedAndSkipped)
     EXPECT_EQ(refused.errorMessage(),
               QStringLiteral("Error: This price list was created for a different labs catalog"));
 
-    const std::shared_ptr<OrvelLab> fresh = labOf("7", "Seven & Sons", print("s46", "4.0", "6.0", "4x6"));
+    const std::shared_ptr<OrvelLab> fresh = listLab("7", "Seven & Sons", printOf("s46", "4.0", "6.0", "4x6"));
     EXPECT_EQ(PriceList::getPriceList(fresh, foreign->getListID()), nullptr);
     ASSERT_NE(PriceList::getPriceList(fresh, own->getListID()), nullptr);
     EXPECT_EQ(PriceList::getPriceList(fresh), PriceList::getPriceList(fresh, own->getListID()));

@@ -24,13 +24,13 @@ TEST(ProductGroupTest, GroupWithoutExclusivesIsExclusiveToNothingAndLeavesTheFla
     EXPECT_EQ(ProductGroup::areThereOneOrMoreProductExclusivities(), before);
 }
 
-const char *const ExclusiveChildVariable = "ORVELLA_TEST_PRODUCT_GROUP_CHILD";
+const char *const ProductGroupChildVariable = "ORVELLA_TEST_PRODUCT_GROUP_CHILD";
 
 // Runs only as the child process of the test below, since the flag it turns on stays on for the
 // rest of the process and changes how every later catalogue reads its groups.
 TEST(ProductGroupExclusiveChild, GroupWithExclusivesTurnsTheFlagOn)
 {
-    if (qEnvironmentVariableIsEmpty(ExclusiveChildVariable))
+    if (qEnvironmentVariableIsEmpty(ProductGroupChildVariable))
         GTEST_SKIP() << "the child of GroupWithExclusivesTurnsTheFlagOnInAProcessOfItsOwn";
     EXPECT_FALSE(ProductGroup::areThereOneOrMoreProductExclusivities());
     pugi::xml_document document;
@@ -47,7 +47,7 @@ TEST(ProductGroupExclusiveChild, GroupWithExclusivesTurnsTheFlagOn)
 TEST(ProductGroupTest, GroupWithExclusivesTurnsTheFlagOnInAProcessOfItsOwn)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(ExclusiveChildVariable, "1");
+    environment.insert(ProductGroupChildVariable, "1");
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);

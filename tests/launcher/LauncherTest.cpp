@@ -23,7 +23,7 @@
 namespace orvella {
 namespace {
 
-const QString kStars(46, QLatin1Char('*'));
+const QString kLauncherStars(46, QLatin1Char('*'));
 const QString kShownLine = QStringLiteral("Ov Photaria 5.7: the main window is shown");
 
 class LauncherTest : public test::TempHomeTest
@@ -130,7 +130,7 @@ TEST_F(LauncherTest, AStartWritesTheLogHeaderAndThenEverythingThatIsPrinted)
     const QStringList lines = text.split(QLatin1Char('\n'));
     ASSERT_GE(lines.size(), 13);
     const std::vector<QString> patterns = {
-        QRegularExpression::escape(kStars),
+        QRegularExpression::escape(kLauncherStars),
         QStringLiteral("Orvella Software: Ov Photaria"),
         QStringLiteral("Version: 5\\.7"),
         QStringLiteral("Runtime Version: \\S.*"),
@@ -140,7 +140,7 @@ TEST_F(LauncherTest, AStartWritesTheLogHeaderAndThenEverythingThatIsPrinted)
         QStringLiteral("Total Memory: [1-9]\\d*"),
         QStringLiteral("Processor: \\S.*"),
         QStringLiteral("[A-Z][a-z]{2} [A-Z][a-z]{2} \\d\\d \\d\\d:\\d\\d:\\d\\d \\S+ \\d{4}"),
-        QRegularExpression::escape(kStars),
+        QRegularExpression::escape(kLauncherStars),
         QString(""),
     };
     for (size_t i = 0; i < patterns.size(); ++i) {

@@ -46,7 +46,7 @@ QStringList sizeNamesOf(const DisplayableService &service)
     return names;
 }
 
-QStringList idsOf(const std::vector<std::shared_ptr<DisplayableService>> &services)
+QStringList displayableIdsOf(const std::vector<std::shared_ptr<DisplayableService>> &services)
 {
     QStringList ids;
     for (const std::shared_ptr<DisplayableService> &service : services)
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(DisplayableOrderServicesTest, EveryOrderServiceGetsTheSizesItDoesNotExclude)
 {
-    EXPECT_EQ(idsOf(services), (QStringList{"40", "41", "42", "43"}));
+    EXPECT_EQ(displayableIdsOf(services), (QStringList{"40", "41", "42", "43"}));
     EXPECT_EQ(services[1]->getDescription(), QStringLiteral("Service 41"));
     EXPECT_EQ(services[1]->toString(), QStringLiteral("Service 41"));
     EXPECT_EQ(services[1]->getService(), lab->getLabOrderServicesList()[1]);
@@ -94,7 +94,7 @@ TEST_F(DisplayableOrderServicesTest, EveryOrderServiceGetsTheSizesItDoesNotExclu
         {3, {"8x10"}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(idsOf({services[c.index]}).join(',').toStdString());
+        SCOPED_TRACE(displayableIdsOf({services[c.index]}).join(',').toStdString());
         EXPECT_EQ(sizeNamesOf(*services[c.index]), c.sizes);
         EXPECT_FALSE(services[c.index]->isSelected());
         EXPECT_TRUE(services[c.index]->getAllSelectedSizes().empty());
@@ -110,10 +110,10 @@ TEST_F(DisplayableOrderServicesTest, EveryOrderServiceGetsTheSizesItDoesNotExclu
 
 TEST_F(DisplayableOrderServicesTest, ExclusionsLinkServicesAndTheirSharedSizesOneWay)
 {
-    EXPECT_EQ(idsOf(services[0]->getMutuallyExclusive()), (QStringList{"41"}));
+    EXPECT_EQ(displayableIdsOf(services[0]->getMutuallyExclusive()), (QStringList{"41"}));
     EXPECT_TRUE(services[1]->getMutuallyExclusive().empty());
-    EXPECT_EQ(idsOf(services[2]->getMutuallyExclusive()), (QStringList{"43"}));
-    EXPECT_EQ(idsOf(services[3]->getMutuallyExclusive()), (QStringList{"42"}));
+    EXPECT_EQ(displayableIdsOf(services[2]->getMutuallyExclusive()), (QStringList{"43"}));
+    EXPECT_EQ(displayableIdsOf(services[3]->getMutuallyExclusive()), (QStringList{"42"}));
 
     // 40's 4x6 and 5x7 are linked with 41's; its 8x10 has no partner, 41 lacking that size.
     for (const std::shared_ptr<DisplayableServiceSize> &size : services[0]->getAllDisplayableServiceSizes()) {

@@ -21,7 +21,7 @@
 namespace orvella {
 namespace {
 
-const char *const SaveLoopVariable = "ORVELLA_TEST_PROJECT_SAVE_LOOP";
+const char *const ProjectSaveLoopVariable = "ORVELLA_TEST_PROJECT_SAVE_LOOP";
 
 QString nameAt(const QDateTime &time)
 {
@@ -207,7 +207,7 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesOnlyTheRecordsWhoseStateChanged)
 // Runs only as the child process of the test below: saves the project in a loop until killed.
 TEST(ImageProjectSaveLoop, SavesUntilKilled)
 {
-    const QString folder = qEnvironmentVariable(SaveLoopVariable);
+    const QString folder = qEnvironmentVariable(ProjectSaveLoopVariable);
     if (folder.isEmpty())
         GTEST_SKIP() << "the child of AProcessKilledWhileSavingLeavesWhatThePreviousSaveWrote";
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
@@ -241,7 +241,7 @@ TEST_F(ImageProjectSaveTest, AProcessKilledWhileSavingLeavesWhatThePreviousSaveW
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", homePath());
-    environment.insert(SaveLoopVariable, folder);
+    environment.insert(ProjectSaveLoopVariable, folder);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         const QDateTime modified = QFileInfo(projectFile).lastModified();

@@ -35,7 +35,7 @@ const QString Registry = QStringLiteral("Orvella/Projects/ProjectNameFiles/");
 const QString Folder = QStringLiteral("03142024301205");
 
 // Tells the test thread each result as it comes from the search thread.
-class RecordingListener : public History::RemoteProjectListener
+class RemoteProjectRecorder : public History::RemoteProjectListener
 {
 public:
     void fireSearchResult(const Host &host, int result) override
@@ -303,7 +303,7 @@ TEST_F(OrvellaHistoryTest, TheRemoteSearchStartsWithTheFirstListenerAndTellsEach
     // No listener yet: nothing searched.
     EXPECT_EQ(history.getProjectIDEntriesMap().keys(), QStringList{Folder});
 
-    RecordingListener listener;
+    RemoteProjectRecorder listener;
     history.addRemoteListener(&listener);
     const std::vector<std::pair<std::string, int>> expected = {{"studio2", History::ProjectsFound},
                                                                {"studio3", History::NothingTaken},
@@ -322,7 +322,7 @@ TEST_F(OrvellaHistoryTest, TheRemoteSearchStartsWithTheFirstListenerAndTellsEach
     EXPECT_EQ(history.getProjectNames(), (QStringList{"Local", "Remote"}));
 
     // A history without remote search never searches.
-    RecordingListener unused;
+    RemoteProjectRecorder unused;
     History localOnly({QStringLiteral("42")}, false);
     localOnly.addRemoteListener(&unused);
     EXPECT_EQ(localOnly.getProjectIDEntriesMap().keys(), QStringList{Folder});
@@ -346,14 +346,14 @@ TEST_F(OrvellaHistoryTest, DroppingTheHistoryEndsTheSearchThread)
     waiting.reset();
     EXPECT_EQ(threadCount(), before);
 
-    RecordingListener listener;
+    RemoteProjectRecorder listener;
     auto history = std::make_unique<History>(QStringList{"42"}, true);
     history->addRemoteListener(&listener);
     history.reset();
     EXPECT_EQ(threadCount(), before);
 
     // A rebuild stops the running search and searches again, in full, for the same listener.
-    RecordingListener again;
+    RemoteProjectRecorder again;
     History rebuilt(QStringList{"42"}, true);
     rebuilt.addRemoteListener(&again);
     rebuilt.buildProjectList(QStringList{"42"});

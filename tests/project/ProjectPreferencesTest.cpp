@@ -32,7 +32,7 @@ const std::string Elements = "(elements)";
 
 // The element children of the node in order, each with its text: Empty for an element without
 // text, Elements for one that holds elements.
-Children childrenOf(const pugi::xml_node &node)
+Children elementChildrenOf(const pugi::xml_node &node)
 {
     Children children;
     for (const pugi::xml_node &child : node.children()) {
@@ -113,7 +113,7 @@ TEST_F(ProjectPreferencesTest, WithoutAFileEveryValueIsItsDefaultAndSavingWrites
         {"price-list-id", Empty},
         {"job-type", Empty},
     };
-    EXPECT_EQ(childrenOf(document->document_element()), expected);
+    EXPECT_EQ(elementChildrenOf(document->document_element()), expected);
 }
 
 TEST_F(ProjectPreferencesTest, SavedValuesAndReviewsReadBackInTheFileOrder)
@@ -143,15 +143,15 @@ TEST_F(ProjectPreferencesTest, SavedValuesAndReviewsReadBackInTheFileOrder)
         {"job-type", "Wedding"},
         {"online-album-reviews", Elements},
     };
-    EXPECT_EQ(childrenOf(root), expected);
-    const Children reviews = childrenOf(root.child("online-album-reviews"));
+    EXPECT_EQ(elementChildrenOf(root), expected);
+    const Children reviews = elementChildrenOf(root.child("online-album-reviews"));
     EXPECT_EQ(reviews, (Children{{"album-review", Elements}, {"album-review", Empty}}));
     const pugi::xml_node first = root.child("online-album-reviews").child("album-review");
-    EXPECT_EQ(childrenOf(first),
+    EXPECT_EQ(elementChildrenOf(first),
               (Children{{"local-album-name", "Smith album"},
                         {"remote-album-id", "9001"},
                         {"album-type", "flush"}}));
-    EXPECT_TRUE(childrenOf(first.next_sibling("album-review")).empty());
+    EXPECT_TRUE(elementChildrenOf(first.next_sibling("album-review")).empty());
 
     const ProjectPreferences reread(m_project.get());
     EXPECT_EQ(reread.getCompositeSequence(), "4");
@@ -197,8 +197,8 @@ TEST_F(ProjectPreferencesTest, ReadsTheFileByTheSingleElementRule)
     ASSERT_TRUE(prefs.savePreferences());
     const auto document = savedDocument();
     const pugi::xml_node written = document->document_element().child("online-album-reviews");
-    EXPECT_EQ(childrenOf(written).size(), 2u);
-    EXPECT_TRUE(childrenOf(written.child("album-review").next_sibling("album-review")).empty());
+    EXPECT_EQ(elementChildrenOf(written).size(), 2u);
+    EXPECT_TRUE(elementChildrenOf(written.child("album-review").next_sibling("album-review")).empty());
     EXPECT_EQ(XmlUtils::getNodeValue(document->document_element(), QStringLiteral("price-list-id")),
               QString());
 }
@@ -224,7 +224,7 @@ TEST_F(ProjectPreferencesTest, AnUnparsableFileGivesDefaultsAndIsReplacedOnSave)
     EXPECT_EQ(prefs.getJobType(), "");
 
     ASSERT_TRUE(prefs.savePreferences());
-    EXPECT_EQ(childrenOf(savedDocument()->document_element()).size(), 7u);
+    EXPECT_EQ(elementChildrenOf(savedDocument()->document_element()).size(), 7u);
 }
 
 TEST_F(ProjectPreferencesTest, AFailedWriteIsReportedAndKeepsTheValues)

@@ -20,7 +20,7 @@
 namespace orvella {
 namespace {
 
-const QString kStars(46, QLatin1Char('*'));
+const QString kErrorLogStars(46, QLatin1Char('*'));
 
 class ErrorLogTest : public test::TempHomeTest
 {
@@ -56,7 +56,7 @@ TEST_F(ErrorLogTest, TheHeaderNamesProgramRuntimeMachineAndTimeInOrder)
     const QStringList lines = ErrorLog::header(start).split(QLatin1Char('\n'));
 
     ASSERT_EQ(lines.size(), 13) << ErrorLog::header(start).toStdString();
-    EXPECT_EQ(lines[0], kStars);
+    EXPECT_EQ(lines[0], kErrorLogStars);
     EXPECT_EQ(lines[1], "Orvella Software: Ov Photaria");
     EXPECT_EQ(lines[2], "Version: 5.7");
     EXPECT_EQ(lines[3], "Runtime Version: " + SystemPreferences::getRuntimeVersion());
@@ -73,7 +73,7 @@ TEST_F(ErrorLogTest, TheHeaderNamesProgramRuntimeMachineAndTimeInOrder)
     EXPECT_EQ(lines[8], "Processor: " + SystemPreferences::getProcessor());
     EXPECT_TRUE(lines[9].startsWith("Tue Mar 05 14:03:07 ")) << lines[9].toStdString();
     EXPECT_TRUE(lines[9].endsWith(" 2024")) << lines[9].toStdString();
-    EXPECT_EQ(lines[10], kStars);
+    EXPECT_EQ(lines[10], kErrorLogStars);
     EXPECT_EQ(lines[11], "");
     EXPECT_EQ(lines[12], "") << "the header ends with its empty line";
 }
@@ -98,9 +98,9 @@ TEST_F(ErrorLogTest, ANewLogIsNamedByTheMillisecondsAndStartsWithTheHeader)
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromLocal8Bit(read.readAll()).split(QLatin1Char('\n'));
     ASSERT_EQ(lines.size(), 13);
-    EXPECT_EQ(lines[0], kStars);
+    EXPECT_EQ(lines[0], kErrorLogStars);
     EXPECT_EQ(lines[1], "Orvella Software: Ov Photaria");
-    EXPECT_EQ(lines[10], kStars);
+    EXPECT_EQ(lines[10], kErrorLogStars);
 }
 
 TEST_F(ErrorLogTest, ALogFolderThatCannotBeMadeIsAFailure)

@@ -8,7 +8,7 @@
 namespace orvella {
 namespace {
 
-class RecordingListener : public FrameMinimizedNotifier
+class MinimizedRecorder : public FrameMinimizedNotifier
 {
 public:
     void frameIsMinimized(bool minimized) override { told.push_back(minimized); }
@@ -22,8 +22,8 @@ class ImageMainMinimizedTest : public test::TempHomeTest
 TEST_F(ImageMainMinimizedTest, ListenersHearMinimiseAndRestoreUntilRemoved)
 {
     ImageMain window;
-    RecordingListener kept;
-    RecordingListener removed;
+    MinimizedRecorder kept;
+    MinimizedRecorder removed;
     window.addMinimizedListener(&kept);
     window.addMinimizedListener(&kept);
     window.addMinimizedListener(&removed);

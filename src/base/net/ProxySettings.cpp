@@ -6,7 +6,7 @@ namespace orvella {
 
 namespace {
 
-std::mutex currentMutex;
+std::mutex proxyMutex;
 
 ProxySettings &currentSettings()
 {
@@ -28,13 +28,13 @@ ProxySettings::ProxySettings(const QString &host,
 
 ProxySettings ProxySettings::current()
 {
-    std::lock_guard lock(currentMutex);
+    std::lock_guard lock(proxyMutex);
     return currentSettings();
 }
 
 void ProxySettings::setCurrent(const ProxySettings &settings)
 {
-    std::lock_guard lock(currentMutex);
+    std::lock_guard lock(proxyMutex);
     currentSettings() = settings;
 }
 

@@ -14,8 +14,6 @@ namespace orvella {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 void initialiseCurlOnce()
 {
     static std::once_flag once;
@@ -99,11 +97,13 @@ URLConnector::MyUrlParm::MyUrlParm(const QString &name, const QString &value, bo
 
 URLConnector::Timeouts URLConnector::Timeouts::shortReply()
 {
+    using namespace std::chrono_literals;
     return {15s, 60s, 0ms};
 }
 
 URLConnector::Timeouts URLConnector::Timeouts::transfer()
 {
+    using namespace std::chrono_literals;
     return {15s, 0ms, 60s};
 }
 
@@ -284,7 +284,7 @@ IoStatus URLConnector::connect()
 
     curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(m_timeouts.connect));
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, milliseconds(m_timeouts.total));
-    if (m_timeouts.stall > 0ms) {
+    if (m_timeouts.stall > std::chrono::milliseconds(0)) {
         curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(handle,
                          CURLOPT_LOW_SPEED_TIME,

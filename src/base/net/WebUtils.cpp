@@ -18,7 +18,7 @@ constexpr qint64 kKilobyte = 1024;
 constexpr qint64 kMegabyte = 1048576;
 constexpr qsizetype kCopyPiece = 4096;
 
-const QString kSeparator = QStringLiteral("|*|");
+const QString kParameterSeparator = QStringLiteral("|*|");
 const QString kServiceFailure = QStringLiteral(" THERE WAS AN ERROR TRYING TO CLOSE THE INPUT STREAM AFTER "
                                                "NOTIFYING TARROWS THAT THE UPLOAD WAS COMPLETE ");
 
@@ -48,7 +48,7 @@ QString serviceAddress(const QString &base, const QString &function, const QStri
 {
     QString address = base + QLatin1String("function=") + function;
     if (!parameters.isEmpty())
-        address += QLatin1String("&parameters=") + parameters.join(kSeparator);
+        address += QLatin1String("&parameters=") + parameters.join(kParameterSeparator);
     return address;
 }
 

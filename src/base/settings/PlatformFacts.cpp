@@ -10,7 +10,7 @@ namespace orvella {
 
 namespace {
 
-std::mutex currentMutex;
+std::mutex factsMutex;
 
 std::optional<PlatformFacts> &currentFacts()
 {
@@ -34,7 +34,7 @@ PlatformFacts::PlatformFacts(const QString &userHome,
 
 PlatformFacts PlatformFacts::current()
 {
-    std::lock_guard lock(currentMutex);
+    std::lock_guard lock(factsMutex);
     if (!currentFacts())
         currentFacts() = fromSystem();
     return *currentFacts();
@@ -42,7 +42,7 @@ PlatformFacts PlatformFacts::current()
 
 void PlatformFacts::recompute()
 {
-    std::lock_guard lock(currentMutex);
+    std::lock_guard lock(factsMutex);
     currentFacts() = fromSystem();
 }
 

@@ -24,7 +24,7 @@ namespace orvella {
 
 namespace {
 
-namespace Key {
+namespace ProjectionKey {
 const QString InstallPath = QStringLiteral("install-path");
 const QString PriceList = QStringLiteral("price-list");
 const QString IsLabSet = QStringLiteral("is-lab-set");
@@ -35,12 +35,12 @@ const QString ResWidth = QStringLiteral("res-width");
 const QString ResHeight = QStringLiteral("res-height");
 const QString SlideShowFitImage = QStringLiteral("slide-show-fit-image");
 const QString SlideShowFade = QStringLiteral("slide-show-fade");
-} // namespace Key
+} // namespace ProjectionKey
 
 const QString FileName = QStringLiteral("ProjectionSalesPreferences.xml");
 const QString DefaultFade = QStringLiteral("fade-background");
 
-struct Store
+struct ProjectionStore
 {
     std::mutex mutex;
     bool loaded = false;
@@ -48,63 +48,69 @@ struct Store
     QMap<int, QString> displays; // display id to device key; a null key when the file gave none
 };
 
-Store &store()
+ProjectionStore &projectionStore()
 {
-    static Store instance;
+    static ProjectionStore instance;
     return instance;
 }
 
 // Readers of the table; empty text reads as absent. The caller holds the lock.
 
-QString textOf(const Store &s, const QString &key)
+QString storedText(const ProjectionStore &s, const QString &key)
 {
     const QString text = s.values.value(key);
     return text.isEmpty() ? QString() : text;
 }
 
-bool booleanOf(const Store &s, const QString &key, bool fallback)
+bool booleanOf(const ProjectionStore &s, const QString &key, bool fallback)
 {
-    const QString text = textOf(s, key);
+    const QString text = storedText(s, key);
     if (text.isNull())
         return fallback;
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
-double decimalOf(const Store &s, const QString &key)
+double decimalOf(const ProjectionStore &s, const QString &key)
 {
     bool ok = false;
-    const double value = textOf(s, key).toDouble(&ok);
+    const double value = storedText(s, key).toDouble(&ok);
     return ok ? value : 0.0;
 }
 
-int integerOf(const Store &s, const QString &key)
+int integerOf(const ProjectionStore &s, const QString &key)
 {
     bool ok = false;
-    const int value = textOf(s, key).toInt(&ok, 10);
+    const int value = storedText(s, key).toInt(&ok, 10);
     return ok ? value : 0;
 }
 
-QString fadeOf(const Store &s)
+QString fadeOf(const ProjectionStore &s)
 {
-    const QString fade = textOf(s, Key::SlideShowFade);
+    const QString fade = storedText(s, ProjectionKey::SlideShowFade);
     return fade.isNull() ? DefaultFade : fade;
 }
 
-std::unique_ptr<pugi::xml_document> documentOf(const Store &s)
+std::unique_ptr<pugi::xml_document> documentOf(const ProjectionStore &s)
 {
     auto document = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = document->append_child("Projection-Preference");
-    XmlUtils::createNode(root, Key::InstallPath, textOf(s, Key::InstallPath));
-    XmlUtils::createNode(root, Key::PriceList, textOf(s, Key::PriceList));
-    XmlUtils::createNode(root, Key::IsLabSet, booleanText(booleanOf(s, Key::IsLabSet, false)));
-    XmlUtils::createNode(root, Key::NewProjectLab, textOf(s, Key::NewProjectLab));
-    XmlUtils::createNode(root, Key::AreaWidth, DoubleFormat::toText(decimalOf(s, Key::AreaWidth)));
-    XmlUtils::createNode(root, Key::AreaHeight, DoubleFormat::toText(decimalOf(s, Key::AreaHeight)));
-    XmlUtils::createNode(root, Key::ResWidth, QString::number(integerOf(s, Key::ResWidth)));
-    XmlUtils::createNode(root, Key::ResHeight, QString::number(integerOf(s, Key::ResHeight)));
+    XmlUtils::createNode(root, ProjectionKey::InstallPath, storedText(s, ProjectionKey::InstallPath));
+    XmlUtils::createNode(root, ProjectionKey::PriceList, storedText(s, ProjectionKey::PriceList));
     XmlUtils::createNode(
-        root, Key::SlideShowFitImage, booleanText(booleanOf(s, Key::SlideShowFitImage, true)));
-    XmlUtils::createNode(root, Key::SlideShowFade, fadeOf(s));
+        root, ProjectionKey::IsLabSet, booleanText(booleanOf(s, ProjectionKey::IsLabSet, false)));
+    XmlUtils::createNode(root, ProjectionKey::NewProjectLab, storedText(s, ProjectionKey::NewProjectLab));
+    XmlUtils::createNode(
+        root, ProjectionKey::AreaWidth, DoubleFormat::toText(decimalOf(s, ProjectionKey::AreaWidth)));
+    XmlUtils::createNode(
+        root, ProjectionKey::AreaHeight, DoubleFormat::toText(decimalOf(s, ProjectionKey::AreaHeight)));
+    XmlUtils::createNode(
+        root, ProjectionKey::ResWidth, QString::number(integerOf(s, ProjectionKey::ResWidth)));
+    XmlUtils::createNode(
+        root, ProjectionKey::ResHeight, QString::number(integerOf(s, ProjectionKey::ResHeight)));
+    XmlUtils::createNode(root,
+                         ProjectionKey::SlideShowFitImage,
+                         booleanText(booleanOf(s, ProjectionKey::SlideShowFitImage, true)));
+    XmlUtils::createNode(root, ProjectionKey::SlideShowFade, fadeOf(s));
     pugi::xml_node screens = root.append_child("display-screens");
     for (auto entry = s.displays.cbegin(); entry != s.displays.cend(); ++entry) {
         pugi::xml_node display = screens.append_child("display");
@@ -114,7 +120,7 @@ std::unique_ptr<pugi::xml_document> documentOf(const Store &s)
     return document;
 }
 
-IoStatus writeFile(const Store &s, const QString &file)
+IoStatus writeFile(const ProjectionStore &s, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     const IoStatus written = XmlDocumentWriter::write(*documentOf(s), file);
@@ -125,7 +131,7 @@ IoStatus writeFile(const Store &s, const QString &file)
 }
 
 // The file, written with the current settings when missing; null when it cannot be written.
-QString existingFile(const Store &s, const QString &file)
+QString existingFile(const ProjectionStore &s, const QString &file)
 {
     if (QFileInfo::exists(file))
         return file;
@@ -164,7 +170,7 @@ pugi::xml_node firstBelow(const pugi::xml_node &node, const char *name)
         [name](const pugi::xml_node &candidate) { return isElementNamed(candidate, name); });
 }
 
-void readDisplays(Store &s, const pugi::xml_document &document)
+void readDisplays(ProjectionStore &s, const pugi::xml_document &document)
 {
     for (const pugi::xml_node &screens : elementsBelow(document, "display-screens")) {
         for (const pugi::xml_node &display : elementsBelow(screens, "display")) {
@@ -178,14 +184,14 @@ void readDisplays(Store &s, const pugi::xml_document &document)
     }
 }
 
-void drop(Store &s)
+void drop(ProjectionStore &s)
 {
     s.loaded = false;
     s.values.clear();
     s.displays.clear();
 }
 
-void load(Store &s, const QString &file)
+void load(ProjectionStore &s, const QString &file)
 {
     if (s.loaded)
         return;
@@ -205,16 +211,16 @@ void load(Store &s, const QString &file)
         return;
     }
     const pugi::xml_document &document = *parsed.value();
-    for (const QString &key : {Key::InstallPath,
-                               Key::AreaWidth,
-                               Key::AreaHeight,
-                               Key::ResWidth,
-                               Key::ResHeight,
-                               Key::PriceList,
-                               Key::IsLabSet,
-                               Key::NewProjectLab,
-                               Key::SlideShowFitImage,
-                               Key::SlideShowFade}) {
+    for (const QString &key : {ProjectionKey::InstallPath,
+                               ProjectionKey::AreaWidth,
+                               ProjectionKey::AreaHeight,
+                               ProjectionKey::ResWidth,
+                               ProjectionKey::ResHeight,
+                               ProjectionKey::PriceList,
+                               ProjectionKey::IsLabSet,
+                               ProjectionKey::NewProjectLab,
+                               ProjectionKey::SlideShowFitImage,
+                               ProjectionKey::SlideShowFade}) {
         const QString value = XmlUtils::getNodeValue(document, key);
         if (!value.isNull())
             s.values.insert(key, value);
@@ -232,17 +238,17 @@ class LoadedStore
 {
 public:
     explicit LoadedStore(const QString &file)
-        : m_store(store())
+        : m_store(projectionStore())
         , m_lock(m_store.mutex)
     {
         load(m_store, file);
     }
 
-    Store &operator*() { return m_store; }
-    Store *operator->() { return &m_store; }
+    ProjectionStore &operator*() { return m_store; }
+    ProjectionStore *operator->() { return &m_store; }
 
 private:
-    Store &m_store;
+    ProjectionStore &m_store;
     std::lock_guard<std::mutex> m_lock;
 };
 
@@ -260,7 +266,7 @@ void ProjectionPreferences::loadPrefs()
 
 void ProjectionPreferences::reloadPrefs()
 {
-    Store &s = store();
+    ProjectionStore &s = projectionStore();
     const std::lock_guard<std::mutex> lock(s.mutex);
     drop(s);
     load(s, settingsFile());
@@ -268,14 +274,14 @@ void ProjectionPreferences::reloadPrefs()
 
 void ProjectionPreferences::resetForTests()
 {
-    Store &s = store();
+    ProjectionStore &s = projectionStore();
     const std::lock_guard<std::mutex> lock(s.mutex);
     drop(s);
 }
 
 QString ProjectionPreferences::getPrefsFile()
 {
-    Store &s = store();
+    ProjectionStore &s = projectionStore();
     const std::lock_guard<std::mutex> lock(s.mutex);
     return existingFile(s, settingsFile());
 }
@@ -302,55 +308,55 @@ bool ProjectionPreferences::isProjectionIntegrated()
 double ProjectionPreferences::getAreaWidth()
 {
     LoadedStore s(settingsFile());
-    return decimalOf(*s, Key::AreaWidth);
+    return decimalOf(*s, ProjectionKey::AreaWidth);
 }
 
 double ProjectionPreferences::getAreaHeight()
 {
     LoadedStore s(settingsFile());
-    return decimalOf(*s, Key::AreaHeight);
+    return decimalOf(*s, ProjectionKey::AreaHeight);
 }
 
 int ProjectionPreferences::getResolutionWidth()
 {
     LoadedStore s(settingsFile());
-    return integerOf(*s, Key::ResWidth);
+    return integerOf(*s, ProjectionKey::ResWidth);
 }
 
 int ProjectionPreferences::getResolutionHeight()
 {
     LoadedStore s(settingsFile());
-    return integerOf(*s, Key::ResHeight);
+    return integerOf(*s, ProjectionKey::ResHeight);
 }
 
 QString ProjectionPreferences::getPriceListFile()
 {
     LoadedStore s(settingsFile());
-    return textOf(*s, Key::PriceList);
+    return storedText(*s, ProjectionKey::PriceList);
 }
 
 QString ProjectionPreferences::getLabFile()
 {
     LoadedStore s(settingsFile());
-    return textOf(*s, Key::NewProjectLab);
+    return storedText(*s, ProjectionKey::NewProjectLab);
 }
 
 QString ProjectionPreferences::getInstallPath()
 {
     LoadedStore s(settingsFile());
-    return textOf(*s, Key::InstallPath);
+    return storedText(*s, ProjectionKey::InstallPath);
 }
 
 bool ProjectionPreferences::isLabSet()
 {
     LoadedStore s(settingsFile());
-    return booleanOf(*s, Key::IsLabSet, false);
+    return booleanOf(*s, ProjectionKey::IsLabSet, false);
 }
 
 bool ProjectionPreferences::getSlideShowFitImage()
 {
     LoadedStore s(settingsFile());
-    return booleanOf(*s, Key::SlideShowFitImage, true);
+    return booleanOf(*s, ProjectionKey::SlideShowFitImage, true);
 }
 
 QString ProjectionPreferences::getSlideShowFade()
@@ -368,29 +374,29 @@ QMap<int, QString> ProjectionPreferences::getDisplayScreens()
 void ProjectionPreferences::setArea(double width, double height)
 {
     LoadedStore s(settingsFile());
-    s->values.insert(Key::AreaWidth, DoubleFormat::toText(width));
-    s->values.insert(Key::AreaHeight, DoubleFormat::toText(height));
+    s->values.insert(ProjectionKey::AreaWidth, DoubleFormat::toText(width));
+    s->values.insert(ProjectionKey::AreaHeight, DoubleFormat::toText(height));
 }
 
 void ProjectionPreferences::setResolution(int width, int height)
 {
     LoadedStore s(settingsFile());
-    s->values.insert(Key::ResWidth, QString::number(width));
-    s->values.insert(Key::ResHeight, QString::number(height));
+    s->values.insert(ProjectionKey::ResWidth, QString::number(width));
+    s->values.insert(ProjectionKey::ResHeight, QString::number(height));
 }
 
 void ProjectionPreferences::setPriceListFile(const QString &file)
 {
     LoadedStore s(settingsFile());
     const QString path = absolutePath(file);
-    s->values.insert(Key::PriceList, path.isNull() ? QStringLiteral("") : path);
+    s->values.insert(ProjectionKey::PriceList, path.isNull() ? QStringLiteral("") : path);
 }
 
 void ProjectionPreferences::setLabFile(const QString &file)
 {
     LoadedStore s(settingsFile());
     const QString path = absolutePath(file);
-    s->values.insert(Key::NewProjectLab, path.isNull() ? QStringLiteral("") : path);
+    s->values.insert(ProjectionKey::NewProjectLab, path.isNull() ? QStringLiteral("") : path);
 }
 
 void ProjectionPreferences::setInstallPath(const QString &folder)
@@ -398,26 +404,26 @@ void ProjectionPreferences::setInstallPath(const QString &folder)
     LoadedStore s(settingsFile());
     const QString path = absolutePath(folder);
     if (!path.isNull())
-        s->values.insert(Key::InstallPath, path);
+        s->values.insert(ProjectionKey::InstallPath, path);
 }
 
 void ProjectionPreferences::setIsLabSet(bool set)
 {
     LoadedStore s(settingsFile());
-    s->values.insert(Key::IsLabSet, booleanText(set));
+    s->values.insert(ProjectionKey::IsLabSet, booleanText(set));
 }
 
 void ProjectionPreferences::setSlideShowFitImage(bool fit)
 {
     LoadedStore s(settingsFile());
-    s->values.insert(Key::SlideShowFitImage, booleanText(fit));
+    s->values.insert(ProjectionKey::SlideShowFitImage, booleanText(fit));
 }
 
 void ProjectionPreferences::setSlideShowFade(const QString &transition)
 {
     LoadedStore s(settingsFile());
     if (!transition.isNull())
-        s->values.insert(Key::SlideShowFade, transition);
+        s->values.insert(ProjectionKey::SlideShowFade, transition);
 }
 
 void ProjectionPreferences::setDisplay(const QScreen *screen, int displayId)

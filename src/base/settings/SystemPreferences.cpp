@@ -47,7 +47,7 @@ struct Table
 
 // Lock order: saveMutex, loadMutex, credentialMutex, tableMutex. tableMutex is only ever held
 // for one operation on the table, never while calling out.
-struct Store
+struct SettingsStore
 {
     // Held while a save builds and writes the document, so saves never interleave.
     std::mutex saveMutex;
@@ -64,13 +64,13 @@ struct Store
     std::optional<QString> refusedPassword;
 };
 
-Store &store()
+SettingsStore &settingsStore()
 {
-    static Store instance;
+    static SettingsStore instance;
     return instance;
 }
 
-std::shared_ptr<CredentialStore> credentialsLocked(Store &s)
+std::shared_ptr<CredentialStore> credentialsLocked(SettingsStore &s)
 {
     if (!s.credentials)
         s.credentials = std::make_shared<KeychainCredentialStore>(kCredentialService);
@@ -79,7 +79,7 @@ std::shared_ptr<CredentialStore> credentialsLocked(Store &s)
 
 std::optional<QString> lookUpProxyPassword()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard lock(s.credentialMutex);
     const std::optional<QString> found = credentialsLocked(s)->readPassword(kProxyPasswordKey);
     s.heldPassword = found.value_or(QString(""));
@@ -90,7 +90,7 @@ std::optional<QString> lookUpProxyPassword()
 // password removes the entry.
 void keepProxyPassword(const QString &password)
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard lock(s.credentialMutex);
     // Without a password and without knowing what the store holds, there is nothing to protect;
     // asking would only wake a locked keyring.
@@ -211,7 +211,7 @@ bool loadTable(const QStringList &scalarKeys)
                 table.scalars.insert(kProxyPasswordKey, *password);
         }
     }
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard lock(s.tableMutex);
     s.table = std::move(table);
     return document.ok();
@@ -220,7 +220,7 @@ bool loadTable(const QStringList &scalarKeys)
 // The table, loaded first, under its lock.
 std::unique_lock<std::mutex> lockedTable()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     for (;;) {
         std::unique_lock lock(s.tableMutex);
         if (s.table)
@@ -234,7 +234,7 @@ std::unique_lock<std::mutex> lockedTable()
 
 void SystemPreferences::loadPrefs()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     {
         std::lock_guard lock(s.tableMutex);
         if (s.table)
@@ -252,7 +252,7 @@ void SystemPreferences::loadPrefs()
 
 void SystemPreferences::reloadPrefs()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard loading(s.loadMutex);
     {
         std::lock_guard lock(s.tableMutex);
@@ -264,7 +264,7 @@ void SystemPreferences::reloadPrefs()
 
 void SystemPreferences::saveSystemPreferences()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard saving(s.saveMutex);
     const std::unique_ptr<pugi::xml_document> document = toXml();
     const QString folder = FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH());
@@ -349,19 +349,19 @@ void SystemPreferences::removePreference(const QString &key)
 QList<RemoteHost> SystemPreferences::getRemoteHosts()
 {
     const std::unique_lock lock = lockedTable();
-    return store().table->remoteHosts;
+    return settingsStore().table->remoteHosts;
 }
 
 void SystemPreferences::addRemoteHost(const RemoteHost &host)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->remoteHosts.append(host);
+    settingsStore().table->remoteHosts.append(host);
 }
 
 void SystemPreferences::removeRemoteHost(const RemoteHost &host)
 {
     const std::unique_lock lock = lockedTable();
-    QList<RemoteHost> &hosts = store().table->remoteHosts;
+    QList<RemoteHost> &hosts = settingsStore().table->remoteHosts;
     const qsizetype at = hosts.indexOf(host);
     if (at >= 0)
         hosts.removeAt(at);
@@ -370,48 +370,48 @@ void SystemPreferences::removeRemoteHost(const RemoteHost &host)
 QStringList SystemPreferences::getMusicFiles()
 {
     const std::unique_lock lock = lockedTable();
-    return store().table->musicFiles;
+    return settingsStore().table->musicFiles;
 }
 
 void SystemPreferences::addMusicFile(const QString &file)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->musicFiles.append(file);
+    settingsStore().table->musicFiles.append(file);
 }
 
 void SystemPreferences::removeMusicFile(const QString &file)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->musicFiles.removeOne(file);
+    settingsStore().table->musicFiles.removeOne(file);
 }
 
 QStringList SystemPreferences::getDefaultGroupNames()
 {
     const std::unique_lock lock = lockedTable();
-    return store().table->groupNames;
+    return settingsStore().table->groupNames;
 }
 
 void SystemPreferences::setDefaultGroupNames(const QStringList &names)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->groupNames = names;
+    settingsStore().table->groupNames = names;
 }
 
 void SystemPreferences::addDefaultGroupName(const QString &name)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->groupNames.append(name);
+    settingsStore().table->groupNames.append(name);
 }
 
 void SystemPreferences::removeDefaultGroupName(const QString &name)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->groupNames.removeOne(name);
+    settingsStore().table->groupNames.removeOne(name);
 }
 
 void SystemPreferences::setCredentialStore(std::shared_ptr<CredentialStore> credentials)
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard lock(s.credentialMutex);
     s.credentials = std::move(credentials);
     s.heldPassword.reset();
@@ -420,14 +420,14 @@ void SystemPreferences::setCredentialStore(std::shared_ptr<CredentialStore> cred
 
 std::shared_ptr<CredentialStore> SystemPreferences::getCredentialStore()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     std::lock_guard lock(s.credentialMutex);
     return credentialsLocked(s);
 }
 
 void SystemPreferences::resetForTests()
 {
-    Store &s = store();
+    SettingsStore &s = settingsStore();
     {
         std::lock_guard saving(s.saveMutex);
         std::lock_guard loading(s.loadMutex);
@@ -447,8 +447,8 @@ void SystemPreferences::resetForTests()
 QString SystemPreferences::getText(const QString &key, const QString &fallback)
 {
     const std::unique_lock lock = lockedTable();
-    const auto found = store().table->scalars.constFind(key);
-    return found == store().table->scalars.cend() ? fallback : *found;
+    const auto found = settingsStore().table->scalars.constFind(key);
+    return found == settingsStore().table->scalars.cend() ? fallback : *found;
 }
 
 bool SystemPreferences::getBoolean(const QString &key, bool fallback)
@@ -483,22 +483,22 @@ double SystemPreferences::getDecimal(const QString &key, double fallback)
 bool SystemPreferences::hasKey(const QString &key)
 {
     const std::unique_lock lock = lockedTable();
-    return store().table->scalars.contains(key);
+    return settingsStore().table->scalars.contains(key);
 }
 
 void SystemPreferences::putText(const QString &key, const QString &text)
 {
     const std::unique_lock lock = lockedTable();
     if (text.isNull())
-        store().table->scalars.remove(key);
+        settingsStore().table->scalars.remove(key);
     else
-        store().table->scalars.insert(key, text);
+        settingsStore().table->scalars.insert(key, text);
 }
 
 void SystemPreferences::removeKey(const QString &key)
 {
     const std::unique_lock lock = lockedTable();
-    store().table->scalars.remove(key);
+    settingsStore().table->scalars.remove(key);
 }
 
 } // namespace orvella

@@ -20,7 +20,7 @@ namespace orvella {
 
 namespace {
 
-int sign(int value)
+int orderSign(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -72,7 +72,7 @@ int ImageGroup::CompareImages::compare(const ImageData *a, const ImageData *b) c
         return 0;
     int result = 0;
     if (m_sortKey == 0) {
-        result = sign(compareNaturalNames(a->toString(), b->toString()));
+        result = orderSign(compareNaturalNames(a->toString(), b->toString()));
     } else {
         const QStringList &keys = ImageData::EXIF_SORT_KEYS();
         if (m_sortKey < 1 || m_sortKey > keys.size())
@@ -82,7 +82,7 @@ int ImageGroup::CompareImages::compare(const ImageData *a, const ImageData *b) c
         const auto second = b->getExifData().constFind(key);
         if (first == a->getExifData().constEnd() || second == b->getExifData().constEnd())
             return 0;
-        result = sign(first.value().compare(second.value()));
+        result = orderSign(first.value().compare(second.value()));
     }
     return m_direction == 1 ? -result : result;
 }
@@ -145,7 +145,7 @@ int ImageGroup::compareTo(const ImageGroup *other) const
         return 1;
     if (other == this)
         return 0;
-    return sign(getGroupName().compare(other->getGroupName()));
+    return orderSign(getGroupName().compare(other->getGroupName()));
 }
 
 QString ImageGroup::getGroupName() const

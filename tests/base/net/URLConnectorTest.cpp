@@ -12,8 +12,6 @@
 
 namespace orvella {
 namespace {
-
-using namespace std::chrono_literals;
 using test::FakeWebServer;
 
 class URLConnectorTest : public test::TempHomeTest
@@ -206,7 +204,7 @@ TEST_F(URLConnectorTest, ARequestThatIsNeverAnsweredEndsAtItsTimeOut)
     server.setSilent("/hang");
     URLConnector connector;
     connector.setUrl(server.url("/hang"));
-    connector.setTimeouts({1s, 1s, 0ms});
+    connector.setTimeouts({std::chrono::seconds(1), std::chrono::seconds(1), std::chrono::milliseconds(0)});
     QElapsedTimer clock;
     clock.start();
 

@@ -27,8 +27,8 @@ namespace {
 // The child tests below run only when the parent test starts the test program again with this
 // variable, so that the keyring library meets a fresh process with the bus the parent chose.
 const char *const ChildVariable = "ORVELLA_TEST_KEYCHAIN_CHILD";
-const QString Service = QStringLiteral("Photaria keychain test");
-const QString Key = QStringLiteral("probe");
+const QString KeyringService = QStringLiteral("Photaria keychain test");
+const QString ProbeKey = QStringLiteral("probe");
 
 struct Calls
 {
@@ -40,9 +40,9 @@ struct Calls
 Calls callAll(KeychainCredentialStore &store)
 {
     Calls calls;
-    calls.read = store.readPassword(Key);
-    calls.written = store.writePassword(Key, "secret");
-    calls.deleted = store.deletePassword(Key);
+    calls.read = store.readPassword(ProbeKey);
+    calls.written = store.writePassword(ProbeKey, "secret");
+    calls.deleted = store.deletePassword(ProbeKey);
     return calls;
 }
 
@@ -83,7 +83,7 @@ TEST(KeychainCredentialStoreChild, AnswersWithoutAKeyring)
 {
     if (qgetenv(ChildVariable) != "no-keyring")
         GTEST_SKIP() << "runs as the child of KeychainCredentialStoreTest";
-    KeychainCredentialStore store(Service, std::chrono::seconds(20));
+    KeychainCredentialStore store(KeyringService, std::chrono::seconds(20));
     callFromEveryKindOfThread(store);
 }
 
@@ -91,7 +91,7 @@ TEST(KeychainCredentialStoreChild, GivesUpOnAKeyringThatNeverAnswers)
 {
     if (qgetenv(ChildVariable) != "silent-keyring")
         GTEST_SKIP() << "runs as the child of KeychainCredentialStoreTest";
-    KeychainCredentialStore store(Service, std::chrono::milliseconds(300));
+    KeychainCredentialStore store(KeyringService, std::chrono::milliseconds(300));
     callFromEveryKindOfThread(store);
     // Tells the parent that the bus may go now, so that the keyring library lets go of it.
     std::cout << "calls done" << std::endl;

@@ -24,13 +24,13 @@ using PP = ProjectionPreferences;
 
 const char *const SettingsFile = "Orvella/System Preferences/ProjectionSalesPreferences.xml";
 
-QString text(bool value)
+QString flagText(bool value)
 {
     return value ? "true" : "false";
 }
 
 // The children of the file's root in order, with their texts (null for an empty element).
-std::vector<std::pair<QString, QString>> childrenOf(const QString &path)
+std::vector<std::pair<QString, QString>> fileChildrenOf(const QString &path)
 {
     std::vector<std::pair<QString, QString>> children;
     const auto document = XmlUtils::getDocument(path);
@@ -85,7 +85,7 @@ TEST_F(ProjectionPreferencesStore, AMissingFileIsWrittenWithEveryKeyAtItsDefault
         {"slide-show-fade", "fade-background"},
         {"display-screens", QString()},
     };
-    EXPECT_EQ(childrenOf(settingsPath()), expected);
+    EXPECT_EQ(fileChildrenOf(settingsPath()), expected);
 
     const test::OutsideToolRun lint = test::runOutsideTool("xmllint", {"--noout", settingsPath()});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
@@ -108,13 +108,13 @@ TEST_F(ProjectionPreferencesStore, ReadsTheFileByTheKeyRules)
          "<install-path>/a</install-path><install-path>/b</install-path><res-width>1024</res-width>",
          [] { return QString::number(PP::getResolutionWidth()); },
          "1024"},
-        {"TRUE", "<is-lab-set>TRUE</is-lab-set>", [] { return text(PP::isLabSet()); }, "true"},
-        {"true", "<is-lab-set>true</is-lab-set>", [] { return text(PP::isLabSet()); }, "true"},
-        {"yes", "<is-lab-set>yes</is-lab-set>", [] { return text(PP::isLabSet()); }, "false"},
-        {"fit absent", "", [] { return text(PP::getSlideShowFitImage()); }, "true"},
+        {"TRUE", "<is-lab-set>TRUE</is-lab-set>", [] { return flagText(PP::isLabSet()); }, "true"},
+        {"true", "<is-lab-set>true</is-lab-set>", [] { return flagText(PP::isLabSet()); }, "true"},
+        {"yes", "<is-lab-set>yes</is-lab-set>", [] { return flagText(PP::isLabSet()); }, "false"},
+        {"fit absent", "", [] { return flagText(PP::getSlideShowFitImage()); }, "true"},
         {"fit false",
          "<slide-show-fit-image>FALSE</slide-show-fit-image>",
-         [] { return text(PP::getSlideShowFitImage()); },
+         [] { return flagText(PP::getSlideShowFitImage()); },
          "false"},
         {"fade absent", "", [] { return PP::getSlideShowFade(); }, "fade-background"},
         {"fade stored",
@@ -205,7 +205,7 @@ TEST_F(ProjectionPreferencesStore, SettersChangeOnlyTheTableUntilASave)
     EXPECT_EQ(test::contentsOf(settingsPath()), before);
 
     PP::savePreferences();
-    const std::vector<std::pair<QString, QString>> saved = childrenOf(settingsPath());
+    const std::vector<std::pair<QString, QString>> saved = fileChildrenOf(settingsPath());
     ASSERT_EQ(saved.size(), 11u);
     EXPECT_EQ(saved[0], std::make_pair(QString("install-path"), installed));
     EXPECT_EQ(saved[4], std::make_pair(QString("area-width"), QString("96.0")));

@@ -22,7 +22,7 @@ namespace {
 
 using SP = SystemPreferences;
 
-const char *const PrefsFile = "Orvella/System Preferences/Preferences.xml";
+const char *const KeysPrefsFile = "Orvella/System Preferences/Preferences.xml";
 const char *const ProjectionFile = "Orvella/System Preferences/ProjectionSalesPreferences.xml";
 
 QString text(bool value)
@@ -64,12 +64,12 @@ QString elementText(const QString &path, const QString &key)
 class SystemPreferencesKeys : public test::TempHomeTest
 {
 protected:
-    QString prefsPath() const { return pathInHome(PrefsFile); }
+    QString prefsPath() const { return pathInHome(KeysPrefsFile); }
 
     // Replaces the settings file with these scalar elements and reads it again.
     void loadFile(const QByteArray &elements)
     {
-        writeFile(PrefsFile,
+        writeFile(KeysPrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>" + elements
                       + "</System-Preference>\n");
         SP::reloadPrefs();
@@ -1080,7 +1080,7 @@ protected:
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Projection-Preference>"
                   "<install-path>"
                       + installed.toUtf8() + "</install-path></Projection-Preference>\n");
-        writeFile(PrefsFile,
+        writeFile(KeysPrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>"
                   "<slide-show-fit-image>false</slide-show-fit-image>"
                   "<slide-show-fade>no-fade</slide-show-fade></System-Preference>\n");
@@ -1090,7 +1090,7 @@ protected:
 TEST_F(SystemPreferencesProjectionRedirect, SlideShowKeysLiveInTheProjectionSettings)
 {
     ASSERT_TRUE(AppState::isProjectionIntegrated());
-    const QString prefs = pathInHome(PrefsFile);
+    const QString prefs = pathInHome(KeysPrefsFile);
     const QString projection = pathInHome(ProjectionFile);
 
     // The projection settings' own defaults, not the values of Preferences.xml.

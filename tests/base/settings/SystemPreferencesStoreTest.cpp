@@ -29,8 +29,8 @@ namespace {
 
 using SP = SystemPreferences;
 
-const char *const PrefsFile = "Orvella/System Preferences/Preferences.xml";
-const char *const SaveLoopVariable = "ORVELLA_TEST_SAVE_LOOP";
+const char *const StorePrefsFile = "Orvella/System Preferences/Preferences.xml";
+const char *const StoreSaveLoopVariable = "ORVELLA_TEST_SAVE_LOOP";
 const QString PasswordKey = QStringLiteral("proxy-server-pass");
 
 int countOf(const QString &text, const QString &part)
@@ -48,12 +48,12 @@ protected:
         SP::setCredentialStore(m_credentials);
     }
 
-    QString prefsPath() const { return pathInHome(PrefsFile); }
+    QString prefsPath() const { return pathInHome(StorePrefsFile); }
 
     // A settings file whose root holds the elements.
     void writePrefs(const QByteArray &elements) const
     {
-        writeFile(PrefsFile,
+        writeFile(StorePrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>" + elements
                       + "</System-Preference>\n");
     }
@@ -176,7 +176,7 @@ TEST_F(SystemPreferencesStore, AFileThatDoesNotParseLeavesEverySettingAtItsDefau
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        writeFile(PrefsFile, c.bytes);
+        writeFile(StorePrefsFile, c.bytes);
         const QString logged = loadLogging();
         EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!: " + prefsPath()), 1)
             << logged.toStdString();
@@ -452,7 +452,7 @@ TEST_F(SystemPreferencesStore, EightThreadsSavingAtOnceLeaveOneWholeDocument)
 // Runs only as the child process of the test below: saves in a loop until it is killed.
 TEST(SystemPreferencesSaveLoop, SavesUntilKilled)
 {
-    if (qEnvironmentVariableIsEmpty(SaveLoopVariable))
+    if (qEnvironmentVariableIsEmpty(StoreSaveLoopVariable))
         GTEST_SKIP() << "the child of AProcessKilledWhileSavingLeavesTheOldOrTheNewFile";
     SP::resetForTests();
     SP::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
@@ -468,7 +468,7 @@ TEST_F(SystemPreferencesStore, AProcessKilledWhileSavingLeavesTheOldOrTheNewFile
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", homePath());
-    environment.insert(SaveLoopVariable, "1");
+    environment.insert(StoreSaveLoopVariable, "1");
     for (int round = 0; round < 5; ++round) {
         SCOPED_TRACE(round);
         SP::putPreference("studio-name", "before");

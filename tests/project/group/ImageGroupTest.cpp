@@ -25,7 +25,7 @@ namespace {
 using ImagePtr = ImageGroup::ImagePtr;
 using ImageList = ImageGroup::ImageList;
 
-class CountingListener : public ImageGroupListener
+class GroupChangeCounter : public ImageGroupListener
 {
 public:
     void groupChanged(ImageGroup &group) override { ++calls[group.getGroupName()]; }
@@ -91,7 +91,7 @@ protected:
 TEST_F(ImageGroupTest, AddingAnImageAlreadyHeldChangesNothingAndSendsNoNotification)
 {
     ImageGroup group(QStringLiteral("Clients"), m_project.get());
-    CountingListener listener;
+    GroupChangeCounter listener;
     group.addListener(&listener);
     const ImagePtr a = makeImage(QStringLiteral("a.jpg"));
 
@@ -117,7 +117,7 @@ TEST_F(ImageGroupTest, AddingToOneOfThreeExclusiveGroupsRemovesItFromTheOtherTwo
     ImageGroup::makeMutuallyExclusive(true, &first, &second);
     ImageGroup::makeMutuallyExclusive(true, &first, &third);
     ImageGroup::makeMutuallyExclusive(true, &second, &third);
-    CountingListener listener;
+    GroupChangeCounter listener;
     for (ImageGroup *group : {&first, &second, &third})
         group->addListener(&listener);
 
@@ -148,7 +148,7 @@ TEST_F(ImageGroupTest, AddImagesNotifiesOnceAndOnlyWhenSomethingWasAppended)
     group.addImage(a);
     partner.addImage(a);
     ImageGroup::makeMutuallyExclusive(true, &group, &partner);
-    CountingListener listener;
+    GroupChangeCounter listener;
     group.addListener(&listener);
     partner.addListener(&listener);
 
@@ -171,7 +171,7 @@ TEST_F(ImageGroupTest, RemovingSeveralImagesNotifiesOnlyWhenSomethingWent)
     const ImagePtr b = makeImage(QStringLiteral("b.jpg"));
     const ImagePtr c = makeImage(QStringLiteral("c.jpg"));
     group.addImages({a, b, c});
-    CountingListener listener;
+    GroupChangeCounter listener;
     group.addListener(&listener);
 
     group.removeImages({c, a, nullptr});
@@ -243,7 +243,7 @@ TEST_F(ImageGroupTest, MoveImagePlacesTheImageBetweenItsNeighbours)
         SCOPED_TRACE(move.label);
         ImageGroup group(QStringLiteral("Group"), m_project.get());
         group.addImages({images["a"], images["b"], images["c"], images["d"]});
-        CountingListener listener;
+        GroupChangeCounter listener;
         group.addListener(&listener);
 
         group.moveImage(image(move.moved), image(move.previous), image(move.next));
@@ -274,7 +274,7 @@ TEST_F(ImageGroupTest, SortGroupByNameUsesNaturalOrderAndTheDirection)
     group.addImages({makeImage(QStringLiteral("img2")),
                      makeImage(QStringLiteral("img10")),
                      makeImage(QStringLiteral("img1"))});
-    CountingListener listener;
+    GroupChangeCounter listener;
     group.addListener(&listener);
 
     group.sortGroup(0, 1);
@@ -388,7 +388,7 @@ TEST_F(ImageGroupTest, SortByFileTakesNameAndOrderFromTheFile)
     const ImagePtr c = makeImage(QStringLiteral("c.jpg"));
     ImageGroup group(QStringLiteral("All Images"), m_project.get());
     group.addImages({a, b, c});
-    CountingListener listener;
+    GroupChangeCounter listener;
     group.addListener(&listener);
 
     group.sortByFile(QDir(m_folder).filePath(QStringLiteral("groups/missing")), m_project.get());
