@@ -208,7 +208,7 @@ int main(int argc, char **argv)
 
     QElapsedTimer timer;
     timer.start();
-    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr, nullptr);
+    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr);
     const qint64 openMs = timer.elapsed();
     if (!opened) {
         std::cerr << "the project did not open: " << opened.message.toStdString() << std::endl;
