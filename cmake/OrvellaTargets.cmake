@@ -34,26 +34,36 @@ function(orvella_collect_sources out_var)
     set(${out_var} ${found} PARENT_SCOPE)
 endfunction()
 
-# The objects of one level of the library: built with the level's precompiled header, and with
-# the widget library only from the framework level up.
+# The objects of one level of the library: built with the widget library only from the framework
+# level up. A level whose flags equal a lower one's reuses that level's precompiled header.
 function(orvella_add_level name)
-    cmake_parse_arguments(ARG "" "PCH" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
     add_library(${name} OBJECT ${ARG_SOURCES})
     orvella_set_warnings(${name})
     orvella_set_unity_build(${name})
     target_link_libraries(${name} PUBLIC orvella_headers ${ARG_LINK})
-    target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
+    if(ARG_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+    else()
+        target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
+    endif()
 endfunction()
 
-# A test executable for one level: its tests, the level's test kit and GoogleTest. PCH_FROM names
-# the level whose precompiled header the tests reuse; their flags must equal that level's.
+# A test executable for one level: its tests, the test kit and GoogleTest. The tests' own code is
+# compiled without optimisation, which halves its compile time; the library code they call stays
+# optimised. Their precompiled header is their own (PCH) or another test executable's (PCH_FROM).
 function(orvella_add_test name)
-    cmake_parse_arguments(ARG "" "PCH_FROM" "SOURCES;LINK" ${ARGN})
+    cmake_parse_arguments(ARG "" "PCH;PCH_FROM" "SOURCES;LINK" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     orvella_set_warnings(${name})
     orvella_set_unity_build(${name})
+    target_compile_options(${name} PRIVATE -O0)
     target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
-    target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+    if(ARG_PCH_FROM)
+        target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
+    else()
+        target_precompile_headers(${name} PRIVATE "${ARG_PCH}")
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60

@@ -6,6 +6,7 @@
 #include "base/settings/SystemPreferences.h"
 
 #include "support/LogCapture.h"
+#include "support/EventWait.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
 
@@ -68,6 +69,12 @@ int threadCount()
 {
     return static_cast<int>(
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A joined thread has run to its end, but the system may list it for a moment longer.
+bool threadCountReturnsTo(int count)
+{
+    return test::waitUntil([count] { return threadCount() == count; });
 }
 
 class OrvellaHistoryTest : public test::TempHomeTest
@@ -344,13 +351,13 @@ TEST_F(OrvellaHistoryTest, DroppingTheHistoryEndsTheSearchThread)
     // Never told of a listener: dropping it must not wait for one.
     auto waiting = std::make_unique<History>(QStringList{"42"}, true);
     waiting.reset();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(threadCountReturnsTo(before));
 
     RemoteProjectRecorder listener;
     auto history = std::make_unique<History>(QStringList{"42"}, true);
     history->addRemoteListener(&listener);
     history.reset();
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(threadCountReturnsTo(before));
 
     // A rebuild stops the running search and searches again, in full, for the same listener.
     RemoteProjectRecorder again;
