@@ -1,14 +1,13 @@
 #include "base/BackgroundWorker.h"
 #include "base/DeferredBackgroundWorker.h"
 
+#include "support/EventWait.h"
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSemaphore>
 #include <QThread>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -23,24 +22,6 @@ namespace orvella {
 namespace {
 
 constexpr int kDeadlineMs = 5000;
-
-// Runs the GUI thread's events until the condition holds or the deadline passes.
-bool runEventsUntil(const std::function<bool()> &done)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    check.setInterval(5);
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer::singleShot(kDeadlineMs, &loop, &QEventLoop::quit);
-    check.start();
-    loop.exec();
-    return done();
-}
 
 // Holds a task's construct until the test lets it through.
 class Gate
@@ -119,7 +100,7 @@ TEST_F(BackgroundWorkerTest, ConstructRunsOnItsOwnThreadAndFinishedOnTheGuiThrea
 {
     auto worker = std::make_shared<ThreadProbe>(record, [](ThreadProbe &) { return QVariant(42); });
     worker->start();
-    ASSERT_TRUE(runEventsUntil([&] { return record->finishes == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->finishes == 1; }));
     EXPECT_NE(record->constructThread, nullptr);
     EXPECT_NE(record->constructThread, guiThread());
     EXPECT_EQ(record->finishedThread, guiThread());
@@ -148,7 +129,7 @@ TEST_F(BackgroundWorkerTest, TaskKeepsItselfAliveUntilFinishedHasRun)
         watcher = worker;
         worker->start();
     }
-    ASSERT_TRUE(runEventsUntil([&] { return watcher.expired(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return watcher.expired(); }));
     EXPECT_EQ(record->constructs, 1);
     EXPECT_EQ(record->finishes, 1);
 }
@@ -164,12 +145,12 @@ TEST_F(BackgroundWorkerTest, InterruptIsSeenBetweenStepsAndFinishedStillRuns)
         return QVariant(task.interrupted() ? QStringLiteral("stopped") : QStringLiteral("went on"));
     });
     worker->start();
-    ASSERT_TRUE(runEventsUntil([&] { return record->inConstruct.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->inConstruct.load(); }));
     worker->interrupt();
     EXPECT_TRUE(worker->get().isNull()) << "get returns at once once the task is interrupted";
 
     gate.open();
-    ASSERT_TRUE(runEventsUntil([&] { return record->finishes == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->finishes == 1; }));
     EXPECT_TRUE(threadAsked);
     EXPECT_EQ(worker->getValue().toString(), QStringLiteral("stopped"));
 }
@@ -197,13 +178,13 @@ TEST_F(BackgroundWorkerTest, StartDoesNothingAfterAnInterruptOrASecondTime)
             } else {
                 worker->start();
                 worker->get();
-                ASSERT_TRUE(runEventsUntil([&] { return seen->finishes == 1; }));
+                ASSERT_TRUE(test::waitUntil([&] { return seen->finishes == 1; }));
                 worker->start();
             }
         }
         // A run keeps its task alive until finished has run, so once the task is gone every run
         // it made has ended.
-        ASSERT_TRUE(runEventsUntil([&] { return watcher.expired(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return watcher.expired(); }));
         EXPECT_EQ(seen->constructs, c.expectedConstructs);
         EXPECT_EQ(seen->finishes, c.expectedConstructs);
     }
@@ -222,9 +203,9 @@ TEST_F(BackgroundWorkerTest, GetGivesUpWhenTheWaitingTaskIsInterrupted)
     });
     slow->start();
     waiter->start();
-    ASSERT_TRUE(runEventsUntil([&] { return record->inConstruct.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->inConstruct.load(); }));
     waiter->interrupt();
-    ASSERT_TRUE(runEventsUntil([&] { return record->finishes == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->finishes == 1; }));
     EXPECT_EQ(waiter->getValue().toString(), QStringLiteral("gave up"));
 
     gate.open();
@@ -274,7 +255,7 @@ TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
         return QVariant();
     });
     running->start();
-    ASSERT_TRUE(runEventsUntil([&] { return record->inConstruct.load(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->inConstruct.load(); }));
     ASSERT_TRUE(running->setPriority(1));
     gate.open();
     running->get();
@@ -294,7 +275,7 @@ TEST_F(BackgroundWorkerTest, DeferredTaskRunsLaterOnTheGuiThreadAndFinishesLater
     worker->start();
     EXPECT_EQ(record->constructs, 0) << "construct waits until the current event handler returns";
 
-    ASSERT_TRUE(runEventsUntil([&] { return record->finishes == 1; }));
+    ASSERT_TRUE(test::waitUntil([&] { return record->finishes == 1; }));
     EXPECT_EQ(record->constructThread, guiThread());
     EXPECT_EQ(record->finishedThread, guiThread());
     EXPECT_EQ(record->events,
@@ -334,7 +315,7 @@ TEST_F(BackgroundWorkerTest, ThrowingConstructIsLoggedAndSkipsFinished)
             worker->start();
             EXPECT_EQ(worker->get().toString(), QStringLiteral("before"));
         }
-        ASSERT_TRUE(runEventsUntil([&] { return watcher.expired(); }));
+        ASSERT_TRUE(test::waitUntil([&] { return watcher.expired(); }));
         EXPECT_EQ(seen->constructs, 1);
         EXPECT_EQ(seen->finishes, 0);
         EXPECT_NE(log.text().find(c.logged), std::string::npos) << log.text();
