@@ -4,6 +4,7 @@
 #include "lab/Service.h"
 #include "base/settings/SystemPreferences.h"
 
+#include "support/CatalogueText.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <memory>
 #include <vector>
@@ -24,10 +24,7 @@ namespace {
 
 IoResult<std::shared_ptr<OrvelLab>> readCatalogue(const QString &body)
 {
-    const QByteArray xml = ("<catalogue>" + body + "</catalogue>").toUtf8();
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    return OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
+    return test::readCatalogueText("<catalogue>" + body + "</catalogue>");
 }
 
 std::shared_ptr<OrvelLab> servicesLab(const QString &body)

@@ -4,6 +4,8 @@
 #include "lab/ProductGroup.h"
 #include "lab/Service.h"
 
+#include "support/CatalogueText.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -18,12 +20,7 @@ namespace {
 
 std::shared_ptr<OrvelLab> catalogueLab(const QString &body)
 {
-    const QByteArray xml = ("<catalogue>" + body + "</catalogue>").toUtf8();
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-    return lab.ok() ? lab.value() : nullptr;
+    return test::labFromCatalogueText("<catalogue>" + body + "</catalogue>");
 }
 
 QString printEntry(const QString &id, const QString &width, const QString &height, const QString &extra = "")

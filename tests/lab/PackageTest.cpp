@@ -4,6 +4,7 @@
 #include "lab/OrvelLab.h"
 #include "base/XmlUtils.h"
 
+#include "support/CatalogueText.h"
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -39,14 +40,8 @@ QString packagePrint(const QString &id, double width, double height, int xMin, i
 
 std::shared_ptr<OrvelLab> labWithPrints(const QString &prints)
 {
-    const QByteArray xml = ("<catalogue><lab-id>1</lab-id><lab-name>Test Lab</lab-name><prints>" + prints
-                            + "</prints></catalogue>")
-                               .toUtf8();
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-    return lab.ok() ? lab.value() : nullptr;
+    return test::labFromCatalogueText("<catalogue><lab-id>1</lab-id><lab-name>Test Lab</lab-name><prints>" + prints
+                                      + "</prints></catalogue>");
 }
 
 std::shared_ptr<OrvelLab> standardLab()

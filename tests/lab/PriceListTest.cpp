@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "project/ImageProject.h"
+#include "support/CatalogueText.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 #include "image/ImageSize.h"
@@ -22,14 +23,8 @@ namespace {
 
 std::shared_ptr<OrvelLab> listLab(const QString &id, const QString &name, const QString &prints)
 {
-    const QByteArray xml = ("<catalogue><lab-id>" + id + "</lab-id><lab-name>" + name + "</lab-name>" + prints
-                            + "</catalogue>")
-                               .toUtf8();
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-    return lab.ok() ? lab.value() : nullptr;
+    return test::labFromCatalogueText("<catalogue><lab-id>" + id + "</lab-id><lab-name>" + name + "</lab-name>"
+                                      + prints + "</catalogue>");
 }
 
 QString printOf(const QString &id, const QString &width, const QString &height, const QString &description)

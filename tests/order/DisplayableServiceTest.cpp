@@ -6,10 +6,11 @@
 #include "lab/Service.h"
 #include "order/DisplayableServiceSize.h"
 
+#include "support/CatalogueText.h"
+
 #include <QStringList>
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <memory>
 #include <vector>
@@ -19,12 +20,7 @@ namespace {
 
 std::shared_ptr<OrvelLab> labOf(const QString &body)
 {
-    const QByteArray xml = ("<catalogue><lab-id>4</lab-id>" + body + "</catalogue>").toUtf8();
-    pugi::xml_document document;
-    EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-    return lab.ok() ? lab.value() : nullptr;
+    return test::labFromCatalogueText("<catalogue><lab-id>4</lab-id>" + body + "</catalogue>");
 }
 
 QString print(const QString &width, const QString &height)

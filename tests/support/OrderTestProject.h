@@ -8,6 +8,7 @@
 #include "lab/Package.h"
 #include "order/Order.h"
 
+#include "support/CatalogueText.h"
 #include "support/EventWait.h"
 
 #include <QDir>
@@ -77,12 +78,7 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
               "<order-service><id>41</id><description>Rush</description>"
               "<sizes><size>ORDER_LEVEL_ONLY</size></sizes></order-service>"
               "</order-services></orvella-lab>");
-    pugi::xml_document document;
-    const QByteArray bytes = xml.toUtf8();
-    EXPECT_TRUE(document.load_buffer(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-    EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-    return lab.ok() ? lab.value() : nullptr;
+    return labFromCatalogueText(xml);
 }
 
 // A bare project in the given folder bound to the test lab, with a current order "Order1" whose

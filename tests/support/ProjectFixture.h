@@ -4,6 +4,7 @@
 #include "lab/OrvelLab.h"
 #include "base/XmlUtils.h"
 
+#include "support/CatalogueText.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
@@ -46,15 +47,10 @@ protected:
     static std::shared_ptr<OrvelLab> makeLab(const QString &labId, const QString &labName = QStringLiteral("Test Lab"))
     {
         const QString prints = print(QStringLiteral("4x6"), 4, 6) + print(QStringLiteral("8x10"), 8, 10);
-        const QByteArray xml = (QStringLiteral("<catalogue><lab-id>") + labId + QStringLiteral("</lab-id><lab-name>")
-                                + labName + QStringLiteral("</lab-name><prints>") + prints
-                                + QStringLiteral("</prints></catalogue>"))
-                                   .toUtf8();
-        pugi::xml_document document;
-        EXPECT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
-        IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("test.lab"));
-        EXPECT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-        return lab.ok() ? lab.value() : nullptr;
+        return test::labFromCatalogueText(QStringLiteral("<catalogue><lab-id>") + labId
+                                          + QStringLiteral("</lab-id><lab-name>") + labName
+                                          + QStringLiteral("</lab-name><prints>") + prints
+                                          + QStringLiteral("</prints></catalogue>"));
     }
 
     // <data home>/Projects/<folder name>
