@@ -3,7 +3,7 @@
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowViewListener.h"
-#include "base/BrowserControl.h"
+#include "base/net/BrowserControl.h"
 
 #include <QMouseEvent>
 

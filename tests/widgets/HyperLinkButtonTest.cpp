@@ -3,7 +3,7 @@
 #include "framework/WindowEvent.h"
 #include "framework/WindowViewListener.h"
 #include "support/TempHomeTest.h"
-#include "base/BrowserControl.h"
+#include "base/net/BrowserControl.h"
 
 #include <QApplication>
 #include <QEnterEvent>

@@ -1,4 +1,4 @@
-#include "base/BrowserControl.h"
+#include "base/net/BrowserControl.h"
 
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"

@@ -1,4 +1,4 @@
-#include "base/BrowserControl.h"
+#include "base/net/BrowserControl.h"
 
 #include "base/Console.h"
 #include "base/net/URLConnector.h"
