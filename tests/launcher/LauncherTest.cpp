@@ -119,8 +119,10 @@ TEST_F(LauncherTest, AStartWritesTheLogHeaderAndThenEverythingThatIsPrinted)
     start(launcher(), {QStringLiteral("--help"), QStringLiteral("-x"), QStringLiteral("picture.jpg")});
     ASSERT_TRUE(waitUntil([this] { return logText().contains(kShownLine); }))
         << "log: " << logText().toStdString() << "\nerrors: " << m_errors.toStdString();
-    const QString text = logText();
+    // Read once the program has ended: what it prints after the shown line (Qt's warning among
+    // it) may reach the log a moment later.
     stop();
+    const QString text = logText();
 
     const QStringList files = logFiles();
     ASSERT_EQ(files.size(), 1);

@@ -123,7 +123,7 @@ TEST_F(ImageProjectGroupsTest, OpeningReadsEachKindOfGroupFileAndSkipsUnreadable
     EXPECT_EQ(project.getGroupObjectByName("Nothing"), nullptr);
     EXPECT_EQ(project.getLastAccessedGroup(), "Family");
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Groups Not Loaded") == 1; }));
-    EXPECT_TRUE(test::ScriptedUser::current().shown().back().message.text.contains("Broken"));
+    EXPECT_TRUE(shownTextWithTitle("Groups Not Loaded").contains("Broken"));
 }
 
 TEST_F(ImageProjectGroupsTest, AChangedGroupRewritesItsFileAndDeletingTakesAPlainFileOnly)

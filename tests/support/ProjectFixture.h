@@ -142,6 +142,17 @@ protected:
         return count;
     }
 
+    // The text of the first message shown with that title; null when none was. Other messages
+    // (from other threads) may come before or after it.
+    static QString shownTextWithTitle(const QString &title)
+    {
+        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
+            if (shown.message.title == title)
+                return shown.message.text;
+        }
+        return QString();
+    }
+
 private:
     static QString print(const QString &id, double width, double height)
     {
