@@ -1,5 +1,7 @@
 #include "base/HTMLDocumentLoader.h"
 
+#include "base/net/URLConnector.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -79,6 +81,47 @@ IoResult<QString> decode(const QByteArray &bytes, const QString &charSet, const 
     return QString(decoder.decode(bytes));
 }
 
+bool isHttpPage(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return scheme == QLatin1String("http") || scheme == QLatin1String("https");
+}
+
+// The page as messages name it: a file's path, a web address without its query or user.
+QString shownPageName(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    return url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+// The page's bytes: a local file as it is stored, a web page as the reply to a GET.
+IoResult<QByteArray> readPageBytes(const QUrl &url, const QString &address)
+{
+    if (isHttpPage(url)) {
+        URLConnector connector;
+        connector.setUrl(address);
+        const IoStatus status = connector.connect();
+        if (!status)
+            return IoStatus::failure(QStringLiteral("Cannot read the page ") + status.errorMessage());
+        return connector.getReplyBody();
+    }
+    if (!url.isLocalFile()) {
+        return IoStatus::failure(
+            QStringLiteral("Only pages stored on this computer or on a web server can be loaded, not %1")
+                .arg(shownPageName(url)));
+    }
+
+    const QString path = url.toLocalFile();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoStatus::failure(QStringLiteral("Cannot read the page %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return IoStatus::failure(QStringLiteral("Cannot read the page %1: %2").arg(path, file.errorString()));
+    return bytes;
+}
+
 } // namespace
 
 IoStatus
@@ -89,24 +132,13 @@ HTMLDocumentLoader::loadDocument(QTextDocument &document, const QString &address
     document.clear();
     if (address.isEmpty())
         return IoStatus::failure(QStringLiteral("No address was given to load a page from"));
-    if (!url.isLocalFile()) {
-        const QString shown
-            = url.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-        return IoStatus::failure(
-            QStringLiteral("Only pages stored on this computer can be loaded, not %1").arg(shown));
-    }
-
-    const QString path = url.toLocalFile();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IoStatus::failure(QStringLiteral("Cannot read the page %1: %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return IoStatus::failure(QStringLiteral("Cannot read the page %1: %2").arg(path, file.errorString()));
-    file.close();
+    const IoResult<QByteArray> bytes = readPageBytes(url, address);
+    if (!bytes)
+        return bytes.status();
+    const QString path = shownPageName(url);
 
     const QString charSetInUse = charSet.isNull() ? QString::fromLatin1(kDefaultCharSet) : charSet;
-    IoResult<QString> html = decode(bytes, charSetInUse, path);
+    IoResult<QString> html = decode(bytes.value(), charSetInUse, path);
     if (!html)
         return html.status();
     // A page read again in its declared set is not checked a second time, so a page that
@@ -114,7 +146,7 @@ HTMLDocumentLoader::loadDocument(QTextDocument &document, const QString &address
     if (const std::optional<CharSetChange> declaration = declaredCharSet(html.value())) {
         const QString declared = getNewCharSet(*declaration);
         if (encodingFor(declared) != encodingFor(charSetInUse)) {
-            html = decode(bytes, declared, path);
+            html = decode(bytes.value(), declared, path);
             if (!html)
                 return html.status();
         }

@@ -15,10 +15,13 @@ namespace orvella {
 // declarations are ignored.
 //
 // Character sets: UTF-8 ("UTF-8", "UTF8") and Latin-1 ("8859_1", "ISO8859_1", "ISO-8859-1",
-// "latin1"), with case, "-" and "_" not counting; others are refused. Only pages in local files
-// can be loaded, given as a path or a file: URL.
+// "latin1"), with case, "-" and "_" not counting; others are refused. A page is a local file, given
+// as a path or a file: URL, or a web page, given as an http or https address and read through
+// URLConnector (time-outs, verified certificates); a page read again in its declared set is not
+// fetched a second time. Messages never show a web address's query or user.
 //
-// Stateless; the document is touched only by the calling thread.
+// Stateless; the document is touched only by the calling thread, which a web page's request
+// blocks, so such a load belongs on a worker thread.
 class HTMLDocumentLoader
 {
 public:

@@ -30,6 +30,21 @@ QSize preferredSide(const QWidget *side, const QSize &record)
     return record.isEmpty() ? side->sizeHint() : record;
 }
 
+// The help page's text pane, whose preferred size is set by the pane rather than by its text.
+class SizedHelpPage : public QTextEdit
+{
+public:
+    SizedHelpPage(QSize preferred, QWidget *parent)
+        : QTextEdit(parent)
+        , m_preferred(preferred)
+    {}
+
+    QSize sizeHint() const override { return m_preferred; }
+
+private:
+    QSize m_preferred;
+};
+
 } // namespace
 
 // Routes the content side's events to the pane's handle callbacks, and watches the frame itself:
@@ -419,7 +434,7 @@ bool WindowPane::loadHelpWindowPane(int width, int height)
     mHelpWindowView->addLayoutRow(2);
     mHelpWindowView->addLayoutRow(-1);
     mHelpWindowView->addLayoutRow(2);
-    mHelpWindowTpa = new QTextEdit(mHelpWindowView);
+    mHelpWindowTpa = new SizedHelpPage(QSize(width - 44, height - 4), mHelpWindowView);
     mHelpWindowTpa->setReadOnly(true);
     mHelpWindowTpa->setAcceptRichText(true);
     mHelpWindowView->addComponent(mHelpWindowTpa, QStringLiteral("1,1"));

@@ -1,5 +1,6 @@
 #include "base/HTMLDocumentLoader.h"
 
+#include "support/FakeWebServer.h"
 #include "support/TempHomeTest.h"
 
 #include <QTextDocument>
@@ -81,6 +82,47 @@ TEST_F(HTMLDocumentLoaderTest, RecordsTheAddressAndReplacesTheContent)
     EXPECT_EQ(loaded.value()->toPlainText(), "new text");
 }
 
+TEST_F(HTMLDocumentLoaderTest, ReadsWebPagesFromTheServer)
+{
+    test::FakeWebServer server;
+    ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
+    const QByteArray utf8Type = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\">";
+    server.setReply("/help/page.html", page(utf8Type, kGreeting.toUtf8()));
+    const QString address = server.url("/help/page.html?lang=de");
+
+    QTextDocument document;
+    document.setPlainText("old text");
+    const IoStatus status = HTMLDocumentLoader::loadDocument(document, address, "8859_1");
+
+    ASSERT_TRUE(status.ok()) << status.errorMessage().toStdString();
+    EXPECT_EQ(document.toPlainText(), kGreeting);
+    EXPECT_EQ(document.property("stream").toUrl(), QUrl(address));
+    ASSERT_EQ(server.requests().size(), 1) << "read again in the declared set without a second request";
+    EXPECT_EQ(server.requests().constLast().requestLine, "GET /help/page.html?lang=de HTTP/1.1");
+
+    test::FakeWebServer tls(test::FakeWebServer::Transport::Https);
+    ASSERT_TRUE(tls.isListening()) << tls.errorString().toStdString();
+    tls.setReply("/help/page.html", page("", "must not be shown"));
+    const struct
+    {
+        const char *name;
+        QString address;
+        QString inMessage;
+    } failures[] = {
+        {"a missing page", server.url("/missing.html?token=hidden"), "HTTP status 404"},
+        {"a certificate no one vouches for", tls.url("/help/page.html?token=hidden"), "certificate"},
+    };
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.name);
+        const IoResult<std::unique_ptr<QTextDocument>> loaded = HTMLDocumentLoader::loadDocument(c.address);
+        ASSERT_FALSE(loaded.ok());
+        EXPECT_TRUE(loaded.errorMessage().contains(c.inMessage, Qt::CaseInsensitive))
+            << loaded.errorMessage().toStdString();
+        EXPECT_FALSE(loaded.errorMessage().contains("hidden")) << loaded.errorMessage().toStdString();
+    }
+    EXPECT_TRUE(tls.requests().isEmpty());
+}
+
 TEST_F(HTMLDocumentLoaderTest, FailsWithAMessage)
 {
     const QString declaresUnknown = writeFile("cp1252.html", page("<meta charset=\"windows-1252\">", "x"));
@@ -95,7 +137,11 @@ TEST_F(HTMLDocumentLoaderTest, FailsWithAMessage)
         {"a missing file", pathInHome("missing.html"), QString(), "missing.html"},
         {"an unknown declared set", declaresUnknown, QString(), "windows-1252"},
         {"an unknown given set", plain, "EBCDIC", "EBCDIC"},
-        {"a web address", "https://user:secret@example.com/page.html?token=hidden", QString(), "example.com"},
+        {"a web server that is not there",
+         "http://user:secret@127.0.0.1:" + QString::number(test::FakeWebServer::closedPort())
+             + "/page.html?token=hidden",
+         QString(),
+         "127.0.0.1"},
         {"another scheme", "ftp://example.com/page.html", QString(), "ftp://example.com/page.html"},
         {"no address", "", QString(), ""},
     };

@@ -413,6 +413,7 @@ TEST_F(WindowPaneTest, HelpPagesComeFromTheBuiltInResources)
     EXPECT_EQ(m_pane->maximumContextSize(), QSize(300, 200));
     QTextEdit *page = m_pane->helpWindowTpa();
     EXPECT_TRUE(page->isReadOnly());
+    EXPECT_EQ(page->sizeHint(), QSize(256, 196)) << "the page is 44 narrower and 4 lower than the side";
 
     m_pane->loadHelpWindowLink("folio-wizard-0.htm");
     const QString shown = page->toPlainText();

@@ -59,7 +59,8 @@ std::optional<FakeWebServer::Request> takeRequest(QByteArray &buffer)
         return std::nullopt;
     const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
     FakeWebServer::Request request;
-    const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+    request.requestLine = lines.value(0).trimmed();
+    const QList<QByteArray> requestLine = request.requestLine.split(' ');
     request.method = requestLine.value(0);
     const QByteArray target = requestLine.value(1);
     const qsizetype question = target.indexOf('?');
@@ -123,6 +124,15 @@ QString FakeWebServer::Request::queryValue(const QString &name) const
 QString FakeWebServer::Request::formValue(const QString &name) const
 {
     return firstValue(formItems(), name);
+}
+
+quint16 FakeWebServer::closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 QList<QPair<QString, QString>> FakeWebServer::decodeForm(const QByteArray &text)

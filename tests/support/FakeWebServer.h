@@ -24,6 +24,7 @@ public:
 
     struct Request
     {
+        QByteArray requestLine; // the first line as sent, without its line end
         QByteArray method;
         QByteArray path;  // without the query
         QByteArray query; // as sent, without the "?"
@@ -82,6 +83,9 @@ public:
     // Points every maker's service address of the settings at this server, each at its script's
     // path, and the maker's site at "/".
     void serveMakerServices() const;
+
+    // A loopback port on which nothing listens: taken, then given back.
+    static quint16 closedPort();
 
     // Decodes a form-encoded text of name=value pairs joined by "&".
     static QList<QPair<QString, QString>> decodeForm(const QByteArray &text);

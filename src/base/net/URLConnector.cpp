@@ -148,7 +148,7 @@ QString URLConnector::genParameterList(const QList<MyUrlParm> &args)
     pairs.reserve(args.size());
     for (const MyUrlParm &arg : args) {
         const QString value = arg.isEncoded() ? arg.getValue() : encode(arg.getValue());
-        pairs.append(encode(arg.getName()) + QLatin1Char('=') + value);
+        pairs.append(arg.getName() + QLatin1Char('=') + value);
     }
     return pairs.join(QLatin1Char('&'));
 }
@@ -171,6 +171,18 @@ QString URLConnector::encode(const QString &text)
             encoded.append(QLatin1Char(hexDigits[c & 0xF]));
         }
     }
+    return encoded;
+}
+
+QString URLConnector::encodeUnsafe(const QString &text)
+{
+    if (text.isNull())
+        return QString();
+    // Beside the unreserved characters, which are never encoded: RFC 3986's sub-delimiters and the
+    // other characters a query holds literally.
+    static const QByteArray carried("!$&'()*+,;=:@/?");
+    QString encoded(QLatin1String(""));
+    encoded.append(QString::fromLatin1(QUrl::toPercentEncoding(text, carried)));
     return encoded;
 }
 

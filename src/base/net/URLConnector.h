@@ -16,11 +16,11 @@ namespace orvella {
 // One HTTP request built from an address, a method, name/value arguments and optional raw content,
 // cookie and content type; connect sends it and keeps the reply for the caller to read.
 //
-// Arguments added with addArg are form-encoded exactly once, whether they travel in the query or in
-// the body; addEncodedArg is for a caller whose value is already encoded and must go on the wire as
-// it is. Only http and https are spoken, certificates are verified, redirects are not followed (a
-// reply never picks the next host), and every request has a connect time-out plus the total or
-// stall time-out of its kind. The process-wide proxy record is applied to every request.
+// Names go on the wire as they are. Values added with addArg are form-encoded exactly once, whether
+// they travel in the query or in the body; addEncodedArg is for a caller whose value is already
+// encoded and must go on the wire as it is. Only http and https are spoken, certificates are
+// verified, redirects are not followed (a reply never picks the next host), and every request has a
+// connect time-out plus the total or stall time-out of its kind. The process-wide proxy record is applied to every request.
 //
 // Nothing about the request or the reply is written to the log here: callers log, and they pass
 // addresses through diagnosticAddress first, since queries and bodies may hold passwords.
@@ -120,13 +120,19 @@ public:
     // "?" and the argument text ("&" when the address already holds a query, nothing when it
     // already ends in "?" or "&").
     static QString formGetURL(const QList<MyUrlParm> &args, const QString &url);
-    // name=value for each argument in order, joined by "&".
+    // name=value for each argument in order, joined by "&": the name as it is, the value encoded
+    // unless its caller encoded it.
     static QString genParameterList(const QList<MyUrlParm> &args);
 
     // The form encoding of HTML forms over the text's UTF-8 bytes: ASCII letters, digits and
     // "-", "_", ".", "*" stay, a blank becomes "+", every other byte "%" and two upper-case
     // hexadecimal digits. Null for null.
     static QString encode(const QString &text);
+    // The text with only the characters that a query cannot carry as they are percent-encoded
+    // from UTF-8: blanks, control characters, non-ASCII, "%", "#", "|" and the other characters
+    // outside RFC 3986's query set. Letters, digits, "-", ".", "_", "~", "/", "?", ":", "@" and
+    // "!$&'()*+,;=" stay, keeping their meaning in the query. Null for null.
+    static QString encodeUnsafe(const QString &text);
     // Lines as a line reader gives them: ends are "\n", "\r" or "\r\n", and a final line end adds
     // no empty line.
     static QStringList splitLines(const QByteArray &utf8);

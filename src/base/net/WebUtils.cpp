@@ -117,7 +117,9 @@ QStringList WebUtils::setUploadStarted(const QString &accountId, qint64 fileLeng
 {
     return serviceRequest(getStatsApiPath(),
                           QStringLiteral("set_upload_started"),
-                          {accountId, QString::number(fileLength), labId});
+                          {URLConnector::encodeUnsafe(accountId),
+                           QString::number(fileLength),
+                           URLConnector::encodeUnsafe(labId)});
 }
 
 QStringList WebUtils::setUploadCompleted(const QString &registrationId)
@@ -163,10 +165,14 @@ QStringList WebUtils::setLabOrderProcessed(const QString &first,
     QStringList pairTexts;
     for (const auto &pair : pairs)
         pairTexts.append(pair.first + QLatin1Char('=') + pair.second);
-    return serviceRequest(
-        getLabApiPath(),
-        QStringLiteral("set_order_processed"),
-        {encode(first), encode(second), third, fourth, fifth, encode(pairTexts.join(QLatin1Char(',')))});
+    return serviceRequest(getLabApiPath(),
+                          QStringLiteral("set_order_processed"),
+                          {encode(first),
+                           encode(second),
+                           URLConnector::encodeUnsafe(third),
+                           URLConnector::encodeUnsafe(fourth),
+                           URLConnector::encodeUnsafe(fifth),
+                           encode(pairTexts.join(QLatin1Char(',')))});
 }
 
 QStringList WebUtils::checkPassword(const QString &address, const QString &userId, const QString &password)

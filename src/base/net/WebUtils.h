@@ -15,9 +15,11 @@ class ProgressReceiver;
 // addresses of its scripts.
 //
 // A service request is base + "function=" + name, then "&parameters=" and the parameters joined by
-// "|*|" (the separators themselves never encoded); each operation encodes the parameters its
-// function expects encoded. The reply's lines come back unchanged; judging them is the caller's.
-// The addresses are read from the settings at each call.
+// "|*|" (the separators themselves never encoded); each operation form-encodes the parameters its
+// function expects encoded, and in the others percent-encodes only the characters a query cannot
+// carry (URLConnector::encodeUnsafe), so that the request can be sent at all. The reply's lines
+// come back unchanged; judging them is the caller's. The addresses are read from the settings at
+// each call.
 //
 // Stateless; every operation blocks its thread for the whole request, so callers run them on
 // worker threads. Log lines never show a query or a body.

@@ -6,7 +6,6 @@
 #include "base/net/ProxySettings.h"
 
 #include <QElapsedTimer>
-#include <QTcpServer>
 
 #include <functional>
 
@@ -31,16 +30,6 @@ protected:
 
     FakeWebServer server;
 };
-
-// A port on which nothing listens: taken, then given back.
-quint16 closedPort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return port;
-}
 
 TEST_F(URLConnectorTest, FormsEachKindOfRequestOnTheWire)
 {
@@ -94,6 +83,19 @@ TEST_F(URLConnectorTest, FormsEachKindOfRequestOnTheWire)
          "GET",
          "empty=",
          ""},
+        {"a GET argument's name goes as it is, its value encoded",
+         [](URLConnector &c) { c.addArg("photo[]", "a b&c=d"); },
+         "GET",
+         "photo[]=a+b%26c%3Dd",
+         ""},
+        {"a POST argument's name goes as it is, its value encoded",
+         [](URLConnector &c) {
+             c.setMethod("POST");
+             c.addArg("sizes[4x6]", "2 prints");
+         },
+         "POST",
+         "",
+         "sizes[4x6]=2+prints"},
         {"text in other scripts is encoded from UTF-8",
          [](URLConnector &c) { c.addArg("name", QString::fromUtf8("Zoë~")); },
          "GET",
@@ -184,7 +186,9 @@ TEST_F(URLConnectorTest, FailuresReachTheCallerWithoutTheQuery)
     const std::vector<Case> cases = {
         {"an HTTP error status", server.url("/broken?ps=secret"), "HTTP status 500"},
         {"a missing page", server.url("/nothing?ps=secret"), "HTTP status 404"},
-        {"a refused connection", "http://127.0.0.1:" + QString::number(closedPort()) + "/x?ps=secret", ""},
+        {"a refused connection",
+         "http://127.0.0.1:" + QString::number(FakeWebServer::closedPort()) + "/x?ps=secret",
+         ""},
         {"another protocol", "ftp://127.0.0.1/file?ps=secret", "unknown protocol"},
         {"no address at all", "just words?ps=secret", ""},
     };
@@ -323,6 +327,13 @@ TEST(URLConnectorText, FormsTheGetAddress)
         EXPECT_EQ(URLConnector::formGetURL(connector.getArgs(), url), formed);
     }
     EXPECT_EQ(URLConnector::formGetURL({}, "http://h/s.php?"), "http://h/s.php?");
+}
+
+TEST(URLConnectorText, KeepsNullAndEmptyApartWhenEncodingOnlyWhatAQueryCannotCarry)
+{
+    EXPECT_TRUE(URLConnector::encodeUnsafe(QString()).isNull());
+    EXPECT_FALSE(URLConnector::encodeUnsafe(QString("")).isNull());
+    EXPECT_EQ(URLConnector::encodeUnsafe("a b"), "a%20b");
 }
 
 } // namespace

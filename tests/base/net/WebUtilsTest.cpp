@@ -8,7 +8,6 @@
 #include "base/settings/SystemPreferences.h"
 
 #include <QFile>
-#include <QTcpServer>
 
 #include <functional>
 
@@ -100,6 +99,56 @@ TEST_F(WebUtilsTest, ServiceRequestsCarryTheFunctionAndItsParametersAsTheTableSa
     }
 }
 
+TEST_F(WebUtilsTest, AnUnencodedParameterWithABlankStillReachesTheServerWithOnlyTheBlankEncoded)
+{
+    server.setReply("/phov_stats_api.php", "4711\n");
+
+    EXPECT_EQ(WebUtils::setUploadStarted("Studio Nord", 3500000, "5"), QStringList({"4711"}));
+
+    ASSERT_EQ(server.requests("/phov_stats_api.php").size(), 1);
+    EXPECT_EQ(server.requests().constLast().requestLine,
+              "GET /phov_stats_api.php?function=set_upload_started&parameters=Studio%20Nord|*|3500000|*|5 "
+              "HTTP/1.1");
+}
+
+TEST_F(WebUtilsTest, UnencodedParametersHaveOnlyWhatAQueryCannotCarryPercentEncoded)
+{
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QByteArray sent;
+    };
+    const std::vector<Case> cases = {
+        {"a blank", "a b", "a%20b"},
+        {"non-ASCII, from UTF-8", QString::fromUtf8("Zoë Åström"), "Zo%C3%AB%20%C3%85str%C3%B6m"},
+        {"an ampersand stays, as the service expects it unencoded", "a&b", "a&b"},
+        {"a percent sign is always a character of its own", "50%", "50%25"},
+        {"an escape-like text is not taken for an escape", "%41", "%2541"},
+        {"a slash stays", "a/b", "a/b"},
+        {"an already valid text stays exactly as it is", "Az09-._~!$'()*+,;=:@/?", "Az09-._~!$'()*+,;=:@/?"},
+        {"a hash would end the query", "x#y", "x%23y"},
+        {"a bar inside a parameter", "a|b", "a%7Cb"},
+        {"control characters", "tab\tline\n", "tab%09line%0A"},
+        {"the other characters outside the query set", "<>\"\\^`{}[]", "%3C%3E%22%5C%5E%60%7B%7D%5B%5D"},
+    };
+    server.setReply("/phov_stats_api.php", "4711\n");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WebUtils::setUploadStarted(c.text, 1, "5"), QStringList({"4711"}));
+        EXPECT_EQ(server.requests().constLast().query,
+                  "function=set_upload_started&parameters=" + c.sent + "|*|1|*|5");
+    }
+
+    EXPECT_EQ(WebUtils::setUploadStarted("", 1, "lab 5"), QStringList({"4711"}));
+    EXPECT_EQ(server.requests().constLast().query, "function=set_upload_started&parameters=|*|1|*|lab%205");
+
+    server.setReply("/lab_api.php", "accept\n");
+    EXPECT_EQ(WebUtils::setLabOrderProcessed("a", "b", "order 1", "x&y", "50%", {}), QStringList({"accept"}));
+    EXPECT_EQ(server.requests().constLast().query,
+              "function=set_order_processed&parameters=a|*|b|*|order%201|*|x&y|*|50%25|*|");
+}
+
 TEST_F(WebUtilsTest, CheckPasswordSendsTheEncodedLoginToTheGivenAddress)
 {
     server.setReply("/account/check.php", "accept");
@@ -122,10 +171,7 @@ TEST_F(WebUtilsTest, RepliesComeBackLineByLineUnchanged)
 TEST_F(WebUtilsTest, GetServerResponseFailsWhenTheServerCannotBeReadOrAnswersWithAnError)
 {
     server.setReply("/error.php", FakeWebServer::Reply{500, "internal", "text/plain", {}});
-    QTcpServer closed;
-    closed.listen(QHostAddress::LocalHost, 0);
-    const QString closedAddress = "http://127.0.0.1:" + QString::number(closed.serverPort()) + "/x";
-    closed.close();
+    const QString closedAddress = "http://127.0.0.1:" + QString::number(FakeWebServer::closedPort()) + "/x";
 
     const std::vector<std::pair<const char *, QString>> cases = {
         {"status 500", server.url("/error.php")},
