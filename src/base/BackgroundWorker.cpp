@@ -1,5 +1,7 @@
 #include "base/BackgroundWorker.h"
 
+#include "base/ThreadScheduling.h"
+
 #include <QCoreApplication>
 #include <QThread>
 
@@ -11,26 +13,9 @@ namespace orvella {
 
 namespace {
 
-constexpr int kLowestPriority = 1;
-constexpr int kNormalPriority = 5;
-constexpr int kHighestPriority = 10;
-
 // Qt cannot wake a waiting thread when its interruption is requested, so get looks at the
 // request this often.
 constexpr std::chrono::milliseconds kWorkerInterruptionCheck(50);
-
-QThread::Priority threadPriority(int priority)
-{
-    if (priority <= kLowestPriority)
-        return QThread::LowestPriority;
-    if (priority < kNormalPriority)
-        return QThread::LowPriority;
-    if (priority == kNormalPriority)
-        return QThread::NormalPriority;
-    if (priority < kHighestPriority)
-        return QThread::HighPriority;
-    return QThread::HighestPriority;
-}
 
 void logFailure(const char *what)
 {
@@ -103,14 +88,14 @@ void BackgroundWorker::interrupt()
 
 bool BackgroundWorker::setPriority(int priority)
 {
-    if (priority < kLowestPriority || priority > kHighestPriority) {
+    if (priority < ThreadScheduling::SLOWEST || priority > ThreadScheduling::FASTEST) {
         std::cout << " THREAD PRIORITY OUT OF RANGE " << priority << std::endl;
         return false;
     }
     const std::lock_guard lock(m_mutex);
     m_priority = priority;
-    if (m_thread && m_thread->isRunning())
-        m_thread->setPriority(threadPriority(priority));
+    if (m_threadId != 0)
+        ThreadScheduling::applyToThread(m_threadId, priority);
     return true;
 }
 
@@ -130,8 +115,16 @@ bool BackgroundWorker::isInterrupted() const
 void BackgroundWorker::launch()
 {
     const std::lock_guard lock(m_mutex);
-    m_thread.reset(QThread::create([this] { run(); }));
-    m_thread->start(m_priority ? threadPriority(*m_priority) : QThread::InheritPriority);
+    m_thread.reset(QThread::create([this] {
+        {
+            const std::lock_guard scheduling(m_mutex);
+            m_threadId = ThreadScheduling::currentThreadId();
+            if (m_priority)
+                ThreadScheduling::applyToThread(m_threadId, *m_priority);
+        }
+        run();
+    }));
+    m_thread->start();
 }
 
 void BackgroundWorker::run()
@@ -150,6 +143,8 @@ void BackgroundWorker::run()
     {
         const std::lock_guard lock(m_mutex);
         m_running = false;
+        // The system may give the id to another thread once this one ends.
+        m_threadId = 0;
         self = std::move(m_keepAlive);
     }
     m_ended.notify_all();

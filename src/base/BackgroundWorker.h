@@ -58,9 +58,9 @@ public:
     // Before start, the task will then never start.
     void interrupt();
 
-    // Priorities run from 1 (lowest) through 5 (normal) to 10 (highest). Outside that range the
-    // priority is refused (false, logged) and the old one kept. It is applied when the thread
-    // starts, and at once when it already runs.
+    // Priorities run from 1 (lowest) through 5 (normal) to 10 (highest), scheduled as
+    // ThreadScheduling says. Outside that range the priority is refused (false, logged) and the old
+    // one kept. It is applied when the thread starts, and at once when it already runs.
     bool setPriority(int priority);
     // None until set: the thread then takes the priority of the thread that starts it.
     std::optional<int> priority() const;
@@ -88,6 +88,7 @@ private:
     bool m_running = true; // the thread holder: emptied when construct returned or on interrupt
     std::optional<int> m_priority;
     std::unique_ptr<QThread> m_thread;             // made by launch; guarded by m_mutex
+    long m_threadId = 0;                           // the system id of m_thread once it runs
     std::shared_ptr<BackgroundWorker> m_keepAlive; // from start until the run ends
     std::atomic<bool> m_interrupted = false;
 };

@@ -7,6 +7,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "base/Console.h"
+#include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -192,9 +193,12 @@ void PassiveImageImporter::start()
     std::lock_guard lock(m_mutex);
     if (m_thread)
         return;
-    m_thread.reset(QThread::create([this] { run(); }));
+    m_thread.reset(QThread::create([this] {
+        ThreadScheduling::applyToCurrentThread(ThreadScheduling::SLOWEST);
+        run();
+    }));
     m_thread->setObjectName(QStringLiteral("PassiveImageImporter"));
-    m_thread->start(QThread::LowestPriority);
+    m_thread->start();
 }
 
 void PassiveImageImporter::startHelper(std::function<void()> task)
@@ -303,8 +307,10 @@ int PassiveImageImporter::load(ImageData &image)
         {
             std::lock_guard lock(m_mutex);
             const auto entry = m_queue->entries.constFind(&image);
-            if (entry == m_queue->entries.cend())
+            if (entry == m_queue->entries.cend()) {
+                m_loading = false;
                 return LOADED;
+            }
             job.image = *entry->position;
             job.original = entry->original;
             job.addedByImport = entry->addedByImport;
@@ -522,6 +528,8 @@ void PassiveImageImporter::run()
                 continue;
             const std::shared_ptr<ImageData> image = m_queue->records.front();
             const QString original = m_queue->entries.value(image.get()).original;
+            // Taken up from here, while the record's lock may still keep the worker waiting.
+            m_loading = true;
             lock.unlock();
             const int code = load(*image);
             lock.lock();

@@ -91,6 +91,8 @@ public:
     bool isSuspending() const;
     bool isSuspended() const;
     bool isTerminating() const;
+    // From the moment the worker takes up a queued record (it may still wait for the record's
+    // lock) until the record is built.
     bool isLoading() const;
 
     // True from creation until the project adds an image.

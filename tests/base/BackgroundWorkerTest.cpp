@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <functional>
 #include <iostream>
@@ -225,33 +229,48 @@ TEST_F(BackgroundWorkerTest, PriorityOutsideOneToTenIsRefusedAndTheOldOneKept)
     EXPECT_NE(log.text().find("11"), std::string::npos);
 }
 
+// The scheduling the system gives the calling thread.
+struct ThreadSchedulingSeen
+{
+    int policy = -1;
+    int nice = -100;
+};
+
+ThreadSchedulingSeen currentScheduling()
+{
+    return {sched_getscheduler(0), getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()))};
+}
+
 TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
 {
     struct Case
     {
         int priority;
-        QThread::Priority expected;
+        int policy;
+        int nice; // checked under the time-sharing policy only
     };
-    const Case cases[]
-        = {{1, QThread::LowestPriority}, {5, QThread::NormalPriority}, {10, QThread::HighestPriority}};
+    const Case cases[] = {{1, SCHED_IDLE, 0}, {5, SCHED_OTHER, 10}, {9, SCHED_OTHER, 2}, {10, SCHED_OTHER, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.priority);
-        std::atomic<int> seen = -1;
+        ThreadSchedulingSeen seen;
         auto worker = std::make_shared<ThreadProbe>(std::make_shared<Record>(), [&seen](ThreadProbe &) {
-            seen = QThread::currentThread()->priority();
+            seen = currentScheduling();
             return QVariant();
         });
         ASSERT_TRUE(worker->setPriority(c.priority));
         worker->start();
         worker->get();
-        EXPECT_EQ(seen, c.expected);
+        EXPECT_EQ(seen.policy, c.policy);
+        if (c.policy == SCHED_OTHER) {
+            EXPECT_EQ(seen.nice, c.nice);
+        }
     }
 
     Gate gate;
-    std::atomic<int> seen = -1;
+    ThreadSchedulingSeen seen;
     auto running = std::make_shared<ThreadProbe>(record, [&](ThreadProbe &) {
         gate.pass();
-        seen = QThread::currentThread()->priority();
+        seen = currentScheduling();
         return QVariant();
     });
     running->start();
@@ -259,7 +278,7 @@ TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
     ASSERT_TRUE(running->setPriority(1));
     gate.open();
     running->get();
-    EXPECT_EQ(seen, QThread::LowestPriority);
+    EXPECT_EQ(seen.policy, SCHED_IDLE);
 }
 
 TEST_F(BackgroundWorkerTest, DeferredTaskRunsLaterOnTheGuiThreadAndFinishesLaterStill)

@@ -7,6 +7,10 @@
 #include "project/ImportTestKit.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+
+#include <sched.h>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +59,37 @@ TEST_F(PassiveImageImporterTest, BuildsProxiesAtTheSettingsSizesAndAddsTheDefaul
               QStringLiteral("800 400"));
 }
 
+// The scheduling policies of this process's threads whose system name begins with the text.
+std::vector<int> policiesOfThreadsNamed(const QString &prefix)
+{
+    std::vector<int> policies;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly) && QString::fromLocal8Bit(comm.readAll()).startsWith(prefix))
+            policies.push_back(sched_getscheduler(static_cast<pid_t>(task.toLong())));
+    }
+    return policies;
+}
+
+TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
+{
+    ASSERT_TRUE(quickPass(photo(QStringLiteral("idle.jpg"))));
+    importer().resumeImport();
+    ASSERT_TRUE(waitForGenerator());
+    // The system keeps the first 15 characters of a thread's name.
+    EXPECT_EQ(policiesOfThreadsNamed(QStringLiteral("PassiveImageImp")), std::vector<int>{SCHED_IDLE});
+}
+
 TEST_F(PassiveImageImporterTest, TheProxiesAreBuiltWhileTheGuiThreadTakesNoEvents)
 {
     std::vector<std::shared_ptr<ImageData>> images;
     for (int i = 0; i < 3; ++i)
         images.push_back(quickPass(photo(QStringLiteral("p%1.jpg").arg(i))));
     importer().resumeImport();
-    // The GUI thread takes no events while it waits: work handed to it could not run.
-    const QDeadlineTimer deadline(20000);
+    // The GUI thread takes no events while it waits: work handed to it could not run. The
+    // generator runs on idle cores only, so a loaded machine may keep it waiting.
+    const QDeadlineTimer deadline(60000);
     const auto allBuilt = [&] {
         return std::all_of(images.begin(), images.end(), [this](const auto &image) {
             return QFileInfo::exists(lowResOf(*image));

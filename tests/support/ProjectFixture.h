@@ -119,10 +119,12 @@ protected:
 
     static QByteArray fileBytes(const QString &path) { return test::fileBytes(path); }
 
-    // Runs the GUI thread's queue until the condition holds or ten seconds have passed.
+    // Runs the GUI thread's queue until the condition holds or a minute has passed. The deadline
+    // only guards against a hang: the proxy generator runs only on idle cores, so under a loaded
+    // machine it may take many seconds.
     static bool waitUntil(const std::function<bool()> &condition)
     {
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(60000);
         while (!condition()) {
             if (deadline.hasExpired())
                 return false;

@@ -87,6 +87,8 @@ TEST_F(ImportProgressWindowsTest, ClosingTheProgressWindowWhileImagesWaitAsksAnd
             }
             return window != nullptr;
         }));
+        // Closed once the worker has taken up the first record, so that record is the current one.
+        ASSERT_TRUE(waitUntil([this] { return importer().isLoading(); }));
         window->close();
         EXPECT_EQ(shownWithTitle(QStringLiteral("Suspend import?")), 1);
         EXPECT_TRUE(importer().isSuspending());

@@ -1,0 +1,57 @@
+#include "base/ThreadScheduling.h"
+
+#include "base/Console.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace orvella {
+
+namespace {
+
+void reportRefusedScheduling(long threadId, int priority)
+{
+    Console::log(QStringLiteral(" COULD NOT SCHEDULE THREAD %1 AT PRIORITY %2: %3")
+                     .arg(threadId)
+                     .arg(priority)
+                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+} // namespace
+
+bool ThreadScheduling::applyToCurrentThread(int priority)
+{
+    return applyToThread(currentThreadId(), priority);
+}
+
+bool ThreadScheduling::applyToThread(long threadId, int priority)
+{
+    const int clamped = std::clamp(priority, SLOWEST, FASTEST);
+    const sched_param noRealTimePriority{};
+    const int policy = clamped == SLOWEST ? SCHED_IDLE : SCHED_OTHER;
+    // On Linux both calls act on the one thread whose id they are given.
+    if (sched_setscheduler(static_cast<pid_t>(threadId), policy, &noRealTimePriority) != 0
+        || (policy == SCHED_OTHER
+            && setpriority(PRIO_PROCESS, static_cast<id_t>(threadId), niceValueOf(clamped)) != 0)) {
+        reportRefusedScheduling(threadId, clamped);
+        return false;
+    }
+    return true;
+}
+
+long ThreadScheduling::currentThreadId()
+{
+    return static_cast<long>(gettid());
+}
+
+int ThreadScheduling::niceValueOf(int priority)
+{
+    return 2 * (FASTEST - std::clamp(priority, SLOWEST, FASTEST));
+}
+
+} // namespace orvella
