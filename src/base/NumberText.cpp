@@ -1,6 +1,10 @@
 #include "base/NumberText.h"
 
 #include <QRegularExpression>
+#include <QtNumeric>
+
+#include <cmath>
+#include <limits>
 
 namespace orvella {
 
@@ -42,7 +46,39 @@ std::optional<double> NumberText::toDouble(const QString &text)
         return std::nullopt;
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
+std::optional<float> NumberText::toFloat(const QString &text)
+{
+    const std::optional<double> value = toDouble(text);
+    if (!value || std::fabs(*value) > double(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+std::optional<double> NumberText::toDoubleWithinInt(const QString &text)
+{
+    const std::optional<double> value = toDouble(text);
+    return value && truncatedToInt(*value) ? value : std::nullopt;
+}
+
+std::optional<int> NumberText::truncatedToInt(double value)
+{
+    // The bounds are exact doubles: every value strictly between them truncates into int.
+    constexpr double below = double(std::numeric_limits<int>::min()) - 1.0;
+    constexpr double above = double(std::numeric_limits<int>::max()) + 1.0;
+    if (!(value > below && value < above))
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+std::optional<qint64> NumberText::timesWithin(qint64 value, qint64 factor)
+{
+    qint64 product = 0;
+    if (qMulOverflow(value, factor, &product))
+        return std::nullopt;
+    return product;
 }
 
 bool NumberText::isTrue(const QString &text)

@@ -10,10 +10,11 @@ namespace orvella {
 // settings, servers. A reading is a value or none (null text reads as none); what none means,
 // and the failure text that names it, is the caller's.
 //
-// Whole numbers are decimal ASCII digits after an optional sign; a value outside the target type
-// reads as none. Doubles are read by toDouble alone, so what it lets through (today "1e3",
-// "nan" and "inf", never a value beyond a double) is decided in that one place. Stateless; any
-// thread.
+// Whole numbers are decimal ASCII digits after an optional sign. Every reading refuses what its
+// target type cannot hold: a whole number outside the type, NaN, infinities, a decimal beyond a
+// double (or a float), and for a decimal that the program later truncates to an int, one whose whole
+// part lies outside int. So no caller converts an out-of-range double, which C++ leaves undefined.
+// Stateless; any thread.
 class NumberText
 {
 public:
@@ -29,8 +30,19 @@ public:
     static std::optional<int> toInt(const QString &text, Whole form);
     static std::optional<qint64> toLong(const QString &text, Whole form);
 
-    // A decimal number, with blanks around it allowed: "1.5", " 2 ", "1e3".
+    // A finite decimal number, with blanks around it allowed: "1.5", " 2 ", "1e3".
     static std::optional<double> toDouble(const QString &text);
+    // As toDouble, within the range of a float.
+    static std::optional<float> toFloat(const QString &text);
+    // As toDouble, for a double field whose whole part becomes an int somewhere (print sizes in
+    // inches): the whole part must fit an int.
+    static std::optional<double> toDoubleWithinInt(const QString &text);
+
+    // The whole part of value (truncated towards zero) when it fits an int; none for NaN,
+    // infinities and values beyond. The checked conversion for doubles computed from a reading.
+    static std::optional<int> truncatedToInt(double value);
+    // factor times value when the product fits a 64-bit int; none otherwise.
+    static std::optional<qint64> timesWithin(qint64 value, qint64 factor);
 
     // "true" in any case; anything else, null included, is false.
     static bool isTrue(const QString &text);

@@ -76,7 +76,7 @@ public:
     static int getOrientationQuarterTurns(const QString &orientation);
 
     // A per-image file's root element (or a composite template's image area, recognised by its
-    // TemplateImageName child). Fails when a size does not parse.
+    // TemplateImageName child). Fails when a size, or the template's rotation, does not parse.
     static IoResult<std::unique_ptr<ImageData>> fromXml(const QString &projectFolder,
                                                         const pugi::xml_node &element, ImageProject *project);
 
@@ -289,7 +289,7 @@ private:
     bool isLegacyProject() const;
     QString dataFilePath() const;
     IoStatus openProjectImageData(const pugi::xml_node &element);
-    void openTemplateImageData(const pugi::xml_node &element);
+    IoStatus openTemplateImageData(const pugi::xml_node &element);
     void loadCropSets(const pugi::xml_node &element);
     void loadExifData(const pugi::xml_node &element);
     void getEvents(const pugi::xml_node &element);

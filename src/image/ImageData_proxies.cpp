@@ -6,6 +6,7 @@
 #include "image/ImageUtils.h"
 #include "image/JpegCodec.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -564,8 +565,11 @@ ImageResult<QImage> ImageData::generateHighResImage() const
         } else if (words.size() == 5 && words[0] == QLatin1String("crop")) {
             float values[4] = {};
             bool ok = true;
-            for (int i = 0; i < 4 && ok; ++i)
-                values[i] = words[i + 1].toFloat(&ok);
+            for (int i = 0; i < 4 && ok; ++i) {
+                const std::optional<float> value = NumberText::toFloat(words[i + 1]);
+                ok = value.has_value();
+                values[i] = value.value_or(0.0f);
+            }
             const QImage cut = ok ? ImageUtils::crop(
                                    image, values[0], values[1], values[0] + values[2], values[1] + values[3])
                                   : QImage();

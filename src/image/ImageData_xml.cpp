@@ -16,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <sstream>
 
 namespace orvella {
@@ -29,13 +30,12 @@ IoResult<std::optional<QSize>> parseSize(const QString &text)
         return std::optional<QSize>();
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     const QStringList parts = text.trimmed().split(blanks, Qt::SkipEmptyParts);
-    bool okWidth = false;
-    bool okHeight = false;
-    const int width = parts.size() == 2 ? parts[0].toInt(&okWidth) : 0;
-    const int height = parts.size() == 2 ? parts[1].toInt(&okHeight) : 0;
-    if (!okWidth || !okHeight)
+    const auto whole = [](const QString &part) { return NumberText::toInt(part, NumberText::Whole::BlanksAround); };
+    const std::optional<int> width = parts.size() == 2 ? whole(parts[0]) : std::nullopt;
+    const std::optional<int> height = parts.size() == 2 ? whole(parts[1]) : std::nullopt;
+    if (!width || !height)
         return IoStatus::failure(NumberText::forInputString(text));
-    return std::optional<QSize>(QSize(width, height));
+    return std::optional<QSize>(QSize(*width, *height));
 }
 
 QString sizeText(const std::optional<QSize> &size)
@@ -155,7 +155,9 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromXml(const QString &projectFo
 {
     auto record = std::make_unique<ImageData>(projectFolder, QString(), QString(""), -1, project);
     if (element.child("TemplateImageName")) {
-        record->openTemplateImageData(element);
+        const IoStatus read = record->openTemplateImageData(element);
+        if (!read)
+            return read;
         return record;
     }
     const IoStatus read = record->openProjectImageData(element);
@@ -172,11 +174,10 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     m_imageId = value("image-id");
     m_trash = value("trash").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     const QString import = value("image-import-id");
-    bool importOk = false;
-    const qint64 importId = import.toLongLong(&importOk);
-    if (!importOk)
+    const std::optional<qint64> importId = NumberText::toLong(import, NumberText::Whole::BlanksAround);
+    if (!importId)
         return IoStatus::failure(NumberText::forInputString(import));
-    m_importTimeStamp = importId;
+    m_importTimeStamp = *importId;
 
     IoResult<std::optional<QSize>> size = parseSize(value("size"));
     if (!size)
@@ -251,20 +252,43 @@ void ImageData::appendTemplateImageDataXML(pugi::xml_node parent) const
     XmlUtils::createNode(parent, QStringLiteral("TemplateImageRotation"), DoubleFormat::toText(getImageRotation()));
 }
 
-void ImageData::openTemplateImageData(const pugi::xml_node &element)
+IoStatus ImageData::openTemplateImageData(const pugi::xml_node &element)
 {
     const auto value = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QLatin1String(tag)); };
     m_name = value("TemplateImageName");
-    const auto size = [&value](const char *w, const char *h) -> std::optional<QSize> {
-        bool okW = false;
-        bool okH = false;
-        const int width = value(w).toInt(&okW);
-        const int height = value(h).toInt(&okH);
-        return okW && okH ? std::optional<QSize>(QSize(width, height)) : std::nullopt;
+    // An unknown size is written as two empty texts; anything else must be two ints.
+    const auto size = [&value](const char *w, const char *h) -> IoResult<std::optional<QSize>> {
+        const QString widthText = value(w);
+        const QString heightText = value(h);
+        if (widthText.isEmpty() && heightText.isEmpty())
+            return std::optional<QSize>();
+        const std::optional<int> width = NumberText::toInt(widthText, NumberText::Whole::BlanksAround);
+        const std::optional<int> height = NumberText::toInt(heightText, NumberText::Whole::BlanksAround);
+        if (!width || !height)
+            return IoStatus::failure(NumberText::forInputString(width ? heightText : widthText));
+        return std::optional<QSize>(QSize(*width, *height));
     };
-    m_originalSize = size("TemplateImageOrgWidth", "TemplateImageOrgHeight");
-    m_highResSize = size("TemplateImageWidth", "TemplateImageHeight");
-    m_rotationCount = static_cast<int>(value("TemplateImageRotation").toDouble() / 90);
+    IoResult<std::optional<QSize>> original = size("TemplateImageOrgWidth", "TemplateImageOrgHeight");
+    if (!original)
+        return original.status();
+    IoResult<std::optional<QSize>> highRes = size("TemplateImageWidth", "TemplateImageHeight");
+    if (!highRes)
+        return highRes.status();
+    m_originalSize = original.value();
+    m_highResSize = highRes.value();
+
+    const QString rotation = value("TemplateImageRotation");
+    if (rotation.isEmpty()) {
+        m_rotationCount = 0;
+        return IoStatus::success();
+    }
+    const std::optional<double> degrees = NumberText::toDouble(rotation);
+    if (!degrees)
+        return IoStatus::failure(NumberText::forInputString(rotation));
+    // Only the quarter turn matters, and the record writes one event a turn: whole turns are dropped
+    // first (keeping the sign), so a rotation of 9e10 degrees is the same as 0 and never a billion events.
+    m_rotationCount = NumberText::truncatedToInt(std::fmod(*degrees, 360.0) / 90).value_or(0);
+    return IoStatus::success();
 }
 
 // ---- Composites --------------------------------------------------------------------------------------

@@ -23,8 +23,8 @@ const QString kErrorOpening = QStringLiteral("There was an error opening a print
 
 QString wholeOrDecimal(double value)
 {
-    const int whole = static_cast<int>(value);
-    return static_cast<double>(whole) == value ? QString::number(whole) : DoubleFormat::toText(value);
+    const std::optional<int> whole = NumberText::truncatedToInt(value);
+    return whole && static_cast<double>(*whole) == value ? QString::number(*whole) : DoubleFormat::toText(value);
 }
 
 } // namespace
@@ -76,11 +76,13 @@ ImageSize ImageSize::forPriceList(const ImageSize &source)
 IoResult<ImageSize> ImageSize::fromXml(const pugi::xml_node &element)
 {
     ImageSize size(0, 0);
+    // Width and height become whole numbers in names and keys, so theirs must fit an int.
     const auto requiredDouble = [&element](const char *tag, double &target) -> QString {
         const QString text = XmlUtils::getNodeValue(element, QLatin1String(tag));
         if (text.isNull())
             return QStringLiteral("no value for %1").arg(QLatin1String(tag));
-        const std::optional<double> value = NumberText::toDouble(text);
+        const std::optional<double> value = std::strcmp(tag, "price") == 0 ? NumberText::toDouble(text)
+                                                                           : NumberText::toDoubleWithinInt(text);
         if (!value)
             return NumberText::forInputString(text);
         target = *value;

@@ -1,6 +1,7 @@
 #include "image/ImageUtils.h"
 
 #include "image/AffineResampler.h"
+#include "base/NumberText.h"
 
 #include <QColor>
 #include <QTransform>
@@ -165,7 +166,13 @@ QImage ImageUtils::crop(const QImage &image, float left, float top, float right,
 {
     const float w = float(image.width());
     const float h = float(image.height());
-    return crop(image, QRectF(int(w * left), int(h * top), int(w * (right - left)), int(h * (bottom - top))));
+    const std::optional<int> x = NumberText::truncatedToInt(w * left);
+    const std::optional<int> y = NumberText::truncatedToInt(h * top);
+    const std::optional<int> width = NumberText::truncatedToInt(w * (right - left));
+    const std::optional<int> height = NumberText::truncatedToInt(h * (bottom - top));
+    if (!x || !y || !width || !height)
+        return QImage();
+    return crop(image, QRectF(*x, *y, *width, *height));
 }
 
 QImage ImageUtils::crop(const QImage &image, const QRectF &pixels)

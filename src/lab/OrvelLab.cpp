@@ -4,6 +4,7 @@
 #include "lab/Package.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "lab/Service.h"
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 #include "order/DisplayableService.h"
 #include "order/OrderServiceSwitch.h"
@@ -28,9 +29,8 @@ bool readBool(const pugi::xml_node &root, const char *tag, bool fallback)
 
 int readInt(const pugi::xml_node &root, const char *tag, int fallback)
 {
-    bool ok = false;
-    const int value = XmlUtils::getNodeValue(root, QString::fromLatin1(tag)).toInt(&ok);
-    return ok ? value : fallback;
+    return NumberText::toInt(XmlUtils::getNodeValue(root, QString::fromLatin1(tag)), NumberText::Whole::BlanksAround)
+        .value_or(fallback);
 }
 
 std::vector<pugi::xml_node> descendants(const pugi::xml_node &root, const char *tag)
@@ -99,10 +99,11 @@ void OrvelLab::readValues(const pugi::xml_node &root)
     m_labId = XmlUtils::getNodeValue(root, QStringLiteral("lab-id"));
     m_maxImagesPerOrder = readInt(root, "max-num-images-in-order", m_maxImagesPerOrder);
 
-    bool ok = false;
-    const qint64 units = XmlUtils::getNodeValue(root, QStringLiteral("max-upload-size")).toLongLong(&ok);
-    if (ok)
-        m_maxUploadSize = units * 1024000;
+    // A count whose bytes a 64-bit int cannot hold is as unparsable as a word.
+    const std::optional<qint64> units = NumberText::toLong(
+        XmlUtils::getNodeValue(root, QStringLiteral("max-upload-size")), NumberText::Whole::BlanksAround);
+    if (const std::optional<qint64> bytes = units ? NumberText::timesWithin(*units, 1024000) : std::nullopt)
+        m_maxUploadSize = *bytes;
 
     m_allowDropShipping = readBool(root, "drop-ship", m_allowDropShipping);
     m_restrictToSingleRotation = readBool(root, "restrict-to-single-rotation", m_restrictToSingleRotation);

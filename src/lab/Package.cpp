@@ -256,8 +256,8 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
             return IoStatus::failure(missing(tags[i], texts[i]));
     }
     const std::optional<double> price = NumberText::toDouble(texts[3]);
-    const std::optional<double> width = NumberText::toDouble(texts[4]);
-    const std::optional<double> height = NumberText::toDouble(texts[5]);
+    const std::optional<double> width = NumberText::toDoubleWithinInt(texts[4]);
+    const std::optional<double> height = NumberText::toDoubleWithinInt(texts[5]);
     const std::optional<int> xMin = NumberText::toInt(texts[6], NumberText::Whole::DigitsOnly);
     const std::optional<int> yMin = NumberText::toInt(texts[7], NumberText::Whole::DigitsOnly);
     for (const auto &[ok, index] : {std::pair<bool, int>{price.has_value(), 3},

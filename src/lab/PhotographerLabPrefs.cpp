@@ -70,12 +70,11 @@ void readOrderManagementTool(OrvelLab &lab, const pugi::xml_document &document)
     if (!tool)
         return;
     if (const pugi::xml_attribute subTotal = tool.attribute("sub-total")) {
-        bool ok = false;
-        const float threshold = XmlUtils::toQString(subTotal.value()).trimmed().toFloat(&ok);
+        const std::optional<float> threshold = NumberText::toFloat(XmlUtils::toQString(subTotal.value()));
         // A threshold that is not a number ends the reading: the switches keep their values.
-        if (!ok)
+        if (!threshold)
             return;
-        lab.setSubTotalThreshHold(threshold);
+        lab.setSubTotalThreshHold(*threshold);
     }
     // Unlike the table's booleans, these are case-sensitive.
     const auto isOn = [&tool](const char *name, bool current) {

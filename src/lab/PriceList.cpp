@@ -6,6 +6,7 @@
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
@@ -63,9 +64,7 @@ bool isPackage(const ImageSize &size)
 
 std::optional<int> intValue(const pugi::xml_node &element, const char *tag)
 {
-    bool ok = false;
-    const int value = XmlUtils::getNodeValue(element, QString::fromLatin1(tag)).toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return NumberText::toInt(XmlUtils::getNodeValue(element, QString::fromLatin1(tag)), NumberText::Whole::BlanksAround);
 }
 
 } // namespace
@@ -271,9 +270,7 @@ QString PriceList::getListDirectory()
 
 double PriceList::getPriceListVersion() const
 {
-    bool ok = false;
-    const double version = m_version.toDouble(&ok);
-    return ok ? version : 0;
+    return NumberText::toDouble(m_version).value_or(0);
 }
 
 QString PriceList::getListFile() const

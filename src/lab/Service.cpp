@@ -1,5 +1,6 @@
 #include "lab/Service.h"
 
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 #include "order/DisplayableService.h"
 
@@ -55,18 +56,20 @@ IoResult<std::shared_ptr<const Service>> Service::getService(const pugi::xml_nod
 
     const QString price = XmlUtils::getNodeValue(element, QStringLiteral("price"));
     if (!price.isNull()) {
-        bool ok = false;
-        service->m_price = price.trimmed().toDouble(&ok);
-        if (!ok)
+        const std::optional<double> value = NumberText::toDouble(price);
+        if (!value)
             return unreadable(service->m_id, "price", price);
+        service->m_price = *value;
     }
     const auto readGroup = [&element, &service](const char *tag, int &target) -> IoStatus {
         const QString text = XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
         if (text.isNull())
             return IoStatus::success();
-        bool ok = false;
-        target = text.toInt(&ok);
-        return ok ? IoStatus::success() : unreadable(service->m_id, tag, text);
+        const std::optional<int> value = NumberText::toInt(text, NumberText::Whole::BlanksAround);
+        if (!value)
+            return unreadable(service->m_id, tag, text);
+        target = *value;
+        return IoStatus::success();
     };
     if (IoStatus status = readGroup("button-group", service->m_buttonGroup); !status)
         return status;

@@ -202,7 +202,8 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
             }
         }
         if (!size && orderLab) {
-            const ImageSize built(width.toDouble(), height.toDouble());
+            const ImageSize built(NumberText::toDoubleWithinInt(width).value_or(0),
+                                  NumberText::toDoubleWithinInt(height).value_or(0));
             size = orderLab->getImageSizeFromZeroPrecisionName(built.getZeroPrecisionName());
         }
         if (!size && width == QLatin1String("0.0") && height == QLatin1String("0.0"))
@@ -223,9 +224,8 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         }
 
         const QString cropIdText = XmlUtils::toQString(line.attribute("crop-set-id").value());
-        bool idOk = false;
-        const qint64 cropId = cropIdText.toLongLong(&idOk);
-        const std::shared_ptr<CropSet> crop = image && idOk ? image->getCropSet(cropId) : nullptr;
+        const std::optional<qint64> cropId = NumberText::toLong(cropIdText, kWhole);
+        const std::shared_ptr<CropSet> crop = image && cropId ? image->getCropSet(*cropId) : nullptr;
         if (!crop)
             continue;
         if (qty > 0)

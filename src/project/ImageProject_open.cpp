@@ -287,10 +287,8 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     m_labId = value("lab-id");
     const QString version = value("project-file-version");
     if (!version.isEmpty()) {
-        bool ok = false;
-        const double parsed = version.trimmed().toDouble(&ok);
-        if (ok)
-            m_projectFileVersion = parsed;
+        if (const std::optional<double> parsed = NumberText::toDouble(version))
+            m_projectFileVersion = *parsed;
         else
             Console::log(ATTRIBUTE_FAILURE + NumberText::forInputString(version));
     }
@@ -391,7 +389,8 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
         const bool trashed = QString::fromUtf8(element.attribute("trash").value())
                                  .compare(QLatin1String("true"), Qt::CaseInsensitive)
                              == 0;
-        const qint64 importId = value("image-import-id").trimmed().toLongLong();
+        const qint64 importId
+            = NumberText::toLong(value("image-import-id"), NumberText::Whole::BlanksAround).value_or(0);
 
         std::shared_ptr<ImageData> record;
         if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {

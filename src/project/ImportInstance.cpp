@@ -1,5 +1,6 @@
 #include "project/ImportInstance.h"
 
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 
 #include <QDateTime>
@@ -33,12 +34,10 @@ ImportInstance::ImportInstance(const pugi::xml_node &element)
         m_timeStamp = 0;
         return;
     }
-    bool ok = false;
-    m_timeStamp = stamp.trimmed().toLongLong(&ok);
-    if (!ok) {
-        m_timeStamp = 0;
+    const std::optional<qint64> read = NumberText::toLong(stamp, NumberText::Whole::BlanksAround);
+    m_timeStamp = read.value_or(0);
+    if (!read)
         m_ok = false;
-    }
 }
 
 QString ImportInstance::getFolder(const QString &file)

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 namespace orvella {
 namespace {
 
@@ -282,6 +285,70 @@ TEST_F(ImageDataTest, TemplateFormReadsBack)
     EXPECT_EQ(back.value()->getHighResSize(), record->getHighResSize());
     EXPECT_EQ(back.value()->getHighResOriginalSize(), record->getHighResOriginalSize());
     EXPECT_EQ(back.value()->getRotationCount(), -1);
+}
+
+// A composite template's image area as another program may leave it: numbers beyond their types
+// are refused as parse failures, and a rotation keeps only its quarter turn, so the record never
+// writes more than three turn events however many degrees the area holds.
+TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyTheQuarterTurn)
+{
+    const auto area = [](const QString &width, const QString &rotation) {
+        return QStringLiteral("<image-data><TemplateImageName>t.jpg</TemplateImageName>"
+                              "<TemplateImageOrgWidth>600</TemplateImageOrgWidth>"
+                              "<TemplateImageOrgHeight>400</TemplateImageOrgHeight>"
+                              "<TemplateImageWidth>%1</TemplateImageWidth>"
+                              "<TemplateImageHeight>400</TemplateImageHeight>"
+                              "<TemplateImageRotation>%2</TemplateImageRotation></image-data>")
+            .arg(width, rotation)
+            .toUtf8();
+    };
+    const struct
+    {
+        const char *width;
+        const char *rotation;
+        std::optional<int> turns;
+        const char *failure;
+    } cases[] = {
+        {"600", "9e10", 0, nullptr},
+        {"600", "90000000090", 1, nullptr},
+        {"600", "450.0", 1, nullptr},
+        {"600", "-630.0", -3, nullptr},
+        {"600", "1e300", std::nullopt, nullptr},
+        {"600", "-1e300", std::nullopt, nullptr},
+        {"600", "NaN", std::nullopt, "For input string: \"NaN\""},
+        {"600", "inf", std::nullopt, "For input string: \"inf\""},
+        {"600", "-inf", std::nullopt, "For input string: \"-inf\""},
+        {"600", "1e400", std::nullopt, "For input string: \"1e400\""},
+        {"1e10", "0.0", std::nullopt, "For input string: \"1e10\""},
+        {"10000000000", "0.0", std::nullopt, "For input string: \"10000000000\""},
+        {"2147483648", "0.0", std::nullopt, "For input string: \"2147483648\""},
+        {"NaN", "0.0", std::nullopt, "For input string: \"NaN\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.width) + " " + c.rotation);
+        const QByteArray xml = area(QLatin1String(c.width), QLatin1String(c.rotation));
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size())));
+        IoResult<std::unique_ptr<ImageData>> read
+            = ImageData::fromXml(m_folder, document.document_element(), m_project.get());
+        if (c.failure) {
+            ASSERT_FALSE(read.ok());
+            EXPECT_EQ(read.errorMessage(), QLatin1String(c.failure));
+            continue;
+        }
+        ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
+        ImageData &record = *read.value();
+        if (c.turns) {
+            EXPECT_EQ(record.getRotationCount(), *c.turns);
+        }
+        EXPECT_LE(std::abs(record.getRotationCount()), 3);
+        EXPECT_EQ(record.getHighResSize(), std::optional<QSize>(QSize(600, 400)));
+
+        record.setImageID(QStringLiteral("4400"));
+        ASSERT_TRUE(record.saveData().ok());
+        const QByteArray saved = readAll(record.getDataFile());
+        EXPECT_EQ(saved.count("<event>rotate"), std::abs(record.getRotationCount())) << saved.constData();
+    }
 }
 
 } // namespace

@@ -213,6 +213,11 @@ TEST(ImageSizeRead, NumbersAndFlagsFollowThePrintSizeRule)
     EXPECT_EQ(padded.value().getHeight(), 7.5);
     EXPECT_EQ(padded.value().getPrice(), 10.0);
     EXPECT_TRUE(padded.value().isVisible());
+    // Only width and height become whole numbers in names; a price may be any finite double.
+    const IoResult<ImageSize> dear = readPrint("<width>2147483647.5</width><height>7</height><price>1e10</price>");
+    ASSERT_TRUE(dear.ok()) << dear.errorMessage().toStdString();
+    EXPECT_EQ(dear.value().getPrice(), 1e10);
+    EXPECT_EQ(dear.value().getZeroPrecisionName(), QStringLiteral("2.1474836475E9x7"));
 
     const struct
     {
@@ -224,6 +229,11 @@ TEST(ImageSizeRead, NumbersAndFlagsFollowThePrintSizeRule)
         {kSize + "<min-resolution><x-pixel-min>1</x-pixel-min><y-pixel-min>1e3</y-pixel-min></min-resolution>",
          "For input string: \"1e3\""},
         {"<width>5</width><height>7</height><price>1e400</price>", "For input string: \"1e400\""},
+        {"<width>5</width><height>7</height><price>NaN</price>", "For input string: \"NaN\""},
+        {"<width>inf</width><height>7</height><price>1</price>", "For input string: \"inf\""},
+        {"<width>5</width><height>-inf</height><price>1</price>", "For input string: \"-inf\""},
+        {"<width>1e10</width><height>7</height><price>1</price>", "For input string: \"1e10\""},
+        {"<width>5</width><height>-2147483649</height><price>1</price>", "For input string: \"-2147483649\""},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.inner);

@@ -70,6 +70,26 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
          [](const OrvelLab &lab) {
              EXPECT_EQ(lab.getMaxUploadSize(), 1999999999);
          }},
+        {"upload size whose bytes a 64-bit count cannot hold keeps the default",
+         "<max-upload-size>9007199254741</max-upload-size>",
+         [](const OrvelLab &lab) {
+             EXPECT_EQ(lab.getMaxUploadSize(), 1999999999);
+         }},
+        {"negative upload size whose bytes a 64-bit count cannot hold keeps the default",
+         "<max-upload-size>-9007199254741</max-upload-size>",
+         [](const OrvelLab &lab) {
+             EXPECT_EQ(lab.getMaxUploadSize(), 1999999999);
+         }},
+        {"largest upload size whose bytes fit",
+         "<max-upload-size>9007199254740</max-upload-size>",
+         [](const OrvelLab &lab) {
+             EXPECT_EQ(lab.getMaxUploadSize(), 9223372036853760000LL);
+         }},
+        {"upload size beyond a 64-bit count keeps the default",
+         "<max-upload-size>9223372036854775808</max-upload-size>",
+         [](const OrvelLab &lab) {
+             EXPECT_EQ(lab.getMaxUploadSize(), 1999999999);
+         }},
         {"unparsable image limit and port keep their defaults",
          "<max-num-images-in-order>many</max-num-images-in-order>"
          "<upload-order-client-port>x</upload-order-client-port>",

@@ -6,6 +6,7 @@
 #include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 
 #include <QDir>
@@ -72,16 +73,12 @@ bool booleanOf(const ProjectionStore &s, const QString &key, bool fallback)
 
 double decimalOf(const ProjectionStore &s, const QString &key)
 {
-    bool ok = false;
-    const double value = storedText(s, key).toDouble(&ok);
-    return ok ? value : 0.0;
+    return NumberText::toDouble(storedText(s, key)).value_or(0.0);
 }
 
 int integerOf(const ProjectionStore &s, const QString &key)
 {
-    bool ok = false;
-    const int value = storedText(s, key).toInt(&ok, 10);
-    return ok ? value : 0;
+    return NumberText::toInt(storedText(s, key), NumberText::Whole::BlanksAround).value_or(0);
 }
 
 QString fadeOf(const ProjectionStore &s)
@@ -174,12 +171,12 @@ void readDisplays(ProjectionStore &s, const pugi::xml_document &document)
 {
     for (const pugi::xml_node &screens : elementsBelow(document, "display-screens")) {
         for (const pugi::xml_node &display : elementsBelow(screens, "display")) {
-            bool ok = false;
-            const int id = XmlUtils::getNodeValue(firstBelow(display, "display-id")).toInt(&ok, 10);
+            const std::optional<int> id = NumberText::toInt(XmlUtils::getNodeValue(firstBelow(display, "display-id")),
+                                                            NumberText::Whole::BlanksAround);
             // Only a hand-edited file holds an id that is not a number; that entry is dropped.
-            if (!ok)
+            if (!id)
                 continue;
-            s.displays.insert(id, XmlUtils::getNodeValue(firstBelow(display, "device-key")));
+            s.displays.insert(*id, XmlUtils::getNodeValue(firstBelow(display, "device-key")));
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/ProjectionPreferences.h"
@@ -465,19 +466,12 @@ int SystemPreferences::getInteger(const QString &key, int fallback)
     // A decimal integer with an optional sign and nothing around it.
     if (text.isEmpty() || text.at(0).isSpace() || text.back().isSpace())
         return fallback;
-    bool parsed = false;
-    const int value = text.toInt(&parsed, 10);
-    return parsed ? value : fallback;
+    return NumberText::toInt(text, NumberText::Whole::DigitsOnly).value_or(fallback);
 }
 
 double SystemPreferences::getDecimal(const QString &key, double fallback)
 {
-    const QString text = getText(key, QString());
-    if (text.isNull())
-        return fallback;
-    bool parsed = false;
-    const double value = text.trimmed().toDouble(&parsed);
-    return parsed && std::isfinite(value) ? value : fallback;
+    return NumberText::toDouble(getText(key, QString())).value_or(fallback);
 }
 
 bool SystemPreferences::hasKey(const QString &key)

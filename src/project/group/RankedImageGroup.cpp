@@ -3,6 +3,7 @@
 #include "project/ImageProject.h"
 #include "image/ImageData.h"
 #include "base/SystemResources.h"
+#include "base/NumberText.h"
 #include "base/XmlUtils.h"
 
 #include <Qt>
@@ -55,9 +56,9 @@ RankedImageGroup::RankedImageGroup(int index, ImageProject *project)
 RankedImageGroup::RankedImageGroup(const pugi::xml_node &root, ImageProject *project)
     : ImageGroup(root, project)
 {
-    bool ok = false;
-    const int index = XmlUtils::getNodeValue(root, QStringLiteral("group-index")).trimmed().toInt(&ok);
-    m_index = ok ? index : -1;
+    m_index = NumberText::toInt(XmlUtils::getNodeValue(root, QStringLiteral("group-index")),
+                                NumberText::Whole::BlanksAround)
+                  .value_or(-1);
 }
 
 std::vector<std::shared_ptr<RankedImageGroup>> RankedImageGroup::createRankedGroups(ImageProject *project)

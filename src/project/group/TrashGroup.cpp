@@ -7,6 +7,7 @@
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/CropSet.h"
 #include "base/Console.h"
+#include "base/NumberText.h"
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/PathContainment.h"
@@ -615,10 +616,10 @@ void TrashGroup::deleteCompositeTemplate(ImageData &image)
         if (!placed)
             continue;
         for (const pugi::xpath_node cropHit : element.parent().select_nodes(".//TemplateCropSetID")) {
-            bool ok = false;
-            const qint64 cropId = XmlUtils::getNodeValue(cropHit.node()).trimmed().toLongLong(&ok);
-            if (ok && placed->getCropSet(cropId))
-                placed->removeCropSet(cropId);
+            const std::optional<qint64> cropId
+                = NumberText::toLong(XmlUtils::getNodeValue(cropHit.node()), NumberText::Whole::BlanksAround);
+            if (cropId && placed->getCropSet(*cropId))
+                placed->removeCropSet(*cropId);
         }
     }
     QString templateId = XmlUtils::getNodeValue(root.child("ID"));
