@@ -23,8 +23,8 @@ void XmlUtils::SaxOut::startElement(const QString &name, const Attributes &attri
     for (const Attribute &attribute : attributes) {
         const QString &attributeName =
             attribute.localName.isEmpty() ? attribute.qualifiedName : attribute.localName;
-        tag += QLatin1Char(' ') + attributeName + QStringLiteral("=\"") + XmlUtils::escape(attribute.value)
-               + QLatin1Char('"');
+        tag += QLatin1Char(' ') + attributeName + QStringLiteral("=\"")
+               + XmlUtils::escapeAttribute(attribute.value) + QLatin1Char('"');
     }
     write(tag + QLatin1Char('>'));
 }
@@ -72,7 +72,7 @@ void XmlUtils::SaxOut::write(const QString &text)
 {
     if (hasError())
         return;
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = XmlUtils::xmlCharacters(text).toUtf8();
     if (m_file->write(bytes) != bytes.size())
         m_error = m_file->errorString();
 }

@@ -38,6 +38,27 @@ bool isText(const pugi::xml_node &node)
     return node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata;
 }
 
+QString escapedXmlText(const QString &text, bool attribute)
+{
+    const QString carried = XmlUtils::xmlCharacters(text);
+    QString escaped;
+    escaped.reserve(carried.size());
+    for (const QChar c : carried) {
+        switch (c.unicode()) {
+        case u'&': escaped += QLatin1String("&amp;"); break;
+        case u'<': escaped += QLatin1String("&lt;"); break;
+        case u'>': escaped += QLatin1String("&gt;"); break;
+        case u'"': escaped += QLatin1String("&quot;"); break;
+        case u'\'': escaped += QLatin1String("&apos;"); break;
+        case u'\r': escaped += QLatin1String("&#13;"); break;
+        case u'\t': escaped += attribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
+        case u'\n': escaped += attribute ? QLatin1String("&#10;") : QLatin1String("\n"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::getDocument(const QString &path)
@@ -70,8 +91,8 @@ IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::parseDocument(const QByt
 
 pugi::xml_node XmlUtils::createNode(pugi::xml_node parent, const QString &tag, const QString &value)
 {
-    pugi::xml_node element = parent.append_child(tag.toUtf8().constData());
-    element.append_child(pugi::node_pcdata).set_value(value.toUtf8().constData());
+    pugi::xml_node element = parent.append_child(xmlCharacters(tag).toUtf8().constData());
+    element.append_child(pugi::node_pcdata).set_value(xmlCharacters(value).toUtf8().constData());
     return element;
 }
 
@@ -96,7 +117,7 @@ void XmlUtils::setNodeData(const pugi::xml_node &start, const QString &tag, cons
     const pugi::xml_node element = singleElementBelow(start, tag);
     pugi::xml_node child = element.first_child();
     if (child && isText(child))
-        child.set_value(value.toUtf8().constData());
+        child.set_value(xmlCharacters(value).toUtf8().constData());
 }
 
 void XmlUtils::appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString, QString> &table)
@@ -105,21 +126,41 @@ void XmlUtils::appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString,
         createNode(parent, entry.key(), entry.value());
 }
 
+bool XmlUtils::isXmlCharacter(char32_t c)
+{
+    if (c < 0x20)
+        return c == u'\t' || c == u'\n' || c == u'\r';
+    return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+QString XmlUtils::xmlCharacters(const QString &text)
+{
+    QString kept;
+    bool dropped = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool pair = c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        const bool carried = pair || isXmlCharacter(c.unicode());
+        if (!carried && !dropped) {
+            kept = text.left(i);
+            dropped = true;
+        }
+        if (carried && dropped)
+            kept += pair ? text.mid(i, 2) : QString(c);
+        if (pair)
+            ++i;
+    }
+    return dropped ? kept : text;
+}
+
 QString XmlUtils::escape(const QString &text)
 {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&': escaped += QLatin1String("&amp;"); break;
-        case u'<': escaped += QLatin1String("&lt;"); break;
-        case u'>': escaped += QLatin1String("&gt;"); break;
-        case u'"': escaped += QLatin1String("&quot;"); break;
-        case u'\'': escaped += QLatin1String("&apos;"); break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
+    return escapedXmlText(text, false);
+}
+
+QString XmlUtils::escapeAttribute(const QString &value)
+{
+    return escapedXmlText(value, true);
 }
 
 QString XmlUtils::toQString(const pugi::char_t *text)

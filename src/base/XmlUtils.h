@@ -31,7 +31,8 @@ public:
                                                                        const QString &source);
 
     // Appends to the parent a new element named by the tag whose only child is a text node with
-    // the value (a null value gives empty text), and returns it.
+    // the value (a null value gives empty text), and returns it. Tree builders keep only the text
+    // XML 1.0 can carry (see xmlCharacters), so a lone surrogate is dropped, not encoded as "?".
     static pugi::xml_node createNode(pugi::xml_node parent, const QString &tag, const QString &value);
 
     // The text of the single element of that tag below the start; null otherwise.
@@ -46,8 +47,19 @@ public:
     // One element per entry, named by the key and holding the value (a null value gives empty text).
     static void appendMapKeysAndValues(pugi::xml_node parent, const QMap<QString, QString> &table);
 
-    // The text with & < > " and ' replaced by their entities.
+    // Whether XML 1.0 can carry the character: tab, line feed, carriage return, and everything
+    // from U+0020 up except the surrogates, U+FFFE and U+FFFF.
+    static bool isXmlCharacter(char32_t c);
+    // The text XML 1.0 can carry: every other character, a lone surrogate included, is dropped.
+    // Every writer passes what it writes through this, so a written file always reads back.
+    static QString xmlCharacters(const QString &text);
+
+    // The text XML 1.0 can carry, with & < > " and ' replaced by their entities and a carriage
+    // return as "&#13;": a parser reads a raw one back as a line feed.
     static QString escape(const QString &text);
+    // The same for an attribute value, with tab and line feed as "&#9;" and "&#10;" as well: a
+    // parser reads raw ones back as blanks.
+    static QString escapeAttribute(const QString &value);
 
     static QString toQString(const pugi::char_t *text);
 };

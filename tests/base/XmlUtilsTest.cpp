@@ -14,6 +14,28 @@
 namespace orvella {
 namespace {
 
+// The bytes a pugixml tree holds for the text: UTF-8, with a lone surrogate encoded on its own,
+// as pugixml decodes a reference to one ("&#xD800;"); QString::toUtf8 would make it "?".
+QByteArray treeBytes(const QString &text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text.at(i).unicode();
+        const bool pair
+            = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate();
+        if (QChar::isSurrogate(unit) && !pair) {
+            bytes += char(0xE0 | (unit >> 12));
+            bytes += char(0x80 | ((unit >> 6) & 0x3F));
+            bytes += char(0x80 | (unit & 0x3F));
+            continue;
+        }
+        bytes += text.mid(i, pair ? 2 : 1).toUtf8();
+        if (pair)
+            ++i;
+    }
+    return bytes;
+}
+
 pugi::xml_document parseXml(const char *xml)
 {
     pugi::xml_document document;
@@ -67,6 +89,103 @@ TEST(XmlUtilsSetNodeData, ChangesOnlyASingleFieldWithText)
 
 class XmlUtilsFiles : public test::TempHomeTest
 {};
+
+// Values a user may type or paste: what each writer is given and what a reader gets back. Only
+// the characters XML 1.0 cannot carry are lost.
+const struct
+{
+    const char *name;
+    QString written;
+    QString readBack;
+} kAwkwardValues[] = {
+    {"control character in a name", QStringLiteral("Anna\u0001 Berg"), QStringLiteral("Anna Berg")},
+    {"other control characters", QStringLiteral("\u0008a\u000Bb\u000Cc\u001F"), QStringLiteral("abc")},
+    {"line feeds", QStringLiteral("first\nsecond\n"), QStringLiteral("first\nsecond\n")},
+    {"tabs", QStringLiteral("\tcolumn\tcolumn\t"), QStringLiteral("\tcolumn\tcolumn\t")},
+    {"carriage returns", QStringLiteral("one\r\ntwo\rthree\r"), QStringLiteral("one\r\ntwo\rthree\r")},
+    {"blanks around", QStringLiteral("  two  blanks  "), QStringLiteral("  two  blanks  ")},
+    {"lone surrogates", QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b") + QChar(0xDC00),
+     QStringLiteral("ab")},
+    {"non-characters", QStringLiteral("x\uFFFEy\uFFFF"), QStringLiteral("xy")},
+    {"surrogate pair kept", QStringLiteral("camera \U0001F4F7 & <lens>"),
+     QStringLiteral("camera \U0001F4F7 & <lens>")},
+};
+
+// Each case is written as the element case-N (its name holding U+0001) with the value both as
+// its attribute "value" and as its text.
+QString awkwardCaseTag(int index, bool asWritten)
+{
+    return QStringLiteral("case") + (asWritten ? QStringLiteral("\u0001") : QString()) + QStringLiteral("-")
+           + QString::number(index);
+}
+
+void expectAwkwardValuesReadBack(const QString &path)
+{
+    const QStringList arguments = {QStringLiteral("--noout"), QStringLiteral("--nonet"), path};
+    const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), arguments);
+    EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
+
+    const auto reread = XmlUtils::getDocument(path);
+    ASSERT_TRUE(reread.ok()) << reread.errorMessage().toStdString();
+    const pugi::xml_node root = reread.value()->document_element();
+    int index = 0;
+    for (const auto &c : kAwkwardValues) {
+        SCOPED_TRACE(c.name);
+        const QString tag = awkwardCaseTag(index++, false);
+        EXPECT_EQ(XmlUtils::getNodeValue(root, tag), c.readBack);
+        const pugi::xml_node element = root.child(tag.toUtf8().constData());
+        EXPECT_EQ(XmlUtils::toQString(element.attribute("value").value()), c.readBack);
+    }
+}
+
+TEST_F(XmlUtilsFiles, DocumentWriterDropsWhatXmlCannotCarryAndKeepsLineEndsAndTabs)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("records");
+    int index = 0;
+    for (const auto &c : kAwkwardValues) {
+        pugi::xml_node element = root.append_child(treeBytes(awkwardCaseTag(index++, true)).constData());
+        element.append_attribute("value").set_value(treeBytes(c.written).constData());
+        element.append_child(pugi::node_pcdata).set_value(treeBytes(c.written).constData());
+    }
+    const QByteArray treeBefore = treeBytes(kAwkwardValues[0].written);
+
+    const QString path = pathInHome(QStringLiteral("records.xml"));
+    ASSERT_TRUE(XmlDocumentWriter::write(document, path).ok());
+    expectAwkwardValuesReadBack(path);
+    // Writing never changes the caller's tree.
+    EXPECT_EQ(QByteArray(root.first_child().attribute("value").value()), treeBefore);
+}
+
+TEST_F(XmlUtilsFiles, SaxOutDropsWhatXmlCannotCarryAndKeepsLineEndsAndTabs)
+{
+    const QString path = pathInHome(QStringLiteral("album.ap"));
+    XmlUtils::SaxOut out(path);
+    out.startDocument();
+    out.startElement(QStringLiteral("records"));
+    int index = 0;
+    for (const auto &c : kAwkwardValues) {
+        const XmlUtils::SaxOut::Attributes value = {{QStringLiteral("value"), QString(), c.written}};
+        out.writeNode(awkwardCaseTag(index++, true), value, c.written);
+    }
+    out.endElement(QStringLiteral("records"));
+    ASSERT_TRUE(out.endDocument().ok());
+    expectAwkwardValuesReadBack(path);
+}
+
+TEST(XmlUtilsTreeBuilders, KeepOnlyWhatXmlCanCarry)
+{
+    pugi::xml_document document;
+    pugi::xml_node root = document.append_child("record");
+    for (const auto &c : kAwkwardValues) {
+        SCOPED_TRACE(c.name);
+        XmlUtils::createNode(root, QStringLiteral("created"), c.written);
+        EXPECT_EQ(XmlUtils::getNodeValue(root, QStringLiteral("created")), c.readBack);
+        XmlUtils::setNodeData(root, QStringLiteral("created"), c.written);
+        EXPECT_EQ(XmlUtils::getNodeValue(root, QStringLiteral("created")), c.readBack);
+        root.remove_child("created");
+    }
+}
 
 TEST_F(XmlUtilsFiles, CreatedNodeWithNullValueIsEmptyInMemoryAndNullAfterARoundTrip)
 {

@@ -1,6 +1,7 @@
 #include "base/metadata/MetadataWriter.h"
 
 #include "base/PlainText.h"
+#include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
 #include <QFileDevice>
@@ -12,25 +13,6 @@
 #include <iostream>
 
 namespace orvella {
-
-namespace {
-
-class DeviceWriter : public pugi::xml_writer
-{
-public:
-    explicit DeviceWriter(QByteArray &out)
-        : m_out(out)
-    {}
-    void write(const void *data, size_t size) override
-    {
-        m_out.append(static_cast<const char *>(data), qsizetype(size));
-    }
-
-private:
-    QByteArray &m_out;
-};
-
-} // namespace
 
 MetadataWriter::MetadataWriter(const QString &path)
     : m_file(std::make_unique<QSaveFile>(path))
@@ -192,10 +174,7 @@ bool MetadataWriter::renderMetadata(QIODevice *input)
 
 void MetadataWriter::renderNode(const pugi::xml_node &node)
 {
-    QByteArray markup;
-    DeviceWriter writer(markup);
-    node.print(writer, PUGIXML_TEXT(""), pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    writeBytes(markup);
+    writeBytes(XmlDocumentWriter::toRawBytes(node));
 }
 
 IoStatus MetadataWriter::status() const
@@ -227,7 +206,7 @@ void MetadataWriter::flush()
 
 void MetadataWriter::write(const QString &text)
 {
-    writeBytes(text.toUtf8());
+    writeBytes(XmlUtils::xmlCharacters(text).toUtf8());
 }
 
 void MetadataWriter::writeBytes(const QByteArray &bytes)
@@ -243,7 +222,7 @@ QString MetadataWriter::attributesText(const AttributeList &attributes) const
     QString text;
     for (const AttributeList::Attribute &attribute : attributes.attributes()) {
         const QString &name = attribute.localName.isEmpty() ? attribute.qualifiedName : attribute.localName;
-        text += QLatin1Char(' ') + name + QLatin1String("=\"") + XmlUtils::escape(attribute.value)
+        text += QLatin1Char(' ') + name + QLatin1String("=\"") + XmlUtils::escapeAttribute(attribute.value)
                 + QLatin1Char('"');
     }
     return text;

@@ -18,8 +18,10 @@ namespace orvella {
 
 // Writes the program's own XML files: a single-quoted UTF-8 declaration, one element per line,
 // one TAB per level of nesting and LF line ends. Attribute values and element text are escaped
-// (& < > " '), so a reader gets them back as they were given; formats that store free text
-// URL-encode it as well (encode), as their readers expect.
+// (& < > " ', a carriage return, and a tab or line feed in an attribute, as references), so a
+// reader gets them back as they were given; formats that store free text URL-encode it as well
+// (encode), as their readers expect. Characters XML 1.0 cannot carry are dropped from everything
+// written (XmlUtils::xmlCharacters).
 //
 // A write failure is kept (the first one) and reported by status() and close(); later writes are
 // skipped. One writer per document, used from one thread.

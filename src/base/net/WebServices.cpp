@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/net/URLConnector.h"
 
@@ -25,16 +26,6 @@ void logFailure(const QString &address, int status, const QString &failure)
     Console::log(QLatin1String("[WEBSERVICES FAILURE]: function ") + functionOf(address)
                  + QLatin1String(", HTTP status ") + QString::number(status) + QLatin1String(": ") + failure);
 }
-
-class ByteWriter : public pugi::xml_writer
-{
-public:
-    void write(const void *data, size_t size) override
-    {
-        bytes.append(static_cast<const char *>(data), qsizetype(size));
-    }
-    QByteArray bytes;
-};
 
 } // namespace
 
@@ -96,11 +87,10 @@ IoResult<WebServices::Document> WebServices::connect(const QString &address,
 
 QByteArray WebServices::writeDocument(const pugi::xml_document &document)
 {
-    ByteWriter writer;
+    QByteArray bytes;
     if (document.first_child().type() != pugi::node_declaration)
-        writer.bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-    document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return writer.bytes;
+        bytes = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+    return bytes + XmlDocumentWriter::toRawBytes(document);
 }
 
 QMap<QString, QString> WebServices::xmlPropertiesToMap(const pugi::xml_document &reply)

@@ -153,5 +153,34 @@ TEST_F(MetadataWriterTest, RenderNodeWritesTheMarkupWithoutDeclaration)
     EXPECT_EQ(text, QStringLiteral("<p a=\"1\"><q>x &amp; y</q></p>"));
 }
 
+TEST_F(MetadataWriterTest, WritesOnlyWhatXmlCanCarryAndKeepsLineEndsAndTabsAsReferences)
+{
+    AttributeList awkward;
+    awkward.addAttribute(QStringLiteral("x"), QStringLiteral("line\nfeed\ttab\rreturn\u0001"));
+    pugi::xml_document parsed;
+    ASSERT_TRUE(parsed.load_string("<p a=\"&#1;1\">x&#1;&#13;y</p>"));
+    const struct
+    {
+        const char *label;
+        std::function<void(MetadataWriter &)> render;
+        QString expected;
+    } cases[] = {
+        {"attribute value",
+         [&](MetadataWriter &writer) { writer.renderElement(QStringLiteral("b"), awkward); },
+         QStringLiteral("<b x=\"line&#10;feed&#9;tab&#13;return\"/>\n")},
+        {"element text",
+         [&](MetadataWriter &writer) {
+             writer.renderElement(QStringLiteral("b"), QStringLiteral("a\u0001b\rc\nd"), AttributeList());
+         },
+         QStringLiteral("<b>ab&#13;c\nd</b>\n")},
+        {"copied node", [&](MetadataWriter &writer) { writer.renderNode(parsed.first_child()); },
+         QStringLiteral("<p a=\"1\">x&#13;y</p>")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(written(c.render), c.expected);
+    }
+}
+
 } // namespace
 } // namespace orvella
