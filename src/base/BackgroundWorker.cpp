@@ -28,8 +28,16 @@ BackgroundWorker::BackgroundWorker() = default;
 
 BackgroundWorker::~BackgroundWorker()
 {
-    if (m_thread)
-        m_thread->wait();
+    if (!m_thread)
+        return;
+    if (m_thread.get() == QThread::currentThread()) {
+        // Only when the application went before the run could hand the task to the GUI thread,
+        // at the end of the process: the thread ends with this call and cannot wait for itself,
+        // so its object is left to the process.
+        static_cast<void>(m_thread.release());
+        return;
+    }
+    m_thread->wait();
 }
 
 void BackgroundWorker::start()
