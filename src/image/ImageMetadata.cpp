@@ -50,9 +50,11 @@ template<typename T, typename Body> ImageResult<T> guardedRead(const QString &pa
     }
 }
 
-Exiv2::Image::AutoPtr openImage(const QString &path)
+// exiv2 0.27 names its owning pointer after std::auto_ptr, which clang reports as deprecated
+// wherever the name is written, so its type is left to deduction.
+auto openImage(const QString &path)
 {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+    auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
     image->readMetadata();
     return image;
 }
@@ -180,7 +182,7 @@ ImageResult<QString> ImageMetadata::formatName(const QString &path)
 ImageResult<ImageMetadata::ExifEntries> ImageMetadata::readExif(const QString &path)
 {
     return guardedRead<ExifEntries>(path, [&]() -> ImageResult<ExifEntries> {
-        const Exiv2::Image::AutoPtr image = openImage(path);
+        const auto image = openImage(path);
         const QString format = formatOf(image->imageType());
         ExifEntries entries;
         if (format != QLatin1String("JPEG") && format != QLatin1String("TIFF"))
@@ -202,7 +204,7 @@ ImageResult<ImageMetadata::ExifEntries> ImageMetadata::readExif(const QString &p
 ImageResult<QByteArray> ImageMetadata::exifThumbnail(const QString &path)
 {
     return guardedRead<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
-        const Exiv2::Image::AutoPtr image = openImage(path);
+        const auto image = openImage(path);
         if (image->imageType() != Exiv2::ImageType::jpeg)
             return QByteArray();
         const Exiv2::ExifThumbC thumbnail(image->exifData());
@@ -216,7 +218,7 @@ ImageResult<QByteArray> ImageMetadata::exifThumbnail(const QString &path)
 ImageResult<QByteArray> ImageMetadata::iccProfile(const QString &path)
 {
     return guardedRead<QByteArray>(path, [&]() -> ImageResult<QByteArray> {
-        const Exiv2::Image::AutoPtr image = openImage(path);
+        const auto image = openImage(path);
         switch (image->imageType()) {
         case Exiv2::ImageType::jpeg: {
             if (image->iccProfileDefined()) {

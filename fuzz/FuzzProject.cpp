@@ -1,0 +1,67 @@
+#include "FuzzProject.h"
+
+#include "FuzzProcess.h"
+
+#include "base/XmlUtils.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace orvella::fuzz {
+
+namespace {
+
+std::shared_ptr<OrvelLab> makeFuzzLab()
+{
+    const QByteArray catalogue
+        = "<orvella-lab><lab-id>1</lab-id><lab-name>Fuzz Lab</lab-name><prints>"
+          "<print><width>4.0</width><height>6.0</height><price>1.0</price><description>4x6</description>"
+          "<id>4x6</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
+          "</print>"
+          "<print><width>8.0</width><height>10.0</height><price>5.0</price><description>8x10</description>"
+          "<id>8x10</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
+          "</print></prints></orvella-lab>";
+    const IoResult<std::unique_ptr<pugi::xml_document>> document
+        = XmlUtils::parseDocument(catalogue, QStringLiteral("fuzz.lab"));
+    if (!document)
+        FuzzProcess::fail(document.errorMessage());
+    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(*document.value(), QStringLiteral("fuzz.lab"));
+    if (!lab)
+        FuzzProcess::fail(lab.errorMessage());
+    return lab.value();
+}
+
+std::unique_ptr<ImageProject> makeFuzzProject()
+{
+    const QString folder = FuzzProcess::pathInHome(QStringLiteral("Orvella/Projects/standing/project.xml"));
+    const QString projectFolder = QFileInfo(folder).absolutePath();
+    auto project = std::make_unique<ImageProject>(projectFolder);
+    project->setLab(makeFuzzLab());
+    for (const char *name : {"a", "b"}) {
+        const QString text = QString::fromLatin1(name);
+        auto image = std::make_shared<ImageData>(projectFolder, text + QStringLiteral(".jpg"), QString(), 1,
+                                                 project.get());
+        image->setImageID(QStringLiteral("id-") + text);
+        image->setHighResSize(QSize(3000, 2000));
+        image->setHighResOriginalSize(QSize(3000, 2000));
+        project->addImage(image, false);
+    }
+    project->addOrder(std::make_unique<Order>(1, QStringLiteral("Order1"), project.get()));
+    return project;
+}
+
+} // namespace
+
+ImageProject &FuzzProject::project()
+{
+    // Never destroyed, like the process state it lives in.
+    static ImageProject *standing = makeFuzzProject().release();
+    return *standing;
+}
+
+} // namespace orvella::fuzz

@@ -1,0 +1,33 @@
+#include "FuzzProcess.h"
+
+#include "base/XmlUtils.h"
+#include "image/ImageData.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace orvella;
+
+// A per-image record file (or a composite template's image area), read and written back as the
+// project and the template writer do.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString projectFolder = fuzz::FuzzProcess::pathInHome(QStringLiteral("record/project"));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const IoResult<std::unique_ptr<pugi::xml_document>> document
+        = XmlUtils::parseDocument(bytes, QStringLiteral("record.xml"));
+    if (!document)
+        return 0;
+    const IoResult<std::unique_ptr<ImageData>> record
+        = ImageData::fromXml(projectFolder, document.value()->document_element(), nullptr);
+    if (record) {
+        pugi::xml_document written;
+        record.value()->toXml(written.append_child("image-data"), record.value()->isTrash());
+        record.value()->appendTemplateImageDataXML(written.append_child("template-image"));
+        (void)record.value()->getEvents();
+    }
+    fuzz::FuzzProcess::settle();
+    return 0;
+}
