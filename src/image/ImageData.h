@@ -92,6 +92,17 @@ public:
                                                                   const pugi::xml_node &element,
                                                                   ImageProject *project);
 
+    // A record whose id is read from the project file's image-data element: its id (the name when
+    // it has none), size, orig-size, crop-sets and exif-data, the legacy events and, from 1.3 on,
+    // the element's events. A record that had no id is rewritten: the file of the name's old rule
+    // goes, the element's original file and events are taken again and the record is saved.
+    // Fails when a size does not parse.
+    static IoResult<std::unique_ptr<ImageData>> fromLegacyElementReadingID(const QString &projectFolder,
+                                                                           const QString &name,
+                                                                           qint64 importTimeStamp,
+                                                                           const pugi::xml_node &element,
+                                                                           ImageProject *project);
+
     // Under a class-wide lock: the counter incremented, its digits followed by the clock's
     // milliseconds.
     static QString generateImageID();
@@ -157,7 +168,8 @@ public:
     bool isInAnyAlbum() const;
     bool isUsedInComposite() const;
     // The composite's template.xml whose root names this record; none for other records or when
-    // no entry matches. A template that cannot be read ends the search with its failure.
+    // no entry matches. An entry whose template.xml is missing or cannot be read ends the search
+    // with that failure.
     IoResult<QString> getCompositeFile() const;
     IoResult<std::shared_ptr<pugi::xml_document>> getCompositeDoc() const;
 
@@ -292,7 +304,10 @@ private:
     IoStatus openTemplateImageData(const pugi::xml_node &element);
     void loadCropSets(const pugi::xml_node &element);
     void loadExifData(const pugi::xml_node &element);
-    void getEvents(const pugi::xml_node &element);
+    // Counts the element's events into the record and answers their texts, in document order.
+    QStringList getEvents(const pugi::xml_node &element);
+    // The image-id text; without one the name becomes the id (printed), and the answer is true.
+    bool loadImageID(const pugi::xml_node &element);
     std::optional<QSize> readLegacySizeFile(const QString &file) const;
     void writeLegacyLine(const QString &file, const QString &line, bool append) const;
     QString proxyFile(const QString &folder) const;

@@ -5,6 +5,7 @@
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
+#include "base/PathContainment.h"
 #include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <pugixml.hpp>
@@ -36,6 +38,20 @@ IoResult<std::optional<QSize>> parseSize(const QString &text)
     if (!width || !height)
         return IoStatus::failure(NumberText::forInputString(text));
     return std::optional<QSize>(QSize(*width, *height));
+}
+
+// The texts of the element's events, each run of whitespace made one blank, empty ones left out.
+QStringList elementEventTexts(const pugi::xml_node &element)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    QStringList texts;
+    for (const pugi::xml_node &node : element.child("events").children("event")) {
+        QString text = XmlUtils::getNodeValue(node);
+        if (text.isEmpty())
+            continue;
+        texts.append(text.replace(whitespace, QStringLiteral(" ")));
+    }
+    return texts;
 }
 
 QString sizeText(const std::optional<QSize> &size)
@@ -222,14 +238,10 @@ void ImageData::loadExifData(const pugi::xml_node &element)
     setExifData(exif);
 }
 
-void ImageData::getEvents(const pugi::xml_node &element)
+QStringList ImageData::getEvents(const pugi::xml_node &element)
 {
-    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
-    for (const pugi::xml_node &node : element.child("events").children("event")) {
-        QString text = XmlUtils::getNodeValue(node);
-        if (text.isNull())
-            continue;
-        text.replace(whitespace, QStringLiteral(" "));
+    const QStringList texts = elementEventTexts(element);
+    for (const QString &text : texts) {
         if (text.startsWith(QLatin1String("size")))
             m_sizeEvent = text;
         else if (text == QLatin1String("rotate 90"))
@@ -237,6 +249,7 @@ void ImageData::getEvents(const pugi::xml_node &element)
         else if (text == QLatin1String("rotate -90"))
             --m_rotationCount;
     }
+    return texts;
 }
 
 void ImageData::appendTemplateImageDataXML(pugi::xml_node parent) const
@@ -278,10 +291,6 @@ IoStatus ImageData::openTemplateImageData(const pugi::xml_node &element)
     m_highResSize = highRes.value();
 
     const QString rotation = value("TemplateImageRotation");
-    if (rotation.isEmpty()) {
-        m_rotationCount = 0;
-        return IoStatus::success();
-    }
     const std::optional<double> degrees = NumberText::toDouble(rotation);
     if (!degrees)
         return IoStatus::failure(NumberText::forInputString(rotation));
@@ -298,10 +307,11 @@ IoResult<QString> ImageData::getCompositeFile() const
     if (!m_compositeImage)
         return QString();
     const QDir folder(m_projectFolder + QLatin1Char('/') + m_compositePath);
-    for (const QString &entry : folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+    // Every entry is a composite's folder; one without a readable template.xml ends the search.
+    for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot,
+                                                 QDir::Name)) {
         const QString file = folder.filePath(entry + QStringLiteral("/template.xml"));
-        if (!QFile::exists(file))
-            continue;
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
         if (!document)
             return document.status();
@@ -456,6 +466,65 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElement(const QString 
     record->loadCropSets(element);
     record->loadExifData(element);
     record->getEvents(element);
+    return record;
+}
+
+bool ImageData::loadImageID(const pugi::xml_node &element)
+{
+    const QString id = XmlUtils::getNodeValue(element, QStringLiteral("image-id"));
+    if (!id.isNull()) {
+        m_imageId = id;
+        return false;
+    }
+    Console::log(QStringLiteral("IMAGE HAS NO ID. ASSIGNING NEW IMAGE ID"));
+    m_imageId = m_name;
+    return true;
+}
+
+IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElementReadingID(const QString &projectFolder,
+                                                                           const QString &name,
+                                                                           qint64 importTimeStamp,
+                                                                           const pugi::xml_node &element,
+                                                                           ImageProject *project)
+{
+    auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
+    const bool idAssigned = record->loadImageID(element);
+    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
+    if (!size)
+        return size.status();
+    record->m_highResSize = size.value();
+    IoResult<std::optional<QSize>> original
+        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
+    if (!original)
+        return original.status();
+    record->m_originalSize = original.value();
+    record->loadCropSets(element);
+    record->loadExifData(element);
+    record->updateEvents();
+    if (!record->isLegacyProject())
+        record->getEvents(element);
+    if (!idAssigned)
+        return record;
+
+    // The name became the id, so the file written under the name's old rule is replaced by a
+    // whole record that carries the element's original file and events.
+    const QString oldName = record->getImageNameForSavingFilesOld() + QStringLiteral(".xml");
+    if (PathContainment::isSafeName(oldName)) {
+        const QString oldFile = SystemPreferences::getImageDataDir(projectFolder) + QLatin1Char('/') + oldName;
+        if (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink())
+            QFile::remove(oldFile);
+    }
+    record->m_originalFile = XmlUtils::getNodeValue(element, QStringLiteral("image-original-file"));
+    record->m_sizeEvent = QString("");
+    record->m_rotationCount = 0;
+    for (const QString &event : elementEventTexts(element)) {
+        const qsizetype blank = event.indexOf(QLatin1Char(' '));
+        if (blank < 0)
+            record->addEvent(event, QString(""));
+        else
+            record->addEvent(event.left(blank), event.mid(blank + 1));
+    }
+    record->saveData(record->isTrash());
     return record;
 }
 

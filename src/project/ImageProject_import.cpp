@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QMutexLocker>
 
 #include <algorithm>
@@ -243,8 +244,14 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
         sorted.begin(),
         sorted.end(),
         ImageGroup::CompareImages(SystemPreferences::getSortByType(), SystemPreferences::getSortByOrder()));
-    std::erase_if(
-        sorted, [this](const std::shared_ptr<ImageData> &record) { return !m_ungrouped->contains(record); });
+    // Ungrouped's own list is a cache of its rule; reading the group brings it up to date with
+    // what the import added.
+    QSet<const ImageData *> ungrouped;
+    for (const auto &record : m_ungrouped->getImageDataList())
+        ungrouped.insert(record.get());
+    std::erase_if(sorted, [&ungrouped](const std::shared_ptr<ImageData> &record) {
+        return !ungrouped.contains(record.get());
+    });
     if (sorted.empty())
         return;
     for (const auto &record : sorted) {

@@ -9,6 +9,8 @@
 
 #include <pugixml.hpp>
 
+#include <cstring>
+
 namespace orvella {
 
 ImportInstance::ImportInstance(const QString &file, qint64 timeStamp)
@@ -23,7 +25,10 @@ ImportInstance::ImportInstance(const QString &file) : ImportInstance(file, QDate
 
 ImportInstance::ImportInstance(const pugi::xml_node &element)
 {
-    const pugi::xml_node folder = element.child("original-folder");
+    // The first original-folder at any depth, in document order.
+    const pugi::xml_node folder = element.find_node([](const pugi::xml_node &node) {
+        return node.type() == pugi::node_element && std::strcmp(node.name(), "original-folder") == 0;
+    });
     if (folder) {
         m_label = XmlUtils::toQString(folder.attribute("label").value());
         m_writeable = QString::fromUtf8(folder.attribute("writeable").value()) == QLatin1String("true");

@@ -19,7 +19,8 @@ public:
     ImportInstance(const QString &file, qint64 timeStamp);
     // With the current time in milliseconds as time stamp.
     explicit ImportInstance(const QString &file);
-    // An import-instance element. A malformed time stamp leaves ok() false.
+    // An import-instance element: label and flag from its first original-folder element at any
+    // depth, the folder from the single one with text. A malformed time stamp leaves ok() false.
     explicit ImportInstance(const pugi::xml_node &element);
 
     // The file itself when it is a folder, else its parent folder.

@@ -6,6 +6,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlUtils.h"
 
+#include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 
@@ -349,6 +350,119 @@ TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyThe
         const QByteArray saved = readAll(record.getDataFile());
         EXPECT_EQ(saved.count("<event>rotate"), std::abs(record.getRotationCount())) << saved.constData();
     }
+}
+
+TEST_F(ImageDataTest, AnImageElementWithoutAnIdTakesTheNameAndIsRewrittenWithItsEvents)
+{
+    const QString stale = SystemPreferences::getImageDataDir(m_folder) + QStringLiteral("/IMG_0002_JPG.xml");
+    {
+        QFile out(stale);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<image-data><trash>false</trash></image-data>");
+    }
+    pugi::xml_document document;
+    document.load_string("<image-data><image-original-file>/photos/IMG_0002.JPG</image-original-file>"
+                         "<size>4000 3000</size><orig-size>3000 4000</orig-size>"
+                         "<events><event>size 3000 4000</event><event>rotate \t 90</event></events>"
+                         "<exif-data><exif type=\"Make\">Camera</exif></exif-data></image-data>");
+
+    test::LogCapture log;
+    IoResult<std::unique_ptr<ImageData>> read = ImageData::fromLegacyElementReadingID(
+        m_folder, QStringLiteral("IMG_0002.JPG"), 1700000000000, document.document_element(), m_project.get());
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
+    const ImageData &record = *read.value();
+    EXPECT_NE(log.text().find("IMAGE HAS NO ID. ASSIGNING NEW IMAGE ID\n"), std::string::npos) << log.text();
+    EXPECT_EQ(record.getImageID(), QStringLiteral("IMG_0002.JPG"));
+    EXPECT_EQ(record.getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
+    EXPECT_EQ(record.getRotationCount(), 1) << "the element's events are counted once, after the list was cleared";
+    EXPECT_EQ(record.getSizeEvent(), QStringLiteral("size 3000 4000"));
+    EXPECT_EQ(record.getHighResSize(), QSize(4000, 3000));
+    EXPECT_EQ(record.getExif(QStringLiteral("Make")), QStringLiteral("Camera"));
+
+    const std::unique_ptr<ImageData> back = readBack(stale);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getOriginalFile(), QStringLiteral("/photos/IMG_0002.JPG"));
+    EXPECT_EQ(back->getRotationCount(), 1);
+    EXPECT_EQ(back->getHighResOriginalSize(), QSize(3000, 4000));
+
+    pugi::xml_document withId;
+    withId.load_string("<image-data><image-id>41700000000999</image-id><size>10 20</size></image-data>");
+    test::LogCapture quiet;
+    IoResult<std::unique_ptr<ImageData>> known = ImageData::fromLegacyElementReadingID(
+        m_folder, QStringLiteral("IMG_0003.JPG"), 1, withId.document_element(), m_project.get());
+    ASSERT_TRUE(known.ok());
+    EXPECT_EQ(known.value()->getImageID(), QStringLiteral("41700000000999"));
+    EXPECT_EQ(quiet.text().find("IMAGE HAS NO ID"), std::string::npos);
+
+    pugi::xml_document badSize;
+    badSize.load_string("<image-data><image-id>5</image-id><size>10 20</size><orig-size>x 2</orig-size></image-data>");
+    EXPECT_FALSE(ImageData::fromLegacyElementReadingID(
+                     m_folder, QStringLiteral("IMG_0004.JPG"), 1, badSize.document_element(), m_project.get())
+                     .ok());
+}
+
+TEST_F(ImageDataTest, TemplateFormWithABadNumberFails)
+{
+    const struct
+    {
+        const char *element;
+        const char *text;
+    } cases[] = {
+        {"TemplateImageOrgWidth", "wide"},
+        {"TemplateImageOrgHeight", ""},
+        {"TemplateImageWidth", "12x"},
+        {"TemplateImageHeight", "1.5"},
+        {"TemplateImageRotation", "left"},
+        {"TemplateImageRotation", ""},
+    };
+    for (const auto &badCase : cases) {
+        std::unique_ptr<ImageData> record = makeRecord();
+        record->setHighResSize(QSize(2000, 3000));
+        record->setHighResOriginalSize(QSize(3000, 2000));
+        pugi::xml_document document;
+        pugi::xml_node area = document.append_child("ImageArea");
+        record->appendTemplateImageDataXML(area);
+        area.child(badCase.element).text().set(badCase.text);
+        IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+        ASSERT_FALSE(back.ok()) << badCase.element << " = \"" << badCase.text << "\"";
+        EXPECT_EQ(back.errorMessage(), QStringLiteral("For input string: \"") + QLatin1String(badCase.text) + '"');
+    }
+
+    std::unique_ptr<ImageData> unknownSizes = makeRecord();
+    pugi::xml_document document;
+    pugi::xml_node area = document.append_child("ImageArea");
+    unknownSizes->appendTemplateImageDataXML(area);
+    IoResult<std::unique_ptr<ImageData>> back = ImageData::fromXml(m_folder, area, m_project.get());
+    ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
+    EXPECT_FALSE(back.value()->getHighResSize().has_value());
+    EXPECT_FALSE(back.value()->getHighResOriginalSize().has_value());
+}
+
+TEST_F(ImageDataTest, CompositeFileSearchEndsWithAFailureAtAnEntryWithoutATemplate)
+{
+    std::unique_ptr<ImageData> record = makeRecord();
+    const auto composite = [this](const QString &entry, const QString &imageId) {
+        const QString folder = m_folder + QStringLiteral("/Templates/") + entry;
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile out(folder + QStringLiteral("/template.xml"));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<Template ImageDataID=\"%1\"/>").arg(imageId).toUtf8());
+    };
+    composite(QStringLiteral("a"), QStringLiteral("other"));
+    composite(QStringLiteral("c"), record->getID());
+    EXPECT_TRUE(record->getCompositeFile().value().isNull()) << "only composite images have a composite file";
+
+    record->setIsCompositeImage(true);
+    IoResult<QString> found = record->getCompositeFile();
+    ASSERT_TRUE(found.ok()) << found.errorMessage().toStdString();
+    EXPECT_EQ(found.value(), m_folder + QStringLiteral("/Templates/c/template.xml"));
+
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/Templates/b")));
+    const IoResult<QString> stopped = record->getCompositeFile();
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.errorMessage().contains(QStringLiteral("Templates/b/template.xml")))
+        << stopped.errorMessage().toStdString();
+    EXPECT_FALSE(record->getCompositeDoc().ok());
 }
 
 } // namespace

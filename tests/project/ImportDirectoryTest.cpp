@@ -184,5 +184,39 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
     EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
 }
 
+
+TEST_F(ImportDirectoryTest, AnImportSortedByShotDateLeavesUngroupedAndAllImagesInShotDateOrder)
+{
+    const struct
+    {
+        const char *name;
+        const char *shot;
+    } shots[] = {{"a.jpg", "2024:01:03 09:00:00"},
+                 {"b.jpg", "2024:01:01 09:00:00"},
+                 {"c.jpg", "2024:01:02 09:00:00"}};
+    for (const auto &shot : shots) {
+        const QString file = photo(QStringLiteral("dated/") + QLatin1String(shot.name));
+        const QString date = QStringLiteral("-DateTimeOriginal=") + QLatin1String(shot.shot);
+        const test::OutsideToolRun run
+            = test::runOutsideTool("exiftool", {"-q", "-overwrite_original", date, file});
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    }
+    // Key 1 is the first EXIF sort key, the shot date; order 0 is ascending.
+    SystemPreferences::setSortByType(1);
+    SystemPreferences::setSortByOrder(0);
+
+    importFolder(QStringLiteral("dated"));
+
+    const auto namesOf = [](const ImageGroup::ImageList &images) {
+        QStringList list;
+        for (const auto &image : images)
+            list << (image ? image->getName() : QStringLiteral("<empty>"));
+        return list;
+    };
+    const QStringList byShotDate{QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg")};
+    EXPECT_EQ(namesOf(m_project->getAllGroup().getImageDataList()), byShotDate);
+    EXPECT_EQ(namesOf(m_project->getUngroupedImageGroup().getImageDataList()), byShotDate);
+}
+
 } // namespace
 } // namespace orvella

@@ -265,7 +265,7 @@ void ImageGroup::addImage(const ImagePtr &image, bool notify, int index)
 {
     if (!image)
         return;
-    std::vector<ImageGroup *> leftPartners;
+    std::vector<ImageGroup *> exclusivePartners;
     {
         const std::lock_guard lock(membershipLock());
         if (!isImageValid(image, index))
@@ -274,13 +274,14 @@ void ImageGroup::addImage(const ImagePtr &image, bool notify, int index)
             m_images.resize(static_cast<std::size_t>(index));
         insertOwn(index, image);
         for (const auto &[name, partner] : m_exclusive) {
-            if (partner && partner != this && partner->contains(image)) {
+            if (partner && partner != this) {
                 partner->remove(image, false);
-                leftPartners.push_back(partner);
+                exclusivePartners.push_back(partner);
             }
         }
     }
-    for (ImageGroup *partner : leftPartners)
+    // The image is taken out of every exclusive partner, and each of them tells its listeners.
+    for (ImageGroup *partner : exclusivePartners)
         partner->notifyListeners();
     if (notify)
         notifyListeners();

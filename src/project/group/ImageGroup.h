@@ -95,8 +95,8 @@ public:
     // ---- Membership ------------------------------------------------------------------------
     // The one real insertion: nothing for a missing image or when isImageValid refuses it; an
     // index past the end pads the list with empty places first. The image then leaves every
-    // mutually exclusive group (each of those that held it notifies), and this group notifies
-    // when asked.
+    // mutually exclusive group (each of them notifies, whether it held the image or not), and
+    // this group notifies when asked.
     virtual void addImage(const ImagePtr &image, bool notify, int index);
     // At the end.
     virtual void addImage(const ImagePtr &image, bool notify);

@@ -139,6 +139,31 @@ TEST_F(ImageGroupTest, AddingToOneOfThreeExclusiveGroupsRemovesItFromTheOtherTwo
     EXPECT_FALSE(first.isMutuallyExclusive(third));
 }
 
+TEST_F(ImageGroupTest, EveryExclusivePartnerIsToldWhenAnImageIsAdded)
+{
+    ImageGroup yes(QStringLiteral("Yes"), m_project.get());
+    ImageGroup no(QStringLiteral("No"), m_project.get());
+    ImageGroup maybe(QStringLiteral("Maybe"), m_project.get());
+    ImageGroup elsewhere(QStringLiteral("Elsewhere"), m_project.get());
+    const ImagePtr a = makeImage(QStringLiteral("a.jpg"));
+    maybe.addImage(a);
+    elsewhere.addImage(a);
+    ImageGroup::makeMutuallyExclusive(true, &yes, &no);
+    ImageGroup::makeMutuallyExclusive(true, &yes, &maybe);
+    GroupChangeCounter listener;
+    for (ImageGroup *group : {&yes, &no, &maybe, &elsewhere})
+        group->addListener(&listener);
+
+    yes.addImage(a, false);
+
+    EXPECT_FALSE(maybe.contains(a));
+    EXPECT_TRUE(elsewhere.contains(a));
+    EXPECT_EQ(listener.count(QStringLiteral("Maybe")), 1) << "the group the image left";
+    EXPECT_EQ(listener.count(QStringLiteral("No")), 1) << "every exclusive group has the image removed and tells";
+    EXPECT_EQ(listener.count(QStringLiteral("Yes")), 0) << "the group itself notifies only when asked";
+    EXPECT_EQ(listener.count(QStringLiteral("Elsewhere")), 0);
+}
+
 TEST_F(ImageGroupTest, AddImagesNotifiesOnceAndOnlyWhenSomethingWasAppended)
 {
     ImageGroup group(QStringLiteral("Group"), m_project.get());
