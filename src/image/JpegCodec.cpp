@@ -36,12 +36,21 @@ struct ErrorManager
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings are dropped, except the end of data in mid-image: libjpeg would pad the rest of the
-// picture with grey and call it a success.
+// Warnings are dropped, except those that say the data ended before the picture did: at the end
+// of the bytes, or at a marker (an end-of-image marker after a cut, say). libjpeg would pad the
+// rest of the picture with grey and call it a success.
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
         jumpOnError(info);
+    default:
+        break;
+    }
 }
 
 void installErrorManager(ErrorManager &errors)

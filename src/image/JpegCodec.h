@@ -24,7 +24,8 @@ public:
     // Decodes at scaleEighths / 8 of the full size (1 to 16) with libjpeg's DCT scaling, which
     // costs a fraction of a full decode for small scales; each side is the full side times the
     // scale, rounded up. Grey files give Format_Grayscale8, all others Format_RGB888. A file cut
-    // short is a corrupt failure, not a picture padded with grey.
+    // short, or whose data ends early at a marker, is a corrupt failure, not a picture padded
+    // with grey.
     static ImageResult<QImage> decode(const QByteArray &bytes, int scaleEighths = 8);
 
     // The smallest scale in eighths at which the longer side is still at least minimumLongerSide;
