@@ -215,9 +215,10 @@ public:
     // lowres/<id> when that file exists, else null.
     QString getLowResImageFile() const;
     // Rebuilds both proxies from the original and records its sizes and a size event. Fails
-    // with an input/output failure ("corrupt" for an original that cannot be decoded) or for
-    // want of memory. A JPEG original is decoded at the smallest DCT scale that still gives
-    // twice the low-resolution side; the proxies get the sizes a full decode would give.
+    // with an input/output failure ("corrupt" for an original that cannot be decoded), for want
+    // of memory, or as too big for an original above the decode budget. A JPEG original is
+    // decoded at the smallest DCT scale that still gives twice the low-resolution side; the
+    // proxies get the sizes a full decode would give.
     ImageStatus updateImages();
     // Rebuilds both proxies from an original the caller decoded in full; sizes and events stay.
     ImageStatus updateLowResImages(QImage original);

@@ -90,8 +90,9 @@ ImageResult<DecodedOriginal> decodeForProxies(const QString &file, int lowResSid
             const int eighths = JpegCodec::scaleEighthsFor(full.value(), 2 * lowResSide);
             ImageResult<QImage> decoded = JpegCodec::decode(bytes, eighths);
             if (!decoded) {
-                Console::log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ")
-                             + decoded.errorMessage());
+                if (decoded.failure().kind() != ImageFailure::Kind::TooBig)
+                    Console::log(QStringLiteral(" THE USER IS TRYING TO IMPORT A CORRUPT IMAGE ")
+                                 + decoded.errorMessage());
                 return decoded.failure();
             }
             return DecodedOriginal{std::move(decoded).value(), full.value()};
@@ -144,12 +145,12 @@ ImageResult<Proxies> buildProxies(const QImage &decoded, const QSize &full, int 
     return proxies;
 }
 
-// What the background generator is told: input/output failures and exhausted memory as they
-// are, every other failure as "corrupt".
+// What the background generator is told: input/output failures, exhausted memory and files
+// refused as too big as they are, every other failure as "corrupt".
 ImageStatus asBuildFailure(const ImageFailure &failure)
 {
-    if (failure.kind() == ImageFailure::Kind::InputOutput
-        || failure.kind() == ImageFailure::Kind::OutOfMemory)
+    if (failure.kind() == ImageFailure::Kind::InputOutput || failure.kind() == ImageFailure::Kind::OutOfMemory
+        || failure.kind() == ImageFailure::Kind::TooBig)
         return failure;
     Console::log(failure.message());
     return ImageFailure::inputOutput(QStringLiteral("corrupt"));

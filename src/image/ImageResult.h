@@ -17,6 +17,7 @@ public:
         InputOutput,     // the file or stream could not be read or written
         Corrupt,         // the bytes are not a readable image of the expected format
         OutOfMemory,     // the pixels could not be allocated
+        TooBig,          // the file declares more pixels or needs more memory than a decode may take
     };
 
     ImageFailure(Kind kind, const QString &message)
@@ -28,6 +29,7 @@ public:
     static ImageFailure inputOutput(const QString &message) { return {Kind::InputOutput, message}; }
     static ImageFailure corrupt(const QString &message) { return {Kind::Corrupt, message}; }
     static ImageFailure outOfMemory(const QString &message) { return {Kind::OutOfMemory, message}; }
+    static ImageFailure tooBig(const QString &message) { return {Kind::TooBig, message}; }
 
     Kind kind() const { return m_kind; }
     const QString &message() const { return m_message; }

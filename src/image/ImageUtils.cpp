@@ -62,6 +62,7 @@ ImageResult<QImage> decodeJpegBytes(const QByteArray &bytes)
         return image;
     switch (image.failure().kind()) {
     case ImageFailure::Kind::OutOfMemory:
+    case ImageFailure::Kind::TooBig:
         return image;
     case ImageFailure::Kind::InputOutput:
         Console::log(image.errorMessage());
@@ -116,7 +117,9 @@ ImageResult<QImage> ImageUtils::getImage(const QString &file)
 {
     const ImageResult<QByteArray> bytes = readFile(file);
     if (bytes) {
-        if (ImageResult<QImage> jpeg = decodeJpegBytes(bytes.value()))
+        // A file refused as too big stays refused: the fallback would decode the same header.
+        ImageResult<QImage> jpeg = decodeJpegBytes(bytes.value());
+        if (jpeg || jpeg.failure().kind() == ImageFailure::Kind::TooBig)
             return jpeg;
     }
     const auto fallback = [&]() -> ImageResult<QImage> {

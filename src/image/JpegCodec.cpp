@@ -36,12 +36,21 @@ struct ErrorManager
     std::longjmp(errors->jump, 1);
 }
 
-// Warnings are dropped, except the end of data in mid-image: libjpeg would pad the rest of the
-// picture with grey and call it a success.
+// Warnings are dropped, except those that say the data ended before the picture did: at the end
+// of the bytes, or at a marker (an end-of-image marker after a cut, say). libjpeg would pad the
+// rest of the picture with grey and call it a success.
 void onMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+    if (level >= 0)
+        return;
+    switch (info->err->msg_code) {
+    case JWRN_JPEG_EOF:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
         jumpOnError(info);
+    default:
+        break;
+    }
 }
 
 void installErrorManager(ErrorManager &errors)
@@ -54,6 +63,9 @@ void installErrorManager(ErrorManager &errors)
 ImageFailure failureOf(const ErrorManager &errors)
 {
     const QString text = QString::fromLocal8Bit(errors.message);
+    // Without backing store, libjpeg reports a buffer beyond the memory budget this way.
+    if (errors.code == JERR_NO_BACKING_STORE)
+        return ImageFailure::tooBig(QStringLiteral("more memory than the decode budget: ") + text);
     if (errors.code == JERR_OUT_OF_MEMORY)
         return ImageFailure::outOfMemory(text);
     if (errors.writeFailed)
@@ -69,9 +81,11 @@ struct DecodeState
     ErrorManager errors;
     int scaleEighths = 8;
     bool headerOnly = false;
+    std::optional<DecodeBudget> budget;
     QSize size;
     QImage image;
     std::vector<JSAMPLE> cmykRow;
+    // A picture refused or not allocated outside libjpeg.
     std::optional<ImageFailure> allocationFailure;
 };
 
@@ -101,6 +115,10 @@ bool runDecode(DecodeState *state)
     state->size = QSize(int(info->image_width), int(info->image_height));
     if (state->headerOnly)
         return true;
+    if (state->budget && !state->budget->allows(state->size)) {
+        state->allocationFailure = state->budget->refusal(state->size);
+        return false;
+    }
 
     info->scale_num = unsigned(state->scaleEighths);
     info->scale_denom = 8;
@@ -137,6 +155,8 @@ void startReading(DecodeState &state, const QByteArray &bytes)
     installErrorManager(state.errors);
     state.info.err = &state.errors.pub;
     jpeg_create_decompress(&state.info);
+    if (state.budget)
+        state.info.mem->max_memory_to_use = long(state.budget->maxMemoryBytes());
     jpeg_mem_src(&state.info,
                  reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));
@@ -229,7 +249,7 @@ ImageResult<QSize> JpegCodec::readSize(const QByteArray &bytes)
     return state->size;
 }
 
-ImageResult<QImage> JpegCodec::decode(const QByteArray &bytes, int scaleEighths)
+ImageResult<QImage> JpegCodec::decode(const QByteArray &bytes, int scaleEighths, const DecodeBudget &budget)
 {
     if (scaleEighths < 1 || scaleEighths > 16)
         return ImageFailure::invalidArgument(QStringLiteral("a JPEG scale of %1/8").arg(scaleEighths));
@@ -237,6 +257,7 @@ ImageResult<QImage> JpegCodec::decode(const QByteArray &bytes, int scaleEighths)
         return ImageFailure::corrupt(QStringLiteral("empty JPEG data"));
     auto state = std::make_unique<DecodeState>();
     state->scaleEighths = scaleEighths;
+    state->budget = budget;
     startReading(*state, bytes);
     const bool ok = runDecode(state.get());
     jpeg_destroy_decompress(&state->info);

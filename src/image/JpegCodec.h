@@ -1,5 +1,6 @@
 #pragma once
 
+#include "image/DecodeBudget.h"
 #include "image/ImageResult.h"
 
 #include <QImage>
@@ -24,8 +25,12 @@ public:
     // Decodes at scaleEighths / 8 of the full size (1 to 16) with libjpeg's DCT scaling, which
     // costs a fraction of a full decode for small scales; each side is the full side times the
     // scale, rounded up. Grey files give Format_Grayscale8, all others Format_RGB888. A file cut
-    // short is a corrupt failure, not a picture padded with grey.
-    static ImageResult<QImage> decode(const QByteArray &bytes, int scaleEighths = 8);
+    // short, or whose data ends early at a marker, is a corrupt failure, not a picture padded
+    // with grey. A file whose frame declares more pixels than the budget, or that needs more
+    // memory than it, is a too-big failure, refused before the pixels are decoded.
+    static ImageResult<QImage> decode(const QByteArray &bytes,
+                                      int scaleEighths = 8,
+                                      const DecodeBudget &budget = DecodeBudget::fromPreferences());
 
     // The smallest scale in eighths at which the longer side is still at least minimumLongerSide;
     // 8 when no smaller scale is.

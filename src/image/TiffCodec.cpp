@@ -79,14 +79,24 @@ toff_t sizeOfMemory(thandle_t handle)
     return toff_t(static_cast<MemoryFile *>(handle)->size());
 }
 
+// What libtiff reported while a file was open.
+struct TiffErrors
+{
+    QString first;
+    // libtiff refused an allocation above the open options' limit.
+    bool beyondBudget = false;
+};
+
 int keepFirstError(TIFF *, void *userData, const char *, const char *format, va_list arguments)
 {
-    auto *error = static_cast<QString *>(userData);
-    if (error->isEmpty()) {
-        char text[512];
-        std::vsnprintf(text, sizeof text, format, arguments);
-        *error = QString::fromLocal8Bit(text);
-    }
+    auto *errors = static_cast<TiffErrors *>(userData);
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    // libtiff's own wording for the allocations that its open options' limit refuses.
+    if (std::strstr(text, "byte limit defined in open options"))
+        errors->beyondBudget = true;
+    if (errors->first.isEmpty())
+        errors->first = QString::fromLocal8Bit(text);
     return 1;
 }
 
@@ -97,12 +107,22 @@ int ignoreWarning(TIFF *, void *, const char *, const char *, va_list)
 
 using TiffHandle = std::unique_ptr<TIFF, decltype(&TIFFClose)>;
 
-TiffHandle openMemory(MemoryFile &file, const char *mode, QString &error)
+using OpenOptions = std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)>;
+
+// Errors go to the record; with a budget, no single allocation may exceed its memory.
+OpenOptions openOptions(TiffErrors &errors, const DecodeBudget *budget)
 {
-    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                                   &TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstError, &error);
+    OpenOptions options(TIFFOpenOptionsAlloc(), &TIFFOpenOptionsFree);
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstError, &errors);
     TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    if (budget)
+        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(budget->maxMemoryBytes()));
+    return options;
+}
+
+TiffHandle openMemory(MemoryFile &file, const char *mode, TiffErrors &errors, const DecodeBudget *budget)
+{
+    const OpenOptions options = openOptions(errors, budget);
     return TiffHandle(TIFFClientOpenExt("memory",
                                         mode,
                                         &file,
@@ -117,9 +137,13 @@ TiffHandle openMemory(MemoryFile &file, const char *mode, QString &error)
                       &TIFFClose);
 }
 
-ImageFailure corrupt(const QString &error, const char *fallback)
+// Corrupt, unless libtiff refused an allocation above the budget.
+ImageFailure corrupt(const TiffErrors &errors, const char *fallback)
 {
-    return ImageFailure::corrupt(error.isEmpty() ? QString::fromLatin1(fallback) : error);
+    const QString text = errors.first.isEmpty() ? QString::fromLatin1(fallback) : errors.first;
+    if (errors.beyondBudget)
+        return ImageFailure::tooBig(QStringLiteral("more memory than the decode budget: ") + text);
+    return ImageFailure::corrupt(text);
 }
 
 std::optional<QSize> directorySize(TIFF *tiff)
@@ -135,11 +159,13 @@ std::optional<QSize> directorySize(TIFF *tiff)
 }
 
 // The current directory's pixels.
-ImageResult<QImage> decodeDirectory(TIFF *tiff, const QString &error)
+ImageResult<QImage> decodeDirectory(TIFF *tiff, const TiffErrors &errors, const DecodeBudget &budget)
 {
     const std::optional<QSize> size = directorySize(tiff);
     if (!size)
-        return corrupt(error, "no image size in the TIFF directory");
+        return corrupt(errors, "no image size in the TIFF directory");
+    if (!budget.allows(*size))
+        return budget.refusal(*size);
     uint16_t samples = 1;
     uint16_t photometric = PHOTOMETRIC_MINISBLACK;
     uint16_t extraCount = 0;
@@ -171,7 +197,7 @@ ImageResult<QImage> decodeDirectory(TIFF *tiff, const QString &error)
         }
         for (int y = 0; y < size->height(); ++y) {
             if (TIFFReadScanline(tiff, image.scanLine(y), uint32_t(y), 0) != 1)
-                return corrupt(error, "unreadable TIFF pixels");
+                return corrupt(errors, "unreadable TIFF pixels");
         }
         if (samples == 1)
             return image;
@@ -189,7 +215,7 @@ ImageResult<QImage> decodeDirectory(TIFF *tiff, const QString &error)
                                    reinterpret_cast<uint32_t *>(rgba.bits()),
                                    ORIENTATION_TOPLEFT,
                                    1))
-        return corrupt(error, "unreadable TIFF pixels");
+        return corrupt(errors, "unreadable TIFF pixels");
     if (grey && !hasAlpha)
         return rgba.convertToFormat(QImage::Format_Grayscale8);
     return rgba.convertToFormat(hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
@@ -203,58 +229,55 @@ bool TiffCodec::looksLikeTiff(const QByteArray &bytes)
            || bytes.startsWith("MM\0+");
 }
 
-ImageResult<QSize> TiffCodec::readSize(const QString &path)
+ImageResult<QSize> TiffCodec::readSize(const QString &path, const DecodeBudget &budget)
 {
     QFile probe(path);
     if (!probe.open(QIODevice::ReadOnly))
         return ImageFailure::inputOutput(probe.errorString());
     probe.close();
 
-    QString error;
-    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                                   &TIFFOpenOptionsFree);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepFirstError, &error);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, nullptr);
+    TiffErrors errors;
+    const OpenOptions options = openOptions(errors, &budget);
     // "m": no memory mapping; a mapped file cut short under us would end the process.
     const TiffHandle tiff(TIFFOpenExt(QFile::encodeName(path).constData(), "rm", options.get()), &TIFFClose);
     if (!tiff)
-        return corrupt(error, "not a TIFF file");
+        return corrupt(errors, "not a TIFF file");
     const std::optional<QSize> size = directorySize(tiff.get());
     if (!size)
-        return corrupt(error, "no image size in the TIFF directory");
+        return corrupt(errors, "no image size in the TIFF directory");
     return *size;
 }
 
-ImageResult<QImage> TiffCodec::decode(const QByteArray &bytes)
+ImageResult<QImage> TiffCodec::decode(const QByteArray &bytes, const DecodeBudget &budget)
 {
     MemoryFile file;
     file.input = &bytes;
-    QString error;
-    const TiffHandle tiff = openMemory(file, "rm", error);
+    TiffErrors errors;
+    const TiffHandle tiff = openMemory(file, "rm", errors, &budget);
     if (!tiff)
-        return corrupt(error, "not a TIFF file");
-    return decodeDirectory(tiff.get(), error);
+        return corrupt(errors, "not a TIFF file");
+    return decodeDirectory(tiff.get(), errors, budget);
 }
 
-ImageResult<QImage> TiffCodec::decodeThumbnail(const QByteArray &bytes)
+ImageResult<QImage> TiffCodec::decodeThumbnail(const QByteArray &bytes, const DecodeBudget &budget)
 {
     MemoryFile file;
     file.input = &bytes;
-    QString error;
-    const TiffHandle tiff = openMemory(file, "rm", error);
+    TiffErrors errors;
+    const TiffHandle tiff = openMemory(file, "rm", errors, &budget);
     if (!tiff)
-        return corrupt(error, "not a TIFF file");
+        return corrupt(errors, "not a TIFF file");
     uint32_t subfileType = 0;
     if (TIFFGetField(tiff.get(), TIFFTAG_SUBFILETYPE, &subfileType) == 1
         && (subfileType & FILETYPE_REDUCEDIMAGE))
-        return decodeDirectory(tiff.get(), error);
+        return decodeDirectory(tiff.get(), errors, budget);
     uint16_t childCount = 0;
     toff_t *children = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_SUBIFD, &childCount, &children) != 1 || childCount == 0)
         return QImage();
     if (!TIFFSetSubDirectory(tiff.get(), children[0]) || !directorySize(tiff.get()))
         return QImage();
-    return decodeDirectory(tiff.get(), error);
+    return decodeDirectory(tiff.get(), errors, budget);
 }
 
 ImageResult<QByteArray> TiffCodec::encode(const QImage &image)
@@ -273,9 +296,10 @@ ImageResult<QByteArray> TiffCodec::encode(const QImage &image)
     QByteArray bytes;
     MemoryFile file;
     file.output = &bytes;
-    QString error;
+    TiffErrors errors;
+    const QString &error = errors.first;
     {
-        const TiffHandle tiff = openMemory(file, "w", error);
+        const TiffHandle tiff = openMemory(file, "w", errors, nullptr);
         if (!tiff)
             return ImageFailure::inputOutput(error);
         const uint16_t samples = grey ? 1 : alpha ? 4 : 3;

@@ -172,8 +172,9 @@ public:
     // The quick pass over one file: the record made from the file's embedded data and preview,
     // queued in the generator with its original (processed at once with loadNow) and added to
     // the project while the importing flag is set. Fails, adding nothing, when the file cannot
-    // be opened (input/output) or its pixel size cannot be read from its header (corrupt), or
-    // for want of memory (" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT " is printed).
+    // be opened (input/output), its pixel size cannot be read from its header (corrupt) or is
+    // above the decode budget (too big), or for want of memory (" OUT OF MEMORY IMPORTING IMAGE
+    // IN IMAGE PROJECT " is printed).
     ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, const QString &name,
                                                         qint64 importTimeStamp, bool loadNow = false);
     ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, qint64 importTimeStamp);

@@ -5,6 +5,7 @@
 #include "project/ImportDialogs.h"
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
+#include "image/DecodeBudget.h"
 #include "image/ImageDimensions.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
@@ -118,11 +119,15 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
             if (!probe.open(QIODevice::ReadOnly))
                 return ImageFailure::inputOutput(IoStatus::describe(originalFile, probe.errorString()));
         }
-        // The quick pass adds only what it can size from the file's header; the header is read,
-        // never the pixels.
-        if (!ImageDimensions::getImageDimensions(originalFile))
+        // The quick pass adds only what it can size from the file's header, and only what the
+        // decoders will take; the header is read, never the pixels.
+        const std::optional<QSize> declared = ImageDimensions::getImageDimensions(originalFile);
+        if (!declared)
             return ImageFailure::corrupt(QStringLiteral("the pixel size of ") + originalFile
                                          + QStringLiteral(" cannot be read"));
+        const DecodeBudget budget = DecodeBudget::fromPreferences();
+        if (!budget.allows(*declared))
+            return budget.refusal(*declared);
         std::shared_ptr<ImageData> record
             = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this);
         if (!record) {

@@ -353,6 +353,9 @@ ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeS
     case ImageFailure::Kind::InputOutput:
         showLocatingImageError(failure.message());
         break;
+    case ImageFailure::Kind::TooBig:
+        showOutOfMemoryError(file);
+        break;
     case ImageFailure::Kind::OutOfMemory:
         if (failure.message().contains(QLatin1String("Corrupt JPEG data")))
             showBadImageError(file, failure.message());

@@ -363,7 +363,9 @@ int PassiveImageImporter::process(const Job &job, bool queued)
         if (!built) {
             Console::log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName()
                          + QLatin1Char(' ') + built.errorMessage());
-            if (built.failure().kind() == ImageFailure::Kind::OutOfMemory)
+            // An original above the decode budget is told as one that does not fit in memory.
+            if (built.failure().kind() == ImageFailure::Kind::OutOfMemory
+                || built.failure().kind() == ImageFailure::Kind::TooBig)
                 return OUT_OF_MEMORY;
             if (built.errorMessage() == QLatin1String("corrupt"))
                 return CORRUPT;

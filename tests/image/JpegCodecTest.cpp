@@ -2,6 +2,7 @@
 
 #include "image/ImageUtils.h"
 
+#include "support/HostileImages.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 
@@ -178,6 +179,7 @@ TEST(JpegCodecFailures, DamagedDataIsACorruptFailureAndTheProcessGoesOn)
         QByteArray bytes;
     } cases[] = {
         {"cut in the scan", good.left(good.size() / 2)},
+        {"cut in the scan and ended by an end marker", test::halfJpegWithEndMarker(good)},
         {"cut in the header", good.left(40)},
         {"random bytes", noise},
         {"random bytes after a start marker", QByteArray("\xFF\xD8", 2) + noise},

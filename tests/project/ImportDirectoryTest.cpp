@@ -4,6 +4,7 @@
 #include "project/group/UnGroupedImageGroup.h"
 
 #include "project/ImportTestKit.h"
+#include "support/HostileImages.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,25 @@ TEST_F(ImportDirectoryTest, AFileTheQuickPassCannotReadIsNotAdded)
     photo(QStringLiteral("bad/good.jpg"));
     importFolder(QStringLiteral("bad"));
     EXPECT_EQ(shownWithTitle(QStringLiteral("Bad Image File!")), 1);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
+}
+
+TEST_F(ImportDirectoryTest, FilesDeclaringMorePixelsThanTheDecodersTakeAreReportedTooBigAndNotAdded)
+{
+    const QString jpeg = writeFile(QStringLiteral("camera/big/huge.jpg"), test::hostileProgressiveJpeg());
+    const QString tiff = writeFile(QStringLiteral("camera/big/huge.tif"), test::hostileLzwTiff());
+    photo(QStringLiteral("big/good.jpg"));
+    importFolder(QStringLiteral("big"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 2);
+    EXPECT_EQ(shownWithText(QFileInfo(jpeg).absoluteFilePath()), 1);
+    EXPECT_EQ(shownWithText(QFileInfo(tiff).absoluteFilePath()), 1);
+    EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
+
+    // A lower limit refuses what the default takes.
+    SystemPreferences::setDecodeMegapixelLimit(1);
+    photo(QStringLiteral("limit/wide.jpg"), QSize(1200, 900));
+    importFolder(QStringLiteral("limit"));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 3);
     EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
 }
 

@@ -5,6 +5,8 @@
 #include "image/JpegCodec.h"
 
 #include "project/ImportTestKit.h"
+#include "support/FileFixtures.h"
+#include "support/HostileImages.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -121,6 +123,55 @@ TEST_F(PassiveImageImporterTest, ACorruptOriginalOfThisImportIsReportedAndRemove
     ASSERT_NE(corrupt, shown.end());
     EXPECT_EQ(corrupt->buttons,
               (QStringList{QStringLiteral("Continue"), QStringLiteral("Stop Adding Images")}));
+}
+
+TEST_F(PassiveImageImporterTest, HostileOriginalsOfThisImportAreReportedAndRemovedWhileTheFilesStay)
+{
+    const QString camera = photo(QStringLiteral("whole.jpg"), QSize(1200, 900));
+    const QByteArray whole = test::contentsOf(camera);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString title;
+    } cases[] = {
+        {"huge.jpg", test::hostileProgressiveJpeg(), QStringLiteral("Image Too Big!")},
+        {"huge.tif", test::hostileLzwTiff(), QStringLiteral("Image Too Big!")},
+        {"half.jpg", test::halfJpegWithEndMarker(whole), QStringLiteral("Image Is Corrupted!")},
+    };
+    importer().suspendImport();
+    std::vector<std::shared_ptr<ImageData>> records;
+    for (const auto &c : cases) {
+        const QString file = writeFile(QStringLiteral("camera/") + QLatin1String(c.name), c.bytes);
+        // Added as an import adds a record whose header it could read.
+        auto image = std::make_shared<ImageData>(
+            m_project->getProjectDir(), QLatin1String(c.name), file, 7, m_project.get());
+        image->setImageID(ImageData::generateImageID());
+        m_project->addImage(image);
+        importer().add(image, file, true);
+        records.push_back(image);
+    }
+    importer().resumeImport();
+    ASSERT_TRUE(waitForGenerator());
+    ASSERT_TRUE(waitUntil([&] {
+        return std::none_of(records.begin(), records.end(), [this](const auto &image) {
+            return m_project->getImageData(image->getID()) != nullptr;
+        });
+    }));
+
+    const auto shown = test::ScriptedUser::current().shown();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = pathInHome(QStringLiteral("camera/") + QLatin1String(c.name));
+        EXPECT_TRUE(QFileInfo::exists(path));
+        const auto message = std::find_if(shown.begin(), shown.end(), [&path](const auto &s) {
+            return s.message.text.contains(QFileInfo(path).absoluteFilePath());
+        });
+        ASSERT_NE(message, shown.end());
+        EXPECT_EQ(message->message.title, c.title);
+    }
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 2);
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), 1);
 }
 
 TEST_F(PassiveImageImporterTest, ClosingWhileTheGeneratorWaitsForAnAnswerEndsItsWorker)

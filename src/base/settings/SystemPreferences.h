@@ -198,6 +198,10 @@ public:
     static void setUseFastScaling(bool fast);
     static bool getRotateOnImport();
     static void setRotateOnImport(bool rotate);
+    // The most megapixels an image file may declare for its pixels to be decoded; the decoders'
+    // memory budget follows from it. Absent, or below 1: 250.
+    static int getDecodeMegapixelLimit();
+    static void setDecodeMegapixelLimit(int megapixels);
     static bool getCheckRes();
     static void setCheckRes(bool check);
     static int getImportSpeed();

@@ -116,6 +116,7 @@ const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search
 const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
 const QString WebServicesKey = QStringLiteral("web-services-key");
+const QString DecodeMegapixelLimit = QStringLiteral("decode-megapixel-limit");
 } // namespace Key
 
 // The maker's services live on one host of our own choosing in a reserved example domain; an
@@ -272,6 +273,7 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
         {Key::WebServicesKey, &plainKeyText<&SP::getWebServicesKey>},
+        {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
     };
     return table;
 }
@@ -381,6 +383,18 @@ bool SystemPreferences::getRotateOnImport()
 void SystemPreferences::setRotateOnImport(bool rotate)
 {
     putText(Key::RotateOnImport, booleanText(rotate));
+}
+
+int SystemPreferences::getDecodeMegapixelLimit()
+{
+    constexpr int defaultLimit = 250;
+    const int stored = getInteger(Key::DecodeMegapixelLimit, defaultLimit);
+    return stored >= 1 ? stored : defaultLimit;
+}
+
+void SystemPreferences::setDecodeMegapixelLimit(int megapixels)
+{
+    putText(Key::DecodeMegapixelLimit, QString::number(megapixels));
 }
 
 bool SystemPreferences::getCheckRes()

@@ -176,6 +176,7 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"internet-probe-news-address", "https://www.bbc.com/news"},
         {"internet-probe-tech-address", "https://arstechnica.com/"},
         {"web-services-key", ""},
+        {"decode-megapixel-limit", "250"},
     };
 
     SP::saveSystemPreferences();
