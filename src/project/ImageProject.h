@@ -304,6 +304,10 @@ public:
     void waitForSaves() const;
     // The full save done on the caller's thread; the failure of writing project.xml.
     IoStatus saveProjectNow();
+    // Writes each record's file now with its trash mark, under the project lock. Trashing and
+    // restoring write the records before any group file: on opening, a record's own mark puts it
+    // into All Images or the Trash, so a process ended between two of the writes loses no record.
+    void writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records);
     std::unique_ptr<pugi::xml_document> toXmlOnly();
     // toXmlOnly, and the changed records written under the project lock.
     std::unique_ptr<pugi::xml_document> toXml();
