@@ -2,6 +2,7 @@
 
 #include "image/ImageResult.h"
 #include "base/IoResult.h"
+#include "project/ProjectLock.h"
 
 #include <QHash>
 #include <QMap>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace pugi {
@@ -88,11 +90,14 @@ public:
     // printed " error loading project " and the failure, and has shown what the user must see.
     struct OpenResult
     {
-        enum class Kind { Opened, Failed, Halted };
+        // Locked: another installation holds the project's lock; nothing was written.
+        enum class Kind { Opened, Failed, Halted, Locked };
 
         Kind kind = Kind::Failed;
         std::unique_ptr<ImageProject> project; // set when opened
-        QString message;                       // the failure's text; HALT_OPEN_PROJECT_TEXT when halted
+        // The failure's text; HALT_OPEN_PROJECT_TEXT when halted; the holder's computer name when
+        // locked.
+        QString message;
 
         explicit operator bool() const { return kind == Kind::Opened; }
         bool isHalted() const { return kind == Kind::Halted; }
@@ -133,6 +138,10 @@ public:
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress);
     // The same with the mismatch warning switched to the flag for this opening.
     static OpenResult getProject(const QString &projectFolder, TaskbarListener *progress, bool showMismatch);
+    // The opening takes the project's lock before it writes anything into the folder and keeps
+    // it while the project lives. This hands it over once (its holder is empty when the file
+    // system gave no lock); none for a project that was not opened from its folder.
+    std::optional<ProjectLock::Attempt> takeOpeningLock();
     // The registered project whose project.xml carries that project id, opened with the mismatch
     // warning off; Failed with an empty message when none matches.
     static OpenResult getProjectByID(const QString &projectId, TaskbarListener *progress);
@@ -305,6 +314,10 @@ public:
     void waitForSaves() const;
     // The full save done on the caller's thread; the failure of writing project.xml.
     IoStatus saveProjectNow();
+    // Writes each record's file now with its trash mark, under the project lock. Trashing and
+    // restoring write the records before any group file: on opening, a record's own mark puts it
+    // into All Images or the Trash, so a process ended between two of the writes loses no record.
+    void writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records);
     std::unique_ptr<pugi::xml_document> toXmlOnly();
     // toXmlOnly, and the changed records written under the project lock.
     std::unique_ptr<pugi::xml_document> toXml();
@@ -390,6 +403,8 @@ private:
     void unregisterGroupListeners();
     static QString recordKey(const ImageData &image);
 
+    // Declared first so that it is released last, when nothing writes into the folder any more.
+    std::optional<ProjectLock::Attempt> m_openingLock;
     QString m_projectName;
     QString m_projectId;
     double m_projectFileVersion = 1.0;

@@ -147,6 +147,7 @@ void ImageProject::loadGroups(TaskbarListener *progress)
         group->loadMutualExclusions();
     for (const auto &group : m_rankedGroups)
         group->loadMutualExclusions();
+    m_trash->reconcileWithTrashMarks();
 
     m_orderedImages = std::make_shared<OrderedImagesGroup>(this);
     m_compositeImages = std::make_shared<CompositeImagesGroup>(this);

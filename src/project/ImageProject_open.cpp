@@ -152,6 +152,11 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
         opened = IoStatus::failure(QString::fromLocal8Bit(failure.what()));
     }
     showMismatchSwitch() = previous;
+    if (project->m_openingLock && !project->m_openingLock->holder.isEmpty()) {
+        result.kind = OpenResult::Kind::Locked;
+        result.message = project->m_openingLock->holder;
+        return result;
+    }
     if (halted) {
         result.kind = OpenResult::Kind::Halted;
         result.message = QString::fromLatin1(HALT_OPEN_PROJECT_TEXT);
@@ -207,6 +212,11 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         = XmlUtils::getDocument(SystemPreferences::getProjectFile(projectFolder));
     if (!parsed)
         return parsed.status();
+    // Nothing is written into the folder (records, proxies, group files, project.xml) before the
+    // project holds its lock: a project open in another installation stays as it is.
+    m_openingLock = ProjectLock::acquire(projectFolder);
+    if (!m_openingLock->holder.isEmpty())
+        return IoStatus::failure(QStringLiteral("The project is in use on ") + m_openingLock->holder);
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)
@@ -275,6 +285,13 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     }
     checkForNonGeneratedProxys();
     return IoStatus::success();
+}
+
+std::optional<ProjectLock::Attempt> ImageProject::takeOpeningLock()
+{
+    std::optional<ProjectLock::Attempt> taken = std::move(m_openingLock);
+    m_openingLock.reset();
+    return taken;
 }
 
 void ImageProject::readAttributes(const pugi::xml_document &document)

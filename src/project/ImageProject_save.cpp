@@ -193,6 +193,16 @@ void ImageProject::writeChangedRecords()
         write(image, true);
 }
 
+void ImageProject::writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records)
+{
+    std::lock_guard lock(m_projectLock);
+    for (const auto &image : records) {
+        const bool trashed = image->isTrash();
+        if (image->saveData(trashed))
+            m_writtenTrashState.insert(image.get(), trashed);
+    }
+}
+
 void ImageProject::noteRecordWritten(const ImageData &image, bool trashed)
 {
     std::lock_guard lock(m_projectLock);

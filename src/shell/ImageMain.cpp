@@ -202,7 +202,9 @@ void ImageMain::setProject(ImageProject *project)
 
 QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
 {
-    ProjectLock::Attempt attempt = ProjectLock::acquire(project->getProjectDir());
+    // An opened project holds the lock its opening took; a created one takes it now.
+    std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
+    ProjectLock::Attempt attempt = taken ? std::move(*taken) : ProjectLock::acquire(project->getProjectDir());
     if (!attempt.holder.isEmpty())
         return attempt.holder;
 

@@ -70,7 +70,8 @@ public:
     static ImageProject *getProject();
     static void setProject(ImageProject *project);
 
-    // Makes the project the open project and takes its lock. Answers null when it was opened with
+    // Makes the project the open project with its lock: the one its opening took
+    // (ImageProject::takeOpeningLock), else taken now. Answers null when it was opened with
     // its lock; the empty text when it was opened without one (the file system gave none); else
     // the name of the computer that holds the lock, and the project was not opened. Any thread;
     // one open or close at a time.

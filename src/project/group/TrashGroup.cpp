@@ -263,12 +263,14 @@ void TrashGroup::trashImages(const ImageList &images)
         return;
 
     // Every group changes in one step under the project lock, so that a save never finds an
-    // image both in All Images and in the Trash.
+    // image both in All Images and in the Trash. The records are written before the groups tell
+    // their listeners, which write the group files.
     Notices notices;
     {
         const std::lock_guard lock(membershipLock());
         for (const ImagePtr &image : collected)
             image->setTrash(true);
+        project->writeRecordsNow(collected);
         notices.add(&project->getAllGroup(), project->getAllGroup().removeOwn(collected) > 0);
         // Every place of the image goes, also where an album holds it twice.
         for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
@@ -371,12 +373,13 @@ void TrashGroup::remove(const QString &identifier)
     Notices notices;
     {
         const std::lock_guard lock(membershipLock());
+        image->setTrash(false);
+        project->writeRecordsNow({image});
         ImageGroup &all = project->getAllGroup();
         if (all.isImageValid(image, 0)) {
             all.appendOwn(image);
             notices.add(&all);
         }
-        image->setTrash(false);
         notices.add(this, removeOwn(image.get()));
     }
     notices.send();
@@ -398,10 +401,12 @@ void TrashGroup::removeImages(const ImageList &images)
     Notices notices;
     {
         const std::lock_guard lock(membershipLock());
+        for (const ImagePtr &image : restored)
+            image->setTrash(false);
+        project->writeRecordsNow(restored);
         ImageGroup &all = project->getAllGroup();
         bool appended = false;
         for (const ImagePtr &image : restored) {
-            image->setTrash(false);
             if (!all.holdsOwn(image.get())) {
                 all.appendOwn(image);
                 appended = true;
@@ -423,6 +428,38 @@ void TrashGroup::restoreImages(const ImageList &images)
 void TrashGroup::restoreImages()
 {
     removeImages(ImageGroup::getImageDataList());
+}
+
+// ---- Opening ---------------------------------------------------------------------------------
+
+void TrashGroup::reconcileWithTrashMarks()
+{
+    ImageProject *project = getProject();
+    if (!project)
+        return;
+    const ImageList trashed = project->getTrashed(true);
+    const std::lock_guard lock(membershipLock());
+    ImageGroup &all = project->getAllGroup();
+    all.removeEveryOwn(trashed);
+    for (const ImagePtr &image : project->getTrashed(false)) {
+        if (!all.holdsOwn(image.get()))
+            all.appendOwn(image);
+    }
+    ImageList restored;
+    for (const ImagePtr &image : ownImages()) {
+        if (image && !image->isTrash())
+            restored.push_back(image);
+    }
+    removeEveryOwn(restored);
+    for (const ImagePtr &image : trashed) {
+        if (!holdsOwn(image.get()))
+            appendOwn(image);
+    }
+    // Trashing takes an image out of every group of the group list; ranking groups keep it.
+    for (const std::shared_ptr<ImageGroup> &group : project->getGroups()) {
+        if (group)
+            group->removeEveryOwn(trashed);
+    }
 }
 
 // ---- Deleting --------------------------------------------------------------------------------

@@ -74,6 +74,13 @@ public:
     // Every image of the Trash.
     void restoreImages();
 
+    // ---- Opening ----------------------------------------------------------------------------
+    // After the group files are read, before any listener is registered: every record lies
+    // where its own trash mark says, which its file holds before any group file changes. An
+    // untrashed record missing from All Images is appended to it; a trashed one leaves All
+    // Images and every group of the group list and is in the Trash. No listener is told.
+    void reconcileWithTrashMarks();
+
     // ---- Deleting ---------------------------------------------------------------------------
     // "Delete image?", then deleteCheck and deleteImages.
     void deleteImage(const ImagePtr &image);

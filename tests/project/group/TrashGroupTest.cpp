@@ -10,7 +10,14 @@
 #include "support/LogCapture.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
 #include <QRectF>
+
+#include <chrono>
+#include <iostream>
+#include <thread>
 
 namespace orvella {
 namespace {
@@ -352,6 +359,87 @@ TEST_F(TrashGroupTest, TheTrashIsPermanentAndProtected)
     EXPECT_TRUE(trash().isPermanent());
     EXPECT_TRUE(trash().isProtected());
     EXPECT_EQ(trash().getGroupName(), QStringLiteral("Trash"));
+}
+
+const char *const TrashKillLoopVariable = "ORVELLA_TEST_TRASH_KILL_LOOP";
+
+// Runs only as the child process of the test below: trashes and restores every record, one at a
+// time, until killed.
+TEST(TrashKillLoop, TrashesAndRestoresUntilKilled)
+{
+    const QString folder = qEnvironmentVariable(TrashKillLoopVariable);
+    if (folder.isEmpty())
+        GTEST_SKIP() << "the child of AProcessKilledWhileTrashingOrRestoringLosesNoRecord";
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+    ASSERT_TRUE(opened);
+    TrashGroup &trash = opened.project->getTrash();
+    std::cout << "trash-loop-ready" << std::endl;
+    for (;;) {
+        for (const ImageGroup::ImagePtr &image : opened.project->getList())
+            trash.trashImage(image);
+        for (const ImageGroup::ImagePtr &image : opened.project->getTrashList())
+            trash.restoreImages({image});
+    }
+}
+
+TEST_F(TrashGroupTest, AProcessKilledWhileTrashingOrRestoringLosesNoRecord)
+{
+    constexpr int recordCount = 50;
+    constexpr int kills = 200;
+    for (int i = 3; i < recordCount; ++i)
+        addImage(QStringLiteral("img%1.jpg").arg(i));
+    // With their proxies in place no opening starts the proxy generator.
+    for (const ImagePtr &image : all().getImageDataList())
+        writeFile(QStringLiteral("Orvella/Projects/") + m_project->getProjectFolderName() + QStringLiteral("/lowres/")
+                      + image->getID(),
+                  "jpeg");
+    ImageGroup &family = addUserGroup(QStringLiteral("Family"));
+    family.addImages(all().getImageDataList());
+    m_project->saveProject();
+    m_project->waitForSaves();
+    const QString folder = m_project->getProjectDir();
+    m_project.reset();
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", homePath());
+    environment.insert(TrashKillLoopVariable, folder);
+    QRandomGenerator killTimes(20240611);
+    for (int kill = 0; kill < kills; ++kill) {
+        SCOPED_TRACE(kill);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TrashKillLoop.*"});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray output;
+        const QDeadlineTimer ready(30000);
+        while (!output.contains("trash-loop-ready") && !ready.hasExpired() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("trash-loop-ready")) << output.toStdString();
+        // A random point inside the trashing and restoring that follow.
+        std::this_thread::sleep_for(std::chrono::microseconds(killTimes.bounded(20000)));
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+
+        ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr);
+        ASSERT_TRUE(reopened) << reopened.message.toStdString();
+        ImageGroup &reopenedAll = reopened.project->getAllGroup();
+        TrashGroup &reopenedTrash = reopened.project->getTrash();
+        const ImageList records = reopened.project->getImagesInOrder();
+        ASSERT_EQ(records.size(), std::size_t(recordCount));
+        for (const ImagePtr &record : records) {
+            SCOPED_TRACE(record->getName().toStdString());
+            ASSERT_EQ(reopenedTrash.contains(record), record->isTrash());
+            ASSERT_EQ(reopenedAll.contains(record), !record->isTrash());
+        }
+        ASSERT_EQ(reopenedAll.getImageDataList().size() + reopenedTrash.getImageDataList().size(),
+                  std::size_t(recordCount));
+        if (const ImageGroup *reopenedFamily = reopened.project->getGroupObjectByName(QStringLiteral("Family"))) {
+            for (const ImagePtr &image : reopenedFamily->getImageDataList())
+                ASSERT_FALSE(image->isTrash()) << image->getName().toStdString() << " is trashed and in Family";
+        }
+    }
 }
 
 } // namespace
