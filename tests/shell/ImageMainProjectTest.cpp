@@ -4,6 +4,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
 
+#include "support/LockHolder.h"
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
 
@@ -19,34 +20,7 @@
 namespace orvella {
 namespace {
 
-// Another installation: a process that holds the project's lock until its input is closed.
-class LockHolder
-{
-public:
-    explicit LockHolder(const QString &lockFile)
-    {
-        m_process.start(QStringLiteral("flock"),
-                        {QStringLiteral("--nonblock"), lockFile, QStringLiteral("sh"), QStringLiteral("-c"),
-                         QStringLiteral("echo held; exec cat")});
-    }
-    ~LockHolder() { end(); }
-
-    bool holds()
-    {
-        return m_process.waitForReadyRead(10000) && m_process.readAllStandardOutput().trimmed() == "held";
-    }
-    void end()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-    int exitCode() const { return m_process.exitCode(); }
-
-private:
-    QProcess m_process;
-};
+using test::LockHolder;
 
 // The main window's opening and closing of a project take and give back the project's lock.
 class ImageMainProjectTest : public test::TempHomeTest
