@@ -3,12 +3,24 @@
 # Files of one unity batch; a file that cannot join one says why beside SKIP_UNITY_BUILD_INCLUSION.
 set(ORVELLA_UNITY_BATCH_SIZE 12)
 
+# The sanitizers reach every object and every link: the address sanitizer's runtime must be the
+# first library a program loads, so the launcher that opens a sanitized library is sanitized too.
+function(orvella_set_sanitizers target)
+    if(ORVELLA_SANITIZE)
+        set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        target_compile_options(${target} PRIVATE ${flags})
+        target_link_options(${target} PRIVATE ${flags})
+    endif()
+endfunction()
+
+# Every target of the tree passes through here, so its compiler checks include the sanitizers.
 function(orvella_set_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wshadow -Wsuggest-override -Wnon-virtual-dtor)
     if(ORVELLA_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
+    orvella_set_sanitizers(${target})
 endfunction()
 
 function(orvella_set_unity_build target)

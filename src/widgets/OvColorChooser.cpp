@@ -345,26 +345,33 @@ void OvColorChooser::pickAt(const QPoint &at, bool click)
 
 bool OvColorChooser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == mDialog && event->type() == QEvent::Close) {
-        close();
-        return false;
-    }
-    if (watched == mEyeDropperWindow) {
-        switch (event->type()) {
-        case QEvent::Paint: {
+    // The watched windows also send events while they are being destroyed, when they are no
+    // longer of their own class: a window is looked at, as a plain object, only for the events
+    // that a live one receives.
+    switch (event->type()) {
+    case QEvent::Close:
+        if (watched == static_cast<QObject *>(mDialog.data())) {
+            close();
+            return false;
+        }
+        break;
+    case QEvent::Paint:
+        if (watched == static_cast<QObject *>(mEyeDropperWindow.data())) {
             QPainter painter(mEyeDropperWindow);
             painter.drawImage(0, 0, mScreenImage);
             return true;
         }
-        case QEvent::MouseMove:
-            pickAt(static_cast<QMouseEvent *>(event)->position().toPoint(), false);
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+        if (watched == static_cast<QObject *>(mEyeDropperWindow.data())) {
+            pickAt(static_cast<QMouseEvent *>(event)->position().toPoint(),
+                   event->type() == QEvent::MouseButtonPress);
             return true;
-        case QEvent::MouseButtonPress:
-            pickAt(static_cast<QMouseEvent *>(event)->position().toPoint(), true);
-            return true;
-        default:
-            break;
         }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

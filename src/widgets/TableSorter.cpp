@@ -413,8 +413,10 @@ void TableSorter::headerClicked(int x, Qt::KeyboardModifiers modifiers)
 
 bool TableSorter::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_tableHeader && watched == m_tableHeader->viewport()
-        && event->type() == QEvent::MouseButtonRelease) {
+    // The header's viewport also sends events while the header is being destroyed, when it is no
+    // longer a header: only a release, which a live header alone receives, looks at it.
+    if (event->type() == QEvent::MouseButtonRelease && m_tableHeader
+        && watched == static_cast<QObject *>(m_tableHeader->viewport())) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (m_tableHeader->viewport()->rect().contains(mouse->position().toPoint()))
             headerClicked(mouse->position().toPoint().x(), mouse->modifiers());

@@ -155,7 +155,7 @@ TEST_F(ImageProjectLabTest, PackagesOfOtherLabsAreSkippedAndABrokenOneIsDeletedO
     ASSERT_EQ(opened.project->getPackages().size(), 1u);
     EXPECT_EQ(opened.project->getPackages()[0]->getDescription(), "Deluxe");
     EXPECT_TRUE(opened.project->getPackage(own.getID()));
-    const auto &question = test::ScriptedUser::current().shown().front();
+    const auto question = test::ScriptedUser::current().shown().front();
     EXPECT_EQ(question.buttons, QStringList({"Cancel", "Delete Package"}));
 }
 

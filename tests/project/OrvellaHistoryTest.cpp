@@ -5,6 +5,7 @@
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
 
+#include "support/EventWait.h"
 #include "support/LogCapture.h"
 #include "support/EventWait.h"
 #include "support/TempHomeTest.h"
@@ -71,8 +72,8 @@ int threadCount()
         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
-// A joined thread has run to its end, but the system may list it for a moment longer.
-bool threadCountReturnsTo(int count)
+// QThread::wait returns once a thread's work has ended; the system thread leaves a moment later.
+bool threadCountFallsTo(int count)
 {
     return test::waitUntil([count] { return threadCount() == count; });
 }
@@ -351,13 +352,15 @@ TEST_F(OrvellaHistoryTest, DroppingTheHistoryEndsTheSearchThread)
     // Never told of a listener: dropping it must not wait for one.
     auto waiting = std::make_unique<History>(QStringList{"42"}, true);
     waiting.reset();
-    EXPECT_TRUE(threadCountReturnsTo(before));
+    EXPECT_TRUE(threadCountFallsTo(before)) << threadCount() << " threads instead of " << before;
 
     RemoteProjectRecorder listener;
     auto history = std::make_unique<History>(QStringList{"42"}, true);
     history->addRemoteListener(&listener);
     history.reset();
-    EXPECT_TRUE(threadCountReturnsTo(before));
+    const size_t toldWhenDropped = listener.resultCount();
+    EXPECT_TRUE(threadCountFallsTo(before)) << threadCount() << " threads instead of " << before;
+    EXPECT_EQ(listener.resultCount(), toldWhenDropped);
 
     // A rebuild stops the running search and searches again, in full, for the same listener.
     RemoteProjectRecorder again;
