@@ -146,6 +146,17 @@ protected:
         return count;
     }
 
+    // The text of the last message shown with that title; null when none was.
+    static QString lastShownText(const QString &title)
+    {
+        QString text;
+        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
+            if (shown.message.title == title)
+                text = shown.message.text;
+        }
+        return text;
+    }
+
 private:
     static QString print(const QString &id, double width, double height)
     {

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 
 #include <pugixml.hpp>
+
+#include <map>
+#include <string>
 
 namespace orvella::test {
 
@@ -25,6 +32,30 @@ inline QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file, folder and link below the root that does not lie in the excepted folder, by path,
+// with its kind, size and the digest of its bytes: two listings differ when anything outside the
+// excepted folder was written, deleted or linked in between. Links are listed, not followed.
+inline std::map<std::string, std::string> listingOutside(const QString &root, const QString &excepted)
+{
+    const QString inside = QDir::cleanPath(excepted) + QLatin1Char('/');
+    std::map<std::string, std::string> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir::cleanPath(it.next());
+        if (path + QLatin1Char('/') == inside || path.startsWith(inside))
+            continue;
+        const QFileInfo info(path);
+        QByteArray entry = info.isSymLink() ? "link " + info.symLinkTarget().toUtf8()
+                           : info.isDir()   ? QByteArray("folder")
+                                            : "file " + QByteArray::number(info.size()) + ' '
+                                                + QCryptographicHash::hash(fileBytes(path), QCryptographicHash::Md5)
+                                                      .toHex();
+        entries[path.toStdString()] = entry.toStdString();
+    }
+    return entries;
 }
 
 } // namespace orvella::test
