@@ -86,13 +86,13 @@ void ImageData::toXml(pugi::xml_node root, bool trash) const
 
 IoStatus ImageData::saveData(bool trash)
 {
-    pugi::xml_document document;
-    toXml(document.append_child("image-data"), trash);
     const QString file = dataFilePath();
     if (file.isNull()) {
         Console::log(QStringLiteral(" NOT SAVING AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + getID());
         return IoStatus::failure(getID(), QStringLiteral("the image id is no file name"));
     }
+    pugi::xml_document document;
+    toXml(document.append_child("image-data"), trash);
     QMutexLocker lock(&m_lock);
     // The whole record replaces the file, so the minimal first form is never needed here.
     const IoStatus written = XmlDocumentWriter::write(document, file);
