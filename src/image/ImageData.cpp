@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
+#include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 
@@ -104,6 +105,23 @@ QString ImageData::getImageNameForSavingFiles() const
 QString ImageData::getImageNameForSavingFilesOld() const
 {
     return lastDotToUnderscore(m_name);
+}
+
+bool ImageData::isFileNameIdentifier(const QString &identifier)
+{
+    return PathContainment::isSafeName(identifier);
+}
+
+bool ImageData::hasFileNames() const
+{
+    return isFileNameIdentifier(getID());
+}
+
+QString ImageData::recordFile(const QString &folder, const QString &base, const QString &suffix) const
+{
+    if (folder.isNull() || !hasFileNames() || !PathContainment::isSafeName(base))
+        return QString();
+    return folder + QLatin1Char('/') + base + suffix;
 }
 
 QString ImageData::getImageNameNoExt() const
@@ -242,7 +260,9 @@ void ImageData::addEvent(const QString &name, const QString &value, bool keepLeg
 void ImageData::clearEvents(bool keepLegacyFile)
 {
     if (isLegacyProject() && !keepLegacyFile) {
-        QFile::remove(getEventFile());
+        const QString file = getEventFile();
+        if (!file.isNull())
+            QFile::remove(file);
         return;
     }
     saveData();

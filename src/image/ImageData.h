@@ -36,6 +36,10 @@ class ImageProject;
 // Each record keeps two JPEG proxies in the project folder, thumbs/<id> and lowres/<id>, built
 // from the original by the background generator and turned with the image.
 //
+// The identifier and the name come from the record's file, so every file of the record is named
+// through one check (hasFileNames): a record whose identifier is no plain file name has no files
+// at all, and nothing of it is ever written or deleted.
+//
 // Threads: the record's lock (re-entrant) guards writing its file and the cached proxies; the
 // proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
 // hold it while they work on the record and call saveData, which takes it again. The crop-mask
@@ -118,6 +122,12 @@ public:
     void setName(const QString &name) { m_name = name; }
     QString getImageNameForSavingFiles() const;
     QString getImageNameForSavingFilesOld() const;
+    // True when the identifier (getID) is a plain file name (PathContainment::isSafeName), so
+    // that the record's files lie in the project's folders. Without one, every file path of the
+    // record is null.
+    bool hasFileNames() const;
+    // The same rule for an identifier before its record is built.
+    static bool isFileNameIdentifier(const QString &identifier);
     QString getImageNameNoExt() const;
     QString getImageNameNoSpeicalChars() const;
     QString getOriginalFileName() const;
@@ -267,13 +277,16 @@ public:
     ImageResult<QImage> generateHighResImage() const;
     // generateHighResImage as a quality 1.0 JPEG in folder/<name>.
     ImageStatus generateHighRes(const QString &folder) const;
-    // The thumbnail, the low-resolution file and the record's file, in that order.
+    // The thumbnail, the low-resolution file and the record's file, in that order; a file the
+    // record cannot name is left out.
     QStringList getFilesToDelete();
 
     // ---- Files ---------------------------------------------------------------------------------
     // ImageData/<saving name>.xml; a record with an id gets a minimal file when there is none.
+    // Null for a record without file names.
     QString getDataFile();
-    // Writes the whole record. A failure is printed and returned; the record stays as it is.
+    // Writes the whole record. A failure is printed and returned; the record stays as it is. A
+    // record without file names is not written.
     IoStatus saveData(bool trash);
     IoStatus saveData() { return saveData(m_trash); }
     void saveCropSets();
@@ -286,7 +299,8 @@ public:
     // Composite templates' form of the record.
     void appendTemplateImageDataXML(pugi::xml_node parent) const;
 
-    // Legacy side files of projects below 1.3.
+    // Legacy side files of projects below 1.3; null when the name they are made of is no plain
+    // file name.
     QString getHighResSizeFile() const;
     QString getHighResOriginalSizeFile() const;
     QString getEventFile() const;
@@ -312,6 +326,10 @@ private:
     std::optional<QSize> readLegacySizeFile(const QString &file) const;
     void writeLegacyLine(const QString &file, const QString &line, bool append) const;
     QString proxyFile(const QString &folder) const;
+    // folder/<base><suffix>, the base made from the identifier or the name; null unless the
+    // record has file names and the base is a plain file name. Every path of the record's own
+    // files is made here.
+    QString recordFile(const QString &folder, const QString &base, const QString &suffix = QString()) const;
     QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
     ImageStatus writeThumbnail();
     void refitCropSetsAfterTurn(const QSize &before);

@@ -171,10 +171,7 @@ QImage placeholderPicture()
 
 QString ImageData::proxyFile(const QString &folder) const
 {
-    const QString id = getID();
-    if (folder.isNull() || !PathContainment::isSafeName(id))
-        return QString();
-    return folder + QLatin1Char('/') + id;
+    return recordFile(folder, getID());
 }
 
 QString ImageData::getThumbFile() const
@@ -597,7 +594,9 @@ ImageStatus ImageData::generateHighRes(const QString &folder) const
 
 QStringList ImageData::getFilesToDelete()
 {
-    return {getThumbFile(), proxyFile(SystemPreferences::getLowResDir(m_projectFolder)), dataFilePath()};
+    QStringList files{getThumbFile(), proxyFile(SystemPreferences::getLowResDir(m_projectFolder)), dataFilePath()};
+    files.removeAll(QString());
+    return files;
 }
 
 } // namespace orvella

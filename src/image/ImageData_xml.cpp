@@ -63,14 +63,14 @@ QString sizeText(const std::optional<QSize> &size)
 
 QString ImageData::dataFilePath() const
 {
-    return SystemPreferences::getImageDataDir(m_projectFolder) + QLatin1Char('/') + getImageNameForSavingFiles()
-           + QStringLiteral(".xml");
+    return recordFile(SystemPreferences::getImageDataDir(m_projectFolder), getImageNameForSavingFiles(),
+                      QStringLiteral(".xml"));
 }
 
 QString ImageData::getDataFile()
 {
     const QString file = dataFilePath();
-    if (!QFile::exists(file) && m_imageId != QLatin1String("-1")) {
+    if (!file.isNull() && !QFile::exists(file) && m_imageId != QLatin1String("-1")) {
         QMutexLocker lock(&m_lock);
         pugi::xml_document document;
         XmlUtils::createNode(document.append_child("image-data"), QStringLiteral("trash"), booleanText(m_trash));
@@ -102,11 +102,16 @@ void ImageData::toXml(pugi::xml_node root, bool trash) const
 
 IoStatus ImageData::saveData(bool trash)
 {
+    const QString file = dataFilePath();
+    if (file.isNull()) {
+        Console::log(QStringLiteral(" NOT SAVING AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + getID());
+        return IoStatus::failure(getID(), QStringLiteral("the image id is no file name"));
+    }
     pugi::xml_document document;
     toXml(document.append_child("image-data"), trash);
     QMutexLocker lock(&m_lock);
     // The whole record replaces the file, so the minimal first form is never needed here.
-    const IoStatus written = XmlDocumentWriter::write(document, dataFilePath());
+    const IoStatus written = XmlDocumentWriter::write(document, file);
     if (!written)
         Console::log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
     return written;
@@ -338,30 +343,31 @@ IoResult<std::shared_ptr<pugi::xml_document>> ImageData::getCompositeDoc() const
 
 QString ImageData::getHighResSizeFile() const
 {
-    return SystemPreferences::getHighResSizeDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+    return recordFile(SystemPreferences::getHighResSizeDir(m_projectFolder), getImageNameNoExt());
 }
 
 QString ImageData::getHighResOriginalSizeFile() const
 {
-    return getHighResSizeFile() + QStringLiteral("_org_size");
+    return recordFile(SystemPreferences::getHighResSizeDir(m_projectFolder), getImageNameNoExt(),
+                      QStringLiteral("_org_size"));
 }
 
 QString ImageData::getEventFile() const
 {
-    return SystemPreferences::getEventDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+    return recordFile(SystemPreferences::getEventDir(m_projectFolder), getImageNameNoExt());
 }
 
 QString ImageData::getCropSetSaveFile() const
 {
-    return SystemPreferences::getCropSetDir(m_projectFolder) + QLatin1Char('/') + getImageNameForSavingFiles();
+    return recordFile(SystemPreferences::getCropSetDir(m_projectFolder), getImageNameForSavingFiles());
 }
 
 QString ImageData::getCropSetFile() const
 {
     const QString file = getCropSetSaveFile();
-    if (QFile::exists(file))
+    if (!file.isNull() && QFile::exists(file))
         return file;
-    return SystemPreferences::getCropSetDir(m_projectFolder) + QLatin1Char('/') + getImageNameNoExt();
+    return recordFile(SystemPreferences::getCropSetDir(m_projectFolder), getImageNameNoExt());
 }
 
 std::optional<QSize> ImageData::readLegacySizeFile(const QString &path) const
@@ -375,6 +381,10 @@ std::optional<QSize> ImageData::readLegacySizeFile(const QString &path) const
 
 void ImageData::writeLegacyLine(const QString &path, const QString &text, bool append) const
 {
+    if (path.isNull()) {
+        Console::log(QStringLiteral(" NOT WRITING A SIDE FILE OF AN IMAGE WHOSE NAME IS NOT SAFE: ") + m_name);
+        return;
+    }
     QByteArray bytes;
     if (append) {
         QFile existing(path);

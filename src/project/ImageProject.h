@@ -371,9 +371,16 @@ private:
     IoStatus openProject(const QString &projectFolder, TaskbarListener *progress, bool &halted);
     void readAttributes(const pugi::xml_document &document);
     // Builds the records of the ImageData folder; answers the names of the files that failed.
-    QStringList readImageRecords(TaskbarListener *progress, std::vector<std::shared_ptr<ImageData>> &records);
+    // A record whose id names no file of its own is not built: its file's name joins leftOut.
+    QStringList readImageRecords(TaskbarListener *progress, std::vector<std::shared_ptr<ImageData>> &records,
+                                 QStringList &leftOut);
     IoStatus reportUnreadableFiles(const QStringList &records, const QStringList &orders);
-    IoStatus convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress);
+    // The image elements of a project below 1.3; one whose name names no file is not built and
+    // its name joins leftOut.
+    IoStatus convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress,
+                                 QStringList &leftOut);
+    // Tells the person which image records the opening left out.
+    static void reportLeftOutRecords(const QStringList &leftOut);
     void createBuiltInGroups();
     void loadGroups(TaskbarListener *progress);
     IoStatus loadComposites();

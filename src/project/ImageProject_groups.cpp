@@ -135,12 +135,24 @@ void ImageProject::loadGroups(TaskbarListener *progress)
             continue;
         }
         const pugi::xml_node root = document.value()->document_element();
+        std::shared_ptr<RankedImageGroup> ranked;
+        std::shared_ptr<ImageGroup> group;
         if (name.startsWith(QLatin1String(RankedImageGroup::NAME_PREFIX)))
-            addRankedGroup(std::make_shared<RankedImageGroup>(root, this), false);
+            group = ranked = std::make_shared<RankedImageGroup>(root, this);
         else if (name.startsWith(QLatin1String(AlbumGroup::NAME_PREFIX)))
-            addGroup(std::make_shared<AlbumGroup>(root, this), false);
+            group = std::make_shared<AlbumGroup>(root, this);
         else
-            addGroup(std::make_shared<ImageGroup>(root, this), false);
+            group = std::make_shared<ImageGroup>(root, this);
+        // The group's own name, read from the file, names the file it is saved to.
+        if (getGroupFile(*group).isNull()) {
+            Console::log(QStringLiteral(" SKIPPED A GROUP WHOSE NAME IS NOT SAFE: ") + name);
+            unreadable.append(name);
+            continue;
+        }
+        if (ranked)
+            addRankedGroup(ranked, false);
+        else
+            addGroup(group, false);
     }
 
     for (const auto &group : m_groups)

@@ -228,11 +228,12 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     // opening that fails leaves the folder as it was, and its message names every file at fault.
     std::vector<std::shared_ptr<ImageData>> records;
     QStringList unreadableRecords;
+    QStringList leftOutRecords;
     if (m_projectFileVersion >= CURRENT_PROJECT_FILE_VERSION)
-        unreadableRecords = readImageRecords(progress, records);
+        unreadableRecords = readImageRecords(progress, records, leftOutRecords);
     const QStringList unreadableOrders = unreadableOrderFiles();
     if (!unreadableRecords.isEmpty() || !unreadableOrders.isEmpty())
-        return reportUnreadableFiles(unreadableRecords, unreadableOrders);
+        return reportUnreadableFiles(unreadableRecords + leftOutRecords, unreadableOrders);
 
     if (!loadLabFile(progress)) {
         halted = true;
@@ -240,7 +241,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     }
 
     if (m_projectFileVersion < CURRENT_PROJECT_FILE_VERSION) {
-        const IoStatus converted = convertLegacyImages(document, progress);
+        const IoStatus converted = convertLegacyImages(document, progress, leftOutRecords);
         if (!converted)
             return converted;
     } else {
@@ -284,6 +285,8 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
         m_swapLabServices = false;
     }
     checkForNonGeneratedProxys();
+    if (!leftOutRecords.isEmpty())
+        reportLeftOutRecords(leftOutRecords);
     return IoStatus::success();
 }
 
@@ -333,7 +336,8 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
 }
 
 QStringList ImageProject::readImageRecords(TaskbarListener *progress,
-                                           std::vector<std::shared_ptr<ImageData>> &records)
+                                           std::vector<std::shared_ptr<ImageData>> &records,
+                                           QStringList &leftOut)
 {
     const QDir folder(SystemPreferences::getImageDataDir(m_projectDir));
     QStringList names;
@@ -354,10 +358,14 @@ QStringList ImageProject::readImageRecords(TaskbarListener *progress,
         if (document) {
             IoResult<std::unique_ptr<ImageData>> record
                 = ImageData::fromXml(m_projectDir, document.value()->document_element(), this);
-            if (record)
+            if (record && !record.value()->hasFileNames()) {
+                Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
+                leftOut.append(name);
+            } else if (record) {
                 records.push_back(std::shared_ptr<ImageData>(std::move(record).value()));
-            else
+            } else {
                 failure = record.status();
+            }
         }
         if (!failure) {
             Console::log(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
@@ -384,7 +392,17 @@ IoStatus ImageProject::reportUnreadableFiles(const QStringList &records, const Q
     return IoStatus::failure(text);
 }
 
-IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress)
+void ImageProject::reportLeftOutRecords(const QStringList &leftOut)
+{
+    UiUtils::showMessageLater(nullptr,
+                              QStringLiteral("<html>These image records of the project could not be read and were "
+                                             "left out:<br><br>")
+                                  + leftOut.join(QStringLiteral("<br>")).toHtmlEscaped(),
+                              QStringLiteral("Images Not Loaded"), UserDialogs::WARNING_MESSAGE);
+}
+
+IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, TaskbarListener *progress,
+                                           QStringList &leftOut)
 {
     const pugi::xml_node root = document.document_element();
     std::vector<pugi::xml_node> elements;
@@ -408,6 +426,14 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
                              == 0;
         const qint64 importId
             = NumberText::toLong(value("image-import-id"), NumberText::Whole::BlanksAround).value_or(0);
+        // Below 1.3 the name is the record's identifier and names its files.
+        if (!ImageData::isFileNameIdentifier(name)) {
+            Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE NAME IS NOT SAFE: ") + name);
+            leftOut.append(name);
+            if (progress)
+                progress->updateProgressTick(++done);
+            continue;
+        }
 
         std::shared_ptr<ImageData> record;
         if (PathContainment::isSafeName(name) && QFileInfo::exists(lowRes.filePath(name))) {

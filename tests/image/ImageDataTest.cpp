@@ -9,6 +9,7 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -218,6 +219,73 @@ TEST_F(ImageDataTest, NamesAndIdentifiers)
 
     const QString firstId = ImageData::generateImageID();
     EXPECT_NE(ImageData::generateImageID(), firstId);
+}
+
+TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothing)
+{
+    const QString outsideFile = homePath() + QStringLiteral("/outside.x");
+    const struct
+    {
+        double version; // below 1.3 the name is the identifier
+        QString name;
+        QString id;
+    } cases[] = {
+        {1.3, "a.jpg", "../../outside.x"},
+        {1.3, "a.jpg", outsideFile},
+        {1.3, "a.jpg", ".."},
+        {1.3, "a.jpg", "."},
+        {1.3, "a.jpg", "sub/outside.x"},
+        {1.3, "a.jpg", "sub\\outside.x"},
+        {1.3, "a.jpg", ""},
+        {1.3, "a.jpg", QString()},
+        {1.2, "../../outside.jpg", "1"},
+        {1.2, "..", "1"},
+        {1.2, outsideFile, "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString() + " id " + c.id.toStdString());
+        m_project->setProjectFileVersion(c.version);
+        const std::unique_ptr<ImageData> record = makeRecord(c.name);
+        record->setImageID(c.id);
+        record->setHighResSize(QSize(30, 20));
+        record->setHighResOriginalSize(QSize(20, 30));
+        const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
+
+        EXPECT_FALSE(record->hasFileNames());
+        EXPECT_TRUE(record->getDataFile().isNull());
+        EXPECT_TRUE(record->getThumbFile().isNull());
+        EXPECT_TRUE(record->getLowResImageFile().isNull());
+        EXPECT_TRUE(record->getFilesToDelete().isEmpty());
+        for (const QString &side : {record->getHighResSizeFile(), record->getHighResOriginalSizeFile(),
+                                    record->getEventFile(), record->getCropSetFile(), record->getCropSetSaveFile()})
+            EXPECT_TRUE(side.isNull()) << side.toStdString();
+
+        test::LogCapture log;
+        EXPECT_FALSE(record->saveData().ok());
+        record->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
+        record->clearEvents();
+        record->saveHighResSize();
+        record->saveHighResOriginalSize();
+        record->saveCropSets();
+        EXPECT_NE(log.text().find("IS NOT SAFE"), std::string::npos);
+        EXPECT_EQ(test::listingOutside(homePath(), m_folder), before);
+        EXPECT_TRUE(QDir(m_folder + QStringLiteral("/ImageData")).isEmpty());
+    }
+
+    // A legacy name that is a file name while the part before its extension is not: the record
+    // file is written, the side files made of that part are not.
+    m_project->setProjectFileVersion(1.2);
+    const std::unique_ptr<ImageData> record = makeRecord(QStringLiteral("...jpg"));
+    record->setHighResSize(QSize(30, 20));
+    EXPECT_TRUE(record->hasFileNames());
+    EXPECT_TRUE(record->getEventFile().isNull());
+    EXPECT_TRUE(record->getHighResSizeFile().isNull());
+    const std::map<std::string, std::string> before = test::listingOutside(homePath(), m_folder);
+    EXPECT_TRUE(record->saveData().ok());
+    record->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
+    record->saveHighResSize();
+    EXPECT_EQ(test::listingOutside(homePath(), m_folder), before);
+    EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/ImageData/.._jpg.xml")));
 }
 
 TEST_F(ImageDataTest, RotationCountsAndDefaultCropTypes)

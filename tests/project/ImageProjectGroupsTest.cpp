@@ -123,7 +123,67 @@ TEST_F(ImageProjectGroupsTest, OpeningReadsEachKindOfGroupFileAndSkipsUnreadable
     EXPECT_EQ(project.getGroupObjectByName("Nothing"), nullptr);
     EXPECT_EQ(project.getLastAccessedGroup(), "Family");
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Groups Not Loaded") == 1; }));
-    EXPECT_TRUE(shownTextWithTitle("Groups Not Loaded").contains("Broken"));
+    EXPECT_TRUE(lastShownText("Groups Not Loaded").contains("Broken"));
+}
+
+TEST_F(ImageProjectGroupsTest, AGroupWhoseNameNamesNoFileIsLeftOutNamedAndNothingOutsideIsWritten)
+{
+    const QString folderName = QStringLiteral("08092024101113");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Groups", "56", "42", "1.3", 1, 1));
+    for (const char *id : {"1001", "1002"})
+        writeRecordFile(folderName, id, QString::fromLatin1(id) + ".jpg");
+    writeOrderFile(folderName, 1, "Order1");
+    const QString groups = "Orvella/Projects/" + folderName + "/groups/";
+    writeFile(groups + "Family", groupDocument("Family", {"1001"}).toUtf8());
+    // Its separators are left out of its file name, which then lies in the groups folder.
+    writeFile(groups + "Climb", groupDocument("../../outside", {"1002"}).toUtf8());
+    const struct
+    {
+        const char *file;
+        const char *name; // the group's own name, as the file gives it
+    } unsafe[] = {
+        {"Dots", ".."},
+        {"Dot", "."},
+        {"Empty", ""},
+        {"Slash", "/"},
+        {"Specials", "\\/:*?&quot;&lt;&gt;|~"},
+        {"Ranking - Odd", ".."},
+        {"Album - Odd", "~"},
+    };
+    for (const auto &c : unsafe)
+        writeFile(groups + c.file, groupDocument(c.name, {"1001"}).toUtf8());
+    OrvelLab::makeCurrent(makeLab("42"));
+    QDir().mkpath(pathInHome("Orvella/Packages"));
+    const std::map<std::string, std::string> before = test::listingOutsideProject(homePath(), folder);
+
+    test::LogCapture log;
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ImageProject &project = *opened.project;
+    QStringList names;
+    for (const auto &group : project.getGroups())
+        names << group->getGroupName();
+    EXPECT_EQ(names, QStringList({"../../outside", "Family"}));
+    ASSERT_EQ(project.getRankedImageGroups().size(), 3u);
+    for (const auto &group : project.getRankedImageGroups())
+        EXPECT_NE(group->getGroupName(), "..");
+
+    for (const auto &group : project.getGroups())
+        group->addImage(project.getImageData("1001"));
+    project.saveProject();
+    project.waitForSaves();
+    EXPECT_EQ(test::listingOutsideProject(homePath(), folder), before);
+    EXPECT_EQ(ids(ImageGroup(readXml(folder + "/groups/....outside")->document_element(), &project)
+                      .getImageDataList()),
+              QStringList({"1002", "1001"}));
+
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Groups Not Loaded") == 1; }));
+    const QString text = lastShownText("Groups Not Loaded");
+    for (const auto &c : unsafe) {
+        EXPECT_NE(log.text().find(std::string(" SKIPPED A GROUP WHOSE NAME IS NOT SAFE: ") + c.file), std::string::npos);
+        EXPECT_TRUE(text.contains(QLatin1String(c.file))) << c.file;
+        EXPECT_EQ(fileBytes(folder + "/groups/" + c.file), groupDocument(c.name, {"1001"}).toUtf8());
+    }
 }
 
 TEST_F(ImageProjectGroupsTest, AChangedGroupRewritesItsFileAndDeletingTakesAPlainFileOnly)

@@ -51,7 +51,7 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
     project.waitForSaves();
     EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
-    EXPECT_TRUE(shownTextWithTitle("Orders Removed").contains("Order1 - a.jpg, 5x7 x 3"));
+    EXPECT_TRUE(lastShownText("Orders Removed").contains("Order1 - a.jpg, 5x7 x 3"));
 
     Order *current = project.getCurrentOrder();
     ASSERT_TRUE(current);

@@ -144,15 +144,15 @@ protected:
         return count;
     }
 
-    // The text of the first message shown with that title; null when none was. Other messages
-    // (from other threads) may come before or after it.
-    static QString shownTextWithTitle(const QString &title)
+    // The text of the last message shown with that title; null when none was.
+    static QString lastShownText(const QString &title)
     {
+        QString text;
         for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
             if (shown.message.title == title)
-                return shown.message.text;
+                text = shown.message.text;
         }
-        return QString();
+        return text;
     }
 
 private:

@@ -8,6 +8,7 @@
 
 #include "project/group/GroupProjectFixture.h"
 #include "support/LogCapture.h"
+#include "support/TestFileReading.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -352,6 +353,33 @@ TEST_F(TrashGroupTest, ACompositeWhoseIdIsNotAPlainNameDeletesNoFolder)
     EXPECT_TRUE(QFileInfo::exists(QDir::cleanPath(outside)));
     EXPECT_TRUE(QFileInfo::exists(templates + QStringLiteral("/T2/template.xml")));
     EXPECT_NE(log.text().find("NOT A PLAIN NAME"), std::string::npos);
+}
+
+TEST_F(TrashGroupTest, ACompositeWhoseTemplateIdNamesNoFolderOfTemplatesDeletesNothing)
+{
+    const QString projectDir = m_project->getProjectDir();
+    writeFile(QStringLiteral("keep/file"), "precious");
+    const QString ids[] = {"<ID>..</ID>", "<ID>.</ID>", "<ID></ID>", "", "<ID>" + homePath() + "/keep</ID>",
+                           "<ID>T9/..</ID>", "<ID>T9\\..</ID>", "<ID>../../keep</ID>"};
+    int index = 0;
+    for (const QString &id : ids) {
+        SCOPED_TRACE(id.toStdString());
+        const QString name = QStringLiteral("k%1.jpg").arg(++index);
+        const ImagePtr image = addImage(name);
+        image->setIsCompositeImage(true);
+        const QString templateFile = projectDir + QStringLiteral("/Templates/T%1/template.xml").arg(index);
+        writeFile(QDir(homePath()).relativeFilePath(templateFile),
+                  ("<DigitalTemplate ImageDataID=\"" + image->getID() + "\">" + id + "</DigitalTemplate>").toUtf8());
+        trash().trashImages({image});
+        const std::map<std::string, std::string> before = test::listingOutside(homePath(), projectDir);
+
+        test::LogCapture log;
+        trash().deleteImages({image}, false);
+
+        EXPECT_EQ(test::listingOutside(homePath(), projectDir), before);
+        EXPECT_TRUE(QFileInfo::exists(templateFile));
+        EXPECT_NE(log.text().find("NOT A PLAIN NAME"), std::string::npos);
+    }
 }
 
 TEST_F(TrashGroupTest, TheTrashIsPermanentAndProtected)
