@@ -131,6 +131,34 @@ TEST_F(OrderServicesTest, OrderLevelServicesPutTheMasterPaperTypeFirstAndSkipOth
     EXPECT_EQ(sizes, 4) << "the master lists every lab size";
 }
 
+TEST_F(OrderServicesTest, AServiceSizeWithoutAnIdIsNamedByTheEmptyText)
+{
+    // A lab whose second print has no id: its zero-precision name 5x7 must not stand in for one.
+    const std::shared_ptr<OrvelLab> lab = test::labFromCatalogueText(
+        "<lab><print><width>4.0</width><height>6.0</height><price>1.0</price><id>4x6</id></print>"
+        "<print><width>5.0</width><height>7.0</height><price>1.0</price></print>"
+        "<order-service><id>31</id><description>Metallic</description><paper-type>true</paper-type>"
+        "<master-paper-type>true</master-paper-type></order-service>"
+        "<order-service><id>40</id><description>Coating</description></order-service></lab>");
+    ASSERT_TRUE(lab);
+    Order &order = kit().order();
+    order.setMasterPaperTypeID(QStringLiteral("31"));
+    const std::vector<OrderData::SelectedService> selected{
+        {lab->getLabOrderService("40"), {lab->getAvailableSizes().at(1)}}};
+    pugi::xml_document document;
+    const pugi::xml_node block = order.orderServicesToXml(document, selected, lab.get());
+    EXPECT_EQ(serialised(block),
+              std::string("<lab-order-services>"
+                          "<order-service><id>31</id><description>Metallic</description>"
+                          "<order-level-only>true</order-level-only><order-service-sizes>"
+                          "<order-service-size>4x6</order-service-size><order-service-size></order-service-size>"
+                          "</order-service-sizes></order-service>"
+                          "<order-service><id>40</id><description>Coating</description>"
+                          "<order-level-only>false</order-level-only><order-service-sizes>"
+                          "<order-service-size></order-service-size></order-service-sizes></order-service>"
+                          "</lab-order-services>"));
+}
+
 TEST_F(OrderServicesTest, APaperTypeChosenForSomeSizesIsNotOrderLevelOnly)
 {
     const OrderData data = test::OrderDataBuilder(kit().lab, kit().order()).service("30", {"5x7"}).build();
