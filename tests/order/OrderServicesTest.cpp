@@ -238,6 +238,48 @@ TEST_F(OrderServicesTest, SwitchingAServiceStoresItForTheCropMaskOrThePrintAsThe
     }
 }
 
+TEST_F(OrderServicesTest, ALabWithoutAColourServiceIdLeavesThePrintsServicesAndSavesTheOrder)
+{
+    // The catalogue offers the services 20 and 21 but names neither as its black-and-white or
+    // sepia service.
+    const std::shared_ptr<OrvelLab> plainLab = test::labFromCatalogueText(
+        "<lab><lab-id>1</lab-id><print><width>4.0</width><height>6.0</height><price>1.0</price><id>4x6</id>"
+        "</print>"
+        "<order-service><id>20</id><exclusive-id>21</exclusive-id></order-service>"
+        "<order-service><id>21</id><exclusive-id>20</exclusive-id></order-service></lab>");
+    ASSERT_TRUE(plainLab);
+    using Switch = void (OrvelLab::*)(const ImageData &, const CropSet &,
+                                      const std::vector<std::shared_ptr<ImageSize>> &, Order &, bool) const;
+    struct Case
+    {
+        const char *label;
+        Switch colour;
+        bool on;
+    };
+    const Case cases[] = {
+        {"black-and-white on", &OrvelLab::orderBW, true},
+        {"black-and-white off", &OrvelLab::orderBW, false},
+        {"sepia on", &OrvelLab::orderSepia, true},
+        {"sepia off", &OrvelLab::orderSepia, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        remake({});
+        const auto image = kit().addImage(QStringLiteral("a.jpg"));
+        const auto crop = kit().firstCrop(*image);
+        const QString cropId = QString::number(crop->getId());
+        Order &order = kit().order();
+        order.addLabImageServices(image->getID() + cropId, "20--21");
+        order.addPrintLevelServices(image->getID(), cropId, "4x6", "21", false);
+        QFile::remove(kit().orderFile());
+
+        (plainLab.get()->*c.colour)(*image, *crop, plainLab->getAvailableSizes(), order, c.on);
+        EXPECT_EQ(order.getLabImageService(image->getID() + cropId), QStringLiteral("20--21"));
+        EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "4x6"), QStringLiteral("21"));
+        EXPECT_TRUE(QFile::exists(kit().orderFile())) << "the order is saved";
+    }
+}
+
 TEST_F(OrderServicesTest, AnExclusiveGroupListsTheOrderedLinesOfTheGroupsItExcludes)
 {
     const auto image = kit().addImage(QStringLiteral("a.jpg"));
