@@ -27,9 +27,13 @@ bool readBool(const pugi::xml_node &root, const char *tag, bool fallback)
     return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 
+// The catalogue's whole numbers are plain decimal digits: blanks around them make the value
+// unparsable, so it keeps its default.
+constexpr NumberText::Whole kCatalogueWhole = NumberText::Whole::DigitsOnly;
+
 int readInt(const pugi::xml_node &root, const char *tag, int fallback)
 {
-    return NumberText::toInt(XmlUtils::getNodeValue(root, QString::fromLatin1(tag)), NumberText::Whole::BlanksAround)
+    return NumberText::toInt(XmlUtils::getNodeValue(root, QString::fromLatin1(tag)), kCatalogueWhole)
         .value_or(fallback);
 }
 
@@ -101,7 +105,7 @@ void OrvelLab::readValues(const pugi::xml_node &root)
 
     // A count whose bytes a 64-bit int cannot hold is as unparsable as a word.
     const std::optional<qint64> units = NumberText::toLong(
-        XmlUtils::getNodeValue(root, QStringLiteral("max-upload-size")), NumberText::Whole::BlanksAround);
+        XmlUtils::getNodeValue(root, QStringLiteral("max-upload-size")), kCatalogueWhole);
     if (const std::optional<qint64> bytes = units ? NumberText::timesWithin(*units, 1024000) : std::nullopt)
         m_maxUploadSize = *bytes;
 

@@ -175,8 +175,12 @@ std::shared_ptr<PriceList> PriceList::createPriceList(const Sizes &sizes,
                                                       const ImageProject *project,
                                                       const QString &name)
 {
+    // The lab's lists on file come into its cache first: the new list joins them rather than
+    // standing in for them.
+    loadPriceLists(lab);
+    const ImageProject *current = AppState::getProject();
     const std::vector<std::shared_ptr<Package>> projectPackages
-        = project ? project->getPackages() : std::vector<std::shared_ptr<Package>>();
+        = current ? current->getPackages() : std::vector<std::shared_ptr<Package>>();
     Sizes copies;
     copies.reserve(sizes.size() + projectPackages.size());
     for (const std::shared_ptr<ImageSize> &size : sizes) {

@@ -45,8 +45,9 @@ public:
                                                              std::shared_ptr<OrvelLab> lab);
 
     // A new list of price-list copies of the sizes that are no packages (the project passed on
-    // to their ids), then copies of the project's packages, all at price 0 and the packages
-    // visible; saved and put into the lab's cache. Without a project the list has no packages.
+    // to their ids), then copies of the current project's packages, all at price 0 and the
+    // packages visible; saved and put into the lab's cache beside the lab's lists on file.
+    // Without a current project the list has no packages.
     static std::shared_ptr<PriceList> createPriceList(const Sizes &sizes,
                                                       std::shared_ptr<OrvelLab> lab,
                                                       const ImageProject *project,

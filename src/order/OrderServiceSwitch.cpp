@@ -59,8 +59,12 @@ void OrderServiceSwitch::switchColour(const OrvelLab &lab,
                                       Order &order,
                                       bool on)
 {
-    if (serviceId.isNull())
+    // A lab without this service id names no service, so no exclusive one is switched off, and
+    // switching no id changes no print's services; the order is saved as after any switch.
+    if (serviceId.isNull()) {
+        order.saveOrderManually();
         return;
+    }
     if (const std::shared_ptr<const Service> service = lab.getLabOrderService(serviceId)) {
         for (const QString &excluded : service->getExclusiveIdList()) {
             if (lab.getLabOrderService(excluded))

@@ -8,6 +8,7 @@
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
@@ -183,9 +184,24 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         const QString height = XmlUtils::getNodeValue(line, QStringLiteral("height"));
         const QString sizeId = XmlUtils::getNodeValue(line, QStringLiteral("size-id"));
         const QString description = XmlUtils::getNodeValue(line, QStringLiteral("description"));
-        const int typeOfProduct
-            = NumberText::toInt(XmlUtils::getNodeValue(line, QStringLiteral("type-of-product")), kWhole).value_or(0);
+        const QString productText = XmlUtils::getNodeValue(line, QStringLiteral("type-of-product"));
+        const std::optional<int> productRead
+            = productText.isEmpty() ? std::optional<int>(0) : NumberText::toInt(productText, kWhole);
         const QString qtyText = XmlUtils::getNodeValue(line, QStringLiteral("qty"));
+        const std::optional<int> qtyRead
+            = qtyText.isEmpty() ? std::optional<int>(0) : NumberText::toInt(qtyText, kWhole);
+        // A line whose kind or quantity cannot be read is removed like a line of a dropped size,
+        // so the project names it to the user rather than losing it unseen.
+        if (!productRead || !qtyRead) {
+            Console::log(QStringLiteral("An order line of ") + key + QStringLiteral(" could not be read: ")
+                         + NumberText::forInputString(productRead ? qtyText : productText));
+            m_removedLines.append(m_orderName + QStringLiteral(" - ") + (image ? image->getName() : key)
+                                  + QStringLiteral(", ") + orEmpty(description) + QStringLiteral(" x ")
+                                  + orEmpty(qtyText));
+            continue;
+        }
+        const int typeOfProduct = *productRead;
+        const int qty = *qtyRead;
 
         std::shared_ptr<ImageSize> size
             = orderLab && !sizeId.isNull() ? orderLab->getImageSize(sizeId) : nullptr;
@@ -209,7 +225,6 @@ void Order::readImageInfo(const pugi::xml_node &imageInfo,
         if (!size && width == QLatin1String("0.0") && height == QLatin1String("0.0"))
             size = zeroSize();
 
-        const int qty = qtyText.isEmpty() ? 0 : NumberText::toInt(qtyText, kWhole).value_or(0);
         if (!size) {
             std::cout << QString(QStringLiteral("A print size that previously existed : \n") + orEmpty(width)
                                  + QStringLiteral("x") + orEmpty(height)
@@ -263,11 +278,9 @@ void Order::appendBillingShippingInfo(pugi::xml_node root) const
     pugi::xml_node info = root.append_child("drop-shipping-info");
     for (const Recipient &recipient : m_recipients) {
         pugi::xml_node element = info.append_child("drop-shipping-recipient");
-        for (const QString &field : DROP_SHIP_FIELDS()) {
-            const auto value = recipient.constFind(field);
-            if (value != recipient.constEnd())
-                XmlUtils::createNode(element, field, value.value());
-        }
+        // Every entry of the recipient, in map order: a key beside the ten fields is kept too.
+        for (auto field = recipient.constBegin(); field != recipient.constEnd(); ++field)
+            XmlUtils::createNode(element, field.key(), field.value());
     }
 }
 

@@ -121,9 +121,12 @@ pugi::xml_node Order::orderServicesToXml(pugi::xml_node parent,
                              QStringLiteral("order-level-only"),
                              orderLevelOnly ? QStringLiteral("true") : QStringLiteral("false"));
         pugi::xml_node sizeList = element.append_child("order-service-sizes");
+        // The lab's own id of the size: a size without one is named by the empty text, never by
+        // the zero-precision name that getID falls back to.
         for (const std::shared_ptr<ImageSize> &size : sizes)
-            XmlUtils::createNode(
-                sizeList, QStringLiteral("order-service-size"), size ? orEmpty(size->getID()) : QString(""));
+            XmlUtils::createNode(sizeList,
+                                 QStringLiteral("order-service-size"),
+                                 size ? orEmpty(size->getStoredID()) : QString(""));
     };
     if (hasMaster && orderLab) {
         if (const std::shared_ptr<const Service> master = orderLab->getLabOrderService(m_masterPaperTypeId))

@@ -97,6 +97,15 @@ TEST(OrvelLabCatalogueTest, ValuesFollowTheirDefaultsAndParsingRules)
              EXPECT_EQ(lab.getMaxImagesPerOrder(), 99999);
              EXPECT_EQ(lab.getUploadOrderClientPort(), -1);
          }},
+        {"numbers with blanks around them keep their defaults",
+         "<max-num-images-in-order> 250 </max-num-images-in-order>"
+         "<max-upload-size>\t10</max-upload-size>"
+         "<upload-order-client-port>8123 </upload-order-client-port>",
+         [](const OrvelLab &lab) {
+             EXPECT_EQ(lab.getMaxImagesPerOrder(), 99999);
+             EXPECT_EQ(lab.getMaxUploadSize(), 1999999999);
+             EXPECT_EQ(lab.getUploadOrderClientPort(), -1);
+         }},
         {"numbers are read",
          "<max-num-images-in-order>250</max-num-images-in-order>"
          "<upload-order-client-port>8123</upload-order-client-port>",

@@ -176,6 +176,7 @@ TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
     const std::shared_ptr<Package> combo = packageOf(QStringLiteral("Combo"), QStringLiteral("101"));
     const std::shared_ptr<Package> duo = packageOf(QStringLiteral("Duo"), QStringLiteral("102"));
     project.setPackages({combo, duo});
+    AppState::setProject(&project);
     // The lab's size list holds the project's packages too; they are not copied as plain sizes.
     lab->addPackageToSizeList(combo);
 
@@ -210,13 +211,42 @@ TEST_F(PriceListTest, NewListCopiesTheProjectsPackagesBehindThePlainSizes)
     EXPECT_EQ(written, (std::vector<std::string>{"s46", "s57", "s810", "101", "102"}));
 }
 
+TEST_F(PriceListTest, NewListTakesTheCurrentProjectsPackagesAndLeavesTheLabsOtherListsVisible)
+{
+    // A list on file that this lab object has not read yet: the same catalogue read again.
+    const std::shared_ptr<PriceList> onFile
+        = PriceList::createPriceList(sizesOf(*lab), lab, nullptr, QStringLiteral("Wholesale"));
+    const std::shared_ptr<OrvelLab> again = listLab("7",
+                                                    "Seven & Sons",
+                                                    printOf("s46", "4.0", "6.0", "4x6 Glossy")
+                                                        + printOf("s57", "5.0", "7.0", "5x7")
+                                                        + printOf("s810", "8.0", "10.0", "8x10"));
+    ASSERT_NE(again, nullptr);
+
+    ImageProject current(pathInHome(QStringLiteral("current")));
+    current.setPackages({packageOf(QStringLiteral("Combo"), QStringLiteral("101"))});
+    AppState::setProject(&current);
+    ImageProject passed(pathInHome(QStringLiteral("passed")));
+    passed.setPackages({packageOf(QStringLiteral("Duo"), QStringLiteral("102"))});
+
+    const auto made = PriceList::createPriceList(sizesOf(*again), again, &passed, QStringLiteral("Retail"));
+    EXPECT_EQ(sizeDescriptionsOf(made->getSizes()), (QStringList{"4x6 Glossy", "5x7", "8x10", "Combo"}));
+
+    EXPECT_EQ(PriceList::getPriceList(again, made->getListID()), made);
+    const std::shared_ptr<PriceList> other = PriceList::getPriceList(again, onFile->getListID());
+    ASSERT_NE(other, nullptr) << "the lab's list on file stays visible";
+    EXPECT_EQ(other->getListName(), QStringLiteral("Wholesale"));
+}
+
 TEST_F(PriceListTest, ReadingFollowsTheCurrentProjectsPackages)
 {
     ImageProject project(pathInHome(QStringLiteral("project")));
     const std::shared_ptr<Package> combo = packageOf(QStringLiteral("Combo"), QStringLiteral("101"));
     const std::shared_ptr<Package> duo = packageOf(QStringLiteral("Duo"), QStringLiteral("102"));
     project.setPackages({combo, duo});
+    AppState::setProject(&project);
     const auto made = PriceList::createPriceList(sizesOf(*lab), lab, &project, QStringLiteral("Retail"));
+    ASSERT_EQ(made->getSizes().size(), 5u);
     made->getSizes()[3]->setPrice(7.5);
     made->getSizes()[3]->setVisible(false);
     ASSERT_TRUE(made->saveList());

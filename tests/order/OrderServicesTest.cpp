@@ -131,6 +131,34 @@ TEST_F(OrderServicesTest, OrderLevelServicesPutTheMasterPaperTypeFirstAndSkipOth
     EXPECT_EQ(sizes, 4) << "the master lists every lab size";
 }
 
+TEST_F(OrderServicesTest, AServiceSizeWithoutAnIdIsNamedByTheEmptyText)
+{
+    // A lab whose second print has no id: its zero-precision name 5x7 must not stand in for one.
+    const std::shared_ptr<OrvelLab> lab = test::labFromCatalogueText(
+        "<lab><print><width>4.0</width><height>6.0</height><price>1.0</price><id>4x6</id></print>"
+        "<print><width>5.0</width><height>7.0</height><price>1.0</price></print>"
+        "<order-service><id>31</id><description>Metallic</description><paper-type>true</paper-type>"
+        "<master-paper-type>true</master-paper-type></order-service>"
+        "<order-service><id>40</id><description>Coating</description></order-service></lab>");
+    ASSERT_TRUE(lab);
+    Order &order = kit().order();
+    order.setMasterPaperTypeID(QStringLiteral("31"));
+    const std::vector<OrderData::SelectedService> selected{
+        {lab->getLabOrderService("40"), {lab->getAvailableSizes().at(1)}}};
+    pugi::xml_document document;
+    const pugi::xml_node block = order.orderServicesToXml(document, selected, lab.get());
+    EXPECT_EQ(serialised(block),
+              std::string("<lab-order-services>"
+                          "<order-service><id>31</id><description>Metallic</description>"
+                          "<order-level-only>true</order-level-only><order-service-sizes>"
+                          "<order-service-size>4x6</order-service-size><order-service-size></order-service-size>"
+                          "</order-service-sizes></order-service>"
+                          "<order-service><id>40</id><description>Coating</description>"
+                          "<order-level-only>false</order-level-only><order-service-sizes>"
+                          "<order-service-size></order-service-size></order-service-sizes></order-service>"
+                          "</lab-order-services>"));
+}
+
 TEST_F(OrderServicesTest, APaperTypeChosenForSomeSizesIsNotOrderLevelOnly)
 {
     const OrderData data = test::OrderDataBuilder(kit().lab, kit().order()).service("30", {"5x7"}).build();
@@ -206,6 +234,48 @@ TEST_F(OrderServicesTest, SwitchingAServiceStoresItForTheCropMaskOrThePrintAsThe
         EXPECT_FALSE(order.hasServices(image->getID() + cropId));
         EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "4x6").isNull());
         EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "5x7").isNull());
+        EXPECT_TRUE(QFile::exists(kit().orderFile())) << "the order is saved";
+    }
+}
+
+TEST_F(OrderServicesTest, ALabWithoutAColourServiceIdLeavesThePrintsServicesAndSavesTheOrder)
+{
+    // The catalogue offers the services 20 and 21 but names neither as its black-and-white or
+    // sepia service.
+    const std::shared_ptr<OrvelLab> plainLab = test::labFromCatalogueText(
+        "<lab><lab-id>1</lab-id><print><width>4.0</width><height>6.0</height><price>1.0</price><id>4x6</id>"
+        "</print>"
+        "<order-service><id>20</id><exclusive-id>21</exclusive-id></order-service>"
+        "<order-service><id>21</id><exclusive-id>20</exclusive-id></order-service></lab>");
+    ASSERT_TRUE(plainLab);
+    using Switch = void (OrvelLab::*)(const ImageData &, const CropSet &,
+                                      const std::vector<std::shared_ptr<ImageSize>> &, Order &, bool) const;
+    struct Case
+    {
+        const char *label;
+        Switch colour;
+        bool on;
+    };
+    const Case cases[] = {
+        {"black-and-white on", &OrvelLab::orderBW, true},
+        {"black-and-white off", &OrvelLab::orderBW, false},
+        {"sepia on", &OrvelLab::orderSepia, true},
+        {"sepia off", &OrvelLab::orderSepia, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        remake({});
+        const auto image = kit().addImage(QStringLiteral("a.jpg"));
+        const auto crop = kit().firstCrop(*image);
+        const QString cropId = QString::number(crop->getId());
+        Order &order = kit().order();
+        order.addLabImageServices(image->getID() + cropId, "20--21");
+        order.addPrintLevelServices(image->getID(), cropId, "4x6", "21", false);
+        QFile::remove(kit().orderFile());
+
+        (plainLab.get()->*c.colour)(*image, *crop, plainLab->getAvailableSizes(), order, c.on);
+        EXPECT_EQ(order.getLabImageService(image->getID() + cropId), QStringLiteral("20--21"));
+        EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "4x6"), QStringLiteral("21"));
         EXPECT_TRUE(QFile::exists(kit().orderFile())) << "the order is saved";
     }
 }

@@ -248,6 +248,85 @@ TEST_F(OrderTest, ALineOfASizeTheLabDroppedIsListedAndTheFileStaysUntilTheOrderI
     EXPECT_FALSE(QFile::exists(backup)) << "only the first write keeps a copy";
 }
 
+TEST_F(OrderTest, ALineWhoseQuantityOrKindCannotBeReadIsListedAndTheOtherLinesStay)
+{
+    struct Case
+    {
+        const char *label;
+        const char *from;
+        const char *to;
+        QString removed;
+    };
+    const Case cases[] = {
+        {"a word for the quantity", "<qty>3</qty>", "<qty>three</qty>", "Order1 - a.jpg, 5x7 x three"},
+        {"a quantity beyond an int", "<qty>3</qty>", "<qty>3000000000</qty>", "Order1 - a.jpg, 5x7 x 3000000000"},
+        {"a word for the kind",
+         "<type-of-product>0</type-of-product>",
+         "<type-of-product>plain</type-of-product>",
+         "Order1 - a.jpg, 5x7 x 3"},
+    };
+    const auto image = kit().addImage(QStringLiteral("a.jpg"));
+    const auto crop = kit().firstCrop(*image);
+    kit().order().updateQty(image, crop, kit().size("4x6"), 2, false);
+    kit().order().updateQty(image, crop, kit().size("5x7"), 3, false);
+    kit().order().addPrintLevelServices(image->getID(), QString::number(crop->getId()), "4x6", "30", false);
+    kit().order().addBillingShippingInfo({{"drop-ship-city", "Lyon"}});
+    const QByteArray bytes = XmlDocumentWriter::toBytes(*kit().order().toXml(*kit().project));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        QByteArray broken = bytes;
+        const qsizetype at = broken.indexOf("<size-id>5x7</size-id>");
+        ASSERT_GT(at, 0);
+        // The change falls on the 5x7 line: its kind comes before the size id, its quantity after.
+        const qsizetype lineStart = broken.lastIndexOf("<image-size ", at);
+        const qsizetype from = broken.indexOf(c.from, lineStart);
+        ASSERT_GT(from, 0);
+        broken.replace(from, qsizetype(qstrlen(c.from)), c.to);
+        pugi::xml_document document;
+        ASSERT_TRUE(document.load_buffer(broken.constData(), std::size_t(broken.size())));
+
+        Order order(QStringLiteral(""), kit().project.get());
+        ASSERT_TRUE(order.init(document));
+        EXPECT_EQ(order.getRemovedLines(), QStringList{c.removed});
+        EXPECT_EQ(order.getQty(*image, *crop, *kit().size("4x6")), 2);
+        EXPECT_EQ(order.getQty(*image, *crop, *kit().size("5x7")), 0);
+        EXPECT_EQ(order.getPrintLevelServices(image->getID(), QString::number(crop->getId()), "4x6"),
+                  QStringLiteral("30"));
+        ASSERT_EQ(order.getBillingShippingInfo().size(), 1u);
+        EXPECT_EQ(order.getOrderName(), QStringLiteral("Order1"));
+    }
+}
+
+TEST_F(OrderTest, DropShipRecipientsAreWrittenWithEveryKeyTheyHold)
+{
+    Order::Recipient everyField;
+    for (const QString &field : Order::DROP_SHIP_FIELDS())
+        everyField.insert(field, field + QStringLiteral(" & <value>"));
+    Order::Recipient withExtra{{"drop-ship-first-name", "Ann"}, {"drop-ship-company", "Studio"}};
+    kit().order().setBillingShippingInfo({everyField, withExtra});
+
+    const pugi::xml_document document = written();
+    const pugi::xml_node info = document.document_element().child("drop-shipping-info");
+    std::vector<Order::Recipient> asWritten;
+    for (const pugi::xml_node &recipient : info.children("drop-shipping-recipient")) {
+        Order::Recipient fields;
+        QStringList names;
+        for (const pugi::xml_node &field : recipient.children()) {
+            names.append(QString::fromUtf8(field.name()));
+            fields.insert(QString::fromUtf8(field.name()), QString::fromUtf8(field.child_value()));
+        }
+        EXPECT_EQ(names, fields.keys()) << "map order, each key once";
+        asWritten.push_back(fields);
+    }
+    EXPECT_EQ(asWritten, (std::vector<Order::Recipient>{everyField, withExtra}));
+
+    const std::unique_ptr<Order> read = roundTrip();
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getBillingShippingInfo(),
+              (std::vector<Order::Recipient>{everyField, {{"drop-ship-first-name", "Ann"}}}))
+        << "reading takes the ten fields";
+}
+
 TEST_F(OrderTest, AnOrderReadWithoutALabKeepsItsHeaderAndDropsItsLines)
 {
     const auto image = kit().addImage(QStringLiteral("a.jpg"));

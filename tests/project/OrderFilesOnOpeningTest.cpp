@@ -68,5 +68,51 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
     EXPECT_FALSE(rewritten.contains("5x7"));
 }
 
+TEST_F(OrderFilesOnOpeningTest, ALineWhoseQuantityCannotBeReadIsNamedAmongTheOrdersRemoved)
+{
+    const QString folderName = QStringLiteral("03042024101113");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Orders", "57", "42", "1.3", 1, 1));
+    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
+              "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
+              "<image-id>2001</image-id><image-original-file>/photos/a.jpg</image-original-file>"
+              "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400</orig-size>"
+              "<crop-sets><crop-set><crop-set-id>555</crop-set-id><crop-set-x0>0.0</crop-set-x0>"
+              "<crop-set-y0>0.0</crop-set-y0><crop-set-width>1.0</crop-set-width><crop-set-height>1.0"
+              "</crop-set-height><crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
+              "<crop-set-parent>1</crop-set-parent><order-number>1</order-number></crop-set></crop-sets>"
+              "<events><event/></events><exif-data/></image-data>");
+    const QByteArray order
+        = "<?xml "
+          "version=\"1.0\"?><orvella-order><order-number>1</order-number><order-version>5.7</order-version>"
+          "<order-name>Order1</order-name><master-paper-type-id></master-paper-type-id><image-info>"
+          "<name>2001</name><image-sizes>"
+          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>4x6</description>"
+          "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
+          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>8x10</description>"
+          "<width>8.0</width><height>10.0</height><size-id>8x10</size-id><qty>3 prints</qty></image-size>"
+          "</image-sizes></image-info></orvella-order>";
+    const QString orderFile
+        = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
+    OrvelLab::makeCurrent(makeLab("42"));
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ImageProject &project = *opened.project;
+    project.waitForSaves();
+    EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
+    EXPECT_TRUE(shownTextWithTitle("Orders Removed").contains("Order1 - a.jpg, 8x10 x 3 prints"))
+        << shownTextWithTitle("Orders Removed").toStdString();
+
+    Order *current = project.getCurrentOrder();
+    ASSERT_TRUE(current);
+    const std::shared_ptr<ImageData> image = project.getImageData(QStringLiteral("2001"));
+    ASSERT_TRUE(image);
+    const std::shared_ptr<CropSet> crop = image->getCropSet(555);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("4x6"))), 2);
+    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("8x10"))), 0);
+}
+
 } // namespace
 } // namespace orvella
