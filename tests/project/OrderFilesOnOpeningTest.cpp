@@ -101,8 +101,8 @@ TEST_F(OrderFilesOnOpeningTest, ALineWhoseQuantityCannotBeReadIsNamedAmongTheOrd
     project.waitForSaves();
     EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
     ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
-    EXPECT_TRUE(shownTextWithTitle("Orders Removed").contains("Order1 - a.jpg, 8x10 x 3 prints"))
-        << shownTextWithTitle("Orders Removed").toStdString();
+    EXPECT_TRUE(lastShownText("Orders Removed").contains("Order1 - a.jpg, 8x10 x 3 prints"))
+        << lastShownText("Orders Removed").toStdString();
 
     Order *current = project.getCurrentOrder();
     ASSERT_TRUE(current);
