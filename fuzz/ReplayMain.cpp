@@ -65,8 +65,12 @@ QStringList replayInputs(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer reserves far more address space than this for its shadow memory, and
+    // bounds the heap itself.
     const rlimit addressSpace {kAddressSpaceBytes, kAddressSpaceBytes};
     setrlimit(RLIMIT_AS, &addressSpace);
+#endif
     std::signal(SIGALRM, reportTimeOut);
 
     const QStringList files = replayInputs(argc, argv);
