@@ -2,10 +2,12 @@
 
 #include "base/AppState.h"
 #include "project/ImageProject.h"
+#include "project/PassiveImageImporter.h"
 #include "image/CropSet.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
+#include "base/UiUtils.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -20,6 +22,13 @@
 namespace orvella {
 
 namespace {
+
+QSize placeholderSizeOfRecords()
+{
+    const QImage placeholder
+        = QImage::fromData(SystemResources::getSystemBytes(ImageData::getDefaultImage()));
+    return placeholder.isNull() ? QSize(1, 1) : placeholder.size();
+}
 
 std::mutex &idLock()
 {
@@ -182,21 +191,27 @@ QString ImageData::getDefaultImage()
     return QStringLiteral("image/NoPreviewAvailable.gif");
 }
 
-void ImageData::loadDefaultHighResDim()
+QSize ImageData::loadDefaultHighResDim()
 {
+    QMutexLocker lock(&m_lock);
     if (m_highResSize)
-        return;
+        return *m_highResSize;
     if (isLegacyProject())
         m_highResSize = readLegacySizeFile(getHighResSizeFile());
-    if (!m_highResSize) {
-        ImageProject *project = getProject();
-        if (project)
-            project->loadImageNow(*this);
+    ImageProject *project = m_highResSize ? nullptr : getProject();
+    if (project && UiUtils::isGuiThread()) {
+        // The generator builds it in its turn; until then the placeholder stands in.
+        const PassiveImageImporter *importer = project->getRunningImageImporter();
+        if (importer && importer->contains(*this))
+            return placeholderSizeOfRecords();
+    } else if (project) {
+        lock.unlock();
+        project->loadImageNow(*this);
+        lock.relock();
     }
-    if (!m_highResSize) {
-        const QImage placeholder = QImage::fromData(SystemResources::getSystemBytes(getDefaultImage()));
-        m_highResSize = placeholder.isNull() ? QSize(1, 1) : placeholder.size();
-    }
+    if (!m_highResSize)
+        m_highResSize = placeholderSizeOfRecords();
+    return *m_highResSize;
 }
 
 QString ImageData::getExif(const QString &tag) const
@@ -422,18 +437,18 @@ std::shared_ptr<CropSet> ImageData::createCropSet(const CropSet &templateCrop, d
 
 std::shared_ptr<CropSet> ImageData::createDefaultCropSet(int orderNumber, int parent)
 {
-    loadDefaultHighResDim();
+    const QSize size = loadDefaultHighResDim();
     double ratio = SystemPreferences::getDefaultCropSetAR();
     if (ratio == -1.0)
-        ratio = getAspectRatio();
-    return createCropSet(QSizeF(*m_highResSize), ratio, 1.0, -1, parent, true, orderNumber);
+        ratio = double(size.width()) / size.height();
+    return createCropSet(QSizeF(size), ratio, 1.0, -1, parent, true, orderNumber);
 }
 
 std::shared_ptr<CropSet> ImageData::createDefaultCropSet(double ratio, int parent, int orderNumber,
                                                          bool widthLimited)
 {
     std::shared_ptr<CropSet> crop = createDefaultCropSet(orderNumber, parent);
-    crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, *m_highResSize, widthLimited);
+    crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, loadDefaultHighResDim(), widthLimited);
     addCropSet(crop);
     return crop;
 }

@@ -42,7 +42,9 @@ class ImageProject;
 //
 // Threads: the record's lock (re-entrant) guards writing its file and the cached proxies; the
 // proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
-// hold it while they work on the record and call saveData, which takes it again. The crop-mask
+// hold it while they work on the record and call saveData, which takes it again. No original is
+// decoded under it: the builders decode first and take it only to put the proxies in, so a
+// reader on the GUI thread never waits for a decode. The crop-mask
 // list is not locked: it is changed on the GUI thread and by the generator while it holds the
 // lock. Import (fromImportedFile) works on a record no other thread sees yet.
 class ImageData
@@ -154,8 +156,9 @@ public:
     QSizeF getDimensionDouble(double boxWidth, double boxHeight) const;
     QSize getDimension(const QSize &box) const;
     // Fills in a missing high-resolution size: the legacy size file, the project's proxy build,
-    // and at last the placeholder picture's size.
-    void loadDefaultHighResDim();
+    // and at last the placeholder picture's size. On the GUI thread nothing is decoded: a record
+    // waiting for the generator stays queued and the placeholder's size is answered, not kept.
+    QSize loadDefaultHighResDim();
     // The built-in placeholder picture's resource path.
     static QString getDefaultImage();
 
@@ -230,6 +233,22 @@ public:
     // decoded at the smallest DCT scale that still gives twice the low-resolution side; the
     // proxies get the sizes a full decode would give.
     ImageStatus updateImages();
+    // The two halves of updateImages, so that no lock is held while an original is decoded.
+    // ProxyBuild is the decoded and scaled part, made on any thread with no lock; putProxiesIn
+    // takes the record's lock only to put it in, with the sizes and the size event, turning
+    // the proxies further when the record was turned since.
+    struct ProxyBuild
+    {
+        QImage low;
+        QImage thumb;
+        QSize fullSize;
+        int quarterTurns = 0; // the turns the proxies were built with
+    };
+    // Fails as updateImages does.
+    static ImageResult<ProxyBuild> buildProxies(const QString &originalFile, int quarterTurns);
+    ImageStatus putProxiesIn(ProxyBuild built);
+    // The signed quarter turns of the image's rotation, read under the record's lock.
+    int getQuarterTurns() const;
     // Rebuilds both proxies from an original the caller decoded in full; sizes and events stay.
     ImageStatus updateLowResImages(QImage original);
     // Rebuilds the low-resolution proxy from the original, unturned, and records the original's

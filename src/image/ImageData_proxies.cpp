@@ -113,7 +113,7 @@ struct Proxies
 };
 
 // Both proxies of an original of the full size, decoded at that size or smaller, turned.
-ImageResult<Proxies> buildProxies(const QImage &decoded, const QSize &full, int quarterTurns)
+ImageResult<Proxies> scaledProxies(const QImage &decoded, const QSize &full, int quarterTurns)
 {
     const int lowSide = SystemPreferences::getLowResSize();
     const int thumbSide = SystemPreferences::getThumbSize();
@@ -147,7 +147,7 @@ ImageResult<Proxies> buildProxies(const QImage &decoded, const QSize &full, int 
 
 // What the background generator is told: input/output failures, exhausted memory and files
 // refused as too big as they are, every other failure as "corrupt".
-ImageStatus asBuildFailure(const ImageFailure &failure)
+ImageFailure asBuildFailure(const ImageFailure &failure)
 {
     if (failure.kind() == ImageFailure::Kind::InputOutput || failure.kind() == ImageFailure::Kind::OutOfMemory
         || failure.kind() == ImageFailure::Kind::TooBig)
@@ -190,32 +190,63 @@ void ImageData::markDirty()
     m_proxiesOutdated = true;
 }
 
-ImageStatus ImageData::updateImages()
+int ImageData::getQuarterTurns() const
 {
     QMutexLocker lock(&m_lock);
-    const int quarterTurns = int(getImageRotation() / 90);
-    QSize full;
-    ImageResult<Proxies> proxies = [&]() -> ImageResult<Proxies> {
-        const ImageResult<DecodedOriginal> original
-            = decodeForProxies(m_originalFile, SystemPreferences::getLowResSize());
-        if (!original)
-            return original.failure();
-        full = original->fullSize;
-        return buildProxies(original->image, full, quarterTurns);
-    }();
+    return int(getImageRotation() / 90);
+}
+
+ImageResult<ImageData::ProxyBuild> ImageData::buildProxies(const QString &originalFile, int quarterTurns)
+{
+    const ImageResult<DecodedOriginal> original
+        = decodeForProxies(originalFile, SystemPreferences::getLowResSize());
+    if (!original)
+        return asBuildFailure(original.failure());
+    ImageResult<Proxies> proxies = scaledProxies(original->image, original->fullSize, quarterTurns);
     if (!proxies)
         return asBuildFailure(proxies.failure());
+    return ProxyBuild{std::move(proxies.value().low), std::move(proxies.value().thumb), original->fullSize,
+                      quarterTurns};
+}
 
+ImageStatus ImageData::updateImages()
+{
+    QString original;
+    int quarterTurns = 0;
+    {
+        QMutexLocker lock(&m_lock);
+        original = m_originalFile;
+        quarterTurns = int(getImageRotation() / 90);
+    }
+    ImageResult<ProxyBuild> built = buildProxies(original, quarterTurns);
+    if (!built)
+        return built.status();
+    return putProxiesIn(std::move(built).value());
+}
+
+ImageStatus ImageData::putProxiesIn(ProxyBuild built)
+{
+    QMutexLocker lock(&m_lock);
+    // A quarter turn made while the original was decoded turns the proxies the rest of the way.
+    const int quarterTurns = int(getImageRotation() / 90);
+    const int further = (quarterTurns - built.quarterTurns) % 4;
+    if (further != 0) {
+        built.low = quarterTurned(std::move(built.low), further);
+        built.thumb = quarterTurned(std::move(built.thumb), further);
+        if (built.low.isNull() || built.thumb.isNull())
+            return ImageFailure::outOfMemory(QStringLiteral("no memory to turn the proxies of ") + m_name);
+    }
+    const QSize full = built.fullSize;
     m_originalSize = full;
     const QSize turnedSize = quarterTurns % 2 != 0 ? full.transposed() : full;
-    m_lowResSize = proxies->low.size();
+    m_lowResSize = built.low.size();
     m_highResSize = turnedSize;
     if (isLegacyProject())
         clearEvents();
     addEvent(QStringLiteral("size"), sizeValue(turnedSize));
 
-    m_lowRes = std::move(proxies.value().low);
-    m_thumbnail = std::move(proxies.value().thumb);
+    m_lowRes = std::move(built.low);
+    m_thumbnail = std::move(built.thumb);
     // libtiff keeps no tile cache between decodes, so a TIFF original leaves nothing to flush.
     const ImageStatus written = saveAll(*this);
     if (!written)
@@ -230,7 +261,7 @@ ImageStatus ImageData::updateLowResImages(QImage original)
     if (original.isNull())
         return ImageFailure::invalidArgument(QStringLiteral("no original to build the proxies of ") + m_name);
     const QSize full = original.size();
-    ImageResult<Proxies> proxies = buildProxies(original, full, int(getImageRotation() / 90));
+    ImageResult<Proxies> proxies = scaledProxies(original, full, int(getImageRotation() / 90));
     original = QImage();
     if (!proxies)
         return proxies.status();
@@ -472,8 +503,7 @@ QImage ImageData::getCroppedLowResImage(const CropSet &crop)
     const QImage low = getLowResImage();
     if (low.isNull())
         return low;
-    loadDefaultHighResDim();
-    return crop.getCropSetARImage(low, crop.getCropSetAspectRatio(*m_highResSize));
+    return crop.getCropSetARImage(low, crop.getCropSetAspectRatio(loadDefaultHighResDim()));
 }
 
 QImage ImageData::getCroppedLowResImage(int index)
@@ -488,8 +518,7 @@ QImage ImageData::getCroppedLowResImageColorized(const CropSet &crop)
     const QImage low = getLowResImageColorized(&crop);
     if (low.isNull())
         return low;
-    loadDefaultHighResDim();
-    return crop.getCropSetARImage(low, crop.getCropSetAspectRatio(*m_highResSize));
+    return crop.getCropSetARImage(low, crop.getCropSetAspectRatio(loadDefaultHighResDim()));
 }
 
 QImage ImageData::getCroppedThumbImage(const CropSet *crop)
@@ -500,8 +529,7 @@ QImage ImageData::getCroppedThumbImage(const CropSet *crop)
     const QImage thumb = getThumbImage();
     if (thumb.isNull())
         return thumb;
-    loadDefaultHighResDim();
-    return cut.getCropSetARImage(thumb, cut.getCropSetAspectRatio(*m_highResSize));
+    return cut.getCropSetARImage(thumb, cut.getCropSetAspectRatio(loadDefaultHighResDim()));
 }
 
 ImageResult<QImage> ImageData::getCroppedHighResImage(const CropSet &crop) const

@@ -21,6 +21,7 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <deque>
 #include <list>
 #include <new>
 #include <thread>
@@ -49,6 +50,29 @@ struct PassiveImageImporter::Queue
     };
     std::list<std::shared_ptr<ImageData>> records;
     QHash<const ImageData *, Entry> entries;
+};
+
+// The decodes handed to the pool: those no decoder has taken yet, in queue order, and every one
+// not yet put in by its record. Guarded by the generator's mutex.
+struct PassiveImageImporter::Decode
+{
+    struct Pending
+    {
+        std::shared_ptr<ImageData> image;
+        QString original;
+        bool started = false;
+        bool done = false;
+        std::optional<ImageResult<ImageData::ProxyBuild>> result;
+    };
+    std::deque<std::shared_ptr<Pending>> waiting;
+    QHash<const ImageData *, std::shared_ptr<Pending>> byRecord;
+
+    void forget(const ImageData *image)
+    {
+        const std::shared_ptr<Pending> pending = byRecord.take(image);
+        if (pending && !pending->started)
+            std::erase(waiting, pending);
+    }
 };
 
 // The GUI side of the generator: the handles of the progress window and the please-wait notice,
@@ -173,10 +197,12 @@ struct PassiveImageImporter::Gui : std::enable_shared_from_this<PassiveImageImpo
 
 // ---- Construction ----------------------------------------------------------------------------
 
-PassiveImageImporter::PassiveImageImporter(ImageProject *project)
+PassiveImageImporter::PassiveImageImporter(ImageProject *project, int decoders)
     : m_project(project)
     , m_queue(std::make_unique<Queue>())
     , m_gui(std::make_shared<Gui>())
+    , m_decoderCount(decoders > 0 ? decoders : defaultDecoderCount())
+    , m_decodes(std::make_unique<Decode>())
 {
     m_gui->owner = this;
 }
@@ -199,6 +225,36 @@ void PassiveImageImporter::start()
     }));
     m_thread->setObjectName(QStringLiteral("PassiveImageImporter"));
     m_thread->start();
+    for (int i = 0; i < m_decoderCount; ++i) {
+        std::unique_ptr<QThread> &decoder = m_decoders.emplace_back(QThread::create([this] {
+            ThreadScheduling::applyToCurrentThread(ThreadScheduling::SLOWEST);
+            runDecoder();
+        }));
+        decoder->setObjectName(QStringLiteral("ProxyDecoder"));
+        decoder->start();
+    }
+}
+
+int PassiveImageImporter::defaultDecoderCount()
+{
+    return std::max(1, QThread::idealThreadCount() - 1);
+}
+
+void PassiveImageImporter::setStepObserverForTests(std::function<void(const ImageData &, Step)> observer)
+{
+    std::lock_guard lock(m_mutex);
+    m_observer = std::move(observer);
+}
+
+void PassiveImageImporter::observe(const ImageData &image, Step step)
+{
+    std::function<void(const ImageData &, Step)> observer;
+    {
+        std::lock_guard lock(m_mutex);
+        observer = m_observer;
+    }
+    if (observer)
+        observer(image, step);
 }
 
 void PassiveImageImporter::startHelper(std::function<void()> task)
@@ -247,6 +303,7 @@ bool PassiveImageImporter::remove(const std::shared_ptr<ImageData> &image)
     const auto entry = m_queue->entries.constFind(image.get());
     if (entry == m_queue->entries.cend())
         return false;
+    m_decodes->forget(image.get());
     m_queue->records.erase(entry->position);
     m_queue->entries.erase(entry);
     return true;
@@ -301,27 +358,44 @@ int PassiveImageImporter::size() const
 int PassiveImageImporter::load(ImageData &image)
 {
     Job job;
-    int code = LOADED;
     {
-        QMutexLocker recordLock(&image.getLock());
-        {
-            std::lock_guard lock(m_mutex);
-            const auto entry = m_queue->entries.constFind(&image);
-            if (entry == m_queue->entries.cend()) {
-                m_loading = false;
-                return LOADED;
-            }
-            job.image = *entry->position;
-            job.original = entry->original;
-            job.addedByImport = entry->addedByImport;
-            m_queue->records.erase(entry->position);
-            m_queue->entries.erase(entry);
-            m_loading = true;
-        }
-        code = process(job, true);
         std::lock_guard lock(m_mutex);
-        m_loading = false;
+        const auto entry = m_queue->entries.constFind(&image);
+        if (entry == m_queue->entries.cend()) {
+            m_loading = false;
+            return LOADED;
+        }
+        job = {*entry->position, entry->original, entry->addedByImport};
+        m_loading = true;
     }
+    int code = LOADED;
+    bool processed = false;
+    for (;;) {
+        std::optional<ImageResult<ImageData::ProxyBuild>> built = decodedFor(job);
+        QMutexLocker recordLock(&image.getLock());
+        std::unique_lock lock(m_mutex);
+        const auto entry = m_queue->entries.constFind(&image);
+        if (!built || m_terminating || entry == m_queue->entries.cend()) {
+            m_loading = false;
+            return LOADED;
+        }
+        if (entry->original != job.original) {
+            // Renamed while it was decoded: the new original is decoded again.
+            job.original = entry->original;
+            continue;
+        }
+        m_decodes->forget(&image);
+        m_queue->records.erase(entry->position);
+        m_queue->entries.erase(entry);
+        lock.unlock();
+        code = process(job, true, std::move(built).value());
+        processed = code == LOADED;
+        lock.lock();
+        m_loading = false;
+        break;
+    }
+    if (processed)
+        observe(image, Step::PutIn);
     if (code == OUT_OF_MEMORY || code == CORRUPT)
         return reportFailure(job, code);
     return code;
@@ -333,24 +407,109 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
     if (!image)
         return NO_ORIGINAL;
     const Job job{image, originalFile, true};
+    {
+        std::lock_guard lock(m_mutex);
+        m_loading = true;
+    }
+    ImageResult<ImageData::ProxyBuild> built = decodeNow(*image, originalFile, image->getQuarterTurns());
     int code = LOADED;
     {
         QMutexLocker recordLock(&image->getLock());
-        {
-            std::lock_guard lock(m_mutex);
-            m_loading = true;
-        }
-        code = process(job, false);
+        code = process(job, false, std::move(built));
         std::lock_guard lock(m_mutex);
         m_loading = false;
     }
+    if (code == LOADED)
+        observe(*image, Step::PutIn);
     if (code == OUT_OF_MEMORY || code == CORRUPT)
         return reportFailure(job, code);
     return code;
 }
 
+std::optional<ImageResult<ImageData::ProxyBuild>> PassiveImageImporter::decodedFor(const Job &job)
+{
+    if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
+        return ImageResult<ImageData::ProxyBuild>(ImageFailure::inputOutput(job.original));
+    std::unique_lock lock(m_mutex);
+    std::shared_ptr<Decode::Pending> pending = m_decodes->byRecord.value(job.image.get());
+    // The worker leaves every decode to the pool; another caller decodes one no decoder took yet.
+    const bool byWorker = QThread::currentThread() == m_thread.get();
+    if (pending && (pending->started || byWorker) && pending->original == job.original) {
+        m_decodeDone.wait(lock, [&] { return pending->done || m_terminating; });
+        if (m_decodes->byRecord.value(job.image.get()) == pending)
+            m_decodes->byRecord.remove(job.image.get());
+        if (!pending->done)
+            return std::nullopt;
+        return std::move(*pending->result);
+    }
+    // Not taken by a decoder yet, or of another original: decoded here instead.
+    m_decodes->forget(job.image.get());
+    lock.unlock();
+    return decodeNow(*job.image, job.original, job.image->getQuarterTurns());
+}
+
+ImageResult<ImageData::ProxyBuild>
+PassiveImageImporter::decodeNow(const ImageData &image, const QString &original, int quarterTurns)
+{
+    observe(image, Step::DecodeStarting);
+    ImageResult<ImageData::ProxyBuild> built = [&]() -> ImageResult<ImageData::ProxyBuild> {
+        try {
+            return ImageData::buildProxies(original, quarterTurns);
+        } catch (const std::bad_alloc &) {
+            return ImageFailure::outOfMemory(QStringLiteral("no memory to decode ") + original);
+        } catch (const std::exception &failure) {
+            return ImageFailure::inputOutput(QString::fromLocal8Bit(failure.what()));
+        }
+    }();
+    observe(image, Step::DecodeFinished);
+    return built;
+}
+
+void PassiveImageImporter::startDecodesLocked()
+{
+    // Enough to keep every decoder busy while the first one is put in; bounded so that the
+    // finished proxies waiting their turn stay few.
+    const qsizetype ahead = 2 * qsizetype(m_decoderCount);
+    bool started = false;
+    for (auto record = m_queue->records.begin();
+         record != m_queue->records.end() && m_decodes->byRecord.size() < ahead;
+         ++record) {
+        if (m_decodes->byRecord.contains(record->get()))
+            continue;
+        auto pending = std::make_shared<Decode::Pending>();
+        pending->image = *record;
+        pending->original = m_queue->entries.value(record->get()).original;
+        m_decodes->byRecord.insert(record->get(), pending);
+        m_decodes->waiting.push_back(std::move(pending));
+        started = true;
+    }
+    if (started)
+        m_decodeWanted.notify_all();
+}
+
+void PassiveImageImporter::runDecoder()
+{
+    std::unique_lock lock(m_mutex);
+    while (!m_terminating) {
+        if (m_decodes->waiting.empty()) {
+            m_decodeWanted.wait(lock, [this] { return m_terminating || !m_decodes->waiting.empty(); });
+            continue;
+        }
+        const std::shared_ptr<Decode::Pending> pending = m_decodes->waiting.front();
+        m_decodes->waiting.pop_front();
+        pending->started = true;
+        lock.unlock();
+        ImageResult<ImageData::ProxyBuild> built
+            = decodeNow(*pending->image, pending->original, pending->image->getQuarterTurns());
+        lock.lock();
+        pending->result = std::move(built);
+        pending->done = true;
+        m_decodeDone.notify_all();
+    }
+}
+
 // Holding the record's lock; asks nothing.
-int PassiveImageImporter::process(const Job &job, bool queued)
+int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built)
 {
     ImageData &image = *job.image;
     if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
@@ -359,15 +518,15 @@ int PassiveImageImporter::process(const Job &job, bool queued)
         image.setOriginalImage(job.original);
         if (queued)
             image.setHighResOriginalSize(image.getHighResSize());
-        const ImageStatus built = image.updateImages();
-        if (!built) {
+        const ImageStatus putIn = built ? image.putProxiesIn(std::move(built).value()) : built.status();
+        if (!putIn) {
             Console::log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName()
-                         + QLatin1Char(' ') + built.errorMessage());
+                         + QLatin1Char(' ') + putIn.errorMessage());
             // An original above the decode budget is told as one that does not fit in memory.
-            if (built.failure().kind() == ImageFailure::Kind::OutOfMemory
-                || built.failure().kind() == ImageFailure::Kind::TooBig)
+            if (putIn.failure().kind() == ImageFailure::Kind::OutOfMemory
+                || putIn.failure().kind() == ImageFailure::Kind::TooBig)
                 return OUT_OF_MEMORY;
-            if (built.errorMessage() == QLatin1String("corrupt"))
+            if (putIn.errorMessage() == QLatin1String("corrupt"))
                 return CORRUPT;
             return READ_FAILED;
         }
@@ -530,7 +689,8 @@ void PassiveImageImporter::run()
                 continue;
             const std::shared_ptr<ImageData> image = m_queue->records.front();
             const QString original = m_queue->entries.value(image.get()).original;
-            // Taken up from here, while the record's lock may still keep the worker waiting.
+            startDecodesLocked();
+            // Taken up from here, while its decode or the record's lock may keep the worker waiting.
             m_loading = true;
             lock.unlock();
             const int code = load(*image);
@@ -634,6 +794,8 @@ void PassiveImageImporter::terminate(bool warnOfUnfinished)
                                       QStringLiteral("Import Not Complete"),
                                       UserDialogs::WARNING_MESSAGE);
         wakeLocked();
+        m_decodeWanted.notify_all();
+        m_decodeDone.notify_all();
         // A question the worker or a helper waits for gives up waiting.
         if (m_thread)
             m_thread->requestInterruption();
@@ -656,6 +818,8 @@ void PassiveImageImporter::terminateAndJoin(bool warnOfUnfinished)
         std::lock_guard lock(m_mutex);
         for (const auto &helper : m_helpers)
             threads.push_back(helper.get());
+        for (const auto &decoder : m_decoders)
+            threads.push_back(decoder.get());
         if (m_thread)
             threads.push_back(m_thread.get());
     }

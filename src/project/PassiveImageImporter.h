@@ -1,30 +1,35 @@
 #pragma once
 
+#include "image/ImageData.h"
+
 #include <QString>
 
 #include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QThread;
 
 namespace orvella {
 
-class ImageData;
 class ImageProject;
 
 // The background proxy generator of one open project, the slow second pass of an import: records
 // queued with their originals are taken one at a time, in queue order, by one worker thread at
-// the lowest priority, which links each to its original, records the original's size, builds the
-// low-resolution and thumbnail proxies, and gives the record its default crop mask. A small
+// the lowest priority, which links each to its original, records the original's size, puts in
+// the low-resolution and thumbnail proxies, and gives the record its default crop mask. The
+// decoding and scaling of the next queued originals is spread over a pool of decoders at the
+// same priority (the cores less one, at least one); their results go in in queue order. A small
 // progress window near the main window's top right corner counts the images down.
 //
-// Threads: every call is thread-safe. The generator's mutex guards the queue, the state and the
-// flags; the decision to wait and the wait happen under it, so no wake-up is lost. load and
-// byPassImporterload hold the record's lock while they work on it (so a viewer loading an image
-// and the worker never process it twice), and remove and renameImageData take it too. No
+// Threads: every call is thread-safe. The generator's mutex guards the queue, the decodes handed
+// to the pool, the state and the flags; the decision to wait and the wait happen under it, so no
+// wake-up is lost. Originals are decoded with no lock held. load and byPassImporterload hold the
+// record's lock only while they put the finished proxies in (so a viewer loading an image and the
+// worker never process it twice), and remove and renameImageData take it too. No
 // question is asked while either lock is held: questions go to the GUI thread through
 // UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints are the
 // installed ImportViews' and live on the GUI thread; the worker and the callers change them
@@ -42,8 +47,8 @@ public:
     static constexpr int OUT_OF_MEMORY = 4;
     static constexpr int CORRUPT = 5;
 
-    // Not started; start runs the worker.
-    explicit PassiveImageImporter(ImageProject *project);
+    // Not started; start runs the worker and decoders (defaultDecoderCount when 0 or less).
+    explicit PassiveImageImporter(ImageProject *project, int decoders = 0);
     ~PassiveImageImporter();
     PassiveImageImporter(const PassiveImageImporter &) = delete;
     PassiveImageImporter &operator=(const PassiveImageImporter &) = delete;
@@ -95,6 +100,14 @@ public:
     // lock) until the record is built.
     bool isLoading() const;
 
+    // The cores less one, at least one.
+    static int defaultDecoderCount();
+
+    // For tests: told on the decoding thread before and after each decode of an original, and on
+    // the putting-in thread after a record's proxies went in. It may block to hold a decode open.
+    enum class Step { DecodeStarting, DecodeFinished, PutIn };
+    void setStepObserverForTests(std::function<void(const ImageData &, Step)> observer);
+
     // True from creation until the project adds an image.
     bool isFirstImage() const;
     void clearFirstImageFlag();
@@ -111,9 +124,20 @@ private:
         bool addedByImport = false;
     };
 
+    struct Decode;
+
     void terminate(bool warnOfUnfinished);
     void run();
-    int process(const Job &job, bool queued);
+    void runDecoder();
+    // Under the mutex: hands the first queued records to the decoders.
+    void startDecodesLocked();
+    // The decoded proxies of the job: the pool's when it decoded (or is decoding) the same
+    // original, else decoded on the calling thread; none when terminating meanwhile.
+    std::optional<ImageResult<ImageData::ProxyBuild>> decodedFor(const Job &job);
+    ImageResult<ImageData::ProxyBuild> decodeNow(const ImageData &image, const QString &original,
+                                                 int quarterTurns);
+    void observe(const ImageData &image, Step step);
+    int process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built);
     int reportFailure(const Job &job, int code);
     // Under the mutex: the hiding step; false when it queued records again.
     bool hideProgressBarLocked(std::unique_lock<std::mutex> &lock);
@@ -128,6 +152,12 @@ private:
     std::shared_ptr<Gui> m_gui; // shared with the queued calls on the GUI thread
     std::unique_ptr<QThread> m_thread;
     std::vector<std::unique_ptr<QThread>> m_helpers;
+    int m_decoderCount;
+    std::vector<std::unique_ptr<QThread>> m_decoders;
+    std::condition_variable m_decodeWanted; // decoders wait on it for work
+    std::condition_variable m_decodeDone;   // loads wait on it for their decode
+    std::unique_ptr<Decode> m_decodes;
+    std::function<void(const ImageData &, Step)> m_observer;
     // A record whose processing failed for want of a readable original, and the original it had.
     struct Failed
     {

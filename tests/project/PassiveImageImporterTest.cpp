@@ -3,6 +3,8 @@
 #include "project/group/TrashGroup.h"
 #include "image/CropSet.h"
 #include "image/JpegCodec.h"
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
 
 #include "project/ImportTestKit.h"
 #include "support/FileFixtures.h"
@@ -11,6 +13,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include <sched.h>
 
@@ -81,6 +88,194 @@ TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
     ASSERT_TRUE(waitForGenerator());
     // The system keeps the first 15 characters of a thread's name.
     EXPECT_EQ(policiesOfThreadsNamed(QStringLiteral("PassiveImageImp")), std::vector<int>{SCHED_IDLE});
+    const std::vector<int> idleDecoders(size_t(PassiveImageImporter::defaultDecoderCount()), SCHED_IDLE);
+    EXPECT_TRUE(
+        waitUntil([&] { return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")) == idleDecoders; }));
+}
+
+// Decodes of the held records wait in the generator's observer until released (or, so that a
+// fault cannot hang the test, until a deadline, which is then told); every step is recorded.
+class HeldDecodes
+{
+public:
+    struct Seen
+    {
+        const ImageData *image;
+        PassiveImageImporter::Step step;
+        bool onGuiThread;
+    };
+
+    void hold(const ImageData *image)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held.insert(image);
+    }
+    void release(const ImageData *image)
+    {
+        std::lock_guard lock(m_mutex);
+        m_held.erase(image);
+        m_changed.notify_all();
+    }
+    void attachTo(PassiveImageImporter &generator)
+    {
+        generator.setStepObserverForTests(
+            [this](const ImageData &image, PassiveImageImporter::Step step) { observe(image, step); });
+    }
+    // Waits until the step was seen for the image; false at the deadline.
+    bool waitFor(const ImageData *image, PassiveImageImporter::Step step)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return seenLocked(image, step); });
+    }
+    bool expired() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_expired;
+    }
+    std::vector<const ImageData *> imagesAt(PassiveImageImporter::Step step) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<const ImageData *> images;
+        for (const Seen &seen : m_seen)
+            if (seen.step == step)
+                images.push_back(seen.image);
+        return images;
+    }
+    bool anyOnGuiThread() const
+    {
+        std::lock_guard lock(m_mutex);
+        return std::any_of(m_seen.begin(), m_seen.end(), [](const Seen &seen) { return seen.onGuiThread; });
+    }
+
+private:
+    void observe(const ImageData &image, PassiveImageImporter::Step step)
+    {
+        std::unique_lock lock(m_mutex);
+        m_seen.push_back({&image, step, UiUtils::isGuiThread()});
+        m_changed.notify_all();
+        if (step != PassiveImageImporter::Step::DecodeStarting)
+            return;
+        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return !m_held.contains(&image); })) {
+            m_expired = true;
+            m_held.erase(&image);
+        }
+    }
+    bool seenLocked(const ImageData *image, PassiveImageImporter::Step step) const
+    {
+        return std::any_of(m_seen.begin(), m_seen.end(), [&](const Seen &seen) {
+            return seen.image == image && seen.step == step;
+        });
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::set<const ImageData *> m_held;
+    std::vector<Seen> m_seen;
+    bool m_expired = false;
+};
+
+TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileItsOriginalIsDecoded)
+{
+    const std::shared_ptr<ImageData> image
+        = quickPass(photo(QStringLiteral("held.jpg"), QSize(1200, 900), QSize(160, 120)));
+    ASSERT_TRUE(image);
+    // No size yet: reading one reaches for the proxy build.
+    image->setHighResSize(std::nullopt);
+    HeldDecodes decodes;
+    decodes.hold(image.get());
+    decodes.attachTo(importer());
+    importer().resumeImport();
+    ASSERT_TRUE(decodes.waitFor(image.get(), PassiveImageImporter::Step::DecodeStarting));
+
+    const QSize placeholder
+        = QImage::fromData(SystemResources::getSystemBytes(ImageData::getDefaultImage())).size();
+    const QImage thumb = image->getThumbImage();
+    const QSize size = image->loadDefaultHighResDim();
+    const std::shared_ptr<CropSet> crop = image->createDefaultCropSet();
+    const QImage low = image->getLowResImage(false);
+    EXPECT_FALSE(decodes.expired()) << "the reads waited for the decode";
+    EXPECT_EQ(thumb.size(), jpegSize(image->getThumbFile())) << "the import thumbnail";
+    EXPECT_FALSE(thumb.isNull());
+    EXPECT_EQ(size, placeholder);
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(low.size(), placeholder);
+    EXPECT_FALSE(image->getHighResSize()) << "the placeholder's size is not kept";
+    EXPECT_TRUE(importer().contains(*image)) << "left queued for the generator";
+
+    decodes.release(image.get());
+    ASSERT_TRUE(waitForGenerator());
+    EXPECT_FALSE(decodes.anyOnGuiThread()) << "nothing was decoded on the GUI thread";
+    EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(1200, 900)));
+    EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 150));
+    EXPECT_EQ(image->getCropSetList().size(), 1);
+}
+
+TEST_F(PassiveImageImporterTest, DecodesFinishingOutOfOrderArePutInInQueueOrder)
+{
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (int i = 0; i < 3; ++i)
+        images.push_back(quickPass(photo(QStringLiteral("o%1.jpg").arg(i))));
+    // A generator of its own with two decoders; the project's stays suspended.
+    PassiveImageImporter generator(m_project.get(), 2);
+    HeldDecodes decodes;
+    decodes.hold(images[0].get());
+    decodes.attachTo(generator);
+    for (const auto &image : images)
+        generator.add(image, image->getOriginalFile());
+    generator.start();
+    // The first decode is let go only once the second has finished.
+    ASSERT_TRUE(decodes.waitFor(images[1].get(), PassiveImageImporter::Step::DecodeFinished));
+    decodes.release(images[0].get());
+    ASSERT_TRUE(waitUntil([&] { return generator.isEmpty() && !generator.isLoading(); }));
+
+    const std::vector<const ImageData *> inOrder{images[0].get(), images[1].get(), images[2].get()};
+    const std::vector<const ImageData *> finished
+        = decodes.imagesAt(PassiveImageImporter::Step::DecodeFinished);
+    ASSERT_GE(finished.size(), 2u);
+    EXPECT_EQ(finished.front(), images[1].get()) << "the decodes finished out of order";
+    EXPECT_EQ(decodes.imagesAt(PassiveImageImporter::Step::PutIn), inOrder);
+    EXPECT_FALSE(decodes.expired());
+    for (const auto &image : images)
+        EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 150));
+}
+
+TEST_F(PassiveImageImporterTest, TerminatingJoinsEveryDecoderWhileADecodeIsHeld)
+{
+    const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("j0.jpg")));
+    const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("j1.jpg")));
+    const size_t before = policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")).size();
+    auto generator = std::make_unique<PassiveImageImporter>(m_project.get(), 3);
+    HeldDecodes decodes;
+    decodes.hold(first.get());
+    decodes.attachTo(*generator);
+    generator->add(first, first->getOriginalFile());
+    generator->add(second, second->getOriginalFile());
+    generator->start();
+    ASSERT_TRUE(decodes.waitFor(first.get(), PassiveImageImporter::Step::DecodeStarting));
+    // Each decoder names itself and takes the idle policy as it starts.
+    EXPECT_TRUE(waitUntil([&] {
+        return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder"))
+               == std::vector<int>(before + 3, SCHED_IDLE);
+    }));
+
+    // The held decode is let go once the generator terminates, which then waits for it.
+    std::thread releaser([&] {
+        const QDeadlineTimer deadline(30000);
+        while (!generator->isTerminating() && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        decodes.release(first.get());
+    });
+    generator->terminateAndJoin(false);
+    releaser.join();
+    // A joined thread leaves the system's list a moment after its function returned.
+    EXPECT_TRUE(
+        waitUntil([&] { return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")).size() == before; }));
+    EXPECT_FALSE(decodes.expired());
+    EXPECT_TRUE(decodes.imagesAt(PassiveImageImporter::Step::PutIn).empty())
+        << "nothing goes in once terminating";
+    EXPECT_EQ(generator->size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*first)));
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*second)));
 }
 
 TEST_F(PassiveImageImporterTest, TheProxiesAreBuiltWhileTheGuiThreadTakesNoEvents)
