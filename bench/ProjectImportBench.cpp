@@ -16,6 +16,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
+#include "UnattendedUser.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -36,21 +38,6 @@ constexpr int kWidth = 6000;
 constexpr int kHeight = 4000;
 constexpr int kSample = 50;
 
-// Answers every message with its first button and counts them, so a run never waits on a person.
-class Unattended final : public UserDialogs
-{
-public:
-    Answer showModal(const Message &message) override
-    {
-        std::cerr << "message: " << message.title.toStdString() << std::endl;
-        ++shown;
-        Answer answer;
-        answer.option = 0;
-        return answer;
-    }
-    void showNonModal(const Message &message) override { showModal(message); }
-    int shown = 0;
-};
 
 QImage scene(quint32 seed)
 {
@@ -123,7 +110,7 @@ int run(const QDir &folder, int count)
     if (!full)
         return 1;
 
-    auto user = std::make_shared<Unattended>();
+    auto user = std::make_shared<bench::UnattendedUser>();
     UiUtils::setUserDialogs(user);
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Import bench"));
     if (!project)

@@ -16,6 +16,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
+#include "UnattendedUser.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -32,21 +34,6 @@ using namespace orvella;
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
 
-// Counts the messages and answers each with its first button: a run never waits on a person.
-class UnattendedBench final : public UserDialogs
-{
-public:
-    Answer showModal(const Message &message) override
-    {
-        std::cerr << "message: " << message.title.toStdString() << std::endl;
-        ++shown;
-        Answer answer;
-        answer.option = 0;
-        return answer;
-    }
-    void showNonModal(const Message &message) override { showModal(message); }
-    int shown = 0;
-};
 
 // A gradient whose direction and hues follow the seed, under noise of the seed.
 QImage seededPhoto(quint32 seed)
@@ -85,7 +72,7 @@ int timeGenerator(const QDir &folder)
         std::cerr << "no photos in " << folder.path().toStdString() << std::endl;
         return 1;
     }
-    auto user = std::make_shared<UnattendedBench>();
+    auto user = std::make_shared<bench::UnattendedUser>();
     UiUtils::setUserDialogs(user);
     std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Proxy bench"));
     if (!project)

@@ -342,6 +342,8 @@ private:
     QStringList getEvents(const pugi::xml_node &element);
     // The image-id text; without one the name becomes the id (printed), and the answer is true.
     bool loadImageID(const pugi::xml_node &element);
+    // The element's size and orig-size; fails, changing neither, when one does not parse.
+    IoStatus loadElementSizes(const pugi::xml_node &element);
     std::optional<QSize> readLegacySizeFile(const QString &file) const;
     void writeLegacyLine(const QString &file, const QString &line, bool append) const;
     QString proxyFile(const QString &folder) const;

@@ -464,19 +464,27 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElement(const QString 
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     record->m_imageId = imageId;
-    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
-    if (!size)
-        return size.status();
-    record->m_highResSize = size.value();
-    IoResult<std::optional<QSize>> original
-        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
-    if (!original)
-        return original.status();
-    record->m_originalSize = original.value();
+    const IoStatus sizes = record->loadElementSizes(element);
+    if (!sizes)
+        return sizes;
     record->loadCropSets(element);
     record->loadExifData(element);
     record->getEvents(element);
     return record;
+}
+
+IoStatus ImageData::loadElementSizes(const pugi::xml_node &element)
+{
+    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
+    if (!size)
+        return size.status();
+    IoResult<std::optional<QSize>> original
+        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
+    if (!original)
+        return original.status();
+    m_highResSize = size.value();
+    m_originalSize = original.value();
+    return IoStatus::success();
 }
 
 bool ImageData::loadImageID(const pugi::xml_node &element)
@@ -499,15 +507,9 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElementReadingID(const
 {
     auto record = std::make_unique<ImageData>(projectFolder, name, QString(""), importTimeStamp, project);
     const bool idAssigned = record->loadImageID(element);
-    IoResult<std::optional<QSize>> size = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("size")));
-    if (!size)
-        return size.status();
-    record->m_highResSize = size.value();
-    IoResult<std::optional<QSize>> original
-        = parseSize(XmlUtils::getNodeValue(element, QStringLiteral("orig-size")));
-    if (!original)
-        return original.status();
-    record->m_originalSize = original.value();
+    const IoStatus sizes = record->loadElementSizes(element);
+    if (!sizes)
+        return sizes;
     record->loadCropSets(element);
     record->loadExifData(element);
     record->updateEvents();

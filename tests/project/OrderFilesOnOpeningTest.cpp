@@ -16,31 +16,42 @@ namespace {
 
 class OrderFilesOnOpeningTest : public test::ProjectFixture
 {
+protected:
+    // The record of image 2001, a.jpg, with the crop mask 555 the order's lines use.
+    void writeOrderedRecord(const QString &folderName)
+    {
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
+                  "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
+                  "<image-id>2001</image-id><image-original-file>/photos/a.jpg</image-original-file>"
+                  "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400</orig-size>"
+                  "<crop-sets><crop-set><crop-set-id>555</crop-set-id><crop-set-x0>0.0</crop-set-x0>"
+                  "<crop-set-y0>0.0</crop-set-y0><crop-set-width>1.0</crop-set-width><crop-set-height>1.0"
+                  "</crop-set-height><crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
+                  "<crop-set-parent>1</crop-set-parent><order-number>1</order-number></crop-set></crop-sets>"
+                  "<events><event/></events><exif-data/></image-data>");
+    }
+
+    // Order1: a line of two 4x6 prints of that crop mask, then the line given.
+    static QByteArray orderWithTwoLines(const QByteArray &secondLine)
+    {
+        return "<?xml "
+               "version=\"1.0\"?><orvella-order><order-number>1</order-number><order-version>5.7</order-version>"
+               "<order-name>Order1</order-name><master-paper-type-id></master-paper-type-id><image-info>"
+               "<name>2001</name><image-sizes>"
+               "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>4x6</description>"
+               "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
+               + secondLine + "</image-sizes></image-info></orvella-order>";
+    }
 };
 
 TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWrittenAgainWithACopyKept)
 {
     const QString folderName = QStringLiteral("03042024101112");
     const QString folder = writeProjectXml(folderName, projectAttributes("Orders", "56", "42", "1.3", 1, 1));
-    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
-              "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
-              "<image-id>2001</image-id><image-original-file>/photos/a.jpg</image-original-file>"
-              "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400</orig-size>"
-              "<crop-sets><crop-set><crop-set-id>555</crop-set-id><crop-set-x0>0.0</crop-set-x0>"
-              "<crop-set-y0>0.0</crop-set-y0><crop-set-width>1.0</crop-set-width><crop-set-height>1.0"
-              "</crop-set-height><crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
-              "<crop-set-parent>1</crop-set-parent><order-number>1</order-number></crop-set></crop-sets>"
-              "<events><event/></events><exif-data/></image-data>");
-    const QByteArray order
-        = "<?xml "
-          "version=\"1.0\"?><orvella-order><order-number>1</order-number><order-version>5.7</order-version>"
-          "<order-name>Order1</order-name><master-paper-type-id></master-paper-type-id><image-info>"
-          "<name>2001</name><image-sizes>"
-          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>4x6</description>"
-          "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
-          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>5x7</description>"
-          "<width>5.0</width><height>7.0</height><size-id>5x7</size-id><qty>3</qty></image-size>"
-          "</image-sizes></image-info></orvella-order>";
+    writeOrderedRecord(folderName);
+    const QByteArray order = orderWithTwoLines(
+        "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>5x7</description>"
+        "<width>5.0</width><height>7.0</height><size-id>5x7</size-id><qty>3</qty></image-size>");
     const QString orderFile
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
     OrvelLab::makeCurrent(makeLab("42"));
@@ -72,25 +83,10 @@ TEST_F(OrderFilesOnOpeningTest, ALineWhoseQuantityCannotBeReadIsNamedAmongTheOrd
 {
     const QString folderName = QStringLiteral("03042024101113");
     const QString folder = writeProjectXml(folderName, projectAttributes("Orders", "57", "42", "1.3", 1, 1));
-    writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/2001.xml"),
-              "<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>a.jpg</image-name>"
-              "<image-id>2001</image-id><image-original-file>/photos/a.jpg</image-original-file>"
-              "<image-import-id>7</image-import-id><size>600 400</size><orig-size>600 400</orig-size>"
-              "<crop-sets><crop-set><crop-set-id>555</crop-set-id><crop-set-x0>0.0</crop-set-x0>"
-              "<crop-set-y0>0.0</crop-set-y0><crop-set-width>1.0</crop-set-width><crop-set-height>1.0"
-              "</crop-set-height><crop-set-rotation>0.0</crop-set-rotation><crop-set-type>1</crop-set-type>"
-              "<crop-set-parent>1</crop-set-parent><order-number>1</order-number></crop-set></crop-sets>"
-              "<events><event/></events><exif-data/></image-data>");
-    const QByteArray order
-        = "<?xml "
-          "version=\"1.0\"?><orvella-order><order-number>1</order-number><order-version>5.7</order-version>"
-          "<order-name>Order1</order-name><master-paper-type-id></master-paper-type-id><image-info>"
-          "<name>2001</name><image-sizes>"
-          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>4x6</description>"
-          "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
-          "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>8x10</description>"
-          "<width>8.0</width><height>10.0</height><size-id>8x10</size-id><qty>3 prints</qty></image-size>"
-          "</image-sizes></image-info></orvella-order>";
+    writeOrderedRecord(folderName);
+    const QByteArray order = orderWithTwoLines(
+        "<image-size crop-set-id=\"555\"><type-of-product>0</type-of-product><description>8x10</description>"
+        "<width>8.0</width><height>10.0</height><size-id>8x10</size-id><qty>3 prints</qty></image-size>");
     const QString orderFile
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
     OrvelLab::makeCurrent(makeLab("42"));
