@@ -22,9 +22,7 @@ const QString kServiceIdSeparator = QStringLiteral("--");
 bool readBool(const pugi::xml_node &root, const char *tag, bool fallback)
 {
     const QString text = XmlUtils::getNodeValue(root, QString::fromLatin1(tag));
-    if (text.isNull())
-        return fallback;
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return text.isNull() ? fallback : NumberText::isTrue(text);
 }
 
 // The catalogue's whole numbers are plain decimal digits: blanks around them make the value
