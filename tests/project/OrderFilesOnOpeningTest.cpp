@@ -42,6 +42,34 @@ protected:
                "<width>4.0</width><height>6.0</height><size-id>4x6</size-id><qty>2</qty></image-size>"
                + secondLine + "</image-sizes></image-info></orvella-order>";
     }
+
+    // Opens the project and checks what its opening must do with that order file: the file stays
+    // as it was and "Orders Removed" names the line. Null when the project did not open.
+    ImageProject::OpenResult openNamingTheRemovedLine(const QString &folder, const QString &orderFile,
+                                                      const QByteArray &order, const QString &removedLine)
+    {
+        ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+        EXPECT_TRUE(opened) << opened.message.toStdString();
+        if (!opened)
+            return opened;
+        opened.project->waitForSaves();
+        EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
+        EXPECT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
+        EXPECT_TRUE(lastShownText("Orders Removed").contains(removedLine))
+            << lastShownText("Orders Removed").toStdString();
+        return opened;
+    }
+
+    // The current order's quantity of image 2001's crop mask 555 at the size; -1 when either is missing.
+    static int quantityAt(ImageProject &project, const QString &size)
+    {
+        const std::shared_ptr<ImageData> image = project.getImageData(QStringLiteral("2001"));
+        const std::shared_ptr<CropSet> crop = image ? image->getCropSet(555) : nullptr;
+        Order *current = project.getCurrentOrder();
+        if (!crop || !current)
+            return -1;
+        return current->getQty(*image, *crop, *project.getLab()->getImageSize(size));
+    }
 };
 
 TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWrittenAgainWithACopyKept)
@@ -56,23 +84,16 @@ TEST_F(OrderFilesOnOpeningTest, AnOrderWithDroppedLinesStaysOnDiskUntilItIsWritt
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
     OrvelLab::makeCurrent(makeLab("42"));
 
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
-    ASSERT_TRUE(opened) << opened.message.toStdString();
+    ImageProject::OpenResult opened
+        = openNamingTheRemovedLine(folder, orderFile, order, "Order1 - a.jpg, 5x7 x 3");
+    ASSERT_TRUE(opened);
     ImageProject &project = *opened.project;
-    project.waitForSaves();
-    EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
-    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
-    EXPECT_TRUE(lastShownText("Orders Removed").contains("Order1 - a.jpg, 5x7 x 3"));
+    EXPECT_EQ(quantityAt(project, "4x6"), 2);
 
     Order *current = project.getCurrentOrder();
-    ASSERT_TRUE(current);
     const std::shared_ptr<ImageData> image = project.getImageData(QStringLiteral("2001"));
-    ASSERT_TRUE(image);
-    const std::shared_ptr<CropSet> crop = image->getCropSet(555);
-    ASSERT_TRUE(crop);
-    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("4x6"))), 2);
-
-    current->updateQty(image, crop, project.getLab()->getImageSize(QStringLiteral("8x10")), 1);
+    ASSERT_TRUE(current && image);
+    current->updateQty(image, image->getCropSet(555), project.getLab()->getImageSize(QStringLiteral("8x10")), 1);
     EXPECT_EQ(fileBytes(orderFile + QStringLiteral(".bak")), order);
     const QByteArray rewritten = fileBytes(orderFile);
     EXPECT_TRUE(rewritten.contains("<size-id>8x10</size-id>"));
@@ -91,23 +112,11 @@ TEST_F(OrderFilesOnOpeningTest, ALineWhoseQuantityCannotBeReadIsNamedAmongTheOrd
         = writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/order1.xml"), order);
     OrvelLab::makeCurrent(makeLab("42"));
 
-    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
-    ASSERT_TRUE(opened) << opened.message.toStdString();
-    ImageProject &project = *opened.project;
-    project.waitForSaves();
-    EXPECT_EQ(fileBytes(orderFile), order) << "opening leaves the file as it was";
-    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Orders Removed") == 1; }));
-    EXPECT_TRUE(lastShownText("Orders Removed").contains("Order1 - a.jpg, 8x10 x 3 prints"))
-        << lastShownText("Orders Removed").toStdString();
-
-    Order *current = project.getCurrentOrder();
-    ASSERT_TRUE(current);
-    const std::shared_ptr<ImageData> image = project.getImageData(QStringLiteral("2001"));
-    ASSERT_TRUE(image);
-    const std::shared_ptr<CropSet> crop = image->getCropSet(555);
-    ASSERT_TRUE(crop);
-    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("4x6"))), 2);
-    EXPECT_EQ(current->getQty(*image, *crop, *project.getLab()->getImageSize(QStringLiteral("8x10"))), 0);
+    const ImageProject::OpenResult opened
+        = openNamingTheRemovedLine(folder, orderFile, order, "Order1 - a.jpg, 8x10 x 3 prints");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(quantityAt(*opened.project, "4x6"), 2);
+    EXPECT_EQ(quantityAt(*opened.project, "8x10"), 0);
 }
 
 } // namespace
