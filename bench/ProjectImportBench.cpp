@@ -14,7 +14,6 @@
 #include "project/PassiveImageImporter.h"
 #include "image/ImageUtils.h"
 #include "base/UiUtils.h"
-#include "base/UserDialogs.h"
 
 #include "UnattendedUser.h"
 

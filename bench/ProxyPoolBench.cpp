@@ -14,7 +14,6 @@
 #include "image/ImageUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
-#include "base/UserDialogs.h"
 
 #include "UnattendedUser.h"
 

@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 
+#include "base/PlainText.h"
 #include "base/Console.h"
 #include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
@@ -164,7 +165,7 @@ IoResult<QString> readWholeFile(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return IoStatus::failure(path, file.errorString());
     const QString text = QString::fromUtf8(bytes);
-    return text.isNull() ? QString("") : text;
+    return orEmpty(text);
 }
 
 QString entryNameFor(const QString &file, const QString &rootFolder)
@@ -297,7 +298,7 @@ QString FileUtils::removeLineReturns(const QString &text)
     const QString withoutReturns = TextReplace::replaceAll(text, QStringLiteral("\r"), QString(""));
     const QString removed = TextReplace::replaceAll(withoutReturns, QStringLiteral("\n"), QString(""));
     // A text that loses every character is still a text, never a null one.
-    return removed.isNull() ? QString("") : removed;
+    return orEmpty(removed);
 }
 
 IoStatus FileUtils::copyFile(const QString &source, const QString &destination)

@@ -1,8 +1,9 @@
 #include "base/TextReplace.h"
 
+#include "base/Console.h"
+
 #include <QRegularExpression>
 
-#include <iostream>
 #include <optional>
 
 namespace orvella {
@@ -47,8 +48,7 @@ std::optional<QString> replaceByExpression(const QString &text, const QString &p
 {
     const QRegularExpression expression(pattern);
     if (!expression.isValid()) {
-        std::cout << " INVALID PATTERN IN REPLACE ALL " << expression.errorString().toStdString()
-                  << std::endl;
+        Console::log(QStringLiteral(" INVALID PATTERN IN REPLACE ALL ") + expression.errorString());
         return std::nullopt;
     }
     // Never null: a text whose every character is replaced by nothing is empty text.
@@ -59,7 +59,7 @@ std::optional<QString> replaceByExpression(const QString &text, const QString &p
         const QRegularExpressionMatch match = matches.next();
         const std::optional<QString> expanded = expandReplacement(replacement, match);
         if (!expanded) {
-            std::cout << " INVALID REPLACEMENT IN REPLACE ALL " << replacement.toStdString() << std::endl;
+            Console::log(QStringLiteral(" INVALID REPLACEMENT IN REPLACE ALL ") + replacement);
             return std::nullopt;
         }
         result += QStringView(text).mid(copiedUpTo, match.capturedStart() - copiedUpTo);

@@ -1,5 +1,6 @@
 #include "base/UiUtils.h"
 
+#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
@@ -305,7 +306,7 @@ UiUtils::CheckBoxAnswer UiUtils::showMessageWithCheckBox(QWidget *parent,
     question.icon = icon;
     question.buttonTexts = buttonTexts;
     question.initialButton = initialButton;
-    question.checkBoxCaption = checkBoxCaption.isNull() ? QString("") : checkBoxCaption;
+    question.checkBoxCaption = orEmpty(checkBoxCaption);
     const UserDialogs::Answer answer = ask(question);
     return {answer.option, answer.ticked};
 }
@@ -348,7 +349,7 @@ QString UiUtils::showGetInputText(QWidget *parent,
     question.icon = icon;
     question.buttonTexts = buttonTexts;
     question.initialButton = initialButton;
-    question.inputText = initialText.isNull() ? QString("") : initialText;
+    question.inputText = orEmpty(initialText);
     return ask(question).text;
 }
 

@@ -1,5 +1,7 @@
 #include "base/XmlUtils.h"
 
+#include "base/PlainText.h"
+
 #include <QFile>
 
 namespace orvella {
@@ -167,7 +169,7 @@ QString XmlUtils::toQString(const pugi::char_t *text)
 {
     // An empty text node reads as empty text, never as null.
     const QString value = QString::fromUtf8(text);
-    return value.isNull() ? QString("") : value;
+    return orEmpty(value);
 }
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "framework/ComponentBorder.h"
 
+#include "base/PlainText.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -40,7 +42,7 @@ ComponentBorder *ComponentBorder::applyLine(QWidget *widget, const QColor &color
 ComponentBorder *ComponentBorder::applyTitled(QWidget *widget, const QString &title, const QFont &font)
 {
     ComponentBorder *border = replace(widget, Kind::Titled);
-    border->m_title = title.isNull() ? QString("") : title;
+    border->m_title = orEmpty(title);
     border->m_titleFont = font;
     const int titleHeight = QFontMetrics(font).height();
     widget->setContentsMargins(1, titleHeight + 1, 1, 1);

@@ -1,5 +1,6 @@
 #include "framework/DialogPane.h"
 
+#include "base/PlainText.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowEventBridge.h"
@@ -134,7 +135,7 @@ WindowForm *DialogPane::loadWindowForm(WindowViewListener *listener)
 WindowForm *DialogPane::loadWindowForm(const QString &text)
 {
     GuiThreadCheck::assertGuiThread("DialogPane::loadWindowForm");
-    auto *form = new WindowForm(mDialogPaneListener.get(), text.isNull() ? QString("") : text);
+    auto *form = new WindowForm(mDialogPaneListener.get(), orEmpty(text));
     form->loadWindow();
     return form;
 }

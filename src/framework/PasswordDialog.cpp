@@ -1,5 +1,6 @@
 #include "framework/PasswordDialog.h"
 
+#include "base/PlainText.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PasswordModel.h"
 #include "framework/TableLayout.h"
@@ -27,7 +28,7 @@ QLineEdit *fieldOfColumns(QWidget *parent, int columns)
 QString entered(const QLineEdit *field)
 {
     const QString text = field->text();
-    return text.isNull() ? QString("") : text;
+    return orEmpty(text);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "base/UiUtils.h"
 
+#include "base/Console.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
 #include "base/settings/SystemPreferences.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <mutex>
 
 namespace orvella {
@@ -81,7 +81,7 @@ void UiUtils::setDialogUndecorated(QDialog *dialog, bool undecorated)
         return;
     // Changing the frame of a window that has a native window would hide it and make it anew.
     if (dialog->testAttribute(Qt::WA_WState_Created)) {
-        std::cout << "COULD NOT SET DIALOG TO UNDECORATED the dialog has been shown already" << std::endl;
+        Console::log(QStringLiteral("COULD NOT SET DIALOG TO UNDECORATED the dialog has been shown already"));
         return;
     }
     dialog->setWindowFlag(Qt::FramelessWindowHint, undecorated);

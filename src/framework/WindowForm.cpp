@@ -1,5 +1,6 @@
 #include "framework/WindowForm.h"
 
+#include "base/PlainText.h"
 #include "framework/ComponentBorder.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEventBridge.h"
@@ -80,7 +81,7 @@ void WindowForm::construct(WindowViewListener *listener, const QString &text)
 {
     GuiThreadCheck::assertGuiThread("WindowForm::construct");
     mWindowViewListener = listener;
-    mWindowText = text.isNull() ? QString("") : text;
+    mWindowText = orEmpty(text);
 }
 
 bool WindowForm::loadWindow()

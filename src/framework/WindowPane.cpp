@@ -1,5 +1,6 @@
 #include "framework/WindowPane.h"
 
+#include "base/PlainText.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TaskWindow.h"
 #include "framework/TaskbarForm.h"
@@ -251,7 +252,7 @@ WindowForm *WindowPane::loadWindowForm(WindowViewListener *listener)
 WindowForm *WindowPane::loadWindowForm(const QString &text)
 {
     GuiThreadCheck::assertGuiThread("WindowPane::loadWindowForm");
-    auto *form = new WindowForm(mContentPaneListener.get(), text.isNull() ? QString("") : text);
+    auto *form = new WindowForm(mContentPaneListener.get(), orEmpty(text));
     form->loadWindow();
     return form;
 }

@@ -23,11 +23,15 @@ namespace orvella {
 
 namespace {
 
+// The built-in picture never changes, so it is decoded once.
 QSize placeholderSizeOfRecords()
 {
-    const QImage placeholder
-        = QImage::fromData(SystemResources::getSystemBytes(ImageData::getDefaultImage()));
-    return placeholder.isNull() ? QSize(1, 1) : placeholder.size();
+    static const QSize size = [] {
+        const QImage placeholder
+            = QImage::fromData(SystemResources::getSystemBytes(ImageData::getDefaultImage()));
+        return placeholder.isNull() ? QSize(1, 1) : placeholder.size();
+    }();
+    return size;
 }
 
 std::mutex &idLock()

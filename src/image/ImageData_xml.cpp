@@ -5,7 +5,6 @@
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
-#include "base/PathContainment.h"
 #include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/XmlDocumentWriter.h"
@@ -84,7 +83,7 @@ QString ImageData::getDataFile()
 void ImageData::toXml(pugi::xml_node root, bool trash) const
 {
     XmlUtils::createNode(root, QStringLiteral("trash"), booleanText(trash));
-    XmlUtils::createNode(root, QStringLiteral("image-name"), m_name.isNull() ? QString("") : m_name);
+    XmlUtils::createNode(root, QStringLiteral("image-name"), orEmpty(m_name));
     XmlUtils::createNode(root, QStringLiteral("image-id"), getID());
     XmlUtils::createNode(root, QStringLiteral("image-original-file"), m_originalFile);
     XmlUtils::createNode(root, QStringLiteral("image-import-id"), QString::number(m_importTimeStamp));
@@ -95,7 +94,7 @@ void ImageData::toXml(pugi::xml_node root, bool trash) const
     pugi::xml_node exif = root.append_child("exif-data");
     for (auto entry = m_exif.cbegin(); entry != m_exif.cend(); ++entry) {
         pugi::xml_node element = XmlUtils::createNode(exif, QStringLiteral("exif"),
-                                                      entry.value().isNull() ? QString("") : entry.value());
+                                                      orEmpty(entry.value()));
         element.append_attribute("type").set_value(entry.key().toUtf8().constData());
     }
 }
@@ -193,7 +192,7 @@ IoStatus ImageData::openProjectImageData(const pugi::xml_node &element)
     m_originalFile = value("image-original-file");
     m_name = value("image-name");
     m_imageId = value("image-id");
-    m_trash = value("trash").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    m_trash = NumberText::isTrue(value("trash"));
     const QString import = value("image-import-id");
     const std::optional<qint64> importId = NumberText::toLong(import, NumberText::Whole::BlanksAround);
     if (!importId)
@@ -238,7 +237,7 @@ void ImageData::loadExifData(const pugi::xml_node &element)
     QMap<QString, QString> exif;
     for (const pugi::xml_node &node : element.child("exif-data").children("exif")) {
         const QString text = XmlUtils::getNodeValue(node);
-        exif.insert(XmlUtils::toQString(node.attribute("type").value()), text.isNull() ? QString("") : text);
+        exif.insert(XmlUtils::toQString(node.attribute("type").value()), orEmpty(text));
     }
     setExifData(exif);
 }
@@ -259,7 +258,7 @@ QStringList ImageData::getEvents(const pugi::xml_node &element)
 
 void ImageData::appendTemplateImageDataXML(pugi::xml_node parent) const
 {
-    XmlUtils::createNode(parent, QStringLiteral("TemplateImageName"), m_name.isNull() ? QString("") : m_name);
+    XmlUtils::createNode(parent, QStringLiteral("TemplateImageName"), orEmpty(m_name));
     const auto number = [](const std::optional<QSize> &size, bool width) {
         return size ? QString::number(width ? size->width() : size->height()) : QString("");
     };
@@ -520,12 +519,10 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElementReadingID(const
 
     // The name became the id, so the file written under the name's old rule is replaced by a
     // whole record that carries the element's original file and events.
-    const QString oldName = record->getImageNameForSavingFilesOld() + QStringLiteral(".xml");
-    if (PathContainment::isSafeName(oldName)) {
-        const QString oldFile = SystemPreferences::getImageDataDir(projectFolder) + QLatin1Char('/') + oldName;
-        if (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink())
-            QFile::remove(oldFile);
-    }
+    const QString oldFile = record->recordFile(SystemPreferences::getImageDataDir(projectFolder),
+                                               record->getImageNameForSavingFilesOld(), QStringLiteral(".xml"));
+    if (!oldFile.isNull() && (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink()))
+        QFile::remove(oldFile);
     record->m_originalFile = XmlUtils::getNodeValue(element, QStringLiteral("image-original-file"));
     record->m_sizeEvent = QString("");
     record->m_rotationCount = 0;

@@ -1,5 +1,6 @@
 #include "image/ImageDimensions.h"
 
+#include "base/Console.h"
 #include "image/ImageUtils.h"
 #include "image/TiffCodec.h"
 
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <iostream>
 
 namespace orvella {
 
@@ -63,12 +63,10 @@ std::optional<QSize> ImageDimensions::getImageDimensions(const QString &file)
     if (header.size)
         return header.size;
     if (header.ioFailure) {
-        std::cout << " COULD NOT READ THE IMAGE FILE " << file.toStdString() << " "
-                  << header.error.toStdString() << std::endl;
+        Console::log(QStringLiteral(" COULD NOT READ THE IMAGE FILE ") + file + QLatin1Char(' ') + header.error);
         return std::nullopt;
     }
-    std::cout << " THERE WAS AN EXCEPTION WHEN GETTING THE IMAGE DIEMSIONS " << header.error.toStdString()
-              << std::endl;
+    Console::log(QStringLiteral(" THERE WAS AN EXCEPTION WHEN GETTING THE IMAGE DIEMSIONS ") + header.error);
     const ImageResult<QImage> image = ImageUtils::decodeFile(file);
     if (!image)
         return std::nullopt;

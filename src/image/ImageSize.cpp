@@ -211,7 +211,7 @@ void ImageSize::toXml(pugi::xml_node parent) const
                          m_minResolution ? QString::number(m_minResolution->width()) : QString(""));
     XmlUtils::createNode(parent, QStringLiteral("y-pixel-min"),
                          m_minResolution ? QString::number(m_minResolution->height()) : QString(""));
-    XmlUtils::createNode(parent, QStringLiteral("id"), m_id.isNull() ? QString("") : m_id);
+    XmlUtils::createNode(parent, QStringLiteral("id"), orEmpty(m_id));
     XmlUtils::createNode(parent, QStringLiteral("is-standard-print-size"), booleanText(m_standardPrintSize));
     XmlUtils::createNode(parent, QStringLiteral("visible"), booleanText(m_visible));
     XmlUtils::createNode(parent, QStringLiteral("deprecated"), booleanText(m_deprecated));

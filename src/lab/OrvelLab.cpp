@@ -1,5 +1,6 @@
 #include "lab/OrvelLab.h"
 
+#include "base/PlainText.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
 #include "lab/PhotographerLabPrefs.h"
@@ -373,8 +374,8 @@ bool OrvelLab::savePhotographerLabPrefs()
 
 int OrvelLab::compareTo(const OrvelLab &other) const
 {
-    const QString mine = m_labName.isNull() ? QString("") : m_labName;
-    const QString theirs = other.m_labName.isNull() ? QString("") : other.m_labName;
+    const QString mine = orEmpty(m_labName);
+    const QString theirs = orEmpty(other.m_labName);
     return mine.compare(theirs, Qt::CaseSensitive);
 }
 

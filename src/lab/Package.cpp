@@ -275,7 +275,7 @@ IoResult<std::shared_ptr<Package>> Package::loadPackage(const pugi::xml_node &pa
     package->setWidth(*width);
     package->setHeight(*height);
     package->setMinResolution(QSize(*xMin, *yMin));
-    package->setVisible(texts[8].compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    package->setVisible(NumberText::isTrue(texts[8]));
 
     Contents omitted;
     bool markedForSaving = false;

@@ -1,5 +1,6 @@
 #include "order/Order.h"
 
+#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
@@ -406,7 +407,7 @@ void Order::removePrintLevelServices(const QString &imageKey)
 QString Order::getImageNotes(const QString &imageKey) const
 {
     const QString notes = m_imageNotes.value(imageKey);
-    return notes.isNull() ? QString("") : notes;
+    return orEmpty(notes);
 }
 
 void Order::setImageNotes(const QString &imageKey, const QString &notes)

@@ -1,5 +1,6 @@
 #include "order/OrderData.h"
 
+#include "base/PlainText.h"
 #include "order/DisplayableService.h"
 #include "order/DisplayableServiceSize.h"
 
@@ -32,7 +33,7 @@ OrderData::snapshotSelected(const std::vector<std::shared_ptr<DisplayableService
 QString OrderData::getNotesToLab()
 {
     const QString notes = m_selections.value(QStringLiteral("Notes"));
-    m_notesToLab = notes.isNull() ? QString("") : notes;
+    m_notesToLab = orEmpty(notes);
     return m_notesToLab;
 }
 

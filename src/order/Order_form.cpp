@@ -96,7 +96,7 @@ IoStatus Order::init(const pugi::xml_document &document)
 {
     const pugi::xml_node root = document.document_element();
     const QString name = XmlUtils::getNodeValue(root, QStringLiteral("order-name"));
-    m_orderName = name.isNull() ? QString("") : name;
+    m_orderName = orEmpty(name);
 
     const QString number = XmlUtils::getNodeValue(root, QStringLiteral("order-number"));
     if (number.isEmpty()) {

@@ -329,7 +329,7 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     }
     const QString check = value("check-resolution");
     if (!check.isEmpty())
-        m_checkResolution = check.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        m_checkResolution = NumberText::isTrue(check);
 
     m_preferences = std::make_unique<ProjectPreferences>(this);
     m_currentGroup = m_allImages.get();

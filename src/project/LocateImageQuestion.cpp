@@ -1,9 +1,9 @@
 #include "project/LocateImageQuestion.h"
 
+#include "base/Console.h"
 #include "project/ImportViews.h"
 #include "base/UiUtils.h"
 
-#include <iostream>
 
 namespace orvella {
 
@@ -18,7 +18,7 @@ std::optional<LocateImageQuestion::Answer> LocateImageQuestion::askAndWait(const
             *answer = views->locateImage(originalFile, image, thumbnail, text);
     });
     if (!waited) {
-        std::cout << " COULD NOT WAIT " << waited.errorMessage().toStdString() << std::endl;
+        Console::log(QStringLiteral(" COULD NOT WAIT ") + waited.errorMessage());
         return std::nullopt;
     }
     return *answer;

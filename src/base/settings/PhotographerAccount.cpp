@@ -1,5 +1,7 @@
 #include "base/settings/PhotographerAccount.h"
 
+#include "base/PlainText.h"
+
 #include <mutex>
 
 namespace orvella {
@@ -30,7 +32,7 @@ QString PhotographerAccount::getPhotographerID()
 void PhotographerAccount::setPhotographerID(const QString &photographerId)
 {
     std::lock_guard lock(account().mutex);
-    account().photographerId = photographerId.isNull() ? QString("") : photographerId;
+    account().photographerId = orEmpty(photographerId);
 }
 
 bool PhotographerAccount::isBrantlowPhotographer()

@@ -68,7 +68,7 @@ bool booleanOf(const ProjectionStore &s, const QString &key, bool fallback)
     const QString text = storedText(s, key);
     if (text.isNull())
         return fallback;
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return NumberText::isTrue(text);
 }
 
 double decimalOf(const ProjectionStore &s, const QString &key)

@@ -457,7 +457,7 @@ bool SystemPreferences::getBoolean(const QString &key, bool fallback)
     const QString text = getText(key, QString());
     if (text.isNull())
         return fallback;
-    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    return NumberText::isTrue(text);
 }
 
 int SystemPreferences::getInteger(const QString &key, int fallback)

@@ -1,5 +1,6 @@
 #include "project/group/ImageGroup.h"
 
+#include "base/PlainText.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroupListener.h"
 #include "base/Console.h"
@@ -589,7 +590,7 @@ void ImageGroup::writeBaseDocument(pugi::xml_document &document) const
 {
     const std::lock_guard lock(membershipLock());
     pugi::xml_node root = document.append_child("orvella-group");
-    XmlUtils::createNode(root, QStringLiteral("image-group-name"), m_name.isNull() ? QString("") : m_name);
+    XmlUtils::createNode(root, QStringLiteral("image-group-name"), orEmpty(m_name));
     pugi::xml_node list = root.append_child("image-list");
     for (const ImagePtr &image : m_images) {
         if (!image) {
