@@ -9,6 +9,9 @@
 #include "shell/PlatformCalls.h"
 #include "project/ProjectLock.h"
 #include "project/ui/ProjectImportViews.h"
+#include "proofing/CatalogManager.h"
+#include "proofing/SystemCatalog.h"
+#include "shell/ImageMainToolbar.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -137,6 +140,83 @@ ImageMain::~ImageMain()
 QWidget *ImageMain::mainWindow()
 {
     return mainState().mainWindow.load();
+}
+
+ImageMain *ImageMain::instance()
+{
+    return mainState().mainWindow.load();
+}
+
+int ImageMain::startUpExitStatus()
+{
+    return -1;
+}
+
+void ImageMain::loadLab()
+{
+}
+
+bool ImageMain::isCompositeDesignerShown()
+{
+    return true;
+}
+
+void ImageMain::systemExit()
+{
+    QCoreApplication::exit(0);
+}
+
+void ImageMain::showLightTable()
+{
+}
+
+void ImageMain::showImageEditor()
+{
+}
+
+void ImageMain::updateLayout()
+{
+}
+
+void ImageMain::showFilingColumn(bool)
+{
+}
+
+void ImageMain::showAlbumColumn(bool)
+{
+}
+
+void ImageMain::showBuildAlbum(bool)
+{
+}
+
+void ImageMain::showDigitalProductsTab(QAction *)
+{
+}
+
+void ImageMain::setupTabs()
+{
+}
+
+void ImageMain::enableProjComps()
+{
+}
+
+void ImageMain::disableProjComps()
+{
+}
+
+ImageMainToolbar *ImageMain::getQuickTools() const
+{
+    return m_quickTools;
+}
+
+void ImageMain::showQuickTools()
+{
+}
+
+void ImageMain::hideQuickTools()
+{
 }
 
 void ImageMain::main(const QStringList &)

@@ -2,29 +2,45 @@
 
 #include "base/AppState.h"
 #include "framework/MinimizableWindow.h"
+#include "project/OrvellaHistory.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCloseEvent;
+class QMenuBar;
 class QShowEvent;
+class QTabWidget;
 
 namespace orvella {
 
+class AlbumMain;
+class CatalogManager;
 class FrameMinimizedNotifier;
 class ImageEditor;
+class ImageFiling;
+class ImageMainToolbar;
 class ImageProject;
+class InvoiceMain;
+class LabTemplateDesignerContainer;
 class LightTablePanel;
 class OrvelLab;
+class SystemCatalog;
+class TableLayout;
+class WebAlbumManager;
 
-// The program's one main window. Its static calls on the current lab, project and projection flag
-// forward to AppState, which the model reads.
+// The program's one main window: the module tabs, the two side columns, the menus, and the
+// opening and closing of projects. Its static calls on the current lab, project and projection
+// flag forward to AppState, which the model reads.
 //
-// The window is created, shown and touched on the GUI thread only. The static state (getLab,
-// setLab, isProjectionIntegrated, mainWindow) is thread-safe.
+// The window is created, shown and touched on the GUI thread only; openProject, closeProject and
+// systemExit may be called from any thread and hand their widget steps to the GUI thread. The
+// static state (getLab, setLab, getProject, isProjectionIntegrated, mainWindow) is thread-safe.
 class ImageMain : public QMainWindow, public MinimizableWindow
 {
     Q_OBJECT
@@ -33,20 +49,27 @@ public:
     static constexpr const char *PROGRAM_NAME = AppState::PROGRAM_NAME;
     static constexpr const char *VERSION = AppState::VERSION;
 
-    // Builds and shows the main window, and makes it the one mainWindow(). GUI thread; a
-    // QApplication must exist. The window lives until the process ends; closing it ends the
-    // event loop with status 0.
+    // The start-up sequence: the splash, the lab, the module panels, the tabs and menus, the
+    // window maximised, the Quick Tools palette, then the welcome dialog, whose end it waits for
+    // with the events running, then the automatic update check. GUI thread; a QApplication must
+    // exist. When the lab cannot be loaded, or the user exits during the welcome, it returns
+    // early with startUpExitStatus() set; the caller then ends the process with that status
+    // instead of running the event loop. The window lives until the process ends.
     ImageMain();
     ~ImageMain() override;
 
     // The one main window; null until it has been constructed.
     static QWidget *mainWindow();
+    static ImageMain *instance();
+
+    // -1 while start-up may go on into the event loop; else the status the process must end with
+    // (1 after "Error Loading Lab", 0 after an exit asked for before the event loop ran).
+    static int startUpExitStatus();
 
     // The library's own entry, used when it is started without the launcher: the Qt dialogs,
     // logging, the settings, the look (from the stored theme number, which changes nothing), then
-    // the window.
-    // The arguments are ignored. GUI thread, after the QApplication is made; the caller runs the
-    // event loop.
+    // the window. The arguments are ignored. GUI thread, after the QApplication is made; the
+    // caller runs the event loop unless startUpExitStatus() says otherwise.
     static void main(const QStringList &arguments);
 
     // Opens this start's log file in the data home's Labs folder and sends standard output and
@@ -60,8 +83,15 @@ public:
     // accepted and not used. GUI thread. Never fails.
     static void setupLookAndFeel(int theme);
 
+    // Reads the installation's lab (OrvelLab::loadLab) and the catalogue archive of lab.zip; sets
+    // the lab-missing and partner-lab flags and the composite-designer switch. Called once by the
+    // constructor; anything escaping it ends start-up with "Error Loading Lab".
+    void loadLab();
+
     // The current lab catalogue; none until a lab is loaded.
     static std::shared_ptr<OrvelLab> getLab();
+    // Makes the lab current; with a window, recomputes the partner-lab flag and, for a lab, the
+    // composite-designer switch.
     static void setLab(std::shared_ptr<OrvelLab> lab);
 
     // The project open in the main window, or none. setProject only points at a project that
@@ -71,24 +101,100 @@ public:
     static void setProject(ImageProject *project);
 
     // Makes the project the open project with its lock: the one its opening took
-    // (ImageProject::takeOpeningLock), else taken now. Answers null when it was opened with
-    // its lock; the empty text when it was opened without one (the file system gave none); else
-    // the name of the computer that holds the lock, and the project was not opened. Any thread;
-    // one open or close at a time.
+    // (ImageProject::takeOpeningLock), else taken now; then hands it to the modules, enables what
+    // needs a project and sets the title. Answers null when it was opened with its lock; the
+    // empty text when it was opened without one (the file system gave none); else the name of
+    // the computer that holds the lock, and the project was not opened. Any thread; one project
+    // command at a time.
     static QString openProject(std::shared_ptr<ImageProject> project);
-    // Closes the open project: waits for a running save (with a please-wait dialog), stops its
-    // background import, makes the installation's own lab current again and releases the lock.
-    // True when no project is open any more; false when releasing the lock failed (the project
-    // is closed all the same). Any thread but, while a save runs, better not the GUI thread.
+    // Closes the open project: asks the designers to let go, waits for a running save (with a
+    // please-wait dialog), stops its background import, disables what needs a project, makes the
+    // installation's own lab current again and releases the lock. True when no project is open
+    // any more; false when a module refused (the project stays open) or releasing the lock
+    // failed (the project is closed all the same). Any thread but, while a save runs, better not
+    // the GUI thread.
     static bool closeProject();
+    // Closes the project on a thread of its own and ends the process with status 0 once it is
+    // closed; a refusing module keeps the program open with its project. Returns at once.
+    static void systemExit();
 
-    // The file or folder where the next file chooser opens; kept in memory only. Any thread.
+    // Opens a project of the File menu's history on a worker: closes the open one, then opens the
+    // entry's project on its computer, with the messages of a failed opening. GUI thread.
+    void openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &entry);
+
+    // The folder images were last added from (setting add-images-last-dir); absent: the Desktop
+    // folder in the home folder. The setter stores the path and writes Preferences.xml at once.
+    // Any thread.
     static QString getFileLastAccessed();
     static void setFileLastAccessed(const QString &fileOrFolder);
 
     // The module panels; null until the main window has built them. GUI thread.
     static LightTablePanel *getLightTablePanel();
     static ImageEditor *getImageEditor();
+    InvoiceMain *getInvoiceMain() const { return m_invoiceMain; }
+    ImageFiling *getImageFiling() const { return m_imageFiling; }
+    AlbumMain *getAlbumMain() const { return m_albumMain; }
+    LabTemplateDesignerContainer *getLabTemplateDesignerContainer() const { return m_digitalProducts; }
+    WebAlbumManager *getWebAlbumManager() const { return m_storefront; }
+    QTabWidget *getTabbedPane() const { return m_tabs; }
+    // The composite designer window; none until the composite designer is built.
+    QWidget *getTemplateDesigner() const { return nullptr; }
+    QWidget *getFullScreenDesignerTab() const { return nullptr; }
+    QMenuBar *getImageMainMenu() const { return m_menuBar; }
+    // The catalogue archive of lab.zip and what it held; never null once the lab was loaded.
+    CatalogManager *getCatalogManager() const { return m_catalogManager.get(); }
+    SystemCatalog *getSystemCatalog() const { return m_systemCatalog.get(); }
+
+    // True when no lab could be read at start-up.
+    bool isLabMissing() const { return m_labMissing; }
+    // The current lab's id is "5".
+    bool isPartnerLab() const { return m_partnerLab; }
+    // The lab's composite-designer switch (show-td); true until a lab says otherwise.
+    static bool isCompositeDesignerShown();
+
+    // Select that tab.
+    void showLightTable();
+    void showImageEditor();
+    // Re-lays out the window; the Edit/Order panel refits an image it shows fitted.
+    void updateLayout();
+
+    // The side columns: Filing / Grouping (200 wide when shown) and the Album Builder (252),
+    // kept in step with their View-menu items and the Quick Tools toggles.
+    void showFilingColumn(bool show);
+    void showAlbumColumn(bool show);
+    void showBuildAlbum(bool show);
+    // The View menu's "Lab's Digital Products" item changed: switches the tab and its setting,
+    // unless the container refuses to close.
+    void showDigitalProductsTab(QAction *item);
+    // Rebuilds the tabs from the settings (show-digial-products-tab).
+    void setupTabs();
+
+    // Enable or disable everything that needs an open project: the tabs, the module panels and
+    // the project-dependent menu items. Disabling does nothing while a project is open. GUI
+    // thread.
+    void enableProjComps();
+    void disableProjComps();
+    bool areProjCompsDisabled() const { return m_projCompsDisabled; }
+    // What the standalone composite designer shows without a project; nothing yet.
+    void disableStandaloneTDComponents() {}
+
+    // Builds the menu bar anew (the history or the lab changed) and installs it; the project-
+    // dependent items start enabled exactly when a project is open. GUI thread.
+    void createMenuBar();
+    // Removes the bar, builds it again and re-lays out the window.
+    void resetMenuBar();
+
+    // The View menu's check items; null before the menu bar is built.
+    QAction *getFilingItem() const { return m_filingItem; }
+    QAction *getAlbumItem() const { return m_albumItem; }
+    QAction *getQuickToolsItem() const { return m_quickToolsItem; }
+    QAction *getDigitalProductsItem() const { return m_digitalProductsItem; }
+
+    // The Quick Tools palette; null while it is closed. showQuickTools creates it when there is
+    // none; hideQuickTools closes and forgets it.
+    ImageMainToolbar *getQuickTools() const;
+    void showQuickTools();
+    void hideQuickTools();
 
     // Whether projection sales are integrated: fixed at the first call from the projection
     // settings, and unchanged by later changes of those settings.
@@ -104,13 +210,46 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // The window's close button: systemExit.
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
+    // The menus (ImageMain_menus.cpp).
+    QMenuBar *buildMenuBar();
+    void dispatchMenuCommand(const QString &command);
+
     bool m_announcedShown = false;
     bool m_minimized = false;
     std::vector<FrameMinimizedNotifier *> m_minimizedListeners;
+
+    bool m_labMissing = true;
+    bool m_partnerLab = false;
+    bool m_projCompsDisabled = false;
+    std::unique_ptr<CatalogManager> m_catalogManager;
+    std::unique_ptr<SystemCatalog> m_systemCatalog;
+
+    // Owned by the window as its children.
+    TableLayout *m_layout = nullptr;
+    QTabWidget *m_tabs = nullptr;
+    LightTablePanel *m_lightTable = nullptr;
+    ImageEditor *m_imageEditor = nullptr;
+    LabTemplateDesignerContainer *m_digitalProducts = nullptr;
+    InvoiceMain *m_invoiceMain = nullptr;
+    WebAlbumManager *m_storefront = nullptr;
+    ImageFiling *m_imageFiling = nullptr;
+    AlbumMain *m_albumMain = nullptr;
+    QPointer<ImageMainToolbar> m_quickTools;
+
+    // The menu bar and what enableProjComps switches of it; rebuilt by createMenuBar.
+    QMenuBar *m_menuBar = nullptr;
+    std::vector<QPointer<QAction>> m_projectDependent;
+    QPointer<QAction> m_filingItem;
+    QPointer<QAction> m_albumItem;
+    QPointer<QAction> m_quickToolsItem;
+    QPointer<QAction> m_digitalProductsItem;
+    // The history the File menu lists, kept for its entries.
+    std::unique_ptr<OrvellaHistory> m_history;
 };
 
 } // namespace orvella

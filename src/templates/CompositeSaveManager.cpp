@@ -1,0 +1,11 @@
+#include "templates/CompositeSaveManager.h"
+
+namespace orvella {
+
+CompositeSaveManager &CompositeSaveManager::getSaveManager()
+{
+    static CompositeSaveManager manager;
+    return manager;
+}
+
+} // namespace orvella

@@ -1,0 +1,258 @@
+#include "support/UiDriver.h"
+
+#include "support/EventWait.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace orvella::test {
+
+namespace {
+
+QString withoutMnemonics(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QAction *actionIn(const QList<QAction *> &actions, const QString &text)
+{
+    for (QAction *action : actions) {
+        if (!action->isSeparator() && action->isVisible() && withoutMnemonics(action->text()) == text)
+            return action;
+    }
+    return nullptr;
+}
+
+class TimerWatch : public WindowWatch
+{
+public:
+    TimerWatch(QString title, std::function<void(QWidget *)> action)
+        : m_title(std::move(title))
+        , m_action(std::move(action))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(20);
+    }
+
+    bool fired() const override { return m_fired; }
+
+private:
+    void look()
+    {
+        QWidget *window = findWindow(m_title);
+        if (!window)
+            return;
+        m_timer.stop();
+        m_fired = true;
+        // The window may still be on its way up; its first paint has been queued.
+        QCoreApplication::processEvents();
+        m_action(window);
+    }
+
+    QString m_title;
+    std::function<void(QWidget *)> m_action;
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
+class FileChooserWatch : public WindowWatch
+{
+public:
+    explicit FileChooserWatch(QStringList paths)
+        : m_paths(std::move(paths))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(20);
+    }
+
+    bool fired() const override { return m_fired; }
+
+private:
+    void look()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QFileDialog *>(window);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            if (!nameField)
+                return;
+            m_timer.stop();
+            m_fired = true;
+            QString text;
+            if (m_paths.size() == 1) {
+                text = m_paths.first();
+            } else {
+                QStringList quoted;
+                for (const QString &path : m_paths)
+                    quoted << QLatin1Char('"') + path + QLatin1Char('"');
+                text = quoted.join(QLatin1Char(' '));
+            }
+            typeInto(nameField, text);
+            pressKey(nameField, Qt::Key_Return);
+            return;
+        }
+    }
+
+    QStringList m_paths;
+    QTimer m_timer;
+    bool m_fired = false;
+};
+
+} // namespace
+
+QWidget *findWindow(const QString &title)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowTitle() == title)
+            return window;
+    }
+    return nullptr;
+}
+
+QWidget *waitForWindow(const QString &title, int deadlineMs)
+{
+    waitUntil([&] { return findWindow(title) != nullptr; }, deadlineMs);
+    return findWindow(title);
+}
+
+bool waitForWindowGone(const QString &title, int deadlineMs)
+{
+    return waitUntil([&] { return findWindow(title) == nullptr; }, deadlineMs);
+}
+
+QAbstractButton *findButton(const QWidget *root, const QString &text)
+{
+    if (!root)
+        return nullptr;
+    for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && withoutMnemonics(button->text()) == text)
+            return button;
+    }
+    return nullptr;
+}
+
+QWidget *findByToolTip(const QWidget *root, const QString &toolTip)
+{
+    if (!root)
+        return nullptr;
+    for (QWidget *widget : root->findChildren<QWidget *>()) {
+        if (widget->isVisible() && (widget->toolTip() == toolTip || widget->accessibleName() == toolTip))
+            return widget;
+    }
+    return nullptr;
+}
+
+void click(QWidget *widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "nothing to click";
+        return;
+    }
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+}
+
+void clickButton(const QWidget *root, const QString &text)
+{
+    QAbstractButton *button = findButton(root, text);
+    if (!button) {
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return;
+    }
+    if (!button->isEnabled()) {
+        ADD_FAILURE() << "the button " << text.toStdString() << " is disabled";
+        return;
+    }
+    click(button);
+}
+
+void typeInto(QWidget *field, const QString &text)
+{
+    if (!field) {
+        ADD_FAILURE() << "no field to type into";
+        return;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+}
+
+void pressKey(QWidget *widget, int key, Qt::KeyboardModifiers modifiers)
+{
+    QTest::keyClick(widget, static_cast<Qt::Key>(key), modifiers);
+}
+
+QAction *findMenuAction(const QMenuBar *bar, const QStringList &path)
+{
+    if (!bar || path.isEmpty())
+        return nullptr;
+    QAction *action = actionIn(bar->actions(), path.first());
+    for (qsizetype step = 1; action && step < path.size(); ++step) {
+        QMenu *menu = action->menu();
+        action = menu ? actionIn(menu->actions(), path.at(step)) : nullptr;
+    }
+    return action;
+}
+
+void chooseMenuItem(QMainWindow *window, const QStringList &path)
+{
+    QMenuBar *bar = window ? window->menuBar() : nullptr;
+    QAction *title = bar ? actionIn(bar->actions(), path.value(0)) : nullptr;
+    if (!title || !title->menu()) {
+        ADD_FAILURE() << "no menu " << path.value(0).toStdString();
+        return;
+    }
+    if (!title->isEnabled()) {
+        ADD_FAILURE() << "the menu " << path.value(0).toStdString() << " is disabled";
+        return;
+    }
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
+    QMenu *menu = title->menu();
+    for (qsizetype step = 1; step < path.size(); ++step) {
+        if (!waitUntil([menu] { return menu->isVisible(); })) {
+            ADD_FAILURE() << "the menu " << menu->title().toStdString() << " did not open";
+            return;
+        }
+        QAction *item = actionIn(menu->actions(), path.at(step));
+        if (!item) {
+            ADD_FAILURE() << "no item " << path.at(step).toStdString();
+            menu->close();
+            return;
+        }
+        if (!item->isEnabled()) {
+            ADD_FAILURE() << "the item " << path.at(step).toStdString() << " is disabled";
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+        menu = item->menu();
+        if (!menu)
+            return;
+    }
+}
+
+std::unique_ptr<WindowWatch> whenWindowShows(const QString &title, std::function<void(QWidget *)> action)
+{
+    return std::make_unique<TimerWatch>(title, std::move(action));
+}
+
+std::unique_ptr<WindowWatch> acceptNextFileChooser(const QStringList &paths)
+{
+    return std::make_unique<FileChooserWatch>(paths);
+}
+
+} // namespace orvella::test
