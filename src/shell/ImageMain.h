@@ -118,6 +118,11 @@ public:
     // closed; a refusing module keeps the program open with its project. Returns at once.
     static void systemExit();
 
+    // The File menu's New Project and Open Project: each runs its dialog from a worker, after
+    // closing the open project. GUI thread.
+    void newProject();
+    void openProjectDialog();
+
     // Opens a project of the File menu's history on a worker: closes the open one, then opens the
     // entry's project on its computer, with the messages of a failed opening. GUI thread.
     void openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &entry);

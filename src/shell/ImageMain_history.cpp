@@ -4,6 +4,14 @@
 
 namespace orvella {
 
+void ImageMain::newProject()
+{
+}
+
+void ImageMain::openProjectDialog()
+{
+}
+
 void ImageMain::openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &)
 {
 }
