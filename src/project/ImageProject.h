@@ -98,6 +98,9 @@ public:
         // The failure's text; HALT_OPEN_PROJECT_TEXT when halted; the holder's computer name when
         // locked.
         QString message;
+        // Failed only: the factory has told the person itself ("Unable to open project"), so the
+        // caller adds no message of its own.
+        bool shown = false;
 
         explicit operator bool() const { return kind == Kind::Opened; }
         bool isHalted() const { return kind == Kind::Halted; }
@@ -412,6 +415,8 @@ private:
 
     // Declared first so that it is released last, when nothing writes into the folder any more.
     std::optional<ProjectLock::Attempt> m_openingLock;
+    // The opening has shown its own failure message.
+    bool m_openingFailureShown = false;
     QString m_projectName;
     QString m_projectId;
     double m_projectFileVersion = 1.0;

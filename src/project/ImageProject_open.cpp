@@ -166,6 +166,7 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
         Console::log(QStringLiteral(" error loading project ") + opened.errorMessage());
         result.kind = OpenResult::Kind::Failed;
         result.message = opened.errorMessage();
+        result.shown = project->m_openingFailureShown;
         return result;
     }
     result.kind = OpenResult::Kind::Opened;
@@ -389,6 +390,7 @@ IoStatus ImageProject::reportUnreadableFiles(const QStringList &records, const Q
         text += QStringLiteral("There was an error loading your order: \n") + orders.join(QLatin1Char('\n'));
     }
     UiUtils::showMessageLater(nullptr, text, QStringLiteral("Unable to open project"), UserDialogs::ERROR_MESSAGE);
+    m_openingFailureShown = true;
     return IoStatus::failure(text);
 }
 

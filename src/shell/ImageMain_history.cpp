@@ -1,19 +1,34 @@
-// Opening a project of the File menu's history.
+// The File menu's project commands: New Project, Open Project and the history's entries.
 
 #include "shell/ImageMain.h"
+
+#include "project/ui/ImageProjectCreateProject.h"
+#include "project/ui/OpenProject.h"
+#include "project/ui/ProjectOpening.h"
+
+#include <QPointer>
 
 namespace orvella {
 
 void ImageMain::newProject()
 {
+    // The dialog closes the open project itself, which may wait for a save: not on this thread.
+    QPointer<ImageMain> window(this);
+    ProjectOpening::runInBackground([window] {
+        ImageProjectCreateProject dialog(window.data(), OrvellaHistory::buildHistory());
+    });
 }
 
 void ImageMain::openProjectDialog()
 {
+    QPointer<ImageMain> window(this);
+    ProjectOpening::runInBackground([window] { OpenProject::open(window.data()); });
 }
 
-void ImageMain::openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &)
+void ImageMain::openHistoryEntry(const std::shared_ptr<const OrvellaHistory::Entry> &entry)
 {
+    if (entry)
+        ProjectOpening::openHistoryEntryInBackground(entry);
 }
 
 } // namespace orvella

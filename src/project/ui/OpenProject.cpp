@@ -1,0 +1,154 @@
+#include "project/ui/OpenProject.h"
+
+#include "base/UiUtils.h"
+#include "base/settings/RemoteHost.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/TableLayout.h"
+#include "project/ui/OpenProjectPanel.h"
+#include "project/ui/ProjectOpening.h"
+#include "shell/ImageMain.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+
+namespace orvella {
+
+void OpenProject::open(ImageMain *mainWindow)
+{
+    QPointer<OpenProject> dialog;
+    UiUtils::invokeAndWait([&dialog, mainWindow] { dialog = new OpenProject(mainWindow); });
+    const bool closed = ImageMain::closeProject();
+    UiUtils::invokeAndWait([&dialog, closed] {
+        if (!dialog)
+            return;
+        if (closed)
+            dialog->showDialog();
+        else
+            delete dialog;
+    });
+}
+
+OpenProject::OpenProject(ImageMain *mainWindow)
+    : QDialog(mainWindow)
+    , m_mainWindow(mainWindow)
+{
+    setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(ImageMain::PROGRAM_NAME));
+    setWindowModality(Qt::ApplicationModal);
+    buildDisplay();
+    if (SystemPreferences::getRemoteHosts().isEmpty())
+        resize(428, 455);
+    else
+        resize(458, 535);
+}
+
+OpenProject::~OpenProject() = default;
+
+void OpenProject::buildDisplay()
+{
+    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
+                                   {10, TableLayout::PREFERRED, 5, TableLayout::FILL, 10, TableLayout::PREFERRED, 10},
+                                   this);
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Open A Project"), this), QStringLiteral("1,1"));
+
+    m_panel = new OpenProjectPanel(this);
+    m_panel->setOpenAction([this] { openProject(); });
+    layout->addWidget(m_panel, QStringLiteral("1,3"));
+
+    m_buttonRow = new QWidget(this);
+    auto *buttons = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
+                                    {TableLayout::PREFERRED}, m_buttonRow);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_buttonRow);
+    cancel->setToolTip(QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
+                       + QLatin1String(ImageMain::PROGRAM_NAME));
+    auto *open = new QPushButton(QStringLiteral("Open"), m_buttonRow);
+    open->setToolTip(QStringLiteral("Open the selected project in the list above"));
+    for (QPushButton *button : {cancel, open})
+        button->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("cancel")); });
+    connect(open, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("open")); });
+    buttons->addWidget(cancel, QStringLiteral("0,0"));
+    buttons->addWidget(open, QStringLiteral("2,0"));
+    layout->addWidget(m_buttonRow, QStringLiteral("1,5"));
+}
+
+void OpenProject::showDialog()
+{
+    if (m_mainWindow)
+        move(UiUtils::getLocationRelativeTo(this, m_mainWindow));
+    show();
+    m_panel->getTable()->setFocus(Qt::OtherFocusReason);
+}
+
+void OpenProject::actionPerformed(const QString &command)
+{
+    if (command == QLatin1String("open"))
+        openProject();
+    else if (command == QLatin1String("cancel"))
+        cancelOpenProject();
+}
+
+void OpenProject::openProject()
+{
+    if (m_opening || !m_panel->hasProjects())
+        return;
+    const std::shared_ptr<const OrvellaHistory::Entry> entry = m_panel->getSelectedEntry();
+    if (!entry)
+        return;
+    setProjectOpening(true);
+    m_panel->showProgBar();
+    UiUtils::enableEntireComponent(m_buttonRow, false);
+    setCursor(Qt::WaitCursor);
+
+    QPointer<OpenProject> self(this);
+    ProjectOpening::openInBackground(entry, m_panel->getProgressListener(), [self](ProjectOpening::Outcome outcome) {
+        if (!self)
+            return;
+        if (outcome == ProjectOpening::Outcome::Opened) {
+            self->unsetCursor();
+            self->dispose();
+            self->setProjectOpening(false);
+        } else {
+            self->reEnable();
+        }
+    });
+}
+
+void OpenProject::reEnable()
+{
+    m_panel->hideProgBar();
+    unsetCursor();
+    UiUtils::enableEntireComponent(m_buttonRow, true);
+    setProjectOpening(false);
+}
+
+void OpenProject::cancelOpenProject()
+{
+    dispose();
+}
+
+void OpenProject::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    hide();
+    deleteLater();
+}
+
+void OpenProject::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    if (!m_opening)
+        dispose();
+}
+
+void OpenProject::reject()
+{
+    if (!m_opening)
+        dispose();
+}
+
+} // namespace orvella

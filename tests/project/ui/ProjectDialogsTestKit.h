@@ -1,0 +1,246 @@
+#pragma once
+
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
+#include "base/settings/SystemPreferences.h"
+#include "lab/OrvelLab.h"
+#include "lan/FileDispatcher.h"
+#include "project/ImageProject.h"
+#include "project/ProjectLock.h"
+#include "project/ui/OpenProjectPanel.h"
+#include "shell/ImageMain.h"
+
+#include "support/LockHolder.h"
+#include "support/MainWindowStart.h"
+#include "support/ProjectFixture.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace orvella::test {
+
+// The project dialogs' tests: the installation's demo lab, the main window as start-up leaves it,
+// projects in the registry made by the program itself or written by hand, and networked computers
+// whose shares lie below a mount root in the test's home ("studio-pc" resolves, any other name
+// does not).
+class ProjectDialogsTestKit : public ProjectFixture
+{
+protected:
+    static constexpr char REMOTE_HOST[] = "studio-pc";
+    static constexpr char REMOTE_FOLDER[] = "Shared/Orvella";
+
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        const QString install = pathInHome(QStringLiteral("install"));
+        QDir().mkpath(install);
+        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
+        ASSERT_TRUE(QFile::copy(built, QDir(install).filePath(QStringLiteral("lab.zip")))) << built.toStdString();
+        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(install));
+        OrvelLab::resetAvailableLabs();
+        SystemPreferences::setLowResSize(200);
+        SystemPreferences::setThumbSize(60);
+        SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
+        FileDispatcher::setHostLookup([](const QString &name) -> std::optional<QHostAddress> {
+            if (name == QLatin1String(REMOTE_HOST))
+                return QHostAddress(QHostAddress::LocalHost);
+            return std::nullopt;
+        });
+        const IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::loadLab();
+        ASSERT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
+        ImageMain::setLab(lab.value());
+    }
+
+    void TearDown() override
+    {
+        ImageMain::closeProject();
+        m_window.reset();
+        FileDispatcher::setLocalHost();
+        FileDispatcher::setHostLookup({});
+        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        OrvelLab::resetAvailableLabs();
+        if (m_hadInstallDir)
+            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+        else
+            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        ProjectFixture::TearDown();
+    }
+
+    // The main window as start-up leaves it, without a project.
+    ImageMain &window()
+    {
+        if (!m_window)
+            m_window = startMainWindow();
+        return *m_window;
+    }
+
+    // A project made and saved by the program, its registry file dated that many minutes ago.
+    QString makeProject(const QString &name, int minutesAgo = 0) const
+    {
+        std::unique_ptr<ImageProject> project = ImageProject::createProject(name);
+        EXPECT_TRUE(project);
+        if (!project)
+            return QString();
+        EXPECT_TRUE(project->saveProjectNow().ok());
+        const QString folder = project->getProjectDir();
+        project.reset();
+        setRegistryTime(QFileInfo(folder).fileName(), QDateTime::currentDateTime().addSecs(-60 * minutesAgo));
+        return folder;
+    }
+
+    QString registryFile(const QString &folderName) const
+    {
+        return pathInHome(QStringLiteral("Orvella/Projects/ProjectNameFiles/") + folderName);
+    }
+
+    void setRegistryTime(const QString &folderName, const QDateTime &time) const
+    {
+        QFile file(registryFile(folderName));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) << folderName.toStdString();
+        ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
+    }
+
+    QDateTime registryTime(const QString &folderName) const
+    {
+        return QFileInfo(registryFile(folderName)).lastModified();
+    }
+
+    // The networked computer of the settings whose share is there (mounted) or not.
+    RemoteHost addRemoteHost(const QString &hostName = QLatin1String(REMOTE_HOST), bool mounted = true) const
+    {
+        const RemoteHost host(hostName, QLatin1String(REMOTE_FOLDER));
+        SystemPreferences::addRemoteHost(host);
+        if (mounted) {
+            EXPECT_TRUE(QDir().mkpath(remoteRoot(hostName)));
+        }
+        return host;
+    }
+
+    QString remoteRoot(const QString &hostName = QLatin1String(REMOTE_HOST)) const
+    {
+        return pathInHome(QStringLiteral("mnt/") + hostName + QLatin1Char('/') + QLatin1String(REMOTE_FOLDER));
+    }
+
+    // A project of the demo lab on the networked computer, with its registry file of that age.
+    QString writeRemoteProject(const QString &hostName, const QString &folderName, const QString &name,
+                               int minutesAgo = 0) const
+    {
+        const QString root = remoteRoot(hostName);
+        const QString folder = root + QStringLiteral("/Projects/") + folderName;
+        EXPECT_TRUE(QDir().mkpath(folder));
+        writeBytes(folder + QStringLiteral("/project.xml"),
+                   (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
+                    + projectAttributes(name.toHtmlEscaped(), QStringLiteral("77"), QStringLiteral("1"),
+                                        QStringLiteral("1.3"))
+                    + QStringLiteral("</orvella-project>"))
+                       .toUtf8());
+        const QString registry = root + QStringLiteral("/Projects/ProjectNameFiles/") + folderName;
+        writeBytes(registry, (name + QStringLiteral("|-|-|1|-|-|1.3|-|-|")).toUtf8());
+        QFile file(registry);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+        return folder;
+    }
+
+    static void writeBytes(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(bytes);
+    }
+
+    // Every file below the folder with its bytes: what "nothing changed" compares.
+    static std::map<QString, QByteArray> folderContents(const QString &folder)
+    {
+        std::map<QString, QByteArray> contents;
+        const QDir root(folder);
+        for (const QString &relative :
+             root.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+            const QString path = root.filePath(relative);
+            if (QFileInfo(path).isDir()) {
+                for (const auto &[name, bytes] : folderContents(path))
+                    contents[relative + QLatin1Char('/') + name] = bytes;
+                contents[relative + QLatin1Char('/')] = QByteArray();
+            } else {
+                contents[relative] = fileBytes(path);
+            }
+        }
+        return contents;
+    }
+
+    // The texts of the table's header and rows as the person sees them.
+    static QStringList headerTexts(const QTableView *table)
+    {
+        QStringList texts;
+        const QAbstractItemModel *model = table->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->headerData(column, Qt::Horizontal).toString();
+        return texts;
+    }
+    static QList<QStringList> rowTexts(const QTableView *table)
+    {
+        QList<QStringList> rows;
+        const QAbstractItemModel *model = table->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            rows << cells;
+        }
+        return rows;
+    }
+    static QStringList projectNames(const QTableView *table)
+    {
+        QStringList names;
+        for (const QStringList &row : rowTexts(table))
+            names << row.value(0);
+        return names;
+    }
+
+    // A click (or double click) on the row's first cell.
+    static void clickRow(QTableView *table, int row, bool twice = false)
+    {
+        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        if (twice)
+            QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        else
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    }
+
+    // The open-project table inside a dialog.
+    static QTableView *projectTable(const QWidget *dialog)
+    {
+        const OpenProjectPanel *panel = dialog ? dialog->findChild<OpenProjectPanel *>() : nullptr;
+        return panel ? panel->getTable() : nullptr;
+    }
+
+    // Whether another installation could take the project's lock now.
+    static bool lockIsFree(const QString &projectFolder)
+    {
+        LockHolder other(ProjectLock::lockFilePath(projectFolder));
+        return other.holds();
+    }
+
+private:
+    std::unique_ptr<ImageMain> m_window;
+    bool m_hadInstallDir = false;
+    QByteArray m_previousInstallDir;
+};
+
+} // namespace orvella::test
