@@ -13,6 +13,7 @@
 
 class QAction;
 class QCloseEvent;
+class QMenu;
 class QMenuBar;
 class QShowEvent;
 class QTabWidget;
@@ -223,6 +224,19 @@ private:
     // The menus (ImageMain_menus.cpp).
     QMenuBar *buildMenuBar();
     void dispatchMenuCommand(const QString &command);
+    void buildFileMenu(QMenu *file);
+    void makeToolMenu(QMenu *tools);
+    // A plain item of the menu whose command goes to dispatchMenuCommand; the mnemonic is marked
+    // in the text at the letter's first occurrence.
+    QAction *createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command);
+    // A check item whose changes of state, not its triggering, go to dispatchMenuCommand.
+    QAction *
+    createCheckItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked);
+    // Opens the maker's help page for the action ("help", "video") once the Internet answers.
+    void viewOnlineHelp(const QString &action);
+    // Tests the Internet until it answers (true) or the user cancels (false), asking the user to
+    // connect between the tests. For a worker thread: the probes may take seconds.
+    static bool checkConnected(const QString &videoPage);
 
     bool m_announcedShown = false;
     bool m_minimized = false;
