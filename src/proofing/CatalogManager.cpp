@@ -10,8 +10,7 @@ namespace orvella {
 
 CatalogManager::CatalogManager(const QString &archivePath)
     : m_archivePath(archivePath)
-{
-}
+{}
 
 CatalogManager::~CatalogManager() = default;
 

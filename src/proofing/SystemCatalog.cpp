@@ -23,7 +23,8 @@ IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const Catalo
     const IoResult<QByteArray> bytes = manager.readEntry(entryName);
     if (!bytes)
         return bytes.status();
-    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::parseDocument(bytes.value(), entryName);
+    IoResult<std::unique_ptr<pugi::xml_document>> document
+        = XmlUtils::parseDocument(bytes.value(), entryName);
     if (!document) {
         Console::errorLog(document.errorMessage());
         return std::unique_ptr<pugi::xml_document>();
@@ -35,8 +36,7 @@ IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const Catalo
 
 SystemCatalog::SystemCatalog(CatalogManager &manager)
     : m_manager(manager)
-{
-}
+{}
 
 SystemCatalog::~SystemCatalog() = default;
 

@@ -1,5 +1,5 @@
-#include "proofing/CatalogManager.h"
 #include "proofing/SystemCatalog.h"
+#include "proofing/CatalogManager.h"
 
 #include "base/settings/SystemPreferences.h"
 
@@ -19,7 +19,8 @@
 namespace orvella {
 namespace {
 
-const QByteArray systemCatalogTestLab = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><lab><lab-id>1</lab-id></lab>";
+const QByteArray systemCatalogTestLab
+    = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><lab><lab-id>1</lab-id></lab>";
 const QByteArray systemCatalogTestFolio
     = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<portfolio type=\"rendered\" image-quality=\"200\">\n"
@@ -108,7 +109,10 @@ TEST_F(SystemCatalogTest, TellsWhichCataloguesTheArchiveHolds)
          false,
          true,
          "folio_catalog.xml"},
-        {"a malformed proof catalogue", {folio, {"proof_info.xml", systemCatalogTestMalformed}}, true, false,
+        {"a malformed proof catalogue",
+         {folio, {"proof_info.xml", systemCatalogTestMalformed}},
+         true,
+         false,
          "proof_info.xml"},
         {"an empty proof catalogue", {folio, {"proof_info.xml", ""}}, true, false, "proof_info.xml"},
         {"catalogues below a folder or in other letter case",
@@ -215,7 +219,8 @@ TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)
 {
     const bool wasSet = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
     const QByteArray previous = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(pathInHome(QStringLiteral("install"))));
+    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+            QFile::encodeName(pathInHome(QStringLiteral("install"))));
     EXPECT_EQ(CatalogManager::getSystemArchivePath(), archivePath());
     if (wasSet)
         qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, previous);

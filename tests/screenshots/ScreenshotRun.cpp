@@ -84,7 +84,8 @@ void ScreenshotRun::begin(const QString &name)
         const std::lock_guard<std::mutex> lock(m_stepMutex);
         m_stepName = name.toStdString();
     }
-    m_stepDeadline.store(QDateTime::currentMSecsSinceEpoch() + WINDOW_DEADLINE_MS + screenshotWatchdogGraceMs);
+    m_stepDeadline.store(QDateTime::currentMSecsSinceEpoch() + WINDOW_DEADLINE_MS
+                         + screenshotWatchdogGraceMs);
 }
 
 bool ScreenshotRun::save(const QString &name, const QPixmap &picture)

@@ -76,7 +76,9 @@ void screenshotInLoop(const std::function<void()> &input)
 class ScreenshotSplashCatcher : public QObject
 {
 public:
-    explicit ScreenshotSplashCatcher(ScreenshotRun &run) : m_run(run) {}
+    explicit ScreenshotSplashCatcher(ScreenshotRun &run)
+        : m_run(run)
+    {}
 
     bool caught() const { return m_caught; }
 
@@ -87,9 +89,10 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const Qt::WindowType type = widget->windowType();
-        const bool frameless = type == Qt::SplashScreen
-            || (widget->isWindow() && widget->windowFlags().testFlag(Qt::FramelessWindowHint)
-                && type != Qt::Popup && type != Qt::ToolTip && !qobject_cast<QMenu *>(widget));
+        const bool frameless
+            = type == Qt::SplashScreen
+              || (widget->isWindow() && widget->windowFlags().testFlag(Qt::FramelessWindowHint)
+                  && type != Qt::Popup && type != Qt::ToolTip && !qobject_cast<QMenu *>(widget));
         if (!frameless || widget == ImageMain::instance())
             return false;
         m_caught = true;
@@ -105,7 +108,9 @@ private:
 
 // Shoots the window alone, then closes it by the closing action. The action of a watch: the
 // window may block the call that opened it until it closes.
-void screenshotShootAndClose(ScreenshotRun &run, const QString &name, QWidget *window,
+void screenshotShootAndClose(ScreenshotRun &run,
+                             const QString &name,
+                             QWidget *window,
                              const std::function<void(QWidget *)> &close)
 {
     run.save(name, window->grab());
@@ -130,7 +135,9 @@ void keepProgramLog(const ScreenshotRun &run, const QString &folder)
 class ScreenshotDriver
 {
 public:
-    explicit ScreenshotDriver(ScreenshotRun &run) : m_run(run) {}
+    explicit ScreenshotDriver(ScreenshotRun &run)
+        : m_run(run)
+    {}
 
     int run()
     {
@@ -165,27 +172,30 @@ private:
         std::unique_ptr<ImageMain> window = test::startMainWindow([&](QWidget *welcome) {
             welcomeShown = true;
             m_run.begin(QStringLiteral("welcome"));
-            screenshotShootAndClose(m_run, QStringLiteral("welcome"), welcome,
-                                    [](QWidget *dialog) { test::clickButton(dialog, QStringLiteral("Cancel")); });
+            screenshotShootAndClose(m_run, QStringLiteral("welcome"), welcome, [](QWidget *dialog) {
+                test::clickButton(dialog, QStringLiteral("Cancel"));
+            });
         });
         qApp->removeEventFilter(&splash);
         m_run.collectFaults(m_run.current());
         if (!splash.caught())
-            m_run.fail(QStringLiteral("splash"), QStringLiteral("no frameless splash window showed during start-up"));
+            m_run.fail(QStringLiteral("splash"),
+                       QStringLiteral("no frameless splash window showed during start-up"));
         if (!welcomeShown) {
             m_run.fail(QStringLiteral("welcome"),
                        QStringLiteral("no window \"%1\" showed during start-up").arg(test::welcomeTitle()));
         }
         if (ImageMain::startUpExitStatus() != -1) {
-            m_run.fail(QStringLiteral("main-window"), QStringLiteral("start-up ended with status %1")
-                                                          .arg(ImageMain::startUpExitStatus()));
+            m_run.fail(QStringLiteral("main-window"),
+                       QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
             return;
         }
         m_owned = std::move(window);
         m_window = m_owned.get();
         if (welcomeShown && !test::waitForWindowGone(test::welcomeTitle(), screenshotDeadlineMs)) {
-            m_run.fail(QStringLiteral("welcome"), QStringLiteral("still open %1 s after its \"Cancel\"")
-                                                      .arg(screenshotDeadlineMs / 1000));
+            m_run.fail(
+                QStringLiteral("welcome"),
+                QStringLiteral("still open %1 s after its \"Cancel\"").arg(screenshotDeadlineMs / 1000));
         }
     }
 
@@ -202,7 +212,9 @@ private:
 
     // Opens the window by the menu item; the action shoots and closes it. Fails by name when the
     // item is missing or off, or the window does not show or does not go.
-    void shootByMenu(const QString &name, const QStringList &item, const QString &title,
+    void shootByMenu(const QString &name,
+                     const QStringList &item,
+                     const QString &title,
                      const std::function<void(QWidget *)> &shootAndClose)
     {
         m_run.begin(name);
@@ -215,10 +227,11 @@ private:
         });
         screenshotInLoop([&] { test::chooseMenuItem(m_window, item); });
         if (!waitUntil([&] { return shown; }, screenshotDeadlineMs)) {
-            m_run.fail(name, QStringLiteral("no window \"%1\" within %2 s of %3")
-                                 .arg(title)
-                                 .arg(screenshotDeadlineMs / 1000)
-                                 .arg(item.join(QStringLiteral(" > "))));
+            m_run.fail(name,
+                       QStringLiteral("no window \"%1\" within %2 s of %3")
+                           .arg(title)
+                           .arg(screenshotDeadlineMs / 1000)
+                           .arg(item.join(QStringLiteral(" > "))));
             return;
         }
         if (!test::waitForWindowGone(title, screenshotDeadlineMs))
@@ -233,7 +246,8 @@ private:
             return false;
         }
         if (!action->isEnabled()) {
-            m_run.fail(name, QStringLiteral("the menu item %1 is disabled").arg(item.join(QStringLiteral(" > "))));
+            m_run.fail(name,
+                       QStringLiteral("the menu item %1 is disabled").arg(item.join(QStringLiteral(" > "))));
             return false;
         }
         return true;
@@ -244,32 +258,35 @@ private:
     {
         std::unique_ptr<test::WindowWatch> addImages;
         bool addImagesShown = false;
-        shootByMenu(QStringLiteral("new-project"), {QStringLiteral("File"), QStringLiteral("New Project")},
-                    QStringLiteral("New Project"), [&](QWidget *dialog) {
-                        m_run.save(QStringLiteral("new-project"), dialog->grab());
-                        QLineEdit *name = nullptr;
-                        for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
-                            if (field->isVisible() && field->isEnabled()) {
-                                name = field;
-                                break;
-                            }
-                        }
-                        if (!name) {
-                            m_run.fail(QStringLiteral("new-project"), QStringLiteral("no name field to type into"));
-                            test::clickButton(dialog, QStringLiteral("Cancel"));
-                            return;
-                        }
-                        test::typeInto(name, screenshotProjectName);
-                        addImages = test::whenWindowShows(QStringLiteral("Add Images"), [&](QWidget *images) {
-                            addImagesShown = true;
-                            m_run.begin(QStringLiteral("add-images"));
-                            screenshotShootAndClose(m_run, QStringLiteral("add-images"), images, [](QWidget *window) {
-                                test::clickButton(window, QStringLiteral("Close"));
-                            });
-                        });
-                        test::clickButton(dialog, QStringLiteral("Add Images >"));
-                        m_run.collectFaults(QStringLiteral("new-project"));
+        shootByMenu(
+            QStringLiteral("new-project"),
+            {QStringLiteral("File"), QStringLiteral("New Project")},
+            QStringLiteral("New Project"),
+            [&](QWidget *dialog) {
+                m_run.save(QStringLiteral("new-project"), dialog->grab());
+                QLineEdit *name = nullptr;
+                for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                    if (field->isVisible() && field->isEnabled()) {
+                        name = field;
+                        break;
+                    }
+                }
+                if (!name) {
+                    m_run.fail(QStringLiteral("new-project"), QStringLiteral("no name field to type into"));
+                    test::clickButton(dialog, QStringLiteral("Cancel"));
+                    return;
+                }
+                test::typeInto(name, screenshotProjectName);
+                addImages = test::whenWindowShows(QStringLiteral("Add Images"), [&](QWidget *images) {
+                    addImagesShown = true;
+                    m_run.begin(QStringLiteral("add-images"));
+                    screenshotShootAndClose(m_run, QStringLiteral("add-images"), images, [](QWidget *window) {
+                        test::clickButton(window, QStringLiteral("Close"));
                     });
+                });
+                test::clickButton(dialog, QStringLiteral("Add Images >"));
+                m_run.collectFaults(QStringLiteral("new-project"));
+            });
         if (!m_run.hasFailed(QStringLiteral("new-project"))) {
             m_run.begin(QStringLiteral("add-images"));
             if (!waitUntil([&] { return addImagesShown; }, screenshotDeadlineMs)) {
@@ -277,7 +294,8 @@ private:
                            QStringLiteral("no window \"Add Images\" within %1 s of \"Add Images >\"")
                                .arg(screenshotDeadlineMs / 1000));
             } else if (!test::waitForWindowGone(QStringLiteral("Add Images"), screenshotDeadlineMs)) {
-                m_run.fail(QStringLiteral("add-images"), QStringLiteral("the window did not close by \"Close\""));
+                m_run.fail(QStringLiteral("add-images"),
+                           QStringLiteral("the window did not close by \"Close\""));
             }
         } else {
             m_run.fail(QStringLiteral("add-images"), QStringLiteral("no new project to add images to"));
@@ -291,7 +309,8 @@ private:
             return;
         }
         if (!waitUntil([] { return ImageMain::getProject() != nullptr; }, screenshotDeadlineMs)) {
-            m_run.fail(name, QStringLiteral("no project \"%1\" open in the main window").arg(screenshotProjectName));
+            m_run.fail(
+                name, QStringLiteral("no project \"%1\" open in the main window").arg(screenshotProjectName));
             return;
         }
         shootMainWindow(name);
@@ -321,8 +340,9 @@ private:
                 continue;
             }
             QMenu *menu = action->menu();
-            screenshotInLoop(
-                [&] { QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(action).center()); });
+            screenshotInLoop([&] {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(action).center());
+            });
             if (!waitUntil([menu] { return menu->isVisible(); }, screenshotDeadlineMs)) {
                 m_run.fail(name, QStringLiteral("the menu \"%1\" did not open").arg(title));
                 continue;
@@ -368,23 +388,28 @@ private:
 
     void shootOpenProject()
     {
-        shootByMenu(QStringLiteral("open-project"), {QStringLiteral("File"), QStringLiteral("Open Project")},
-                    test::welcomeTitle(), [this](QWidget *dialog) {
-                        screenshotShootAndClose(m_run, QStringLiteral("open-project"), dialog, [](QWidget *window) {
-                            test::clickButton(window, QStringLiteral("Cancel"));
-                        });
+        shootByMenu(QStringLiteral("open-project"),
+                    {QStringLiteral("File"), QStringLiteral("Open Project")},
+                    test::welcomeTitle(),
+                    [this](QWidget *dialog) {
+                        screenshotShootAndClose(
+                            m_run, QStringLiteral("open-project"), dialog, [](QWidget *window) {
+                                test::clickButton(window, QStringLiteral("Cancel"));
+                            });
                     });
     }
 
     void shootAbout()
     {
-        shootByMenu(QStringLiteral("about"),
-                    {QStringLiteral("Help"), QStringLiteral("About ") + QLatin1String(ImageMain::PROGRAM_NAME)},
-                    QStringLiteral("About"), [this](QWidget *dialog) {
-                        screenshotShootAndClose(m_run, QStringLiteral("about"), dialog, [](QWidget *window) {
-                            test::clickButton(window, QStringLiteral("OK"));
-                        });
-                    });
+        shootByMenu(
+            QStringLiteral("about"),
+            {QStringLiteral("Help"), QStringLiteral("About ") + QLatin1String(ImageMain::PROGRAM_NAME)},
+            QStringLiteral("About"),
+            [this](QWidget *dialog) {
+                screenshotShootAndClose(m_run, QStringLiteral("about"), dialog, [](QWidget *window) {
+                    test::clickButton(window, QStringLiteral("OK"));
+                });
+            });
     }
 
     // The probes are refused, so the help item asks for a connection; "Cancel" gives up.
@@ -392,11 +417,12 @@ private:
     {
         shootByMenu(QStringLiteral("connect-to-internet"),
                     {QStringLiteral("Help"), QStringLiteral("Online Help Documentation")},
-                    QStringLiteral("Please connect to the Internet"), [this](QWidget *dialog) {
-                        screenshotShootAndClose(m_run, QStringLiteral("connect-to-internet"), dialog,
-                                                [](QWidget *window) {
-                                                    test::clickButton(window, QStringLiteral("Cancel"));
-                                                });
+                    QStringLiteral("Please connect to the Internet"),
+                    [this](QWidget *dialog) {
+                        screenshotShootAndClose(
+                            m_run, QStringLiteral("connect-to-internet"), dialog, [](QWidget *window) {
+                                test::clickButton(window, QStringLiteral("Cancel"));
+                            });
                     });
     }
 
@@ -432,7 +458,8 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     // The demo lab.zip lies beside the program, in the installation folder.
-    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(QCoreApplication::applicationDirPath()));
+    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+            QFile::encodeName(QCoreApplication::applicationDirPath()));
 
     int status = 1;
     {
@@ -444,7 +471,8 @@ int main(int argc, char *argv[])
         // probes, passwords stay in memory, and no web browser is started.
         test::FakeWebServer server;
         if (!server.isListening()) {
-            run.report(QStringLiteral("screenshots: the fake web server did not start: ") + server.errorString());
+            run.report(QStringLiteral("screenshots: the fake web server did not start: ")
+                       + server.errorString());
             return 1;
         }
         SystemPreferences::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
