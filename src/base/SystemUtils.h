@@ -89,7 +89,8 @@ public:
     static double roundDouble(double value, int places);
 
     // Hides the dialog, ends its modality, shrinks it to 10 by 10 pixels at (-1000, -1000) and
-    // deletes it once control returns to the event loop. Nothing for null.
+    // deletes it once control returns to the event loop; the main window (AppState's dialog
+    // parent) gets the focus back. Nothing for null.
     static void hideAndRemoveDialog(QDialog *dialog);
 
     // The start-up check of an outdated runtime. This program's runtime never needs it; always

@@ -7,11 +7,13 @@
 namespace orvella {
 
 class ImageData;
+class ImageProject;
 
 // The image editor, the single-image work view of the open project. So far it offers what the
-// background generator asks of it: showing a record. A record still queued in the project's
-// generator is first processed at once, on a worker thread, and the view is refreshed when that
-// has ended. The main window gives it out (ImageMain::getImageEditor). GUI thread.
+// background generator asks of it, showing a record, and what the main window asks of it: the
+// open project and a refresh of its display. A record still queued in the project's generator is
+// first processed at once, on a worker thread, and the view is refreshed when that has ended. The
+// main window gives it out (ImageMain::getImageEditor). GUI thread.
 class ImageEditor : public QWidget
 {
     Q_OBJECT
@@ -24,8 +26,15 @@ public:
     void setImageData(const std::shared_ptr<ImageData> &image);
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
 
+    // Not owned; none closes it.
+    void setProject(ImageProject *project) { m_project = project; }
+    ImageProject *project() const { return m_project; }
+    // Repaints the image display.
+    void refreshDisplay() { update(); }
+
 private:
     std::shared_ptr<ImageData> m_image;
+    ImageProject *m_project = nullptr;
 };
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "base/SystemUtils.h"
 
+#include "base/AppState.h"
+
 #include <QDialog>
 #include <QLayout>
 
@@ -17,6 +19,10 @@ void SystemUtils::hideAndRemoveDialog(QDialog *dialog)
     dialog->setMinimumSize(0, 0);
     dialog->setGeometry(-1000, -1000, 10, 10);
     dialog->deleteLater();
+    // The dialog had the focus; it goes back to the main window rather than to no window.
+    QWidget *mainWindow = AppState::getDialogParent();
+    if (mainWindow && mainWindow != dialog && mainWindow->isVisible())
+        mainWindow->activateWindow();
 }
 
 } // namespace orvella

@@ -30,7 +30,8 @@ constexpr int kDefaultTheme = -1;
 
 using SetupErrorLogging = void (*)();
 using SetupLookAndFeel = void (*)(int);
-using ConstructMainWindow = void (*)();
+// -1 to run the event loop, else the status to end with.
+using ConstructMainWindow = int (*)();
 
 int stopStartUp(const QString &problem)
 {
@@ -45,9 +46,11 @@ int stopStartUp(const QString &problem)
 
 } // namespace
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    QApplication application(argc, argv);
+    // Qt gets only the program's name, so options such as "-platform" change nothing.
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
 
     const QString installFolder = QCoreApplication::applicationDirPath();
     const QString libraryPath = QDir(installFolder).filePath(QLatin1String(kLibraryName));
@@ -78,6 +81,9 @@ int main(int argc, char *argv[])
 
     setupErrorLogging();
     setupLookAndFeel(kDefaultTheme);
-    constructMainWindow();
+    // A quit asked for during the start-up, before the event loop runs, comes back as a status.
+    const int startUpStatus = constructMainWindow();
+    if (startUpStatus >= 0)
+        return startUpStatus;
     return QApplication::exec();
 }

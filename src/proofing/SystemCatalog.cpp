@@ -1,17 +1,81 @@
 #include "proofing/SystemCatalog.h"
 
+#include "base/Console.h"
+#include "base/XmlUtils.h"
 #include "proofing/CatalogManager.h"
+
+#include <pugixml.hpp>
 
 namespace orvella {
 
+namespace {
+
+const QString systemCatalogFolioEntry = QStringLiteral("folio_catalog.xml");
+const QString systemCatalogProofEntry = QStringLiteral("proof_info.xml");
+
+// The parsed entry; null when the archive has no such entry or it is not well-formed (the reason
+// then goes to the error output). A failure when a present entry cannot be read.
+IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const CatalogManager &manager,
+                                                                    const QString &entryName)
+{
+    if (!manager.hasEntry(entryName))
+        return std::unique_ptr<pugi::xml_document>();
+    const IoResult<QByteArray> bytes = manager.readEntry(entryName);
+    if (!bytes)
+        return bytes.status();
+    IoResult<std::unique_ptr<pugi::xml_document>> document
+        = XmlUtils::parseDocument(bytes.value(), entryName);
+    if (!document) {
+        Console::errorLog(document.errorMessage());
+        return std::unique_ptr<pugi::xml_document>();
+    }
+    return std::move(document).value();
+}
+
+} // namespace
+
 SystemCatalog::SystemCatalog(CatalogManager &manager)
     : m_manager(manager)
-{
-}
+{}
+
+SystemCatalog::~SystemCatalog() = default;
 
 bool SystemCatalog::initCatalog()
 {
-    return false;
+    m_folioCatalog = false;
+    m_proofDocument.reset();
+
+    const bool openedHere = !m_manager.isOpen();
+    if (openedHere) {
+        const IoStatus opened = m_manager.openArchive();
+        if (!opened) {
+            Console::errorLog(opened.errorMessage());
+            return false;
+        }
+    }
+
+    IoResult<std::unique_ptr<pugi::xml_document>> folio
+        = systemCatalogDocument(m_manager, systemCatalogFolioEntry);
+    IoResult<std::unique_ptr<pugi::xml_document>> proof = std::unique_ptr<pugi::xml_document>();
+    if (folio)
+        proof = systemCatalogDocument(m_manager, systemCatalogProofEntry);
+
+    if (openedHere) {
+        const IoStatus shut = m_manager.closeArchive();
+        if (!shut)
+            Console::errorLog(shut.errorMessage());
+    }
+
+    // A catalogue that could not be read leaves neither: the flags never claim a catalogue that
+    // is not there.
+    const IoStatus &failure = !folio ? folio.status() : proof.status();
+    if (!failure) {
+        Console::errorLog(failure.errorMessage());
+        return false;
+    }
+    m_folioCatalog = folio.value() != nullptr;
+    m_proofDocument = std::move(proof).value();
+    return true;
 }
 
 } // namespace orvella

@@ -1,27 +1,46 @@
 #pragma once
 
+#include <memory>
+
+namespace pugi {
+class xml_document;
+}
+
 namespace orvella {
 
 class CatalogManager;
 
 // The lab's system catalogue as its archive holds it: whether it carries a portfolio catalogue
-// (folio_catalog.xml) and a proof catalogue (proof_info.xml), which the Tools menu offers.
+// (folio_catalog.xml) and a proof catalogue (proof_info.xml), which the Tools menu offers, and the
+// proof catalogue's parsed document.
+//
+// Built by one thread; once initCatalog has returned it is read-only and any thread may read it.
 class SystemCatalog
 {
 public:
-    explicit SystemCatalog(CatalogManager &manager);
+    explicit SystemCatalog(CatalogManager &manager); // not owned; outlives the catalogue
+    ~SystemCatalog();
+    SystemCatalog(const SystemCatalog &) = delete;
+    SystemCatalog &operator=(const SystemCatalog &) = delete;
 
-    // Reads both catalogues from the open archive; false, with a console line, when neither could
-    // be read.
+    // Reads both catalogues from the manager's archive, opening it first when it is closed (and
+    // closing it again then). A catalogue the archive does not hold, or one that is not well-formed
+    // XML, is simply not there; the reason for a malformed one goes to the error output. False,
+    // with the reason on the error output and neither catalogue there, when the archive cannot be
+    // opened or a catalogue entry cannot be read.
     bool initCatalog();
 
     bool hasFolioCatalog() const { return m_folioCatalog; }
-    bool hasProofCatalog() const { return m_proofCatalog; }
+    bool hasProofCatalog() const { return m_proofDocument != nullptr; }
+    // The parsed proof_info.xml; null when there is no proof catalogue.
+    const pugi::xml_document *getProofDocument() const { return m_proofDocument.get(); }
+
+    CatalogManager &getCatalogManager() const { return m_manager; }
 
 private:
     CatalogManager &m_manager;
     bool m_folioCatalog = false;
-    bool m_proofCatalog = false;
+    std::unique_ptr<pugi::xml_document> m_proofDocument;
 };
 
 } // namespace orvella

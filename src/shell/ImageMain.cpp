@@ -1,222 +1,230 @@
+// The main window's start-up: the splash, the lab, the module panels, the window shown and
+// maximised, the Quick Tools palette, the welcome dialog and the update check; the log and the
+// look; the program-wide state the window forwards to AppState.
+
 #include "shell/ImageMain.h"
 
+#include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
-#include "shell/ErrorLog.h"
-#include "framework/FrameMinimizedNotifier.h"
-#include "shell/FusionTheme.h"
-#include "framework/QtUserDialogs.h"
-#include "project/ImageProject.h"
-#include "shell/PlatformCalls.h"
-#include "project/ProjectLock.h"
-#include "project/ui/ProjectImportViews.h"
-#include "proofing/CatalogManager.h"
-#include "proofing/SystemCatalog.h"
-#include "shell/ImageMainToolbar.h"
-#include "lab/OrvelLab.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "framework/FrameMinimizedNotifier.h"
+#include "framework/QtUserDialogs.h"
+#include "lab/OrvelLab.h"
+#include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "lighttable/LightTablePanel.h"
+#include "orderentry/InvoiceMain.h"
+#include "project/ImageProject.h"
+#include "project/ProjectLock.h"
+#include "project/ui/ImageFiling.h"
+#include "proofing/CatalogManager.h"
+#include "proofing/SystemCatalog.h"
+#include "shell/ErrorLog.h"
+#include "shell/FusionTheme.h"
+#include "shell/ImageMainState.h"
+#include "shell/ImageMainToolbar.h"
+#include "shell/ImageMainWelcome.h"
+#include "shell/PlatformCalls.h"
+#include "shell/SplashWindow.h"
+#include "storefront/ui/WebAlbumManager.h"
+#include "update/ui/WebUpdate.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTabWidget>
 
 #include <algorithm>
-#include <atomic>
+#include <exception>
 #include <iostream>
-#include <mutex>
 
 namespace orvella {
 
 namespace {
 
-struct MainState
+// The start-up flag is down again however the constructor returns.
+class ImageMainStartUpScope
 {
-    std::mutex mutex;
-    // The project opened through openProject, and its lock.
-    std::shared_ptr<ImageProject> openProject;
-    std::unique_ptr<ProjectLock> projectLock;
-    QString fileLastAccessed;
-    std::atomic<ImageMain *> mainWindow{nullptr};
-    // The windows of the import and the generator, installed while a main window is there.
-    ProjectImportViews importViews;
+public:
+    ImageMainStartUpScope() { ImageMainState::get().startingUp.store(true); }
+    ~ImageMainStartUpScope() { ImageMainState::get().startingUp.store(false); }
+    ImageMainStartUpScope(const ImageMainStartUpScope &) = delete;
+    ImageMainStartUpScope &operator=(const ImageMainStartUpScope &) = delete;
 };
 
-MainState &mainState()
+IoResult<std::shared_ptr<OrvelLab>> imageMainReadLab()
 {
-    static MainState instance;
-    return instance;
-}
-
-// Not maximised, the window is at most 1024 by 768 and keeps 100 pixels of the screen free,
-// centred on the screen.
-QRect initialGeometry(const QRect &screen)
-{
-    const int width = std::min(screen.width() - 100, 1024);
-    const int height = std::min(screen.height() - 100, 768);
-    return QRect(screen.x() + screen.width() / 2 - width / 2,
-                 screen.y() + screen.height() / 2 - height / 2,
-                 width,
-                 height);
-}
-
-// The window title is set on the GUI thread, whichever thread opens or closes the project.
-void setMainWindowTitle(const QString &title)
-{
-    UiUtils::invokeLater([title] {
-        if (QWidget *window = ImageMain::mainWindow())
-            window->setWindowTitle(title);
-    });
-}
-
-void printCurrentLab(const OrvelLab &lab)
-{
-    const std::string dashes(41, '-');
-    std::cout << dashes << '\n'
-              << "Current Lab: Name = " << lab.getLabName().toStdString() << ", ID = " << lab.getLabID().toStdString()
-              << '\n'
-              << dashes << std::endl;
-}
-
-// Shows the please-wait dialog over the main window while the project's save ends.
-void waitForSave(const ImageProject &project)
-{
-    QPointer<QDialog> dialog;
-    if (!UiUtils::isGuiThread()) {
-        dialog = UiUtils::buildPleaseWaitDialog(ImageMain::mainWindow());
-        if (dialog) {
-            UiUtils::invokeLater([dialog] {
-                if (!dialog)
-                    return;
-                if (const QWidget *window = ImageMain::mainWindow())
-                    dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), window->frameGeometry()));
-                dialog->show();
-            });
-        }
+    ImageMain::LabReader reader;
+    {
+        std::lock_guard lock(ImageMainState::get().mutex);
+        reader = ImageMainState::get().labReader;
     }
-    project.waitForSaves();
-    if (dialog)
-        UiUtils::invokeLater([dialog] {
-            if (dialog)
-                dialog->deleteLater();
-        });
+    return reader ? reader() : OrvelLab::loadLab();
 }
 
 } // namespace
 
 ImageMain::ImageMain()
 {
+    ImageMainState &state = ImageMainState::get();
+    const ImageMainStartUpScope startingUp;
+    state.startUpExitStatus.store(-1);
+
     setWindowTitle(QLatin1String(PROGRAM_NAME));
     const QImage icon = SystemResources::getImageIcon(QStringLiteral("icon.gif"));
-    if (!icon.isNull())
+    // A Mac shows the application's own icon instead.
+    if (!icon.isNull() && !SystemPreferences::isMac())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
-    mainState().mainWindow.store(this);
-    AppState::setDialogParent(this);
-    ImportViews::install(&mainState().importViews);
 
-    const QScreen *display = screen();
-    if (display)
-        setGeometry(initialGeometry(display->geometry()));
+    QPointer<SplashWindow> splash = new SplashWindow(this);
+    splash->showNow();
+
+    state.mainWindow.store(this);
+    AppState::setDialogParent(this);
+    ImportViews::install(&state.importViews);
+
+    try {
+        loadLab();
+    } catch (const std::exception &error) {
+        Console::errorLog(PlatformCalls::getStackTrace(error));
+        UiUtils::showMessageAndWait(this,
+                                    QStringLiteral("There was an error loading the lab info:\n\n"),
+                                    QStringLiteral("Error Loading Lab"),
+                                    UserDialogs::ERROR_MESSAGE);
+        if (splash)
+            splash->close();
+        hide();
+        state.startUpExitStatus.store(1);
+        return;
+    }
+
+    createModulePanels();
+    buildDisplay();
+
+    // The Edit/Order panel has no listeners of its own yet; the window's close button reaches
+    // systemExit through closeEvent.
+    createMenuBar();
+
+    if (splash) {
+        splash->close();
+        splash->deleteLater();
+    }
     show();
-    if (display)
-        PlatformCalls::setMaximizedBounds(this, display->availableGeometry());
-    PlatformCalls::setMaximizedBoth(this);
+
+    if (SystemPreferences::isMac()) {
+        UiUtils::setDimensionToPercentageOfScreen(this, 1.0);
+    } else {
+        if (const QScreen *display = screen())
+            PlatformCalls::setMaximizedBounds(this, display->availableGeometry());
+        PlatformCalls::setMaximizedBoth(this);
+    }
+    // The palette is placed by the maximised frame, which the platform reports asynchronously.
+    QCoreApplication::processEvents();
+
+    showQuickTools();
+
+    waitForWelcome();
+    if (startUpExitStatus() >= 0)
+        return;
+
+    WebUpdate::runAutoUpdate(this);
 }
 
 ImageMain::~ImageMain()
 {
     ImageMain *self = this;
-    if (mainState().mainWindow.compare_exchange_strong(self, nullptr)) {
+    if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
         ImportViews::install(nullptr);
     }
 }
 
+void ImageMain::createModulePanels()
+{
+    m_albumMain = std::make_unique<AlbumMain>(this);
+    m_invoiceMain = new InvoiceMain(this);
+    m_imageEditor = new ImageEditor(this);
+    m_digitalProducts = new LabTemplateDesignerContainer(this);
+    m_imageFiling = new ImageFiling(this);
+    m_lightTable = new LightTablePanel(this);
+    m_storefront = std::make_unique<WebAlbumManager>(this);
+}
+
+void ImageMain::waitForWelcome()
+{
+    QPointer<ImageMainWelcome> welcome = new ImageMainWelcome(this);
+    const std::shared_ptr<CloseSynchronizer> closed = welcome->getCloseSynchronizer();
+    closed->waitForClose();
+    // An exit asked for meanwhile ended the wait before the welcome was done with.
+    if (startUpExitStatus() >= 0 && welcome)
+        welcome->hide();
+}
+
 QWidget *ImageMain::mainWindow()
 {
-    return mainState().mainWindow.load();
+    return ImageMainState::get().mainWindow.load();
 }
 
 ImageMain *ImageMain::instance()
 {
-    return mainState().mainWindow.load();
+    return ImageMainState::get().mainWindow.load();
 }
 
 int ImageMain::startUpExitStatus()
 {
-    return -1;
+    return ImageMainState::get().startUpExitStatus.load();
+}
+
+void ImageMain::setLabReader(LabReader reader)
+{
+    std::lock_guard lock(ImageMainState::get().mutex);
+    ImageMainState::get().labReader = std::move(reader);
 }
 
 void ImageMain::loadLab()
 {
+    std::shared_ptr<OrvelLab> lab;
+    const IoResult<std::shared_ptr<OrvelLab>> read = imageMainReadLab();
+    if (read)
+        lab = read.value();
+    else
+        Console::log(read.errorMessage());
+
+    if (lab) {
+        setLab(lab);
+        m_labMissing = false;
+    } else {
+        OrvelLab::makeCurrent(nullptr);
+        m_labMissing = true;
+    }
+
+    const QString archive
+        = QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
+    m_catalogManager = std::make_unique<CatalogManager>(archive);
+    if (m_catalogManager->exists()) {
+        const IoStatus opened = m_catalogManager->openArchive();
+        if (!opened)
+            Console::log(QStringLiteral("CatalogManager: could not open system-archive - ")
+                         + opened.errorMessage());
+    }
+    m_systemCatalog = std::make_unique<SystemCatalog>(*m_catalogManager);
+    if (!m_systemCatalog->initCatalog())
+        Console::log(QStringLiteral("CatalogManager: could not open system catalog"));
+    if (!m_catalogManager->closeArchive())
+        Console::log(QStringLiteral("CatalogManager: could not shut system archive"));
 }
 
 bool ImageMain::isCompositeDesignerShown()
 {
-    return true;
-}
-
-void ImageMain::systemExit()
-{
-    QCoreApplication::exit(0);
-}
-
-void ImageMain::showLightTable()
-{
-}
-
-void ImageMain::showImageEditor()
-{
-}
-
-void ImageMain::updateLayout()
-{
-}
-
-void ImageMain::showFilingColumn(bool)
-{
-}
-
-void ImageMain::showAlbumColumn(bool)
-{
-}
-
-void ImageMain::showBuildAlbum(bool)
-{
-}
-
-void ImageMain::showDigitalProductsTab(QAction *)
-{
-}
-
-void ImageMain::setupTabs()
-{
-}
-
-void ImageMain::enableProjComps()
-{
-}
-
-void ImageMain::disableProjComps()
-{
-}
-
-ImageMainToolbar *ImageMain::getQuickTools() const
-{
-    return m_quickTools;
-}
-
-void ImageMain::showQuickTools()
-{
-}
-
-void ImageMain::hideQuickTools()
-{
+    return ImageMainState::get().compositeDesignerShown.load();
 }
 
 void ImageMain::main(const QStringList &)
@@ -267,6 +275,10 @@ std::shared_ptr<OrvelLab> ImageMain::getLab()
 
 void ImageMain::setLab(std::shared_ptr<OrvelLab> lab)
 {
+    if (ImageMain *window = instance())
+        window->m_partnerLab.store(lab && lab->getLabID() == QLatin1String("5"));
+    if (lab)
+        ImageMainState::get().compositeDesignerShown.store(lab->getShowTemplateDesigner());
     OrvelLab::makeCurrent(std::move(lab));
 }
 
@@ -280,77 +292,16 @@ void ImageMain::setProject(ImageProject *project)
     AppState::setProject(project);
 }
 
-QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
-{
-    // An opened project holds the lock its opening took; a created one takes it now.
-    std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
-    ProjectLock::Attempt attempt = taken ? std::move(*taken) : ProjectLock::acquire(project->getProjectDir());
-    if (!attempt.holder.isEmpty())
-        return attempt.holder;
-
-    const std::shared_ptr<OrvelLab> lab = getLab();
-    if (lab)
-        printCurrentLab(*lab);
-    const QString titlePrefix =
-        lab && !lab->getLabName().isEmpty() ? lab->getLabName() : QString::fromLatin1(PROGRAM_NAME);
-    setMainWindowTitle(titlePrefix + QStringLiteral(": ") + project->getProjectName());
-
-    AppState::setProject(project.get());
-    std::lock_guard lock(mainState().mutex);
-    mainState().projectLock = std::move(attempt.lock);
-    mainState().openProject = std::move(project);
-    return attempt.holder;
-}
-
-bool ImageMain::closeProject()
-{
-    ImageProject *project = nullptr;
-    std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
-    {
-        std::lock_guard lock(mainState().mutex);
-        project = AppState::getProject();
-        owner = mainState().openProject;
-    }
-    if (!project)
-        return true;
-
-    if (project->isProjectSaving())
-        waitForSave(*project);
-    setMainWindowTitle(QString::fromLatin1(PROGRAM_NAME));
-    project->terminateImport();
-
-    std::unique_ptr<ProjectLock> projectLock;
-    {
-        std::lock_guard lock(mainState().mutex);
-        AppState::setProject(nullptr);
-        mainState().openProject.reset();
-        projectLock = std::move(mainState().projectLock);
-    }
-    const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
-    setLab(ownLab ? ownLab.value() : nullptr);
-    return !projectLock || projectLock->release();
-}
-
-QString ImageMain::getFileLastAccessed()
-{
-    std::lock_guard lock(mainState().mutex);
-    return mainState().fileLastAccessed;
-}
-
-void ImageMain::setFileLastAccessed(const QString &fileOrFolder)
-{
-    std::lock_guard lock(mainState().mutex);
-    mainState().fileLastAccessed = fileOrFolder;
-}
-
 LightTablePanel *ImageMain::getLightTablePanel()
 {
-    return nullptr;
+    const ImageMain *window = instance();
+    return window ? window->m_lightTable : nullptr;
 }
 
 ImageEditor *ImageMain::getImageEditor()
 {
-    return nullptr;
+    const ImageMain *window = instance();
+    return window ? window->m_imageEditor : nullptr;
 }
 
 bool ImageMain::isProjectionIntegrated()
@@ -361,10 +312,13 @@ bool ImageMain::isProjectionIntegrated()
 void ImageMain::resetForTests()
 {
     AppState::resetForTests();
-    std::lock_guard lock(mainState().mutex);
-    mainState().openProject.reset();
-    mainState().projectLock.reset();
-    mainState().fileLastAccessed.clear();
+    ImageMainState &state = ImageMainState::get();
+    std::lock_guard lock(state.mutex);
+    state.openProject.reset();
+    state.projectLock.reset();
+    state.labReader = nullptr;
+    state.startUpExitStatus.store(-1);
+    state.compositeDesignerShown.store(true);
 }
 
 void ImageMain::showEvent(QShowEvent *event)
@@ -406,8 +360,9 @@ void ImageMain::changeEvent(QEvent *event)
 
 void ImageMain::closeEvent(QCloseEvent *event)
 {
-    event->accept();
-    QCoreApplication::exit(0);
+    // The window stays until the project is closed; systemExit then ends the program.
+    event->ignore();
+    systemExit();
 }
 
 } // namespace orvella

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AppState.h"
+#include "base/IoResult.h"
 #include "framework/MinimizableWindow.h"
 #include "project/OrvellaHistory.h"
 
@@ -8,11 +9,14 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QAction;
 class QCloseEvent;
+class QMenu;
 class QMenuBar;
 class QShowEvent;
 class QTabWidget;
@@ -52,9 +56,10 @@ public:
     // The start-up sequence: the splash, the lab, the module panels, the tabs and menus, the
     // window maximised, the Quick Tools palette, then the welcome dialog, whose end it waits for
     // with the events running, then the automatic update check. GUI thread; a QApplication must
-    // exist. When the lab cannot be loaded, or the user exits during the welcome, it returns
-    // early with startUpExitStatus() set; the caller then ends the process with that status
-    // instead of running the event loop. The window lives until the process ends.
+    // exist. When something escapes the lab's loading ("Error Loading Lab"; the window is then
+    // hidden and has no panels), or the user exits before the event loop runs (during the
+    // welcome), it returns early with startUpExitStatus() set; the caller then ends the process
+    // with that status instead of running the event loop. The window lives until the process ends.
     ImageMain();
     ~ImageMain() override;
 
@@ -88,6 +93,12 @@ public:
     // constructor; anything escaping it ends start-up with "Error Loading Lab".
     void loadLab();
 
+    // Where loadLab reads the installation's lab: OrvelLab::loadLab unless a test puts another
+    // reader here (one that throws stands for a fault escaping the read). Null puts
+    // OrvelLab::loadLab back. Set it before the window is constructed.
+    using LabReader = std::function<IoResult<std::shared_ptr<OrvelLab>>()>;
+    static void setLabReader(LabReader reader);
+
     // The current lab catalogue; none until a lab is loaded.
     static std::shared_ptr<OrvelLab> getLab();
     // Makes the lab current; with a window, recomputes the partner-lab flag and, for a lab, the
@@ -115,7 +126,9 @@ public:
     // the GUI thread.
     static bool closeProject();
     // Closes the project on a thread of its own and ends the process with status 0 once it is
-    // closed; a refusing module keeps the program open with its project. Returns at once.
+    // closed, also when only its lock could not be released; a refusing module keeps the program
+    // open with its project. Before the event loop runs, the start-up ends with that status
+    // (startUpExitStatus). Returns at once.
     static void systemExit();
 
     // The File menu's New Project and Open Project: each runs its dialog from a worker, after
@@ -138,9 +151,9 @@ public:
     static ImageEditor *getImageEditor();
     InvoiceMain *getInvoiceMain() const { return m_invoiceMain; }
     ImageFiling *getImageFiling() const { return m_imageFiling; }
-    AlbumMain *getAlbumMain() const { return m_albumMain; }
+    AlbumMain *getAlbumMain() const { return m_albumMain.get(); }
     LabTemplateDesignerContainer *getLabTemplateDesignerContainer() const { return m_digitalProducts; }
-    WebAlbumManager *getWebAlbumManager() const { return m_storefront; }
+    WebAlbumManager *getWebAlbumManager() const { return m_storefront.get(); }
     QTabWidget *getTabbedPane() const { return m_tabs; }
     // The composite designer window; none until the composite designer is built.
     QWidget *getTemplateDesigner() const { return nullptr; }
@@ -220,31 +233,74 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class ImageMainToolbar;
+
+    // How closing the open project ended: closed, refused by a module (the project stays open),
+    // or closed with a lock that could not be released.
+    enum class CloseOutcome { Closed, Refused, LockNotReleased };
+
+    // The start-up steps after the lab (ImageMain.cpp).
+    void createModulePanels();
+    void waitForWelcome();
+
+    // The layout, tabs and titles (ImageMain_layout.cpp).
+    void buildDisplay();
+    void tabChanged(int index);
+    void relayout();
+    // The lab's name when a lab with a name is current, else the program's name: the title at
+    // start-up, and the part before the project's name while one is open.
+    static QString titlePrefix();
+    // The palette's own close button closed it: the View menu's item is unticked.
+    void quickToolsClosed(ImageMainToolbar *palette);
+
+    // The project commands (ImageMain_projects.cpp).
+    static CloseOutcome closeOpenProject();
+    // The GUI-thread halves of opening and closing, each run as one hand-off.
+    void takeProject(ImageProject *project, const QString &title);
+    bool askModulesToLetGo();
+    void dropProject();
+
     // The menus (ImageMain_menus.cpp).
     QMenuBar *buildMenuBar();
     void dispatchMenuCommand(const QString &command);
+    void buildFileMenu(QMenu *file);
+    void makeToolMenu(QMenu *tools);
+    // A plain item of the menu whose command goes to dispatchMenuCommand; the mnemonic is marked
+    // in the text at the letter's first occurrence.
+    QAction *createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command);
+    // A check item whose changes of state, not its triggering, go to dispatchMenuCommand.
+    QAction *
+    createCheckItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked);
+    // Opens the maker's help page for the action ("help", "video") once the Internet answers.
+    void viewOnlineHelp(const QString &action);
+    // Tests the Internet until it answers (true) or the user cancels (false), asking the user to
+    // connect between the tests. For a worker thread: the probes may take seconds.
+    static bool checkConnected(const QString &videoPage);
 
     bool m_announcedShown = false;
     bool m_minimized = false;
     std::vector<FrameMinimizedNotifier *> m_minimizedListeners;
 
     bool m_labMissing = true;
-    bool m_partnerLab = false;
+    // Read by workers that ask about the lab while setLab may change it.
+    std::atomic<bool> m_partnerLab{false};
     bool m_projCompsDisabled = false;
     std::unique_ptr<CatalogManager> m_catalogManager;
     std::unique_ptr<SystemCatalog> m_systemCatalog;
 
     // Owned by the window as its children.
     TableLayout *m_layout = nullptr;
+    QWidget *m_content = nullptr;
     QTabWidget *m_tabs = nullptr;
     LightTablePanel *m_lightTable = nullptr;
     ImageEditor *m_imageEditor = nullptr;
     LabTemplateDesignerContainer *m_digitalProducts = nullptr;
     InvoiceMain *m_invoiceMain = nullptr;
-    WebAlbumManager *m_storefront = nullptr;
     ImageFiling *m_imageFiling = nullptr;
-    AlbumMain *m_albumMain = nullptr;
     QPointer<ImageMainToolbar> m_quickTools;
+    // Owned here; their panels are children of the window.
+    std::unique_ptr<AlbumMain> m_albumMain;
+    std::unique_ptr<WebAlbumManager> m_storefront;
 
     // The menu bar and what enableProjComps switches of it; rebuilt by createMenuBar.
     QMenuBar *m_menuBar = nullptr;

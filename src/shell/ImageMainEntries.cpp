@@ -10,16 +10,19 @@
 
 namespace {
 
-// Nothing thrown may reach the launcher, which knows no C++ exceptions of ours.
-template<typename Call> void guardedEntry(const char *entry, Call call)
+// Nothing thrown may reach the launcher, which knows no C++ exceptions of ours. False when the
+// call threw.
+template<typename Call> bool guardedEntry(const char *entry, Call call)
 {
     try {
         call();
+        return true;
     } catch (const std::exception &error) {
         std::cerr << entry << ": " << error.what() << std::endl;
     } catch (...) {
         std::cerr << entry << ": an unknown error" << std::endl;
     }
+    return false;
 }
 
 } // namespace
@@ -40,10 +43,15 @@ Q_DECL_EXPORT void orvella_setup_look_and_feel(int theme)
     guardedEntry("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
 }
 
-// The window is owned by the process: it lives until the process ends.
-Q_DECL_EXPORT void orvella_construct_main_window()
+// The window is owned by the process: it lives until the process ends. Answers -1 when the
+// launcher is to run the event loop, else the status the process ends with: the start-up ended
+// early (the lab could not be loaded, or the user exited before the loop ran), or the window could
+// not be built (1).
+Q_DECL_EXPORT int orvella_construct_main_window()
 {
-    guardedEntry("orvella_construct_main_window", [] { new orvella::ImageMain; });
+    if (!guardedEntry("orvella_construct_main_window", [] { new orvella::ImageMain; }))
+        return 1;
+    return orvella::ImageMain::startUpExitStatus();
 }
 
 } // extern "C"

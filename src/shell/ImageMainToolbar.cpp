@@ -1,19 +1,102 @@
 #include "shell/ImageMainToolbar.h"
 
+#include "base/settings/SystemPreferences.h"
+#include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
+#include "shell/PlatformCalls.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace orvella {
+
+namespace {
+
+QToolButton *imageMainToolbarButton(QToolBar *bar, const QString &text, bool checkable)
+{
+    auto *button = new QToolButton(bar);
+    button->setText(text);
+    button->setCheckable(checkable);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PlatformCalls::setFocusable(button, false);
+    bar->addWidget(button);
+    return button;
+}
+
+} // namespace
 
 ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     : QDialog(mainWindow)
     , m_mainWindow(mainWindow)
 {
+    setWindowTitle(SystemPreferences::isMac() ? QStringLiteral("  Tools") : QStringLiteral("Quick Tools"));
+    setModal(false);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto *layout = new TableLayout({10, TableLayout::PREFERRED, 10}, {10, TableLayout::PREFERRED, 10}, this);
+    auto *bar = new QToolBar(this);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    PlatformCalls::setFocusable(bar, false);
+    m_albumToggle = imageMainToolbarButton(bar, QStringLiteral("Album Builder"), true);
+    m_filingToggle = imageMainToolbarButton(bar, QStringLiteral("Filing / Grouping"), true);
+    m_designerButton = imageMainToolbarButton(bar, QStringLiteral("Composite Designer"), false);
+    layout->addWidget(bar, QStringLiteral("1,1"));
+
+    if (const QAction *item = mainWindow->getAlbumItem())
+        m_albumToggle->setChecked(item->isChecked());
+    if (const QAction *item = mainWindow->getFilingItem())
+        m_filingToggle->setChecked(item->isChecked());
+    // The album builder, the filing column and the composite designer are not built yet: their
+    // buttons stay off, as their View-menu items do.
+    m_albumToggle->setEnabled(false);
+    m_filingToggle->setEnabled(false);
+    m_designerButton->setEnabled(false);
+
+    connect(m_albumToggle, &QAbstractButton::toggled, this, [this] {
+        actionPerformed(QStringLiteral("buildalbum"));
+    });
+    connect(m_filingToggle, &QAbstractButton::toggled, this, [this] {
+        actionPerformed(QStringLiteral("filinggrouping"));
+    });
+    connect(m_designerButton, &QAbstractButton::clicked, this, [this] {
+        actionPerformed(QStringLiteral("templatedesigner"));
+    });
+
+    adjustSize();
+    setFixedSize(size());
+    const QRect main = mainWindow->frameGeometry();
+    move(main.x() + main.width() - 320, main.y() + (SystemPreferences::isMac() ? 30 : 20));
+    show();
+    raise();
 }
 
 ImageMainToolbar::~ImageMainToolbar() = default;
 
-void ImageMainToolbar::actionPerformed(const QString &)
+void ImageMainToolbar::actionPerformed(const QString &command)
 {
+    if (command == QLatin1String("buildalbum"))
+        m_mainWindow->showBuildAlbum(m_albumToggle->isChecked());
+    else if (command == QLatin1String("filinggrouping"))
+        m_mainWindow->showFilingColumn(m_filingToggle->isChecked());
+    // "templatedesigner" opens the composite designer, which is not built yet.
+}
+
+void ImageMainToolbar::done(int result)
+{
+    QDialog::done(result);
+    close();
+}
+
+void ImageMainToolbar::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    m_mainWindow->quickToolsClosed(this);
 }
 
 } // namespace orvella

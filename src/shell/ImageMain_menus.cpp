@@ -2,25 +2,350 @@
 
 #include "shell/ImageMain.h"
 
+#include "base/BackgroundWorker.h"
+#include "base/Console.h"
+#include "base/SystemUtils.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/net/BrowserControl.h"
+#include "base/settings/SystemPreferences.h"
+#include "project/ui/ImageProjectImport.h"
+#include "proofing/SystemCatalog.h"
+#include "shell/AboutDialog.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+
+#include <functional>
 
 namespace orvella {
 
+namespace {
+
+// At most this many recent projects are listed in the File menu.
+constexpr int kImageMainMenuHistorySize = 5;
+
+// The text with a Qt mnemonic mark before the letter's first occurrence of the same case, else of
+// the other case; without either the text stays unmarked. A "&" of the text itself is doubled so
+// that it shows.
+QString imageMainMenuText(const QString &text, QChar mnemonic)
+{
+    qsizetype at = text.indexOf(mnemonic, 0, Qt::CaseSensitive);
+    if (at < 0)
+        at = text.indexOf(mnemonic, 0, Qt::CaseInsensitive);
+    QString marked;
+    marked.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == at)
+            marked += QLatin1Char('&');
+        if (text.at(i) == QLatin1Char('&'))
+            marked += QLatin1Char('&');
+        marked += text.at(i);
+    }
+    return marked;
+}
+
+// The maker's redirect to its help pages; the site address ends with "/".
+QString imageMainHelpAddress(const QString &action)
+{
+    return SystemPreferences::getMakerSiteAddress() + QLatin1String("orvella/utils/rd.php?app=")
+           + QLatin1String("phov&v=5.7") + QLatin1String("&action=") + action;
+}
+
+// Closes the open project off the GUI thread; closeProject hands its widget steps over itself.
+class ImageMainMenuCloseWorker final : public BackgroundWorker
+{
+protected:
+    QVariant construct() override { return ImageMain::closeProject(); }
+};
+
+// Waits for the Internet off the GUI thread, then opens the page in the browser.
+class ImageMainMenuHelpWorker final : public BackgroundWorker
+{
+public:
+    ImageMainMenuHelpWorker(ImageMain *window, QString address, std::function<bool()> connected)
+        : m_window(window)
+        , m_address(std::move(address))
+        , m_connected(std::move(connected))
+    {}
+
+protected:
+    QVariant construct() override { return m_connected(); }
+
+    void finished() override
+    {
+        if (m_window)
+            m_window->unsetCursor();
+        if (getValue().toBool())
+            BrowserControl::displayURL(m_address);
+    }
+
+private:
+    QPointer<ImageMain> m_window; // read on the GUI thread only
+    const QString m_address;
+    const std::function<bool()> m_connected;
+};
+
+} // namespace
+
 void ImageMain::createMenuBar()
 {
+    // The old bar's items go with it; what points at them are QPointers.
+    m_projectDependent.clear();
+    QMenuBar *bar = buildMenuBar();
+    if (SystemPreferences::isMac())
+        setMenuBar(nullptr);
+    setMenuBar(bar);
+    m_menuBar = bar;
 }
 
 void ImageMain::resetMenuBar()
 {
+    setMenuBar(nullptr);
+    m_menuBar = nullptr;
+    createMenuBar();
+    if (layout())
+        layout()->activate();
+    update();
 }
 
+// Items whose modules are not built yet are disabled whatever the project, and stay out of the
+// project-dependent list so that opening a project does not switch them on.
 QMenuBar *ImageMain::buildMenuBar()
 {
-    return nullptr;
+    auto *bar = new QMenuBar(this);
+    const bool projectOpen = getProject() != nullptr;
+
+    QMenu *file = bar->addMenu(imageMainMenuText(QStringLiteral("File"), QLatin1Char('F')));
+    buildFileMenu(file);
+
+    QMenu *view = bar->addMenu(imageMainMenuText(QStringLiteral("View"), QLatin1Char('V')));
+    createMenuItem(view, QStringLiteral("Compare Images"), QLatin1Char('C'), QStringLiteral("compareimages"))
+        ->setEnabled(false);
+    m_filingItem = createCheckItem(
+        view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
+    m_filingItem->setEnabled(false);
+    m_albumItem = createCheckItem(
+        view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
+    m_albumItem->setEnabled(false);
+    if (!SystemPreferences::isMac())
+        m_quickToolsItem = createCheckItem(
+            view, QStringLiteral("Quick Tools"), QLatin1Char('Q'), QStringLiteral("quicktoolsitem"), true);
+    m_digitalProductsItem = createCheckItem(view,
+                                            QStringLiteral("Lab's Digital Products"),
+                                            QLatin1Char('D'),
+                                            QStringLiteral("digitalproductstab"),
+                                            SystemPreferences::getShowDigitalProductsTab());
+    m_digitalProductsItem->setEnabled(false);
+    if (isCompositeDesignerShown()) {
+        view->addSeparator();
+        createMenuItem(
+            view, QStringLiteral("Composite Designer"), QLatin1Char('C'), QStringLiteral("viewtemplate"))
+            ->setEnabled(false);
+    }
+    view->menuAction()->setEnabled(projectOpen);
+    m_projectDependent.emplace_back(view->menuAction());
+
+    QMenu *project = bar->addMenu(imageMainMenuText(QStringLiteral("Project"), QLatin1Char('P')));
+    createMenuItem(project, QStringLiteral("Add Images"), QLatin1Char('A'), QStringLiteral("addimages"));
+    createMenuItem(
+        project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"))
+        ->setEnabled(false);
+    createMenuItem(
+        project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"))
+        ->setEnabled(false);
+
+    QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
+    createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages"))
+        ->setEnabled(false);
+    createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing"))
+        ->setEnabled(false);
+    createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))
+        ->setEnabled(false);
+
+    makeToolMenu(bar->addMenu(imageMainMenuText(QStringLiteral("Tools"), QLatin1Char('T'))));
+
+    QMenu *help = bar->addMenu(imageMainMenuText(QStringLiteral("Help"), QLatin1Char('H')));
+    createMenuItem(help,
+                   QStringLiteral("About ") + QLatin1String(PROGRAM_NAME),
+                   QLatin1Char('A'),
+                   QStringLiteral("about"));
+    createMenuItem(help,
+                   QStringLiteral("Online Help Documentation"),
+                   QLatin1Char('D'),
+                   QStringLiteral("onlinedocumentation"));
+    createMenuItem(help,
+                   QStringLiteral("Online Video Tutorials"),
+                   QLatin1Char('V'),
+                   QStringLiteral("onlinevideotutorials"));
+    return bar;
 }
 
-void ImageMain::dispatchMenuCommand(const QString &)
+void ImageMain::buildFileMenu(QMenu *file)
 {
+    createMenuItem(file, QStringLiteral("New Project"), QLatin1Char('N'), QStringLiteral("newproject"));
+    createMenuItem(file, QStringLiteral("Open Project"), QLatin1Char('O'), QStringLiteral("openproject"));
+    createMenuItem(file, QStringLiteral("Close Project"), QLatin1Char('C'), QStringLiteral("closeproject"));
+    createMenuItem(
+        file, QStringLiteral("Manage Projects"), QLatin1Char('M'), QStringLiteral("manageprojects"))
+        ->setEnabled(false);
+    if (!SystemPreferences::isMac()) {
+        file->addSeparator();
+        createMenuItem(file, QStringLiteral("Exit"), QLatin1Char('X'), QStringLiteral("exit"));
+    }
+
+    // The history starts no search of the networked computers until a listener asks for one, so
+    // the menu lists this computer's registry.
+    m_history = OrvellaHistory::buildHistory();
+    // Keyed by modification time: the newest project is last.
+    const OrvellaHistory::EntryMap byTime = m_history->getLastModifiedEntriesMap();
+    if (byTime.isEmpty())
+        return;
+    file->addSeparator();
+    int number = 0;
+    for (auto it = byTime.cend(); it != byTime.cbegin() && number < kImageMainMenuHistorySize;) {
+        --it;
+        ++number;
+        const std::shared_ptr<const OrvellaHistory::Entry> entry = it.value();
+        const QString digit = QString::number(number);
+        QAction *item = file->addAction(
+            imageMainMenuText(digit + QLatin1Char(' ') + entry->getProjectName(), digit.at(0)));
+        connect(item, &QAction::triggered, this, [this, entry] { openHistoryEntry(entry); });
+    }
+}
+
+void ImageMain::makeToolMenu(QMenu *tools)
+{
+    // Every item here waits for its module: disabled. The menu shows the tool tips of its items.
+    tools->setToolTipsVisible(true);
+    const SystemCatalog *catalog = getSystemCatalog();
+    if (catalog && catalog->hasFolioCatalog()) {
+        QAction *proofing = createMenuItem(
+            tools, QStringLiteral("Proofing"), QLatin1Char('D'), QStringLiteral("folio-designer"));
+        proofing->setToolTip(QStringLiteral("Design & Order Proofs"));
+        proofing->setEnabled(false);
+    }
+    if (catalog && catalog->hasProofCatalog()) {
+        QAction *loose = createMenuItem(tools,
+                                        QStringLiteral("Loose Proof Ordering"),
+                                        QLatin1Char('L'),
+                                        QStringLiteral("proof-designer"));
+        loose->setToolTip(QStringLiteral("open proof ordering wizard"));
+        loose->setEnabled(false);
+    }
+    if (isPartnerLab()) {
+        QAction *ordering = createMenuItem(
+            tools, QStringLiteral("Proof Ordering"), QLatin1Char('M'), QStringLiteral("proof-designer"));
+        ordering->setToolTip(QStringLiteral("open proof ordering wizard"));
+        ordering->setEnabled(false);
+    }
+    createMenuItem(
+        tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"))
+        ->setEnabled(false);
+    createMenuItem(
+        tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"))
+        ->setEnabled(false);
+}
+
+QAction *ImageMain::createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command)
+{
+    QAction *item = menu->addAction(imageMainMenuText(text, mnemonic));
+    item->setData(command);
+    item->setObjectName(command);
+    connect(item, &QAction::triggered, this, [this, item] { dispatchMenuCommand(item->data().toString()); });
+    return item;
+}
+
+QAction *ImageMain::createCheckItem(
+    QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked)
+{
+    QAction *item = menu->addAction(imageMainMenuText(text, mnemonic));
+    item->setData(command);
+    item->setObjectName(command);
+    item->setCheckable(true);
+    // Set before the listener: the state a bar is built with is no change.
+    item->setChecked(ticked);
+    connect(item, &QAction::toggled, this, [this, item] { dispatchMenuCommand(item->data().toString()); });
+    return item;
+}
+
+void ImageMain::dispatchMenuCommand(const QString &command)
+{
+    if (command == QLatin1String("newproject")) {
+        newProject();
+    } else if (command == QLatin1String("openproject")) {
+        openProjectDialog();
+    } else if (command == QLatin1String("closeproject")) {
+        std::make_shared<ImageMainMenuCloseWorker>()->start();
+    } else if (command == QLatin1String("exit")) {
+        systemExit();
+    } else if (command == QLatin1String("filingitem")) {
+        if (m_filingItem)
+            showFilingColumn(m_filingItem->isChecked());
+    } else if (command == QLatin1String("albumitem")) {
+        if (m_albumItem)
+            showBuildAlbum(m_albumItem->isChecked());
+    } else if (command == QLatin1String("quicktoolsitem")) {
+        if (!m_quickToolsItem)
+            return;
+        if (m_quickToolsItem->isChecked()) {
+            showQuickTools();
+        } else {
+            hideQuickTools();
+            update();
+        }
+    } else if (command == QLatin1String("digitalproductstab")) {
+        if (m_digitalProductsItem)
+            showDigitalProductsTab(m_digitalProductsItem);
+    } else if (command == QLatin1String("addimages")) {
+        ImageProjectImport::open(this, getProject());
+    } else if (command == QLatin1String("about")) {
+        AboutDialog::showAbout(this);
+    } else if (command == QLatin1String("onlinedocumentation")) {
+        viewOnlineHelp(QStringLiteral("help"));
+    } else if (command == QLatin1String("onlinevideotutorials")) {
+        viewOnlineHelp(QStringLiteral("video"));
+    }
+}
+
+void ImageMain::viewOnlineHelp(const QString &action)
+{
+    setCursor(Qt::WaitCursor);
+    const QString videoPage = imageMainHelpAddress(QStringLiteral("video"));
+    std::make_shared<ImageMainMenuHelpWorker>(this, imageMainHelpAddress(action), [videoPage] {
+        return checkConnected(videoPage);
+    })->start();
+}
+
+bool ImageMain::checkConnected(const QString &videoPage)
+{
+    UserDialogs::Message message;
+    message.parent = mainWindow();
+    message.title = QStringLiteral("Please connect to the Internet");
+    message.text
+        = QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>"
+                         "\"Continue\" button. If you are connected to the Internet and you keep <p>"
+                         "receiving this message, you may need to restart the program for it to detect <p>"
+                         "your connection.<p><p>NOTE: If this problem persists, please just open your web "
+                         "browser to :<p>")
+          + videoPage.toHtmlEscaped();
+    message.messageKind = UserDialogs::WARNING_MESSAGE;
+    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
+    message.initialButton = 1;
+    while (!SystemUtils::checkInternetConnection()) {
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+        if (!answer) {
+            // No answer can come any more; asking again would only probe for ever.
+            Console::log(QLatin1String(" COULD NOT ASK TO CONNECT: ") + answer.errorMessage());
+            return false;
+        }
+        if (answer.value().option == 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace orvella

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -52,13 +53,16 @@ protected:
 
     QString logs() const { return pathInHome(QStringLiteral("Orvella/Labs/logs")); }
 
-    // Started with the temporary home, the offscreen platform and a working folder of its own.
+    // Started with the temporary home, the offscreen platform, no display to reach and a working
+    // folder of its own.
     void start(const QString &program, const QStringList &arguments = {})
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), homePath());
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.remove(QStringLiteral("ORVELLA_INSTALL_DIR"));
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_process.setProcessEnvironment(environment);
         ASSERT_TRUE(m_workingFolder.isValid());
         m_process.setWorkingDirectory(m_workingFolder.path());
@@ -115,8 +119,13 @@ protected:
 
 TEST_F(LauncherTest, AStartWritesTheLogHeaderAndThenEverythingThatIsPrinted)
 {
-    // Arguments are ignored.
-    start(launcher(), {QStringLiteral("--help"), QStringLiteral("-x"), QStringLiteral("picture.jpg")});
+    // Arguments are ignored, Qt's own too: a platform without a display would end the start.
+    start(launcher(),
+          {QStringLiteral("--help"),
+           QStringLiteral("-x"),
+           QStringLiteral("picture.jpg"),
+           QStringLiteral("-platform"),
+           QStringLiteral("xcb")});
     ASSERT_TRUE(waitUntil([this] { return logText().contains(kShownLine); }))
         << "log: " << logText().toStdString() << "\nerrors: " << m_errors.toStdString();
     // Read once the program has ended: what it prints after the shown line (Qt's warning among
@@ -171,6 +180,88 @@ TEST_F(LauncherTest, AStartWhoseLogCannotBeMadeKeepsItsOutputOnTheOriginalStream
 
     EXPECT_TRUE(m_errors.contains(QLatin1String("Could not create the log file"))) << m_errors.toStdString();
     EXPECT_FALSE(QFileInfo::exists(logs()));
+}
+
+// An installation folder of the launcher and the library, with the lab archive the case gives.
+struct LauncherLabCase
+{
+    const char *name;
+    // Writes lab.zip into the folder, or nothing.
+    std::function<void(const QString &installFolder)> prepare;
+    // Each is in the log once the window is up.
+    QStringList logged;
+    // None of these is.
+    QStringList notLogged;
+};
+
+void launcherWriteZip(const QString &zipPath, const char *entry, const QByteArray &bytes)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(archive, nullptr) << error;
+    zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+    ASSERT_NE(source, nullptr);
+    ASSERT_GE(zip_file_add(archive, entry, source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+}
+
+TEST_F(LauncherTest, StartsWithTheLabOfItsInstallationOrWithoutOneAndSaysWhy)
+{
+    const QString builtFolder = QFileInfo(launcher()).absolutePath();
+    const QString labError = QStringLiteral("There was an error opening the lab information");
+    const QString updateCheck = QStringLiteral("Update check asked for");
+    const std::vector<LauncherLabCase> cases = {
+        {"the demo lab",
+         [&builtFolder](const QString &folder) {
+             ASSERT_TRUE(
+                 QFile::copy(builtFolder + QStringLiteral("/lab.zip"), folder + QStringLiteral("/lab.zip")));
+         },
+         {kShownLine, updateCheck},
+         {labError}},
+        {"no lab.zip",
+         [](const QString &) {},
+         {QStringLiteral("Couldn't load lab file from lab.zip"), kShownLine, updateCheck},
+         {}},
+        {"a lab.zip that is no zip",
+         [](const QString &folder) {
+             QFile file(folder + QStringLiteral("/lab.zip"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("plain text");
+         },
+         {QStringLiteral("lab.zip (Not a zip archive)"), kShownLine, updateCheck},
+         {}},
+        {"a lab.zip without lab.xml",
+         [](const QString &folder) {
+             launcherWriteZip(folder + QStringLiteral("/lab.zip"), "readme.txt", "no catalogue here");
+         },
+         {QStringLiteral("lab.xml: No such entry in"), kShownLine, updateCheck},
+         {}},
+    };
+    for (const LauncherLabCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir install;
+        ASSERT_TRUE(install.isValid());
+        const QString copy = QDir(install.path()).filePath(QStringLiteral("Photaria v5"));
+        ASSERT_TRUE(QFile::copy(launcher(), copy));
+        ASSERT_TRUE(QFile::link(builtFolder + QStringLiteral("/liborvella.so"),
+                                QDir(install.path()).filePath(QStringLiteral("liborvella.so"))));
+        c.prepare(install.path());
+        ASSERT_TRUE(QDir(logs()).removeRecursively());
+        m_output.clear();
+        m_errors.clear();
+
+        start(copy);
+        ASSERT_TRUE(waitUntil([this, &c] {
+            const QString text = logText();
+            return std::all_of(c.logged.begin(), c.logged.end(), [&text](const QString &line) {
+                return text.contains(line);
+            });
+        })) << "log: " << logText().toStdString() << "\nerrors: " << m_errors.toStdString();
+        for (const QString &line : c.notLogged)
+            EXPECT_FALSE(logText().contains(line)) << line.toStdString();
+        EXPECT_EQ(m_process.state(), QProcess::Running) << "the program runs on in its event loop";
+        stop();
+    }
 }
 
 // A file that is a shared library but holds none of the start-up entries.

@@ -2,6 +2,7 @@
 
 #include "shell/ImageMain.h"
 
+#include "support/MainWindowStart.h"
 #include "support/TempHomeTest.h"
 
 #include <QTest>
@@ -21,7 +22,7 @@ protected:
 
 TEST_F(GlobalHotkeyManagerTest, TheMainWindowHasSelectAllAndDelete)
 {
-    const ImageMain main;
+    const std::unique_ptr<ImageMain> main = test::startMainWindow();
     const std::shared_ptr<GlobalHotkeyManager::WindowHotKeys> keys
         = manager().getHotKeys(ImageMain::mainWindow());
 

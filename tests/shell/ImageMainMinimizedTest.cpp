@@ -1,6 +1,7 @@
 #include "framework/FrameMinimizedNotifier.h"
 #include "shell/ImageMain.h"
 
+#include "support/MainWindowStart.h"
 #include "support/TempHomeTest.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,8 @@ class ImageMainMinimizedTest : public test::TempHomeTest
 
 TEST_F(ImageMainMinimizedTest, ListenersHearMinimiseAndRestoreUntilRemoved)
 {
-    ImageMain window;
+    const std::unique_ptr<ImageMain> started = test::startMainWindow();
+    ImageMain &window = *started;
     MinimizedRecorder kept;
     MinimizedRecorder removed;
     window.addMinimizedListener(&kept);

@@ -3,10 +3,12 @@
 #include "base/settings/ProjectionPreferences.h"
 #include "lab/OrvelLab.h"
 
+#include "shell/MainWindowFixture.h"
 #include "support/TempHomeTest.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
@@ -50,13 +52,29 @@ TEST_F(ImageMainTest, TheProjectionFlagIsFixedAtItsFirstUse)
     EXPECT_FALSE(ImageMain::isProjectionIntegrated());
 }
 
-class ImageMainWindowTest : public test::TempHomeTest
+TEST_F(ImageMainTest, TheFolderImagesWereLastAddedFromIsASettingWrittenAtOnce)
+{
+    EXPECT_EQ(ImageMain::getFileLastAccessed(), QDir(homePath()).filePath(QStringLiteral("Desktop")));
+
+    const QString folder = pathInHome(QStringLiteral("camera/shoot"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageMain::setFileLastAccessed(folder);
+
+    EXPECT_EQ(ImageMain::getFileLastAccessed(), folder);
+    QFile saved(pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray element = QByteArray("<add-images-last-dir>") + QFile::encodeName(folder)
+                               + QByteArray("</add-images-last-dir>");
+    EXPECT_TRUE(saved.readAll().contains(element));
+}
+
+class ImageMainWindowTest : public test::MainWindowFixture
 {
 protected:
     // The look is the whole application's: every test gets back the one it started with.
     void SetUp() override
     {
-        TempHomeTest::SetUp();
+        MainWindowFixture::SetUp();
         m_style = QApplication::style()->name();
         m_palette = QApplication::palette();
     }
@@ -65,7 +83,7 @@ protected:
     {
         QApplication::setStyle(QStyleFactory::create(m_style));
         QApplication::setPalette(m_palette);
-        TempHomeTest::TearDown();
+        MainWindowFixture::TearDown();
     }
 
 private:
@@ -73,16 +91,15 @@ private:
     QPalette m_palette;
 };
 
-TEST_F(ImageMainWindowTest, TheBareWindowShowsUnderTheProgramNameAndIsTheMainWindow)
+TEST_F(ImageMainWindowTest, TheWindowIsTheMainWindowWhileItLives)
 {
     EXPECT_EQ(ImageMain::mainWindow(), nullptr);
     {
-        const ImageMain window;
-        EXPECT_EQ(ImageMain::mainWindow(), &window);
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(window.windowTitle(), "Ov Photaria");
-        EXPECT_FALSE(window.windowIcon().isNull());
-        EXPECT_TRUE(window.windowState().testFlag(Qt::WindowMaximized));
+        const std::unique_ptr<ImageMain> window = test::startMainWindow();
+        EXPECT_EQ(ImageMain::mainWindow(), window.get());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->windowIcon().isNull());
+        EXPECT_TRUE(window->windowState().testFlag(Qt::WindowMaximized));
     }
     EXPECT_EQ(ImageMain::mainWindow(), nullptr) << "no window is left behind to point at";
 }
@@ -90,8 +107,8 @@ TEST_F(ImageMainWindowTest, TheBareWindowShowsUnderTheProgramNameAndIsTheMainWin
 TEST_F(ImageMainWindowTest, TheDarkThemeDarkensTheWindow)
 {
     const auto background = [] {
-        ImageMain window;
-        const QImage shot = window.grab().toImage();
+        const std::unique_ptr<ImageMain> window = test::startMainWindow();
+        const QImage shot = window->grab().toImage();
         return shot.pixelColor(shot.width() / 2, shot.height() / 2);
     };
     ASSERT_GT(background().lightness(), 128) << "the toolkit's own look is light";
@@ -107,7 +124,7 @@ TEST_F(ImageMainWindowTest, ClosingTheWindowEndsTheEventLoop)
     // Otherwise closing the last window would end the loop anyway and prove nothing.
     const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
     QApplication::setQuitOnLastWindowClosed(false);
-    ImageMain window;
+    ImageMain &window = start();
     QTimer::singleShot(0, &window, [&window] { window.close(); });
     // Only a guard against a loop that never ends.
     QTimer::singleShot(60 * 1000, &window, [] { QCoreApplication::exit(99); });

@@ -220,6 +220,16 @@ void chooseMenuItem(QMainWindow *window, const QStringList &path)
         ADD_FAILURE() << "the menu " << path.value(0).toStdString() << " is disabled";
         return;
     }
+    // A bar installed a moment ago is laid out by the next events; until then its later titles lie
+    // outside it.
+    const auto titleShows = [bar, title] {
+        const QRect place = bar->actionGeometry(title);
+        return bar->isVisible() && !place.isEmpty() && bar->rect().contains(place);
+    };
+    if (!waitUntil(titleShows)) {
+        ADD_FAILURE() << "the menu " << path.value(0).toStdString() << " is not shown in the bar";
+        return;
+    }
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(title).center());
     QMenu *menu = title->menu();
     for (qsizetype step = 1; step < path.size(); ++step) {

@@ -37,15 +37,14 @@ TEST_F(ImageProjectImportTest, AFileChosenAsFolderImportsItsFolderAndTheNextChoo
 {
     const QString file = photo(QStringLiteral("shoot/day1/a.jpg"));
     photo(QStringLiteral("shoot/day1/b.jpg"));
-    const QString before = SystemPreferences::getAddImagesDirectory();
     ImageProjectImport dialog(nullptr, m_project.get());
     dialog.addChosenFolder(file);
     dialog.lastImport()->join();
     dialog.close();
     EXPECT_EQ(m_project->getList().size(), 2u);
-    EXPECT_EQ(ImageMain::getFileLastAccessed(),
-              QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath());
-    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), before) << "a folder import stores no setting";
+    const QString above = QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath();
+    EXPECT_EQ(ImageMain::getFileLastAccessed(), above);
+    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), above) << "the main window keeps it in the settings";
 }
 
 TEST_F(ImageProjectImportTest, ChosenImagesAreImportedAndTheirFolderAboveIsStored)

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QVariant>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class QThread;
+
+namespace orvella {
+
+// Runs an action once a quiet period has passed: a caller that sees a stream of events (a window
+// being resized) starts a new DelayThread for each event and destroys the previous one, so the
+// action runs once, after the events have stopped for the delay.
+//
+// Threads: the action runs on the delay thread's own thread. destroy and the destructor may be
+// called from any thread but the delay thread; the done flag may be shared and set anywhere. The
+// wait is guarded by the object's own mutex.
+class DelayThread
+{
+public:
+    // The action to run.
+    using MethodObject = std::function<void()>;
+    // The shared done flag: set once the action ran or was called off.
+    using MyBoolean = std::shared_ptr<std::atomic<bool>>;
+
+    // The delay counts from now. The tag is only kept for the caller.
+    DelayThread(MyBoolean done, qint64 delayMs, MethodObject action, QVariant tag = QVariant());
+    // Waits for the thread, as destroy does.
+    ~DelayThread();
+    DelayThread(const DelayThread &) = delete;
+    DelayThread &operator=(const DelayThread &) = delete;
+
+    void start();
+    // Sets the done flag, so an action not yet run never runs, and waits until the thread has
+    // ended; at once when it has.
+    void destroy();
+
+    bool isFinished() const;
+    const MyBoolean &done() const { return m_done; }
+    const QVariant &tag() const { return m_tag; }
+
+private:
+    void run();
+
+    QElapsedTimer m_started;
+    qint64 m_delayMs;
+    MethodObject m_action;
+    MyBoolean m_done;
+    QVariant m_tag;
+    std::unique_ptr<QThread> m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+};
+
+} // namespace orvella

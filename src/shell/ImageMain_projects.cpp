@@ -1,0 +1,242 @@
+// Opening and closing a project in the main window, and the program's exit.
+//
+// openProject and closeProject run on the workers of the project commands or on the exit thread;
+// each widget step they take is one hand-off to the GUI thread.
+
+#include "shell/ImageMain.h"
+
+#include "albumbuilder/AlbumMain.h"
+#include "base/Console.h"
+#include "base/SystemUtils.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "lab/OrvelLab.h"
+#include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/ImageProject.h"
+#include "project/ProjectLock.h"
+#include "project/ui/ImageFiling.h"
+#include "shell/ImageMainState.h"
+#include "storefront/ui/WebAlbumManager.h"
+#include "templates/CompositeSaveManager.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QThread>
+
+#include <atomic>
+
+namespace orvella {
+
+namespace {
+
+void imageMainPrintCurrentLab(const OrvelLab &lab)
+{
+    const QString dashes(41, QLatin1Char('-'));
+    Console::log(dashes);
+    Console::log(QStringLiteral("Current Lab: Name = ") + lab.getLabName() + QStringLiteral(", ID = ")
+                 + lab.getLabID());
+    Console::log(dashes);
+}
+
+// A step on the GUI thread for the window, when there is one; false when the step could not run.
+bool imageMainWindowStep(const std::function<void(ImageMain &)> &step)
+{
+    const IoStatus ran = UiUtils::invokeAndWait([step] {
+        if (ImageMain *window = ImageMain::instance())
+            step(*window);
+    });
+    if (!ran)
+        Console::log(QStringLiteral("The main window could not take its part in the project command: ")
+                     + ran.errorMessage());
+    return ran.ok();
+}
+
+// The please-wait dialog over the main window while the project's save ends. On the GUI thread
+// no dialog could paint while the wait holds it, so none is shown there.
+void imageMainWaitForSave(const ImageProject &project)
+{
+    if (UiUtils::isGuiThread()) {
+        project.waitForSaves();
+        return;
+    }
+    // Touched on the GUI thread only; shared so that a step that runs late finds it.
+    auto dialog = std::make_shared<QPointer<QDialog>>();
+    imageMainWindowStep([dialog](ImageMain &window) {
+        QDialog *pleaseWait = UiUtils::buildPleaseWaitDialog(&window);
+        *dialog = pleaseWait;
+        if (pleaseWait) {
+            pleaseWait->move(UiUtils::getLocationRelativeTo(pleaseWait->size(), window.frameGeometry()));
+            pleaseWait->show();
+        }
+    });
+    project.waitForSaves();
+    imageMainWindowStep([dialog](ImageMain &window) {
+        if (QDialog *pleaseWait = *dialog) {
+            pleaseWait->unsetCursor();
+            SystemUtils::hideAndRemoveDialog(pleaseWait);
+        }
+        window.unsetCursor();
+    });
+}
+
+} // namespace
+
+QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
+{
+    ImageMainState &state = ImageMainState::get();
+    const std::lock_guard command(state.commandMutex);
+
+    // An opened project holds the lock its opening took; a created one takes it now.
+    std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
+    ProjectLock::Attempt attempt = taken ? std::move(*taken) : ProjectLock::acquire(project->getProjectDir());
+    if (!attempt.holder.isEmpty())
+        return attempt.holder;
+
+    if (const std::shared_ptr<OrvelLab> lab = getLab())
+        imageMainPrintCurrentLab(*lab);
+    const QString title = titlePrefix() + QStringLiteral(": ") + project->getProjectName();
+
+    ImageProject *opened = project.get();
+    {
+        const std::lock_guard lock(state.mutex);
+        state.projectLock = std::move(attempt.lock);
+        state.openProject = std::move(project);
+        AppState::setProject(opened);
+    }
+    imageMainWindowStep([opened, title](ImageMain &window) { window.takeProject(opened, title); });
+    return attempt.holder;
+}
+
+void ImageMain::takeProject(ImageProject *project, const QString &title)
+{
+    setWindowTitle(title);
+    if (!m_tabs)
+        return;
+    showBuildAlbum(false);
+    m_albumMain->closeAlbumFile();
+    if (m_projCompsDisabled)
+        enableProjComps();
+    showLightTable();
+    enableProjComps();
+
+    m_imageEditor->setProject(project);
+    m_lightTable->setProject(project);
+    m_imageFiling->setProject(project);
+    m_storefront->setProject(project);
+    m_digitalProducts->setProject(project);
+    m_imageEditor->refreshDisplay();
+    relayout();
+    update();
+}
+
+bool ImageMain::closeProject()
+{
+    return closeOpenProject() == CloseOutcome::Closed;
+}
+
+ImageMain::CloseOutcome ImageMain::closeOpenProject()
+{
+    ImageMainState &state = ImageMainState::get();
+    const std::lock_guard command(state.commandMutex);
+
+    ImageProject *project = nullptr;
+    std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing
+    {
+        const std::lock_guard lock(state.mutex);
+        project = AppState::getProject();
+        owner = state.openProject;
+    }
+    if (!project)
+        return CloseOutcome::Closed;
+
+    // A step that could not run counts as a refusal: nothing is lost by keeping the project.
+    auto letGo = std::make_shared<std::atomic<bool>>(instance() == nullptr);
+    imageMainWindowStep([letGo](ImageMain &window) { letGo->store(window.askModulesToLetGo()); });
+    if (!letGo->load())
+        return CloseOutcome::Refused;
+
+    if (project->isProjectSaving())
+        imageMainWaitForSave(*project);
+    CompositeSaveManager::getSaveManager().waitForSaveFinish();
+    project->terminateImport();
+
+    std::unique_ptr<ProjectLock> projectLock;
+    {
+        const std::lock_guard lock(state.mutex);
+        AppState::setProject(nullptr);
+        state.openProject.reset();
+        projectLock = std::move(state.projectLock);
+    }
+    imageMainWindowStep([](ImageMain &window) { window.dropProject(); });
+
+    const IoResult<std::shared_ptr<OrvelLab>> ownLab = OrvelLab::loadLab();
+    setLab(ownLab ? ownLab.value() : nullptr);
+    if (projectLock && !projectLock->release())
+        return CloseOutcome::LockNotReleased;
+    return CloseOutcome::Closed;
+}
+
+bool ImageMain::askModulesToLetGo()
+{
+    setCursor(Qt::WaitCursor);
+    if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {
+        unsetCursor();
+        return false;
+    }
+    if (!m_tabs)
+        return true;
+    m_albumMain->closeAlbumFile();
+    showFilingColumn(false);
+    showBuildAlbum(false);
+    showLightTable();
+    return true;
+}
+
+void ImageMain::dropProject()
+{
+    setWindowTitle(QLatin1String(PROGRAM_NAME));
+    disableProjComps();
+    // Every module lets go of the project, which is gone once closing ends.
+    if (m_tabs) {
+        m_imageEditor->setProject(nullptr);
+        m_lightTable->setProject(nullptr);
+        m_imageFiling->setProject(nullptr);
+        m_storefront->setProject(nullptr);
+        m_digitalProducts->setProject(nullptr);
+    }
+    unsetCursor();
+}
+
+void ImageMain::systemExit()
+{
+    QThread *exitThread = QThread::create([] {
+        // A lock that could not be released is no reason to keep the program open.
+        if (closeOpenProject() == CloseOutcome::Refused)
+            return;
+        UiUtils::invokeLater([] {
+            ImageMainState &state = ImageMainState::get();
+            // Before the event loop runs a quit would be lost: the start-up ends with the status.
+            if (state.startingUp.load())
+                state.startUpExitStatus.store(0);
+            QCoreApplication::exit(0);
+        });
+    });
+    exitThread->setObjectName(QStringLiteral("ImageMain exit"));
+    QObject::connect(exitThread, &QThread::finished, exitThread, &QObject::deleteLater);
+    exitThread->start();
+}
+
+QString ImageMain::getFileLastAccessed()
+{
+    return SystemPreferences::getAddImagesDirectory();
+}
+
+void ImageMain::setFileLastAccessed(const QString &fileOrFolder)
+{
+    SystemPreferences::setAddImagesDirectory(fileOrFolder);
+}
+
+} // namespace orvella

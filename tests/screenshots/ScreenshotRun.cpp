@@ -1,0 +1,195 @@
+#include "ScreenshotRun.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QWidget>
+
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+
+namespace orvella::screenshots {
+
+namespace {
+
+// A step stuck in a modal window gets this long beyond the window deadline, so the waits inside
+// the step always report first when they can.
+constexpr qint64 screenshotWatchdogGraceMs = 15000;
+
+void screenshotWrite(int descriptor, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
+
+} // namespace
+
+ScreenshotRun::ScreenshotRun(QString folder, int reportDescriptor)
+    : m_folder(std::move(folder))
+    , m_reportDescriptor(reportDescriptor)
+    , m_faults(std::make_unique<testing::TestPartResultArray>())
+    , m_faultReporter(std::make_unique<testing::ScopedFakeTestPartResultReporter>(
+          testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, m_faults.get()))
+{
+    QDir().mkpath(m_folder);
+    // A picture left from an earlier run must not pass for one of this run.
+    for (const QString &name : windowNames())
+        QFile::remove(QDir(m_folder).filePath(name + QStringLiteral(".png")));
+    QFile::remove(QDir(m_folder).filePath(QStringLiteral("program.log")));
+    m_watchdog = std::thread([this] { watch(); });
+}
+
+ScreenshotRun::~ScreenshotRun()
+{
+    m_stopping.store(true);
+    if (m_watchdog.joinable())
+        m_watchdog.join();
+}
+
+QStringList ScreenshotRun::windowNames()
+{
+    return {QStringLiteral("splash"),
+            QStringLiteral("welcome"),
+            QStringLiteral("main-window"),
+            QStringLiteral("new-project"),
+            QStringLiteral("add-images"),
+            QStringLiteral("main-window-project"),
+            QStringLiteral("menu-file"),
+            QStringLiteral("menu-view"),
+            QStringLiteral("menu-project"),
+            QStringLiteral("menu-setup"),
+            QStringLiteral("menu-tools"),
+            QStringLiteral("menu-help"),
+            QStringLiteral("quick-tools"),
+            QStringLiteral("open-project"),
+            QStringLiteral("about"),
+            QStringLiteral("connect-to-internet")};
+}
+
+void ScreenshotRun::begin(const QString &name)
+{
+    collectFaults(m_current);
+    m_current = name;
+    {
+        const std::lock_guard<std::mutex> lock(m_stepMutex);
+        m_stepName = name.toStdString();
+    }
+    m_stepDeadline.store(QDateTime::currentMSecsSinceEpoch() + WINDOW_DEADLINE_MS
+                         + screenshotWatchdogGraceMs);
+}
+
+bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
+{
+    const QString path = QDir(m_folder).filePath(name + QStringLiteral(".png"));
+    if (picture.isNull() || !picture.save(path, "PNG")) {
+        fail(name, QStringLiteral("could not write ") + path);
+        return false;
+    }
+    if (!m_written.contains(name))
+        m_written << name;
+    return true;
+}
+
+void ScreenshotRun::fail(const QString &name, const QString &reason)
+{
+    m_failures << qMakePair(name, reason);
+    report(QStringLiteral("screenshot %1 failed: %2").arg(name, reason));
+}
+
+bool ScreenshotRun::collectFaults(const QString &name)
+{
+    bool clean = true;
+    for (; m_faultsSeen < m_faults->size(); ++m_faultsSeen) {
+        const testing::TestPartResult &fault = m_faults->GetTestPartResult(m_faultsSeen);
+        if (!fault.failed())
+            continue;
+        clean = false;
+        // The kit's faults read "Failed" and the reason on the lines below.
+        QStringList lines = QString::fromUtf8(fault.message()).trimmed().split(QLatin1Char('\n'));
+        if (lines.size() > 1 && lines.first() == QLatin1String("Failed"))
+            lines.removeFirst();
+        fail(name.isEmpty() ? QStringLiteral("start-up") : name, lines.join(QStringLiteral("; ")));
+    }
+    return clean;
+}
+
+bool ScreenshotRun::hasFailed(const QString &name) const
+{
+    for (const auto &failure : m_failures) {
+        if (failure.first == name)
+            return true;
+    }
+    return false;
+}
+
+void ScreenshotRun::report(const QString &line) const
+{
+    screenshotWrite(m_reportDescriptor, (line + QLatin1Char('\n')).toUtf8());
+}
+
+int ScreenshotRun::finish()
+{
+    collectFaults(m_current);
+    m_stepDeadline.store(0);
+    QStringList missing;
+    for (const QString &name : windowNames()) {
+        if (!m_written.contains(name))
+            missing << name;
+        else if (hasFailed(name))
+            missing << name + QStringLiteral(" (written, but the window failed)");
+    }
+    report(QStringLiteral("screenshots: %1 of %2 written into %3")
+               .arg(m_written.size())
+               .arg(windowNames().size())
+               .arg(m_folder));
+    if (missing.isEmpty() && m_failures.isEmpty())
+        return 0;
+    if (!missing.isEmpty())
+        report(QStringLiteral("screenshots: failed: ") + missing.join(QStringLiteral(", ")));
+    return 1;
+}
+
+QPixmap ScreenshotRun::grabWithWindowsAbove(QWidget *window, const QList<QWidget *> &above)
+{
+    QPixmap picture = window->grab();
+    QPainter painter(&picture);
+    const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+    for (QWidget *other : above) {
+        if (other && other != window && other->isVisible())
+            painter.drawPixmap(other->mapToGlobal(QPoint(0, 0)) - origin, other->grab());
+    }
+    return picture;
+}
+
+void ScreenshotRun::watch()
+{
+    while (!m_stopping.load()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        const qint64 deadline = m_stepDeadline.load();
+        if (deadline == 0 || QDateTime::currentMSecsSinceEpoch() < deadline)
+            continue;
+        std::string name;
+        {
+            const std::lock_guard<std::mutex> lock(m_stepMutex);
+            name = m_stepName;
+        }
+        screenshotWrite(m_reportDescriptor,
+                        QByteArray("screenshot ") + QByteArray::fromStdString(name)
+                            + QByteArray(" failed: still not done after ")
+                            + QByteArray::number((WINDOW_DEADLINE_MS + screenshotWatchdogGraceMs) / 1000)
+                            + QByteArray(" s (a window that does not close?); the run stops here\n"));
+        _exit(1);
+    }
+}
+
+} // namespace orvella::screenshots

@@ -1,0 +1,492 @@
+// The screenshot driver of scripts/screenshots: starts the program as its launcher does, opens
+// each window by its real menu item or button, writes one <name>.png per window into the folder
+// given, and closes the window again by its own button. Run it on a display (Xvfb).
+//
+// Usage: orvella_screenshots <folder>
+
+#include "ScreenshotRun.h"
+
+#include "support/EventWait.h"
+#include "support/FakeWebServer.h"
+#include "support/MainWindowStart.h"
+#include "support/MemoryCredentialStore.h"
+#include "support/UiDriver.h"
+
+#include "base/net/BrowserControl.h"
+#include "base/settings/SystemPreferences.h"
+#include "shell/ImageMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+
+// The library's start-up entries, which the launcher calls in this order.
+extern "C" {
+void orvella_setup_error_logging();
+void orvella_setup_look_and_feel(int theme);
+}
+
+namespace orvella::screenshots {
+
+namespace {
+
+using test::waitUntil;
+constexpr int screenshotDeadlineMs = ScreenshotRun::WINDOW_DEADLINE_MS;
+
+const QString screenshotProjectName = QStringLiteral("Smith & Sons");
+
+// The visible top-level windows other than the one given: what lies above it on the screen.
+QList<QWidget *> screenshotOtherWindows(const QWidget *window)
+{
+    QList<QWidget *> others;
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (candidate != window && candidate->isVisible() && !qobject_cast<QMenu *>(candidate))
+            others << candidate;
+    }
+    return others;
+}
+
+// Sends the driver's input from inside a turn of the event loop, as the person's input arrives:
+// what the program schedules for deletion while handling it is deleted once the turn is over,
+// as in the running program. Input sent from outside any loop would leave such objects alive.
+void screenshotInLoop(const std::function<void()> &input)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        input();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+// Catches the splash window as it shows during start-up: a frameless top-level window before the
+// main window is up. It is grabbed at once, since start-up holds the events until it is gone.
+class ScreenshotSplashCatcher : public QObject
+{
+public:
+    explicit ScreenshotSplashCatcher(ScreenshotRun &run)
+        : m_run(run)
+    {}
+
+    bool caught() const { return m_caught; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_caught || event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = widget->windowType();
+        const bool frameless
+            = type == Qt::SplashScreen
+              || (widget->isWindow() && widget->windowFlags().testFlag(Qt::FramelessWindowHint)
+                  && type != Qt::Popup && type != Qt::ToolTip && !qobject_cast<QMenu *>(widget));
+        if (!frameless || widget == ImageMain::instance())
+            return false;
+        m_caught = true;
+        m_run.save(QStringLiteral("splash"), widget->grab());
+        m_run.begin(QStringLiteral("welcome"));
+        return false;
+    }
+
+private:
+    ScreenshotRun &m_run;
+    bool m_caught = false;
+};
+
+// Shoots the window alone, then closes it by the closing action. The action of a watch: the
+// window may block the call that opened it until it closes.
+void screenshotShootAndClose(ScreenshotRun &run,
+                             const QString &name,
+                             QWidget *window,
+                             const std::function<void(QWidget *)> &close)
+{
+    run.save(name, window->grab());
+    close(window);
+    // Said now: a window that did not close may keep the driver from going on.
+    run.collectFaults(name);
+}
+
+// The program's log of a failed run, kept beside the pictures: the temporary home goes with the run.
+void keepProgramLog(const ScreenshotRun &run, const QString &folder)
+{
+    const QDir logs(SystemPreferences::getOrvellaLabDirs() + QStringLiteral("/logs"));
+    const QFileInfoList found = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
+    if (found.isEmpty())
+        return;
+    const QString kept = QDir(folder).filePath(QStringLiteral("program.log"));
+    QFile::remove(kept);
+    if (QFile::copy(found.first().absoluteFilePath(), kept))
+        run.report(QStringLiteral("screenshots: the program's log is in ") + kept);
+}
+
+class ScreenshotDriver
+{
+public:
+    explicit ScreenshotDriver(ScreenshotRun &run)
+        : m_run(run)
+    {}
+
+    int run()
+    {
+        startProgram();
+        if (!m_window)
+            return m_run.finish();
+        shootMainWindow(QStringLiteral("main-window"));
+        shootNewProject();
+        shootMenus();
+        shootQuickTools();
+        shootOpenProject();
+        shootAbout();
+        shootConnectToInternet();
+        m_run.begin(QString());
+        return m_run.finish();
+    }
+
+    ~ScreenshotDriver()
+    {
+        // The program ends without a project open, so nothing of it is left running.
+        if (m_window && ImageMain::getProject())
+            ImageMain::closeProject();
+    }
+
+private:
+    void startProgram()
+    {
+        ScreenshotSplashCatcher splash(m_run);
+        qApp->installEventFilter(&splash);
+        m_run.begin(QStringLiteral("splash"));
+        bool welcomeShown = false;
+        std::unique_ptr<ImageMain> window = test::startMainWindow([&](QWidget *welcome) {
+            welcomeShown = true;
+            m_run.begin(QStringLiteral("welcome"));
+            screenshotShootAndClose(m_run, QStringLiteral("welcome"), welcome, [](QWidget *dialog) {
+                test::clickButton(dialog, QStringLiteral("Cancel"));
+            });
+        });
+        qApp->removeEventFilter(&splash);
+        m_run.collectFaults(m_run.current());
+        if (!splash.caught())
+            m_run.fail(QStringLiteral("splash"),
+                       QStringLiteral("no frameless splash window showed during start-up"));
+        if (!welcomeShown) {
+            m_run.fail(QStringLiteral("welcome"),
+                       QStringLiteral("no window \"%1\" showed during start-up").arg(test::welcomeTitle()));
+        }
+        if (ImageMain::startUpExitStatus() != -1) {
+            m_run.fail(QStringLiteral("main-window"),
+                       QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+            return;
+        }
+        m_owned = std::move(window);
+        m_window = m_owned.get();
+        if (welcomeShown && !test::waitForWindowGone(test::welcomeTitle(), screenshotDeadlineMs)) {
+            m_run.fail(
+                QStringLiteral("welcome"),
+                QStringLiteral("still open %1 s after its \"Cancel\"").arg(screenshotDeadlineMs / 1000));
+        }
+    }
+
+    void shootMainWindow(const QString &name)
+    {
+        m_run.begin(name);
+        if (!waitUntil([this] { return m_window->isVisible(); }, screenshotDeadlineMs)) {
+            m_run.fail(name, QStringLiteral("the main window did not show"));
+            return;
+        }
+        QCoreApplication::processEvents();
+        m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    }
+
+    // Opens the window by the menu item; the action shoots and closes it. Fails by name when the
+    // item is missing or off, or the window does not show or does not go.
+    void shootByMenu(const QString &name,
+                     const QStringList &item,
+                     const QString &title,
+                     const std::function<void(QWidget *)> &shootAndClose)
+    {
+        m_run.begin(name);
+        if (!menuItemUsable(name, item))
+            return;
+        bool shown = false;
+        const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *window) {
+            shown = true;
+            shootAndClose(window);
+        });
+        screenshotInLoop([&] { test::chooseMenuItem(m_window, item); });
+        if (!waitUntil([&] { return shown; }, screenshotDeadlineMs)) {
+            m_run.fail(name,
+                       QStringLiteral("no window \"%1\" within %2 s of %3")
+                           .arg(title)
+                           .arg(screenshotDeadlineMs / 1000)
+                           .arg(item.join(QStringLiteral(" > "))));
+            return;
+        }
+        if (!test::waitForWindowGone(title, screenshotDeadlineMs))
+            m_run.fail(name, QStringLiteral("the window \"%1\" did not close by its own button").arg(title));
+    }
+
+    bool menuItemUsable(const QString &name, const QStringList &item)
+    {
+        const QAction *action = test::findMenuAction(m_window->menuBar(), item);
+        if (!action) {
+            m_run.fail(name, QStringLiteral("the menu has no item ") + item.join(QStringLiteral(" > ")));
+            return false;
+        }
+        if (!action->isEnabled()) {
+            m_run.fail(name,
+                       QStringLiteral("the menu item %1 is disabled").arg(item.join(QStringLiteral(" > "))));
+            return false;
+        }
+        return true;
+    }
+
+    // New Project "Smith & Sons", then Add Images, closed; the main window then shows the project.
+    void shootNewProject()
+    {
+        std::unique_ptr<test::WindowWatch> addImages;
+        bool addImagesShown = false;
+        shootByMenu(
+            QStringLiteral("new-project"),
+            {QStringLiteral("File"), QStringLiteral("New Project")},
+            QStringLiteral("New Project"),
+            [&](QWidget *dialog) {
+                m_run.save(QStringLiteral("new-project"), dialog->grab());
+                QLineEdit *name = nullptr;
+                for (QLineEdit *field : dialog->findChildren<QLineEdit *>()) {
+                    if (field->isVisible() && field->isEnabled()) {
+                        name = field;
+                        break;
+                    }
+                }
+                if (!name) {
+                    m_run.fail(QStringLiteral("new-project"), QStringLiteral("no name field to type into"));
+                    test::clickButton(dialog, QStringLiteral("Cancel"));
+                    return;
+                }
+                test::typeInto(name, screenshotProjectName);
+                addImages = test::whenWindowShows(QStringLiteral("Add Images"), [&](QWidget *images) {
+                    addImagesShown = true;
+                    m_run.begin(QStringLiteral("add-images"));
+                    screenshotShootAndClose(m_run, QStringLiteral("add-images"), images, [](QWidget *window) {
+                        test::clickButton(window, QStringLiteral("Close"));
+                    });
+                });
+                test::clickButton(dialog, QStringLiteral("Add Images >"));
+                m_run.collectFaults(QStringLiteral("new-project"));
+            });
+        if (!m_run.hasFailed(QStringLiteral("new-project"))) {
+            m_run.begin(QStringLiteral("add-images"));
+            if (!waitUntil([&] { return addImagesShown; }, screenshotDeadlineMs)) {
+                m_run.fail(QStringLiteral("add-images"),
+                           QStringLiteral("no window \"Add Images\" within %1 s of \"Add Images >\"")
+                               .arg(screenshotDeadlineMs / 1000));
+            } else if (!test::waitForWindowGone(QStringLiteral("Add Images"), screenshotDeadlineMs)) {
+                m_run.fail(QStringLiteral("add-images"),
+                           QStringLiteral("the window did not close by \"Close\""));
+            }
+        } else {
+            m_run.fail(QStringLiteral("add-images"), QStringLiteral("no new project to add images to"));
+        }
+        addImages.reset();
+
+        const QString name = QStringLiteral("main-window-project");
+        m_run.begin(name);
+        if (m_run.hasFailed(QStringLiteral("new-project"))) {
+            m_run.fail(name, QStringLiteral("New Project made no project \"%1\"").arg(screenshotProjectName));
+            return;
+        }
+        if (!waitUntil([] { return ImageMain::getProject() != nullptr; }, screenshotDeadlineMs)) {
+            m_run.fail(
+                name, QStringLiteral("no project \"%1\" open in the main window").arg(screenshotProjectName));
+            return;
+        }
+        shootMainWindow(name);
+    }
+
+    // Each menu opened by a click on its title, shot over the window, closed with Escape.
+    void shootMenus()
+    {
+        const QList<QPair<QString, QString>> menus = {
+            {QStringLiteral("menu-file"), QStringLiteral("File")},
+            {QStringLiteral("menu-view"), QStringLiteral("View")},
+            {QStringLiteral("menu-project"), QStringLiteral("Project")},
+            {QStringLiteral("menu-setup"), QStringLiteral("Setup")},
+            {QStringLiteral("menu-tools"), QStringLiteral("Tools")},
+            {QStringLiteral("menu-help"), QStringLiteral("Help")},
+        };
+        for (const auto &[name, title] : menus) {
+            m_run.begin(name);
+            QMenuBar *bar = m_window->menuBar();
+            QAction *action = test::findMenuAction(bar, {title});
+            if (!action || !action->menu()) {
+                m_run.fail(name, QStringLiteral("the menu bar has no menu \"%1\"").arg(title));
+                continue;
+            }
+            if (!action->isEnabled()) {
+                m_run.fail(name, QStringLiteral("the menu \"%1\" is disabled").arg(title));
+                continue;
+            }
+            QMenu *menu = action->menu();
+            screenshotInLoop([&] {
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(action).center());
+            });
+            if (!waitUntil([menu] { return menu->isVisible(); }, screenshotDeadlineMs)) {
+                m_run.fail(name, QStringLiteral("the menu \"%1\" did not open").arg(title));
+                continue;
+            }
+            QCoreApplication::processEvents();
+            QList<QWidget *> above = screenshotOtherWindows(m_window);
+            above << menu;
+            m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, above));
+            screenshotInLoop([menu] { QTest::keyClick(menu, Qt::Key_Escape); });
+            if (!waitUntil([menu] { return !menu->isVisible(); }, screenshotDeadlineMs))
+                m_run.fail(name, QStringLiteral("the menu \"%1\" did not close on Escape").arg(title));
+            // The bar keeps its title highlighted for the keyboard; a second Escape lets go of it.
+            screenshotInLoop([bar] { QTest::keyClick(bar, Qt::Key_Escape); });
+        }
+    }
+
+    // The palette that start-up showed is closed first, so the View menu item opens it anew.
+    void shootQuickTools()
+    {
+        const QString name = QStringLiteral("quick-tools");
+        const QString title = QStringLiteral("Quick Tools");
+        m_run.begin(name);
+        if (QWidget *palette = test::findWindow(title)) {
+            screenshotInLoop([palette] { palette->close(); });
+            if (!test::waitForWindowGone(title, screenshotDeadlineMs)) {
+                m_run.fail(name, QStringLiteral("the palette of start-up did not close"));
+                return;
+            }
+            // Closing the palette unticks its View item, which then opens it again.
+            const QAction *item = test::findMenuAction(m_window->menuBar(), {QStringLiteral("View"), title});
+            if (item && !waitUntil([item] { return !item->isChecked(); }, screenshotDeadlineMs)) {
+                m_run.fail(name, QStringLiteral("closing the palette left View > Quick Tools ticked"));
+                return;
+            }
+        }
+        // The palette is not modal: the item returns, and the palette stays until it is closed.
+        shootByMenu(name, {QStringLiteral("View"), title}, title, [this, name](QWidget *palette) {
+            m_run.save(name, palette->grab());
+            // Its own close button is the window's: the same close request.
+            palette->close();
+        });
+    }
+
+    void shootOpenProject()
+    {
+        shootByMenu(QStringLiteral("open-project"),
+                    {QStringLiteral("File"), QStringLiteral("Open Project")},
+                    test::welcomeTitle(),
+                    [this](QWidget *dialog) {
+                        screenshotShootAndClose(
+                            m_run, QStringLiteral("open-project"), dialog, [](QWidget *window) {
+                                test::clickButton(window, QStringLiteral("Cancel"));
+                            });
+                    });
+    }
+
+    void shootAbout()
+    {
+        shootByMenu(
+            QStringLiteral("about"),
+            {QStringLiteral("Help"), QStringLiteral("About ") + QLatin1String(ImageMain::PROGRAM_NAME)},
+            QStringLiteral("About"),
+            [this](QWidget *dialog) {
+                screenshotShootAndClose(m_run, QStringLiteral("about"), dialog, [](QWidget *window) {
+                    test::clickButton(window, QStringLiteral("OK"));
+                });
+            });
+    }
+
+    // The probes are refused, so the help item asks for a connection; "Cancel" gives up.
+    void shootConnectToInternet()
+    {
+        shootByMenu(QStringLiteral("connect-to-internet"),
+                    {QStringLiteral("Help"), QStringLiteral("Online Help Documentation")},
+                    QStringLiteral("Please connect to the Internet"),
+                    [this](QWidget *dialog) {
+                        screenshotShootAndClose(
+                            m_run, QStringLiteral("connect-to-internet"), dialog, [](QWidget *window) {
+                                test::clickButton(window, QStringLiteral("Cancel"));
+                            });
+                    });
+    }
+
+    ScreenshotRun &m_run;
+    std::unique_ptr<ImageMain> m_owned;
+    ImageMain *m_window = nullptr;
+};
+
+} // namespace
+
+} // namespace orvella::screenshots
+
+int main(int argc, char *argv[])
+{
+    using namespace orvella;
+    // The program sends standard output and error to its log; the driver's report keeps the
+    // standard error it started with.
+    const int reportDescriptor = dup(STDERR_FILENO);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+
+    // A fresh home and working folder, as a new user's first start.
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "screenshots: no temporary home folder\n");
+        return 1;
+    }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QDir::setCurrent(home.path());
+
+    QApplication application(argc, argv);
+    // The demo lab.zip lies beside the program, in the installation folder.
+    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+            QFile::encodeName(QCoreApplication::applicationDirPath()));
+
+    int status = 1;
+    {
+        screenshots::ScreenshotRun run(folder, reportDescriptor);
+        orvella_setup_error_logging();
+        orvella_setup_look_and_feel(-1);
+
+        // The maker's services and the Internet probes go to a loopback fake that refuses the
+        // probes, passwords stay in memory, and no web browser is started.
+        test::FakeWebServer server;
+        if (!server.isListening()) {
+            run.report(QStringLiteral("screenshots: the fake web server did not start: ")
+                       + server.errorString());
+            return 1;
+        }
+        SystemPreferences::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
+        server.serveMakerServices();
+        SystemPreferences::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
+        SystemPreferences::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
+        SystemPreferences::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
+        SystemPreferences::saveSystemPreferences();
+        BrowserControl::setOpener([](const QString &) {});
+
+        screenshots::ScreenshotDriver driver(run);
+        status = driver.run();
+        if (status != 0)
+            screenshots::keepProgramLog(run, folder);
+    }
+    return status;
+}

@@ -1,0 +1,155 @@
+#include "shell/ImageMain.h"
+
+#include "albumbuilder/AlbumMain.h"
+#include "base/SystemUtils.h"
+#include "editor/ImageEditor.h"
+#include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/ui/ImageFiling.h"
+#include "shell/ImageMainToolbar.h"
+
+#include "shell/MainWindowFixture.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDialog>
+#include <QLayout>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace orvella {
+namespace {
+
+class ImageMainLayoutTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        start();
+    }
+
+    // The module panels that follow the project, each with a control of its own inside.
+    std::vector<QWidget *> panels() const
+    {
+        return {window().getAlbumMain()->getColumnPanel(),
+                window().getImageFiling(),
+                ImageMain::getImageEditor(),
+                ImageMain::getLightTablePanel(),
+                window().getLabTemplateDesignerContainer()};
+    }
+    static QWidget *controlIn(QWidget *panel)
+    {
+        if (QPushButton *control
+            = panel->findChild<QPushButton *>(QStringLiteral("ImageMainLayoutTestControl")))
+            return control;
+        auto *control = new QPushButton(QStringLiteral("control"), panel);
+        control->setObjectName(QStringLiteral("ImageMainLayoutTestControl"));
+        return control;
+    }
+    void expectProjectParts(bool enabled) const
+    {
+        EXPECT_EQ(window().getTabbedPane()->isEnabled(), enabled);
+        for (QWidget *panel : panels()) {
+            SCOPED_TRACE(panel->metaObject()->className());
+            EXPECT_EQ(panel->isEnabled(), enabled);
+            EXPECT_EQ(controlIn(panel)->isEnabled(), enabled) << "the walk reaches the panel's widgets";
+        }
+    }
+};
+
+TEST_F(ImageMainLayoutTest, WhatNeedsAProjectIsSwitchedOffWithoutOneAndOnAgainWithTheTabsKeepingTheirOwnState)
+{
+    for (QWidget *panel : panels())
+        controlIn(panel);
+
+    window().disableProjComps();
+    expectProjectParts(false);
+    EXPECT_TRUE(window().areProjCompsDisabled());
+
+    window().enableProjComps();
+    expectProjectParts(true);
+    EXPECT_FALSE(window().areProjCompsDisabled());
+    const QTabWidget *tabs = window().getTabbedPane();
+    EXPECT_TRUE(tabs->isTabEnabled(0));
+    EXPECT_FALSE(tabs->isTabEnabled(tabs->indexOf(ImageMain::getImageEditor())))
+        << "Edit/Order is not built yet";
+}
+
+TEST_F(ImageMainLayoutTest, WithAProjectOpenDisablingChangesNothing)
+{
+    ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Wedding"))).isNull());
+    window().disableProjComps();
+    expectProjectParts(true);
+    EXPECT_FALSE(window().areProjCompsDisabled());
+}
+
+TEST_F(ImageMainLayoutTest, TheFilingColumnOpensTo200PixelsAndThePaletteFollows)
+{
+    QWidget *filing = window().getImageFiling();
+    ASSERT_EQ(filing->width(), 0) << "the side columns start hidden";
+
+    window().showFilingColumn(true);
+    EXPECT_TRUE(test::waitUntil([filing] { return filing->width() == 200; })) << filing->width();
+    ASSERT_NE(window().getQuickTools(), nullptr);
+    EXPECT_TRUE(window().getQuickTools()->filingToggle()->isChecked());
+
+    window().showFilingColumn(false);
+    EXPECT_TRUE(test::waitUntil([filing] { return filing->width() == 0; })) << filing->width();
+    EXPECT_FALSE(window().getQuickTools()->filingToggle()->isChecked());
+}
+
+TEST_F(ImageMainLayoutTest, TheAlbumColumnStaysShutWhileItsViewItemIsNotTicked)
+{
+    QWidget *column = window().getAlbumMain()->getColumnPanel();
+    window().showBuildAlbum(true);
+    window().centralWidget()->layout()->activate();
+    EXPECT_EQ(column->width(), 0);
+    EXPECT_TRUE(window().getQuickTools()->albumToggle()->isChecked()) << "the palette follows the request";
+    window().showBuildAlbum(false);
+    EXPECT_FALSE(window().getQuickTools()->albumToggle()->isChecked());
+}
+
+TEST_F(ImageMainLayoutTest, SwitchingTheDigitalProductsTabOffAsksTheDesignerAndSavesTheSetting)
+{
+    QAction item(QStringLiteral("Lab's Digital Products"));
+    item.setCheckable(true);
+    item.setChecked(false);
+    const QTabWidget *tabs = window().getTabbedPane();
+    window().getLabTemplateDesignerContainer()->setCloseGuard([] { return false; });
+
+    window().showDigitalProductsTab(&item);
+    EXPECT_TRUE(item.isChecked()) << "ticked again: the designer kept its work";
+    EXPECT_EQ(tabs->count(), 5);
+    EXPECT_TRUE(SystemPreferences::getShowDigitalProductsTab());
+
+    window().getLabTemplateDesignerContainer()->setCloseGuard({});
+    item.setChecked(false);
+    window().showDigitalProductsTab(&item);
+    EXPECT_EQ(tabs->count(), 4);
+    EXPECT_EQ(tabs->indexOf(window().getLabTemplateDesignerContainer()), -1);
+    const std::unique_ptr<pugi::xml_document> saved
+        = readXml(pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml")));
+    EXPECT_STREQ(saved->child("System-Preference").child_value("show-digial-products-tab"), "false");
+}
+
+TEST_F(ImageMainLayoutTest, ADialogTakenAwayGivesTheFocusBackToTheMainWindow)
+{
+    window().activateWindow();
+    auto *dialog = new QDialog(&window());
+    dialog->setWindowTitle(QStringLiteral("ImageMainLayoutTest dialog"));
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(test::waitUntil([dialog] { return dialog->isActiveWindow(); }));
+
+    SystemUtils::hideAndRemoveDialog(dialog);
+    EXPECT_TRUE(test::waitUntil([this] { return window().isActiveWindow(); }));
+}
+
+} // namespace
+} // namespace orvella

@@ -1,0 +1,313 @@
+#include "shell/ImageMain.h"
+
+#include "base/SystemUtils.h"
+#include "base/ZipWriter.h"
+#include "lab/OrvelLab.h"
+#include "lighttable/LightTablePanel.h"
+#include "proofing/SystemCatalog.h"
+#include "shell/ImageMainToolbar.h"
+#include "shell/SplashWindow.h"
+
+#include "shell/MainWindowFixture.h"
+#include "support/LogCapture.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+const std::string kImageMainUpdateLine = "Update check asked for";
+
+class ImageMainStartUpTest : public test::MainWindowFixture
+{
+protected:
+    static QStringList tabTexts(const QTabWidget &tabs)
+    {
+        QStringList texts;
+        for (int index = 0; index < tabs.count(); ++index)
+            texts << tabs.tabText(index);
+        return texts;
+    }
+    static std::vector<bool> tabsEnabled(const QTabWidget &tabs)
+    {
+        std::vector<bool> enabled;
+        for (int index = 0; index < tabs.count(); ++index)
+            enabled.push_back(tabs.isTabEnabled(index));
+        return enabled;
+    }
+    // After an exit asked for outside the event loop, so the next test's loops run again.
+    static void letTheLoopRunAgain()
+    {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QApplication::exec();
+    }
+};
+
+TEST_F(ImageMainStartUpTest, TheDemoLabNamesTheWindowWhichShowsItsTabsAndAsksForUpdates)
+{
+    test::LogCapture log;
+    ImageMain &main = start();
+
+    EXPECT_EQ(main.windowTitle(), "Northbrook Demo Photo Lab");
+    EXPECT_FALSE(main.isLabMissing());
+    EXPECT_FALSE(main.isPartnerLab());
+    ASSERT_NE(ImageMain::getLab(), nullptr);
+    EXPECT_EQ(ImageMain::getLab()->getLabID(), "1");
+    EXPECT_TRUE(ImageMain::isCompositeDesignerShown());
+    EXPECT_NE(main.getSystemCatalog(), nullptr);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+    EXPECT_EQ(ImageMain::startUpExitStatus(), -1) << "the event loop is to run";
+
+    const QTabWidget *tabs = main.getTabbedPane();
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->currentWidget(), ImageMain::getLightTablePanel());
+    EXPECT_NEAR(
+        tabs->tabBar()->font().pointSizeF(), QApplication::font(tabs->tabBar()).pointSizeF() * 1.2, 0.01)
+        << "one HTML size up";
+    EXPECT_NE(log.text().find(kImageMainUpdateLine), std::string::npos);
+}
+
+struct ImageMainTabsCase
+{
+    const char *name;
+    bool showDigitalProducts;
+    QStringList texts;
+    std::vector<bool> enabled;
+};
+
+TEST_F(ImageMainStartUpTest, OnlyTheLightTableTabIsLiveAndDigitalProductsFollowsItsSetting)
+{
+    const std::vector<ImageMainTabsCase> cases = {
+        {"setting absent",
+         true,
+         {"Light Table", "Edit/Order", "Digital Products", "Invoicing", "Storefront"},
+         {true, false, false, false, false}},
+        {"show-digial-products-tab false",
+         false,
+         {"Light Table", "Edit/Order", "Invoicing", "Storefront"},
+         {true, false, false, false}},
+    };
+    for (const ImageMainTabsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.showDigitalProducts) {
+            writeFile("Orvella/System Preferences/Preferences.xml",
+                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>"
+                      "<show-digial-products-tab>false</show-digial-products-tab></System-Preference>");
+            SystemPreferences::reloadPrefs();
+        }
+        const std::unique_ptr<ImageMain> main = test::startMainWindow();
+        ASSERT_NE(main->getTabbedPane(), nullptr);
+        EXPECT_EQ(tabTexts(*main->getTabbedPane()), c.texts);
+        EXPECT_EQ(tabsEnabled(*main->getTabbedPane()), c.enabled);
+    }
+}
+
+TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOwnCloseForgetsIt)
+{
+    ImageMain &main = start();
+
+    QWidget *palette = test::findWindow(QStringLiteral("Quick Tools"));
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette, main.getQuickTools());
+    const QRect frame = main.frameGeometry();
+    EXPECT_EQ(palette->pos(), QPoint(frame.x() + frame.width() - 320, frame.y() + 20));
+    EXPECT_FALSE(palette->isModal());
+    EXPECT_EQ(palette->minimumSize(), palette->maximumSize()) << "not resizable";
+    EXPECT_TRUE(palette->testAttribute(Qt::WA_ShowWithoutActivating));
+    const QToolBar *bar = palette->findChild<QToolBar *>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_FALSE(bar->isMovable());
+    for (const char *text : {"Album Builder", "Filing / Grouping", "Composite Designer"}) {
+        SCOPED_TRACE(text);
+        const QAbstractButton *button = test::findButton(palette, QString::fromLatin1(text));
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isEnabled()) << "its subsystem is not built yet";
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(button->isCheckable(), QLatin1String(text) != QLatin1String("Composite Designer"));
+    }
+
+    palette->close();
+    EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
+    EXPECT_EQ(main.getQuickTools(), nullptr);
+    main.showQuickTools();
+    EXPECT_NE(test::waitForWindow(QStringLiteral("Quick Tools")), nullptr);
+    main.hideQuickTools();
+    EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
+}
+
+TEST_F(ImageMainStartUpTest, TheSplashShowsCentredOnTheScreenUntilTheMainWindowShows)
+{
+    const QImage picture = SystemUtils::getSplashScreen();
+    ASSERT_FALSE(picture.isNull());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    // Start-up holds the GUI thread; it runs the events only to paint the splash and the window.
+    std::vector<QRect> seen;
+    bool seenWithMainWindow = false;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!qobject_cast<SplashWindow *>(window) || !window->isVisible())
+                continue;
+            seen.push_back(window->geometry());
+            if (ImageMain::instance() && ImageMain::instance()->isVisible())
+                seenWithMainWindow = true;
+        }
+    });
+    look.start();
+    start();
+    look.stop();
+
+    ASSERT_FALSE(seen.empty()) << "the splash never painted";
+    EXPECT_EQ(seen.front(),
+              QRect((screen.width() - picture.width()) / 2,
+                    (screen.height() - picture.height()) / 2,
+                    picture.width(),
+                    picture.height()));
+    EXPECT_FALSE(seenWithMainWindow);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<SplashWindow *>(window) && window->isVisible()) << "the splash stayed";
+}
+
+QString imageMainZipWithout(const QString &folder)
+{
+    const QString readme = folder + QStringLiteral("/readme.txt");
+    QFile file(readme);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a lab catalogue");
+    file.close();
+    IoResult<std::unique_ptr<ZipWriter>> writer = ZipWriter::create(folder + QStringLiteral("/lab.zip"));
+    EXPECT_TRUE(writer.ok());
+    if (writer) {
+        EXPECT_TRUE(writer.value()->addFile(readme, QStringLiteral("readme.txt")).ok());
+        EXPECT_TRUE(writer.value()->close().ok());
+    }
+    return folder;
+}
+
+struct ImageMainNoLabCase
+{
+    const char *name;
+    std::function<void(const QString &installFolder)> prepare;
+    std::string reason;
+};
+
+TEST_F(ImageMainStartUpTest, WithoutALabTheWindowCarriesTheProgramNameAndTheLogTheReason)
+{
+    const std::vector<ImageMainNoLabCase> cases = {
+        {"no lab.zip", [](const QString &) {}, "Couldn't load lab file from lab.zip"},
+        {"a lab.zip that is no zip",
+         [](const QString &folder) {
+             QFile file(folder + QStringLiteral("/lab.zip"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("this is plain text, not an archive");
+         },
+         "lab.zip (Not a zip archive)"},
+        {"a lab.zip without lab.xml",
+         [](const QString &folder) { imageMainZipWithout(folder); },
+         "lab.xml: No such entry in"},
+    };
+    for (const ImageMainNoLabCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir install;
+        ASSERT_TRUE(install.isValid());
+        c.prepare(install.path());
+        setInstallFolder(install.path());
+
+        test::LogCapture log;
+        const std::unique_ptr<ImageMain> main = test::startMainWindow();
+
+        EXPECT_EQ(main->windowTitle(), "Ov Photaria");
+        EXPECT_TRUE(main->isLabMissing());
+        EXPECT_EQ(ImageMain::getLab(), nullptr);
+        EXPECT_NE(log.text().find(c.reason), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("CatalogManager: could not open system catalog"), std::string::npos);
+        EXPECT_NE(main->getTabbedPane(), nullptr) << "start-up goes on";
+        EXPECT_EQ(ImageMain::startUpExitStatus(), -1);
+    }
+}
+
+TEST_F(ImageMainStartUpTest, AnErrorEscapingTheLabReadEndsTheStartUpWithStatusOne)
+{
+    ImageMain::setLabReader([]() -> IoResult<std::shared_ptr<OrvelLab>> {
+        throw std::runtime_error("the lab record is damaged");
+    });
+    bool welcomed = false;
+    test::LogCapture log;
+    ImageMain &main = start([&welcomed](QWidget *) { welcomed = true; });
+
+    ASSERT_EQ(shownWithTitle(QStringLiteral("Error Loading Lab")), 1);
+    const test::ScriptedUser::Shown shown = test::ScriptedUser::current().shown().back();
+    EXPECT_EQ(shown.message.text, "There was an error loading the lab info:\n\n");
+    EXPECT_EQ(shown.message.messageKind, UserDialogs::ERROR_MESSAGE);
+    EXPECT_EQ(shown.message.parent, &main);
+    EXPECT_EQ(ImageMain::startUpExitStatus(), 1);
+    EXPECT_FALSE(main.isVisible()) << "the window is disposed";
+    EXPECT_EQ(main.getTabbedPane(), nullptr) << "no panel is built";
+    EXPECT_EQ(ImageMain::getLightTablePanel(), nullptr);
+    EXPECT_EQ(main.getQuickTools(), nullptr);
+    EXPECT_FALSE(welcomed);
+    EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos);
+}
+
+TEST_F(ImageMainStartUpTest, AnExitAskedForBeforeTheEventLoopRunsEndsTheStartUpWithStatusZero)
+{
+    // The window's close button while start-up still holds the GUI thread: the first moment the
+    // window is there to be closed.
+    bool closed = false;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        ImageMain *main = ImageMain::instance();
+        if (closed || !main || !main->isVisible())
+            return;
+        closed = true;
+        main->close();
+        EXPECT_TRUE(test::waitUntil([] { return ImageMain::startUpExitStatus() == 0; }, 60000));
+    });
+    look.start();
+    test::LogCapture log;
+    ImageMain &main = start();
+    look.stop();
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(ImageMain::startUpExitStatus(), 0);
+    EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos) << "start-up ended there";
+    EXPECT_TRUE(main.isVisible()) << "the process ends with the status; the window is left as it was";
+    letTheLoopRunAgain();
+}
+
+TEST_F(ImageMainStartUpTest, AnExitDuringTheWelcomeEndsTheStartUpWithStatusZero)
+{
+    bool welcomed = false;
+    test::LogCapture log;
+    start([&welcomed](QWidget *) {
+        welcomed = true;
+        ImageMain::instance()->close();
+    });
+    if (!welcomed)
+        GTEST_SKIP() << "the welcome dialog closes before it is waited on";
+
+    EXPECT_EQ(ImageMain::startUpExitStatus(), 0);
+    EXPECT_EQ(test::findWindow(test::welcomeTitle()), nullptr);
+    EXPECT_EQ(log.text().find(kImageMainUpdateLine), std::string::npos);
+    letTheLoopRunAgain();
+}
+
+} // namespace
+} // namespace orvella

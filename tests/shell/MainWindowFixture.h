@@ -1,0 +1,100 @@
+#pragma once
+
+#include "base/settings/SystemPreferences.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include "support/EventWait.h"
+#include "support/MainWindowStart.h"
+#include "support/ProjectFixture.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+namespace orvella::test {
+
+// The main window started as the launcher starts it, from an installation folder the test
+// chooses: by default the folder of the built program, whose lab.zip holds the demo lab
+// ("Northbrook Demo Photo Lab", id "1"). An open project is closed and the window goes before the
+// next test.
+class MainWindowFixture : public ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        ImageMain::resetForTests();
+        m_hadInstallFolder = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
+        m_previousInstallFolder = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        setInstallFolder(QCoreApplication::applicationDirPath());
+    }
+
+    void TearDown() override
+    {
+        if (m_window)
+            ImageMain::closeProject();
+        m_window.reset();
+        ImageMain::closeProject();
+        ImageMain::resetForTests();
+        if (m_hadInstallFolder)
+            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallFolder);
+        else
+            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        ProjectFixture::TearDown();
+    }
+
+    static void setInstallFolder(const QString &folder)
+    {
+        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(folder));
+    }
+
+    // An installation folder of the test's own, empty until the test fills it.
+    QString emptyInstallFolder()
+    {
+        EXPECT_TRUE(m_install.isValid());
+        return m_install.path();
+    }
+
+    ImageMain &start(std::function<void(QWidget *welcome)> atWelcome = {})
+    {
+        m_window = startMainWindow(std::move(atWelcome));
+        return *m_window;
+    }
+    ImageMain &window() const { return *m_window; }
+
+    // A new project of the current lab, not yet open.
+    static std::shared_ptr<ImageProject> newProject(const QString &name)
+    {
+        std::unique_ptr<ImageProject> project = ImageProject::createProject(name);
+        EXPECT_NE(project, nullptr) << "could not create " << name.toStdString();
+        return std::shared_ptr<ImageProject>(std::move(project));
+    }
+
+    // Opens and closes on a worker, as the File menu's commands do, while the GUI thread runs.
+    static QString openOnWorker(const std::shared_ptr<ImageProject> &project)
+    {
+        QString answer = QStringLiteral("<not answered>");
+        Worker worker([&] { answer = ImageMain::openProject(project); });
+        EXPECT_TRUE(test::waitUntil([&] { return worker.isFinished(); }, 60000));
+        return answer;
+    }
+    static bool closeOnWorker()
+    {
+        bool closed = false;
+        Worker worker([&] { closed = ImageMain::closeProject(); });
+        EXPECT_TRUE(test::waitUntil([&] { return worker.isFinished(); }, 60000));
+        return closed;
+    }
+
+private:
+    std::unique_ptr<ImageMain> m_window;
+    QTemporaryDir m_install;
+    bool m_hadInstallFolder = false;
+    QByteArray m_previousInstallFolder;
+};
+
+} // namespace orvella::test
