@@ -18,6 +18,8 @@ class OpenProjectPanel;
 // disposed.
 class OpenProject : public QDialog
 {
+    Q_OBJECT
+
 public:
     // Builds the dialog, closes the main window's project (on the calling worker) and shows the
     // dialog only when that closed; otherwise the dialog is dropped unseen.

@@ -35,6 +35,8 @@ class ThreadSafeProgressBar;
 // a dialog it is handed to (New Project) keeps it alive after the panel has gone.
 class OpenProjectPanel : public QWidget, public OrvellaHistory::RemoteProjectListener
 {
+    Q_OBJECT
+
 public:
     class ProjectTableModel;
     class ProjectDateModel;

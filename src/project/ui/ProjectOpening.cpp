@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/Host.h"
+#include "base/settings/LocalHost.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "lan/FileDispatcher.h"

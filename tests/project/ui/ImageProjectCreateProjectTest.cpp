@@ -44,7 +44,7 @@ protected:
     // never showed or the worker did not end.
     bool runNewProject(const std::function<void(QWidget *dialog)> &drive)
     {
-        ImageMain *main = &window();
+        ImageMain *main = &mainWindow();
         std::shared_ptr<OrvellaHistory> history = OrvellaHistory::buildHistory();
         std::shared_ptr<CloseSynchronizer> closed;
         std::atomic<bool> ended = false;
@@ -258,6 +258,7 @@ TEST_F(ImageProjectCreateProjectTest, ThePartnerFirmsPhotographerChoosesAJobType
 
 TEST_F(ImageProjectCreateProjectTest, WithoutALabTheNextButtonLeadsToTheLabChooserAndIsOff)
 {
+    mainWindow();
     ImageMain::setLab(nullptr);
     ASSERT_TRUE(runNewProject([](QWidget *dialog) {
         QAbstractButton *next = test::findButton(dialog, QStringLiteral("Choose Lab >"));

@@ -10,9 +10,8 @@
 #include "project/ui/OpenProjectPanel.h"
 #include "shell/ImageMain.h"
 
+#include "shell/MainWindowFixture.h"
 #include "support/LockHolder.h"
-#include "support/MainWindowStart.h"
-#include "support/ProjectFixture.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractItemModel>
@@ -35,7 +34,7 @@ namespace orvella::test {
 // projects in the registry made by the program itself or written by hand, and networked computers
 // whose shares lie below a mount root in the test's home ("studio-pc" resolves, any other name
 // does not).
-class ProjectDialogsTestKit : public ProjectFixture
+class ProjectDialogsTestKit : public MainWindowFixture
 {
 protected:
     static constexpr char REMOTE_HOST[] = "studio-pc";
@@ -43,23 +42,18 @@ protected:
 
     void SetUp() override
     {
-        ProjectFixture::SetUp();
-        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-        const QString install = pathInHome(QStringLiteral("install"));
-        QDir().mkpath(install);
-        const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
-        ASSERT_TRUE(QFile::copy(built, QDir(install).filePath(QStringLiteral("lab.zip")))) << built.toStdString();
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(install));
+        MainWindowFixture::SetUp();
         OrvelLab::resetAvailableLabs();
         SystemPreferences::setLowResSize(200);
         SystemPreferences::setThumbSize(60);
         SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
-        FileDispatcher::setHostLookup([](const QString &name) -> std::optional<QHostAddress> {
+        FileDispatcher::setHostLookup([](const QString &name) {
+            QList<QHostAddress> addresses;
             if (name == QLatin1String(REMOTE_HOST))
-                return QHostAddress(QHostAddress::LocalHost);
-            return std::nullopt;
+                addresses.append(QHostAddress(QHostAddress::LocalHost));
+            return addresses;
         });
+        // The lab start-up loads, for the projects a test makes before the window starts.
         const IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::loadLab();
         ASSERT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
         ImageMain::setLab(lab.value());
@@ -67,25 +61,21 @@ protected:
 
     void TearDown() override
     {
-        ImageMain::closeProject();
-        m_window.reset();
+        MainWindowFixture::TearDown();
         FileDispatcher::setLocalHost();
         FileDispatcher::setHostLookup({});
         SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
         OrvelLab::resetAvailableLabs();
-        if (m_hadInstallDir)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
-        else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-        ProjectFixture::TearDown();
     }
 
-    // The main window as start-up leaves it, without a project.
-    ImageMain &window()
+    // The main window as start-up leaves it after the welcome's Cancel, started at the first call.
+    ImageMain &mainWindow()
     {
-        if (!m_window)
-            m_window = startMainWindow();
-        return *m_window;
+        if (!m_started) {
+            m_started = true;
+            start();
+        }
+        return window();
     }
 
     // A project made and saved by the program, its registry file dated that many minutes ago.
@@ -217,10 +207,12 @@ protected:
     static void clickRow(QTableView *table, int row, bool twice = false)
     {
         const QRect cell = table->visualRect(table->model()->index(row, 0));
-        if (twice)
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        if (twice) {
+            // A person's second press arrives as the double click, then the button comes up.
             QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
-        else
-            QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+            QTest::mouseRelease(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        }
     }
 
     // The open-project table inside a dialog.
@@ -238,9 +230,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<ImageMain> m_window;
-    bool m_hadInstallDir = false;
-    QByteArray m_previousInstallDir;
+    bool m_started = false;
 };
 
 } // namespace orvella::test
