@@ -38,9 +38,10 @@ void ImageMainWelcome::buildDialog()
 
     const QSize size = SystemPreferences::getRemoteHosts().isEmpty() ? QSize(428, 455) : QSize(458, 535);
     setFixedSize(size);
-    if (const QScreen *display = screen())
-        move(UiUtils::getLocationRelativeTo(size, display->geometry()));
     show();
+    // Placed once shown, when the window's frame is known.
+    if (const QScreen *display = screen())
+        move(UiUtils::getLocationRelativeTo(frameGeometry().size(), display->geometry()));
     m_panel->getTable()->setFocus(Qt::OtherFocusReason);
 }
 

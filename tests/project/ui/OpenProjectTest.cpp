@@ -294,6 +294,13 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
          [failurePrefix](const QString &text) {
              return text.startsWith(failurePrefix) && text.contains("project.xml") && text.size() > failurePrefix.size();
          }},
+        {"an image record that cannot be read",
+         [this] {
+             m_folder = makeProject("Broken Records");
+             writeBytes(m_folder + "/ImageData/1001.xml", "<image-data><trash>");
+             return QStringLiteral("Broken Records");
+         },
+         "Unable to open project", [](const QString &text) { return text.contains("1001.xml"); }},
         {"a vanished folder",
          [this] {
              m_folder = makeProject("Vanished");

@@ -68,12 +68,12 @@ protected:
         OrvelLab::resetAvailableLabs();
     }
 
-    // The main window as start-up leaves it after the welcome's Cancel, started at the first call.
-    ImageMain &mainWindow()
+    // The main window, started at the first call; the welcome gets the action (Cancel without one).
+    ImageMain &mainWindow(std::function<void(QWidget *welcome)> atWelcome = {})
     {
         if (!m_started) {
             m_started = true;
-            start();
+            start(std::move(atWelcome));
         }
         return window();
     }
