@@ -104,15 +104,22 @@ TEST_F(ImageMainLayoutTest, TheFilingColumnOpensTo200PixelsAndThePaletteFollows)
     EXPECT_FALSE(window().getQuickTools()->filingToggle()->isChecked());
 }
 
-TEST_F(ImageMainLayoutTest, TheAlbumColumnStaysShutWhileItsViewItemIsNotTicked)
+TEST_F(ImageMainLayoutTest, TheAlbumColumnOpensOnlyWithItsViewItemTicked)
 {
     QWidget *column = window().getAlbumMain()->getColumnPanel();
-    window().showBuildAlbum(true);
+    ASSERT_FALSE(window().getAlbumItem()->isChecked());
+    window().showAlbumColumn(true);
     window().centralWidget()->layout()->activate();
-    EXPECT_EQ(column->width(), 0);
+    EXPECT_EQ(column->width(), 0) << "a request to show does nothing while the item is not ticked";
+
+    window().showBuildAlbum(true);
+    EXPECT_TRUE(window().getAlbumItem()->isChecked());
     EXPECT_TRUE(window().getQuickTools()->albumToggle()->isChecked()) << "the palette follows the request";
+    EXPECT_TRUE(test::waitUntil([column] { return column->width() == 252; })) << column->width();
+
     window().showBuildAlbum(false);
     EXPECT_FALSE(window().getQuickTools()->albumToggle()->isChecked());
+    EXPECT_TRUE(test::waitUntil([column] { return column->width() == 0; })) << column->width();
 }
 
 TEST_F(ImageMainLayoutTest, SwitchingTheDigitalProductsTabOffAsksTheDesignerAndSavesTheSetting)

@@ -205,22 +205,24 @@ struct ImageMainNoLabCase
     const char *name;
     std::function<void(const QString &installFolder)> prepare;
     std::string reason;
+    // A zip archive is a readable catalogue archive even when it holds no lab.
+    bool catalogueUnreadable;
 };
 
 TEST_F(ImageMainStartUpTest, WithoutALabTheWindowCarriesTheProgramNameAndTheLogTheReason)
 {
     const std::vector<ImageMainNoLabCase> cases = {
-        {"no lab.zip", [](const QString &) {}, "Couldn't load lab file from lab.zip"},
+        {"no lab.zip", [](const QString &) {}, "Couldn't load lab file from lab.zip", true},
         {"a lab.zip that is no zip",
          [](const QString &folder) {
              QFile file(folder + QStringLiteral("/lab.zip"));
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("this is plain text, not an archive");
          },
-         "lab.zip (Not a zip archive)"},
+         "lab.zip (Not a zip archive)", true},
         {"a lab.zip without lab.xml",
          [](const QString &folder) { imageMainZipWithout(folder); },
-         "lab.xml: No such entry in"},
+         "lab.xml: No such entry in", false},
     };
     for (const ImageMainNoLabCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,7 +238,8 @@ TEST_F(ImageMainStartUpTest, WithoutALabTheWindowCarriesTheProgramNameAndTheLogT
         EXPECT_TRUE(main->isLabMissing());
         EXPECT_EQ(ImageMain::getLab(), nullptr);
         EXPECT_NE(log.text().find(c.reason), std::string::npos) << log.text();
-        EXPECT_NE(log.text().find("CatalogManager: could not open system catalog"), std::string::npos);
+        EXPECT_EQ(log.text().find("CatalogManager: could not open system catalog") != std::string::npos,
+                  c.catalogueUnreadable);
         EXPECT_NE(main->getTabbedPane(), nullptr) << "start-up goes on";
         EXPECT_EQ(ImageMain::startUpExitStatus(), -1);
     }
