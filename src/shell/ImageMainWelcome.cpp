@@ -52,9 +52,10 @@ QWidget *ImageMainWelcome::buildWelcome()
 
     auto *create = new QFrame(content);
     create->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto *createLayout = new TableLayout({10, TableLayout::FILL, TableLayout::PREFERRED, 10},
-                                         {5, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10},
-                                         create);
+    auto *createLayout
+        = new TableLayout({10, TableLayout::FILL, TableLayout::PREFERRED, 10},
+                          {5, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10},
+                          create);
     createLayout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Create A New Project"), create),
                             QStringLiteral("1,1,3,1"));
     auto *createButton = new QPushButton(QStringLiteral("Create A New Project >"), create);
@@ -73,9 +74,10 @@ QWidget *ImageMainWelcome::buildOpenSection()
 {
     auto *open = new QFrame(this);
     open->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    auto *layout = new TableLayout(
-        {10, 10, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10},
-        {5, TableLayout::PREFERRED, TableLayout::FILL, 10, TableLayout::PREFERRED, 10}, open);
+    auto *layout
+        = new TableLayout({10, 10, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 10},
+                          {5, TableLayout::PREFERRED, TableLayout::FILL, 10, TableLayout::PREFERRED, 10},
+                          open);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Open A Project"), open),
                       QStringLiteral("1,1,4,1"));
 
@@ -84,8 +86,9 @@ QWidget *ImageMainWelcome::buildOpenSection()
     layout->addWidget(m_panel, QStringLiteral("1,2,4,2"));
 
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), open);
-    cancel->setToolTip(QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
-                       + QLatin1String(ImageMain::PROGRAM_NAME));
+    cancel->setToolTip(
+        QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
+        + QLatin1String(ImageMain::PROGRAM_NAME));
     auto *openButton = new QPushButton(QStringLiteral("Open"), open);
     openButton->setToolTip(QStringLiteral("Open the selected project in the list above"));
     for (QPushButton *button : {cancel, openButton})
@@ -147,18 +150,19 @@ void ImageMainWelcome::openProject()
 
     QPointer<ImageMainWelcome> self(this);
     const std::shared_ptr<CloseSynchronizer> closed = m_closed;
-    ProjectOpening::openInBackground(entry, m_panel->getProgressListener(), [self, closed](ProjectOpening::Outcome outcome) {
-        if (outcome == ProjectOpening::Outcome::Opened) {
-            if (self) {
-                self->unsetCursor();
-                self->dispose();
+    ProjectOpening::openInBackground(
+        entry, m_panel->getProgressListener(), [self, closed](ProjectOpening::Outcome outcome) {
+            if (outcome == ProjectOpening::Outcome::Opened) {
+                if (self) {
+                    self->unsetCursor();
+                    self->dispose();
+                }
+                closed->close();
+                return;
             }
-            closed->close();
-            return;
-        }
-        if (self)
-            self->reEnable();
-    });
+            if (self)
+                self->reEnable();
+        });
 }
 
 void ImageMainWelcome::reEnable()

@@ -14,9 +14,8 @@ void ImageMain::newProject()
 {
     // The dialog closes the open project itself, which may wait for a save: not on this thread.
     QPointer<ImageMain> window(this);
-    ProjectOpening::runInBackground([window] {
-        ImageProjectCreateProject dialog(window.data(), OrvellaHistory::buildHistory());
-    });
+    ProjectOpening::runInBackground(
+        [window] { ImageProjectCreateProject dialog(window.data(), OrvellaHistory::buildHistory()); });
 }
 
 void ImageMain::openProjectDialog()

@@ -28,7 +28,10 @@ protected:
         ProjectDialogsTestKit::TearDown();
     }
 
-    void chooseFromFile(const QString &item) { test::chooseMenuItem(&mainWindow(), {QStringLiteral("File"), item}); }
+    void chooseFromFile(const QString &item)
+    {
+        test::chooseMenuItem(&mainWindow(), {QStringLiteral("File"), item});
+    }
 
     // Opens the project as the File commands do, on a worker.
     void openNow(const QString &folder)
@@ -67,7 +70,8 @@ TEST_F(ImageMainHistoryTest, AHistoryEntryClosesTheOpenProjectAndOpensItsOwnAtTh
     EXPECT_EQ(ImageMain::getProject()->getProjectDir(), alpha);
     EXPECT_TRUE(lockIsFree(bravo));
     EXPECT_FALSE(lockIsFree(alpha));
-    EXPECT_TRUE(waitUntil([this] { return mainWindow().windowTitle() == "Northbrook Demo Photo Lab: Alpha"; }));
+    EXPECT_TRUE(
+        waitUntil([this] { return mainWindow().windowTitle() == "Northbrook Demo Photo Lab: Alpha"; }));
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Opening Alpha")));
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
 
@@ -105,7 +109,8 @@ TEST_F(ImageMainHistoryTest, NewProjectClosesTheOpenProjectBeforeItsDialogShows)
         test::clickButton(dialog, QStringLiteral("Cancel"));
     });
     chooseFromFile(QStringLiteral("New Project"));
-    ASSERT_TRUE(waitUntil([&] { return watch->fired() && !test::findWindow(QStringLiteral("New Project")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return watch->fired() && !test::findWindow(QStringLiteral("New Project")); }));
     EXPECT_TRUE(closedFirst);
     EXPECT_EQ(ImageMain::getProject(), nullptr);
     EXPECT_TRUE(mainWindow().areProjCompsDisabled());
@@ -124,8 +129,8 @@ TEST_F(ImageMainHistoryTest, WhenTheOpenProjectRefusesToCloseNoCommandGoesOn)
         test::clickButton(dialog, QStringLiteral("Cancel"));
     });
     int asked = 0;
-    for (const QString &item : {QStringLiteral("New Project"), QStringLiteral("Open Project"),
-                                QStringLiteral("1 Other Job")}) {
+    for (const QString &item :
+         {QStringLiteral("New Project"), QStringLiteral("Open Project"), QStringLiteral("1 Other Job")}) {
         SCOPED_TRACE(item.toStdString());
         chooseFromFile(item);
         ++asked;

@@ -73,11 +73,13 @@ TEST_P(ImageMainWelcomeSizeTest, TheWelcomeOffersBothWaysAtItsSizeCentredOnTheSc
         EXPECT_LE((welcome->frameGeometry().center() - screen.center()).manhattanLength(), 2);
         const QAbstractButton *create = test::findButton(welcome, QStringLiteral("Create A New Project >"));
         ASSERT_NE(create, nullptr);
-        EXPECT_EQ(create->toolTip(), QStringLiteral("Create a new project and proceed to the add images screen"));
+        EXPECT_EQ(create->toolTip(),
+                  QStringLiteral("Create a new project and proceed to the add images screen"));
         EXPECT_EQ(create->focusPolicy(), Qt::NoFocus);
-        EXPECT_EQ(test::findButton(welcome, QStringLiteral("Cancel"))->toolTip(),
-                  QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of "
-                                 "Ov Photaria"));
+        EXPECT_EQ(
+            test::findButton(welcome, QStringLiteral("Cancel"))->toolTip(),
+            QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of "
+                           "Ov Photaria"));
         EXPECT_EQ(test::findButton(welcome, QStringLiteral("Open"))->toolTip(),
                   QStringLiteral("Open the selected project in the list above"));
         EXPECT_EQ(QApplication::focusWidget(), projectTable(welcome));
@@ -90,7 +92,8 @@ TEST_P(ImageMainWelcomeSizeTest, TheWelcomeOffersBothWaysAtItsSizeCentredOnTheSc
     EXPECT_TRUE(main.areProjCompsDisabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ImageMainWelcomeSizeTest,
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         ImageMainWelcomeSizeTest,
                          ::testing::Values(ImageMainWelcomeSizeCase{false, {428, 455}},
                                            ImageMainWelcomeSizeCase{true, {458, 535}}));
 
@@ -154,9 +157,12 @@ TEST_F(ImageMainWelcomeTest, AProjectHeldElsewhereLeavesTheWelcomeUsableAfterOne
     mainWindow([](QWidget *welcome) {
         clickRow(projectTable(welcome), 0);
         test::clickButton(welcome, QStringLiteral("Open"));
-        ASSERT_TRUE(waitUntil([welcome] { return ScriptedUser::current().shownCount() == 1 && isUsable(welcome); }));
-        EXPECT_EQ(ScriptedUser::current().shown().front().message.title, QStringLiteral("Error Loading Project"));
-        EXPECT_EQ(ScriptedUser::current().shown().front().message.text, ProjectOpening::inUseText("front-desk"));
+        ASSERT_TRUE(
+            waitUntil([welcome] { return ScriptedUser::current().shownCount() == 1 && isUsable(welcome); }));
+        EXPECT_EQ(ScriptedUser::current().shown().front().message.title,
+                  QStringLiteral("Error Loading Project"));
+        EXPECT_EQ(ScriptedUser::current().shown().front().message.text,
+                  ProjectOpening::inUseText("front-desk"));
         EXPECT_TRUE(projectTable(welcome)->isEnabled());
         test::clickButton(welcome, QStringLiteral("Cancel"));
     });
@@ -230,11 +236,13 @@ TEST_F(ImageMainWelcomeTest, ANewProjectGetsItsImagesAndOpensAgainFromTheHistory
     setRegistryTime(folderName, QDateTime::currentDateTime().addDays(-3));
     const QDateTime before = registryTime(folderName);
     test::chooseMenuItem(&main, {QStringLiteral("File"), QStringLiteral("1 Smith & Sons")});
-    ASSERT_TRUE(waitUntil([before, folderName, this] { return registryTime(folderName) > before.addDays(2); }));
+    ASSERT_TRUE(
+        waitUntil([before, folderName, this] { return registryTime(folderName) > before.addDays(2); }));
     ASSERT_NE(ImageMain::getProject(), nullptr);
     EXPECT_EQ(ImageMain::getProject()->getProjectDir(), folder);
     EXPECT_EQ(ImageMain::getProject()->getList().size(), 3u);
-    EXPECT_TRUE(waitUntil([&main] { return main.windowTitle() == "Northbrook Demo Photo Lab: Smith & Sons"; }));
+    EXPECT_TRUE(
+        waitUntil([&main] { return main.windowTitle() == "Northbrook Demo Photo Lab: Smith & Sons"; }));
     EXPECT_FALSE(lockIsFree(folder));
 }
 

@@ -60,7 +60,8 @@ private:
     ImageProjectCreateProject &m_owner;
 };
 
-ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow, std::shared_ptr<OrvellaHistory> history)
+ImageProjectCreateProject::ImageProjectCreateProject(ImageMain *mainWindow,
+                                                     std::shared_ptr<OrvellaHistory> history)
     : m_mainWindow(mainWindow)
     , m_history(std::move(history))
     , m_closed(std::make_shared<CloseSynchronizer>())
@@ -147,15 +148,21 @@ void ImageProjectCreateProject::buildNewProject()
     rows << TableLayout::FILL << 30 << 15;
     const int buttonRow = int(rows.size()) - 2;
     auto *layout = new TableLayout({15, TableLayout::PREFERRED, 10, TableLayout::FILL, 15}, rows, &dialog);
-    const auto cell = [](int column, int row) { return QStringLiteral("%1,%2").arg(column).arg(row); };
-    const auto span = [](int row) { return QStringLiteral("1,%1,3,%1").arg(row); };
+    const auto cell = [](int column, int row) {
+        return QStringLiteral("%1,%2").arg(column).arg(row);
+    };
+    const auto span = [](int row) {
+        return QStringLiteral("1,%1,3,%1").arg(row);
+    };
 
     layout->addWidget(
-        new QLabel(QStringLiteral("<html><font size=+1><b>Create A New Project</b></font></html>"), &dialog), span(1));
+        new QLabel(QStringLiteral("<html><font size=+1><b>Create A New Project</b></font></html>"), &dialog),
+        span(1));
     layout->addWidget(new QLabel(QStringLiteral("Choose a name for the project :"), &dialog), span(3));
     m_nameField = new QLineEdit(&dialog);
-    m_nameField->setToolTip(m_form == Form::Plain ? QStringLiteral("Name the project will be called")
-                                                  : QStringLiteral("The name that the project will be called"));
+    m_nameField->setToolTip(m_form == Form::Plain
+                                ? QStringLiteral("Name the project will be called")
+                                : QStringLiteral("The name that the project will be called"));
     layout->addWidget(m_nameField, span(5));
 
     if (m_form == Form::CustomerNumber) {
@@ -166,8 +173,12 @@ void ImageProjectCreateProject::buildNewProject()
     } else if (m_form == Form::JobType) {
         layout->addWidget(new QLabel(QStringLiteral("Job Type:"), &dialog), cell(1, extraRow));
         m_jobTypeBox = new QComboBox(&dialog);
-        m_jobTypeBox->addItems({QStringLiteral("Seniors"), QStringLiteral("Family"), QStringLiteral("Sports"),
-                                QStringLiteral("Dance"), QStringLiteral("Panoramas"), QStringLiteral("Underclass"),
+        m_jobTypeBox->addItems({QStringLiteral("Seniors"),
+                                QStringLiteral("Family"),
+                                QStringLiteral("Sports"),
+                                QStringLiteral("Dance"),
+                                QStringLiteral("Panoramas"),
+                                QStringLiteral("Underclass"),
                                 QStringLiteral("Other")});
         m_jobTypeBox->setCurrentIndex(0);
         layout->addWidget(m_jobTypeBox, cell(3, extraRow));
@@ -188,13 +199,14 @@ void ImageProjectCreateProject::buildNewProject()
     }
 
     auto *buttons = new QWidget(&dialog);
-    auto *buttonLayout = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
-                                         {TableLayout::FILL}, buttons);
+    auto *buttonLayout = new TableLayout(
+        {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {TableLayout::FILL}, buttons);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
     // Without a lab the next step is the lab chooser, which this program does not have yet: the
     // button says where it would lead and stays off.
     const bool hasLab = ImageMain::getLab() != nullptr;
-    m_nextButton = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
+    m_nextButton
+        = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
     m_nextButton->setEnabled(hasLab);
     for (QPushButton *button : {cancelButton, m_nextButton})
         button->setAutoDefault(false);
@@ -228,15 +240,19 @@ void ImageProjectCreateProject::next()
         known = m_knownNames.contains(name);
     }
     if (name.isEmpty()) {
-        UiUtils::showMessageLater(m_dialog, QStringLiteral("<html>Please enter a name for the new <p>project in the text field provided"),
-                                  QStringLiteral("Enter Name"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            m_dialog,
+            QStringLiteral("<html>Please enter a name for the new <p>project in the text field provided"),
+            QStringLiteral("Enter Name"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (known) {
-        UiUtils::showMessageLater(
-            m_dialog,
-            QStringLiteral("<html>A project with this name already exists. <p>Please choose a different name.</p></html>"),
-            QStringLiteral("Already Exists!"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("<html>A project with this name already exists. <p>Please "
+                                                 "choose a different name.</p></html>"),
+                                  QStringLiteral("Already Exists!"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     m_name = name;
@@ -281,8 +297,8 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
     // below our data home.
     const QString shareRoot
         = OrvellaHistory::RemoteProjectFinder::getRemoteRoot(SystemPreferences::getRemoteMountRoot(), host);
-    const QString relative
-        = QDir(SystemPreferences::ORVELLA_HOME_DIRECTORY()).relativeFilePath(SystemPreferences::SYSTEM_PROJECTS_PATH());
+    const QString relative = QDir(SystemPreferences::ORVELLA_HOME_DIRECTORY())
+                                 .relativeFilePath(SystemPreferences::SYSTEM_PROJECTS_PATH());
     const QString projects = QDir(shareRoot).filePath(relative);
     if (QFileInfo(projects).isDir())
         return true;
@@ -290,8 +306,9 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
     UserDialogs::Message question;
     question.parent = m_dialog;
     question.title = kInvalidDirectory;
-    question.text = QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. Would "
-                                   "you like to make this location a Orvella <p>directory? <p>");
+    question.text
+        = QStringLiteral("<html>The selected location currently is not a valid Orvella <p>directory. Would "
+                         "you like to make this location a Orvella <p>directory? <p>");
     question.messageKind = UserDialogs::WARNING_MESSAGE;
     question.optionKind = UserDialogs::YES_NO_OPTION;
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
@@ -302,11 +319,13 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
         QDir().mkpath(projects);
     if (QFileInfo(projects).isDir())
         return true;
-    UiUtils::showMessageAndWait(m_dialog,
-                                QStringLiteral("<html>The selected location could not be converted to a <p>Orvella "
-                                               "directory. Please make sure that the folder <p>has the appropriate "
-                                               "share settings and try again. <p>"),
-                                kInvalidDirectory, UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageAndWait(
+        m_dialog,
+        QStringLiteral("<html>The selected location could not be converted to a <p>Orvella "
+                       "directory. Please make sure that the folder <p>has the appropriate "
+                       "share settings and try again. <p>"),
+        kInvalidDirectory,
+        UserDialogs::WARNING_MESSAGE);
     return false;
 }
 
@@ -316,10 +335,12 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
     std::unique_ptr<ImageProject> created = ImageProject::createProject(name);
     if (!created) {
         m_dialog->unsetCursor();
-        UiUtils::showMessageLater(m_dialog,
-                                  QStringLiteral("<html>The folder of the new project could not be made in <p>")
-                                      + SystemPreferences::getProjectDirectory().toHtmlEscaped(),
-                                  QStringLiteral("Unable to Create Project"), UserDialogs::ERROR_MESSAGE);
+        UiUtils::showMessageLater(
+            m_dialog,
+            QStringLiteral("<html>The folder of the new project could not be made in <p>")
+                + SystemPreferences::getProjectDirectory().toHtmlEscaped(),
+            QStringLiteral("Unable to Create Project"),
+            UserDialogs::ERROR_MESSAGE);
         return false;
     }
     created->saveProject();
@@ -337,7 +358,9 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
         return false;
     }
     if (!holder.isNull())
-        UiUtils::showMessageLater(m_dialog, ProjectOpening::lockWarningText(), QStringLiteral("Unable to Lock Project"),
+        UiUtils::showMessageLater(m_dialog,
+                                  ProjectOpening::lockWarningText(),
+                                  QStringLiteral("Unable to Lock Project"),
                                   UserDialogs::WARNING_MESSAGE);
 
     if (ImageProject *open = ImageMain::getProject(); open && open->getProjectPreferences()) {

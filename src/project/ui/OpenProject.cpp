@@ -48,10 +48,12 @@ OpenProject::~OpenProject() = default;
 
 void OpenProject::buildDisplay()
 {
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
-                                   {10, TableLayout::PREFERRED, 5, TableLayout::FILL, 10, TableLayout::PREFERRED, 10},
-                                   this);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Open A Project"), this), QStringLiteral("1,1"));
+    auto *layout
+        = new TableLayout({10, TableLayout::FILL, 10},
+                          {10, TableLayout::PREFERRED, 5, TableLayout::FILL, 10, TableLayout::PREFERRED, 10},
+                          this);
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Open A Project"), this),
+                      QStringLiteral("1,1"));
 
     m_panel = new OpenProjectPanel(this);
     m_panel->setOpenAction([this] { openProject(); });
@@ -59,10 +61,12 @@ void OpenProject::buildDisplay()
 
     m_buttonRow = new QWidget(this);
     auto *buttons = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
-                                    {TableLayout::PREFERRED}, m_buttonRow);
+                                    {TableLayout::PREFERRED},
+                                    m_buttonRow);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_buttonRow);
-    cancel->setToolTip(QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
-                       + QLatin1String(ImageMain::PROGRAM_NAME));
+    cancel->setToolTip(
+        QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
+        + QLatin1String(ImageMain::PROGRAM_NAME));
     auto *open = new QPushButton(QStringLiteral("Open"), m_buttonRow);
     open->setToolTip(QStringLiteral("Open the selected project in the list above"));
     for (QPushButton *button : {cancel, open})
@@ -103,17 +107,18 @@ void OpenProject::openProject()
     setCursor(Qt::WaitCursor);
 
     QPointer<OpenProject> self(this);
-    ProjectOpening::openInBackground(entry, m_panel->getProgressListener(), [self](ProjectOpening::Outcome outcome) {
-        if (!self)
-            return;
-        if (outcome == ProjectOpening::Outcome::Opened) {
-            self->unsetCursor();
-            self->dispose();
-            self->setProjectOpening(false);
-        } else {
-            self->reEnable();
-        }
-    });
+    ProjectOpening::openInBackground(
+        entry, m_panel->getProgressListener(), [self](ProjectOpening::Outcome outcome) {
+            if (!self)
+                return;
+            if (outcome == ProjectOpening::Outcome::Opened) {
+                self->unsetCursor();
+                self->dispose();
+                self->setProjectOpening(false);
+            } else {
+                self->reEnable();
+            }
+        });
 }
 
 void OpenProject::reEnable()

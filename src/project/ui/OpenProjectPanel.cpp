@@ -114,8 +114,9 @@ OpenProjectPanel::ProjectTableModel::Row OpenProjectPanel::ProjectTableModel::pl
 bool OpenProjectPanel::ProjectTableModel::addRow(int position, const Row &row)
 {
     if (row.cells.size() != m_headers.size()) {
-        Console::errorLog(QStringLiteral("Invalid row size: required size ") + QString::number(m_headers.size())
-                          + QStringLiteral(", used size ") + QString::number(row.cells.size()));
+        Console::errorLog(QStringLiteral("Invalid row size: required size ")
+                          + QString::number(m_headers.size()) + QStringLiteral(", used size ")
+                          + QString::number(row.cells.size()));
         return false;
     }
     if (position < 0 || position > rowCount())
@@ -178,7 +179,8 @@ QVariant OpenProjectPanel::ProjectTableModel::data(const QModelIndex &index, int
     return {};
 }
 
-QVariant OpenProjectPanel::ProjectTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant
+OpenProjectPanel::ProjectTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= m_headers.size())
         return QAbstractTableModel::headerData(section, orientation, role);
@@ -206,13 +208,13 @@ OpenProjectPanel::ProjectDateModel::rowFor(const std::shared_ptr<const OrvellaHi
 }
 
 OpenProjectPanel::ProjectHostDateModel::ProjectHostDateModel(QObject *parent)
-    : ProjectTableModel({QStringLiteral("Project Name"), QStringLiteral("Project Location"),
-                         QStringLiteral("Date Created")},
-                        parent)
+    : ProjectTableModel(
+        {QStringLiteral("Project Name"), QStringLiteral("Project Location"), QStringLiteral("Date Created")},
+        parent)
 {}
 
-OpenProjectPanel::ProjectTableModel::Row
-OpenProjectPanel::ProjectHostDateModel::rowFor(const std::shared_ptr<const OrvellaHistory::Entry> &entry) const
+OpenProjectPanel::ProjectTableModel::Row OpenProjectPanel::ProjectHostDateModel::rowFor(
+    const std::shared_ptr<const OrvellaHistory::Entry> &entry) const
 {
     return Row{entry, {entry->toString(), entry->getHostName(), entry->getCreationDate()}};
 }
@@ -243,8 +245,8 @@ TaskbarListener *OpenProjectPanel::getProgressListener() const
 
 void OpenProjectPanel::buildDisplay()
 {
-    auto *layout = new TableLayout({TableLayout::FILL},
-                                   {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::MINIMUM}, this);
+    auto *layout = new TableLayout(
+        {TableLayout::FILL}, {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::MINIMUM}, this);
 
     m_loadBar = new ThreadSafeProgressBar(100, this);
     m_loadBar->setMinimumSize(380, 22);
@@ -287,9 +289,10 @@ QWidget *OpenProjectPanel::buildRemoteSection()
     auto *section = new QFrame(this);
     section->setFrameStyle(QFrame::Box | QFrame::Sunken);
     section->setMinimumSize(200, 120);
-    auto *layout = new TableLayout({5, TableLayout::FILL, 5},
-                                   {5, TableLayout::PREFERRED, 3, TableLayout::FILL, 3, TableLayout::PREFERRED, 5},
-                                   section);
+    auto *layout
+        = new TableLayout({5, TableLayout::FILL, 5},
+                          {5, TableLayout::PREFERRED, 3, TableLayout::FILL, 3, TableLayout::PREFERRED, 5},
+                          section);
 
     m_remoteBar = new QProgressBar(section);
     m_remoteBar->setRange(0, m_remoteHostCount);
@@ -385,7 +388,8 @@ void OpenProjectPanel::applySearchResult(const Host &host, int result)
         int position = 0;
         for (const QString &key : newestFirst(current)) {
             const std::shared_ptr<const OrvellaHistory::Entry> entry = current.value(key);
-            const auto tracked = std::find_if(m_trackedRows.begin(), m_trackedRows.end(),
+            const auto tracked = std::find_if(m_trackedRows.begin(),
+                                              m_trackedRows.end(),
                                               [&entry](const TableEntry &row) { return row.entry == entry; });
             if (tracked != m_trackedRows.end()) {
                 tracked->position = position;
@@ -396,7 +400,8 @@ void OpenProjectPanel::applySearchResult(const Host &host, int result)
             }
             ++position;
         }
-        std::stable_sort(m_trackedRows.begin(), m_trackedRows.end(),
+        std::stable_sort(m_trackedRows.begin(),
+                         m_trackedRows.end(),
                          [](const TableEntry &a, const TableEntry &b) { return a.position < b.position; });
         m_shownMap = current;
     }

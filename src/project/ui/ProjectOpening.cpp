@@ -66,8 +66,8 @@ bool handOver(std::unique_ptr<ImageProject> opened)
 
 void showLoadError(const QString &failure)
 {
-    UiUtils::showMessageLater(nullptr, ProjectOpening::loadErrorText(failure), kErrorLoadingProject,
-                              UserDialogs::ERROR_MESSAGE);
+    UiUtils::showMessageLater(
+        nullptr, ProjectOpening::loadErrorText(failure), kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
 }
 
 ProjectOpening::Outcome openCatching(const OrvellaHistory::Entry &entry, TaskbarListener *progress)
@@ -96,9 +96,12 @@ ProjectOpening::ProjectOpening(std::shared_ptr<const OrvellaHistory::Entry> entr
 
 ProjectOpening::~ProjectOpening() = default;
 
-void ProjectOpening::openInBackground(std::shared_ptr<const OrvellaHistory::Entry> entry, TaskbarListener *progress, Done done)
+void ProjectOpening::openInBackground(std::shared_ptr<const OrvellaHistory::Entry> entry,
+                                      TaskbarListener *progress,
+                                      Done done)
 {
-    std::shared_ptr<ProjectOpening> task(new ProjectOpening(std::move(entry), progress, std::move(done), false));
+    std::shared_ptr<ProjectOpening> task(
+        new ProjectOpening(std::move(entry), progress, std::move(done), false));
     task->start();
 }
 
@@ -153,7 +156,8 @@ ProjectOpening::Outcome ProjectOpening::openFromHistory()
     return outcome;
 }
 
-ProjectOpening::Outcome ProjectOpening::openEntry(const OrvellaHistory::Entry &entry, TaskbarListener *progress)
+ProjectOpening::Outcome ProjectOpening::openEntry(const OrvellaHistory::Entry &entry,
+                                                  TaskbarListener *progress)
 {
     if (!switchHost(entry.getHost()))
         return Outcome::NotOpened;
@@ -190,7 +194,9 @@ bool ProjectOpening::switchHost(const Host &host)
     if (host == SystemPreferences::LOCAL_HOST()) {
         FileDispatcher::setLocalHost();
     } else if (!FileDispatcher::setRemoteHost(host.getHostName())) {
-        UiUtils::showMessageLater(nullptr, connectErrorText(host.getHostName()), QStringLiteral("Connect Error"),
+        UiUtils::showMessageLater(nullptr,
+                                  connectErrorText(host.getHostName()),
+                                  QStringLiteral("Connect Error"),
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
@@ -212,11 +218,12 @@ bool ProjectOpening::touchRegistryFile(const QString &projectFolder)
 
 QString ProjectOpening::lockWarningText()
 {
-    return QStringLiteral("<html>We were unable to acquire a lock on the project. This is most <p>likely because "
-                          "the operating system does not support the type <p>of file lock we are trying to "
-                          "acquire. <p><p>Before continuing, please make sure all open instances of this "
-                          "<p>project are closed (including on other computers if this computer <p>is being "
-                          "used as a server), as this can potentially corrupt the <p>project.");
+    return QStringLiteral(
+        "<html>We were unable to acquire a lock on the project. This is most <p>likely because "
+        "the operating system does not support the type <p>of file lock we are trying to "
+        "acquire. <p><p>Before continuing, please make sure all open instances of this "
+        "<p>project are closed (including on other computers if this computer <p>is being "
+        "used as a server), as this can potentially corrupt the <p>project.");
 }
 
 QString ProjectOpening::inUseText(const QString &holder)
@@ -230,13 +237,15 @@ QString ProjectOpening::inUseText(const QString &holder)
 
 QString ProjectOpening::connectErrorText(const QString &hostName)
 {
-    return QStringLiteral("<html>Unable to find computer ") + hostName.toHtmlEscaped() + QStringLiteral(". <p>");
+    return QStringLiteral("<html>Unable to find computer ") + hostName.toHtmlEscaped()
+           + QStringLiteral(". <p>");
 }
 
 QString ProjectOpening::loadErrorText(const QString &failure)
 {
-    return QStringLiteral("<html>There was an error loading your project. Please try <p>to load the project "
-                          "again. If the problem persists <p>please notify Orvella of the following error: <p>")
+    return QStringLiteral(
+               "<html>There was an error loading your project. Please try <p>to load the project "
+               "again. If the problem persists <p>please notify Orvella of the following error: <p>")
            + failure.toHtmlEscaped();
 }
 

@@ -21,10 +21,10 @@ class TaskbarListener;
 // says nothing. Texts from outside (computer, holder and failure texts) are shown as typed, never
 // as markup.
 //
-// Threads: openInBackground and openHistoryEntryInBackground run the steps on a worker of their own and call done on the
-// GUI thread afterwards; openEntry runs them on the caller's thread, which must not be the GUI
-// thread (the lock warning waits for the person). runInBackground is the project dialogs' way to
-// wait off the GUI thread. The texts may be built anywhere.
+// Threads: openInBackground and openHistoryEntryInBackground run the steps on a worker of their
+// own and call done on the GUI thread afterwards; openEntry runs them on the caller's thread, which
+// must not be the GUI thread (the lock warning waits for the person). runInBackground is the
+// project dialogs' way to wait off the GUI thread. The texts may be built anywhere.
 class ProjectOpening final : public BackgroundWorker
 {
 public:
@@ -38,7 +38,8 @@ public:
 
     // The dialogs' opening. The progress (may be null; not owned) must live until done has run;
     // done may be empty.
-    static void openInBackground(std::shared_ptr<const OrvellaHistory::Entry> entry, TaskbarListener *progress,
+    static void openInBackground(std::shared_ptr<const OrvellaHistory::Entry> entry,
+                                 TaskbarListener *progress,
                                  Done done);
     // The File menu's history: closes the open project first (a refusal ends it there) and shows
     // the progress dialog "Opening <name>" while the project is read.

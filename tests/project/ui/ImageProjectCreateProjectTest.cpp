@@ -87,8 +87,9 @@ protected:
 
     void closeAddImagesWhenShown()
     {
-        m_addImages = test::whenWindowShows(QStringLiteral("Add Images"),
-                                            [](QWidget *addImages) { test::clickButton(addImages, QStringLiteral("Close")); });
+        m_addImages = test::whenWindowShows(QStringLiteral("Add Images"), [](QWidget *addImages) {
+            test::clickButton(addImages, QStringLiteral("Close"));
+        });
     }
 
     static QStringList comboTexts(const QComboBox *box)
@@ -119,8 +120,12 @@ struct ImageProjectCreateProjectFormCase
 TEST_F(ImageProjectCreateProjectTest, EachFormHasItsSizeAndTheHostRowComesWithNetworkedComputers)
 {
     const ImageProjectCreateProjectFormCase cases[] = {
-        {"plain", false, {360, 245}},     {"plain", true, {360, 285}},     {"customer", false, {435, 235}},
-        {"customer", true, {465, 285}},   {"job type", false, {435, 235}}, {"job type", true, {435, 285}},
+        {"plain", false, {360, 245}},
+        {"plain", true, {360, 285}},
+        {"customer", false, {435, 235}},
+        {"customer", true, {465, 285}},
+        {"job type", false, {435, 235}},
+        {"job type", true, {435, 285}},
     };
     for (const ImageProjectCreateProjectFormCase &c : cases) {
         SCOPED_TRACE(std::string(c.form) + (c.remoteHosts ? " with networked computers" : ""));
@@ -128,7 +133,7 @@ TEST_F(ImageProjectCreateProjectTest, EachFormHasItsSizeAndTheHostRowComesWithNe
         SystemPreferences::setOutputToQuillEx(form == QLatin1String("customer"));
         PhotographerAccount::setBrantlowAccountIDs({QStringLiteral("B-17")});
         PhotographerAccount::setPhotographerID(form == QLatin1String("job type") ? QStringLiteral("B-17")
-                                                                                  : QString(""));
+                                                                                 : QString(""));
         for (const RemoteHost &host : SystemPreferences::getRemoteHosts())
             SystemPreferences::removeRemoteHost(host);
         if (c.remoteHosts)
@@ -137,7 +142,8 @@ TEST_F(ImageProjectCreateProjectTest, EachFormHasItsSizeAndTheHostRowComesWithNe
         ASSERT_TRUE(runNewProject([&](QWidget *dialog) {
             EXPECT_EQ(dialog->size(), c.size);
             EXPECT_NE(test::findButton(dialog, QStringLiteral("Cancel")), nullptr);
-            const auto *customer = test::findByToolTip(dialog, QStringLiteral("The customer id or phone number:"));
+            const auto *customer
+                = test::findByToolTip(dialog, QStringLiteral("The customer id or phone number:"));
             EXPECT_EQ(customer != nullptr, form == QLatin1String("customer"));
             QComboBox *jobType = nullptr;
             QComboBox *hosts = nullptr;
@@ -149,8 +155,9 @@ TEST_F(ImageProjectCreateProjectTest, EachFormHasItsSizeAndTheHostRowComesWithNe
             }
             EXPECT_EQ(jobType != nullptr, form == QLatin1String("job type"));
             if (jobType) {
-                EXPECT_EQ(comboTexts(jobType), QStringList({"Seniors", "Family", "Sports", "Dance", "Panoramas",
-                                                            "Underclass", "Other"}));
+                EXPECT_EQ(comboTexts(jobType),
+                          QStringList(
+                              {"Seniors", "Family", "Sports", "Dance", "Panoramas", "Underclass", "Other"}));
             }
             ASSERT_EQ(hosts != nullptr, c.remoteHosts);
             if (hosts) {
@@ -199,9 +206,11 @@ TEST_F(ImageProjectCreateProjectTest, NamesAreRefusedWhenBlankOrTakenInTheSameLe
             EXPECT_EQ(ImageMain::getProject(), nullptr);
             EXPECT_EQ(lastShownText(QLatin1String(c.title)),
                       QLatin1String(c.title) == QLatin1String("Enter Name")
-                          ? QStringLiteral("<html>Please enter a name for the new <p>project in the text field provided")
-                          : QStringLiteral("<html>A project with this name already exists. <p>Please choose a different "
-                                           "name.</p></html>"));
+                          ? QStringLiteral(
+                              "<html>Please enter a name for the new <p>project in the text field provided")
+                          : QStringLiteral(
+                              "<html>A project with this name already exists. <p>Please choose a different "
+                              "name.</p></html>"));
         } else {
             EXPECT_EQ(openProjectName(), QStringLiteral("smith"));
         }
@@ -213,8 +222,8 @@ TEST_F(ImageProjectCreateProjectTest, TheCustomerNumberIsKeptAndTheDefaultGroups
 {
     SystemPreferences::setOutputToQuillEx(true);
     // The last two share one group file: the group added last is the one whose name it keeps.
-    SystemPreferences::setDefaultGroupNames({QStringLiteral("Proofs"), QStringLiteral("Keepers"),
-                                             QStringLiteral("Proofs~")});
+    SystemPreferences::setDefaultGroupNames(
+        {QStringLiteral("Proofs"), QStringLiteral("Keepers"), QStringLiteral("Proofs~")});
     ASSERT_TRUE(runNewProject([this](QWidget *dialog) {
         test::typeInto(nameField(dialog), QStringLiteral("Jones Wedding"));
         QWidget *customer = test::findByToolTip(dialog, QStringLiteral("The customer id or phone number:"));
@@ -250,8 +259,8 @@ TEST_F(ImageProjectCreateProjectTest, ThePartnerFirmsPhotographerChoosesAJobType
         nameAndGoOn(dialog, QStringLiteral("Eastside Track"));
     }));
     ASSERT_EQ(openProjectName(), QStringLiteral("Eastside Track"));
-    const auto preferences = readXml(
-        QDir(ImageMain::getProject()->getProjectDir()).filePath(QLatin1String(ProjectPreferences::FILE_NAME)));
+    const auto preferences = readXml(QDir(ImageMain::getProject()->getProjectDir())
+                                         .filePath(QLatin1String(ProjectPreferences::FILE_NAME)));
     EXPECT_STREQ(preferences->document_element().child("job-type").text().get(), "Sports");
     EXPECT_STREQ(preferences->document_element().child("customer-phone-numer").text().get(), "");
 }
@@ -318,11 +327,23 @@ struct ImageProjectCreateProjectRemoteCase
 TEST_F(ImageProjectCreateProjectTest, ANetworkedComputerThatCannotTakeTheProjectKeepsTheDialogOpen)
 {
     const ImageProjectCreateProjectRemoteCase cases[] = {
-        {"share not mounted", "studio-pc", false, "Invalid Orvella Directory",
-         "<html>The selected location could not be converted to a <p>Orvella directory. Please make sure that the "
+        {"share not mounted",
+         "studio-pc",
+         false,
+         "Invalid Orvella Directory",
+         "<html>The selected location could not be converted to a <p>Orvella directory. Please make sure "
+         "that the "
          "folder <p>has the appropriate share settings and try again. <p>"},
-        {"name does not resolve", "dark-pc", true, "Connect Error", "<html>Unable to find computer dark-pc. <p>"},
-        {"a name that is markup", "<b>x", true, "Connect Error", "<html>Unable to find computer &lt;b&gt;x. <p>"},
+        {"name does not resolve",
+         "dark-pc",
+         true,
+         "Connect Error",
+         "<html>Unable to find computer dark-pc. <p>"},
+        {"a name that is markup",
+         "<b>x",
+         true,
+         "Connect Error",
+         "<html>Unable to find computer &lt;b&gt;x. <p>"},
     };
     for (const ImageProjectCreateProjectRemoteCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -338,7 +359,8 @@ TEST_F(ImageProjectCreateProjectTest, ANetworkedComputerThatCannotTakeTheProject
             test::pressKey(hosts, Qt::Key_Down);
             test::typeInto(nameField(dialog), QStringLiteral("Nowhere"));
             test::clickButton(dialog, QStringLiteral("Add Images >"));
-            EXPECT_TRUE(waitUntil([&] { return lastShownText(QLatin1String(c.title)) == QLatin1String(c.text); }));
+            EXPECT_TRUE(
+                waitUntil([&] { return lastShownText(QLatin1String(c.title)) == QLatin1String(c.text); }));
             EXPECT_TRUE(dialog->isVisible());
             test::clickButton(dialog, QStringLiteral("Cancel"));
         }));

@@ -80,13 +80,15 @@ TEST_F(OpenProjectTest, TheTableListsTheProjectsNewestFirst)
     QTableView *table = projectTable(dialog);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(headerTexts(table), QStringList({"Project Name", "Date Created"}));
-    EXPECT_EQ(rowTexts(table), QList<QStringList>({{"Bravo", dateOf(bravo)},
-                                                   {"Charlie", dateOf(charlie)},
-                                                   {"Alpha", dateOf(alpha)}}));
+    EXPECT_EQ(rowTexts(table),
+              QList<QStringList>(
+                  {{"Bravo", dateOf(bravo)}, {"Charlie", dateOf(charlie)}, {"Alpha", dateOf(alpha)}}));
     EXPECT_EQ(test::findButton(dialog, QStringLiteral("Open"))->toolTip(),
               QStringLiteral("Open the selected project in the list above"));
-    EXPECT_EQ(test::findButton(dialog, QStringLiteral("Cancel"))->toolTip(),
-              QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of Ov Photaria"));
+    EXPECT_EQ(
+        test::findButton(dialog, QStringLiteral("Cancel"))->toolTip(),
+        QStringLiteral(
+            "Cancel the opening or creating of a project and proceed to the main screen of Ov Photaria"));
     test::clickButton(dialog, QStringLiteral("Cancel"));
     EXPECT_TRUE(test::waitForWindowGone(test::welcomeTitle()));
     EXPECT_EQ(ImageMain::getProject(), nullptr);
@@ -143,7 +145,8 @@ TEST_F(OpenProjectTest, ADoubleClickEnterOrOpenOpensTheSelectedProjectAndPutsItF
         ASSERT_TRUE(test::waitForWindowGone(test::welcomeTitle()));
         ASSERT_NE(ImageMain::getProject(), nullptr);
         EXPECT_EQ(ImageMain::getProject()->getProjectName(), QStringLiteral("Older Job"));
-        EXPECT_TRUE(waitUntil([this] { return mainWindow().windowTitle() == "Northbrook Demo Photo Lab: Older Job"; }));
+        EXPECT_TRUE(waitUntil(
+            [this] { return mainWindow().windowTitle() == "Northbrook Demo Photo Lab: Older Job"; }));
         EXPECT_GT(registryTime(folderName(older)), before.addSecs(1800));
         EXPECT_FALSE(lockIsFree(older));
         EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
@@ -165,7 +168,8 @@ TEST_F(OpenProjectTest, TheNetworkedComputersAreSearchedCountedAndCanBeHidden)
     makeProject(QStringLiteral("Bravo"), 5);
     addRemoteHost();
     addRemoteHost(QStringLiteral("attic-pc"), false);
-    writeRemoteProject(QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 15);
+    writeRemoteProject(
+        QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 15);
 
     OpenProject *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
@@ -174,7 +178,8 @@ TEST_F(OpenProjectTest, TheNetworkedComputersAreSearchedCountedAndCanBeHidden)
     EXPECT_EQ(headerTexts(table), QStringList({"Project Name", "Project Location", "Date Created"}));
     ASSERT_TRUE(waitUntil([dialog] { return remoteBarText(dialog) == "2 out of 2 Remote Locations Loaded"; }))
         << remoteBarText(dialog).toStdString();
-    EXPECT_EQ(remoteLines(dialog), QStringList({"studio-pc: Orvella - Success", "attic-pc: Orvella - Failed"}));
+    EXPECT_EQ(remoteLines(dialog),
+              QStringList({"studio-pc: Orvella - Success", "attic-pc: Orvella - Failed"}));
     EXPECT_EQ(projectNames(table), QStringList({"Bravo", "Lakeside", "Alpha"}));
     QStringList locations;
     for (const QStringList &row : rowTexts(table))
@@ -190,11 +195,13 @@ TEST_F(OpenProjectTest, TheNetworkedComputersAreSearchedCountedAndCanBeHidden)
 
     test::click(localOnly);
     EXPECT_EQ(projectNames(table), QStringList({"Bravo", "Alpha"}));
-    EXPECT_STREQ(readXml(preferences)->document_element().child("only-show-local-projects").text().get(), "true");
+    EXPECT_STREQ(readXml(preferences)->document_element().child("only-show-local-projects").text().get(),
+                 "true");
 
     test::click(localOnly);
     EXPECT_EQ(projectNames(table), QStringList({"Bravo", "Lakeside", "Alpha"}));
-    EXPECT_STREQ(readXml(preferences)->document_element().child("only-show-local-projects").text().get(), "false");
+    EXPECT_STREQ(readXml(preferences)->document_element().child("only-show-local-projects").text().get(),
+                 "false");
     test::clickButton(dialog, QStringLiteral("Cancel"));
 }
 
@@ -203,13 +210,16 @@ TEST_F(OpenProjectTest, WithOnlyLocalProjectsShownTheRemoteOnesFoundAreKeptForLa
     SystemPreferences::setOnlyLocalProjects(true);
     makeProject(QStringLiteral("Alpha"), 30);
     addRemoteHost();
-    writeRemoteProject(QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 15);
-    writeRemoteProject(QStringLiteral("studio-pc"), QStringLiteral("01032025030405"), QStringLiteral("Hilltop"), 45);
+    writeRemoteProject(
+        QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 15);
+    writeRemoteProject(
+        QStringLiteral("studio-pc"), QStringLiteral("01032025030405"), QStringLiteral("Hilltop"), 45);
 
     OpenProject *dialog = openDialog();
     ASSERT_NE(dialog, nullptr);
     QTableView *table = projectTable(dialog);
-    ASSERT_TRUE(waitUntil([dialog] { return remoteBarText(dialog) == "1 out of 1 Remote Locations Loaded"; }));
+    ASSERT_TRUE(
+        waitUntil([dialog] { return remoteBarText(dialog) == "1 out of 1 Remote Locations Loaded"; }));
     EXPECT_EQ(projectNames(table), QStringList({"Alpha"}));
     auto *localOnly = dialog->findChild<QCheckBox *>();
     ASSERT_TRUE(localOnly && localOnly->isChecked());
@@ -222,8 +232,8 @@ TEST_F(OpenProjectTest, WithOnlyLocalProjectsShownTheRemoteOnesFoundAreKeptForLa
 TEST_F(OpenProjectTest, ARemoteProjectOpensOnItsComputerAndTouchesItsRegistryThere)
 {
     const RemoteHost studio = addRemoteHost();
-    const QString folder
-        = writeRemoteProject(QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 90);
+    const QString folder = writeRemoteProject(
+        QStringLiteral("studio-pc"), QStringLiteral("01022025030405"), QStringLiteral("Lakeside"), 90);
     const QString registry = remoteRoot() + "/Projects/ProjectNameFiles/01022025030405";
     const QDateTime before = QFileInfo(registry).lastModified();
 
@@ -278,12 +288,17 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
          "Error Loading Project",
          [](const QString &text) {
              return text
-                    == "<html>This project file is already in use on the <p>following machine: <center><p><p>other-pc"
-                       "</center><p><p>In order to open the project, you need to close <p> the open instance first.<p>";
+                    == "<html>This project file is already in use on the <p>following machine: "
+                       "<center><p><p>other-pc"
+                       "</center><p><p>In order to open the project, you need to close <p> the open instance "
+                       "first.<p>";
          }},
         {"held by a computer whose name is markup",
          [this] { return holdElsewhere("<b>x", "<b>pc"); },
-         "Error Loading Project", [](const QString &text) { return text.contains("<p><p>&lt;b&gt;pc</center>"); }},
+         "Error Loading Project",
+         [](const QString &text) {
+             return text.contains("<p><p>&lt;b&gt;pc</center>");
+         }},
         {"a damaged project.xml",
          [this] {
              m_folder = makeProject("Damaged");
@@ -292,7 +307,8 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
          },
          "Error Loading Project",
          [failurePrefix](const QString &text) {
-             return text.startsWith(failurePrefix) && text.contains("project.xml") && text.size() > failurePrefix.size();
+             return text.startsWith(failurePrefix) && text.contains("project.xml")
+                    && text.size() > failurePrefix.size();
          }},
         {"an image record that cannot be read",
          [this] {
@@ -300,7 +316,10 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
              writeBytes(m_folder + "/ImageData/1001.xml", "<image-data><trash>");
              return QStringLiteral("Broken Records");
          },
-         "Unable to open project", [](const QString &text) { return text.contains("1001.xml"); }},
+         "Unable to open project",
+         [](const QString &text) {
+             return text.contains("1001.xml");
+         }},
         {"a vanished folder",
          [this] {
              m_folder = makeProject("Vanished");
@@ -308,7 +327,9 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
              return QStringLiteral("Vanished");
          },
          "Error Loading Project",
-         [failurePrefix](const QString &text) { return text.startsWith(failurePrefix) && text.contains("project.xml"); }},
+         [failurePrefix](const QString &text) {
+             return text.startsWith(failurePrefix) && text.contains("project.xml");
+         }},
         {"a computer whose name does not resolve",
          [this] {
              addRemoteHost(QStringLiteral("dark-pc"));
@@ -316,7 +337,10 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
                  QStringLiteral("dark-pc"), QStringLiteral("01022025030405"), QStringLiteral("Unreachable"));
              return QStringLiteral("Unreachable");
          },
-         "Connect Error", [](const QString &text) { return text == "<html>Unable to find computer dark-pc. <p>"; }},
+         "Connect Error",
+         [](const QString &text) {
+             return text == "<html>Unable to find computer dark-pc. <p>";
+         }},
     };
     for (const OpenProjectBadCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -353,11 +377,13 @@ TEST_F(OpenProjectTest, AProductionEditionProjectWithoutALabIsAbandonedWithoutAW
     setInstallFolder(emptyInstallFolder());
     mainWindow();
     ImageMain::setLab(nullptr);
-    const QString folder
-        = writeProjectXml(QStringLiteral("03042024050607"),
-                          projectAttributes(QStringLiteral("Norlith Job"), QStringLiteral("5"), QStringLiteral("997421"),
-                                            QStringLiteral("1.3"))
-                              .replace(QStringLiteral("<pidnorlith>false"), QStringLiteral("<pidnorlith>TRUE")));
+    const QString folder = writeProjectXml(
+        QStringLiteral("03042024050607"),
+        projectAttributes(QStringLiteral("Norlith Job"),
+                          QStringLiteral("5"),
+                          QStringLiteral("997421"),
+                          QStringLiteral("1.3"))
+            .replace(QStringLiteral("<pidnorlith>false"), QStringLiteral("<pidnorlith>TRUE")));
     ASSERT_TRUE(QDir().mkpath(folder + "/ImageData"));
     writeFile("Orvella/Projects/ProjectNameFiles/03042024050607", "Norlith Job|-|-|997421|-|-|1.3|-|-|");
     const auto before = folderContents(folder);

@@ -122,28 +122,32 @@ protected:
 
     QString remoteRoot(const QString &hostName = QLatin1String(REMOTE_HOST)) const
     {
-        return pathInHome(QStringLiteral("mnt/") + hostName + QLatin1Char('/') + QLatin1String(REMOTE_FOLDER));
+        return pathInHome(QStringLiteral("mnt/") + hostName + QLatin1Char('/')
+                          + QLatin1String(REMOTE_FOLDER));
     }
 
     // A project of the demo lab on the networked computer, with its registry file of that age.
-    QString writeRemoteProject(const QString &hostName, const QString &folderName, const QString &name,
+    QString writeRemoteProject(const QString &hostName,
+                               const QString &folderName,
+                               const QString &name,
                                int minutesAgo = 0) const
     {
         const QString root = remoteRoot(hostName);
         const QString folder = root + QStringLiteral("/Projects/") + folderName;
         EXPECT_TRUE(QDir().mkpath(folder));
-        writeBytes(folder + QStringLiteral("/project.xml"),
-                   (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
-                    + projectAttributes(name.toHtmlEscaped(), QStringLiteral("77"), QStringLiteral("1"),
-                                        QStringLiteral("1.3"))
-                    + QStringLiteral("</orvella-project>"))
-                       .toUtf8());
+        writeBytes(
+            folder + QStringLiteral("/project.xml"),
+            (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
+             + projectAttributes(
+                 name.toHtmlEscaped(), QStringLiteral("77"), QStringLiteral("1"), QStringLiteral("1.3"))
+             + QStringLiteral("</orvella-project>"))
+                .toUtf8());
         const QString registry = root + QStringLiteral("/Projects/ProjectNameFiles/") + folderName;
         writeBytes(registry, (name + QStringLiteral("|-|-|1|-|-|1.3|-|-|")).toUtf8());
         QFile file(registry);
         EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(
-            file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo), QFileDevice::FileModificationTime));
+        EXPECT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutesAgo),
+                                     QFileDevice::FileModificationTime));
         return folder;
     }
 
