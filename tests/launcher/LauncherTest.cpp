@@ -209,18 +209,17 @@ TEST_F(LauncherTest, StartsWithTheLabOfItsInstallationOrWithoutOneAndSaysWhy)
 {
     const QString builtFolder = QFileInfo(launcher()).absolutePath();
     const QString labError = QStringLiteral("There was an error opening the lab information");
-    const QString updateCheck = QStringLiteral("Update check asked for");
     const std::vector<LauncherLabCase> cases = {
         {"the demo lab",
          [&builtFolder](const QString &folder) {
              ASSERT_TRUE(
                  QFile::copy(builtFolder + QStringLiteral("/lab.zip"), folder + QStringLiteral("/lab.zip")));
          },
-         {kShownLine, updateCheck},
+         {kShownLine},
          {labError}},
         {"no lab.zip",
          [](const QString &) {},
-         {QStringLiteral("Couldn't load lab file from lab.zip"), kShownLine, updateCheck},
+         {QStringLiteral("Couldn't load lab file from lab.zip"), kShownLine},
          {}},
         {"a lab.zip that is no zip",
          [](const QString &folder) {
@@ -228,13 +227,13 @@ TEST_F(LauncherTest, StartsWithTheLabOfItsInstallationOrWithoutOneAndSaysWhy)
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write("plain text");
          },
-         {QStringLiteral("lab.zip (Not a zip archive)"), kShownLine, updateCheck},
+         {QStringLiteral("lab.zip (Not a zip archive)"), kShownLine},
          {}},
         {"a lab.zip without lab.xml",
          [](const QString &folder) {
              launcherWriteZip(folder + QStringLiteral("/lab.zip"), "readme.txt", "no catalogue here");
          },
-         {QStringLiteral("lab.xml: No such entry in"), kShownLine, updateCheck},
+         {QStringLiteral("lab.xml: No such entry in"), kShownLine},
          {}},
     };
     for (const LauncherLabCase &c : cases) {
@@ -259,7 +258,7 @@ TEST_F(LauncherTest, StartsWithTheLabOfItsInstallationOrWithoutOneAndSaysWhy)
         })) << "log: " << logText().toStdString() << "\nerrors: " << m_errors.toStdString();
         for (const QString &line : c.notLogged)
             EXPECT_FALSE(logText().contains(line)) << line.toStdString();
-        EXPECT_EQ(m_process.state(), QProcess::Running) << "the program runs on in its event loop";
+        EXPECT_EQ(m_process.state(), QProcess::Running) << "the program waits on in its welcome dialog";
         stop();
     }
 }

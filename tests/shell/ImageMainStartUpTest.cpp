@@ -303,8 +303,7 @@ TEST_F(ImageMainStartUpTest, AnExitDuringTheWelcomeEndsTheStartUpWithStatusZero)
         welcomed = true;
         ImageMain::instance()->close();
     });
-    if (!welcomed)
-        GTEST_SKIP() << "the welcome dialog closes before it is waited on";
+    ASSERT_TRUE(welcomed);
 
     EXPECT_EQ(ImageMain::startUpExitStatus(), 0);
     EXPECT_EQ(test::findWindow(test::welcomeTitle()), nullptr);

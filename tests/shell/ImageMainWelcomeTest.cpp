@@ -1,5 +1,6 @@
 #include "shell/ImageMainWelcome.h"
 
+#include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ui/ProjectOpening.h"
@@ -195,6 +196,7 @@ TEST_F(ImageMainWelcomeTest, ClosingTheWelcomeWhileAProjectOpensIsIgnored)
 // A photographer's first job, from the welcome to a second opening through the File menu.
 TEST_F(ImageMainWelcomeTest, ANewProjectGetsItsImagesAndOpensAgainFromTheHistory)
 {
+    const int wrongThreadCalls = GuiThreadCheck::violationCount();
     const QStringList photos{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
     // The chooser opens where images were last added from: the camera's folder.
     ImageMain::setFileLastAccessed(QFileInfo(photos.first()).absolutePath());
@@ -244,6 +246,7 @@ TEST_F(ImageMainWelcomeTest, ANewProjectGetsItsImagesAndOpensAgainFromTheHistory
     EXPECT_TRUE(
         waitUntil([&main] { return main.windowTitle() == "Northbrook Demo Photo Lab: Smith & Sons"; }));
     EXPECT_FALSE(lockIsFree(folder));
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "a widget was touched off the GUI thread";
 }
 
 } // namespace
