@@ -247,6 +247,8 @@ private:
     void buildDisplay();
     void tabChanged(int index);
     void relayout();
+    // The walk of enableProjComps and disableProjComps.
+    void setProjCompsEnabled(bool enabled);
     // The lab's name when a lab with a name is current, else the program's name: the title at
     // start-up, and the part before the project's name while one is open.
     static QString titlePrefix();

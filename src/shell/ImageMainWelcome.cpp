@@ -85,18 +85,10 @@ QWidget *ImageMainWelcome::buildOpenSection()
     m_panel->setOpenAction([this] { openProject(); });
     layout->addWidget(m_panel, QStringLiteral("1,2,4,2"));
 
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), open);
-    cancel->setToolTip(
-        QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
-        + QLatin1String(ImageMain::PROGRAM_NAME));
-    auto *openButton = new QPushButton(QStringLiteral("Open"), open);
-    openButton->setToolTip(QStringLiteral("Open the selected project in the list above"));
-    for (QPushButton *button : {cancel, openButton})
-        button->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("cancel")); });
-    connect(openButton, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("open")); });
-    layout->addWidget(cancel, QStringLiteral("2,4"));
-    layout->addWidget(openButton, QStringLiteral("4,4"));
+    const OpenProjectPanel::Buttons buttons
+        = OpenProjectPanel::createButtons(open, [this](const QString &command) { actionPerformed(command); });
+    layout->addWidget(buttons.cancel, QStringLiteral("2,4"));
+    layout->addWidget(buttons.open, QStringLiteral("4,4"));
     return open;
 }
 

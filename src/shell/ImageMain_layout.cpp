@@ -226,36 +226,29 @@ void ImageMain::showDigitalProductsTab(QAction *item)
 
 void ImageMain::enableProjComps()
 {
-    if (m_tabs)
-        m_tabs->setEnabled(true);
-    imageMainEnable(m_albumMain ? m_albumMain->getColumnPanel() : nullptr, true);
-    imageMainEnable(m_imageFiling, true);
-    imageMainEnable(m_imageEditor, true);
-    imageMainEnable(m_lightTable, true);
-    imageMainEnable(m_digitalProducts, true);
-    for (const QPointer<QAction> &item : m_projectDependent) {
-        if (item)
-            item->setEnabled(true);
-    }
-    m_projCompsDisabled = false;
+    setProjCompsEnabled(true);
 }
 
 void ImageMain::disableProjComps()
 {
-    if (getProject())
-        return;
+    if (!getProject())
+        setProjCompsEnabled(false);
+}
+
+void ImageMain::setProjCompsEnabled(bool enabled)
+{
     if (m_tabs)
-        m_tabs->setEnabled(false);
-    imageMainEnable(m_albumMain ? m_albumMain->getColumnPanel() : nullptr, false);
-    imageMainEnable(m_imageFiling, false);
-    imageMainEnable(m_imageEditor, false);
-    imageMainEnable(m_lightTable, false);
-    imageMainEnable(m_digitalProducts, false);
+        m_tabs->setEnabled(enabled);
+    imageMainEnable(m_albumMain ? m_albumMain->getColumnPanel() : nullptr, enabled);
+    imageMainEnable(m_imageFiling, enabled);
+    imageMainEnable(m_imageEditor, enabled);
+    imageMainEnable(m_lightTable, enabled);
+    imageMainEnable(m_digitalProducts, enabled);
     for (const QPointer<QAction> &item : m_projectDependent) {
         if (item)
-            item->setEnabled(false);
+            item->setEnabled(enabled);
     }
-    m_projCompsDisabled = true;
+    m_projCompsDisabled = !enabled;
 }
 
 QString ImageMain::titlePrefix()

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QTableView>
 
 namespace orvella {
@@ -63,18 +62,10 @@ void OpenProject::buildDisplay()
     auto *buttons = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
                                     {TableLayout::PREFERRED},
                                     m_buttonRow);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_buttonRow);
-    cancel->setToolTip(
-        QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
-        + QLatin1String(ImageMain::PROGRAM_NAME));
-    auto *open = new QPushButton(QStringLiteral("Open"), m_buttonRow);
-    open->setToolTip(QStringLiteral("Open the selected project in the list above"));
-    for (QPushButton *button : {cancel, open})
-        button->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("cancel")); });
-    connect(open, &QPushButton::clicked, this, [this] { actionPerformed(QStringLiteral("open")); });
-    buttons->addWidget(cancel, QStringLiteral("0,0"));
-    buttons->addWidget(open, QStringLiteral("2,0"));
+    const OpenProjectPanel::Buttons row
+        = OpenProjectPanel::createButtons(m_buttonRow, [this](const QString &command) { actionPerformed(command); });
+    buttons->addWidget(row.cancel, QStringLiteral("0,0"));
+    buttons->addWidget(row.open, QStringLiteral("2,0"));
     layout->addWidget(m_buttonRow, QStringLiteral("1,5"));
 }
 

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTableView>
 
 #include <algorithm>
@@ -220,6 +221,26 @@ OpenProjectPanel::ProjectTableModel::Row OpenProjectPanel::ProjectHostDateModel:
 }
 
 // ---- The panel -------------------------------------------------------------------------------------
+
+OpenProjectPanel::Buttons OpenProjectPanel::createButtons(QWidget *parent,
+                                                        const std::function<void(const QString &)> &actionPerformed)
+{
+    const Buttons buttons{new QPushButton(QStringLiteral("Cancel"), parent),
+                          new QPushButton(QStringLiteral("Open"), parent)};
+    buttons.cancel->setToolTip(
+        QStringLiteral("Cancel the opening or creating of a project and proceed to the main screen of ")
+        + QLatin1String(ImageMain::PROGRAM_NAME));
+    buttons.open->setToolTip(QStringLiteral("Open the selected project in the list above"));
+    for (QPushButton *button : {buttons.cancel, buttons.open})
+        button->setAutoDefault(false);
+    QObject::connect(buttons.cancel, &QPushButton::clicked, parent, [actionPerformed] {
+        actionPerformed(QStringLiteral("cancel"));
+    });
+    QObject::connect(buttons.open, &QPushButton::clicked, parent, [actionPerformed] {
+        actionPerformed(QStringLiteral("open"));
+    });
+    return buttons;
+}
 
 OpenProjectPanel::OpenProjectPanel(QWidget *parent)
     : QWidget(parent)

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QListWidget;
 class QProgressBar;
+class QPushButton;
 class QTableView;
 
 namespace orvella {
@@ -50,6 +51,15 @@ public:
     };
 
     static constexpr char NO_PROJECTS_TEXT[] = "You have no projects.";
+
+    // The "Cancel" and "Open" buttons that go with the table, with their tool tips; each hands its
+    // command ("cancel", "open") to the dialog's handler.
+    struct Buttons
+    {
+        QPushButton *cancel;
+        QPushButton *open;
+    };
+    static Buttons createButtons(QWidget *parent, const std::function<void(const QString &)> &actionPerformed);
 
     // Builds the history of the projects the user can open now, fills the table and starts
     // listening to the remote search.
