@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -81,34 +84,49 @@ public:
     bool fired() const override { return m_fired; }
 
 private:
+    // Keeps answering until the chooser has gone: a busy machine may still be listing the folder
+    // when the names are typed, and then the chooser takes them only at a later try.
     void look()
     {
+        QFileDialog *dialog = nullptr;
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<QFileDialog *>(window);
-            if (!dialog || !dialog->isVisible())
-                continue;
-            auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-            if (!nameField)
-                return;
-            m_timer.stop();
-            m_fired = true;
-            QString text;
-            if (m_paths.size() == 1) {
-                text = m_paths.first();
-            } else {
-                QStringList quoted;
-                for (const QString &path : m_paths)
-                    quoted << QLatin1Char('"') + path + QLatin1Char('"');
-                text = quoted.join(QLatin1Char(' '));
-            }
-            typeInto(nameField, text);
-            pressKey(nameField, Qt::Key_Return);
+            if (auto *chooser = qobject_cast<QFileDialog *>(window); chooser && chooser->isVisible())
+                dialog = chooser;
+        }
+        if (!dialog) {
+            if (m_fired)
+                m_timer.stop();
             return;
         }
+        auto *nameField = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!nameField || (m_fired && m_sinceLastTry.elapsed() < 1000))
+            return;
+        m_fired = true;
+        m_sinceLastTry.start();
+        QString text;
+        if (m_paths.size() == 1) {
+            text = m_paths.first();
+        } else {
+            QStringList quoted;
+            for (const QString &path : m_paths)
+                quoted << QLatin1Char('"') + path + QLatin1Char('"');
+            text = quoted.join(QLatin1Char(' '));
+        }
+        typeInto(nameField, text);
+        // The button, not the Enter key, which the name completer's pop-up may take for itself.
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+        if (!accept && buttons)
+            accept = buttons->button(QDialogButtonBox::Save);
+        if (accept && accept->isEnabled())
+            click(accept);
+        else
+            pressKey(nameField, Qt::Key_Return);
     }
 
     QStringList m_paths;
     QTimer m_timer;
+    QElapsedTimer m_sinceLastTry;
     bool m_fired = false;
 };
 
