@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace orvella {
 namespace {
@@ -96,7 +97,10 @@ TEST_P(ImageMainWelcomeSizeTest, TheWelcomeOffersBothWaysAtItsSizeCentredOnTheSc
 INSTANTIATE_TEST_SUITE_P(Sizes,
                          ImageMainWelcomeSizeTest,
                          ::testing::Values(ImageMainWelcomeSizeCase{false, {428, 455}},
-                                           ImageMainWelcomeSizeCase{true, {458, 535}}));
+                                           ImageMainWelcomeSizeCase{true, {458, 535}}),
+                         [](const ::testing::TestParamInfo<ImageMainWelcomeSizeCase> &param) {
+                             return std::string(param.param.remoteHosts ? "WithRemoteComputers" : "LocalOnly");
+                         });
 
 TEST_F(ImageMainWelcomeTest, WithoutProjectsTheListDoesNothing)
 {

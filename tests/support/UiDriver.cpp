@@ -85,7 +85,7 @@ public:
 
 private:
     // Keeps answering until the chooser has gone: a busy machine may still be listing the folder
-    // when the names are typed, and then the chooser takes them only at a later try.
+    // when the names go in, and then the chooser takes them only at a later try.
     void look()
     {
         QFileDialog *dialog = nullptr;
@@ -112,7 +112,10 @@ private:
                 quoted << QLatin1Char('"') + path + QLatin1Char('"');
             text = quoted.join(QLatin1Char(' '));
         }
-        typeInto(nameField, text);
+        // Typed key by key, the names meet the chooser's completer, which rewrites the quotes as it
+        // goes and opens a pop-up that takes the next click; so the names go in at once.
+        nameField->setFocus(Qt::OtherFocusReason);
+        nameField->setText(text);
         // The button, not the Enter key, which the name completer's pop-up may take for itself.
         auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
         QPushButton *accept = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;

@@ -62,7 +62,8 @@ public:
 std::unique_ptr<WindowWatch> whenWindowShows(const QString &title, std::function<void(QWidget *)> action);
 
 // Answers the next file chooser that shows (the program's OvFileChooser, a Qt file dialog) with
-// these files or this folder: types them into its name field and presses Enter.
+// these files or this folder: puts them into its name field and clicks its Open button, again
+// until the chooser has gone.
 std::unique_ptr<WindowWatch> acceptNextFileChooser(const QStringList &paths);
 
 } // namespace orvella::test
