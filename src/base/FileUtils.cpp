@@ -14,6 +14,12 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace orvella {
 
@@ -563,6 +569,16 @@ FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipListen
         Console::log(QStringLiteral(" COULD NOT CLOSE THE OUTPUT STREAM AFTER UNZIPPING ")
                      + closed.errorMessage());
     return written;
+}
+
+IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return IoStatus::success();
+    const int error = errno;
+    return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace orvella

@@ -86,6 +86,11 @@ public:
     // "<base>_<n><.extension>" beside it. Creates nothing.
     static QString createUniqueFile(const QString &file);
 
+    // Renames within one file system and never replaces: when the target name is taken (even by
+    // a broken link) the rename fails and both stay as they were. A plain rename would silently
+    // replace the target. A failure reads "<target>: <reason>".
+    static IoStatus renameNoReplace(const QString &source, const QString &target);
+
     // True when the file, or the folder with everything below it, is gone; deletes what it can.
     static bool deleteFile(const QString &path);
     static bool deleteDir(const QString &path);

@@ -1,6 +1,7 @@
 #include "project/ImageProject.h"
 
 #include "base/AppState.h"
+#include "project/ConversionLabChooser.h"
 #include "project/ImageProject_internal.h"
 #include "project/OrvellaHistory.h"
 #include "project/ProjectPreferences.h"
@@ -138,8 +139,8 @@ bool ImageProject::checkLabID()
         if (answer != 0)
             return false;
         if (!m_lab) {
-            // The lab chooser for this conversion is not part of the program yet: the project's
-            // lab is then whatever the main window has, which is none here.
+            // The photographer picks the lab; the chooser makes it the main window's lab.
+            ConversionLabChooser::choose(getProjectName());
             m_lab = AppState::getLab();
             if (!m_lab)
                 return false;

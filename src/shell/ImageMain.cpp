@@ -3,6 +3,8 @@
 // look; the program-wide state the window forwards to AppState.
 
 #include "shell/ImageMain.h"
+#include "lab/ui/ChooseLabForNorlithProjectConversion.h"
+#include "project/ConversionLabChooser.h"
 
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
@@ -90,6 +92,7 @@ ImageMain::ImageMain()
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
     ImportViews::install(&state.importViews);
+    ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
 
     try {
         loadLab();
@@ -144,6 +147,7 @@ ImageMain::~ImageMain()
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
         ImportViews::install(nullptr);
+        ConversionLabChooser::install({});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
+#include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
 #include "project/ProjectPreferences.h"
@@ -117,6 +118,11 @@ void ImageProjectCreateProject::runDialog()
     }
     if (m_created)
         ImageProjectImport::open(m_mainWindow, ImageMain::getProject());
+    if (m_chooseLab) {
+        // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
+        ChooseLab chooser(m_mainWindow, m_name, false);
+        chooser.getCloseSynchronizer()->waitForClose();
+    }
 }
 
 void ImageProjectCreateProject::buildNewProject()
@@ -202,12 +208,10 @@ void ImageProjectCreateProject::buildNewProject()
     auto *buttonLayout = new TableLayout(
         {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {TableLayout::FILL}, buttons);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
-    // Without a lab the next step is the lab chooser, which this program does not have yet: the
-    // button says where it would lead and stays off.
+    // Without a lab the next step is the lab chooser, which creates the project itself.
     const bool hasLab = ImageMain::getLab() != nullptr;
     m_nextButton
         = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
-    m_nextButton->setEnabled(hasLab);
     for (QPushButton *button : {cancelButton, m_nextButton})
         button->setAutoDefault(false);
     QObject::connect(cancelButton, &QPushButton::clicked, &dialog, [this] { cancel(); });
@@ -258,9 +262,12 @@ void ImageProjectCreateProject::next()
     m_name = name;
     if (m_hostBox && !switchHost())
         return;
-    // The lab chooser would take over here; its button stays off until it exists.
-    if (!ImageMain::getLab())
+    // The lab chooser takes over once this dialog has gone.
+    if (!ImageMain::getLab()) {
+        m_chooseLab = true;
+        m_dialog->done(QDialog::Accepted);
         return;
+    }
     if (m_hostBox) {
         const Host &host = m_hosts.at(std::size_t(m_hostBox->currentIndex()));
         if (host != SystemPreferences::LOCAL_HOST() && !makeRemoteProjectsFolder(host))

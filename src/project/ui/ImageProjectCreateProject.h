@@ -76,6 +76,7 @@ private:
     Form m_form = Form::Plain;
     bool m_cancelled = false;
     bool m_created = false;
+    bool m_chooseLab = false;
     QString m_name;
     // The dialog and its fields live only during runDialog.
     QPointer<Dialog> m_dialog;

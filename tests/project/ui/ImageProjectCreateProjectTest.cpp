@@ -265,25 +265,6 @@ TEST_F(ImageProjectCreateProjectTest, ThePartnerFirmsPhotographerChoosesAJobType
     EXPECT_STREQ(preferences->document_element().child("customer-phone-numer").text().get(), "");
 }
 
-TEST_F(ImageProjectCreateProjectTest, WithoutALabTheNextButtonLeadsToTheLabChooserAndIsOff)
-{
-    mainWindow();
-    ImageMain::setLab(nullptr);
-    ASSERT_TRUE(runNewProject([](QWidget *dialog) {
-        QAbstractButton *next = test::findButton(dialog, QStringLiteral("Choose Lab >"));
-        ASSERT_NE(next, nullptr);
-        EXPECT_FALSE(next->isEnabled());
-        EXPECT_EQ(test::findButton(dialog, QStringLiteral("Add Images >")), nullptr);
-        test::typeInto(nameField(dialog), QStringLiteral("No Lab Yet"));
-        test::pressKey(nameField(dialog), Qt::Key_Return);
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(dialog->isVisible());
-        test::clickButton(dialog, QStringLiteral("Cancel"));
-    }));
-    EXPECT_EQ(ImageMain::getProject(), nullptr);
-    EXPECT_FALSE(QFileInfo::exists(pathInHome("Orvella/Projects/ProjectNameFiles")));
-}
-
 TEST_F(ImageProjectCreateProjectTest, ClosingTheWindowIsCancel)
 {
     ASSERT_TRUE(runNewProject([](QWidget *dialog) {
