@@ -1,0 +1,173 @@
+#pragma once
+
+#include "base/FileUtils.h"
+#include "base/SystemUtils.h"
+#include "base/ZipWriter.h"
+#include "base/settings/SystemPreferences.h"
+#include "lab/OrvelLab.h"
+#include "shell/ImageMain.h"
+
+#include "project/ui/ProjectDialogsTestKit.h"
+#include "support/EventWait.h"
+#include "support/FakeWebServer.h"
+#include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+
+namespace orvella::test {
+
+// An installation without a lab of its own (no lab.zip), the maker's server played by a fake that
+// answers the Internet probes, and catalogues written into the standard catalogue folder.
+class LabChooserTestKit : public ProjectDialogsTestKit
+{
+protected:
+    void SetUp() override
+    {
+        ProjectDialogsTestKit::SetUp();
+        setInstallFolder(emptyInstallFolder());
+        ImageMain::setLab(nullptr);
+        OrvelLab::resetAvailableLabs();
+        m_server.serveMakerServices();
+        m_server.setReply(QStringLiteral("/probe"), QByteArray("up"));
+        setProbes(m_server.url(QStringLiteral("/probe")));
+        SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
+    }
+
+    static void setProbes(const QString &address)
+    {
+        SystemPreferences::setInternetProbeSearchAddress(address);
+        SystemPreferences::setInternetProbeNewsAddress(address);
+        SystemPreferences::setInternetProbeTechAddress(address);
+    }
+
+    static QString refusedAddress()
+    {
+        return QStringLiteral("http://127.0.0.1:%1/").arg(FakeWebServer::closedPort());
+    }
+
+    static QString labsFolder() { return FileUtils::makeDirExist(SystemPreferences::getLabLiteLabsDirectory()); }
+
+    static QByteArray catalogue(const QString &id, const QString &name)
+    {
+        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lab><lab-id>") + id
+                + QStringLiteral("</lab-id><lab-name>") + name + QStringLiteral("</lab-name></lab>"))
+            .toUtf8();
+    }
+
+    static void installCatalogue(const QString &id, const QString &name)
+    {
+        writeBytes(QDir(labsFolder()).filePath(id + QStringLiteral(".lab")), catalogue(id, name));
+    }
+
+    // An archive in the form the server sends: the catalogue with its log and splash picture.
+    QByteArray labArchive(const QString &id, const QString &name) const
+    {
+        const QString work = pathInHome(QStringLiteral("archive-") + id);
+        QDir().mkpath(work);
+        writeBytes(work + QStringLiteral("/lab.xml"), catalogue(id, name));
+        writeBytes(work + QStringLiteral("/lab.xml.log"), "3");
+        writeBytes(work + QStringLiteral("/lab_splash_screen.gif"), "GIF89a");
+        const QString zipPath = work + QStringLiteral(".zip");
+        auto zip = ZipWriter::create(zipPath);
+        EXPECT_TRUE(zip.ok());
+        for (const char *entry : {"lab.xml", "lab.xml.log", "lab_splash_screen.gif"})
+            EXPECT_TRUE(zip.value()->addFile(work + QLatin1Char('/') + QLatin1String(entry), QLatin1String(entry)));
+        EXPECT_TRUE(zip.value()->close());
+        return fileBytes(zipPath);
+    }
+
+    // The server offers the lab for download with its catalogue version.
+    void serveLab(const QString &id, const QString &name, const QString &version = QStringLiteral("2.5"))
+    {
+        m_server.setReply(QStringLiteral("/orvella/utils/get_config_file.php"), labArchive(id, name));
+        m_server.setReply(QStringLiteral("/orvella/updates/labs/") + id + QStringLiteral("/update_log.php"),
+                          (QStringLiteral("<updates><update-file><version>") + version
+                           + QStringLiteral("</version></update-file></updates>"))
+                              .toUtf8());
+    }
+
+    void serveLabList(const QByteArray &lines) { m_server.setReply(QStringLiteral("/lab_api.php"), lines); }
+
+    static QStringList comboTexts(const QWidget *window)
+    {
+        QStringList texts;
+        if (const auto *box = window->findChild<QComboBox *>()) {
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        }
+        return texts;
+    }
+
+    static QString comboCurrent(const QWidget *window)
+    {
+        const auto *box = window->findChild<QComboBox *>();
+        return box ? box->currentText() : QString();
+    }
+
+    static QStringList listTexts(const QWidget *window)
+    {
+        QStringList texts;
+        if (const auto *list = window->findChild<QListWidget *>()) {
+            for (int row = 0; row < list->count(); ++row)
+                texts << list->item(row)->text();
+        }
+        return texts;
+    }
+
+    // Clicks the row of the finder's list as a person does.
+    static void clickListRow(QWidget *window, const QString &text)
+    {
+        auto *list = window->findChild<QListWidget *>();
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << text.toStdString();
+        const QRect row = list->visualItemRect(items.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    }
+
+    // New Project from the File menu, the name typed, "Choose Lab >" pressed; the hands drive the
+    // chooser, which is cancelled after them when it is still open. False when it never showed.
+    bool driveChooser(const QString &name, const std::function<void(QWidget *chooser)> &drive)
+    {
+        bool driven = false;
+        const auto newProject = test::whenWindowShows(QStringLiteral("New Project"), [&](QWidget *dialog) {
+            auto *field = qobject_cast<QLineEdit *>(
+                test::findByToolTip(dialog, QStringLiteral("Name the project will be called")));
+            ASSERT_NE(field, nullptr);
+            test::typeInto(field, name);
+            test::clickButton(dialog, QStringLiteral("Choose Lab >"));
+        });
+        const auto chooser = test::whenWindowShows(QStringLiteral("Choose A Lab"), [&](QWidget *window) {
+            drive(window);
+            if (window->isVisible())
+                test::clickButton(window, QStringLiteral("Cancel"));
+            driven = true;
+        });
+        test::chooseMenuItem(&mainWindow(), {QStringLiteral("File"), QStringLiteral("New Project")});
+        test::waitUntil([&] { return driven; }, 120000);
+        test::waitForWindowGone(QStringLiteral("Choose A Lab"), 20000);
+        return driven;
+    }
+
+    static std::size_t shownTitled(const QString &title)
+    {
+        std::size_t count = 0;
+        for (const auto &shown : ScriptedUser::current().shown())
+            count += shown.message.title == title ? 1 : 0;
+        return count;
+    }
+
+    FakeWebServer m_server;
+};
+
+} // namespace orvella::test
