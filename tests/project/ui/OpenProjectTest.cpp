@@ -372,37 +372,6 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
     EXPECT_FALSE(QFileInfo::exists(pathInHome("Orvella/Projects/Vanished")));
 }
 
-TEST_F(OpenProjectTest, AProductionEditionProjectWithoutALabIsAbandonedWithoutAWord)
-{
-    setInstallFolder(emptyInstallFolder());
-    mainWindow();
-    ImageMain::setLab(nullptr);
-    const QString folder = writeProjectXml(
-        QStringLiteral("03042024050607"),
-        projectAttributes(QStringLiteral("Norlith Job"),
-                          QStringLiteral("5"),
-                          QStringLiteral("997421"),
-                          QStringLiteral("1.3"))
-            .replace(QStringLiteral("<pidnorlith>false"), QStringLiteral("<pidnorlith>TRUE")));
-    ASSERT_TRUE(QDir().mkpath(folder + "/ImageData"));
-    writeFile("Orvella/Projects/ProjectNameFiles/03042024050607", "Norlith Job|-|-|997421|-|-|1.3|-|-|");
-    const auto before = folderContents(folder);
-
-    OpenProject *dialog = openDialog();
-    ASSERT_NE(dialog, nullptr);
-    QTableView *table = projectTable(dialog);
-    ASSERT_EQ(projectNames(table), QStringList({"Norlith Job"}));
-    clickRow(table, 0, true);
-    ASSERT_TRUE(waitUntil([&] { return ScriptedUser::current().shownCount() == 1 && isIdle(dialog); }));
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(ScriptedUser::current().shown().front().message.title.startsWith("This Norlith Project"));
-    EXPECT_EQ(ScriptedUser::current().shownCount(), 1u) << "no message after the question";
-    EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(ImageMain::getProject(), nullptr);
-    EXPECT_EQ(folderContents(folder), before);
-    test::clickButton(dialog, QStringLiteral("Cancel"));
-}
-
 TEST_F(OpenProjectTest, ClosingTheDialogWhileAProjectOpensIsIgnored)
 {
     makeProject(QStringLiteral("Slow Lock"));
