@@ -88,7 +88,7 @@ public:
 
     // Renames within one file system and never replaces: when the target name is taken (even by
     // a broken link) the rename fails and both stay as they were. A plain rename would silently
-    // replace the target. A failure reads "<target>: <reason>".
+    // replace the target. A failure names the target and the reason.
     static IoStatus renameNoReplace(const QString &source, const QString &target);
 
     // True when the file, or the folder with everything below it, is gone; deletes what it can.

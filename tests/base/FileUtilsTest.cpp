@@ -62,6 +62,30 @@ TEST_F(FileUtilsTest, WritingAFileReplacesItWholeOrLeavesIt)
     EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 
+TEST_F(FileUtilsTest, ARenameNeverReplacesWhatHoldsTheName)
+{
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString source = writeFile(QStringLiteral("lab.xml"), "new catalogue");
+    const QString target = pathInHome(QStringLiteral("7.lab"));
+    ASSERT_TRUE(FileUtils::renameNoReplace(source, target).ok());
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(contents(target), QByteArray("new catalogue"));
+
+    const QString second = writeFile(QStringLiteral("lab.xml"), "another catalogue");
+    const IoStatus taken = FileUtils::renameNoReplace(second, target);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_EQ(taken.errorMessage(), target + QStringLiteral(" (File exists)"));
+    EXPECT_EQ(contents(target), QByteArray("new catalogue"));
+    EXPECT_EQ(contents(second), QByteArray("another catalogue"));
+
+    link(pathInHome(QStringLiteral("nowhere")), QStringLiteral("broken.lab"));
+    EXPECT_FALSE(FileUtils::renameNoReplace(second, pathInHome(QStringLiteral("broken.lab"))).ok());
+    EXPECT_TRUE(QFileInfo::exists(second));
+}
+
 TEST_F(FileUtilsTest, NamingHelpers)
 {
     struct NamingCase

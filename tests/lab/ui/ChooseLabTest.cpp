@@ -1,6 +1,8 @@
 #include "lab/ui/ChooseLab.h"
 #include "lab/ui/FindLabs.h"
 
+#include "framework/GuiThreadCheck.h"
+
 #include "lab/ui/LabChooserTestKit.h"
 
 #include <QDialog>
@@ -43,6 +45,9 @@ TEST_F(ChooseLabTest, TheChooserListsTheLabsByNameWithoutTheDemoLabAndCreatesThe
     installCatalogue(QStringLiteral("3"), QStringLiteral("Zeta Lab"));
     installCatalogue(QStringLiteral("4"), QStringLiteral("Beta Lab"));
     SystemPreferences::setLastSelectedLab(QStringLiteral("3"));
+    // The last two share one group file: the group added last is the one whose name it keeps.
+    SystemPreferences::setDefaultGroupNames(
+        {QStringLiteral("Proofs"), QStringLiteral("Keepers"), QStringLiteral("Proofs~")});
     const auto addImages = test::whenWindowShows(QStringLiteral("Add Images"), [](QWidget *window) {
         test::clickButton(window, QStringLiteral("Close"));
     });
@@ -60,6 +65,11 @@ TEST_F(ChooseLabTest, TheChooserListsTheLabsByNameWithoutTheDemoLabAndCreatesThe
     EXPECT_EQ(SystemPreferences::getLastSelectedLab(), QStringLiteral("4"));
     ASSERT_NE(ImageMain::getLab(), nullptr);
     EXPECT_EQ(ImageMain::getLab()->getLabID(), QStringLiteral("4"));
+    const QString folder = ImageMain::getProject()->getProjectDir();
+    EXPECT_EQ(QDir(folder + "/groups").entryList({"Proofs", "Keepers"}, QDir::Files, QDir::Name),
+              QStringList({"Keepers", "Proofs"}));
+    EXPECT_STREQ(readXml(folder + "/groups/Proofs")->document_element().child("image-group-name").text().get(),
+                 "Proofs");
 }
 
 TEST_F(ChooseLabTest, WithoutALabAddImagesAsksForOneAndCancelLeavesNoProject)
@@ -152,6 +162,7 @@ TEST_F(ChooseLabTest, AddingASelectedLabInstallsItsCatalogueOnceAndTheChooserSel
     serveLabList("7|*|Lab A|*|TX\n");
     serveLab(QStringLiteral("7"), QStringLiteral("Lab A"));
     const QDir labs(labsFolder());
+    const int wrongThreadCalls = GuiThreadCheck::violationCount();
     ASSERT_TRUE(driveChooser(QStringLiteral("Downloads"), [&](QWidget *chooser) {
         ASSERT_TRUE(driveFinder(chooser, [&](QWidget *finder) {
             ASSERT_TRUE(listFilled(finder));
@@ -198,6 +209,7 @@ TEST_F(ChooseLabTest, AddingASelectedLabInstallsItsCatalogueOnceAndTheChooserSel
         }));
         EXPECT_FALSE(labs.exists(QStringLiteral("7.zip")));
     }));
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "a widget was touched off the GUI thread";
 }
 
 } // namespace
