@@ -32,6 +32,23 @@ namespace orvella {
 
 namespace {
 
+// One project command at a time. A command running on a worker hands its widget steps to the GUI
+// thread and waits for them, so a command asked for on the GUI thread waits with the events
+// running; blocked there it would wait for ever on a worker that waits for it.
+std::unique_lock<std::mutex> imageMainCommandLock()
+{
+    std::unique_lock lock(ImageMainState::get().commandMutex, std::defer_lock);
+    if (!UiUtils::isGuiThread()) {
+        lock.lock();
+        return lock;
+    }
+    while (!lock.try_lock()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
+    return lock;
+}
+
 void imageMainPrintCurrentLab(const OrvelLab &lab)
 {
     const QString dashes(41, QLatin1Char('-'));
@@ -87,7 +104,7 @@ void imageMainWaitForSave(const ImageProject &project)
 QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
 {
     ImageMainState &state = ImageMainState::get();
-    const std::lock_guard command(state.commandMutex);
+    const std::unique_lock command = imageMainCommandLock();
 
     // An opened project holds the lock its opening took; a created one takes it now.
     std::optional<ProjectLock::Attempt> taken = project->takeOpeningLock();
@@ -140,7 +157,7 @@ bool ImageMain::closeProject()
 ImageMain::CloseOutcome ImageMain::closeOpenProject()
 {
     ImageMainState &state = ImageMainState::get();
-    const std::lock_guard command(state.commandMutex);
+    const std::unique_lock command = imageMainCommandLock();
 
     ImageProject *project = nullptr;
     std::shared_ptr<ImageProject> owner; // keeps an opened project alive to the end of closing

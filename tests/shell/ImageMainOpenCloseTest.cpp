@@ -120,6 +120,21 @@ TEST_F(ImageMainOpenCloseTest, OpeningTakesTheLockAndTitlesTheWindowAndClosingGi
     EXPECT_EQ(ImageMain::getLab()->getLabID(), "1");
 }
 
+TEST_F(ImageMainOpenCloseTest, AClosingAskedForOnTheGuiThreadWaitsForAnOpeningOnAWorker)
+{
+    QString opened = QStringLiteral("not yet");
+    test::Worker opening([this, &opened] { opened = ImageMain::openProject(shared()); });
+    // No events run here, so the opening takes the command and then waits for the GUI thread
+    // to run its widget steps.
+    QThread::msleep(200);
+
+    EXPECT_TRUE(ImageMain::closeProject());
+    opening.join();
+    EXPECT_TRUE(opened.isNull());
+    EXPECT_EQ(ImageMain::getProject(), nullptr);
+    EXPECT_TRUE(lockIsFree());
+}
+
 TEST_F(ImageMainOpenCloseTest, AProjectHeldByAnotherInstallationStaysClosed)
 {
     ASSERT_TRUE(project().saveProjectNow().ok());

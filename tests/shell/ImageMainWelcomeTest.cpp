@@ -34,19 +34,6 @@ protected:
         const QAbstractButton *open = test::findButton(welcome, QStringLiteral("Open"));
         return welcome->isVisible() && open && open->isEnabled();
     }
-
-    // A camera file made in code.
-    QString photo(const QString &name) const
-    {
-        const QString path = pathInHome(QStringLiteral("camera/") + name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(320, 240, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
-        EXPECT_TRUE(ImageUtils::saveJPEG(image, path, 0.9f).ok());
-        return path;
-    }
 };
 
 struct ImageMainWelcomeSizeCase

@@ -2,10 +2,12 @@
 #include "lab/ui/FindLabs.h"
 
 #include "framework/GuiThreadCheck.h"
+#include "project/ImageProject.h"
 
 #include "lab/ui/LabChooserTestKit.h"
 
 #include <QDialog>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +212,45 @@ TEST_F(ChooseLabTest, AddingASelectedLabInstallsItsCatalogueOnceAndTheChooserSel
         EXPECT_FALSE(labs.exists(QStringLiteral("7.zip")));
     }));
     EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "a widget was touched off the GUI thread";
+}
+
+TEST_F(ChooseLabTest, AFirstJobWithoutAnOwnLabFindsALabAndGetsItsImages)
+{
+    serveLabList("7|*|Lab A|*|TX\n");
+    serveLab(QStringLiteral("7"), QStringLiteral("Lab A"));
+    const QStringList photos{photo("a.jpg"), photo("b.jpg"), photo("c.jpg")};
+    ImageMain::setFileLastAccessed(QFileInfo(photos.first()).absolutePath());
+    const auto chooserOfFiles = test::acceptNextFileChooser({"a.jpg", "b.jpg", "c.jpg"});
+    bool imported = false;
+    const auto addImages = test::whenWindowShows(QStringLiteral("Add Images"), [&imported](QWidget *dialog) {
+        test::clickButton(dialog, QStringLiteral("Locate Image..."));
+        imported = test::waitUntil(
+            [] {
+                const ImageProject *project = ImageMain::getProject();
+                return project && project->getList().size() == 3 && !project->isImporting();
+            },
+            60000);
+        test::clickButton(dialog, QStringLiteral("Close"));
+    });
+
+    ASSERT_TRUE(driveChooser(QStringLiteral("First Job"), [&](QWidget *chooser) {
+        EXPECT_TRUE(comboTexts(chooser).isEmpty()) << "no catalogue yet";
+        ASSERT_TRUE(driveFinder(chooser, [&](QWidget *finder) {
+            ASSERT_TRUE(listFilled(finder));
+            clickListRow(finder, QStringLiteral("Lab A"));
+            test::clickButton(finder, QStringLiteral("Add Selected Lab"));
+            EXPECT_TRUE(test::waitUntil([&] { return !finder->isVisible(); }, 30000));
+        }));
+        ASSERT_EQ(comboCurrent(chooser), QStringLiteral("Lab A"));
+        test::clickButton(chooser, QStringLiteral("Add Images >"));
+    }));
+
+    EXPECT_TRUE(imported);
+    ASSERT_NE(ImageMain::getProject(), nullptr);
+    EXPECT_EQ(ImageMain::getProject()->getProjectName(), QStringLiteral("First Job"));
+    EXPECT_EQ(ImageMain::getProject()->getLabID(), QStringLiteral("7"));
+    EXPECT_EQ(ImageMain::getProject()->getList().size(), 3u);
+    EXPECT_EQ(mainWindow().windowTitle(), QStringLiteral("Lab A: First Job"));
 }
 
 } // namespace

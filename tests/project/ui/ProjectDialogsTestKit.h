@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/settings/LocalHost.h"
+#include "image/ImageUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
 #include "lab/OrvelLab.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QTest>
 
@@ -39,6 +41,19 @@ class ProjectDialogsTestKit : public MainWindowFixture
 protected:
     static constexpr char REMOTE_HOST[] = "studio-pc";
     static constexpr char REMOTE_FOLDER[] = "Shared/Orvella";
+
+    // A camera file made in code, in the folder "camera" of the home folder.
+    QString photo(const QString &name) const
+    {
+        const QString path = pathInHome(QStringLiteral("camera/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QImage image(320, 240, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        EXPECT_TRUE(ImageUtils::saveJPEG(image, path, 0.9f).ok());
+        return path;
+    }
 
     void SetUp() override
     {
