@@ -246,7 +246,7 @@ void ManageProjects::setProjectList()
 
 void ManageProjects::reloadProjectList()
 {
-    m_history->buildProjectList(m_history->getLabIds());
+    m_history = OrvellaHistory::buildHistory();
     m_names = m_history->getProjectNames();
     setProjectList();
 }

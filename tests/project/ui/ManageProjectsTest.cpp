@@ -1,8 +1,11 @@
 #include "project/ui/ManageProjects.h"
 
 #include "base/UiUtils.h"
+#include "framework/GuiThreadCheck.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "image/ImageData.h"
+#include "project/PassiveImageImporter.h"
 #include "project/group/ImageGroup.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
@@ -11,6 +14,9 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QTableView>
+#include <QThread>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -27,8 +33,16 @@ using test::ScriptedUser;
 class ManageProjectsTest : public test::ProjectDialogsTestKit
 {
 protected:
+    void SetUp() override
+    {
+        ProjectDialogsTestKit::SetUp();
+        m_violations = GuiThreadCheck::violationCount();
+    }
+
     void TearDown() override
     {
+        // No delete, backup or restore reached widget code off the GUI thread.
+        EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations);
         if (m_guarded)
             mainWindow().getLabTemplateDesignerContainer()->setCloseGuard({});
         if (m_dialog && m_dialog->isVisible()) {
@@ -154,6 +168,7 @@ protected:
 
     QPointer<ManageProjects> m_dialog;
     bool m_guarded = false;
+    int m_violations = 0;
 };
 
 // ---- The dialog -------------------------------------------------------------------------------
@@ -276,6 +291,51 @@ TEST_F(ManageProjectsTest, TheArchiveHoldsTheProjectFilesDeflatedByRelativeNameA
             EXPECT_TRUE(fields.at(5).startsWith("def")) << line.toStdString();
         }
     }
+}
+
+TEST_F(ManageProjectsTest, TheOpenProjectIsRefusedWhileImportingAndAllowedOnceSuspended)
+{
+    const QString folder = writeFullProject(QStringLiteral("01022024030405"), QStringLiteral("Busy"));
+    openNow(folder);
+    ImageProject *project = ImageMain::getProject();
+    ASSERT_NE(project, nullptr);
+    PassiveImageImporter *importer = project->getImageImporter();
+    ASSERT_NE(importer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return importer->isEmpty() && !importer->isLoading(); }));
+    const std::shared_ptr<ImageData> image = project->getList().front();
+    const QString original = pathInHome(QStringLiteral("photos/IMG_1.JPG"));
+
+    // A decode held open keeps the image queued while the importer runs.
+    std::atomic<bool> release = false;
+    importer->setStepObserverForTests([&](const ImageData &, PassiveImageImporter::Step step) {
+        if (step != PassiveImageImporter::Step::DecodeStarting)
+            return;
+        const QDeadlineTimer deadline(30000);
+        while (!release && !deadline.hasExpired())
+            QThread::msleep(5);
+    });
+    importer->add(image, original);
+    ASSERT_FALSE(importer->isEmpty());
+    const QString target = pathInHome(QStringLiteral("media"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    ASSERT_NE(openManage(), nullptr);
+    select(QStringLiteral("Busy"));
+    clickAndWait(QStringLiteral("Backup Project"));
+    ASSERT_TRUE(waitUntil([] { return shownWithTitle("Project still importing.") == 1; }));
+    EXPECT_TRUE(QDir(target).isEmpty());
+
+    release = true;
+    ASSERT_TRUE(waitUntil([&] { return importer->isEmpty() && !importer->isLoading(); }));
+    importer->setStepObserverForTests({});
+    importer->suspendImport();
+    ASSERT_TRUE(waitUntil([&] { return importer->isSuspended(); }));
+    importer->add(image, original);
+    ASSERT_FALSE(importer->isEmpty());
+    backUp(QStringLiteral("Busy"), target);
+    EXPECT_EQ(shownWithTitle("Project still importing."), 1);
+    EXPECT_EQ(shownWithTitle("Backup Successful"), 1);
+    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Busy.backup")));
+    importer->resumeImport();
 }
 
 TEST_F(ManageProjectsTest, AMissingFolderAsksAndANetworkPathIsRefused)
@@ -465,7 +525,13 @@ TEST_F(ManageProjectsTest, DeleteRemovesFolderAndRegistryButNeverTheOriginals)
     writeFullProject(QStringLiteral("01022024030406"), QStringLiteral("Gone"));
     const QByteArray original = fileBytes(pathInHome(QStringLiteral("photos/IMG_1.JPG")));
     mainWindow().createMenuBar();
-    ASSERT_NE(test::findMenuAction(mainWindow().menuBar(), {"File", "2 Gone"}), nullptr);
+    const auto fileItems = [this] {
+        QStringList items;
+        for (const QAction *item : mainWindow().menuBar()->actions().first()->menu()->actions())
+            items << item->text();
+        return items.join(',');
+    };
+    ASSERT_TRUE(fileItems().contains("Gone"));
     ASSERT_NE(openManage(), nullptr);
     ScriptedUser::current().answer(QStringLiteral("Are you sure?"), {1, false, QString()});
     select(QStringLiteral("Gone"));
@@ -476,11 +542,8 @@ TEST_F(ManageProjectsTest, DeleteRemovesFolderAndRegistryButNeverTheOriginals)
     EXPECT_EQ(fileBytes(pathInHome(QStringLiteral("photos/IMG_1.JPG"))), original);
     EXPECT_EQ(projectNames(m_dialog->getTable()), QStringList({"Keep"}));
     EXPECT_EQ(shownWithTitle("Could not delete project!"), 0);
-    QStringList items;
-    for (const QAction *item : mainWindow().menuBar()->actions().first()->menu()->actions())
-        items << item->text();
-    EXPECT_FALSE(items.join(',').contains("Gone")) << items.join(',').toStdString();
-    EXPECT_TRUE(items.join(',').contains("Keep"));
+    EXPECT_FALSE(fileItems().contains("Gone")) << fileItems().toStdString();
+    EXPECT_TRUE(fileItems().contains("Keep"));
 }
 
 TEST_F(ManageProjectsTest, TheOpenProjectIsClosedFirstAndARefusedCloseKeepsBoth)
