@@ -110,7 +110,7 @@ private:
     ImageMain *m_mainWindow; // not owned
     std::unique_ptr<OrvellaHistory> m_history;
     OrvellaHistory::EntryMap m_entryMap;
-    QStringList m_names; // changed on the GUI thread and, while a task runs, by that task only
+    QStringList m_names; // changed on the GUI thread only; a running task reads it
     QString m_lastFolder;
     std::atomic<bool> m_busy = false;
     bool m_closed = false;
