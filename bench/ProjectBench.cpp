@@ -16,6 +16,8 @@
 #include "order/Order.h"
 #include "order/OrderData.h"
 
+#include "BenchProject.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
@@ -35,97 +37,8 @@
 
 namespace {
 
-constexpr int kGroups = 50;
-constexpr int kOrders = 5;
 constexpr int kTrashed = 500;
-const QString kLabId = QStringLiteral("42");
-const QString kFolderName = QStringLiteral("01022024030405");
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::cerr << "cannot write " << path.toStdString() << std::endl;
-        return false;
-    }
-    return true;
-}
-
-QString imageId(int index)
-{
-    return QStringLiteral("1%1").arg(index, 12, 10, QLatin1Char('0'));
-}
-
-bool makeProject(const QString &folder, int images)
-{
-    const QDir project(folder);
-    for (const char *sub : {"ImageData", "lowres", "thumbs", "groups"})
-        project.mkpath(QLatin1String(sub));
-    QDir(folder + QStringLiteral("/../ProjectNameFiles")).mkpath(QStringLiteral("."));
-    writeBytes(folder + QStringLiteral("/../ProjectNameFiles/") + kFolderName,
-               QByteArray("Bench|-|-|") + kLabId.toUtf8() + "|-|-|1.3|-|-|");
-
-    QByteArray proxy;
-    {
-        QImage tiny(8, 6, QImage::Format_RGB888);
-        tiny.fill(Qt::darkCyan);
-        QBuffer buffer(&proxy);
-        buffer.open(QIODevice::WriteOnly);
-        tiny.save(&buffer, "JPG");
-    }
-    if (!writeBytes(folder + QStringLiteral("/project.xml"),
-                    QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>"
-                                   "<project-name>Bench</project-name><project-id>1700000000000</project-id>"
-                                   "<number-of-orders>%1</number-of-orders><current-order-number>1"
-                                   "</current-order-number><lab-id>%2</lab-id><check-resolution>true"
-                                   "</check-resolution><project-file-version>1.3</project-file-version>"
-                                   "<pidnorlith>false</pidnorlith></orvella-project>")
-                        .arg(kOrders)
-                        .arg(kLabId)
-                        .toUtf8()))
-        return false;
-    for (int i = 0; i < images; ++i) {
-        const QString id = imageId(i);
-        const QByteArray record
-            = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"
-                             "<image-name>IMG_%1.JPG</image-name><image-id>%2</image-id><image-original-file>"
-                             "/photos/IMG_%1.JPG</image-original-file><image-import-id>1700000000000"
-                             "</image-import-id><size>6000 4000</size><orig-size>6000 4000</orig-size><crop-sets/>"
-                             "<events><event>size 6000 4000</event></events><exif-data><exif type=\""
-                             "DateTimeOriginal\">2024:05:06 07:08:09</exif></exif-data></image-data>")
-                  .arg(i, 5, 10, QLatin1Char('0'))
-                  .arg(id)
-                  .toUtf8();
-        if (!writeBytes(folder + QStringLiteral("/ImageData/") + id + QStringLiteral(".xml"), record)
-            || !writeBytes(folder + QStringLiteral("/lowres/") + id, proxy))
-            return false;
-    }
-    // Fifty groups of consecutive images; the images from the last group's end on are in none.
-    const int perGroup = images / (kGroups + 1);
-    for (int g = 0; g < kGroups; ++g) {
-        QString list;
-        for (int i = g * perGroup; i < (g + 1) * perGroup; ++i)
-            list += QStringLiteral("<image-name>") + imageId(i) + QStringLiteral("</image-name>");
-        const QString name = QStringLiteral("Group %1").arg(g + 1, 2, 10, QLatin1Char('0'));
-        if (!writeBytes(folder + QStringLiteral("/groups/") + name,
-                        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-group>"
-                                        "<image-group-name>")
-                         + name + QStringLiteral("</image-group-name><image-list>") + list
-                         + QStringLiteral("</image-list><mutex-groups/></orvella-group>"))
-                            .toUtf8()))
-            return false;
-    }
-    for (int n = 1; n <= kOrders; ++n) {
-        if (!writeBytes(folder + QStringLiteral("/order%1.xml").arg(n),
-                        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-order><order-number>%1"
-                                       "</order-number><order-version>5.7</order-version><order-name>Order%1"
-                                       "</order-name><master-paper-type-id></master-paper-type-id></orvella-order>")
-                            .arg(n)
-                            .toUtf8()))
-            return false;
-    }
-    return true;
-}
+using namespace orvella::bench;
 
 std::shared_ptr<orvella::OrvelLab> benchLab()
 {

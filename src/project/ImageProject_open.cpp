@@ -5,6 +5,7 @@
 #include "project/ImportInstance.h"
 #include "project/OrvellaHistory.h"
 #include "project/PassiveImageImporter.h"
+#include "project/ProjectFolderName.h"
 #include "project/ProjectPreferences.h"
 #include "templates/CompositeUtils.h"
 #include "project/group/ImageGroup.h"
@@ -43,33 +44,6 @@ std::atomic<bool> &showMismatchSwitch()
 }
 
 const QString ATTRIBUTE_FAILURE = QStringLiteral(" THERE WAS AN ERROR OPENING THE ATTRS OF THE PROJECT IN IMAGEPROJECT ");
-
-// Month, day, four-digit year, minute, the hour on the 12-hour clock, second: the order of the
-// project folder names.
-QString folderNameAt(const QDateTime &time)
-{
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    int hour = clock.hour() % 12;
-    if (hour == 0)
-        hour = 12;
-    return QString::asprintf("%02d%02d%04d%02d%02d%02d", date.month(), date.day(), date.year(), clock.minute(), hour,
-                             clock.second());
-}
-
-// The name of the creation time, or of the next later second whose folder and registry file are
-// both free: the 12-hour clock gives the same name twelve hours apart.
-QString freeFolderName(QDateTime time)
-{
-    const QDir projects(SystemPreferences::getProjectDirectory());
-    const QDir registry(SystemPreferences::getProjectNameFileDirectory());
-    for (;;) {
-        const QString name = folderNameAt(time);
-        if (!QFileInfo::exists(projects.filePath(name)) && !QFileInfo::exists(registry.filePath(name)))
-            return name;
-        time = time.addSecs(1);
-    }
-}
 
 } // namespace
 
@@ -110,12 +84,10 @@ bool ImageProject::create(const QString &name)
             Console::log(QStringLiteral(" COULD NOT LOAD THE PACKAGES ") + packages.errorMessage());
     }
 
-    const QString folderName = freeFolderName(QDateTime::currentDateTime());
-    m_projectDir = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
-    if (!QDir().mkpath(m_projectDir)) {
-        Console::log(QStringLiteral(" COULD NOT CREATE THE PROJECT FOLDER ") + m_projectDir);
+    const QString folderName = ProjectFolderName::makeFreeFolder(QDateTime::currentDateTime());
+    if (folderName.isNull())
         return false;
-    }
+    m_projectDir = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
     OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
 
     addOrder();

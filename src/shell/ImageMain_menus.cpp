@@ -10,6 +10,8 @@
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
 #include "project/ui/ImageProjectImport.h"
+#include "project/ui/ManageProjects.h"
+#include "project/ui/ProjectOpening.h"
 #include "proofing/SystemCatalog.h"
 #include "shell/AboutDialog.h"
 
@@ -189,9 +191,7 @@ void ImageMain::buildFileMenu(QMenu *file)
     createMenuItem(file, QStringLiteral("New Project"), QLatin1Char('N'), QStringLiteral("newproject"));
     createMenuItem(file, QStringLiteral("Open Project"), QLatin1Char('O'), QStringLiteral("openproject"));
     createMenuItem(file, QStringLiteral("Close Project"), QLatin1Char('C'), QStringLiteral("closeproject"));
-    createMenuItem(
-        file, QStringLiteral("Manage Projects"), QLatin1Char('M'), QStringLiteral("manageprojects"))
-        ->setEnabled(false);
+    createMenuItem(file, QStringLiteral("Manage Projects"), QLatin1Char('M'), QStringLiteral("manageprojects"));
     if (!SystemPreferences::isMac()) {
         file->addSeparator();
         createMenuItem(file, QStringLiteral("Exit"), QLatin1Char('X'), QStringLiteral("exit"));
@@ -278,6 +278,9 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         newProject();
     } else if (command == QLatin1String("openproject")) {
         openProjectDialog();
+    } else if (command == QLatin1String("manageprojects")) {
+        QPointer<ImageMain> window(this);
+        ProjectOpening::runInBackground([window] { ManageProjects::open(window.data()); });
     } else if (command == QLatin1String("closeproject")) {
         std::make_shared<ImageMainMenuCloseWorker>()->start();
     } else if (command == QLatin1String("exit")) {

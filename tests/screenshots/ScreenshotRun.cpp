@@ -72,6 +72,7 @@ QStringList ScreenshotRun::windowNames()
             QStringLiteral("menu-help"),
             QStringLiteral("quick-tools"),
             QStringLiteral("open-project"),
+            QStringLiteral("manage-projects"),
             QStringLiteral("about"),
             QStringLiteral("connect-to-internet")};
 }

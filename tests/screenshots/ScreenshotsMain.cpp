@@ -149,6 +149,7 @@ public:
         shootMenus();
         shootQuickTools();
         shootOpenProject();
+        shootManageProjects();
         shootAbout();
         shootConnectToInternet();
         m_run.begin(QString());
@@ -395,6 +396,19 @@ private:
                         screenshotShootAndClose(
                             m_run, QStringLiteral("open-project"), dialog, [](QWidget *window) {
                                 test::clickButton(window, QStringLiteral("Cancel"));
+                            });
+                    });
+    }
+
+    void shootManageProjects()
+    {
+        shootByMenu(QStringLiteral("manage-projects"),
+                    {QStringLiteral("File"), QStringLiteral("Manage Projects")},
+                    QStringLiteral("Manage Projects"),
+                    [this](QWidget *dialog) {
+                        screenshotShootAndClose(
+                            m_run, QStringLiteral("manage-projects"), dialog, [](QWidget *window) {
+                                test::clickButton(window, QStringLiteral("Close"));
                             });
                     });
     }

@@ -178,7 +178,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&New Project", "newproject", true},
             {"&Open Project", "openproject", true},
             {"&Close Project", "closeproject", true},
-            {"&Manage Projects", "manageprojects", false},
+            {"&Manage Projects", "manageprojects", true},
             kImageMainMenuSeparator,
             {"E&xit", "exit", true},
         };
