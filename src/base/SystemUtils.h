@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+
 #include <QColor>
 #include <QImage>
 #include <QRect>
@@ -122,11 +125,18 @@ public:
 
     // The wait behind both upload checks: until isConnected answers true, asks the user on the GUI
     // thread, with "Cancel" and "Continue", to connect, over the parent (none when null). False
-    // when the user cancels or the calling thread is asked to stop. For worker threads.
+    // when the user cancels or no answer can come. For worker threads.
     static bool waitForConnection(const std::function<bool()> &isConnected,
                                   const QString &text,
                                   QWidget *parent,
                                   const std::optional<QRect> &screen);
+    // Every wait for the Internet: until isConnected answers true, asks the question on the GUI
+    // thread; its first button gives up, any other answer checks again. False when the user gives
+    // up, or when no answer can come (the calling thread is asked to stop, the program is ending),
+    // which is logged. For worker threads.
+    static bool askUntilConnected(const std::function<bool()> &isConnected,
+                                  const UserDialogs::Message &question,
+                                  UiUtils::NullParent nullParent);
 };
 
 } // namespace orvella

@@ -119,15 +119,19 @@ bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
     message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
     message.initialButton = 1;
     message.screen = screen;
+    return askUntilConnected(isConnected, message, UiUtils::NullParent::NoWindow);
+}
+
+bool SystemUtils::askUntilConnected(const std::function<bool()> &isConnected,
+                                    const UserDialogs::Message &question,
+                                    UiUtils::NullParent nullParent)
+{
     while (!isConnected()) {
-        const IoResult<UserDialogs::Answer> answer
-            = UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question, nullParent);
         if (!answer) {
+            // No answer can come any more; asking again would only check for ever.
             Console::log(QLatin1String(" COULD NOT WAIT! ") + answer.errorMessage());
-            // A thread asked to stop can never wait again; without this it would check for ever.
-            if (QThread::currentThread()->isInterruptionRequested())
-                return false;
-            continue;
+            return false;
         }
         if (answer.value().option == 0)
             return false;

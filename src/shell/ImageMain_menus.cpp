@@ -338,17 +338,9 @@ bool ImageMain::checkConnected(const QString &videoPage)
     message.messageKind = UserDialogs::WARNING_MESSAGE;
     message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
     message.initialButton = 1;
-    while (!SystemUtils::checkInternetConnection()) {
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
-        if (!answer) {
-            // No answer can come any more; asking again would only probe for ever.
-            Console::log(QLatin1String(" COULD NOT ASK TO CONNECT: ") + answer.errorMessage());
-            return false;
-        }
-        if (answer.value().option == 0)
-            return false;
-    }
-    return true;
+    return SystemUtils::askUntilConnected([] { return SystemUtils::checkInternetConnection(); },
+                                          message,
+                                          UiUtils::NullParent::MainWindow);
 }
 
 } // namespace orvella
