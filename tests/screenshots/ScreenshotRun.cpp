@@ -34,18 +34,20 @@ void screenshotWrite(int descriptor, const QByteArray &bytes)
 
 } // namespace
 
-ScreenshotRun::ScreenshotRun(QString folder, int reportDescriptor)
+ScreenshotRun::ScreenshotRun(QString folder, int reportDescriptor, QStringList names, const QString &logName)
     : m_folder(std::move(folder))
     , m_reportDescriptor(reportDescriptor)
+    , m_names(std::move(names))
+    , m_logPath(QDir(m_folder).filePath(logName))
     , m_faults(std::make_unique<testing::TestPartResultArray>())
     , m_faultReporter(std::make_unique<testing::ScopedFakeTestPartResultReporter>(
           testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, m_faults.get()))
 {
     QDir().mkpath(m_folder);
     // A picture left from an earlier run must not pass for one of this run.
-    for (const QString &name : windowNames())
+    for (const QString &name : m_names)
         QFile::remove(QDir(m_folder).filePath(name + QStringLiteral(".png")));
-    QFile::remove(QDir(m_folder).filePath(QStringLiteral("program.log")));
+    QFile::remove(m_logPath);
     m_watchdog = std::thread([this] { watch(); });
 }
 
@@ -143,7 +145,7 @@ int ScreenshotRun::finish()
     collectFaults(m_current);
     m_stepDeadline.store(0);
     QStringList missing;
-    for (const QString &name : windowNames()) {
+    for (const QString &name : m_names) {
         if (!m_written.contains(name))
             missing << name;
         else if (hasFailed(name))
@@ -151,7 +153,7 @@ int ScreenshotRun::finish()
     }
     report(QStringLiteral("screenshots: %1 of %2 written into %3")
                .arg(m_written.size())
-               .arg(windowNames().size())
+               .arg(m_names.size())
                .arg(m_folder));
     if (missing.isEmpty() && m_failures.isEmpty())
         return 0;

@@ -32,14 +32,20 @@ public:
     static constexpr int WINDOW_DEADLINE_MS = 60000;
 
     // Reports go to the file descriptor given (the standard error the process started with: the
-    // program sends its own to its log).
-    ScreenshotRun(QString folder, int reportDescriptor);
+    // program sends its own to its log). The run writes the pictures named, and the program's log
+    // of a failed run under the log name, both into the folder.
+    ScreenshotRun(QString folder,
+                  int reportDescriptor,
+                  QStringList names = windowNames(),
+                  const QString &logName = QStringLiteral("program.log"));
     ~ScreenshotRun();
     ScreenshotRun(const ScreenshotRun &) = delete;
     ScreenshotRun &operator=(const ScreenshotRun &) = delete;
 
-    // Every picture the run writes, in the order it shoots them.
+    // Every picture the run of an installation with its own lab writes, in the order it shoots them.
     static QStringList windowNames();
+    // Where the program's log of a failed run is kept.
+    const QString &logPath() const { return m_logPath; }
 
     // The window now being shot; its deadline starts again.
     void begin(const QString &name);
@@ -66,6 +72,8 @@ private:
 
     QString m_folder;
     int m_reportDescriptor;
+    QStringList m_names;
+    QString m_logPath;
     QString m_current;
     QStringList m_written;
     QList<QPair<QString, QString>> m_failures; // window, reason

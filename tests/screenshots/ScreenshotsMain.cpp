@@ -1,32 +1,31 @@
 // The screenshot driver of scripts/screenshots: starts the program as its launcher does, opens
 // each window by its real menu item or button, writes one <name>.png per window into the folder
-// given, and closes the window again by its own button. Run it on a display (Xvfb).
+// given, and closes the window again by its own button. Run it on a display (Xvfb). With
+// --without-own-lab it makes the pass of an installation without a lab of its own instead.
 //
-// Usage: orvella_screenshots <folder>
+// Usage: orvella_screenshots <folder> [--without-own-lab]
 
+#include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsWithoutLab.h"
 
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
 #include "support/MainWindowStart.h"
-#include "support/MemoryCredentialStore.h"
 #include "support/UiDriver.h"
 
-#include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <unistd.h>
 
@@ -46,30 +45,6 @@ using test::waitUntil;
 constexpr int screenshotDeadlineMs = ScreenshotRun::WINDOW_DEADLINE_MS;
 
 const QString screenshotProjectName = QStringLiteral("Smith & Sons");
-
-// The visible top-level windows other than the one given: what lies above it on the screen.
-QList<QWidget *> screenshotOtherWindows(const QWidget *window)
-{
-    QList<QWidget *> others;
-    for (QWidget *candidate : QApplication::topLevelWidgets()) {
-        if (candidate != window && candidate->isVisible() && !qobject_cast<QMenu *>(candidate))
-            others << candidate;
-    }
-    return others;
-}
-
-// Sends the driver's input from inside a turn of the event loop, as the person's input arrives:
-// what the program schedules for deletion while handling it is deleted once the turn is over,
-// as in the running program. Input sent from outside any loop would leave such objects alive.
-void screenshotInLoop(const std::function<void()> &input)
-{
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        input();
-        loop.quit();
-    });
-    loop.exec();
-}
 
 // Catches the splash window as it shows during start-up: a frameless top-level window before the
 // main window is up. It is grabbed at once, since start-up holds the events until it is gone.
@@ -106,37 +81,11 @@ private:
     bool m_caught = false;
 };
 
-// Shoots the window alone, then closes it by the closing action. The action of a watch: the
-// window may block the call that opened it until it closes.
-void screenshotShootAndClose(ScreenshotRun &run,
-                             const QString &name,
-                             QWidget *window,
-                             const std::function<void(QWidget *)> &close)
-{
-    run.save(name, window->grab());
-    close(window);
-    // Said now: a window that did not close may keep the driver from going on.
-    run.collectFaults(name);
-}
-
-// The program's log of a failed run, kept beside the pictures: the temporary home goes with the run.
-void keepProgramLog(const ScreenshotRun &run, const QString &folder)
-{
-    const QDir logs(SystemPreferences::getOrvellaLabDirs() + QStringLiteral("/logs"));
-    const QFileInfoList found = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
-    if (found.isEmpty())
-        return;
-    const QString kept = QDir(folder).filePath(QStringLiteral("program.log"));
-    QFile::remove(kept);
-    if (QFile::copy(found.first().absoluteFilePath(), kept))
-        run.report(QStringLiteral("screenshots: the program's log is in ") + kept);
-}
-
-class ScreenshotDriver
+class ScreenshotDriver : public ScreenshotProgram
 {
 public:
     explicit ScreenshotDriver(ScreenshotRun &run)
-        : m_run(run)
+        : ScreenshotProgram(run)
     {}
 
     int run()
@@ -154,13 +103,6 @@ public:
         shootConnectToInternet();
         m_run.begin(QString());
         return m_run.finish();
-    }
-
-    ~ScreenshotDriver()
-    {
-        // The program ends without a project open, so nothing of it is left running.
-        if (m_window && ImageMain::getProject())
-            ImageMain::closeProject();
     }
 
 private:
@@ -198,60 +140,6 @@ private:
                 QStringLiteral("welcome"),
                 QStringLiteral("still open %1 s after its \"Cancel\"").arg(screenshotDeadlineMs / 1000));
         }
-    }
-
-    void shootMainWindow(const QString &name)
-    {
-        m_run.begin(name);
-        if (!waitUntil([this] { return m_window->isVisible(); }, screenshotDeadlineMs)) {
-            m_run.fail(name, QStringLiteral("the main window did not show"));
-            return;
-        }
-        QCoreApplication::processEvents();
-        m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
-    }
-
-    // Opens the window by the menu item; the action shoots and closes it. Fails by name when the
-    // item is missing or off, or the window does not show or does not go.
-    void shootByMenu(const QString &name,
-                     const QStringList &item,
-                     const QString &title,
-                     const std::function<void(QWidget *)> &shootAndClose)
-    {
-        m_run.begin(name);
-        if (!menuItemUsable(name, item))
-            return;
-        bool shown = false;
-        const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *window) {
-            shown = true;
-            shootAndClose(window);
-        });
-        screenshotInLoop([&] { test::chooseMenuItem(m_window, item); });
-        if (!waitUntil([&] { return shown; }, screenshotDeadlineMs)) {
-            m_run.fail(name,
-                       QStringLiteral("no window \"%1\" within %2 s of %3")
-                           .arg(title)
-                           .arg(screenshotDeadlineMs / 1000)
-                           .arg(item.join(QStringLiteral(" > "))));
-            return;
-        }
-        if (!test::waitForWindowGone(title, screenshotDeadlineMs))
-            m_run.fail(name, QStringLiteral("the window \"%1\" did not close by its own button").arg(title));
-    }
-
-    bool menuItemUsable(const QString &name, const QStringList &item)
-    {
-        const QAction *action = test::findMenuAction(m_window->menuBar(), item);
-        if (!action) {
-            m_run.fail(name, QStringLiteral("the menu has no item ") + item.join(QStringLiteral(" > ")));
-            return false;
-        }
-        if (!action->isEnabled()) {
-            m_run.fail(name,
-                       QStringLiteral("the menu item %1 is disabled").arg(item.join(QStringLiteral(" > "))));
-            return false;
-        }
-        return true;
     }
 
     // New Project "Smith & Sons", then Add Images, closed; the main window then shows the project.
@@ -439,10 +327,6 @@ private:
                             });
                     });
     }
-
-    ScreenshotRun &m_run;
-    std::unique_ptr<ImageMain> m_owned;
-    ImageMain *m_window = nullptr;
 };
 
 } // namespace
@@ -455,15 +339,17 @@ int main(int argc, char *argv[])
     // The program sends standard output and error to its log; the driver's report keeps the
     // standard error it started with.
     const int reportDescriptor = dup(STDERR_FILENO);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
+    const bool withoutOwnLab = argc == 3 && qstrcmp(argv[2], "--without-own-lab") == 0;
+    if (argc != 2 && !withoutOwnLab) {
+        std::fprintf(stderr, "usage: %s <folder for the pictures> [--without-own-lab]\n", argv[0]);
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
 
     // A fresh home and working folder, as a new user's first start.
     QTemporaryDir home;
-    if (!home.isValid()) {
+    QTemporaryDir emptyInstallation;
+    if (!home.isValid() || !emptyInstallation.isValid()) {
         std::fprintf(stderr, "screenshots: no temporary home folder\n");
         return 1;
     }
@@ -471,36 +357,37 @@ int main(int argc, char *argv[])
     QDir::setCurrent(home.path());
 
     QApplication application(argc, argv);
-    // The demo lab.zip lies beside the program, in the installation folder.
+    // The demo lab.zip lies beside the program, in the installation folder; an installation
+    // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
-            QFile::encodeName(QCoreApplication::applicationDirPath()));
+            QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
 
     int status = 1;
     {
-        screenshots::ScreenshotRun run(folder, reportDescriptor);
+        screenshots::ScreenshotRun run(folder,
+                                       reportDescriptor,
+                                       withoutOwnLab ? screenshots::ScreenshotsWithoutLab::windowNames()
+                                                     : screenshots::ScreenshotRun::windowNames(),
+                                       withoutOwnLab ? QStringLiteral("program-without-own-lab.log")
+                                                     : QStringLiteral("program.log"));
         orvella_setup_error_logging();
         orvella_setup_look_and_feel(-1);
 
-        // The maker's services and the Internet probes go to a loopback fake that refuses the
-        // probes, passwords stay in memory, and no web browser is started.
         test::FakeWebServer server;
-        if (!server.isListening()) {
-            run.report(QStringLiteral("screenshots: the fake web server did not start: ")
-                       + server.errorString());
+        if (!screenshots::setUpScreenshotServices(run, server))
             return 1;
-        }
-        SystemPreferences::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
-        server.serveMakerServices();
-        SystemPreferences::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
-        SystemPreferences::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
-        SystemPreferences::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
-        SystemPreferences::saveSystemPreferences();
-        BrowserControl::setOpener([](const QString &) {});
 
-        screenshots::ScreenshotDriver driver(run);
-        status = driver.run();
+        if (withoutOwnLab) {
+            if (!screenshots::ScreenshotsWithoutLab::prepare(run, server, home.filePath(QStringLiteral("served"))))
+                return 1;
+            screenshots::ScreenshotsWithoutLab pass(run);
+            status = pass.run();
+        } else {
+            screenshots::ScreenshotDriver driver(run);
+            status = driver.run();
+        }
         if (status != 0)
-            screenshots::keepProgramLog(run, folder);
+            screenshots::keepProgramLog(run);
     }
     return status;
 }

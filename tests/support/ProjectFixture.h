@@ -5,6 +5,7 @@
 #include "base/XmlUtils.h"
 
 #include "support/CatalogueText.h"
+#include "support/ProjectFilesText.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
@@ -73,14 +74,7 @@ protected:
     static QString projectAttributes(const QString &name, const QString &id, const QString &labId,
                                      const QString &version, int orders = 0, int currentOrder = 0)
     {
-        return QStringLiteral("<project-name>%1</project-name><project-id>%2</project-id>"
-                              "<number-of-orders>%3</number-of-orders><current-order-number>%4</current-order-number>"
-                              "<lab-id>%5</lab-id><check-resolution>true</check-resolution>"
-                              "<project-file-version>%6</project-file-version><pidnorlith>false</pidnorlith>")
-            .arg(name, id)
-            .arg(orders)
-            .arg(currentOrder)
-            .arg(labId, version);
+        return test::projectAttributesText(name, id, labId, version, orders, currentOrder);
     }
 
     // One per-image record file of a project of version 1.3, named after the id.

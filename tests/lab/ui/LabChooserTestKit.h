@@ -2,7 +2,6 @@
 
 #include "base/FileUtils.h"
 #include "base/SystemUtils.h"
-#include "base/ZipWriter.h"
 #include "base/settings/SystemPreferences.h"
 #include "lab/OrvelLab.h"
 #include "shell/ImageMain.h"
@@ -10,6 +9,7 @@
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
+#include "support/LabServing.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -57,12 +57,7 @@ protected:
 
     static QString labsFolder() { return FileUtils::makeDirExist(SystemPreferences::getLabLiteLabsDirectory()); }
 
-    static QByteArray catalogue(const QString &id, const QString &name)
-    {
-        return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lab><lab-id>") + id
-                + QStringLiteral("</lab-id><lab-name>") + name + QStringLiteral("</lab-name></lab>"))
-            .toUtf8();
-    }
+    static QByteArray catalogue(const QString &id, const QString &name) { return labCatalogueText(id, name); }
 
     static void installCatalogue(const QString &id, const QString &name)
     {
@@ -72,31 +67,18 @@ protected:
     // An archive in the form the server sends: the catalogue with its log and splash picture.
     QByteArray labArchive(const QString &id, const QString &name) const
     {
-        const QString work = pathInHome(QStringLiteral("archive-") + id);
-        QDir().mkpath(work);
-        writeBytes(work + QStringLiteral("/lab.xml"), catalogue(id, name));
-        writeBytes(work + QStringLiteral("/lab.xml.log"), "3");
-        writeBytes(work + QStringLiteral("/lab_splash_screen.gif"), "GIF89a");
-        const QString zipPath = work + QStringLiteral(".zip");
-        auto zip = ZipWriter::create(zipPath);
-        EXPECT_TRUE(zip.ok());
-        for (const char *entry : {"lab.xml", "lab.xml.log", "lab_splash_screen.gif"})
-            EXPECT_TRUE(zip.value()->addFile(work + QLatin1Char('/') + QLatin1String(entry), QLatin1String(entry)));
-        EXPECT_TRUE(zip.value()->close());
-        return fileBytes(zipPath);
+        const IoResult<QByteArray> archive = labArchiveBytes(pathInHome(QStringLiteral("archives")), id, name);
+        EXPECT_TRUE(archive.ok()) << archive.errorMessage().toStdString();
+        return archive.ok() ? archive.value() : QByteArray();
     }
 
     // The server offers the lab for download with its catalogue version.
     void serveLab(const QString &id, const QString &name, const QString &version = QStringLiteral("2.5"))
     {
-        m_server.setReply(QStringLiteral("/orvella/utils/get_config_file.php"), labArchive(id, name));
-        m_server.setReply(QStringLiteral("/orvella/updates/labs/") + id + QStringLiteral("/update_log.php"),
-                          (QStringLiteral("<updates><update-file><version>") + version
-                           + QStringLiteral("</version></update-file></updates>"))
-                              .toUtf8());
+        serveLabDownload(m_server, id, labArchive(id, name), version);
     }
 
-    void serveLabList(const QByteArray &lines) { m_server.setReply(QStringLiteral("/lab_api.php"), lines); }
+    void serveLabList(const QByteArray &lines) { test::serveLabList(m_server, lines); }
 
     static QStringList comboTexts(const QWidget *window)
     {

@@ -20,17 +20,9 @@ protected:
     void SetUp() override
     {
         LabChooserTestKit::SetUp();
-        writeFile("Orvella/Projects/03042024050607/project.xml",
-                  (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
-                   + projectAttributes(QStringLiteral("Norlith Job"),
-                                       QStringLiteral("5"),
-                                       QStringLiteral("997421"),
-                                       QStringLiteral("1.3"))
-                         .replace(QStringLiteral("<pidnorlith>false"), QStringLiteral("<pidnorlith>TRUE"))
-                   + QStringLiteral("</orvella-project>"))
-                      .toUtf8());
-        ASSERT_TRUE(QDir().mkpath(pathInHome("Orvella/Projects/03042024050607/ImageData")));
-        writeFile("Orvella/Projects/ProjectNameFiles/03042024050607", "Norlith Job|-|-|997421|-|-|1.3|-|-|");
+        const IoStatus written = test::writeProductionEditionProject(
+            pathInHome(QStringLiteral("Orvella/Projects")), QStringLiteral("03042024050607"), QStringLiteral("Norlith Job"));
+        ASSERT_TRUE(written.ok()) << written.errorMessage().toStdString();
     }
 
     // Opens the project from Open Project and answers "Continue"; the chooser it leads to.

@@ -1,0 +1,151 @@
+#include "ScreenshotProgram.h"
+
+#include "ScreenshotRun.h"
+
+#include "support/EventWait.h"
+#include "support/FakeWebServer.h"
+#include "support/MemoryCredentialStore.h"
+#include "support/UiDriver.h"
+
+#include "base/net/BrowserControl.h"
+#include "base/settings/SystemPreferences.h"
+#include "shell/ImageMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+namespace orvella::screenshots {
+
+namespace {
+
+constexpr int screenshotProgramDeadlineMs = ScreenshotRun::WINDOW_DEADLINE_MS;
+
+} // namespace
+
+QList<QWidget *> screenshotOtherWindows(const QWidget *window)
+{
+    QList<QWidget *> others;
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (candidate != window && candidate->isVisible() && !qobject_cast<QMenu *>(candidate))
+            others << candidate;
+    }
+    return others;
+}
+
+void screenshotInLoop(const std::function<void()> &input)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        input();
+        loop.quit();
+    });
+    loop.exec();
+}
+
+void screenshotShootAndClose(ScreenshotRun &run,
+                             const QString &name,
+                             QWidget *window,
+                             const std::function<void(QWidget *)> &close)
+{
+    run.save(name, window->grab());
+    close(window);
+    // Said now: a window that did not close may keep the driver from going on.
+    run.collectFaults(name);
+}
+
+void keepProgramLog(const ScreenshotRun &run)
+{
+    const QDir logs(SystemPreferences::getOrvellaLabDirs() + QStringLiteral("/logs"));
+    const QFileInfoList found = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
+    if (found.isEmpty())
+        return;
+    QFile::remove(run.logPath());
+    if (QFile::copy(found.first().absoluteFilePath(), run.logPath()))
+        run.report(QStringLiteral("screenshots: the program's log is in ") + run.logPath());
+}
+
+bool setUpScreenshotServices(const ScreenshotRun &run, test::FakeWebServer &server)
+{
+    if (!server.isListening()) {
+        run.report(QStringLiteral("screenshots: the fake web server did not start: ") + server.errorString());
+        return false;
+    }
+    SystemPreferences::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
+    server.serveMakerServices();
+    SystemPreferences::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
+    SystemPreferences::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
+    SystemPreferences::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
+    SystemPreferences::saveSystemPreferences();
+    BrowserControl::setOpener([](const QString &) {});
+    return true;
+}
+
+ScreenshotProgram::ScreenshotProgram(ScreenshotRun &run)
+    : m_run(run)
+{}
+
+ScreenshotProgram::~ScreenshotProgram()
+{
+    if (m_window && ImageMain::getProject())
+        ImageMain::closeProject();
+}
+
+void ScreenshotProgram::shootMainWindow(const QString &name)
+{
+    m_run.begin(name);
+    if (!test::waitUntil([this] { return m_window->isVisible(); }, screenshotProgramDeadlineMs)) {
+        m_run.fail(name, QStringLiteral("the main window did not show"));
+        return;
+    }
+    QCoreApplication::processEvents();
+    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+}
+
+void ScreenshotProgram::shootByMenu(const QString &name,
+                                    const QStringList &item,
+                                    const QString &title,
+                                    const std::function<void(QWidget *)> &shootAndClose)
+{
+    m_run.begin(name);
+    if (!menuItemUsable(name, item))
+        return;
+    bool shown = false;
+    const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *window) {
+        shown = true;
+        shootAndClose(window);
+    });
+    screenshotInLoop([&] { test::chooseMenuItem(m_window, item); });
+    if (!test::waitUntil([&] { return shown; }, screenshotProgramDeadlineMs)) {
+        m_run.fail(name,
+                   QStringLiteral("no window \"%1\" within %2 s of %3")
+                       .arg(title)
+                       .arg(screenshotProgramDeadlineMs / 1000)
+                       .arg(item.join(QStringLiteral(" > "))));
+        return;
+    }
+    if (!test::waitForWindowGone(title, screenshotProgramDeadlineMs))
+        m_run.fail(name, QStringLiteral("the window \"%1\" did not close by its own button").arg(title));
+}
+
+bool ScreenshotProgram::menuItemUsable(const QString &name, const QStringList &item)
+{
+    const QAction *action = test::findMenuAction(m_window->menuBar(), item);
+    if (!action) {
+        m_run.fail(name, QStringLiteral("the menu has no item ") + item.join(QStringLiteral(" > ")));
+        return false;
+    }
+    if (!action->isEnabled()) {
+        m_run.fail(name,
+                   QStringLiteral("the menu item %1 is disabled").arg(item.join(QStringLiteral(" > "))));
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvella::screenshots
