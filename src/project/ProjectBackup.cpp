@@ -60,11 +60,8 @@ IoStatus ProjectBackup::writeBackup(const QString &projectFolder, const QString 
         status = zip.value()->close();
     }
     zip.value().reset();
-    if (status && !QFile::rename(partial, target)) {
-        // QFile::rename never replaces an existing file.
-        status = IoStatus::failure(target, QFileInfo::exists(target) ? QStringLiteral("the file exists already")
-                                                                     : QStringLiteral("cannot be written"));
-    }
+    if (status)
+        status = FileUtils::renameNoReplace(partial, target);
     if (!status)
         QFile::remove(partial);
     return status;
