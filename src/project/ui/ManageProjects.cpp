@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
+#include "base/ExampleFileFilter.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -106,11 +107,6 @@ OpenProjectPanel::ProjectTableModel::Row
 ManageProjects::ProjectModel::rowFor(const std::shared_ptr<const OrvellaHistory::Entry> &entry) const
 {
     return {entry, {entry->getProjectName()}};
-}
-
-bool ManageProjects::MyFileFilter::accept(const QString &fileName) const
-{
-    return fileName.endsWith(QStringLiteral(".backup"), Qt::CaseInsensitive);
 }
 
 // ---- Building -----------------------------------------------------------------------------------
@@ -595,6 +591,8 @@ void ManageProjects::restoreBackup()
     chooser.setFileSelectionMode(OvFileChooser::FILES_AND_DIRECTORIES);
     chooser.setApproveButtonToolTipText(QStringLiteral("Restore the backup file you selected."));
     chooser.setDialogTitle(QStringLiteral("Locate backup file to restore."));
+    // The backups, letter case aside; a name typed in full is taken whatever it ends with.
+    chooser.setFileFilter(ExampleFileFilter(QStringLiteral("backup"), QStringLiteral("Backup files (.backup)")));
     if (chooser.showDialog(this, QStringLiteral("Restore")) != OvFileChooser::APPROVE_OPTION)
         return;
     const QString archive = chooser.getSelectedFile();

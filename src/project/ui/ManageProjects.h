@@ -38,7 +38,6 @@ class ManageProjects : public QDialog
 
 public:
     class ProjectModel;
-    class MyFileFilter;
 
     static constexpr int WIDTH = 500;
     static constexpr int HEIGHT = 420;
@@ -130,14 +129,6 @@ public:
     explicit ProjectModel(QObject *parent = nullptr);
     Row rowFor(const std::shared_ptr<const OrvellaHistory::Entry> &entry) const override;
     QList<int> preferredWidths() const override { return {600}; }
-};
-
-// Accepts a file whose name ends with ".backup", letter case aside.
-class ManageProjects::MyFileFilter
-{
-public:
-    bool accept(const QString &fileName) const;
-    QString getDescription() const { return QStringLiteral("Backup files (.backup)"); }
 };
 
 } // namespace orvella
