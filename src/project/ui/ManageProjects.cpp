@@ -169,15 +169,7 @@ void ManageProjects::buildDisplay()
                         QStringLiteral("1,1"));
 
     m_model = new ProjectModel(this);
-    m_table = new QTableView(this);
-    m_sorter = new TableSorter(m_model, m_table->horizontalHeader(), this);
-    m_table->setModel(m_sorter);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table = OpenProjectPanel::createTable(m_model, m_sorter, this);
     m_table->setToolTip(QStringLiteral(" This is a list of your projects"));
     m_layout->addWidget(m_table, QStringLiteral("1,3"));
 

@@ -222,6 +222,20 @@ OpenProjectPanel::ProjectTableModel::Row OpenProjectPanel::ProjectHostDateModel:
 
 // ---- The panel -------------------------------------------------------------------------------------
 
+QTableView *OpenProjectPanel::createTable(QAbstractItemModel *model, TableSorter *&sorter, QWidget *parent)
+{
+    auto *table = new QTableView(parent);
+    sorter = new TableSorter(model, table->horizontalHeader(), parent);
+    table->setModel(sorter);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->verticalHeader()->hide();
+    table->horizontalHeader()->setStretchLastSection(true);
+    return table;
+}
+
 OpenProjectPanel::Buttons OpenProjectPanel::createButtons(QWidget *parent,
                                                         const std::function<void(const QString &)> &actionPerformed)
 {
@@ -280,15 +294,7 @@ void OpenProjectPanel::buildDisplay()
         m_model = new ProjectHostDateModel(this);
     else
         m_model = new ProjectDateModel(this);
-    m_table = new QTableView(this);
-    m_sorter = new TableSorter(m_model, m_table->horizontalHeader(), this);
-    m_table->setModel(m_sorter);
-    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_table->setShowGrid(false);
-    m_table->verticalHeader()->hide();
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table = createTable(m_model, m_sorter, this);
     m_table->horizontalHeader()->setToolTip(
         QStringLiteral("Click to specify sorting; Control-Click to specify secondary sorting"));
     m_table->viewport()->installEventFilter(this);

@@ -61,6 +61,10 @@ public:
     };
     static Buttons createButtons(QWidget *parent, const std::function<void(const QString &)> &actionPerformed);
 
+    // A project table over the model as every project list shows it: one selected row at a time,
+    // not editable, sorted by a click on its header through the sorter it makes.
+    static QTableView *createTable(QAbstractItemModel *model, TableSorter *&sorter, QWidget *parent);
+
     // Builds the history of the projects the user can open now, fills the table and starts
     // listening to the remote search.
     explicit OpenProjectPanel(QWidget *parent = nullptr);
