@@ -45,6 +45,15 @@ ImageEditor::ImageEditor(QWidget *parent)
 
 ImageEditor::~ImageEditor() = default;
 
+void ImageEditor::setProject(ImageProject *project)
+{
+    m_project = project;
+    if (m_image && m_image->getProject() != project) {
+        m_image.reset();
+        update();
+    }
+}
+
 void ImageEditor::setImageData(const std::shared_ptr<ImageData> &image)
 {
     m_image = image;

@@ -27,7 +27,8 @@ public:
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
 
     // Not owned; none closes it.
-    void setProject(ImageProject *project) { m_project = project; }
+    // The image shown belongs to the project that was open: another project, or none, drops it.
+    void setProject(ImageProject *project);
     ImageProject *project() const { return m_project; }
     // Repaints the image display.
     void refreshDisplay() { update(); }

@@ -2,6 +2,7 @@
 
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "image/ImageData.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -118,6 +119,19 @@ TEST_F(ImageMainOpenCloseTest, OpeningTakesTheLockAndTitlesTheWindowAndClosingGi
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor) << "the normal cursor after closing";
     ASSERT_NE(ImageMain::getLab(), nullptr) << "the installation's own lab is current again";
     EXPECT_EQ(ImageMain::getLab()->getLabID(), "1");
+}
+
+TEST_F(ImageMainOpenCloseTest, ClosingTakesTheProjectsImageOutOfTheEditor)
+{
+    ASSERT_TRUE(openOnWorker(shared()).isNull());
+    ImageEditor *editor = ImageMain::getImageEditor();
+    const auto shown = std::make_shared<ImageData>(project().getProjectDir(), QStringLiteral("a.jpg"),
+                                                   QStringLiteral("/photos/a.jpg"), 5, &project());
+    editor->setImageData(shown);
+    ASSERT_EQ(editor->getImageData(), shown);
+
+    EXPECT_TRUE(closeOnWorker());
+    EXPECT_EQ(editor->getImageData(), nullptr) << "the editor would show an image of a closed project";
 }
 
 TEST_F(ImageMainOpenCloseTest, AClosingAskedForOnTheGuiThreadWaitsForAnOpeningOnAWorker)
