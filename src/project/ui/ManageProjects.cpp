@@ -418,7 +418,8 @@ void ManageProjects::backupProject()
     ImageProject *open = ImageMain::getProject();
     if (open && open->getProjectName() == entry->getProjectName()) {
         PassiveImageImporter *importer = open->getImageImporter();
-        if (importer && !importer->isSuspended() && !importer->isEmpty()) {
+        // Active while a record waits in the queue or is being decoded.
+        if (importer && !importer->isSuspended() && (!importer->isEmpty() || importer->isLoading())) {
             manageProjectsWarn(this,
                                QStringLiteral("You cannot back up a project while its image importer is active.\n"
                                               "Please either wait for the import to complete, or suspend \n"
