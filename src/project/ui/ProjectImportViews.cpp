@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ui/AddingImagesDialog.h"
 #include "project/ui/CloseIgnoringFilter.h"
@@ -146,7 +147,10 @@ void ProjectImportViews::repaintLightTable()
 
 void ProjectImportViews::showInEditor(const std::shared_ptr<ImageData> &image)
 {
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    // Only a record of the project open in the main window: a project loaded for another reason
+    // (a restore reads the project it made) is not the editor's, and goes when that is done.
+    ImageEditor *editor = ImageMain::getImageEditor();
+    if (editor && image && image->getProject() == ImageMain::getProject())
         editor->setImageData(image);
 }
 
