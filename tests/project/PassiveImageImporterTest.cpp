@@ -15,6 +15,7 @@
 #include <QFile>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -95,7 +96,7 @@ TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
 
 // Decodes of the held records wait in the generator's observer until released (or, so that a
 // fault cannot hang the test, until a deadline, which is then told); every step is recorded.
-class HeldDecodes
+class HeldDecodesState
 {
 public:
     struct Seen
@@ -115,11 +116,6 @@ public:
         std::lock_guard lock(m_mutex);
         m_held.erase(image);
         m_changed.notify_all();
-    }
-    void attachTo(PassiveImageImporter &generator)
-    {
-        generator.setStepObserverForTests(
-            [this](const ImageData &image, PassiveImageImporter::Step step) { observe(image, step); });
     }
     // Waits until the step was seen for the image; false at the deadline.
     bool waitFor(const ImageData *image, PassiveImageImporter::Step step)
@@ -147,7 +143,6 @@ public:
         return std::any_of(m_seen.begin(), m_seen.end(), [](const Seen &seen) { return seen.onGuiThread; });
     }
 
-private:
     void observe(const ImageData &image, PassiveImageImporter::Step step)
     {
         std::unique_lock lock(m_mutex);
@@ -160,6 +155,7 @@ private:
             m_held.erase(&image);
         }
     }
+private:
     bool seenLocked(const ImageData *image, PassiveImageImporter::Step step) const
     {
         return std::any_of(m_seen.begin(), m_seen.end(), [&](const Seen &seen) {
@@ -172,6 +168,28 @@ private:
     std::set<const ImageData *> m_held;
     std::vector<Seen> m_seen;
     bool m_expired = false;
+};
+
+// The test's hold on the decodes. Their state lives as long as the generator's observer holds it:
+// the generator may still tell a step after the test's own part has ended.
+class HeldDecodes
+{
+public:
+    void hold(const ImageData *image) { m_state->hold(image); }
+    void release(const ImageData *image) { m_state->release(image); }
+    void attachTo(PassiveImageImporter &generator)
+    {
+        generator.setStepObserverForTests([state = m_state](const ImageData &image, PassiveImageImporter::Step step) {
+            state->observe(image, step);
+        });
+    }
+    bool waitFor(const ImageData *image, PassiveImageImporter::Step step) { return m_state->waitFor(image, step); }
+    bool expired() const { return m_state->expired(); }
+    std::vector<const ImageData *> imagesAt(PassiveImageImporter::Step step) const { return m_state->imagesAt(step); }
+    bool anyOnGuiThread() const { return m_state->anyOnGuiThread(); }
+
+private:
+    std::shared_ptr<HeldDecodesState> m_state = std::make_shared<HeldDecodesState>();
 };
 
 TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileItsOriginalIsDecoded)
