@@ -137,6 +137,9 @@ public:
     static bool askUntilConnected(const std::function<bool()> &isConnected,
                                   const UserDialogs::Message &question,
                                   UiUtils::NullParent nullParent);
+    // The wait the person starts (the help pages, the lab finder): "Please connect to the
+    // Internet" over the parent (the main window when null), the note's HTML after its text.
+    static bool askUntilOnline(QWidget *parent, const QString &noteHtml = QString());
 };
 
 } // namespace orvella

@@ -111,15 +111,24 @@ bool SystemUtils::waitForConnection(const std::function<bool()> &isConnected,
                                     QWidget *parent,
                                     const std::optional<QRect> &screen)
 {
-    UserDialogs::Message message;
-    message.parent = parent;
-    message.title = QStringLiteral("Please connect to internet");
-    message.text = text;
-    message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-    message.initialButton = 1;
+    UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
+        parent, QStringLiteral("Please connect to internet"), text, UserDialogs::INFORMATION_MESSAGE);
     message.screen = screen;
     return askUntilConnected(isConnected, message, UiUtils::NullParent::NoWindow);
+}
+
+bool SystemUtils::askUntilOnline(QWidget *parent, const QString &noteHtml)
+{
+    const QString text
+        = QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>"
+                         "\"Continue\" button. If you are connected to the Internet and you keep <p>"
+                         "receiving this message, you may need to restart the program for it to detect <p>"
+                         "your connection.")
+          + noteHtml;
+    return askUntilConnected([] { return checkInternetConnection(); },
+                             UserDialogs::Message::cancelOrContinue(
+                                 parent, QStringLiteral("Please connect to the Internet"), text, UserDialogs::WARNING_MESSAGE),
+                             UiUtils::NullParent::MainWindow);
 }
 
 bool SystemUtils::askUntilConnected(const std::function<bool()> &isConnected,

@@ -325,22 +325,10 @@ void ImageMain::viewOnlineHelp(const QString &action)
 
 bool ImageMain::checkConnected(const QString &videoPage)
 {
-    UserDialogs::Message message;
-    message.parent = mainWindow();
-    message.title = QStringLiteral("Please connect to the Internet");
-    message.text
-        = QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>"
-                         "\"Continue\" button. If you are connected to the Internet and you keep <p>"
-                         "receiving this message, you may need to restart the program for it to detect <p>"
-                         "your connection.<p><p>NOTE: If this problem persists, please just open your web "
-                         "browser to :<p>")
-          + videoPage.toHtmlEscaped();
-    message.messageKind = UserDialogs::WARNING_MESSAGE;
-    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-    message.initialButton = 1;
-    return SystemUtils::askUntilConnected([] { return SystemUtils::checkInternetConnection(); },
-                                          message,
-                                          UiUtils::NullParent::MainWindow);
+    return SystemUtils::askUntilOnline(
+        mainWindow(),
+        QStringLiteral("<p><p>NOTE: If this problem persists, please just open your web browser to :<p>")
+            + videoPage.toHtmlEscaped());
 }
 
 } // namespace orvella

@@ -41,19 +41,7 @@ public:
 protected:
     QVariant construct() override
     {
-        UserDialogs::Message question;
-        question.parent = m_parent;
-        question.title = QStringLiteral("Please connect to the Internet");
-        question.text = QStringLiteral(
-            "<html>Please make sure you are connected to the Internet and press the <p>\"Continue\" button. "
-            "If you are connected to the Internet and you keep <p>receiving this message, you may need to "
-            "restart the program for it to detect <p>your connection.");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-        question.initialButton = 1;
-        return SystemUtils::askUntilConnected([] { return SystemUtils::checkInternetConnection(); },
-                                              question,
-                                              UiUtils::NullParent::MainWindow);
+        return SystemUtils::askUntilOnline(m_parent);
     }
 
     void finished() override { m_done(getValue().toBool()); }

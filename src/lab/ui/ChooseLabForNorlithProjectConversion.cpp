@@ -45,16 +45,13 @@ void ChooseLabForNorlithProjectConversion::next()
         return;
     }
     if (lab->getLabID() == QLatin1String("1")) {
-        UserDialogs::Message question;
-        question.parent = dialog();
-        question.title = QStringLiteral("Demo Lab Warning");
-        question.text = QStringLiteral(
-            "<html>PLEASE NOTE: The Demo Lab is for demo purposes only, and <p>you will not be able to create "
-            "orders with this project. <p><p>Please press the Find More Labs button if you would like <p>locate a "
-            "lab to send orders to.");
-        question.messageKind = UserDialogs::WARNING_MESSAGE;
-        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
-        question.initialButton = 1;
+        const UserDialogs::Message question = UserDialogs::Message::cancelOrContinue(
+            dialog(),
+            QStringLiteral("Demo Lab Warning"),
+            QStringLiteral("<html>PLEASE NOTE: The Demo Lab is for demo purposes only, and <p>you will not be able to "
+                           "create orders with this project. <p><p>Please press the Find More Labs button if you "
+                           "would like <p>locate a lab to send orders to."),
+            UserDialogs::WARNING_MESSAGE);
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
         if (answer && answer.value().option == 0)
             return;

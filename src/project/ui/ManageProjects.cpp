@@ -241,13 +241,7 @@ void ManageProjects::reloadProjectList()
 
 std::shared_ptr<const OrvellaHistory::Entry> ManageProjects::getSelectedEntry() const
 {
-    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return nullptr;
-    const int row = m_sorter->modelIndex(selected.first().row());
-    if (row < 0 || row >= m_model->rowCount())
-        return nullptr;
-    return m_model->rowAt(row).entry;
+    return OpenProjectPanel::selectedEntry(*m_table, *m_sorter, *m_model);
 }
 
 void ManageProjects::showProgBar()

@@ -356,15 +356,21 @@ void OpenProjectPanel::getTableData()
         m_model->addRow(m_model->rowFor(m_shownMap.value(key)));
 }
 
-std::shared_ptr<const OrvellaHistory::Entry> OpenProjectPanel::getSelectedEntry() const
+std::shared_ptr<const OrvellaHistory::Entry>
+OpenProjectPanel::selectedEntry(const QTableView &table, const TableSorter &sorter, const ProjectTableModel &model)
 {
-    const QModelIndexList selected = m_table->selectionModel()->selectedRows();
+    const QModelIndexList selected = table.selectionModel()->selectedRows();
     if (selected.isEmpty())
         return nullptr;
-    const int row = m_sorter->modelIndex(selected.first().row());
-    if (row < 0 || row >= m_model->rowCount())
+    const int row = sorter.modelIndex(selected.first().row());
+    if (row < 0 || row >= model.rowCount())
         return nullptr;
-    return m_model->rowAt(row).entry;
+    return model.rowAt(row).entry;
+}
+
+std::shared_ptr<const OrvellaHistory::Entry> OpenProjectPanel::getSelectedEntry() const
+{
+    return selectedEntry(*m_table, *m_sorter, *m_model);
 }
 
 QString OpenProjectPanel::getSelectedProjectDirectory() const

@@ -64,6 +64,10 @@ public:
     // A project table over the model as every project list shows it: one selected row at a time,
     // not editable, sorted by a click on its header through the sorter it makes.
     static QTableView *createTable(QAbstractItemModel *model, TableSorter *&sorter, QWidget *parent);
+    // The history entry of the table's selected row; none without a selection or on a row
+    // without an entry.
+    static std::shared_ptr<const OrvellaHistory::Entry>
+    selectedEntry(const QTableView &table, const TableSorter &sorter, const ProjectTableModel &model);
 
     // Builds the history of the projects the user can open now, fills the table and starts
     // listening to the remote search.
