@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFont>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -68,8 +69,12 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
         actionPerformed(QStringLiteral("templatedesigner"));
     });
 
-    adjustSize();
-    setFixedSize(size());
+    // A palette, not a window of its own: its buttons in a smaller type and no room beyond
+    // them, so it fits beside the main window's top-right corner.
+    QFont small = bar->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    bar->setFont(small);
+    setFixedSize(layout->sizeHint());
     const QRect main = mainWindow->frameGeometry();
     move(main.x() + main.width() - 320, main.y() + (SystemPreferences::isMac() ? 30 : 20));
     show();
