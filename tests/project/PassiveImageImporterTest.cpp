@@ -244,7 +244,11 @@ TEST_F(PassiveImageImporterTest, DecodesFinishingOutOfOrderArePutInInQueueOrder)
     // The first decode is let go only once the second has finished.
     ASSERT_TRUE(decodes.waitFor(images[1].get(), PassiveImageImporter::Step::DecodeFinished));
     decodes.release(images[0].get());
-    ASSERT_TRUE(waitUntil([&] { return generator.isEmpty() && !generator.isLoading(); }));
+    // A record is told as put in just after the generator stops loading it.
+    ASSERT_TRUE(waitUntil([&] {
+        return generator.isEmpty() && !generator.isLoading()
+               && decodes.imagesAt(PassiveImageImporter::Step::PutIn).size() == images.size();
+    }));
 
     const std::vector<const ImageData *> inOrder{images[0].get(), images[1].get(), images[2].get()};
     const std::vector<const ImageData *> finished
