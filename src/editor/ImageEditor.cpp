@@ -54,6 +54,12 @@ void ImageEditor::setProject(ImageProject *project)
     }
 }
 
+void ImageEditor::setImageList(const std::vector<std::shared_ptr<ImageData>> &images, ImageProject *project)
+{
+    m_imageList = images;
+    m_project = project;
+}
+
 void ImageEditor::setImageData(const std::shared_ptr<ImageData> &image)
 {
     m_image = image;

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 namespace orvella {
 
@@ -26,6 +27,10 @@ public:
     void setImageData(const std::shared_ptr<ImageData> &image);
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
 
+    // The images Edit/Order steps through, and the project they belong to.
+    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images, ImageProject *project);
+    const std::vector<std::shared_ptr<ImageData>> &getImageList() const { return m_imageList; }
+
     // Not owned; none closes it.
     // The image shown belongs to the project that was open: another project, or none, drops it.
     void setProject(ImageProject *project);
@@ -35,6 +40,7 @@ public:
 
 private:
     std::shared_ptr<ImageData> m_image;
+    std::vector<std::shared_ptr<ImageData>> m_imageList;
     ImageProject *m_project = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHostAddress>
+#include <QIODevice>
 #include <QString>
 
 #include <functional>
@@ -9,8 +10,8 @@
 namespace orvella {
 
 // Where the program reads and writes project files: on this computer, or through the file server
-// of another computer of the local network. This is the host half: which computer is served from,
-// and how names and paths are resolved for it.
+// of another computer of the local network (FileServer): which computer is served from, how names
+// and paths are resolved for it, and the client side of the transfer.
 //
 // Thread-safe: the computer served from is guarded by one mutex; setting it while a copy runs
 // affects only later connections.
@@ -41,6 +42,27 @@ public:
     static QString resolveSystemDependency(const QString &path);
     // Whether the folder's names lead the path's names, one by one and exactly.
     static bool isInDirectory(const QString &path, const QString &folder);
+
+    // ---- Transfers ---------------------------------------------------------------------------
+    // Copies the remote computer's file into the local file; false, with the error logged, when
+    // no remote computer is set, the server refuses or the connection fails. A failed read leaves
+    // the earlier local file as it was and no partial one. Any thread.
+    static bool readRemoteFile(const QString &remoteFile, const QString &localFile);
+    // Copies the local file to the remote computer, replacing its file or appending to it; false,
+    // with the error logged, on any failure. A missing local file sends nothing. Any thread.
+    static bool writeRemoteFile(const QString &localFile, const QString &remoteFile, bool append);
+    static bool writeRemoteFile(const QString &localFile, const QString &remoteFile);
+
+    // The request on a connected socket, flushed: kind 1 reads a file, kind 2 writes one (the
+    // three-argument form replaces). For callers that stream a remote file themselves.
+    static constexpr qint32 READ_REQUEST = 1;
+    static constexpr qint32 WRITE_REQUEST = 2;
+    static bool sendFileInfo(QIODevice &socket, qint32 kind, const QString &remoteFile);
+    static bool sendFileInfo(QIODevice &socket, qint32 kind, const QString &remoteFile, bool append);
+    // Reads the server's reply: true when the request was accepted; false, with "Remote file I/O
+    // error occurred" in the error and the server's reason logged, when it was refused or the
+    // reply could not be read.
+    static bool checkStatus(QIODevice &socket, QString *error = nullptr);
 
     // The look-up of computer names: the system's resolver unless a test sets a table. None
     // restores the system's.

@@ -26,6 +26,7 @@ namespace orvella {
 class AlbumMain;
 class CatalogManager;
 class FrameMinimizedNotifier;
+class ImageData;
 class ImageEditor;
 class ImageFiling;
 class ImageMainToolbar;
@@ -173,6 +174,11 @@ public:
     // Select that tab.
     void showLightTable();
     void showImageEditor();
+    // Selects the Edit/Order tab and makes the image the editor's current one (none: the editor
+    // keeps what it shows).
+    void editImage(const std::shared_ptr<ImageData> &image);
+    // The images the editor steps through, of the open project.
+    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images);
     // Re-lays out the window; the Edit/Order panel refits an image it shows fitted.
     void updateLayout();
 

@@ -166,6 +166,19 @@ void ImageMain::showImageEditor()
         m_tabs->setCurrentWidget(m_imageEditor);
 }
 
+void ImageMain::editImage(const std::shared_ptr<ImageData> &image)
+{
+    showImageEditor();
+    if (m_imageEditor && image)
+        m_imageEditor->setImageData(image);
+}
+
+void ImageMain::setImageList(const std::vector<std::shared_ptr<ImageData>> &images)
+{
+    if (m_imageEditor)
+        m_imageEditor->setImageList(images, getProject());
+}
+
 void ImageMain::showFilingColumn(bool show)
 {
     if (!m_layout)

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace orvella {
+
+// Which files of this computer the file server lets out and takes in. Reads: the recorded
+// originals (imported and high-resolution files) of every project in the data home's `Projects`
+// folder, wherever they lie, and the files inside that `Projects` folder. Writes: recorded
+// originals that exist. Everything is judged on the canonical path ("." and ".." removed, links
+// resolved), which is also the path the server opens.
+//
+// The originals are indexed from the projects' image records, read without opening a project
+// (no lock taken, no generator started); a project that is new, or whose folders changed, is read
+// again at the next check.
+//
+// Not thread-safe: one instance per server thread.
+class ServedFiles
+{
+public:
+    explicit ServedFiles(const QString &dataHome);
+    ~ServedFiles();
+    ServedFiles(const ServedFiles &) = delete;
+    ServedFiles &operator=(const ServedFiles &) = delete;
+
+    // The canonical path to open for reading the requested path, or a null text with a short
+    // reason when the read is refused.
+    QString checkRead(const QString &requestedPath, QString *reason);
+    // The same for replacing or extending the requested file.
+    QString checkWrite(const QString &requestedPath, QString *reason);
+
+private:
+    struct Index;
+    QString m_dataHome;
+    std::unique_ptr<Index> m_index;
+};
+
+} // namespace orvella
