@@ -20,6 +20,7 @@ struct DispatcherState
     std::optional<QHostAddress> remoteAddress;
     quint16 remotePort = 0;
     FileDispatcher::HostLookup lookup;
+    FileDispatcher::NameLookup nameLookup;
 };
 
 DispatcherState &dispatcherState()
@@ -31,6 +32,12 @@ DispatcherState &dispatcherState()
 QList<QHostAddress> systemHostLookup(const QString &hostName)
 {
     return QHostInfo::fromName(hostName).addresses();
+}
+
+QString systemNameLookup(const QHostAddress &address)
+{
+    const QString name = QHostInfo::fromName(address.toString()).hostName();
+    return name.isEmpty() || QHostAddress(name) == address ? QString() : name;
 }
 
 QStringList dispatcherPathNames(const QString &path)
@@ -63,13 +70,7 @@ void FileDispatcher::setLocalHost()
 
 bool FileDispatcher::setRemoteHost(const QString &hostName)
 {
-    HostLookup lookup;
-    {
-        std::lock_guard lock(dispatcherState().mutex);
-        lookup = dispatcherState().lookup;
-    }
-    // The look-up may take a while; it runs outside the lock.
-    const QList<QHostAddress> addresses = lookup ? lookup(hostName) : systemHostLookup(hostName);
+    const QList<QHostAddress> addresses = lookUpHost(hostName);
     if (addresses.isEmpty())
         return false;
     setRemoteHost(addresses.first());
@@ -130,6 +131,33 @@ void FileDispatcher::setHostLookup(HostLookup lookup)
 {
     std::lock_guard lock(dispatcherState().mutex);
     dispatcherState().lookup = std::move(lookup);
+}
+
+void FileDispatcher::setNameLookup(NameLookup lookup)
+{
+    std::lock_guard lock(dispatcherState().mutex);
+    dispatcherState().nameLookup = std::move(lookup);
+}
+
+QList<QHostAddress> FileDispatcher::lookUpHost(const QString &hostName)
+{
+    HostLookup lookup;
+    {
+        std::lock_guard lock(dispatcherState().mutex);
+        lookup = dispatcherState().lookup;
+    }
+    // The look-up may take a while; it runs outside the lock.
+    return lookup ? lookup(hostName) : systemHostLookup(hostName);
+}
+
+QString FileDispatcher::lookUpName(const QHostAddress &address)
+{
+    NameLookup lookup;
+    {
+        std::lock_guard lock(dispatcherState().mutex);
+        lookup = dispatcherState().nameLookup;
+    }
+    return lookup ? lookup(address) : systemNameLookup(address);
 }
 
 } // namespace orvella

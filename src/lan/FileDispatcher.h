@@ -64,9 +64,15 @@ public:
     // reply could not be read.
     static bool checkStatus(QIODevice &socket, QString *error = nullptr);
 
-    // The look-up of computer names: the system's resolver unless a test sets a table. None
-    // restores the system's.
+    // Resolves an address to the computer's full name; null when it has none.
+    using NameLookup = std::function<QString(const QHostAddress &address)>;
+
+    // The look-ups of computer names and addresses: the system's resolver unless a test sets a
+    // table. None restores the system's. They may take a while: never on the GUI thread.
     static void setHostLookup(HostLookup lookup);
+    static void setNameLookup(NameLookup lookup);
+    static QList<QHostAddress> lookUpHost(const QString &hostName);
+    static QString lookUpName(const QHostAddress &address);
 };
 
 } // namespace orvella
