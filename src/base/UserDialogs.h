@@ -52,6 +52,9 @@ public:
         QString checkBoxCaption;     // null: no check box; the box starts unticked
         QString inputText;           // null: no text field; otherwise the field's initial text
         std::optional<QRect> screen; // when set, the dialog is centred in this rectangle
+        // Null: none. Otherwise shown under the text in a read-only, wrapping text area of 35
+        // columns that scrolls (a list of names that may be long).
+        QString listText;
 
         // The texts of the buttons shown, in their order.
         QStringList buttons() const;

@@ -4,6 +4,9 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -102,7 +105,7 @@ QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
 {
     m_message = new QLabel(message.text);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    if (message.checkBoxCaption.isNull() && message.inputText.isNull())
+    if (message.checkBoxCaption.isNull() && message.inputText.isNull() && message.listText.isNull())
         return m_message;
 
     auto *panel = new QWidget;
@@ -112,6 +115,14 @@ QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
     if (!message.checkBoxCaption.isNull()) {
         m_checkBox = new QCheckBox(message.checkBoxCaption);
         grid->addWidget(m_checkBox, QStringLiteral("0,2"));
+    } else if (!message.listText.isNull()) {
+        m_listArea = new QPlainTextEdit(message.listText);
+        m_listArea->setReadOnly(true);
+        m_listArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        m_listArea->setFixedWidth(35 * m_listArea->fontMetrics().averageCharWidth()
+                                  + 2 * m_listArea->frameWidth() + m_listArea->document()->documentMargin() * 2
+                                  + m_listArea->verticalScrollBar()->sizeHint().width());
+        grid->addWidget(m_listArea, QStringLiteral("0,2"));
     } else {
         // A new field's caret stands after the last character of its text.
         m_inputField = new QLineEdit(message.inputText);

@@ -9,6 +9,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 
 namespace orvella {
@@ -38,6 +39,7 @@ public:
     QLabel *messageLabel() const { return m_message; }
     QCheckBox *checkBox() const { return m_checkBox; }
     QLineEdit *inputField() const { return m_inputField; }
+    QPlainTextEdit *listArea() const { return m_listArea; }
 
     // The first time the dialog shows, the text field has the focus with its caret after the
     // last character, not the whole text selected as a dialog's first field normally has.
@@ -51,6 +53,7 @@ private:
     QLabel *m_message = nullptr;
     QCheckBox *m_checkBox = nullptr;
     QLineEdit *m_inputField = nullptr;
+    QPlainTextEdit *m_listArea = nullptr;
     int m_chosen = UserDialogs::CLOSED_OPTION;
     bool m_shownOnce = false;
 };

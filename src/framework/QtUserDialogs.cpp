@@ -50,7 +50,8 @@ void QtUserDialogs::install()
 
 bool QtUserDialogs::onlyTells(const Message &message)
 {
-    return message.buttons().size() == 1 && message.checkBoxCaption.isNull() && message.inputText.isNull();
+    return message.buttons().size() == 1 && message.checkBoxCaption.isNull() && message.inputText.isNull()
+           && message.listText.isNull();
 }
 
 std::unique_ptr<QMessageBox> QtUserDialogs::buildMessageBox(const Message &message)

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -300,6 +301,23 @@ TEST_F(UiUtilsTest, TheQtPresenterAsksWithTheButtonsInTheirOrder)
         dialog->buttons().last()->click();
         EXPECT_EQ(dialog->chosenOption(), int(c.expected.size()) - 1);
     }
+}
+
+TEST_F(UiUtilsTest, TheQtPresentersListIsAReadOnlyWrappingAreaUnderTheText)
+{
+    UD::Message message;
+    message.title = "Relink Complete";
+    message.text = "<html>0 files successfully relinked.";
+    message.listText = "Unable to relink the following images:\nIMG_0001.jpg, IMG_0002.jpg";
+    ASSERT_FALSE(QtUserDialogs::onlyTells(message)) << "a plain message box has no room for the list";
+
+    const std::unique_ptr<OptionDialog> dialog = QtUserDialogs::buildOptionDialog(message);
+    ASSERT_NE(dialog->listArea(), nullptr);
+    EXPECT_EQ(dialog->listArea()->toPlainText(), message.listText);
+    EXPECT_TRUE(dialog->listArea()->isReadOnly());
+    EXPECT_EQ(dialog->listArea()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(dialog->messageLabel()->parentWidget(), dialog->listArea()->parentWidget());
+    EXPECT_EQ(dialog->inputText(), QString());
 }
 
 TEST_F(UiUtilsTest, TheQtPresentersCheckBoxAndFieldSitOnTheMessageGrid)
