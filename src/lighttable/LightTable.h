@@ -52,11 +52,32 @@ public:
     int getCellSize() const { return m_cellSize; }
     // Where dropped images would go (column, row), painted as a marker; none clears it.
     void setInsertionPoint(std::optional<QPoint> cell);
+    std::optional<QPoint> getInsertionPoint() const { return m_insertionPoint; }
+
+    // ---- What image drag and drop (LightTableDnD) reads and sets ----------------------------------
+    // The list the model lays out.
+    const ImageList &getImages() const { return m_images; }
+    // Columns of the current layout; 0 before the first layout.
+    int getColumnCount() const { return m_columns; }
+    // The list index of the cell under a viewport point (the cell may be empty: index >= size);
+    // none outside the laid-out rows and columns.
+    std::optional<int> cellIndexAt(const QPoint &viewportPoint) const;
+    // A drag of the selection is in progress: a release then keeps the selection as it is.
+    bool isDragging() const { return m_dragging; }
+    void setDragging(bool dragging) { m_dragging = dragging; }
+    // Where the last drag of this table started (viewport point); kept after the drag.
+    std::optional<QPoint> getDragOrigin() const { return m_dragOrigin; }
+    void setDragOrigin(const QPoint &origin) { m_dragOrigin = origin; }
 
 private:
     LightTableDisplay *m_host;
     ImageGroup *m_group = nullptr;
+    ImageList m_images;
     int m_cellSize = -1;
+    int m_columns = 0;
+    std::optional<QPoint> m_insertionPoint;
+    std::optional<QPoint> m_dragOrigin;
+    bool m_dragging = false;
 };
 
 } // namespace orvella
