@@ -1,6 +1,6 @@
-// The main window's start-up: the splash, the lab, the module panels, the window shown and
-// maximised, the Quick Tools palette, the welcome dialog and the update check; the log and the
-// look; the program-wide state the window forwards to AppState.
+// The main window's start-up: the file server, the splash, the lab, the module panels, the window
+// shown and maximised, the Quick Tools palette, the server's failure, the welcome dialog and the
+// update check; the log and the look; the program-wide state the window forwards to AppState.
 
 #include "shell/ImageMain.h"
 #include "lab/ui/ChooseLabForNorlithProjectConversion.h"
@@ -86,6 +86,9 @@ ImageMain::ImageMain()
     if (!icon.isNull() && !SystemPreferences::isMac())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
+    // A server that cannot start is told about once the window is up; start-up goes on.
+    startFileServer();
+
     QPointer<SplashWindow> splash = new SplashWindow(this);
     splash->showNow();
 
@@ -134,6 +137,8 @@ ImageMain::ImageMain()
 
     showQuickTools();
 
+    reportServerError();
+
     waitForWelcome();
     if (startUpExitStatus() >= 0)
         return;
@@ -143,6 +148,7 @@ ImageMain::ImageMain()
 
 ImageMain::~ImageMain()
 {
+    stopFileServer();
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/IoResult.h"
 #include "framework/MinimizableWindow.h"
+#include "lan/FileServer.h"
 #include "project/OrvellaHistory.h"
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -54,9 +56,10 @@ public:
     static constexpr const char *PROGRAM_NAME = AppState::PROGRAM_NAME;
     static constexpr const char *VERSION = AppState::VERSION;
 
-    // The start-up sequence: the splash, the lab, the module panels, the tabs and menus, the
-    // window maximised, the Quick Tools palette, then the welcome dialog, whose end it waits for
-    // with the events running, then the automatic update check. GUI thread; a QApplication must
+    // The start-up sequence: the local-network file server when enable-server is on, the splash,
+    // the lab, the module panels, the tabs and menus, the window maximised, the Quick Tools
+    // palette, the server's failure to start if it failed, then the welcome dialog, whose end it
+    // waits for with the events running, then the automatic update check. GUI thread; a QApplication must
     // exist. When something escapes the lab's loading ("Error Loading Lab"; the window is then
     // hidden and has no panels), or the user exits before the event loop runs (during the
     // welcome), it returns early with startUpExitStatus() set; the caller then ends the process
@@ -232,6 +235,12 @@ public:
     void addMinimizedListener(FrameMinimizedNotifier *listener) override;
     void removeMinimizedListener(FrameMinimizedNotifier *listener) override;
 
+    // After the Preferences dialog, given the setting enable-server as it was before it: the
+    // file server follows the setting. Switched on, a server is started, and a failure to start is
+    // queued to the person with the texts of start-up; switched off, the running server is
+    // stopped and forgotten. GUI thread.
+    void followServerSetting(bool wasEnabled);
+
 protected:
     void showEvent(QShowEvent *event) override;
     // The window's close button: systemExit.
@@ -248,6 +257,12 @@ private:
     // The start-up steps after the lab (ImageMain.cpp).
     void createModulePanels();
     void waitForWelcome();
+
+    // The local-network file server (ImageMain_server.cpp): created and started at start-up,
+    // a failure kept; the kept failure told once the window is up; stopped when the window goes.
+    void startFileServer();
+    void reportServerError();
+    void stopFileServer();
 
     // The layout, tabs and titles (ImageMain_layout.cpp).
     void buildDisplay();
@@ -295,6 +310,11 @@ private:
     bool m_projCompsDisabled = false;
     std::unique_ptr<CatalogManager> m_catalogManager;
     std::unique_ptr<SystemCatalog> m_systemCatalog;
+
+    // The running file server, or none; it deletes itself once stopped.
+    QPointer<FileServer> m_fileServer;
+    // Why the server of start-up could not be started; none when it was not asked for or started.
+    std::optional<FileServer::StartError> m_serverError;
 
     // Owned by the window as its children.
     TableLayout *m_layout = nullptr;
