@@ -1,12 +1,14 @@
 // The screenshot driver of scripts/screenshots: starts the program as its launcher does, opens
 // each window by its real menu item or button, writes one <name>.png per window into the folder
 // given, and closes the window again by its own button. Run it on a display (Xvfb). With
-// --without-own-lab it makes the pass of an installation without a lab of its own instead.
+// --without-own-lab it makes the pass of an installation without a lab of its own instead, with
+// --server-port-in-use the pass of a start whose file server finds its port held.
 //
-// Usage: orvella_screenshots <folder> [--without-own-lab]
+// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
 
 #include "support/EventWait.h"
@@ -340,8 +342,10 @@ int main(int argc, char *argv[])
     // standard error it started with.
     const int reportDescriptor = dup(STDERR_FILENO);
     const bool withoutOwnLab = argc == 3 && qstrcmp(argv[2], "--without-own-lab") == 0;
-    if (argc != 2 && !withoutOwnLab) {
-        std::fprintf(stderr, "usage: %s <folder for the pictures> [--without-own-lab]\n", argv[0]);
+    const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse) {
+        std::fprintf(
+            stderr, "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use]\n", argv[0]);
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -362,14 +366,19 @@ int main(int argc, char *argv[])
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
 
+    QStringList names = screenshots::ScreenshotRun::windowNames();
+    QString logName = QStringLiteral("program.log");
+    if (withoutOwnLab) {
+        names = screenshots::ScreenshotsWithoutLab::windowNames();
+        logName = QStringLiteral("program-without-own-lab.log");
+    } else if (serverPortInUse) {
+        names = screenshots::ScreenshotsServerPortInUse::windowNames();
+        logName = QStringLiteral("program-server-port-in-use.log");
+    }
+
     int status = 1;
     {
-        screenshots::ScreenshotRun run(folder,
-                                       reportDescriptor,
-                                       withoutOwnLab ? screenshots::ScreenshotsWithoutLab::windowNames()
-                                                     : screenshots::ScreenshotRun::windowNames(),
-                                       withoutOwnLab ? QStringLiteral("program-without-own-lab.log")
-                                                     : QStringLiteral("program.log"));
+        screenshots::ScreenshotRun run(folder, reportDescriptor, names, logName);
         orvella_setup_error_logging();
         orvella_setup_look_and_feel(-1);
 
@@ -381,6 +390,9 @@ int main(int argc, char *argv[])
             if (!screenshots::ScreenshotsWithoutLab::prepare(run, server, home.filePath(QStringLiteral("served"))))
                 return 1;
             screenshots::ScreenshotsWithoutLab pass(run);
+            status = pass.run();
+        } else if (serverPortInUse) {
+            screenshots::ScreenshotsServerPortInUse pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);
