@@ -73,13 +73,13 @@ const std::vector<ServerStartCase> &serverStartCases()
     return cases;
 }
 
-// Whether something takes connections on the loopback port. The connection is refused at once
-// when nothing listens.
+// Whether something holds the loopback port open: only a refused connection says that nothing
+// listens. A server that takes no connections for a while still holds the port.
 bool serverListensOn(quint16 port)
 {
     QTcpSocket socket;
     socket.connectToHost(QHostAddress::LocalHost, port);
-    return socket.waitForConnected(10000);
+    return socket.waitForConnected(10000) || socket.error() != QAbstractSocket::ConnectionRefusedError;
 }
 
 // The child's side: skipped unless the test below started this process with a port.
@@ -215,6 +215,15 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u);
 }
 
+TEST_F(ImageMainServerChild, TheServerStopsWhenTheWindowGoes)
+{
+    SystemPreferences::setServerEnabled(true);
+    std::unique_ptr<ImageMain> main = test::startMainWindow();
+    EXPECT_TRUE(serverListensOn(m_port));
+    main.reset();
+    EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }, 10000));
+}
+
 // The parent's side: the port is picked (and held when the case asks) here, in another process
 // than the program's.
 class ImageMainServerTest : public ::testing::Test
@@ -257,13 +266,16 @@ TEST_F(ImageMainServerTest, StartUpStartsTheServerOnlyWhenAllowedAndTellsWhyItCo
     }
 }
 
-TEST_F(ImageMainServerTest, ThePreferencesStartTheServerWhenSwitchedOnAndStopItWhenSwitchedOff)
+TEST_F(ImageMainServerTest, TheServerFollowsThePreferencesAndGoesWithTheWindow)
 {
-    QTcpServer picker;
-    ASSERT_TRUE(picker.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = picker.serverPort();
-    picker.close();
-    runChild(QStringLiteral("ThePreferencesStartAndStopTheServer"), QString(), port);
+    for (const char *childTest : {"ThePreferencesStartAndStopTheServer", "TheServerStopsWhenTheWindowGoes"}) {
+        SCOPED_TRACE(childTest);
+        QTcpServer picker;
+        ASSERT_TRUE(picker.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = picker.serverPort();
+        picker.close();
+        runChild(QString::fromLatin1(childTest), QString(), port);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "lan/ui/AddRemoteHostPanel.h"
 
+#include "framework/GuiThreadCheck.h"
 #include "lan/FileDispatcher.h"
 
 #include "support/EventWait.h"
@@ -269,6 +270,7 @@ TEST_F(AddRemoteHostPanelTest, TheGuiThreadRunsOnWhileTheNameIsLookedUp)
         {"the answer closes the dialog", false, "192.168.1.20", "studio-mac.office.example"},
         {"an answer after Cancel is dropped", true, {}, {}},
     };
+    const int wrongThreadCalls = GuiThreadCheck::violationCount();
     for (const GateCase &c : cases) {
         SCOPED_TRACE(c.name);
         m_gate = std::make_unique<QSemaphore>();
@@ -296,6 +298,7 @@ TEST_F(AddRemoteHostPanelTest, TheGuiThreadRunsOnWhileTheNameIsLookedUp)
         expectNoLookUpOnTheGuiThread();
         forgetLookUps();
     }
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "a widget was touched off the GUI thread";
 }
 
 TEST_F(AddRemoteHostPanelTest, TheSectionsDialogSitsModallyOverItsOwnerAndAnswersTheName)
