@@ -55,7 +55,8 @@ int ScreenshotsServerPortInUse::run()
     std::unique_ptr<ImageMain> window = test::startMainWindow();
     m_run.collectFaults(portInUseName);
     if (!shown)
-        m_run.fail(portInUseName, QStringLiteral("no window \"%1\" showed during start-up").arg(portInUseTitle));
+        m_run.fail(portInUseName,
+                   QStringLiteral("no window \"%1\" showed during start-up").arg(portInUseTitle));
     if (ImageMain::startUpExitStatus() != -1)
         m_run.fail(portInUseName,
                    QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));

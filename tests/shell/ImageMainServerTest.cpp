@@ -39,13 +39,17 @@ QString serverMessageText(const QString &title)
 {
     if (title == kServerPortInUseTitle)
         return QStringLiteral(
-            "<html>The Orvella server could not be started with this <p>instance of the program because there "
-            "is already an <p>open instance of Orvella running a server or port 16752 <p>is not available for "
+            "<html>The Orvella server could not be started with this <p>instance of the program because "
+            "there "
+            "is already an <p>open instance of Orvella running a server or port 16752 <p>is not available "
+            "for "
             "some other reason. <p><p>If there is another instance of Orvella open that is <p>running the "
-            "server and it is closed, you will be unable <p>to submit lab orders or edit high-resolution images "
+            "server and it is closed, you will be unable <p>to submit lab orders or edit high-resolution "
+            "images "
             "from <p>another computer, even if this instance is still open. <p>");
     return QStringLiteral(
-        "<html>There was an error starting the Orvella server. Until <p>this is resolved, you will not be able "
+        "<html>There was an error starting the Orvella server. Until <p>this is resolved, you will not be "
+        "able "
         "to submit lab <p>orders and edit the high-resolution images from another <p>computer. In order to "
         "correct this, you must restart <p>the program. <p>");
 }

@@ -62,7 +62,8 @@ protected:
             address = addresses.first();
         }
         const QString fullName = FileDispatcher::lookUpName(address);
-        return QVariant::fromValue(AddRemoteHostFound{address, fullName.isEmpty() ? address.toString() : fullName});
+        return QVariant::fromValue(
+            AddRemoteHostFound{address, fullName.isEmpty() ? address.toString() : fullName});
     }
 
     void finished() override
@@ -163,8 +164,9 @@ QWidget *AddRemoteHostPanel::buildNamePanel()
 {
     m_namePanel = new QWidget(this);
     ComponentBorder::applyEtched(m_namePanel);
-    auto *layout = new TableLayout(
-        {10, TableLayout::FILL, 60, 10}, {10, TableLayout::PREFERRED, TableLayout::PREFERRED, 10}, m_namePanel);
+    auto *layout = new TableLayout({10, TableLayout::FILL, 60, 10},
+                                   {10, TableLayout::PREFERRED, TableLayout::PREFERRED, 10},
+                                   m_namePanel);
     layout->addWidget(new QLabel(QStringLiteral("Enter the remote computer's name:"), m_namePanel),
                       QStringLiteral("1,1,2,1"));
     m_nameField = new QLineEdit(m_namePanel);
@@ -197,8 +199,9 @@ QWidget *AddRemoteHostPanel::buildAddressPanel()
 QWidget *AddRemoteHostPanel::buildButtons()
 {
     auto *buttons = new QWidget(this);
-    auto *layout = new TableLayout(
-        {TableLayout::FILL, TableLayout::PREFERRED, 10, TableLayout::PREFERRED}, {0, TableLayout::PREFERRED}, buttons);
+    auto *layout = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED, 10, TableLayout::PREFERRED},
+                                   {0, TableLayout::PREFERRED},
+                                   buttons);
     m_cancel = new QPushButton(kAddRemoteHostCancel, buttons);
     m_ok = new QPushButton(kAddRemoteHostOk, buttons);
     // Return in a field means "OK", never "Cancel".
@@ -257,17 +260,14 @@ void AddRemoteHostPanel::acceptName()
 void AddRemoteHostPanel::lookUp(const QString &typedName, const std::optional<QHostAddress> &address)
 {
     m_ok->setEnabled(false);
-    QPointer<AddRemoteHostPanel> self(this);
-    std::make_shared<AddRemoteHostLookUp>(
-        typedName, address, [self, typedName](const std::optional<AddRemoteHostFound> &found) {
-            if (!self)
-                return;
-            if (found)
-                self->lookedUp(typedName, found->address, found->hostName);
-            else
-                self->lookedUp(typedName, std::nullopt, QString());
-        })
-        ->start();
+    const QPointer<AddRemoteHostPanel> self(this);
+    auto done = [self, typedName](const std::optional<AddRemoteHostFound> &found) {
+        if (self)
+            self->lookedUp(typedName,
+                           found ? std::optional(found->address) : std::nullopt,
+                           found ? found->hostName : QString());
+    };
+    std::make_shared<AddRemoteHostLookUp>(typedName, address, std::move(done))->start();
 }
 
 void AddRemoteHostPanel::lookedUp(const QString &typedName,

@@ -62,7 +62,8 @@ private:
     // yet, then the address's full name; lookedUp takes the answer, none when the name did not
     // resolve.
     void lookUp(const QString &typedName, const std::optional<QHostAddress> &address);
-    void lookedUp(const QString &typedName, const std::optional<QHostAddress> &address, const QString &hostName);
+    void
+    lookedUp(const QString &typedName, const std::optional<QHostAddress> &address, const QString &hostName);
     void warn(const QString &text, const QString &title);
 
     QDialog *m_dialog; // not owned: the parent

@@ -175,7 +175,15 @@ TEST_F(AddRemoteHostPanelTest, OkChecksTheEntryAndFindsTheComputer)
          "print-room.office.example",
          0},
         {"an address without a name", true, {}, {"10", "0", "0", "7"}, {}, {}, "10.0.0.7", "10.0.0.7", 0},
-        {"the lowest and highest numbers", true, {}, {"0", "255", "0", "255"}, {}, {}, "0.255.0.255", "0.255.0.255", 0},
+        {"the lowest and highest numbers",
+         true,
+         {},
+         {"0", "255", "0", "255"},
+         {},
+         {},
+         "0.255.0.255",
+         "0.255.0.255",
+         0},
         {"no name", false, "", {}, byName, "You need to enter a host name.", {}, {}, 0},
         {"blanks for a name", false, "   ", {}, byName, "You need to enter a host name.", {}, {}, 0},
         {"a name nobody knows", false, "darkroom", {}, byName, "Unable to locate host darkroom", {}, {}, 1},
@@ -298,7 +306,8 @@ TEST_F(AddRemoteHostPanelTest, TheGuiThreadRunsOnWhileTheNameIsLookedUp)
         expectNoLookUpOnTheGuiThread();
         forgetLookUps();
     }
-    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "a widget was touched off the GUI thread";
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls)
+        << "a widget was touched off the GUI thread";
 }
 
 TEST_F(AddRemoteHostPanelTest, TheSectionsDialogSitsModallyOverItsOwnerAndAnswersTheName)
@@ -321,23 +330,25 @@ TEST_F(AddRemoteHostPanelTest, TheSectionsDialogSitsModallyOverItsOwnerAndAnswer
     for (const OwnerCase &c : cases) {
         SCOPED_TRACE(c.name);
         bool looked = false;
-        const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(kRemoteHostTitle, [&](QWidget *window) {
-            looked = true;
-            EXPECT_TRUE(window->isModal());
-            EXPECT_EQ(window->parentWidget(), &owner);
-            EXPECT_EQ(window->size(), QSize(360, 345));
-            EXPECT_EQ(window->minimumSize(), window->maximumSize());
-            const QPoint offCentre = window->frameGeometry().center() - owner.frameGeometry().center();
-            EXPECT_LE(offCentre.manhattanLength(), 2)
-                << "centred over the owner: " << window->frameGeometry().x() << "," << window->frameGeometry().y()
-                << " over " << owner.frameGeometry().x() << "," << owner.frameGeometry().y();
-            if (c.typed.isNull()) {
-                test::clickButton(window, QStringLiteral("Cancel"));
-                return;
-            }
-            typeName(window, c.typed);
-            test::clickButton(window, QStringLiteral("OK"));
-        });
+        const std::unique_ptr<test::WindowWatch> watch
+            = test::whenWindowShows(kRemoteHostTitle, [&](QWidget *window) {
+                  looked = true;
+                  EXPECT_TRUE(window->isModal());
+                  EXPECT_EQ(window->parentWidget(), &owner);
+                  EXPECT_EQ(window->size(), QSize(360, 345));
+                  EXPECT_EQ(window->minimumSize(), window->maximumSize());
+                  const QPoint offCentre = window->frameGeometry().center() - owner.frameGeometry().center();
+                  EXPECT_LE(offCentre.manhattanLength(), 2)
+                      << "centred over the owner: " << window->frameGeometry().x() << ","
+                      << window->frameGeometry().y() << " over " << owner.frameGeometry().x() << ","
+                      << owner.frameGeometry().y();
+                  if (c.typed.isNull()) {
+                      test::clickButton(window, QStringLiteral("Cancel"));
+                      return;
+                  }
+                  typeName(window, c.typed);
+                  test::clickButton(window, QStringLiteral("OK"));
+              });
         EXPECT_EQ(AddRemoteHostPanel::askForRemoteHost(&owner), c.answer);
         EXPECT_TRUE(looked);
     }
