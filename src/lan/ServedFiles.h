@@ -33,6 +33,11 @@ public:
 
 private:
     struct Index;
+
+    bool isInsideProjects(const QString &canonical) const;
+    // Refreshes the index first.
+    bool isRecordedOriginal(const QString &canonical, const QString &requestedPath);
+
     QString m_dataHome;
     std::unique_ptr<Index> m_index;
 };
