@@ -31,7 +31,7 @@ public:
     // record was read). The caller checks that the path still leads where it wants.
     bool isRecorded(const QString &cleanAbsolutePath) const;
 
-    // Record files read so far, for the benchmark's figures.
+    // Record files read so far: what a refresh read again shows in it.
     qint64 recordsRead() const { return m_recordsRead; }
 
 private:
