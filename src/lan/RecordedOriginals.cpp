@@ -5,13 +5,16 @@
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 
-#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include <pugixml.hpp>
 
+#include <sys/stat.h>
+
+#include <ctime>
 #include <limits>
 #include <memory>
 
@@ -26,12 +29,37 @@ constexpr qint64 kRecordedNoFolder = std::numeric_limits<qint64>::min() + 1;
 // File systems keep modification times to a clock tick (milliseconds here, two seconds on FAT),
 // so a change made within a tick of a reading can leave the stamp the reading saw. Whatever
 // changed this recently is not trusted to be the last change.
-constexpr qint64 kRecordedSettleMs = 2000;
+constexpr qint64 kRecordedSettleNs = 2'000'000'000;
 
-qint64 recordedStamp(const QFileInfo &info, qint64 scanStart)
+struct RecordedStat
 {
-    const qint64 stamp = info.lastModified().toMSecsSinceEpoch();
-    return stamp >= scanStart - kRecordedSettleMs ? kRecordedUnsettled : stamp;
+    bool isFile = false;
+    bool isFolder = false;
+    qint64 stamp = kRecordedUnsettled; // modification time in ns, or kRecordedUnsettled
+    qint64 size = 0;
+};
+
+qint64 recordedNowNs()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<qint64>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// Straight from the file system: many thousand record files are looked at in a refresh, and the
+// modification time is wanted in full.
+RecordedStat recordedStat(const QString &path, qint64 scanStart)
+{
+    RecordedStat result;
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return result;
+    result.isFile = S_ISREG(info.st_mode);
+    result.isFolder = S_ISDIR(info.st_mode);
+    result.size = static_cast<qint64>(info.st_size);
+    const qint64 stamp = static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    result.stamp = stamp >= scanStart - kRecordedSettleNs ? kRecordedUnsettled : stamp;
+    return result;
 }
 
 // The original a record file names, absolute and cleaned; null when it names none, when the file
@@ -85,7 +113,7 @@ bool RecordedOriginals::isRecorded(const QString &cleanAbsolutePath) const
 
 void RecordedOriginals::refresh()
 {
-    const qint64 scanStart = QDateTime::currentMSecsSinceEpoch();
+    const qint64 scanStart = recordedNowNs();
     const QDir projects(m_projectsFolder);
     const QStringList names = projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     const QSet<QString> present(names.cbegin(), names.cend());
@@ -101,8 +129,8 @@ void RecordedOriginals::refresh()
     for (const QString &name : names) {
         const auto known = m_projects.constFind(name);
         // Taken before the folder is listed, so that a change during the listing shows next time.
-        const QFileInfo imageData(projects.filePath(name) + QStringLiteral("/ImageData"));
-        const qint64 stamp = imageData.isDir() ? recordedStamp(imageData, scanStart) : kRecordedNoFolder;
+        const RecordedStat imageData = recordedStat(projects.filePath(name) + QStringLiteral("/ImageData"), scanStart);
+        const qint64 stamp = imageData.isFolder ? imageData.stamp : kRecordedNoFolder;
         if (known != m_projects.cend() && known->folderStamp == stamp && stamp != kRecordedUnsettled)
             continue;
         Project &project = m_projects[name];
@@ -119,21 +147,23 @@ void RecordedOriginals::rescan(const QString &folderName, Project &project, qint
     ImageProject bare(projectFolder);
     QHash<QString, RecordFile> seen;
     QHash<QString, QString> canonicalFolders;
-    const QDir imageData(projectFolder + QStringLiteral("/ImageData"));
-    for (const QFileInfo &info : imageData.entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
-        const QString name = info.fileName();
+    const QString imageData = projectFolder + QStringLiteral("/ImageData/");
+    for (const QString &name : QDir(imageData).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted)) {
         if (!name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
             continue;
-        const qint64 stamp = recordedStamp(info, scanStart);
+        const QString path = imageData + name;
+        const RecordedStat info = recordedStat(path, scanStart);
+        if (!info.isFile)
+            continue;
         const auto known = project.records.constFind(name);
-        if (known != project.records.cend() && stamp != kRecordedUnsettled && known->stamp == stamp
-            && known->size == info.size()) {
+        if (known != project.records.cend() && info.stamp != kRecordedUnsettled && known->stamp == info.stamp
+            && known->size == info.size) {
             seen.insert(name, *known);
             continue;
         }
         if (known != project.records.cend())
             forget(*known);
-        RecordFile file{stamp, info.size(), recordedOriginalOf(info.filePath(), projectFolder, bare), QString()};
+        RecordFile file{info.stamp, info.size, recordedOriginalOf(path, projectFolder, bare), QString()};
         ++m_recordsRead;
         if (!file.original.isNull())
             file.resolved = resolvedThroughFolder(file.original, canonicalFolders);

@@ -37,7 +37,7 @@ public:
 private:
     struct RecordFile
     {
-        qint64 stamp = 0; // modification time in ms; kUnsettled: read again at the next refresh
+        qint64 stamp = 0; // modification time in ns; unsettled: read again at the next refresh
         qint64 size = 0;
         QString original; // cleaned absolute path; null when the record names none
         QString resolved; // the same with its folder's links resolved; null when no different
