@@ -26,7 +26,7 @@ namespace {
 constexpr qint64 kRecordedUnsettled = std::numeric_limits<qint64>::min();
 // The stamp of a project without an ImageData folder.
 constexpr qint64 kRecordedNoFolder = std::numeric_limits<qint64>::min() + 1;
-// File systems keep modification times to a clock tick (milliseconds here, two seconds on FAT),
+// File systems keep modification times to a clock tick (milliseconds on Linux, two seconds on FAT),
 // so a change made within a tick of a reading can leave the stamp the reading saw. Whatever
 // changed this recently is not trusted to be the last change.
 constexpr qint64 kRecordedSettleNs = 2'000'000'000;

@@ -35,15 +35,8 @@ QString servedCanonicalFile(const QString &requestedPath)
 
 } // namespace
 
-struct ServedFiles::Index
-{
-    explicit Index(const QString &projectsFolder) : originals(projectsFolder) {}
-
-    RecordedOriginals originals;
-};
-
 ServedFiles::ServedFiles(const QString &dataHome)
-    : m_dataHome(dataHome), m_index(std::make_unique<Index>(dataHome + QStringLiteral("/Projects")))
+    : m_dataHome(dataHome), m_originals(std::make_unique<RecordedOriginals>(dataHome + QStringLiteral("/Projects")))
 {
 }
 
@@ -78,12 +71,12 @@ bool ServedFiles::isInsideProjects(const QString &canonical) const
 
 bool ServedFiles::isRecordedOriginal(const QString &canonical, const QString &requestedPath)
 {
-    m_index->originals.refresh();
+    m_originals->refresh();
     // A record holds the path as it was imported, which may lead through links: the client sends
     // it so, or in its canonical form. Either must still lead to the file judged.
     const QString asSent = QDir::cleanPath(QFileInfo(requestedPath).absoluteFilePath());
     for (const QString &recorded : {canonical, asSent}) {
-        if (m_index->originals.isRecorded(recorded) && QFileInfo(recorded).canonicalFilePath() == canonical)
+        if (m_originals->isRecorded(recorded) && QFileInfo(recorded).canonicalFilePath() == canonical)
             return true;
     }
     return false;
