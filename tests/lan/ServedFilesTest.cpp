@@ -160,6 +160,22 @@ TEST_F(ServedFilesTest, WritesOnlyRecordedOriginalsThatExist)
         [&served](const QString &path, QString *reason) { return served.checkWrite(path, reason); });
 }
 
+TEST_F(ServedFilesTest, JudgesADataHomeReachedThroughALinkByWhereItLies)
+{
+    const QString linked = pathInHome(QStringLiteral("outside/linked-home"));
+    ASSERT_TRUE(QFile::link(homePath(), linked));
+    ServedFiles served(linked + QStringLiteral("/Orvella"));
+    expectJudged(
+        {
+            {"a project file through the link", linked + QStringLiteral("/Orvella/Projects/A/project.xml"), true},
+            {"a project file where it lies", projectFolder(QStringLiteral("A")) + QStringLiteral("/project.xml"),
+             true},
+            {"the settings through the link", linked + QStringLiteral("/Orvella/System Preferences/Preferences.xml"),
+             false},
+        },
+        [&served](const QString &path, QString *reason) { return served.checkRead(path, reason); });
+}
+
 TEST_F(ServedFilesTest, ReadingTheRecordsChangesNothingOnDisk)
 {
     const std::map<std::string, std::string> before = test::listingOutside(homePath(), QStringList());
