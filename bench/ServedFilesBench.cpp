@@ -37,7 +37,8 @@ void settleRecords(const QString &projectFolder)
     QDirIterator records(projectFolder + QStringLiteral("/ImageData"), QDir::Files);
     while (records.hasNext())
         utimensat(AT_FDCWD, QFile::encodeName(records.next()).constData(), times, 0);
-    utimensat(AT_FDCWD, QFile::encodeName(projectFolder + QStringLiteral("/ImageData")).constData(), times, 0);
+    utimensat(
+        AT_FDCWD, QFile::encodeName(projectFolder + QStringLiteral("/ImageData")).constData(), times, 0);
 }
 
 // The best of a few runs of the check, in milliseconds; false when an answer was not the one expected.
@@ -122,13 +123,14 @@ int main(int argc, char **argv)
     // record read.
     const QString added = originals + QStringLiteral("/0/IMG_ADDED.JPG");
     if (!writeBytes(added, "added")
-        || !writeBytes(folders.constFirst() + QStringLiteral("/ImageData/added.xml"),
-                       QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"
-                                      "<image-name>IMG_ADDED.JPG</image-name><image-id>added</image-id>"
-                                      "<image-original-file>%1</image-original-file><image-import-id>1</image-import-id>"
-                                      "<size>6000 4000</size><orig-size>6000 4000</orig-size></image-data>")
-                           .arg(added)
-                           .toUtf8()))
+        || !writeBytes(
+            folders.constFirst() + QStringLiteral("/ImageData/added.xml"),
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"
+                           "<image-name>IMG_ADDED.JPG</image-name><image-id>added</image-id>"
+                           "<image-original-file>%1</image-original-file><image-import-id>1</image-import-id>"
+                           "<size>6000 4000</size><orig-size>6000 4000</orig-size></image-data>")
+                .arg(added)
+                .toUtf8()))
         return 1;
     timer.restart();
     if (served.checkRead(added, &reason).isNull()) {

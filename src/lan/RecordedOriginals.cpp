@@ -68,14 +68,15 @@ QString recordedOriginalOf(const QString &file, const QString &projectFolder, Im
 {
     IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
     if (!document) {
-        Console::log(QStringLiteral(" THE FILE SERVER COULD NOT READ AN IMAGE RECORD ") + document.errorMessage());
+        Console::log(QStringLiteral(" THE FILE SERVER COULD NOT READ AN IMAGE RECORD ")
+                     + document.errorMessage());
         return QString();
     }
     IoResult<std::unique_ptr<ImageData>> record
         = ImageData::fromXml(projectFolder, document.value()->document_element(), &project);
     if (!record) {
-        Console::log(QStringLiteral(" THE FILE SERVER COULD NOT READ AN IMAGE RECORD ") + file + QLatin1Char(' ')
-                     + record.errorMessage());
+        Console::log(QStringLiteral(" THE FILE SERVER COULD NOT READ AN IMAGE RECORD ") + file
+                     + QLatin1Char(' ') + record.errorMessage());
         return QString();
     }
     if (!record.value()->hasFileNames())
@@ -95,14 +96,17 @@ QString resolvedThroughFolder(const QString &original, QHash<QString, QString> &
         canonical = canonicalFolders.insert(folder, QFileInfo(folder).canonicalFilePath());
     if (canonical->isEmpty())
         return QString();
-    const QString resolved = (canonical->endsWith(QLatin1Char('/')) ? *canonical : *canonical + QLatin1Char('/'))
-                             + original.mid(slash + 1);
+    const QString resolved
+        = (canonical->endsWith(QLatin1Char('/')) ? *canonical : *canonical + QLatin1Char('/'))
+          + original.mid(slash + 1);
     return resolved == original ? QString() : resolved;
 }
 
 } // namespace
 
-RecordedOriginals::RecordedOriginals(const QString &projectsFolder) : m_projectsFolder(projectsFolder) {}
+RecordedOriginals::RecordedOriginals(const QString &projectsFolder)
+    : m_projectsFolder(projectsFolder)
+{}
 
 RecordedOriginals::~RecordedOriginals() = default;
 
@@ -115,7 +119,8 @@ void RecordedOriginals::refresh()
 {
     const qint64 scanStart = recordedNowNs();
     const QDir projects(m_projectsFolder);
-    const QStringList names = projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    const QStringList names
+        = projects.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
     const QSet<QString> present(names.cbegin(), names.cend());
     for (auto project = m_projects.begin(); project != m_projects.end();) {
         if (present.contains(project.key())) {
@@ -129,7 +134,8 @@ void RecordedOriginals::refresh()
     for (const QString &name : names) {
         const auto known = m_projects.constFind(name);
         // Taken before the folder is listed, so that a change during the listing shows next time.
-        const RecordedStat imageData = recordedStat(projects.filePath(name) + QStringLiteral("/ImageData"), scanStart);
+        const RecordedStat imageData
+            = recordedStat(projects.filePath(name) + QStringLiteral("/ImageData"), scanStart);
         const qint64 stamp = imageData.isFolder ? imageData.stamp : kRecordedNoFolder;
         if (known != m_projects.cend() && known->folderStamp == stamp && stamp != kRecordedUnsettled)
             continue;

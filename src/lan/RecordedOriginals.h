@@ -44,7 +44,7 @@ private:
     };
     struct Project
     {
-        qint64 folderStamp = 0; // of its ImageData folder, as for a record file
+        qint64 folderStamp = 0;             // of its ImageData folder, as for a record file
         QHash<QString, RecordFile> records; // by file name
     };
 
@@ -54,7 +54,7 @@ private:
 
     QString m_projectsFolder;
     QHash<QString, Project> m_projects; // by folder name
-    QHash<QString, int> m_originals; // original or resolved path -> number of records naming it
+    QHash<QString, int> m_originals;    // original or resolved path -> number of records naming it
     qint64 m_recordsRead = 0;
 };
 

@@ -36,9 +36,9 @@ QString servedCanonicalFile(const QString &requestedPath)
 } // namespace
 
 ServedFiles::ServedFiles(const QString &dataHome)
-    : m_dataHome(dataHome), m_originals(std::make_unique<RecordedOriginals>(dataHome + QStringLiteral("/Projects")))
-{
-}
+    : m_dataHome(dataHome)
+    , m_originals(std::make_unique<RecordedOriginals>(dataHome + QStringLiteral("/Projects")))
+{}
 
 ServedFiles::~ServedFiles() = default;
 
@@ -59,7 +59,8 @@ QString ServedFiles::checkWrite(const QString &requestedPath, QString *reason)
         return servedRefusal(kServedRefused, requestedPath, reason);
     if (isRecordedOriginal(canonical, requestedPath))
         return canonical;
-    return servedRefusal(isInsideProjects(canonical) ? kServedReadOnly : kServedRefused, requestedPath, reason);
+    return servedRefusal(
+        isInsideProjects(canonical) ? kServedReadOnly : kServedRefused, requestedPath, reason);
 }
 
 bool ServedFiles::isInsideProjects(const QString &canonical) const

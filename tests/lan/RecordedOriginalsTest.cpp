@@ -38,7 +38,8 @@ protected:
         times[0].tv_nsec = UTIME_OMIT;
         times[1].tv_sec = static_cast<time_t>(time.toSecsSinceEpoch());
         times[1].tv_nsec = static_cast<long>(time.toMSecsSinceEpoch() % 1000) * 1000000L;
-        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0)
+            << path.toStdString();
     }
 };
 

@@ -29,17 +29,23 @@ protected:
     {
         ProjectFixture::SetUp();
         for (const char *name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0006.JPG"})
-            writeFile(QStringLiteral("outside/originals/") + QLatin1String(name), QByteArray("original ") + name);
+            writeFile(QStringLiteral("outside/originals/") + QLatin1String(name),
+                      QByteArray("original ") + name);
         writeFile(QStringLiteral("outside/other.txt"), "not recorded");
         writeFile(QStringLiteral("outside/unsafe.JPG"), "named by a record the project leaves out");
         ASSERT_TRUE(QFile::link(pathInHome(QStringLiteral("outside/originals")),
                                 pathInHome(QStringLiteral("outside/aliases"))));
 
-        writeProjectXml(QStringLiteral("A"), projectAttributes(QStringLiteral("Wedding"), QStringLiteral("1"),
-                                                               QStringLiteral("42"), QStringLiteral("1.3")));
-        writeRecord(QStringLiteral("A"), QStringLiteral("101"), outside(QStringLiteral("originals/IMG_0001.JPG")));
-        writeRecord(QStringLiteral("A"), QStringLiteral("103"), outside(QStringLiteral("aliases/IMG_0003.JPG")));
-        writeRecord(QStringLiteral("A"), QStringLiteral("105"), outside(QStringLiteral("originals/IMG_0005.JPG")));
+        writeProjectXml(
+            QStringLiteral("A"),
+            projectAttributes(
+                QStringLiteral("Wedding"), QStringLiteral("1"), QStringLiteral("42"), QStringLiteral("1.3")));
+        writeRecord(
+            QStringLiteral("A"), QStringLiteral("101"), outside(QStringLiteral("originals/IMG_0001.JPG")));
+        writeRecord(
+            QStringLiteral("A"), QStringLiteral("103"), outside(QStringLiteral("aliases/IMG_0003.JPG")));
+        writeRecord(
+            QStringLiteral("A"), QStringLiteral("105"), outside(QStringLiteral("originals/IMG_0005.JPG")));
         // Only the project's own reader decides what a record is: this one it leaves out.
         writeFile(QStringLiteral("Orvella/Projects/A/ImageData/unsafe.xml"),
                   QStringLiteral("<?xml version=\"1.0\"?><image-data><trash>false</trash><image-name>u.JPG"
@@ -52,17 +58,26 @@ protected:
         ASSERT_TRUE(QFile::link(outside(QStringLiteral("other.txt")),
                                 projectFolder(QStringLiteral("A")) + QStringLiteral("/outside-link")));
 
-        writeProjectXml(QStringLiteral("B"), projectAttributes(QStringLiteral("Portraits"), QStringLiteral("2"),
-                                                               QStringLiteral("77"), QStringLiteral("1.3")));
-        writeRecord(QStringLiteral("B"), QStringLiteral("202"), outside(QStringLiteral("originals/IMG_0002.JPG")));
-        writeProjectXml(QStringLiteral("C"), projectAttributes(QStringLiteral("Empty"), QStringLiteral("3"),
-                                                               QStringLiteral("42"), QStringLiteral("1.3")));
+        writeProjectXml(QStringLiteral("B"),
+                        projectAttributes(QStringLiteral("Portraits"),
+                                          QStringLiteral("2"),
+                                          QStringLiteral("77"),
+                                          QStringLiteral("1.3")));
+        writeRecord(
+            QStringLiteral("B"), QStringLiteral("202"), outside(QStringLiteral("originals/IMG_0002.JPG")));
+        writeProjectXml(
+            QStringLiteral("C"),
+            projectAttributes(
+                QStringLiteral("Empty"), QStringLiteral("3"), QStringLiteral("42"), QStringLiteral("1.3")));
 
         writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"), "<preferences/>");
         writeFile(QStringLiteral("Orvella/Web Billing/billing.xml"), "<card/>");
     }
 
-    QString outside(const QString &relative) const { return pathInHome(QStringLiteral("outside/") + relative); }
+    QString outside(const QString &relative) const
+    {
+        return pathInHome(QStringLiteral("outside/") + relative);
+    }
     QString dataHome() const { return pathInHome(QStringLiteral("Orvella")); }
 
     // A record as the project writes it, naming that original.
@@ -91,7 +106,8 @@ protected:
             QString reason;
             const QString answer = check(c.path, &reason);
             // The file system takes no NUL, so such a path leads nowhere.
-            const QString target = c.path.contains(QChar(0)) ? QString() : QFileInfo(c.path).canonicalFilePath();
+            const QString target
+                = c.path.contains(QChar(0)) ? QString() : QFileInfo(c.path).canonicalFilePath();
             if (c.served) {
                 EXPECT_EQ(answer, target) << c.what;
                 EXPECT_FALSE(answer.isEmpty()) << c.what;
@@ -112,22 +128,33 @@ TEST_F(ServedFilesTest, ReadsOnlyRecordedOriginalsAndProjectFiles)
     const QString a = projectFolder(QStringLiteral("A"));
     expectJudged(
         {
-            {"a recorded original outside the data home", outside(QStringLiteral("originals/IMG_0001.JPG")), true},
-            {"a recorded original of a project of another lab", outside(QStringLiteral("originals/IMG_0002.JPG")),
+            {"a recorded original outside the data home",
+             outside(QStringLiteral("originals/IMG_0001.JPG")),
              true},
-            {"a recorded original asked for with dots", outside(QStringLiteral("originals/../originals/./IMG_0001.JPG")),
+            {"a recorded original of a project of another lab",
+             outside(QStringLiteral("originals/IMG_0002.JPG")),
              true},
-            {"an original recorded through a linked folder", outside(QStringLiteral("aliases/IMG_0003.JPG")), true},
-            {"the same original in its canonical form", outside(QStringLiteral("originals/IMG_0003.JPG")), true},
+            {"a recorded original asked for with dots",
+             outside(QStringLiteral("originals/../originals/./IMG_0001.JPG")),
+             true},
+            {"an original recorded through a linked folder",
+             outside(QStringLiteral("aliases/IMG_0003.JPG")),
+             true},
+            {"the same original in its canonical form",
+             outside(QStringLiteral("originals/IMG_0003.JPG")),
+             true},
             {"a proxy in a project folder", a + QStringLiteral("/lowres/101"), true},
             {"a project file", a + QStringLiteral("/project.xml"), true},
             {"an image record", a + QStringLiteral("/ImageData/101.xml"), true},
             {"a file outside that no record names", outside(QStringLiteral("other.txt")), false},
-            {"an unrecorded file beside the originals", outside(QStringLiteral("originals/IMG_0006.JPG")), false},
+            {"an unrecorded file beside the originals",
+             outside(QStringLiteral("originals/IMG_0006.JPG")),
+             false},
             {"a file named by a record the project leaves out", outside(QStringLiteral("unsafe.JPG")), false},
             {"a recorded original that is missing", outside(QStringLiteral("originals/IMG_0005.JPG")), false},
             {"dots leaving the data home", a + QStringLiteral("/../../../outside/other.txt"), false},
-            {"dots leaving the projects folder", a + QStringLiteral("/../../System Preferences/Preferences.xml"),
+            {"dots leaving the projects folder",
+             a + QStringLiteral("/../../System Preferences/Preferences.xml"),
              false},
             {"a link in a project folder to a file outside", a + QStringLiteral("/outside-link"), false},
             {"a missing file in a project folder", a + QStringLiteral("/missing.jpg"), false},
@@ -135,7 +162,9 @@ TEST_F(ServedFilesTest, ReadsOnlyRecordedOriginalsAndProjectFiles)
             {"the settings", dataHome() + QStringLiteral("/System Preferences/Preferences.xml"), false},
             {"a billing file", dataHome() + QStringLiteral("/Web Billing/billing.xml"), false},
             {"an empty path", QString(""), false},
-            {"a path holding a NUL", a + QStringLiteral("/project.xml") + QChar(0) + QStringLiteral("x"), false},
+            {"a path holding a NUL",
+             a + QStringLiteral("/project.xml") + QChar(0) + QStringLiteral("x"),
+             false},
         },
         [&served](const QString &path, QString *reason) { return served.checkRead(path, reason); });
 }
@@ -147,7 +176,9 @@ TEST_F(ServedFilesTest, WritesOnlyRecordedOriginalsThatExist)
     expectJudged(
         {
             {"a recorded original", outside(QStringLiteral("originals/IMG_0001.JPG")), true},
-            {"an original recorded through a linked folder", outside(QStringLiteral("aliases/IMG_0003.JPG")), true},
+            {"an original recorded through a linked folder",
+             outside(QStringLiteral("aliases/IMG_0003.JPG")),
+             true},
             {"a recorded original that is missing", outside(QStringLiteral("originals/IMG_0005.JPG")), false},
             {"a project file", a + QStringLiteral("/project.xml"), false},
             {"an image record", a + QStringLiteral("/ImageData/101.xml"), false},
@@ -167,10 +198,14 @@ TEST_F(ServedFilesTest, JudgesADataHomeReachedThroughALinkByWhereItLies)
     ServedFiles served(linked + QStringLiteral("/Orvella"));
     expectJudged(
         {
-            {"a project file through the link", linked + QStringLiteral("/Orvella/Projects/A/project.xml"), true},
-            {"a project file where it lies", projectFolder(QStringLiteral("A")) + QStringLiteral("/project.xml"),
+            {"a project file through the link",
+             linked + QStringLiteral("/Orvella/Projects/A/project.xml"),
              true},
-            {"the settings through the link", linked + QStringLiteral("/Orvella/System Preferences/Preferences.xml"),
+            {"a project file where it lies",
+             projectFolder(QStringLiteral("A")) + QStringLiteral("/project.xml"),
+             true},
+            {"the settings through the link",
+             linked + QStringLiteral("/Orvella/System Preferences/Preferences.xml"),
              false},
         },
         [&served](const QString &path, QString *reason) { return served.checkRead(path, reason); });
@@ -194,8 +229,10 @@ TEST_F(ServedFilesTest, FollowsProjectsAndRecordsMadeOrRemovedAfterTheFirstCheck
     QString reason;
     ASSERT_TRUE(served.checkRead(later, &reason).isNull());
 
-    writeProjectXml(QStringLiteral("D"), projectAttributes(QStringLiteral("Later"), QStringLiteral("4"),
-                                                           QStringLiteral("9"), QStringLiteral("1.3")));
+    writeProjectXml(
+        QStringLiteral("D"),
+        projectAttributes(
+            QStringLiteral("Later"), QStringLiteral("4"), QStringLiteral("9"), QStringLiteral("1.3")));
     writeRecord(QStringLiteral("D"), QStringLiteral("406"), later);
     EXPECT_FALSE(served.checkRead(later, &reason).isNull()) << "a project made after the first check";
 
