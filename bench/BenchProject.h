@@ -35,7 +35,8 @@ inline QString imageId(int index)
     return QStringLiteral("1%1").arg(index, 12, 10, QLatin1Char('0'));
 }
 
-inline bool makeProject(const QString &folder, int images)
+// The records name their originals in the originals folder (which need not exist).
+inline bool makeProject(const QString &folder, int images, const QString &originalsFolder = QStringLiteral("/photos"))
 {
     const QDir project(folder);
     for (const char *sub : {"ImageData", "lowres", "thumbs", "groups"})
@@ -68,12 +69,12 @@ inline bool makeProject(const QString &folder, int images)
         const QByteArray record
             = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"
                              "<image-name>IMG_%1.JPG</image-name><image-id>%2</image-id><image-original-file>"
-                             "/photos/IMG_%1.JPG</image-original-file><image-import-id>1700000000000"
+                             "%3/IMG_%1.JPG</image-original-file><image-import-id>1700000000000"
                              "</image-import-id><size>6000 4000</size><orig-size>6000 4000</orig-size><crop-sets/>"
                              "<events><event>size 6000 4000</event></events><exif-data><exif type=\""
                              "DateTimeOriginal\">2024:05:06 07:08:09</exif></exif-data></image-data>")
                   .arg(i, 5, 10, QLatin1Char('0'))
-                  .arg(id)
+                  .arg(id, originalsFolder)
                   .toUtf8();
         if (!writeBytes(folder + QStringLiteral("/ImageData/") + id + QStringLiteral(".xml"), record)
             || !writeBytes(folder + QStringLiteral("/lowres/") + id, proxy))

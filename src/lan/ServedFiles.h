@@ -6,6 +6,8 @@
 
 namespace orvella {
 
+class RecordedOriginals;
+
 // Which files of this computer the file server lets out and takes in. Reads: the recorded
 // originals (imported and high-resolution files) of every project in the data home's `Projects`
 // folder, wherever they lie, and the files inside that `Projects` folder. Writes: recorded
@@ -14,7 +16,8 @@ namespace orvella {
 //
 // The originals are indexed from the projects' image records, read without opening a project
 // (no lock taken, no generator started); a project that is new, or whose folders changed, is read
-// again at the next check.
+// again at the next check. The first check that needs the index reads every record (some 50 us
+// each, seconds for a studio's data home); later checks read only what changed.
 //
 // Not thread-safe: one instance per server thread.
 class ServedFiles
@@ -32,9 +35,12 @@ public:
     QString checkWrite(const QString &requestedPath, QString *reason);
 
 private:
-    struct Index;
+    bool isInsideProjects(const QString &canonical) const;
+    // Refreshes the index first.
+    bool isRecordedOriginal(const QString &canonical, const QString &requestedPath);
+
     QString m_dataHome;
-    std::unique_ptr<Index> m_index;
+    std::unique_ptr<RecordedOriginals> m_originals;
 };
 
 } // namespace orvella
