@@ -77,6 +77,15 @@ QLineEdit *renamePanelField(const QString &objectName, const QString &text)
     return field;
 }
 
+// "Rename Original High-Res Files", ticked.
+QCheckBox *renamePanelOriginalsBox()
+{
+    auto *box = new QCheckBox(QStringLiteral("Rename Original High-Res Files"));
+    box->setObjectName(QStringLiteral("renameOriginals"));
+    box->setChecked(true);
+    return box;
+}
+
 bool renamePanelDigitsOnly(const QString &text)
 {
     for (const QChar c : text) {
@@ -215,9 +224,8 @@ void RenamePanel::buildBatchRenamePane()
     m_example->setTextFormat(Qt::PlainText);
     layout->addWidget(m_example, QStringLiteral("1,11,5,11"));
 
-    m_renameOriginals = new QCheckBox(QStringLiteral("Rename Original High-Res Files"));
-    m_renameOriginals->setChecked(true);
-    layout->addWidget(m_renameOriginals, QStringLiteral("1,13,5,13"));
+    m_renameOriginals = renamePanelOriginalsBox();
+    layout->addWidget(m_renameOriginals, QStringLiteral("1,13,5,13,l,c"));
     layout->addWidget(buildButtons(), QStringLiteral("1,15,5,15,c,c"));
 
     for (QComboBox *box : {m_baseBox, m_numberBox, m_imageBox})
@@ -236,9 +244,8 @@ void RenamePanel::buildSingleRenamePane()
     layout->addWidget(new QLabel(QStringLiteral("Rename To: ")), QStringLiteral("1,1"));
     m_renameTo = renamePanelField(QStringLiteral("renameTo"), m_splitNames.front().base);
     layout->addWidget(m_renameTo, QStringLiteral("2,1"));
-    m_renameOriginals = new QCheckBox(QStringLiteral("Rename Original High-Res Files"));
-    m_renameOriginals->setChecked(true);
-    layout->addWidget(m_renameOriginals, QStringLiteral("1,3,2,3"));
+    m_renameOriginals = renamePanelOriginalsBox();
+    layout->addWidget(m_renameOriginals, QStringLiteral("1,3,2,3,l,c"));
     layout->addWidget(buildButtons(), QStringLiteral("1,5,2,5,c,c"));
 }
 
