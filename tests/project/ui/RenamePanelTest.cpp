@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
 #include "project/group/ImageGroup.h"
+#include "project/ui/ProjectImportViews.h"
 
 #include "project/ImageRenamingTestKit.h"
 #include "support/EventWait.h"
@@ -11,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -323,6 +325,34 @@ TEST_F(RenamePanelTest, TheEmbeddedPanelRenamesTheCurrentGroupAsItIsAtOk)
     ASSERT_TRUE(test::waitUntil([&] { return images[3]->getName() == QLatin1String("Image02.jpg"); }, 60000));
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "Image01.jpg", "IMG_3.jpg", "Image02.jpg"}));
     EXPECT_TRUE(toolBox.isVisible()) << "the embedded panel closes nothing";
+}
+
+TEST_F(RenamePanelTest, ALostOriginalIsLocatedInItsDialogWhileTheRenameWaits)
+{
+    // The import views the main window installs, which show the "Locate Image" dialog.
+    struct InstalledViews
+    {
+        InstalledViews() { ImportViews::install(&views); }
+        ~InstalledViews() { ImportViews::install(nullptr); }
+        ProjectImportViews views;
+    } installed;
+    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false), addImage(QStringLiteral("IMG_2.jpg"))};
+    ASSERT_TRUE(QDir().mkpath(inCamera(QStringLiteral("moved"))));
+    writeCameraFile(QStringLiteral("moved/IMG_1.jpg"), "one");
+    ASSERT_TRUE(openMultiple(images));
+    choose(QStringLiteral("numberBox"), QStringLiteral("1"));
+
+    const auto chooser = test::acceptNextFileChooser({inCamera(QStringLiteral("moved/IMG_1.jpg"))});
+    const auto locate = test::whenWindowShows(QStringLiteral("Locate Image"), [](QWidget *dialog) {
+        test::clickButton(dialog, QStringLiteral("Locate Image..."));
+    });
+    test::clickButton(m_dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(waitForDialogClosed());
+
+    EXPECT_TRUE(locate->fired());
+    EXPECT_EQ(names(images), QStringList({"1.jpg", "2.jpg"}));
+    EXPECT_EQ(fileBytes(inCamera(QStringLiteral("moved/1.jpg"))), "one");
+    EXPECT_EQ(cameraBytes(QStringLiteral("2.jpg")), "IMG_2.jpg");
 }
 
 TEST_F(RenamePanelTest, InAnOldProjectThePanelIsDisabledAndAClickSaysWhy)
