@@ -147,7 +147,8 @@ bool ImageRenaming::projectHasWebAlbums(const QString &projectDir)
 {
     const QDir albums(QDir(projectDir).filePath(QStringLiteral("WebAlbums")));
     return albums.exists()
-           && !albums.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+           && !albums.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+                   .isEmpty();
 }
 
 // ---- Checks ------------------------------------------------------------------------------------
@@ -177,7 +178,8 @@ int ImageRenaming::checkForProblems(const ImageData &image, const QString &newNa
         const QFileInfo original(image.getOriginalFile());
         if (image.getOriginalFile().isEmpty() || !original.exists())
             return ORIGINAL_MISSING;
-        if (m_otherOriginals.contains(renameLowerAbsolute(renameDestination(image.getOriginalFile(), newName))))
+        if (m_otherOriginals.contains(
+                renameLowerAbsolute(renameDestination(image.getOriginalFile(), newName))))
             return ORIGINAL_CONFLICT;
         if (!original.isWritable())
             return ORIGINAL_READ_ONLY;
@@ -196,8 +198,8 @@ bool ImageRenaming::rename(const ImagePtr &image, const QString &newName, const 
             const QString destination = renameDestination(original, newName);
             const QString source = temporaryFile.isNull() ? original : temporaryFile;
             if (!FileUtils::renameNoReplace(source, destination)) {
-                Console::log(QStringLiteral(" COULD NOT RENAME IMAGE FROM: ") + original + QStringLiteral(" TO: ")
-                             + destination);
+                Console::log(QStringLiteral(" COULD NOT RENAME IMAGE FROM: ") + original
+                             + QStringLiteral(" TO: ") + destination);
                 return false;
             }
             image->setOriginalImage(destination);
@@ -236,9 +238,10 @@ bool ImageRenaming::completeMultipleRename(const Pattern &pattern)
 {
     if (pattern.basePosition == NOT_PLACED && pattern.numberPosition == NOT_PLACED
         && pattern.imagePosition == NOT_PLACED) {
-        renameRefused(QStringLiteral("<html>Error: Cannot replace names with a blank string.<br>Please select at "
-                                     "least one option."),
-                      QStringLiteral("Blank Rename"));
+        renameRefused(
+            QStringLiteral("<html>Error: Cannot replace names with a blank string.<br>Please select at "
+                           "least one option."),
+            QStringLiteral("Blank Rename"));
         return false;
     }
     const QStringList names = newNames(pattern, extractExtensions(m_images));
@@ -253,18 +256,20 @@ bool ImageRenaming::completeMultipleRename(const Pattern &pattern)
                 renameRefused(kRenameNameConflict, kRenameTitleImages);
                 return false;
             case ORIGINAL_CONFLICT:
-                renameRefused(QStringLiteral("One or more of the new Original High-Res \nfile names conflicts "
-                                             "with an an existing \nOriginal High-Res image name. You must \n"
-                                             "resolve this conflict before continuing \nwith your renaming."),
-                              kRenameTitleImages);
+                renameRefused(
+                    QStringLiteral("One or more of the new Original High-Res \nfile names conflicts "
+                                   "with an an existing \nOriginal High-Res image name. You must \n"
+                                   "resolve this conflict before continuing \nwith your renaming."),
+                    kRenameTitleImages);
                 return false;
             case ORIGINAL_READ_ONLY:
-                renameRefused(QStringLiteral("The original High-Res file for this image\ncannot provide write "
-                                             "access. As a result,\nyou will not be able to rename this file.\n"
-                                             "If you would like to continue renaming \nthese images, you will "
-                                             "have to do so \nwithout renaming the Original High-Res \nimage "
-                                             "files."),
-                              kRenameTitleImages);
+                renameRefused(
+                    QStringLiteral("The original High-Res file for this image\ncannot provide write "
+                                   "access. As a result,\nyou will not be able to rename this file.\n"
+                                   "If you would like to continue renaming \nthese images, you will "
+                                   "have to do so \nwithout renaming the Original High-Res \nimage "
+                                   "files."),
+                    kRenameTitleImages);
                 return false;
             case WEB_ALBUMS:
                 renameRefused(kRenameWebAlbums, kRenameTitleImages);
@@ -282,11 +287,12 @@ bool ImageRenaming::completeMultipleRename(const Pattern &pattern)
                 }
             }
             if (!locateOriginal(image, &locatedFolder)) {
-                renameRefused(QStringLiteral("Because the image's High-Res Original file\ncould not be found, the "
-                                             "rename cannot \nContinue. If you would still like to rename\n"
-                                             "these images, you will either have to locate\nthe missing images, "
-                                             "or choose not to rename\nthe High-Res Original files."),
-                              kRenameTitleImages);
+                renameRefused(
+                    QStringLiteral("Because the image's High-Res Original file\ncould not be found, the "
+                                   "rename cannot \nContinue. If you would still like to rename\n"
+                                   "these images, you will either have to locate\nthe missing images, "
+                                   "or choose not to rename\nthe High-Res Original files."),
+                    kRenameTitleImages);
                 return false;
             }
         }
@@ -337,17 +343,19 @@ bool ImageRenaming::completeSingleRename(const QString &typedName)
         renameRefused(kRenameNameConflict, kRenameTitleImages);
         return false;
     case ORIGINAL_CONFLICT:
-        renameRefused(QStringLiteral("The new Original High-Res file name \nconflicts with an an existing "
-                                     "Original \nHigh-Res image name. You must resolve \nthis conflict before "
-                                     "continuing with \nyour renaming."),
-                      kRenameTitleImage);
+        renameRefused(
+            QStringLiteral("The new Original High-Res file name \nconflicts with an an existing "
+                           "Original \nHigh-Res image name. You must resolve \nthis conflict before "
+                           "continuing with \nyour renaming."),
+            kRenameTitleImage);
         return false;
     case ORIGINAL_READ_ONLY:
-        renameRefused(QStringLiteral("The original High-Res file for this image\ncannot provide write access. "
-                                     "As a result,\nyou will not be able to rename this file.\nIf you would "
-                                     "like to continue renaming \nthis image, you will have to do so without\n"
-                                     "without renaming the Original High-Res \nimage file."),
-                      kRenameTitleImage);
+        renameRefused(
+            QStringLiteral("The original High-Res file for this image\ncannot provide write access. "
+                           "As a result,\nyou will not be able to rename this file.\nIf you would "
+                           "like to continue renaming \nthis image, you will have to do so without\n"
+                           "without renaming the Original High-Res \nimage file."),
+            kRenameTitleImage);
         return false;
     case WEB_ALBUMS:
         renameRefused(kRenameWebAlbums, kRenameTitleImages);
@@ -355,11 +363,12 @@ bool ImageRenaming::completeSingleRename(const QString &typedName)
     default:
         // The original is missing: unless it came back meanwhile, the person is asked once.
         if (!QFileInfo::exists(image->getOriginalFile()) && !locateOriginal(image, nullptr)) {
-            renameRefused(QStringLiteral("Because the image's High-Res Original file\ncould not be found, the "
-                                         "rename cannot \nContinue. If you would still like to rename\nthis image, "
-                                         "you will either have to locate\nthe missing image, or choose not to "
-                                         "rename\nthe High-Res Original file."),
-                          kRenameTitleImage);
+            renameRefused(
+                QStringLiteral("Because the image's High-Res Original file\ncould not be found, the "
+                               "rename cannot \nContinue. If you would still like to rename\nthis image, "
+                               "you will either have to locate\nthe missing image, or choose not to "
+                               "rename\nthe High-Res Original file."),
+                kRenameTitleImage);
             return false;
         }
         break;
@@ -375,10 +384,14 @@ void ImageRenaming::showErrorRenamingHighResErrorMsg(const ImageList &failed)
     message.title = QStringLiteral("Rename Complete");
     message.messageKind = UserDialogs::WARNING_MESSAGE;
     message.text = QStringLiteral(
-        "<html>There was an error renaming one or more of your high <p>resolution image files because there was "
-        "already a file <p>in its folder with the same name.<p><p>Please double check that you do not have any "
-        "images in <p>the Trash Group that would have the same name as some of <p>the images you are renaming "
-        "to. If so please either empty <p>the trash or (by right clicking on the trash goup) or <p>restore those "
+        "<html>There was an error renaming one or more of your high <p>resolution image files because there "
+        "was "
+        "already a file <p>in its folder with the same name.<p><p>Please double check that you do not have "
+        "any "
+        "images in <p>the Trash Group that would have the same name as some of <p>the images you are "
+        "renaming "
+        "to. If so please either empty <p>the trash or (by right clicking on the trash goup) or <p>restore "
+        "those "
         "images to the All Images group and then <p>use the renaming tool to redo the renaming. You can also "
         "<p>try to use a different naming convention for the images.<p><p>The files that were not renamed "
         "were:<p>");

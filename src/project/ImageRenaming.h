@@ -30,11 +30,11 @@ public:
 
     // What checkForProblems finds, in the order it looks.
     static constexpr int NO_PROBLEM = 0;
-    static constexpr int NAME_CONFLICT = 1;       // another image's name, or a name that cannot be
-    static constexpr int ORIGINAL_MISSING = 2;    // the original file is not there
-    static constexpr int ORIGINAL_CONFLICT = 3;   // another image's original has the new path
-    static constexpr int ORIGINAL_READ_ONLY = 4;  // the original may not be written
-    static constexpr int WEB_ALBUMS = 5;          // the project has storefront albums
+    static constexpr int NAME_CONFLICT = 1;      // another image's name, or a name that cannot be
+    static constexpr int ORIGINAL_MISSING = 2;   // the original file is not there
+    static constexpr int ORIGINAL_CONFLICT = 3;  // another image's original has the new path
+    static constexpr int ORIGINAL_READ_ONLY = 4; // the original may not be written
+    static constexpr int WEB_ALBUMS = 5;         // the project has storefront albums
 
     // A chooser standing at "-".
     static constexpr int NOT_PLACED = 0;

@@ -25,15 +25,21 @@ using test::ScriptedUser;
 
 TEST(ImageRenamingNames, TheStartNumberHasALeadingZeroForEachPowerOfTenBelowTheCount)
 {
-    const std::vector<std::pair<std::size_t, QString>> cases{
-        {0, "1"}, {1, "1"}, {10, "1"}, {11, "01"}, {25, "01"}, {100, "01"}, {101, "001"}, {1000, "001"},
-        {1001, "0001"}};
+    const std::vector<std::pair<std::size_t, QString>> cases{{0, "1"},
+                                                             {1, "1"},
+                                                             {10, "1"},
+                                                             {11, "01"},
+                                                             {25, "01"},
+                                                             {100, "01"},
+                                                             {101, "001"},
+                                                             {1000, "001"},
+                                                             {1001, "0001"}};
     for (const auto &[count, start] : cases)
         EXPECT_EQ(ImageRenaming::startNumberFor(count), start) << count;
 }
 
-ImageRenaming::Pattern renamingPattern(int base, int number, int image, const QString &baseName,
-                                       const QString &start)
+ImageRenaming::Pattern
+renamingPattern(int base, int number, int image, const QString &baseName, const QString &start)
 {
     ImageRenaming::Pattern pattern;
     pattern.basePosition = base;
@@ -67,21 +73,46 @@ TEST(ImageRenamingNames, NewNamesJoinThePartsInTheirPositionsWithoutSeparators)
         QString expected;
     };
     const std::vector<Case> cases{
-        {"number first, then the base", renamingPattern(2, 1, 0, "Image", "001"), renamingJpegs(3), 0,
+        {"number first, then the base",
+         renamingPattern(2, 1, 0, "Image", "001"),
+         renamingJpegs(3),
+         0,
          "001Image.jpg"},
-        {"the tenth image, number then its name", renamingPattern(0, 1, 2, "Image", "01"), tenth, 9,
+        {"the tenth image, number then its name",
+         renamingPattern(0, 1, 2, "Image", "01"),
+         tenth,
+         9,
          "10IMG_7.jpg"},
-        {"25 images from 01: the first", renamingPattern(0, 1, 0, "Image", "01"), renamingJpegs(25), 0, "01.jpg"},
-        {"25 images from 01: the last", renamingPattern(0, 1, 0, "Image", "01"), renamingJpegs(25), 24,
+        {"25 images from 01: the first",
+         renamingPattern(0, 1, 0, "Image", "01"),
+         renamingJpegs(25),
+         0,
+         "01.jpg"},
+        {"25 images from 01: the last",
+         renamingPattern(0, 1, 0, "Image", "01"),
+         renamingJpegs(25),
+         24,
          "25.jpg"},
-        {"25 images from 101: the last", renamingPattern(0, 1, 0, "Image", "101"), renamingJpegs(25), 24,
+        {"25 images from 101: the last",
+         renamingPattern(0, 1, 0, "Image", "101"),
+         renamingJpegs(25),
+         24,
          "125.jpg"},
-        {"a number longer than the start is not cut", renamingPattern(0, 1, 0, "", "9"), renamingJpegs(3), 2,
+        {"a number longer than the start is not cut",
+         renamingPattern(0, 1, 0, "", "9"),
+         renamingJpegs(3),
+         2,
          "11.jpg"},
-        {"the base name is trimmed", renamingPattern(1, 2, 0, "  Party ", "1"), renamingJpegs(1), 0,
+        {"the base name is trimmed",
+         renamingPattern(1, 2, 0, "  Party ", "1"),
+         renamingJpegs(1),
+         0,
          "Party1.jpg"},
-        {"an unreadable start counts as 1", renamingPattern(0, 1, 0, "", "99999999999999999999"),
-         renamingJpegs(1), 0, "00000000000000000001.jpg"},
+        {"an unreadable start counts as 1",
+         renamingPattern(0, 1, 0, "", "99999999999999999999"),
+         renamingJpegs(1),
+         0,
+         "00000000000000000001.jpg"},
         {"a name without a dot has no extension", renamingPattern(1, 0, 2, "x", "1"), odd, 0, "xscan"},
         {"only the last dot starts the extension", renamingPattern(0, 2, 1, "", "1"), odd, 1, "a.b2.tif"},
     };
@@ -104,7 +135,8 @@ TEST(ImageRenamingNames, BadNameSyntaxRefusesLongNamesAndTheTenCharacters)
     EXPECT_FALSE(ImageRenaming::badNameSyntax(QString(100, QLatin1Char('a'))));
     EXPECT_TRUE(ImageRenaming::badNameSyntax(QString(101, QLatin1Char('a'))));
     for (const QChar bad : QStringLiteral("~\\/:*?\"<>|"))
-        EXPECT_TRUE(ImageRenaming::badNameSyntax(QStringLiteral("a") + bad + QStringLiteral("b.jpg"))) << bad.toLatin1();
+        EXPECT_TRUE(ImageRenaming::badNameSyntax(QStringLiteral("a") + bad + QStringLiteral("b.jpg")))
+            << bad.toLatin1();
     EXPECT_FALSE(ImageRenaming::badNameSyntax(QStringLiteral("a;b (1).jpg")));
 }
 
@@ -116,15 +148,17 @@ class RenamingLocateViews final : public ImportViews
 public:
     std::unique_ptr<ProgressWindow> createProgressWindow(std::function<void()>) override { return nullptr; }
     std::unique_ptr<Window> showPleaseWait(Window *) override { return nullptr; }
-    std::unique_ptr<AddingProgress> openAddingDialog(QWidget *, const AddingTexts &, int,
-                                                     std::function<void()>) override
+    std::unique_ptr<AddingProgress>
+    openAddingDialog(QWidget *, const AddingTexts &, int, std::function<void()>) override
     {
         return nullptr;
     }
     void repaintLightTable() override {}
     void showInEditor(const std::shared_ptr<ImageData> &) override {}
-    std::optional<LocateImageQuestion::Answer> locateImage(const QString &originalFile, std::shared_ptr<ImageData>,
-                                                           const QImage &, const LocateCancelDialogText *text) override
+    std::optional<LocateImageQuestion::Answer> locateImage(const QString &originalFile,
+                                                           std::shared_ptr<ImageData>,
+                                                           const QImage &,
+                                                           const LocateCancelDialogText *text) override
     {
         asked.append(originalFile);
         if (text)
@@ -165,10 +199,12 @@ public:
     using ImageRenamingTestKit::inCamera;
     QString projectDir() const { return m_project->getProjectDir(); }
 
-    static ImageRenaming::Pattern numbered() { return renamingPattern(2, 1, 0, QStringLiteral("Image"), "001"); }
+    static ImageRenaming::Pattern numbered()
+    {
+        return renamingPattern(2, 1, 0, QStringLiteral("Image"), "001");
+    }
 
 protected:
-
     static QString messageTexts()
     {
         QString texts;
@@ -242,7 +278,8 @@ TEST_F(ImageRenamingTest, AnExistingFileIsNeverReplacedAndTheImageIsListedInRena
     test::LogCapture log;
     ASSERT_TRUE(renameAll(images, numbered()));
 
-    EXPECT_EQ(cameraBytes(QStringLiteral("001Image.jpg")), "001Image.jpg") << "the trashed image's file stays";
+    EXPECT_EQ(cameraBytes(QStringLiteral("001Image.jpg")), "001Image.jpg")
+        << "the trashed image's file stays";
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "002Image.jpg"}));
     EXPECT_EQ(savedName(*images[0]), "IMG_1.jpg");
     EXPECT_EQ(images[0]->getOriginalFile(), inCamera(QStringLiteral("IMG_1.jpg")));
@@ -270,8 +307,10 @@ struct RenamingRefusal
     friend void PrintTo(const RenamingRefusal &refusal, std::ostream *out) { *out << refusal.what; }
 };
 
-class ImageRenamingRefusalTest : public ImageRenamingTest, public ::testing::WithParamInterface<RenamingRefusal>
-{};
+class ImageRenamingRefusalTest : public ImageRenamingTest,
+                                 public ::testing::WithParamInterface<RenamingRefusal>
+{
+};
 
 TEST_P(ImageRenamingRefusalTest, AProblemStopsTheRenameBeforeAnythingChanges)
 {
@@ -292,24 +331,35 @@ TEST_P(ImageRenamingRefusalTest, AProblemStopsTheRenameBeforeAnythingChanges)
     EXPECT_TRUE(shown.message.text.startsWith(c.textStart)) << shown.message.text.toStdString();
 }
 
-const QString kRenamingNamesConflict = QStringLiteral("One or more of the new names conflicts \nwith an an existing");
+const QString kRenamingNamesConflict
+    = QStringLiteral("One or more of the new names conflicts \nwith an an existing");
 
 INSTANTIATE_TEST_SUITE_P(
-    Problems, ImageRenamingRefusalTest,
+    Problems,
+    ImageRenamingRefusalTest,
     ::testing::Values(
         RenamingRefusal{"another image's name in other case",
                         [](ImageRenamingTest &fixture) { fixture.addImage(QStringLiteral("002IMAGE.JPG")); },
-                        ImageRenamingTest::numbered(), "Can't rename images", kRenamingNamesConflict},
-        RenamingRefusal{"101 characters", {}, renamingPattern(1, 2, 0, QString(94, QLatin1Char('x')), "001"),
-                        "Can't rename images", kRenamingNamesConflict},
-        RenamingRefusal{"a tilde", {}, renamingPattern(1, 2, 0, "a~b", "1"), "Can't rename images",
+                        ImageRenamingTest::numbered(),
+                        "Can't rename images",
+                        kRenamingNamesConflict},
+        RenamingRefusal{"101 characters",
+                        {},
+                        renamingPattern(1, 2, 0, QString(94, QLatin1Char('x')), "001"),
+                        "Can't rename images",
+                        kRenamingNamesConflict},
+        RenamingRefusal{"a tilde",
+                        {},
+                        renamingPattern(1, 2, 0, "a~b", "1"),
+                        "Can't rename images",
                         kRenamingNamesConflict},
         RenamingRefusal{"another image's original has the new path",
                         [](ImageRenamingTest &fixture) {
                             fixture.addImage(QStringLiteral("other.jpg"))
                                 ->setOriginalImage(fixture.inCamera(QStringLiteral("001image.JPG")));
                         },
-                        ImageRenamingTest::numbered(), "Can't rename images",
+                        ImageRenamingTest::numbered(),
+                        "Can't rename images",
                         "One or more of the new Original High-Res \nfile names conflicts"},
         RenamingRefusal{"a web album",
                         [](ImageRenamingTest &fixture) {
@@ -318,9 +368,13 @@ INSTANTIATE_TEST_SUITE_P(
                             QFile album(albums.filePath(QStringLiteral("album.xml")));
                             ASSERT_TRUE(album.open(QIODevice::WriteOnly));
                         },
-                        ImageRenamingTest::numbered(), "Can't rename images",
+                        ImageRenamingTest::numbered(),
+                        "Can't rename images",
                         "It appears this project has one or more \nweb albums."},
-        RenamingRefusal{"no part placed", {}, renamingPattern(0, 0, 0, "Image", "1"), "Blank Rename",
+        RenamingRefusal{"no part placed",
+                        {},
+                        renamingPattern(0, 0, 0, "Image", "1"),
+                        "Blank Rename",
                         "<html>Error: Cannot replace names with a blank string."}));
 
 TEST_F(ImageRenamingTest, AnEmptyWebAlbumsFolderDoesNotStopTheRename)
@@ -333,13 +387,14 @@ TEST_F(ImageRenamingTest, AnEmptyWebAlbumsFolderDoesNotStopTheRename)
 
 TEST_F(ImageRenamingTest, ALostOriginalIsLocatedAndItsFolderServesTheNextOnes)
 {
-    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false), addImage(QStringLiteral("IMG_2.jpg"), false),
+    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false),
+                           addImage(QStringLiteral("IMG_2.jpg"), false),
                            addImage(QStringLiteral("IMG_3.jpg"))};
     ASSERT_TRUE(QDir().mkpath(inCamera(QStringLiteral("moved"))));
     writeCameraFile(QStringLiteral("moved/IMG_1.jpg"), "one");
     writeCameraFile(QStringLiteral("moved/IMG_2.jpg"), "two");
-    m_views.answer = LocateImageQuestion::Answer{inCamera(QStringLiteral("moved/IMG_1.jpg")),
-                                                 inCamera(QStringLiteral("moved")), 0};
+    m_views.answer = LocateImageQuestion::Answer{
+        inCamera(QStringLiteral("moved/IMG_1.jpg")), inCamera(QStringLiteral("moved")), 0};
 
     ASSERT_TRUE(renameAll(images, numbered()));
 
@@ -353,14 +408,17 @@ TEST_F(ImageRenamingTest, ALostOriginalIsLocatedAndItsFolderServesTheNextOnes)
 }
 
 // The dialog could not be shown, "Cancel renaming" was chosen, or the file named is not there.
-class ImageRenamingNotLocatedTest : public ImageRenamingTest,
-                                    public ::testing::WithParamInterface<std::optional<LocateImageQuestion::Answer>>
-{};
+class ImageRenamingNotLocatedTest
+    : public ImageRenamingTest,
+      public ::testing::WithParamInterface<std::optional<LocateImageQuestion::Answer>>
+{
+};
 
 TEST_P(ImageRenamingNotLocatedTest, AnOriginalNotLocatedStopsTheRename)
 {
     m_views.answer = GetParam();
-    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false), addImage(QStringLiteral("IMG_2.jpg"))};
+    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false),
+                           addImage(QStringLiteral("IMG_2.jpg"))};
 
     EXPECT_FALSE(renameAll(images, numbered()));
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "IMG_2.jpg"}));
@@ -369,8 +427,10 @@ TEST_P(ImageRenamingNotLocatedTest, AnOriginalNotLocatedStopsTheRename)
                     .startsWith("Because the image's High-Res Original file\ncould not be found"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ImageRenamingNotLocatedTest,
-                         ::testing::Values(std::nullopt, LocateImageQuestion::Answer{QString(), QString(), 1},
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         ImageRenamingNotLocatedTest,
+                         ::testing::Values(std::nullopt,
+                                           LocateImageQuestion::Answer{QString(), QString(), 1},
                                            LocateImageQuestion::Answer{"/nowhere/IMG_1.jpg", QString(), 0}));
 
 TEST_F(ImageRenamingTest, ALostOriginalNeedsNoLocatingWhenOriginalsStay)
@@ -403,7 +463,8 @@ struct SingleRenamingRefusal
 
 class ImageRenamingSingleRefusalTest : public ImageRenamingTest,
                                        public ::testing::WithParamInterface<SingleRenamingRefusal>
-{};
+{
+};
 
 TEST_P(ImageRenamingSingleRefusalTest, ASingleRenameIsRefusedWithItsOwnTexts)
 {
@@ -420,12 +481,18 @@ TEST_P(ImageRenamingSingleRefusalTest, ASingleRenameIsRefusedWithItsOwnTexts)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Problems, ImageRenamingSingleRefusalTest,
-    ::testing::Values(SingleRenamingRefusal{"the other image's name in other case", "img_2", "Can't rename images",
+    Problems,
+    ImageRenamingSingleRefusalTest,
+    ::testing::Values(SingleRenamingRefusal{"the other image's name in other case",
+                                            "img_2",
+                                            "Can't rename images",
                                             "One or more of the new names conflicts"},
-                      SingleRenamingRefusal{"the other image's original", "elsewhere", "Can't rename image",
-                                            "The new Original High-Res file name \nconflicts with an an existing "
-                                            "Original"}));
+                      SingleRenamingRefusal{
+                          "the other image's original",
+                          "elsewhere",
+                          "Can't rename image",
+                          "The new Original High-Res file name \nconflicts with an an existing "
+                          "Original"}));
 
 TEST_F(ImageRenamingTest, ASingleLostOriginalIsLocatedOnceAndRenamedWhereItWasFound)
 {

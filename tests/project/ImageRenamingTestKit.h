@@ -49,8 +49,8 @@ protected:
     {
         if (withOriginal)
             writeCameraFile(name, name.toUtf8());
-        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name, inCamera(name), 1,
-                                                 m_project.get());
+        auto image = std::make_shared<ImageData>(
+            m_project->getProjectDir(), name, inCamera(name), 1, m_project.get());
         image->setImageID(ImageData::generateImageID());
         m_project->addImage(image);
         EXPECT_TRUE(image->saveData().ok());

@@ -23,8 +23,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <functional>
 #include <utility>
@@ -149,7 +149,8 @@ public:
 
 // ---- Building ----------------------------------------------------------------------------------
 
-RenamePanel::RenamePanel(const ImageList &images, int mode, ImageProject *project, QDialog *dialog, QWidget *parent)
+RenamePanel::RenamePanel(
+    const ImageList &images, int mode, ImageProject *project, QDialog *dialog, QWidget *parent)
     : QWidget(parent)
     , m_images(images)
     , m_mode(mode)
@@ -186,13 +187,15 @@ QWidget *RenamePanel::buildButtons()
 void RenamePanel::buildBatchRenamePane()
 {
     const double P = TableLayout::PREFERRED;
-    auto *layout = new TableLayout({8, P, P, P, P, P, 8}, {8, P, 8, P, 4, P, 4, P, 4, P, 8, P, 4, P, 8, P, 8}, this);
+    auto *layout
+        = new TableLayout({8, P, P, P, P, P, 8}, {8, P, 8, P, 4, P, 4, P, 4, P, 8, P, 4, P, 8, P, 8}, this);
 
     auto *heading = new QLabel(
         QStringLiteral("<html><font size=3><b><align=center>This will rename the images in the currently "
                        "selected group."));
     layout->addWidget(heading, QStringLiteral("1,1,5,1,c,c"));
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=-1><b>Pos. In Name")), QStringLiteral("1,3"));
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=-1><b>Pos. In Name")),
+                      QStringLiteral("1,3"));
 
     m_baseBox = renamePanelChooser(QStringLiteral("baseBox"));
     m_numberBox = renamePanelChooser(QStringLiteral("numberBox"));
@@ -204,7 +207,8 @@ void RenamePanel::buildBatchRenamePane()
     layout->addWidget(new QLabel(QStringLiteral("  Base Name:")), QStringLiteral("2,5"));
     layout->addWidget(m_baseName, QStringLiteral("3,5,5,5"));
 
-    m_startNumber = renamePanelField(QStringLiteral("textNumOne"), ImageRenaming::startNumberFor(m_images.size()));
+    m_startNumber
+        = renamePanelField(QStringLiteral("textNumOne"), ImageRenaming::startNumberFor(m_images.size()));
     m_endNumber = renamePanelField(QStringLiteral("textNumTwo"), QString::number(m_images.size()));
     for (QLineEdit *field : {m_startNumber, m_endNumber}) {
         field->setValidator(new NumericalDocFilter(this, field));
@@ -318,11 +322,12 @@ void RenamePanel::versionRenameConflict()
 void RenamePanel::showVersionConflict()
 {
     // A failed wait is logged by the message itself.
-    UiUtils::showMessageAndWait(nullptr,
-                                QStringLiteral("<html>Unfortunately, you can only rename <p>images in projects "
-                                               "created by version<p> 4.0 or later."),
-                                QStringLiteral("Cannot Rename Image(s)"),
-                                UserDialogs::INFORMATION_MESSAGE);
+    UiUtils::showMessageAndWait(
+        nullptr,
+        QStringLiteral("<html>Unfortunately, you can only rename <p>images in projects "
+                       "created by version<p> 4.0 or later."),
+        QStringLiteral("Cannot Rename Image(s)"),
+        UserDialogs::INFORMATION_MESSAGE);
 }
 
 // ---- Fields ------------------------------------------------------------------------------------
@@ -398,12 +403,13 @@ void RenamePanel::showHelpWindow()
 {
     UiUtils::showMessageLater(
         this,
-        QStringLiteral("<html>The rename panel allows you to rename all<br>of the images in the currently selected "
-                       "group<br>on the light table.<ul><li>The box's on the left hand side allow<br>you to "
-                       "sequence the options in<br>whatever order you would like them<br>to be in.</li><li>To "
-                       "specify options, such as starting<br>number, simply enter the desired<br>text into the "
-                       "text boxes on the right<br>hand side of the window.</li></ul> When you are finished press "
-                       "OK to apply the<br>rename to all the images."),
+        QStringLiteral(
+            "<html>The rename panel allows you to rename all<br>of the images in the currently selected "
+            "group<br>on the light table.<ul><li>The box's on the left hand side allow<br>you to "
+            "sequence the options in<br>whatever order you would like them<br>to be in.</li><li>To "
+            "specify options, such as starting<br>number, simply enter the desired<br>text into the "
+            "text boxes on the right<br>hand side of the window.</li></ul> When you are finished press "
+            "OK to apply the<br>rename to all the images."),
         QStringLiteral("Rename Help"),
         UserDialogs::PLAIN_MESSAGE);
 }

@@ -42,7 +42,10 @@ public:
 
     // The dialog that holds the panel (modes 0 and 1), closed when the rename is done; none for
     // the embedded panel. The project is not owned and must outlive the panel.
-    RenamePanel(const ImageList &images, int mode, ImageProject *project, QDialog *dialog = nullptr,
+    RenamePanel(const ImageList &images,
+                int mode,
+                ImageProject *project,
+                QDialog *dialog = nullptr,
                 QWidget *parent = nullptr);
     ~RenamePanel() override;
 

@@ -12,8 +12,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -67,8 +67,7 @@ protected:
         return m_dialog;
     }
 
-    template<typename Widget>
-    Widget *child(const QString &name) const
+    template<typename Widget> Widget *child(const QString &name) const
     {
         Widget *widget = m_dialog ? m_dialog->findChild<Widget *>(name) : nullptr;
         EXPECT_TRUE(widget) << name.toStdString();
@@ -158,7 +157,8 @@ struct RenamePanelTyping
 };
 
 class RenamePanelTypingTest : public RenamePanelTest, public ::testing::WithParamInterface<RenamePanelTyping>
-{};
+{
+};
 
 constexpr RenamePanelTest::At Over = RenamePanelTest::At::Selection;
 constexpr RenamePanelTest::At Start = RenamePanelTest::At::Start;
@@ -176,7 +176,8 @@ TEST_P(RenamePanelTypingTest, TheFieldsTakeOnlyWhatTheyMayHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Keys, RenamePanelTypingTest,
+    Keys,
+    RenamePanelTypingTest,
     ::testing::Values(
         RenamePanelTyping{"a new start moves the end", "textNumOne", Over, "101", "101", "125", "Image"},
         RenamePanelTyping{"a letter in the start", "textNumOne", End, "7a", "017", "041", "Image"},
@@ -184,8 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
         RenamePanelTyping{"the start's last digit stays", "textNumOne", End, "\b\b", "0", "24", "Image"},
         RenamePanelTyping{"a new end moves the start", "textNumTwo", End, "0", "226", "250", "Image"},
         RenamePanelTyping{"an end below the count less one", "textNumTwo", Over, "2", "01", "25", "Image"},
-        RenamePanelTyping{"the end drops zeros beyond the start's width", "textNumTwo", Start, "0", "01", "25",
-                          "Image"},
+        RenamePanelTyping{
+            "the end drops zeros beyond the start's width", "textNumTwo", Start, "0", "01", "25", "Image"},
         RenamePanelTyping{"a semicolon in the base name", "baseName", End, ";s", "01", "25", "Images"},
         RenamePanelTyping{"a slash in the base name", "baseName", Over, "a/b", "01", "25", "ab"}));
 
@@ -213,8 +214,10 @@ TEST_F(RenamePanelTest, APositionIsHeldByOneChooserAndTheExampleFollows)
 }
 
 // 25 images renamed from the start as it stands or as typed.
-class RenamePanelSeriesTest : public RenamePanelTest, public ::testing::WithParamInterface<std::pair<QString, int>>
-{};
+class RenamePanelSeriesTest : public RenamePanelTest,
+                              public ::testing::WithParamInterface<std::pair<QString, int>>
+{
+};
 
 TEST_P(RenamePanelSeriesTest, OkRenamesEveryImageAndItsOriginalInTurn)
 {
@@ -236,7 +239,8 @@ TEST_P(RenamePanelSeriesTest, OkRenamesEveryImageAndItsOriginalInTurn)
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Starts, RenamePanelSeriesTest,
+INSTANTIATE_TEST_SUITE_P(Starts,
+                         RenamePanelSeriesTest,
                          ::testing::Values(std::pair<QString, int>{QString(), 1},
                                            std::pair<QString, int>{QStringLiteral("101"), 101}));
 
@@ -336,7 +340,8 @@ TEST_F(RenamePanelTest, ALostOriginalIsLocatedInItsDialogWhileTheRenameWaits)
         ~InstalledViews() { ImportViews::install(nullptr); }
         ProjectImportViews views;
     } installed;
-    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false), addImage(QStringLiteral("IMG_2.jpg"))};
+    const ImageList images{addImage(QStringLiteral("IMG_1.jpg"), false),
+                           addImage(QStringLiteral("IMG_2.jpg"))};
     ASSERT_TRUE(QDir().mkpath(inCamera(QStringLiteral("moved"))));
     writeCameraFile(QStringLiteral("moved/IMG_1.jpg"), "one");
     ASSERT_TRUE(openMultiple(images));
@@ -371,8 +376,9 @@ TEST_F(RenamePanelTest, InAnOldProjectThePanelIsDisabledAndAClickSaysWhy)
 
     test::click(field(QStringLiteral("baseName")));
     ASSERT_TRUE(test::waitUntil([] { return shownWithTitle("Cannot Rename Image(s)") == 1; }, 60000));
-    EXPECT_EQ(lastShownText("Cannot Rename Image(s)"),
-              "<html>Unfortunately, you can only rename <p>images in projects created by version<p> 4.0 or later.");
+    EXPECT_EQ(
+        lastShownText("Cannot Rename Image(s)"),
+        "<html>Unfortunately, you can only rename <p>images in projects created by version<p> 4.0 or later.");
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "IMG_2.jpg"}));
 }
 
