@@ -1,6 +1,9 @@
 #include "project/ImageRenaming.h"
 
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageUtils.h"
 #include "project/ImportViews.h"
+#include "project/PassiveImageImporter.h"
 #include "project/LocateCancelDialogText.h"
 
 #include "project/ImageRenamingTestKit.h"
@@ -9,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -230,6 +234,24 @@ TEST_F(ImageRenamingTest, OriginalsAndRecordsTakeTheNewNames)
         EXPECT_EQ(savedName(*images[i]), images[i]->getName());
     }
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u) << messageTexts().toStdString();
+}
+
+TEST_F(ImageRenamingTest, AQueuedProxyJobFollowsTheRenamedOriginal)
+{
+    SystemPreferences::setLowResSize(200);
+    SystemPreferences::setThumbSize(60);
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("IMG_1.jpg"));
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(qRgb(30, 120, 200));
+    ASSERT_TRUE(ImageUtils::saveJPEG(picture, image->getOriginalFile(), 0.9f).ok());
+    PassiveImageImporter &importer = *m_project->getImageImporter();
+    importer.suspendImport();
+    importer.add(image, image->getOriginalFile());
+
+    ASSERT_TRUE(renameAll({image}, numbered()));
+    EXPECT_EQ(importer.load(*image), PassiveImageImporter::LOADED);
+    EXPECT_TRUE(QFile::exists(SystemPreferences::getLowResDir(m_project->getProjectDir()) + QLatin1Char('/')
+                              + image->getID()));
 }
 
 TEST_F(ImageRenamingTest, ImagesMayTradeNamesWithEachOther)
