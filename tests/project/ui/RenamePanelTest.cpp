@@ -213,9 +213,19 @@ TEST_F(RenamePanelTest, APositionIsHeldByOneChooserAndTheExampleFollows)
     EXPECT_FALSE(okButton()->isEnabled());
 }
 
-// 25 images renamed from the start as it stands or as typed.
-class RenamePanelSeriesTest : public RenamePanelTest,
-                              public ::testing::WithParamInterface<std::pair<QString, int>>
+// 25 images renamed from the start as it stands (null) or as typed.
+struct RenamePanelSeries
+{
+    QString typedStart;
+    int first;
+
+    friend void PrintTo(const RenamePanelSeries &series, std::ostream *out)
+    {
+        *out << "from " << series.first;
+    }
+};
+
+class RenamePanelSeriesTest : public RenamePanelTest, public ::testing::WithParamInterface<RenamePanelSeries>
 {
 };
 
@@ -241,8 +251,8 @@ TEST_P(RenamePanelSeriesTest, OkRenamesEveryImageAndItsOriginalInTurn)
 
 INSTANTIATE_TEST_SUITE_P(Starts,
                          RenamePanelSeriesTest,
-                         ::testing::Values(std::pair<QString, int>{QString(), 1},
-                                           std::pair<QString, int>{QStringLiteral("101"), 101}));
+                         ::testing::Values(RenamePanelSeries{QString(), 1},
+                                           RenamePanelSeries{QStringLiteral("101"), 101}));
 
 TEST_F(RenamePanelTest, WithOriginalsUntickedOnlyTheRecordsAreRenamed)
 {
