@@ -357,14 +357,14 @@ private:
     // files is made here.
     QString recordFile(const QString &folder, const QString &base, const QString &suffix = QString()) const;
     QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
-    // Writes the cached thumbnail and, once written, forgets it.
     ImageStatus writeThumbnail();
     // The next value of the program-wide sequence the proxy versions are drawn from.
     static quint64 nextProxyVersion();
     void refitCropSetsAfterTurn(const QSize &before);
 
-    // Cached pictures, guarded by the record's lock. Each lives only until it has been written to
-    // its file: ten thousand records keep none.
+    // Cached pictures, guarded by the record's lock. The import's thumbnail stays until the
+    // proxies are built; what saveAll writes lives only until it is written: ten thousand records
+    // keep none.
     QImage m_thumbnail;
     QImage m_lowRes;
     std::optional<QSize> m_lowResSize;

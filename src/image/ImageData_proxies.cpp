@@ -350,7 +350,6 @@ ImageStatus ImageData::writeThumbnail()
         Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
         return written;
     }
-    m_thumbnail = QImage();
     m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
     return written;
 }
