@@ -108,6 +108,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Gaining the focus makes no cell current: with nothing selected nothing may count as chosen.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     class MyTableModel;

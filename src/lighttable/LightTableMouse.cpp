@@ -75,6 +75,13 @@ void LightTable::mouseMoveEvent(QMouseEvent *event)
         QTableView::mouseMoveEvent(event);
 }
 
+void LightTable::focusInEvent(QFocusEvent *event)
+{
+    // Qt's item views make the first cell current when they gain the focus without one.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
 void LightTable::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_pressed = true;
