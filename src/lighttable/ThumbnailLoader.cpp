@@ -96,6 +96,12 @@ int ThumbnailLoader::noticeCount() const
     return m_notices;
 }
 
+int ThumbnailLoader::decodedCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_decoded;
+}
+
 void ThumbnailLoader::work()
 {
     for (;;) {
@@ -121,6 +127,7 @@ void ThumbnailLoader::work()
             if (m_stopping)
                 return;
             m_results.push_back(std::move(result));
+            ++m_decoded;
             notify = !m_noticePending;
             if (notify) {
                 m_noticePending = true;

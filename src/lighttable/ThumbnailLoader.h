@@ -61,8 +61,9 @@ public:
     std::vector<Result> takeResults();
 
     int queuedCount() const;
-    // How many notices were sent since the loader was made.
+    // How many notices were sent, and how many pictures were handed in, since the loader was made.
     int noticeCount() const;
+    int decodedCount() const;
 
 Q_SIGNALS:
     // Some results wait to be taken.
@@ -88,6 +89,7 @@ private:
     bool m_noticePending = false;
     bool m_stopping = false;
     int m_notices = 0;
+    int m_decoded = 0;
     std::vector<std::unique_ptr<QThread>> m_workers; // GUI thread only
 };
 
