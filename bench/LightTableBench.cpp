@@ -7,11 +7,11 @@
 //
 //   orvella_lighttable_bench [images]
 
+#include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDisplay.h"
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
-#include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 
@@ -55,8 +55,7 @@ bool screenFull(const orvella::LightTable &table)
 }
 
 // Runs the events until the condition holds; false after a minute.
-template<typename Condition>
-bool runUntil(Condition done)
+template<typename Condition> bool runUntil(Condition done)
 {
     const QDeadlineTimer deadline(60000);
     while (!done()) {
@@ -82,8 +81,8 @@ struct Frames
     void print(const char *what) const
     {
         std::cout << what << ": " << count << " frames, "
-                  << (totalNs > 0 ? double(count) * 1e9 / double(totalNs) : 0.0) << " frames per second, longest "
-                  << double(longestNs) / 1e6 << " ms" << std::endl;
+                  << (totalNs > 0 ? double(count) * 1e9 / double(totalNs) : 0.0)
+                  << " frames per second, longest " << double(longestNs) / 1e6 << " ms" << std::endl;
     }
 };
 
@@ -126,7 +125,9 @@ int main(int argc, char **argv)
     struct PaintCounter : QObject
     {
         int *paints;
-        explicit PaintCounter(int *counter) : paints(counter) {}
+        explicit PaintCounter(int *counter)
+            : paints(counter)
+        {}
         bool eventFilter(QObject *, QEvent *event) override
         {
             if (event->type() == QEvent::Paint)

@@ -1,14 +1,14 @@
 #include "lighttable/LightTable.h"
 
+#include "base/SystemResources.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/GuiThreadCheck.h"
+#include "image/ImageData.h"
 #include "lighttable/LightTableCellDelegate.h"
 #include "lighttable/LightTableDnD.h"
 #include "lighttable/LightTableModel.h"
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
-#include "image/ImageData.h"
-#include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
-#include "framework/GuiThreadCheck.h"
 
 #include <QHeaderView>
 #include <QPainter>
@@ -152,8 +152,9 @@ void LightTable::setGroup(ImageGroup *group)
 
 int LightTable::listIndexOf(const ImageData *image) const
 {
-    const auto found = std::find_if(m_images.begin(), m_images.end(),
-                                    [image](const ImagePtr &candidate) { return candidate.get() == image; });
+    const auto found = std::find_if(m_images.begin(), m_images.end(), [image](const ImagePtr &candidate) {
+        return candidate.get() == image;
+    });
     return found == m_images.end() ? -1 : int(found - m_images.begin());
 }
 

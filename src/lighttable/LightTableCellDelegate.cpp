@@ -1,7 +1,7 @@
 #include "lighttable/LightTableCellDelegate.h"
 
-#include "lighttable/LightTableModel.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTableModel.h"
 #include "project/ImageProject.h"
 #include "project/group/RankedImageGroup.h"
 #include "shell/ImageMain.h"
@@ -22,9 +22,9 @@ constexpr int kCellSelectionBorder = 2;
 } // namespace
 
 LightTable::LightTableCellRenderer::LightTableCellRenderer(LightTable &table)
-    : QStyledItemDelegate(&table), m_table(table)
-{
-}
+    : QStyledItemDelegate(&table)
+    , m_table(table)
+{}
 
 QSize LightTable::LightTableCellRenderer::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
 {
@@ -38,8 +38,9 @@ const QPixmap &LightTable::LightTableCellRenderer::shadowFor(const QSize &thumbS
     if (found == m_shadows.end()) {
         const QSize scaled(thumbSize.width() + kCellShadowOffset + kCellShadowMargin,
                            thumbSize.height() + kCellShadowOffset + kCellShadowMargin);
-        found = m_shadows.insert(key, QPixmap::fromImage(m_table.getShadowImage().scaled(
-                                          scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        found = m_shadows.insert(key,
+                                 QPixmap::fromImage(m_table.getShadowImage().scaled(
+                                     scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
     }
     return *found;
 }
@@ -63,7 +64,8 @@ const QPixmap *LightTable::LightTableCellRenderer::rankMarkFor(const ImageData &
     return nullptr;
 }
 
-void LightTable::LightTableCellRenderer::paint(QPainter *painter, const QStyleOptionViewItem &option,
+void LightTable::LightTableCellRenderer::paint(QPainter *painter,
+                                               const QStyleOptionViewItem &option,
                                                const QModelIndex &index) const
 {
     const QRect cell = option.rect;
@@ -104,7 +106,8 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter, const QStyleOp
         const QFontMetrics metrics(m_table.font());
         const QString &name = image->getName();
         painter->drawText(cell.x() + cell.width() / 2 - metrics.horizontalAdvance(name) / 2,
-                          cell.y() + cell.height() - metrics.descent() + 1, name);
+                          cell.y() + cell.height() - metrics.descent() + 1,
+                          name);
     }
     if (const QPixmap *mark = rankMarkFor(*image))
         painter->drawPixmap(cell.x() + 3, cell.y() + 3, *mark);

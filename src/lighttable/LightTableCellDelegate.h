@@ -18,7 +18,8 @@ class LightTable::LightTableCellRenderer : public QStyledItemDelegate
 public:
     explicit LightTableCellRenderer(LightTable &table);
 
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void
+    paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     // Forgets the scaled shadows, after the table's settings changed.
@@ -29,8 +30,8 @@ private:
     const QPixmap *rankMarkFor(const ImageData &image) const;
 
     LightTable &m_table;
-    mutable QHash<quint64, QPixmap> m_shadows;    // by thumbnail width << 32 | height
-    mutable QHash<QString, QPixmap> m_rankMarks;  // by icon name
+    mutable QHash<quint64, QPixmap> m_shadows;   // by thumbnail width << 32 | height
+    mutable QHash<QString, QPixmap> m_rankMarks; // by icon name
 };
 
 } // namespace orvella

@@ -1,17 +1,17 @@
 #include "lighttable/LightTable.h"
 
-#include "lighttable/LightTableDisplay.h"
-#include "lighttable/LightTablePanel.h"
+#include "base/UiUtils.h"
+#include "base/net/BrowserControl.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTableDisplay.h"
+#include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
 #include "project/ui/RenamePanel.h"
 #include "shell/ImageMain.h"
-#include "base/UiUtils.h"
-#include "base/net/BrowserControl.h"
 
 #include <QFileInfo>
 #include <QMenu>
@@ -27,28 +27,35 @@ void LightTable::popup(const QPoint &globalPos)
         return;
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    connect(menu->addAction(QStringLiteral("Rotate Left")), &QAction::triggered, this,
-            [this] { rotateSelected(false); });
-    connect(menu->addAction(QStringLiteral("Rotate Right")), &QAction::triggered, this,
-            [this] { rotateSelected(true); });
+    connect(menu->addAction(QStringLiteral("Rotate Left")), &QAction::triggered, this, [this] {
+        rotateSelected(false);
+    });
+    connect(menu->addAction(QStringLiteral("Rotate Right")), &QAction::triggered, this, [this] {
+        rotateSelected(true);
+    });
 
     const ImageList selected = getSelectedImages();
     QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
     connect(tools->addAction(QStringLiteral("Rename")), &QAction::triggered, this, [this] {
         const ImageList images = getSelectedImages();
         if (images.size() == 1)
-            RenamePanel::spawnSingleRenameDialog(ImageMain::mainWindow(), ImageMain::getProject(), images.front());
+            RenamePanel::spawnSingleRenameDialog(
+                ImageMain::mainWindow(), ImageMain::getProject(), images.front());
         else if (images.size() > 1)
             RenamePanel::spawnMultipleRenameDialog(ImageMain::mainWindow(), ImageMain::getProject(), images);
     });
-    connect(tools->addAction(QStringLiteral("Update Thumbnails From Originals")), &QAction::triggered, this,
+    connect(tools->addAction(QStringLiteral("Update Thumbnails From Originals")),
+            &QAction::triggered,
+            this,
             [this] {
                 if (ImageProject *project = ImageMain::getProject())
                     project->updateProxyImages(getSelectedImages());
             });
     if (selected.size() == 1 && !selected.front()->isCompositeImage()) {
         const ImagePtr image = selected.front();
-        connect(tools->addAction(QStringLiteral("Open Containing Folder")), &QAction::triggered, this,
+        connect(tools->addAction(QStringLiteral("Open Containing Folder")),
+                &QAction::triggered,
+                this,
                 [this, image] { openContainingFolder(image); });
     }
 
@@ -68,8 +75,10 @@ void LightTable::rotateSelected(bool clockwise)
 {
     const ImageList images = getSelectedImages();
     if (images.empty()) {
-        UiUtils::showMessageLater(this, QStringLiteral("Please select image(s) to rotate."),
-                                  QStringLiteral("Select image(s)"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("Please select image(s) to rotate."),
+                                  QStringLiteral("Select image(s)"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     setCursor(Qt::WaitCursor);
@@ -94,7 +103,8 @@ void LightTable::openContainingFolder(const ImagePtr &image)
                               QStringLiteral("<html>We could not open the containing folder <p>due to the "
                                              "following error: <p><p>")
                                   + failure,
-                              QStringLiteral("Open Containing Folder"), UserDialogs::ERROR_MESSAGE);
+                              QStringLiteral("Open Containing Folder"),
+                              UserDialogs::ERROR_MESSAGE);
 }
 
 } // namespace orvella

@@ -4,7 +4,10 @@
 
 namespace orvella {
 
-LightTable::MyTableModel::MyTableModel(LightTable &table) : QAbstractTableModel(&table), m_table(table) {}
+LightTable::MyTableModel::MyTableModel(LightTable &table)
+    : QAbstractTableModel(&table)
+    , m_table(table)
+{}
 
 void LightTable::MyTableModel::relayout(const ImageList &images, int columns)
 {

@@ -18,8 +18,7 @@ void LightTable::mousePressEvent(QMouseEvent *event)
         return;
     }
     const std::optional<int> index = cellIndexAt(event->position().toPoint());
-    const ImagePtr clicked
-        = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
+    const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (!clicked)
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -28,7 +27,8 @@ void LightTable::mousePressEvent(QMouseEvent *event)
     if (modifiers.testFlag(Qt::ShiftModifier) && first >= 0 && last >= 0) {
         // From the clicked image to the far end of the selection; a click inside it changes nothing.
         const auto range = [this](int from, int to) {
-            return ImageList(m_images.begin() + std::min(from, to), m_images.begin() + std::max(from, to) + 1);
+            return ImageList(m_images.begin() + std::min(from, to),
+                             m_images.begin() + std::max(from, to) + 1);
         };
         const int at = *index;
         if (at < first)

@@ -4,7 +4,9 @@
 
 namespace orvella {
 
-ThumbnailCache::ThumbnailCache(qint64 maxBytes) : m_cache(maxBytes) {}
+ThumbnailCache::ThumbnailCache(qint64 maxBytes)
+    : m_cache(maxBytes)
+{}
 
 const QPixmap *ThumbnailCache::find(quint64 version) const
 {

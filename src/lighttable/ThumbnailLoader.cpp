@@ -21,9 +21,9 @@ QImage thumbnailLoaderRead(const QString &file)
 } // namespace
 
 ThumbnailLoader::ThumbnailLoader(Decoder decoder, QObject *parent)
-    : QObject(parent), m_decoder(decoder ? std::move(decoder) : Decoder(&thumbnailLoaderRead))
-{
-}
+    : QObject(parent)
+    , m_decoder(decoder ? std::move(decoder) : Decoder(&thumbnailLoaderRead))
+{}
 
 ThumbnailLoader::~ThumbnailLoader()
 {

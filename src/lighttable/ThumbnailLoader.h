@@ -83,8 +83,8 @@ private:
     Decoder m_decoder;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<Request> m_queue;              // newest first
-    std::unordered_set<quint64> m_asked;      // queued, being decoded or in m_results
+    std::deque<Request> m_queue;         // newest first
+    std::unordered_set<quint64> m_asked; // queued, being decoded or in m_results
     std::vector<Result> m_results;
     bool m_noticePending = false;
     bool m_stopping = false;

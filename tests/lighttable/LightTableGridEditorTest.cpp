@@ -1,8 +1,8 @@
 #include "lighttable/LightTable.h"
 
-#include "lighttable/LightTablePanel.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 

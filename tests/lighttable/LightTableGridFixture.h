@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDisplay.h"
-#include "image/ImageData.h"
-#include "base/settings/SystemPreferences.h"
 
 #include "support/ProjectFixture.h"
 
@@ -41,9 +41,11 @@ protected:
         LightTable::ImageList images;
         for (int i = 0; i < count; ++i) {
             const QString name = QStringLiteral("IMG_%1.JPG").arg(i, 4, 10, QLatin1Char('0'));
-            images.push_back(std::make_shared<ImageData>(pathInHome(QStringLiteral("project")), name,
+            images.push_back(std::make_shared<ImageData>(pathInHome(QStringLiteral("project")),
+                                                         name,
                                                          pathInHome(QStringLiteral("photos/")) + name,
-                                                         1700000000000, nullptr));
+                                                         1700000000000,
+                                                         nullptr));
         }
         return images;
     }

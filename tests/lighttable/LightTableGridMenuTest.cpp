@@ -50,7 +50,9 @@ protected:
     void select(const std::vector<int> &indexes)
     {
         for (std::size_t i = 0; i < indexes.size(); ++i)
-            QTest::mouseClick(m_table->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+            QTest::mouseClick(m_table->viewport(),
+                              Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                               cellCentre(indexes[i]));
     }
 
@@ -170,7 +172,8 @@ TEST_F(LightTableGridMenuTest, RotatingTurnsTheSelectedImagesOrAsksForASelection
         for (std::size_t i = 0; i < images.size(); ++i)
             EXPECT_EQ(images[i]->getRotationCount(), i == 1 || i == 6 ? turn.count : 0) << i;
         // The turned thumbnails are read again.
-        ASSERT_TRUE(test::waitUntil([&] { return m_table->thumbnailCache().find(images[6]->getProxyVersion()); }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return m_table->thumbnailCache().find(images[6]->getProxyVersion()); }));
         EXPECT_EQ(m_table->thumbnailCache().find(images[6]->getProxyVersion())->size(), turn.thumb);
     }
     EXPECT_EQ(shownWithTitle("Select image(s)"), 1);

@@ -36,10 +36,11 @@ TEST_F(LightTableGridTest, CellsFillTheViewportWidthRowByRow)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.thumbSize ? c.thumbSize : "absent") + " " + std::to_string(c.width));
-        writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"),
-                  QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>")
-                      + (c.thumbSize ? QByteArray("<thumb-size>") + c.thumbSize + "</thumb-size>" : QByteArray())
-                      + "</System-Preference>");
+        writeFile(
+            QStringLiteral("Orvella/System Preferences/Preferences.xml"),
+            QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>")
+                + (c.thumbSize ? QByteArray("<thumb-size>") + c.thumbSize + "</thumb-size>" : QByteArray())
+                + "</System-Preference>");
         SystemPreferences::reloadPrefs();
         LightTable &table = showTable(records(c.images), QSize(c.width, 700));
         EXPECT_EQ(table.getCellSize(), c.cellSize);
@@ -71,7 +72,8 @@ TEST_F(LightTableGridTest, TrailingCellsAreEmptyAndCannotBeSelected)
     EXPECT_FALSE(table.isCellSelected(3, 0));
 
     // A click on an empty cell selects nothing there and leaves no image selected.
-    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(2, 2)).center());
+    QTest::mouseClick(
+        table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(2, 2)).center());
     EXPECT_TRUE(selectedIndexes().empty());
     EXPECT_EQ(table.getSelectedImage(), nullptr);
 }
@@ -96,24 +98,42 @@ TEST_F(LightTableGridTest, TheMouseSelectsAsThePhotographerExpects)
     } cases[] = {
         {"a click selects one", {{S::Click, 4}}, false, {4}},
         {"a second click moves it", {{S::Click, 4}, {S::Click, 2}}, false, {2}},
-        {"control adds in order", {{S::Click, 5}, {S::Click, 1, Qt::ControlModifier}, {S::Click, 3, Qt::ControlModifier}},
-         false, {5, 1, 3}},
+        {"control adds in order",
+         {{S::Click, 5}, {S::Click, 1, Qt::ControlModifier}, {S::Click, 3, Qt::ControlModifier}},
+         false,
+         {5, 1, 3}},
         {"control takes a selected one out",
-         {{S::Click, 5}, {S::Click, 1, Qt::ControlModifier}, {S::Click, 5, Qt::ControlModifier}}, false, {1}},
+         {{S::Click, 5}, {S::Click, 1, Qt::ControlModifier}, {S::Click, 5, Qt::ControlModifier}},
+         false,
+         {1}},
         {"shift after the last selects from the first",
-         {{S::Click, 2}, {S::Click, 4, Qt::ControlModifier}, {S::Click, 7, Qt::ShiftModifier}}, false, {2, 3, 4, 5, 6, 7}},
+         {{S::Click, 2}, {S::Click, 4, Qt::ControlModifier}, {S::Click, 7, Qt::ShiftModifier}},
+         false,
+         {2, 3, 4, 5, 6, 7}},
         {"shift before the first selects to the last",
-         {{S::Click, 3}, {S::Click, 5, Qt::ControlModifier}, {S::Click, 1, Qt::ShiftModifier}}, false, {1, 2, 3, 4, 5}},
+         {{S::Click, 3}, {S::Click, 5, Qt::ControlModifier}, {S::Click, 1, Qt::ShiftModifier}},
+         false,
+         {1, 2, 3, 4, 5}},
         {"shift inside changes nothing",
-         {{S::Click, 2}, {S::Click, 6, Qt::ControlModifier}, {S::Click, 4, Qt::ShiftModifier}}, false, {2, 6}},
+         {{S::Click, 2}, {S::Click, 6, Qt::ControlModifier}, {S::Click, 4, Qt::ShiftModifier}},
+         false,
+         {2, 6}},
         {"shift with nothing selected selects one", {{S::Click, 4, Qt::ShiftModifier}}, false, {4}},
         {"a press on one of several keeps them all",
-         {{S::Click, 1}, {S::Click, 3, Qt::ControlModifier}, {S::Click, 5, Qt::ControlModifier}, {S::Press, 3}},
-         false, {1, 3, 5}},
+         {{S::Click, 1},
+          {S::Click, 3, Qt::ControlModifier},
+          {S::Click, 5, Qt::ControlModifier},
+          {S::Press, 3}},
+         false,
+         {1, 3, 5}},
         {"its release without a drag keeps that one",
-         {{S::Click, 1}, {S::Click, 3, Qt::ControlModifier}, {S::Press, 3}, {S::Release, 3}}, false, {3}},
+         {{S::Click, 1}, {S::Click, 3, Qt::ControlModifier}, {S::Press, 3}, {S::Release, 3}},
+         false,
+         {3}},
         {"its release after a drag keeps them all",
-         {{S::Click, 1}, {S::Click, 3, Qt::ControlModifier}, {S::Press, 3}, {S::Release, 3}}, true, {1, 3}},
+         {{S::Click, 1}, {S::Click, 3, Qt::ControlModifier}, {S::Press, 3}, {S::Release, 3}},
+         true,
+         {1, 3}},
         {"a press on an empty cell changes nothing", {{S::Click, 4}, {S::Press, 8}}, false, {4}},
         {"its release empties the selection", {{S::Click, 4}, {S::Press, 8}, {S::Release, 8}}, false, {}},
     };

@@ -1,9 +1,9 @@
 #include "lighttable/LightTable.h"
 
+#include "framework/GuiThreadCheck.h"
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
 #include "project/ImageProject.h"
-#include "framework/GuiThreadCheck.h"
 
 #include "LightTableGridFixture.h"
 #include "support/EventWait.h"
@@ -97,7 +97,8 @@ TEST_F(LightTableGridThumbnailTest, ARewrittenThumbnailIsLoadedAgain)
     turned->rotate90(true);
     ASSERT_NE(turned->getProxyVersion(), before);
     table.refresh();
-    ASSERT_TRUE(test::waitUntil([&] { return table.thumbnailCache().find(turned->getProxyVersion()); }, 30000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table.thumbnailCache().find(turned->getProxyVersion()); }, 30000));
     EXPECT_EQ(table.thumbnailCache().find(turned->getProxyVersion())->size(), QSize(83, 125));
 }
 

@@ -64,8 +64,11 @@ class ThumbnailLoaderTest : public test::TempHomeTest
 protected:
     std::shared_ptr<ImageData> record(const QString &id) const
     {
-        auto image = std::make_shared<ImageData>(pathInHome(QStringLiteral("project")), id + QStringLiteral(".jpg"),
-                                                 QString(), 1700000000000, nullptr);
+        auto image = std::make_shared<ImageData>(pathInHome(QStringLiteral("project")),
+                                                 id + QStringLiteral(".jpg"),
+                                                 QString(),
+                                                 1700000000000,
+                                                 nullptr);
         image->setImageID(id);
         return image;
     }

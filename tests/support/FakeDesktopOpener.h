@@ -15,7 +15,8 @@ class FakeDesktopOpener
 public:
     // Its script and record file go into the folder, which is made.
     explicit FakeDesktopOpener(const QString &folder, bool installed = true)
-        : m_previousPath(qgetenv("PATH")), m_record(folder + QStringLiteral("/opened.txt"))
+        : m_previousPath(qgetenv("PATH"))
+        , m_record(folder + QStringLiteral("/opened.txt"))
     {
         const QString bin = folder + QStringLiteral("/bin");
         QDir().mkpath(bin);
