@@ -14,6 +14,7 @@
 #include "support/ScriptedUser.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -198,6 +199,29 @@ TEST_F(LightTableGridMenuTest, OpenContainingFolderStartsTheDesktopsOpenerOnTheO
         = "<html>We could not open the containing folder <p>due to the following error: <p><p>";
     EXPECT_TRUE(shown.startsWith(opening)) << shown.toStdString();
     EXPECT_GT(shown.size(), opening.size());
+}
+
+TEST_F(LightTableGridMenuTest, UpdatingThumbnailsRebuildsThemFromTheOriginalAndTheGridShowsTheNewOne)
+{
+    // A portrait original where the record's landscape thumbnail came from.
+    const std::shared_ptr<ImageData> image = m_project->getList()[4];
+    QImage portrait(300, 400, QImage::Format_RGB32);
+    portrait.fill(Qt::darkYellow);
+    const QString original = pathInHome(QStringLiteral("photos/portrait.jpg"));
+    QDir().mkpath(pathInHome(QStringLiteral("photos")));
+    ASSERT_TRUE(portrait.save(original, "JPG"));
+    image->setOriginalImage(original);
+    ASSERT_TRUE(waitUntil([&] { return m_table->thumbnailCache().find(image->getProxyVersion()); }));
+    const quint64 before = image->getProxyVersion();
+
+    select({4});
+    choose(openMenu(4), {"Tools", "Update Thumbnails From Originals"});
+    // The generator tells the panel, which repaints the grid; here the test repaints it.
+    ASSERT_TRUE(waitUntil([&] {
+        m_table->refresh();
+        return image->getProxyVersion() != before && m_table->thumbnailCache().find(image->getProxyVersion());
+    }));
+    EXPECT_EQ(m_table->thumbnailCache().find(image->getProxyVersion())->size(), QSize(94, 125));
 }
 
 TEST_F(LightTableGridMenuTest, TheRankingMenuRanksTheSelectedImages)
