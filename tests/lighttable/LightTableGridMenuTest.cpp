@@ -12,6 +12,7 @@
 #include "support/FakeDesktopOpener.h"
 #include "support/LightTableProject.h"
 #include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -222,6 +223,28 @@ TEST_F(LightTableGridMenuTest, UpdatingThumbnailsRebuildsThemFromTheOriginalAndT
         return image->getProxyVersion() != before && m_table->thumbnailCache().find(image->getProxyVersion());
     }));
     EXPECT_EQ(m_table->thumbnailCache().find(image->getProxyVersion())->size(), QSize(94, 125));
+}
+
+TEST_F(LightTableGridMenuTest, RenameOpensTheDialogForOneImageOrForSeveral)
+{
+    GTEST_SKIP() << "waits on ltrename: the rename dialogs";
+    const struct
+    {
+        std::vector<int> selected;
+        const char *title;
+    } cases[] = {{{3}, "Rename Image"}, {{3, 4, 8}, "Rename Images"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        select(c.selected);
+        bool shown = false;
+        const std::unique_ptr<test::WindowWatch> watch
+            = test::whenWindowShows(QString::fromLatin1(c.title), [&shown](QWidget *dialog) {
+                  shown = true;
+                  dialog->close();
+              });
+        choose(openMenu(c.selected.front()), {"Tools", "Rename"});
+        EXPECT_TRUE(waitUntil([&shown] { return shown; }));
+    }
 }
 
 TEST_F(LightTableGridMenuTest, TheRankingMenuRanksTheSelectedImages)
