@@ -4,6 +4,8 @@
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
 #include "project/ImageProject.h"
+#include "project/group/RankedImageGroup.h"
+#include "shell/ImageMain.h"
 
 #include "LightTableGridFixture.h"
 #include "support/EventWait.h"
@@ -133,6 +135,32 @@ TEST_F(LightTableGridThumbnailTest, NamesShowUnderTheThumbnailsOrAsToolTips)
         else
             EXPECT_EQ(light, 0);
     }
+}
+
+TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
+{
+    ImageMain::setProject(m_project.get());
+    const LightTable::ImageList images = m_project->getList();
+    m_project->getRankedImageGroups()[RankedImageGroup::YES]->addImage(images[0]);
+    m_project->getRankedImageGroups()[RankedImageGroup::NO]->addImage(images[1]);
+    LightTable &table = showTable(images, QSize(1600, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
+    settle();
+    const QImage shown = table.viewport()->grab().toImage();
+    // The mark's corner of the cell: images 0 (Yes) and 1 (No) have one, image 2 (Maybe) none.
+    const auto marked = [&](int index) {
+        const QPoint corner = table.visualRect(table.model()->index(0, index)).topLeft() + QPoint(3, 3);
+        int differing = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                differing += shown.pixelColor(corner + QPoint(x, y)) != table.getBackgroundColor() ? 1 : 0;
+        }
+        return differing;
+    };
+    EXPECT_GT(marked(0), 20);
+    EXPECT_GT(marked(1), 20);
+    EXPECT_EQ(marked(2), 0);
+    ImageMain::setProject(nullptr);
 }
 
 } // namespace
