@@ -1,8 +1,11 @@
 #pragma once
 
-// The record generator of the benchmarks: a project folder of the given number of image records,
-// each with a tiny low-resolution proxy, 50 groups and 5 orders, and its registry line, as the
-// program writes them.
+// The record generator of the benchmarks and of the light table's tests: a project folder of the
+// given number of image records, each with a tiny low-resolution proxy and, when asked, a thumbnail
+// of a given longer side, 50 groups and 5 orders, and its registry line, as the program writes
+// them; and the lab the project is bound to.
+
+#include "lab/OrvelLab.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -11,7 +14,10 @@
 #include <QImage>
 #include <QString>
 
+#include <pugixml.hpp>
+
 #include <iostream>
+#include <memory>
 
 namespace orvella::bench {
 
@@ -35,8 +41,40 @@ inline QString imageId(int index)
     return QStringLiteral("1%1").arg(index, 12, 10, QLatin1Char('0'));
 }
 
-// The records name their originals in the originals folder (which need not exist).
-inline bool makeProject(const QString &folder, int images, const QString &originalsFolder = QStringLiteral("/photos"))
+// The project's lab, id kLabId, with one print size.
+inline std::shared_ptr<OrvelLab> makeLab()
+{
+    const QByteArray xml = QStringLiteral("<catalogue><lab-id>%1</lab-id><lab-name>Bench Lab</lab-name><prints>"
+                                          "<print><width>4</width><height>6</height><price>1.0</price><description>"
+                                          "4x6</description><id>4x6</id><min-resolution><x-pixel-min>100"
+                                          "</x-pixel-min><y-pixel-min>100</y-pixel-min></min-resolution></print>"
+                                          "</prints></catalogue>")
+                               .arg(kLabId)
+                               .toUtf8();
+    pugi::xml_document document;
+    document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
+    IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
+    return lab ? lab.value() : nullptr;
+}
+
+inline QByteArray jpegBytes(const QSize &size, const QColor &colour)
+{
+    QByteArray bytes;
+    QImage picture(size, QImage::Format_RGB888);
+    picture.fill(colour);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG");
+    return bytes;
+}
+
+// The records name their originals in the originals folder (which need not exist). With thumbSide
+// above 0 every record also gets a landscape thumbnail of that longer side (3:2, as its 6000 x 4000
+// original).
+inline bool makeProject(const QString &folder,
+                        int images,
+                        int thumbSide = 0,
+                        const QString &originalsFolder = QStringLiteral("/photos"))
 {
     const QDir project(folder);
     for (const char *sub : {"ImageData", "lowres", "thumbs", "groups"})
@@ -45,14 +83,9 @@ inline bool makeProject(const QString &folder, int images, const QString &origin
     writeBytes(folder + QStringLiteral("/../ProjectNameFiles/") + kFolderName,
                QByteArray("Bench|-|-|") + kLabId.toUtf8() + "|-|-|1.3|-|-|");
 
-    QByteArray proxy;
-    {
-        QImage tiny(8, 6, QImage::Format_RGB888);
-        tiny.fill(Qt::darkCyan);
-        QBuffer buffer(&proxy);
-        buffer.open(QIODevice::WriteOnly);
-        tiny.save(&buffer, "JPG");
-    }
+    const QByteArray proxy = jpegBytes(QSize(8, 6), Qt::darkCyan);
+    const QByteArray thumb = thumbSide > 0 ? jpegBytes(QSize(thumbSide, thumbSide * 2 / 3), Qt::darkCyan)
+                                           : QByteArray();
     if (!writeBytes(folder + QStringLiteral("/project.xml"),
                     QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>"
                                    "<project-name>Bench</project-name><project-id>1700000000000</project-id>"
@@ -77,7 +110,8 @@ inline bool makeProject(const QString &folder, int images, const QString &origin
                   .arg(id, originalsFolder)
                   .toUtf8();
         if (!writeBytes(folder + QStringLiteral("/ImageData/") + id + QStringLiteral(".xml"), record)
-            || !writeBytes(folder + QStringLiteral("/lowres/") + id, proxy))
+            || !writeBytes(folder + QStringLiteral("/lowres/") + id, proxy)
+            || (thumbSide > 0 && !writeBytes(folder + QStringLiteral("/thumbs/") + id, thumb)))
             return false;
     }
     // Fifty groups of consecutive images; the images from the last group's end on are in none.

@@ -40,22 +40,6 @@ namespace {
 constexpr int kTrashed = 500;
 using namespace orvella::bench;
 
-std::shared_ptr<orvella::OrvelLab> benchLab()
-{
-    const QByteArray xml = QStringLiteral("<catalogue><lab-id>%1</lab-id><lab-name>Bench Lab</lab-name><prints>"
-                                          "<print><width>4</width><height>6</height><price>1.0</price><description>"
-                                          "4x6</description><id>4x6</id><min-resolution><x-pixel-min>100"
-                                          "</x-pixel-min><y-pixel-min>100</y-pixel-min></min-resolution></print>"
-                                          "</prints></catalogue>")
-                               .arg(kLabId)
-                               .toUtf8();
-    pugi::xml_document document;
-    document.load_buffer(xml.constData(), static_cast<std::size_t>(xml.size()));
-    orvella::IoResult<std::shared_ptr<orvella::OrvelLab>> lab
-        = orvella::OrvelLab::fromDocument(document, QStringLiteral("bench.lab"));
-    return lab ? lab.value() : nullptr;
-}
-
 // Counts the files replaced in the watched folders: every write of the program ends with a rename
 // onto the file's name.
 class WriteCounter
@@ -117,7 +101,7 @@ int main(int argc, char **argv)
     const QString folder = home.path() + QStringLiteral("/Orvella/Projects/") + kFolderName;
     if (!makeProject(folder, images))
         return 1;
-    orvella::ImageMain::setLab(benchLab());
+    orvella::ImageMain::setLab(makeLab());
 
     QElapsedTimer timer;
     timer.start();

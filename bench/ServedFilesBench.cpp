@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     for (int p = 0; p < projects; ++p) {
         const QString folder = dataHome + QStringLiteral("/Projects/%1").arg(20240101000000LL + p);
         const QString photos = originals + QStringLiteral("/%1").arg(p);
-        if (!QDir().mkpath(photos) || !makeProject(folder, images, photos))
+        if (!QDir().mkpath(photos) || !makeProject(folder, images, 0, photos))
             return 1;
         settleRecords(folder);
         folders << folder;

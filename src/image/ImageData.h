@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -255,8 +256,12 @@ public:
     // size as the high-resolution size and as a size event.
     ImageStatus updateLowResImages();
     // Writes the cached thumbnail and low-resolution picture that are there to their files and
-    // forgets the low-resolution one. Each file is replaced whole or left as it was.
+    // forgets both once written (a picture whose write failed stays). Each file is replaced whole
+    // or left as it was.
     static ImageStatus saveAll(ImageData &record);
+    // Changes, to a value no record ever had, after every write of a proxy file of the record, so
+    // that a picture cached under it is known to be out of date. Any thread.
+    quint64 getProxyVersion() const { return m_proxyVersion.load(std::memory_order_acquire); }
     void markDirty();
     bool isDirty() const { return m_proxiesOutdated; }
     // One quarter turn: the proxies, the size, the crop masks and the record's file. Nothing for
@@ -353,14 +358,18 @@ private:
     QString recordFile(const QString &folder, const QString &base, const QString &suffix = QString()) const;
     QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
     ImageStatus writeThumbnail();
+    // The next value of the program-wide sequence the proxy versions are drawn from.
+    static quint64 nextProxyVersion();
     void refitCropSetsAfterTurn(const QSize &before);
 
-    // Cached pictures, guarded by the record's lock. The thumbnail stays once made; the
-    // low-resolution picture only lives until saveAll has written it.
+    // Cached pictures, guarded by the record's lock. The import's thumbnail stays until the
+    // proxies are built; what saveAll writes lives only until it is written: ten thousand records
+    // keep none.
     QImage m_thumbnail;
     QImage m_lowRes;
     std::optional<QSize> m_lowResSize;
     bool m_proxiesOutdated = false;
+    std::atomic<quint64> m_proxyVersion{nextProxyVersion()};
 
     mutable QRecursiveMutex m_lock;
     qint64 m_importTimeStamp = -1;

@@ -161,6 +161,10 @@ QString sizeValue(const QSize &size)
     return QString::number(size.width()) + QLatin1Char(' ') + QString::number(size.height());
 }
 
+// Proxy versions are never reused, so a (record, version) pair stays unique even when a record's
+// memory is given to a later one.
+std::atomic<quint64> imageDataProxyVersions{0};
+
 QImage placeholderPicture()
 {
     return ImageUtils::imageToBufferedImage(
@@ -307,11 +311,17 @@ ImageStatus ImageData::updateLowResImages()
     return saveAll(*this);
 }
 
+quint64 ImageData::nextProxyVersion()
+{
+    return imageDataProxyVersions.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ImageStatus ImageData::saveAll(ImageData &record)
 {
     QMutexLocker lock(&record.m_lock);
     ImageStatus status;
-    const auto write = [&status](const QImage &picture, const QString &file, double quality) {
+    // A picture is forgotten once its file holds it; one whose write failed stays for the next try.
+    const auto write = [&status, &record](QImage &picture, const QString &file, double quality) {
         if (picture.isNull())
             return;
         const ImageStatus written = ImageUtils::saveJPEG(picture, file, float(quality));
@@ -319,7 +329,10 @@ ImageStatus ImageData::saveAll(ImageData &record)
             Console::log(QStringLiteral(" COULD NOT WRITE THE PROXY IMAGE ") + written.errorMessage());
             if (status)
                 status = written;
+            return;
         }
+        picture = QImage();
+        record.m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
     };
     write(record.m_thumbnail, record.getThumbFile(), SystemPreferences::getThumbResolution());
     write(record.m_lowRes,
@@ -333,8 +346,11 @@ ImageStatus ImageData::writeThumbnail()
 {
     const ImageStatus written
         = ImageUtils::saveJPEG(m_thumbnail, getThumbFile(), float(SystemPreferences::getThumbResolution()));
-    if (!written)
+    if (!written) {
         Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
+        return written;
+    }
+    m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
     return written;
 }
 

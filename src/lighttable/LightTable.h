@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QSet>
 #include <QTableView>
 
 #include <memory>
@@ -11,6 +15,8 @@ namespace orvella {
 class ImageData;
 class ImageGroup;
 class LightTableDisplay;
+class ThumbnailCache;
+class ThumbnailLoader;
 
 // The thumbnail grid of one image group: equal square cells laid out row by row, the photographer's
 // own selection (in selection order) beside Qt's cell selection, the context menu, and the drag
@@ -48,8 +54,29 @@ public:
     // Repaints the visible cells, showing thumbnails written since.
     void refresh();
 
+    // True exactly when the cell lies in the layout, holds an image and that image is selected.
+    bool isCellSelected(int row, int column) const;
+    // The image of a cell; none for an empty cell or one outside the layout.
+    ImagePtr imageAt(int row, int column) const;
+
     // Row height and column width: thumb-size + 31.
     int getCellSize() const { return m_cellSize; }
+    bool getShowNames() const { return m_showNames; }
+    bool getNameToolTip() const { return m_nameToolTip; }
+    bool getShowShadow() const { return m_showShadow; }
+    QColor getBackgroundColor() const { return m_backgroundColor; }
+    QColor getTextColor() const { return m_textColor; }
+    // The border of selected cells and the insertion marker: the text colour.
+    QColor getSelectionColor() const { return m_textColor; }
+    // shadow_thumb.png; null when the picture is missing.
+    const QImage &getShadowImage() const { return m_shadowImage; }
+
+    // The cached pixmap of the record's thumbnail as it is now; on a miss none, and the thumbnail
+    // is asked of the loader for the cell at that list index, which repaints the cell once it came.
+    const QPixmap *thumbnailFor(const ImagePtr &image, int listIndex);
+    // The thumbnail pixmaps and their loader (the benchmark reads their figures).
+    const ThumbnailCache &thumbnailCache() const { return *m_cache; }
+    const ThumbnailLoader &thumbnailLoader() const { return *m_loader; }
     // Where dropped images would go (column, row), painted as a marker; none clears it.
     void setInsertionPoint(std::optional<QPoint> cell);
     std::optional<QPoint> getInsertionPoint() const { return m_insertionPoint; }
@@ -69,12 +96,64 @@ public:
     std::optional<QPoint> getDragOrigin() const { return m_dragOrigin; }
     void setDragOrigin(const QPoint &origin) { m_dragOrigin = origin; }
 
+    // Shows the context menu at the global point, unless the Trash or Ordered Images is viewed.
+    void popup(const QPoint &globalPos);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The photographer's selection rules (LightTableMouse.cpp); Qt's own cell selection only
+    // follows the clicked cell.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    // Gaining the focus makes no cell current: with nothing selected nothing may count as chosen.
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
+    class MyTableModel;
+    class LightTableCellRenderer;
+
+    void readSettings();
+    void setupColorAttributes();
+    void applyCellSize();
+    // The column count the viewport's width gives.
+    int computeColumns() const;
+    // Installs the pending list, or the same list in a new column count, from the event loop;
+    // the cell of the list index kept stays the current one.
+    void postLayout();
+    void installLayout();
+    void setSelection(const ImageList &images);
+    void setCurrentCell(int listIndex);
+    int listIndexOf(const ImageData *image) const;
+    void takeThumbnails();
+    void rotateSelected(bool clockwise);
+    void openContainingFolder(const ImagePtr &image);
+
     LightTableDisplay *m_host;
     ImageGroup *m_group = nullptr;
     ImageList m_images;
+    ImageList m_pendingImages;
+    bool m_imagesPending = false;
+    bool m_layoutPosted = false;
+    MyTableModel *m_model = nullptr; // owned by the table
     int m_cellSize = -1;
     int m_columns = 0;
+    bool m_showNames = true;
+    bool m_nameToolTip = false;
+    bool m_showShadow = true;
+    QColor m_backgroundColor;
+    QColor m_textColor;
+    QImage m_shadowImage;
+    // The selection in selection order, and its members for quick tests.
+    ImageList m_selection;
+    QSet<const ImageData *> m_selected;
+    std::unique_ptr<ThumbnailCache> m_cache;
+    std::unique_ptr<ThumbnailLoader> m_loader;
+    // The list index each asked version was asked for, to repaint its cell.
+    QHash<quint64, int> m_askedCells;
+    bool m_pressed = false;
     std::optional<QPoint> m_insertionPoint;
     std::optional<QPoint> m_dragOrigin;
     bool m_dragging = false;

@@ -14,10 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QSet>
 
 #include <pugixml.hpp>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace orvella {
 namespace {
@@ -221,11 +224,16 @@ TEST_F(ImageDataProxiesTest, QuarterTurnsTurnTheProxyFilesPixelForPixel)
     EXPECT_EQ(image->getHighResOriginalSize(), QSize(400, 300));
     const QImage thumbAfter = image->getThumbImage();
     ASSERT_EQ(thumbAfter.size(), thumbBefore.size().transposed());
-    // The cached thumbnail moves pixels without resampling: the source's (x, y) lands on
-    // (h - 1 - y, x).
-    for (const QPoint p : {QPoint(0, 0), QPoint(159, 0), QPoint(159, 119), QPoint(7, 100), QPoint(80, 60)}) {
+    // The thumbnail moves pixels without resampling: the source's (x, y) lands on (h - 1 - y, x).
+    // Both are read back from their files (the record keeps no thumbnail it wrote), so the second
+    // JPEG encoding may move a channel by a few steps.
+    for (const QPoint p : {QPoint(0, 0), QPoint(159, 0), QPoint(159, 119), QPoint(7, 100), QPoint(70, 50)}) {
         SCOPED_TRACE(p.x() * 1000 + p.y());
-        EXPECT_EQ(thumbAfter.pixel(thumbBefore.height() - 1 - p.y(), p.x()), thumbBefore.pixel(p));
+        const QRgb after = thumbAfter.pixel(thumbBefore.height() - 1 - p.y(), p.x());
+        const QRgb before = thumbBefore.pixel(p);
+        EXPECT_NEAR(qRed(after), qRed(before), 6);
+        EXPECT_NEAR(qGreen(after), qGreen(before), 6);
+        EXPECT_NEAR(qBlue(after), qBlue(before), 6);
     }
     const QImage low = decoded(lowResPath(id));
     EXPECT_EQ(low.size(), QSize(375, 500));
@@ -344,6 +352,55 @@ TEST_F(ImageDataProxiesTest, AFailedProxyWriteIsReported)
     EXPECT_TRUE(image->isDirty());
     EXPECT_NE(log.text().find("COULD NOT WRITE THE PROXY IMAGE"), std::string::npos);
     EXPECT_EQ(decoded(thumbPath(image->getID())).size(), QSize(160, 120));
+}
+
+// Every write of a proxy gives the record a version no record had before, and the pictures it
+// wrote are not kept in memory: a grid of ten thousand images caches by that version instead.
+TEST_F(ImageDataProxiesTest, EveryProxyWriteGivesANewVersionAndKeepsNoPicture)
+{
+    const QString file = original(QStringLiteral("IMG_0500.JPG"), quadrants(400, 300));
+    const struct
+    {
+        const char *write;
+        std::function<void(ImageData &)> run;
+    } cases[] = {
+        {"the generator's build", [](ImageData &image) { ASSERT_TRUE(image.updateImages().ok()); }},
+        {"a build from a decoded original",
+         [&file](ImageData &image) { ASSERT_TRUE(image.updateLowResImages(decoded(file)).ok()); }},
+        {"a quarter turn", [](ImageData &image) { image.rotateRight(); }},
+        {"the low-resolution rebuild", [](ImageData &image) { ASSERT_TRUE(image.updateLowResImages().ok()); }},
+    };
+    std::unique_ptr<ImageData> image = record(file);
+    QSet<quint64> seen{image->getProxyVersion(), record(file, QStringLiteral("41700000000002"))->getProxyVersion()};
+    ASSERT_EQ(seen.size(), 2);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.write);
+        c.run(*image);
+        EXPECT_FALSE(seen.contains(image->getProxyVersion()));
+        seen.insert(image->getProxyVersion());
+        // Read back from the file, not from memory: with the file gone there is no thumbnail.
+        const QByteArray written = test::contentsOf(thumbPath(image->getID()));
+        ASSERT_FALSE(written.isEmpty());
+        ASSERT_TRUE(QFile::remove(thumbPath(image->getID())));
+        test::LogCapture log;
+        EXPECT_TRUE(image->getThumbImage().isNull());
+        writeFile(QDir(homePath()).relativeFilePath(thumbPath(image->getID())), written);
+    }
+}
+
+TEST_F(ImageDataProxiesTest, AFailedThumbnailWriteKeepsThePicture)
+{
+    const QString file = original(QStringLiteral("IMG_0501.JPG"), quadrants(400, 300));
+    std::unique_ptr<ImageData> image = record(file);
+    // A folder where the thumbnail file belongs.
+    ASSERT_TRUE(QDir().mkpath(thumbPath(image->getID())));
+    const quint64 before = image->getProxyVersion();
+    test::LogCapture log;
+    ASSERT_FALSE(image->updateLowResImages(decoded(file)).ok());
+    // The low-resolution proxy was written (a new version), the thumbnail was not and stays.
+    EXPECT_NE(image->getProxyVersion(), before);
+    EXPECT_EQ(decoded(lowResPath(image->getID())).size(), QSize(500, 375));
+    EXPECT_EQ(image->getThumbImage().size(), QSize(160, 120));
 }
 
 TEST_F(ImageDataProxiesTest, LowResRebuildFromTheFileKeepsTheOriginalUnturned)

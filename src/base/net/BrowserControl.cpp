@@ -15,6 +15,16 @@ const QString kOpener = QStringLiteral("xdg-open");
 QMutex openerMutex;
 BrowserControl::Opener replacementOpener; // guarded by openerMutex
 
+// Null when started, else the reason.
+QString startDesktopOpener(const QString &argument)
+{
+    QProcess opener;
+    opener.setProgram(kOpener);
+    opener.setArguments({argument});
+    opener.setStandardInputFile(QProcess::nullDevice());
+    return opener.startDetached() ? QString() : opener.errorString();
+}
+
 } // namespace
 
 void BrowserControl::setOpener(Opener opener)
@@ -40,14 +50,16 @@ void BrowserControl::displayURL(const QString &address)
                      + URLConnector::diagnosticAddress(address));
         return;
     }
-    QProcess opener;
-    opener.setProgram(kOpener);
-    opener.setArguments({address});
-    opener.setStandardInputFile(QProcess::nullDevice());
-    if (!opener.startDetached()) {
+    const QString failure = startDesktopOpener(address);
+    if (!failure.isNull()) {
         Console::log(QLatin1String("Could not invoke browser, command=") + command);
-        Console::log(QLatin1String("Caught: ") + opener.errorString());
+        Console::log(QLatin1String("Caught: ") + failure);
     }
+}
+
+QString BrowserControl::openFolder(const QString &folder)
+{
+    return startDesktopOpener(folder);
 }
 
 } // namespace orvella

@@ -17,6 +17,10 @@ public:
 
     static void displayURL(const QString &address);
 
+    // Opens a folder of this computer in the desktop's file manager, started the same way with the
+    // folder as its one argument. Null when the opener started, else the reason it did not.
+    static QString openFolder(const QString &folder);
+
     // Replaces the desktop opener for every later displayURL (tests record the addresses); an
     // empty function restores it. The replacement gets every address, unchecked.
     using Opener = std::function<void(const QString &address)>;

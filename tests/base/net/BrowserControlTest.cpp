@@ -1,48 +1,35 @@
 #include "base/net/BrowserControl.h"
 
+#include "support/FakeDesktopOpener.h"
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
 
-#include <QFile>
 #include <QTest>
+
+#include <optional>
 
 namespace orvella {
 namespace {
 
-// Puts a stand-in for the desktop's opener first on PATH; it writes each argument it gets on a
-// line of its own, then "END" and the count.
+// A stand-in for the desktop's opener first on PATH, which records the arguments it gets.
 class BrowserControlTest : public test::TempHomeTest
 {
 protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_previousPath = qgetenv("PATH");
-        record = pathInHome("opened.txt");
-        const QString opener = writeFile(
-            "bin/xdg-open",
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + QFile::encodeName(record)
-                + "'; done\nprintf 'END %s\\n' \"$#\" >> '" + QFile::encodeName(record) + "'\n");
-        QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("PATH", QFile::encodeName(pathInHome("bin")) + ':' + m_previousPath);
+        opener.emplace(pathInHome("opener"));
     }
 
     void TearDown() override
     {
-        qputenv("PATH", m_previousPath);
+        opener.reset();
         TempHomeTest::TearDown();
     }
 
-    QByteArray recorded() const
-    {
-        QFile file(record);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray recorded() const { return opener->recorded(); }
 
-    QString record;
-
-private:
-    QByteArray m_previousPath;
+    std::optional<test::FakeDesktopOpener> opener;
 };
 
 TEST_F(BrowserControlTest, OpensAWebAddressAsOneArgumentWithoutAShell)
@@ -76,7 +63,7 @@ TEST_F(BrowserControlTest, OtherAddressesAreLoggedAndNeverOpened)
 
 TEST_F(BrowserControlTest, AnOpenerThatCannotStartIsLoggedWithoutTheQuery)
 {
-    qputenv("PATH", QFile::encodeName(pathInHome("empty")));
+    opener.emplace(pathInHome("none"), false);
     test::LogCapture log;
 
     BrowserControl::displayURL("https://www.orvella.example/index_phov.php?saved_session_password=abc123");
@@ -88,6 +75,17 @@ TEST_F(BrowserControlTest, AnOpenerThatCannotStartIsLoggedWithoutTheQuery)
         << text;
     EXPECT_NE(text.find("Caught: "), std::string::npos);
     EXPECT_EQ(text.find("abc123"), std::string::npos) << text;
+}
+
+TEST_F(BrowserControlTest, AFolderIsOpenedAsOneArgumentAndAFailedStartGivesItsReason)
+{
+    const QString folder = pathInHome("photos/a b;$(touch x)");
+    EXPECT_TRUE(BrowserControl::openFolder(folder).isNull());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorded().contains("END"); }, 20000));
+    EXPECT_EQ(recorded(), folder.toUtf8() + "\nEND 1\n");
+
+    opener.emplace(pathInHome("none"), false);
+    EXPECT_FALSE(BrowserControl::openFolder(folder).isEmpty());
 }
 
 } // namespace

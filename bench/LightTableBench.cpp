@@ -1,0 +1,183 @@
+// The light table's grid over a generated project of 10,000 images (125-pixel thumbnails) in a
+// 1600 x 1000 window, offscreen: milliseconds to the first painted grid and to a full screen of
+// thumbnails, frames per second and the longest frame while scrolling one row per frame and while
+// jumping to the end and back, the notices that carried the thumbnails per 1,000 thumbnails, the
+// pixmap cache's peak bytes, and milliseconds of selecting all. Everything happens below a
+// temporary home folder.
+//
+//   orvella_lighttable_bench [images]
+
+#include "image/ImageData.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTableDisplay.h"
+#include "lighttable/ThumbnailCache.h"
+#include "lighttable/ThumbnailLoader.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+
+#include "support/LightTableProject.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+
+namespace {
+
+class LightTableBenchHost final : public orvella::LightTableDisplay
+{
+public:
+    virtual ~LightTableBenchHost() = default;
+    orvella::ImageGroup *getCurrentGroup() const override { return group; }
+    orvella::ImageGroup *group = nullptr;
+};
+
+// Every cell the viewport shows has its pixmap.
+bool screenFull(const orvella::LightTable &table)
+{
+    const int columns = table.getColumnCount();
+    if (columns <= 0)
+        return false;
+    const int first = std::max(0, table.rowAt(0));
+    int last = table.rowAt(table.viewport()->height() - 1);
+    if (last < 0)
+        last = table.model()->rowCount() - 1;
+    const int size = int(table.getImages().size());
+    for (int index = first * columns; index < std::min(size, (last + 1) * columns); ++index) {
+        if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
+            return false;
+    }
+    return true;
+}
+
+// Runs the events until the condition holds; false after a minute.
+template<typename Condition> bool runUntil(Condition done)
+{
+    const QDeadlineTimer deadline(60000);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+struct Frames
+{
+    int count = 0;
+    qint64 totalNs = 0;
+    qint64 longestNs = 0;
+
+    void add(qint64 ns)
+    {
+        ++count;
+        totalNs += ns;
+        longestNs = std::max(longestNs, ns);
+    }
+    void print(const char *what) const
+    {
+        std::cout << what << ": " << count << " frames, "
+                  << (totalNs > 0 ? double(count) * 1e9 / double(totalNs) : 0.0)
+                  << " frames per second, longest " << double(longestNs) / 1e6 << " ms" << std::endl;
+    }
+};
+
+// One frame: the scroll, the thumbnails that came meanwhile, and the paint.
+qint64 frame(orvella::LightTable &table, int value)
+{
+    QElapsedTimer timer;
+    timer.start();
+    table.verticalScrollBar()->setValue(value);
+    QCoreApplication::processEvents();
+    table.viewport()->repaint();
+    return timer.nsecsElapsed();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    QApplication application(argc, argv);
+    const int images = argc > 1 ? std::max(100, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
+
+    QString message;
+    std::unique_ptr<orvella::ImageProject> project = orvella::test::openLightTableProject(images, message);
+    if (!project) {
+        std::cerr << "the project did not open: " << message.toStdString() << std::endl;
+        return 1;
+    }
+    LightTableBenchHost host;
+    host.group = &project->getAllGroup();
+    orvella::LightTable table(&host);
+    table.resize(1600, 1000);
+    table.show();
+    int paints = 0;
+    struct PaintCounter : QObject
+    {
+        int *paints;
+        explicit PaintCounter(int *counter)
+            : paints(counter)
+        {}
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*paints;
+            return false;
+        }
+    } counter(&paints);
+    table.viewport()->installEventFilter(&counter);
+    runUntil([&] { return table.isVisible(); });
+
+    QElapsedTimer timer;
+    timer.start();
+    table.setGroup(host.group);
+    table.setImages(host.group->getImageDataList());
+    const int paintsBefore = paints;
+    if (!runUntil([&] { return table.model()->rowCount() > 0 && paints > paintsBefore; }))
+        return 1;
+    std::cout << "first painted grid of " << images << " images: " << timer.elapsed() << " ms" << std::endl;
+    if (!runUntil([&] { return screenFull(table); }))
+        return 1;
+    std::cout << "a full screen of thumbnails (" << table.getColumnCount() << " columns): " << timer.elapsed()
+              << " ms" << std::endl;
+
+    QScrollBar *bar = table.verticalScrollBar();
+    const int rowStep = std::max(1, bar->singleStep());
+    const int rows = std::min(300, table.model()->rowCount());
+    Frames scrolling;
+    for (int row = 1; row < rows && bar->value() < bar->maximum(); ++row)
+        scrolling.add(frame(table, bar->value() + rowStep));
+    scrolling.print("scrolling a row per frame");
+
+    Frames jumps;
+    for (int i = 0; i < 5; ++i) {
+        jumps.add(frame(table, bar->maximum()));
+        runUntil([&] { return screenFull(table); });
+        jumps.add(frame(table, bar->minimum()));
+        runUntil([&] { return screenFull(table); });
+    }
+    jumps.print("jumping to the end and back");
+
+    const int decoded = table.thumbnailLoader().decodedCount();
+    std::cout << "notices: " << table.thumbnailLoader().noticeCount() << " for " << decoded << " thumbnails, "
+              << (decoded > 0 ? double(table.thumbnailLoader().noticeCount()) * 1000.0 / decoded : 0.0)
+              << " per 1,000" << std::endl;
+    std::cout << "peak pixmap cache: " << table.thumbnailCache().peakBytes() << " bytes" << std::endl;
+
+    timer.restart();
+    table.selectAllFromPanel();
+    table.viewport()->repaint();
+    std::cout << "select all " << table.getSelectedImages().size() << " images: " << timer.elapsed() << " ms"
+              << std::endl;
+    return 0;
+}

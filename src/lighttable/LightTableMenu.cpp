@@ -1,0 +1,110 @@
+#include "lighttable/LightTable.h"
+
+#include "base/UiUtils.h"
+#include "base/net/BrowserControl.h"
+#include "editor/ImageEditor.h"
+#include "image/ImageData.h"
+#include "lighttable/LightTableDisplay.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/ImageProject.h"
+#include "project/group/OrderedImagesGroup.h"
+#include "project/group/TrashGroup.h"
+#include "project/ui/ProjectGroupWidgets.h"
+#include "project/ui/RenamePanel.h"
+#include "shell/ImageMain.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace orvella {
+
+void LightTable::popup(const QPoint &globalPos)
+{
+    ImageGroup *viewed = m_host ? m_host->getCurrentGroup() : nullptr;
+    if (dynamic_cast<TrashGroup *>(viewed) || dynamic_cast<OrderedImagesGroup *>(viewed))
+        return;
+    auto *menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu->addAction(QStringLiteral("Rotate Left")), &QAction::triggered, this, [this] {
+        rotateSelected(false);
+    });
+    connect(menu->addAction(QStringLiteral("Rotate Right")), &QAction::triggered, this, [this] {
+        rotateSelected(true);
+    });
+
+    const ImageList selected = getSelectedImages();
+    QMenu *tools = menu->addMenu(QStringLiteral("Tools"));
+    connect(tools->addAction(QStringLiteral("Rename")), &QAction::triggered, this, [this] {
+        const ImageList images = getSelectedImages();
+        if (images.size() == 1)
+            RenamePanel::spawnSingleRenameDialog(
+                ImageMain::mainWindow(), ImageMain::getProject(), images.front());
+        else if (images.size() > 1)
+            RenamePanel::spawnMultipleRenameDialog(ImageMain::mainWindow(), ImageMain::getProject(), images);
+    });
+    connect(tools->addAction(QStringLiteral("Update Thumbnails From Originals")),
+            &QAction::triggered,
+            this,
+            [this] {
+                if (ImageProject *project = ImageMain::getProject())
+                    project->updateProxyImages(getSelectedImages());
+            });
+    if (selected.size() == 1 && !selected.front()->isCompositeImage()) {
+        const ImagePtr image = selected.front();
+        connect(tools->addAction(QStringLiteral("Open Containing Folder")),
+                &QAction::triggered,
+                this,
+                [this, image] { openContainingFolder(image); });
+    }
+
+    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    if (QMenu *groups = panel ? panel->getGroupMenu() : nullptr)
+        menu->addMenu(groups);
+    if (ImageProject *project = ImageMain::getProject()) {
+        QMenu *ranking = ProjectGroupWidgets::createRankingMenu(
+            this, *project, panel ? panel->getSelectedGroup() : viewed, selected, [this] { refresh(); });
+        ranking->setParent(menu, ranking->windowFlags());
+        menu->addMenu(ranking);
+    }
+    menu->popup(globalPos);
+}
+
+void LightTable::rotateSelected(bool clockwise)
+{
+    const ImageList images = getSelectedImages();
+    if (images.empty()) {
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("Please select image(s) to rotate."),
+                                  QStringLiteral("Select image(s)"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    for (const ImagePtr &image : images)
+        image->rotate90(clockwise);
+    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+        const std::shared_ptr<ImageData> shown = editor->getImageData();
+        if (shown && std::find(images.begin(), images.end(), shown) != images.end())
+            editor->setImageData(shown);
+    }
+    postLayout();
+    viewport()->update();
+    unsetCursor();
+}
+
+void LightTable::openContainingFolder(const ImagePtr &image)
+{
+    const QString failure = BrowserControl::openFolder(QFileInfo(image->getOriginalFile()).absolutePath());
+    if (failure.isNull())
+        return;
+    UiUtils::showMessageLater(this,
+                              QStringLiteral("<html>We could not open the containing folder <p>due to the "
+                                             "following error: <p><p>")
+                                  + failure,
+                              QStringLiteral("Open Containing Folder"),
+                              UserDialogs::ERROR_MESSAGE);
+}
+
+} // namespace orvella

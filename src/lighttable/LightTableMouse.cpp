@@ -1,0 +1,96 @@
+#include "lighttable/LightTable.h"
+
+#include "lighttable/LightTableModel.h"
+#include "shell/ImageMain.h"
+
+#include <QMouseEvent>
+
+namespace orvella {
+
+// Qt's own cell selection is never driven by the mouse here: the base class sees none of these
+// events but a move with no button down (tool tips, hover).
+
+void LightTable::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    if (event->button() == Qt::RightButton) {
+        popup(event->globalPosition().toPoint());
+        return;
+    }
+    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
+    if (!clicked)
+        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const int first = m_selection.empty() ? -1 : listIndexOf(m_selection.front().get());
+    const int last = m_selection.empty() ? -1 : listIndexOf(m_selection.back().get());
+    if (modifiers.testFlag(Qt::ShiftModifier) && first >= 0 && last >= 0) {
+        // From the clicked image to the far end of the selection; a click inside it changes nothing.
+        const auto range = [this](int from, int to) {
+            return ImageList(m_images.begin() + std::min(from, to),
+                             m_images.begin() + std::max(from, to) + 1);
+        };
+        const int at = *index;
+        if (at < first)
+            setSelection(range(at, last));
+        else if (at > last)
+            setSelection(range(first, at));
+    } else if (modifiers.testFlag(Qt::ControlModifier)) {
+        ImageList selection = m_selection;
+        if (m_selected.contains(clicked.get()))
+            selection.erase(std::find(selection.begin(), selection.end(), clicked));
+        else
+            selection.push_back(clicked);
+        setSelection(selection);
+    } else if (!m_selected.contains(clicked.get())) {
+        setSelection({clicked});
+    }
+    // A plain press on one of several selected images keeps them all, so that they can be dragged.
+    setCurrentCell(*index);
+    viewport()->update();
+}
+
+void LightTable::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool pressed = m_pressed;
+    m_pressed = false;
+    if (!pressed || event->button() == Qt::RightButton)
+        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) || m_dragging)
+        return;
+    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    const ImagePtr under = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
+    if (under) {
+        setSelection({under});
+        setCurrentCell(*index);
+    } else {
+        setSelection({});
+    }
+}
+
+void LightTable::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::NoButton)
+        QTableView::mouseMoveEvent(event);
+}
+
+void LightTable::focusInEvent(QFocusEvent *event)
+{
+    // Qt's item views make the first cell current when they gain the focus without one.
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LightTable::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_pressed = true;
+    if (event->button() != Qt::LeftButton)
+        return;
+    const ImagePtr image = getSelectedImage();
+    ImageMain *main = ImageMain::instance();
+    if (image && main)
+        main->editImage(image);
+}
+
+} // namespace orvella

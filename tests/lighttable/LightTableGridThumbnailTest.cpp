@@ -1,0 +1,167 @@
+#include "lighttable/LightTable.h"
+
+#include "framework/GuiThreadCheck.h"
+#include "lighttable/ThumbnailCache.h"
+#include "lighttable/ThumbnailLoader.h"
+#include "project/ImageProject.h"
+#include "project/group/RankedImageGroup.h"
+#include "shell/ImageMain.h"
+
+#include "LightTableGridFixture.h"
+#include "support/EventWait.h"
+#include "support/LightTableProject.h"
+
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class LightTableGridThumbnailTest : public test::LightTableGridFixture
+{
+protected:
+    void SetUp() override
+    {
+        LightTableGridFixture::SetUp();
+        QString message;
+        m_project = test::openLightTableProject(200, message);
+        ASSERT_NE(m_project, nullptr) << message.toStdString();
+    }
+
+    void TearDown() override
+    {
+        m_table.reset();
+        m_project.reset();
+        LightTableGridFixture::TearDown();
+    }
+
+    // The list indexes of the cells the viewport shows, whole or in part.
+    std::vector<int> visibleIndexes() const
+    {
+        std::vector<int> indexes;
+        const int columns = m_table->getColumnCount();
+        const int first = m_table->rowAt(0);
+        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (last < 0)
+            last = m_table->model()->rowCount() - 1;
+        for (int row = first; row <= last; ++row) {
+            for (int column = 0; column < columns; ++column) {
+                if (row * columns + column < int(m_table->getImages().size()))
+                    indexes.push_back(row * columns + column);
+            }
+        }
+        return indexes;
+    }
+
+    bool allVisibleCached() const
+    {
+        for (const int index : visibleIndexes()) {
+            if (!m_table->thumbnailCache().find(m_table->getImages()[std::size_t(index)]->getProxyVersion()))
+                return false;
+        }
+        return true;
+    }
+
+    std::unique_ptr<ImageProject> m_project;
+};
+
+TEST_F(LightTableGridThumbnailTest, OnlyTheVisibleCellsLoadTheirThumbnailsOnWorkers)
+{
+    const int violations = GuiThreadCheck::violationCount();
+    LightTable &table = showTable(m_project->getList(), QSize(1600, 1000));
+    ASSERT_EQ(table.getColumnCount(), 10);
+    ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
+    EXPECT_EQ(table.thumbnailCache().count(), int(visibleIndexes().size()));
+
+    // The thumbnail (a 125 x 83 picture of one colour) sits in the middle of its cell, lifted by 3.
+    settle();
+    const QImage shown = table.viewport()->grab().toImage();
+    const QRect cell = table.visualRect(table.model()->index(0, 0));
+    const QColor middle = shown.pixelColor(cell.center() - QPoint(0, 3));
+    EXPECT_NEAR(middle.red(), 0, 12);
+    EXPECT_NEAR(middle.green(), 128, 12);
+    EXPECT_NEAR(middle.blue(), 128, 12);
+
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
+    EXPECT_LT(table.thumbnailCache().count(), 200);
+    EXPECT_EQ(table.thumbnailLoader().queuedCount(), 0);
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
+}
+
+TEST_F(LightTableGridThumbnailTest, ARewrittenThumbnailIsLoadedAgain)
+{
+    LightTable &table = showTable(m_project->getList(), QSize(1600, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
+    const std::shared_ptr<ImageData> turned = table.getImages()[3];
+    const quint64 before = turned->getProxyVersion();
+    turned->rotate90(true);
+    ASSERT_NE(turned->getProxyVersion(), before);
+    table.refresh();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return table.thumbnailCache().find(turned->getProxyVersion()); }, 30000));
+    EXPECT_EQ(table.thumbnailCache().find(turned->getProxyVersion())->size(), QSize(83, 125));
+}
+
+TEST_F(LightTableGridThumbnailTest, NamesShowUnderTheThumbnailsOrAsToolTips)
+{
+    const struct
+    {
+        bool names;
+        bool toolTips;
+    } cases[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.names) + std::to_string(c.toolTips));
+        SystemPreferences::setLightTableShowName(c.names);
+        SystemPreferences::setLightTableNameToolTips(c.toolTips);
+        LightTable &table = showTable(m_project->getList(), QSize(1600, 1000));
+        const QModelIndex first = table.model()->index(0, 0);
+        EXPECT_EQ(table.model()->data(first, Qt::ToolTipRole),
+                  c.toolTips ? QVariant(QStringLiteral("IMG_00000.JPG")) : QVariant());
+
+        // The strip under the thumbnail holds the name in the text colour (white), or only
+        // background.
+        settle();
+        const QImage shown = table.viewport()->grab().toImage();
+        const QRect cell = table.visualRect(first);
+        int light = 0;
+        for (int y = cell.bottom() - 14; y < cell.bottom() - 2; ++y) {
+            for (int x = cell.left() + 20; x < cell.right() - 20; ++x)
+                light += qGray(shown.pixel(x, y)) > 160 ? 1 : 0;
+        }
+        if (c.names)
+            EXPECT_GT(light, 20);
+        else
+            EXPECT_EQ(light, 0);
+    }
+}
+
+TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
+{
+    ImageMain::setProject(m_project.get());
+    const LightTable::ImageList images = m_project->getList();
+    m_project->getRankedImageGroups()[RankedImageGroup::YES]->addImage(images[0]);
+    m_project->getRankedImageGroups()[RankedImageGroup::NO]->addImage(images[1]);
+    LightTable &table = showTable(images, QSize(1600, 1000));
+    ASSERT_TRUE(test::waitUntil([&] { return allVisibleCached(); }, 30000));
+    settle();
+    const QImage shown = table.viewport()->grab().toImage();
+    // The mark's corner of the cell: images 0 (Yes) and 1 (No) have one, image 2 (Maybe) none.
+    const auto marked = [&](int index) {
+        const QPoint corner = table.visualRect(table.model()->index(0, index)).topLeft() + QPoint(3, 3);
+        int differing = 0;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x)
+                differing += shown.pixelColor(corner + QPoint(x, y)) != table.getBackgroundColor() ? 1 : 0;
+        }
+        return differing;
+    };
+    EXPECT_GT(marked(0), 20);
+    EXPECT_GT(marked(1), 20);
+    EXPECT_EQ(marked(2), 0);
+    ImageMain::setProject(nullptr);
+}
+
+} // namespace
+} // namespace orvella
