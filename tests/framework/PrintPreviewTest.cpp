@@ -1,5 +1,8 @@
 #include "framework/PrintPreview.h"
 
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 #include "framework/Pageable.h"
@@ -73,6 +76,33 @@ protected:
         return QString();
     }
 };
+
+TEST_F(PrintPreviewTest, AnOwnerThatAsksForItIsPassedOverForTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 100, 1400, 1000);
+    QWidget toolBox;
+    toolBox.setGeometry(1500, 50, 230, 300);
+    QWidget other;
+    other.setGeometry(1500, 50, 230, 300);
+    AppState::setDialogParent(&mainWindow);
+    PrintPreview::centreOverMainWindow(toolBox);
+    const struct
+    {
+        const char *name;
+        QWidget *owner;
+        QWidget *centredOver;
+    } cases[] = {{"the tool box", &toolBox, &mainWindow}, {"another window", &other, &other}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintPreview preview(c.owner, false);
+        // The window frame may change by a few pixels once shown.
+        const QPoint expected
+            = UiUtils::getLocationRelativeTo(preview.frameGeometry().size(), c.centredOver->frameGeometry());
+        EXPECT_LE((preview.pos() - expected).manhattanLength(), 8) << preview.pos().x() << "," << preview.pos().y();
+    }
+    AppState::setDialogParent(nullptr);
+}
 
 TEST_F(PrintPreviewTest, StepsThroughThePagesWithTheButtonsEnabledAtTheEnds)
 {
