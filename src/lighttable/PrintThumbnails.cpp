@@ -8,9 +8,10 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include <QCloseEvent>
+#include <QEvent>
 #include <QDialog>
 #include <QFontMetricsF>
+#include <QMutexLocker>
 #include <QPainter>
 #include <QPrinter>
 
@@ -109,9 +110,17 @@ IoStatus PrintThumbnails::print(QPainter &painter, const PageFormat &, int pageI
     for (int index = first; index <= last; ++index) {
         const std::shared_ptr<ImageData> image = m_project->getImageData(m_images[index]);
         if (image) {
+            QString name;
+            QString file;
+            {
+                // The name and the proxy's path are read under the record's lock; the proxy is
+                // decoded without it.
+                const QMutexLocker lock(&image->getLock());
+                name = image->getName();
+                file = m_useThumbnails ? image->getThumbFile() : image->getLowResImageFile();
+            }
             if (followImages)
-                tellImage(index - first, image->getName());
-            const QString file = m_useThumbnails ? image->getThumbFile() : image->getLowResImageFile();
+                tellImage(index - first, name);
             const ImageResult<QImage> decoded = ImageUtils::decodeFile(file);
             if (decoded && !decoded.value().isNull()) {
                 const QImage &picture = decoded.value();
@@ -122,7 +131,6 @@ IoStatus PrintThumbnails::print(QPainter &painter, const PageFormat &, int pageI
                                           cell.y() + cellWidth / 2 - size.height() / 2.0),
                                   scaled);
             }
-            const QString name = image->getName();
             painter.drawText(QPointF(cell.x() + cellWidth / 2 - metrics.horizontalAdvance(name) / 2,
                                      cell.y() + rowHeight - metrics.descent() + 1),
                              name);

@@ -16,7 +16,10 @@
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QMutexLocker>
 #include <QLabel>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -146,6 +149,50 @@ TEST_F(PrintThumbnailsTest, SixteenImagesFillALetterPageAndTheSeventeenthStandsA
         }
         test::clickButton(dialog, QStringLiteral("Close"));
         ASSERT_TRUE(test::waitForWindowGone(kPrintTitle));
+    }
+}
+
+TEST_F(PrintThumbnailsTest, ClosingTheProgressAsksAndYesLeavesThePagesAfterTheCurrentOneUnprinted)
+{
+    const struct
+    {
+        int answer; // 0 "Yes", 1 "No"
+        int pages;
+        int successes;
+    } cases[] = {{0, 1, 0}, {1, 2, 1}};
+    addImages(17);
+    QWidget *dialog = openPrintDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::shared_ptr<ImageData> first = m_project->getImageData(m_project->getAllGroup().getImageList().first());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        ScriptedUser::install();
+        ScriptedUser::Reply reply;
+        reply.option = c.answer;
+        ScriptedUser::current().answer(QStringLiteral("Cancel Printing"), reply);
+        QFile::remove(m_pdf);
+        answerPrinterDialog(true);
+        QWidget *progress = nullptr;
+        {
+            // The job waits at the first image of page 1 while the close box is pressed.
+            const QMutexLocker hold(&first->getLock());
+            test::clickButton(dialog, QStringLiteral("Print"));
+            progress = test::waitForWindow(QStringLiteral("Please Wait..."), 60000);
+            ASSERT_NE(progress, nullptr);
+            QCloseEvent close;
+            QApplication::sendEvent(progress, &close);
+            EXPECT_EQ(shownWithTitle(QStringLiteral("Cancel Printing")), 1);
+            EXPECT_EQ(lastShownText(QStringLiteral("Cancel Printing")),
+                      QStringLiteral("<html><b>Do you want to cancel printing?"));
+            EXPECT_TRUE(progress->isVisible()) << "the progress stays until the job ends";
+        }
+        ASSERT_TRUE(test::waitForWindowGone(QStringLiteral("Please Wait..."), 60000));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownWithTitle(QStringLiteral("Success!")), c.successes);
+        EXPECT_EQ(shownWithTitle(QStringLiteral("Error Printing")), 0);
+        const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("pdfinfo"), {m_pdf});
+        EXPECT_TRUE(info.output.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(c.pages))))
+            << info.output.toStdString();
     }
 }
 
