@@ -222,7 +222,8 @@ void PrintPreview::printCurrentDocument()
         std::cout << QString("Error printing: " + printed.errorMessage()).toStdString() << std::endl;
 }
 
-IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document)
+IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document,
+                                     const std::function<bool()> &stopBeforePage)
 {
     const int count = document.getNumberOfPages();
     if (count <= 0)
@@ -236,6 +237,8 @@ IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document
     // The document draws in points from the paper's corner.
     const double scale = printer.resolution() / 72.0;
     for (int page = 0; page < count; ++page) {
+        if (stopBeforePage && stopBeforePage())
+            break;
         const PageFormat format = document.getPageFormat(page);
         if (page > 0) {
             if (!printer.setPageLayout(pageLayoutOf(format)) || !printer.newPage()) {

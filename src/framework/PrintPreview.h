@@ -46,8 +46,11 @@ public:
     // a small window at the screen's edge, is no place for an 800 x 700 page.
     static void centreOverMainWindow(QWidget &owner);
 
-    // Prints every page onto the printer, each on paper of its own page format.
-    static IoStatus printDocument(QPrinter &printer, const Pageable &document);
+    // Prints every page onto the printer, each on paper of its own page format. A stop check,
+    // when given, is asked before each page; once it answers true no further page is begun and the
+    // pages printed so far are kept.
+    static IoStatus printDocument(QPrinter &printer, const Pageable &document,
+                                  const std::function<bool()> &stopBeforePage = {});
 
     void setDocument(std::shared_ptr<Pageable> document);
     void viewPage();

@@ -181,8 +181,8 @@ void PrintThumbnails::startPrinting()
     if (!asked || !confirmed)
         return;
     showProgress();
-    const IoStatus printed = PrintPreview::printDocument(printer, *this);
-    if (printed) {
+    const IoStatus printed = PrintPreview::printDocument(printer, *this, [this] { return isCancelled(); });
+    if (printed && !isCancelled()) {
         UiUtils::showMessageLater(nullptr, QStringLiteral("Thumbnails printed successfully!"),
                                   QStringLiteral("Success!"), UserDialogs::INFORMATION_MESSAGE);
     } else if (!isCancelled()) {

@@ -230,6 +230,20 @@ TEST_F(PrintPreviewTest, PrintingGivesOnePdfPageOfItsOwnSizePerPage)
     EXPECT_TRUE(info.output.contains(QRegularExpression("Page\\s+3 size:\\s+612 x 792 pts")));
 }
 
+TEST_F(PrintPreviewTest, AStopBeforeAPageKeepsThePagesPrintedSoFar)
+{
+    const QString pdf = pathInHome("stopped.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    int asked = 0;
+    const GreyPages pages({letter(), letter(), letter()});
+    EXPECT_TRUE(PrintPreview::printDocument(printer, pages, [&asked] { return ++asked > 2; }).ok());
+    EXPECT_EQ(asked, 3);
+    const test::OutsideToolRun info = test::runOutsideTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.output.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.output.toStdString();
+}
+
 TEST_F(PrintPreviewTest, DeclinedPrintDialogPrintsNothing)
 {
     const QString pdf = pathInHome("declined.pdf");

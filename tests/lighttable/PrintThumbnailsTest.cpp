@@ -22,6 +22,7 @@
 #include <QMutexLocker>
 #include <QLabel>
 #include <QPrinter>
+#include <QProgressBar>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -179,6 +180,10 @@ TEST_F(PrintThumbnailsTest, ClosingTheProgressAsksAndYesLeavesThePagesAfterTheCu
             test::clickButton(dialog, QStringLiteral("Print"));
             progress = test::waitForWindow(QStringLiteral("Please Wait..."), 60000);
             ASSERT_NE(progress, nullptr);
+            auto *bar = progress->findChild<QProgressBar *>();
+            ASSERT_NE(bar, nullptr);
+            ASSERT_TRUE(test::waitUntil([bar] { return bar->text() == QLatin1String("Printing Page 1 of 2"); }, 60000))
+                << bar->text().toStdString();
             QCloseEvent close;
             QApplication::sendEvent(progress, &close);
             EXPECT_EQ(shownWithTitle(QStringLiteral("Cancel Printing")), 1);
