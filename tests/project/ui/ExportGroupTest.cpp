@@ -315,6 +315,17 @@ TEST_F(ExportGroupTest, AWriteThatCannotBeMadeStopsWithTheErrorAndNoSuccess)
     }
 }
 
+TEST_F(ExportGroupTest, AMissingSourceStopsTheExportThereWithoutSuccess)
+{
+    addImages(3);
+    ASSERT_TRUE(QFile::remove(m_project->getList()[1]->getLowResImageFile()));
+    QWidget *dialog = openDialog();
+    exportInto(dialog, m_target, QStringLiteral("Could not find image"));
+    EXPECT_TRUE(lastShownText(QStringLiteral("Could not find image")).startsWith(QStringLiteral("<html>Could not file image file:<p><p>")));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Export Complete")), 0);
+    EXPECT_EQ(exported(), QStringList{QStringLiteral("IMG_01.jpg")});
+}
+
 TEST_F(ExportGroupTest, ANameThatIsNoFileNameWritesNothingOutsideTheFolder)
 {
     addImage(QStringLiteral("../escaped.jpg"));
