@@ -3,6 +3,7 @@
 #include "framework/GuiThreadCheck.h"
 #include "framework/Pageable.h"
 #include "framework/Printable2D.h"
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 
 #include <QHBoxLayout>
@@ -23,6 +24,9 @@
 namespace orvella {
 
 namespace {
+
+// The owner's mark that its previews go over the main window.
+constexpr char kPrintPreviewOverMainWindow[] = "orvellaPreviewOverMainWindow";
 
 PrintPreview::PrintDialog &printDialogSeam()
 {
@@ -89,8 +93,11 @@ PrintPreview::PrintPreview(QWidget *owner, bool printMode)
     layout->addWidget(scrollPane, 1);
 
     resize(800, 700);
-    if (owner)
-        move(UiUtils::getLocationRelativeTo(this, owner));
+    QWidget *reference = owner;
+    if (owner && owner->property(kPrintPreviewOverMainWindow).toBool() && AppState::getDialogParent())
+        reference = AppState::getDialogParent();
+    if (reference)
+        move(UiUtils::getLocationRelativeTo(this, reference));
     show();
 }
 
@@ -111,6 +118,18 @@ PrintPreview *PrintPreview::showPreview(QWidget *owner, std::shared_ptr<Pageable
 void PrintPreview::setPrintDialog(PrintDialog dialog)
 {
     printDialogSeam() = std::move(dialog);
+}
+
+bool PrintPreview::runPrintDialog(QPrinter &printer, QWidget *parent)
+{
+    GuiThreadCheck::assertGuiThread("PrintPreview::runPrintDialog");
+    const PrintDialog &dialog = printDialogSeam();
+    return dialog ? dialog(printer, parent) : showPlatformPrintDialog(printer, parent);
+}
+
+void PrintPreview::centreOverMainWindow(QWidget &owner)
+{
+    owner.setProperty(kPrintPreviewOverMainWindow, true);
 }
 
 void PrintPreview::setDocument(std::shared_ptr<Pageable> document)
@@ -194,9 +213,7 @@ void PrintPreview::printCurrentDocument()
     if (!m_document)
         return;
     QPrinter printer(QPrinter::HighResolution);
-    const PrintDialog &dialog = printDialogSeam();
-    const bool confirmed = dialog ? dialog(printer, this) : showPlatformPrintDialog(printer, this);
-    if (!confirmed)
+    if (!runPrintDialog(printer, this))
         return;
     setCursor(Qt::WaitCursor);
     const IoStatus printed = printDocument(printer, *m_document);
@@ -205,7 +222,8 @@ void PrintPreview::printCurrentDocument()
         std::cout << QString("Error printing: " + printed.errorMessage()).toStdString() << std::endl;
 }
 
-IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document)
+IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document,
+                                     const std::function<bool()> &stopBeforePage)
 {
     const int count = document.getNumberOfPages();
     if (count <= 0)
@@ -219,6 +237,8 @@ IoStatus PrintPreview::printDocument(QPrinter &printer, const Pageable &document
     // The document draws in points from the paper's corner.
     const double scale = printer.resolution() / 72.0;
     for (int page = 0; page < count; ++page) {
+        if (stopBeforePage && stopBeforePage())
+            break;
         const PageFormat format = document.getPageFormat(page);
         if (page > 0) {
             if (!printer.setPageLayout(pageLayoutOf(format)) || !printer.newPage()) {

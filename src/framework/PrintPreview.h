@@ -29,7 +29,8 @@ public:
     // Shows the print dialog for the printer and answers whether the user confirmed it.
     using PrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
 
-    // Builds the window centred over the owner (which may be null, and is not owned) and shows it.
+    // Builds the window centred over the owner (which may be null, and is not owned) and shows it;
+    // over the main window instead when the owner asked for that (centreOverMainWindow).
     PrintPreview(QWidget *owner, bool printMode);
     ~PrintPreview() override;
 
@@ -39,9 +40,17 @@ public:
 
     // Replaces the print dialog (tests answer it); an empty function restores the platform's dialog.
     static void setPrintDialog(PrintDialog dialog);
+    // The print dialog for the printer, the replaced one when set; GUI thread.
+    static bool runPrintDialog(QPrinter &printer, QWidget *parent);
+    // Previews opened for this owner are centred over the main window: the light table's tool box,
+    // a small window at the screen's edge, is no place for an 800 x 700 page.
+    static void centreOverMainWindow(QWidget &owner);
 
-    // Prints every page onto the printer, each on paper of its own page format.
-    static IoStatus printDocument(QPrinter &printer, const Pageable &document);
+    // Prints every page onto the printer, each on paper of its own page format. A stop check,
+    // when given, is asked before each page; once it answers true no further page is begun and the
+    // pages printed so far are kept.
+    static IoStatus printDocument(QPrinter &printer, const Pageable &document,
+                                  const std::function<bool()> &stopBeforePage = {});
 
     void setDocument(std::shared_ptr<Pageable> document);
     void viewPage();

@@ -4,6 +4,7 @@
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
 #include "image/CropSet.h"
+#include "order/Order.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
@@ -337,6 +338,59 @@ void ImageData::addCropSet(const std::shared_ptr<CropSet> &crop, bool save)
 std::shared_ptr<CropSet> ImageData::getCropSet(qint64 id) const
 {
     return m_cropSetsById.value(id);
+}
+
+QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)
+{
+    QList<std::shared_ptr<CropSet>> crops;
+    for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
+        if (order.ownsCropSet(*this, *crop))
+            crops.append(crop);
+    }
+    if (!crops.isEmpty())
+        return crops;
+    std::shared_ptr<CropSet> made;
+    if (m_cropSets.isEmpty()) {
+        made = createDefaultCropSet(order.getOrderNumber());
+    } else {
+        made = m_cropSets.first()->cloneCropSet(true);
+        made->setOrderNumber(order.getOrderNumber());
+        made->setParent(CropSet::PARENT_EDIT_ORDER);
+    }
+    addCropSet(made);
+    crops.append(made);
+    return crops;
+}
+
+QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, int parent)
+{
+    QList<std::shared_ptr<CropSet>> crops;
+    for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
+        if (crop->getParent() == parent && order.ownsCropSet(*this, *crop))
+            crops.append(crop);
+    }
+    if (!crops.isEmpty())
+        return crops;
+    std::shared_ptr<CropSet> made = createDefaultCropSet(order.getOrderNumber());
+    addCropSet(made, made->getParent() == parent);
+    if (made->getParent() != parent) {
+        // A copy gets an id of its own, so both masks stay apart in the record.
+        made = made->cloneCropSet(true);
+        made->setParent(parent);
+        addCropSet(made);
+    }
+    crops.append(made);
+    return crops;
+}
+
+std::shared_ptr<CropSet> ImageData::getDefaultCropSet(const Order &order)
+{
+    const QList<std::shared_ptr<CropSet>> crops = getCropSets(order);
+    for (const std::shared_ptr<CropSet> &crop : crops) {
+        if (order.getCropOrderTotal(*this, *crop) > 0)
+            return crop;
+    }
+    return crops.first();
 }
 
 std::shared_ptr<CropSet> ImageData::getDefaultOrderCropSet()

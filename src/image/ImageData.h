@@ -27,6 +27,7 @@ namespace orvella {
 
 class CropSet;
 class ImageProject;
+class Order;
 
 // The record of one image of a project: its name and id, its original file, the original's
 // pixel size before and after the user's quarter turns, the rotation events, its crop masks,
@@ -203,6 +204,16 @@ public:
     const QList<std::shared_ptr<CropSet>> &getCropSetList() const { return m_cropSets; }
     void addCropSet(const std::shared_ptr<CropSet> &crop, bool save = true);
     std::shared_ptr<CropSet> getCropSet(qint64 id) const;
+    // The masks of the order, in list order; never empty. When none belongs, a copy of the first
+    // mask (sharing its rectangle, kind 1, the order's number), or for an image without masks its
+    // default mask for the order's number, is added and the record saved. A worker calls these
+    // three holding getLock.
+    QList<std::shared_ptr<CropSet>> getCropSets(const Order &order);
+    // As above, of one parent kind. When none belongs, the default mask for the order's number is
+    // added, and when its kind is another, a copy of it of the asked kind too; that one answers.
+    QList<std::shared_ptr<CropSet>> getCropSets(const Order &order, int parent);
+    // Of getCropSets (order): the first with a quantity in the order, else the first.
+    std::shared_ptr<CropSet> getDefaultCropSet(const Order &order);
     std::shared_ptr<CropSet> getDefaultOrderCropSet();
     std::shared_ptr<CropSet> getFirstCropSet(int orderNumber = -1);
     // With save off the record file is left for the caller, who saves once after several changes.

@@ -167,6 +167,11 @@ bool Order::cropSetHasOrders(const ImageData &image, const CropSet &crop) const
     return getCropOrderTotal(image, crop) > 0;
 }
 
+bool Order::ownsCropSet(const ImageData &image, const CropSet &crop) const
+{
+    return crop.getOrderNumber() == m_orderNumber || (m_orderVersion < 2.12 && cropSetHasOrders(image, crop));
+}
+
 bool Order::imageSizeHasOrders(const ImageSize &size) const
 {
     for (const std::shared_ptr<ImageOrder> &order : getImageOrders()) {

@@ -125,6 +125,9 @@ public:
     // Any order line of the image with a quantity above 0.
     bool hasOrders(const ImageData &image) const;
     bool cropSetHasOrders(const ImageData &image, const CropSet &crop) const;
+    // Whether the crop mask is one of this order's: by order number, and in orders below 2.12 also
+    // by a quantity on it. The one rule for the image's masks of an order.
+    bool ownsCropSet(const ImageData &image, const CropSet &crop) const;
     bool cropSetHasOrder(const ImageData &image, const CropSet &crop) const
     {
         return cropSetHasOrders(image, crop);

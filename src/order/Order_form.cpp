@@ -289,11 +289,8 @@ std::vector<std::shared_ptr<CropSet>> Order::compositeCropSets(const ImageData &
     // The image's composite crop masks of this order. Writing an order never adds a crop mask to
     // the image: an image with none of this order lists none.
     std::vector<std::shared_ptr<CropSet>> crops;
-    const bool byQuantity = m_orderVersion < 2.12;
     for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
-        if (!crop || crop->getParent() != CropSet::PARENT_COMPOSITE)
-            continue;
-        if (crop->getOrderNumber() == m_orderNumber || (byQuantity && cropSetHasOrders(image, *crop)))
+        if (crop && crop->getParent() == CropSet::PARENT_COMPOSITE && ownsCropSet(image, *crop))
             crops.push_back(crop);
     }
     return crops;

@@ -9,6 +9,9 @@
 #include "base/UserDialogs.h"
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/ImageProject.h"
+#include "project/ui/ExportGroup.h"
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ManageProjects.h"
 #include "project/ui/ProjectOpening.h"
@@ -157,8 +160,7 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"))
         ->setEnabled(false);
     createMenuItem(
-        project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"))
-        ->setEnabled(false);
+        project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
     QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
     createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages"))
@@ -303,6 +305,9 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("digitalproductstab")) {
         if (m_digitalProductsItem)
             showDigitalProductsTab(m_digitalProductsItem);
+    } else if (command == QLatin1String("exportgroup")) {
+        if (ImageProject *open = getProject())
+            new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

@@ -1,5 +1,8 @@
 #include "framework/PrintPreview.h"
 
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 #include "framework/Pageable.h"
@@ -73,6 +76,33 @@ protected:
         return QString();
     }
 };
+
+TEST_F(PrintPreviewTest, AnOwnerThatAsksForItIsPassedOverForTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(100, 100, 1400, 1000);
+    QWidget toolBox;
+    toolBox.setGeometry(1500, 50, 230, 300);
+    QWidget other;
+    other.setGeometry(1500, 50, 230, 300);
+    AppState::setDialogParent(&mainWindow);
+    PrintPreview::centreOverMainWindow(toolBox);
+    const struct
+    {
+        const char *name;
+        QWidget *owner;
+        QWidget *centredOver;
+    } cases[] = {{"the tool box", &toolBox, &mainWindow}, {"another window", &other, &other}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintPreview preview(c.owner, false);
+        // The window frame may change by a few pixels once shown.
+        const QPoint expected
+            = UiUtils::getLocationRelativeTo(preview.frameGeometry().size(), c.centredOver->frameGeometry());
+        EXPECT_LE((preview.pos() - expected).manhattanLength(), 8) << preview.pos().x() << "," << preview.pos().y();
+    }
+    AppState::setDialogParent(nullptr);
+}
 
 TEST_F(PrintPreviewTest, StepsThroughThePagesWithTheButtonsEnabledAtTheEnds)
 {
@@ -198,6 +228,20 @@ TEST_F(PrintPreviewTest, PrintingGivesOnePdfPageOfItsOwnSizePerPage)
     EXPECT_TRUE(info.output.contains(QRegularExpression("Page\\s+2 size:\\s+792 x 612 pts")))
         << info.output.toStdString();
     EXPECT_TRUE(info.output.contains(QRegularExpression("Page\\s+3 size:\\s+612 x 792 pts")));
+}
+
+TEST_F(PrintPreviewTest, AStopBeforeAPageKeepsThePagesPrintedSoFar)
+{
+    const QString pdf = pathInHome("stopped.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    int asked = 0;
+    const GreyPages pages({letter(), letter(), letter()});
+    EXPECT_TRUE(PrintPreview::printDocument(printer, pages, [&asked] { return ++asked > 2; }).ok());
+    EXPECT_EQ(asked, 3);
+    const test::OutsideToolRun info = test::runOutsideTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.output.contains(QRegularExpression("Pages:\\s+2\\n"))) << info.output.toStdString();
 }
 
 TEST_F(PrintPreviewTest, DeclinedPrintDialogPrintsNothing)

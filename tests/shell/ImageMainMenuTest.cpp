@@ -196,7 +196,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         const std::vector<ImageMainMenuRow> project{
             {"&Add Images", "addimages", true},
             {"&Create Lab Order", "createlaborder", false},
-            {"&Export Image Group", "exportgroup", false},
+            {"&Export Image Group", "exportgroup", true},
         };
         const std::vector<ImageMainMenuRow> setup{
             {"P&ackages", "setuppackages", false},
