@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/IoResult.h"
+#include "framework/MainWindowHotKeyTarget.h"
 #include "framework/MinimizableWindow.h"
 #include "project/OrvellaHistory.h"
 
@@ -46,7 +47,7 @@ class WebAlbumManager;
 // The window is created, shown and touched on the GUI thread only; openProject, closeProject and
 // systemExit may be called from any thread and hand their widget steps to the GUI thread. The
 // static state (getLab, setLab, getProject, isProjectionIntegrated, mainWindow) is thread-safe.
-class ImageMain : public QMainWindow, public MinimizableWindow
+class ImageMain : public QMainWindow, public MinimizableWindow, public MainWindowHotKeyTarget
 {
     Q_OBJECT
 
@@ -231,6 +232,12 @@ public:
     // they go. Adding one twice tells it once. GUI thread.
     void addMinimizedListener(FrameMinimizedNotifier *listener) override;
     void removeMinimizedListener(FrameMinimizedNotifier *listener) override;
+
+    // The main window's Ctrl+A and Delete, on the light table's tab.
+    bool isLightTableSelected() const override;
+    std::size_t lightTableSelectionCount() const override;
+    void selectAllOnLightTable() override;
+    void deleteLightTableSelection() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
