@@ -109,13 +109,14 @@ QWidget *LightTablePanel::buildToolBar()
     row->addSpacing(12);
 
     // The slide show, the compare view and the projection screen are not part of the program
-    // yet: their buttons stay switched off.
+    // yet: their buttons stay switched off, also after the main window enables the panel.
     const std::pair<const char *, const char *> notYetBuilt[] = {
         {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
     for (const auto &[text, command] : notYetBuilt) {
         auto *button = new QPushButton(QLatin1String(text), bar);
         button->setObjectName(QLatin1String(command));
         button->setEnabled(false);
+        m_notYetBuilt.push_back(button);
         row->addWidget(button);
         row->addSpacing(6);
     }
@@ -194,6 +195,8 @@ void LightTablePanel::setImageList(const ImageList &images)
     const bool noToolBox = !current || dynamic_cast<OrderedImagesGroup *>(current)
                            || dynamic_cast<UnGroupedImageGroup *>(current) || dynamic_cast<TrashGroup *>(current);
     m_toolBoxButton->setEnabled(!noToolBox);
+    for (QWidget *button : m_notYetBuilt)
+        button->setEnabled(false);
 }
 
 void LightTablePanel::refreshGrid()

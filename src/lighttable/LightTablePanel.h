@@ -111,6 +111,7 @@ private:
     QMenu *m_groupMenu = nullptr;
     QAction *m_removeItem = nullptr;
     QToolButton *m_toolBoxButton = nullptr;
+    std::vector<QWidget *> m_notYetBuilt; // the buttons of views the program does not have yet
     QPointer<LightTableToolBox> m_toolBox;
     bool m_updatingGroups = false;
     std::unique_ptr<GroupWatch> m_watch;
