@@ -72,6 +72,43 @@ TEST_F(LightTablePanelTest, TheChooserOffersEveryGroupAndChoosingOneShowsIt)
     EXPECT_EQ(test::fileBytes(project().getLastAccessedGroupFile()), QByteArray("Family"));
 }
 
+TEST_F(LightTablePanelTest, TheChooserFollowsTheProjectsGroupsAndClosingEmptiesIt)
+{
+    openPanelProject();
+    chooseGroup(group("Family"));
+    project().addGroup(QStringLiteral("Pets"));
+    ASSERT_TRUE(waitUntil([&] { return chooserTexts().contains("Pets"); }));
+    EXPECT_EQ(panel()->getCurrentGroup(), group("Family")) << "the viewed group stays chosen";
+    EXPECT_TRUE(groupMenuTexts().contains("Pets"));
+
+    ASSERT_TRUE(closeOnWorker());
+    EXPECT_EQ(chooser()->count(), 0);
+    EXPECT_TRUE(panel()->getGroupMenu()->actions().isEmpty());
+    EXPECT_EQ(panel()->getLightTable()->getGroup(), nullptr);
+}
+
+TEST_F(LightTablePanelTest, AChangeOfTheViewedGroupOnAWorkerReachesTheEditorsList)
+{
+    openPanelProject();
+    chooseGroup(group("Family"));
+    ASSERT_EQ(ImageMain::getImageEditor()->getImageList().size(), 2u);
+    {
+        test::Worker worker([&] { group("Family")->addImages({image("beach.jpg")}); });
+    }
+    ASSERT_TRUE(waitUntil([] { return ImageMain::getImageEditor()->getImageList().size() == 3; }));
+    EXPECT_EQ(GuiThreadCheck::violationCount(), 0);
+}
+
+TEST_F(LightTablePanelTest, TheGridTakesTheBackgroundColourSetting)
+{
+    openPanelProject();
+    const QColor colour(10, 120, 200);
+    SystemPreferences::setLightTableBackgroundColor(int(colour.rgba()));
+    panel()->updateBackgroundColor();
+    for (const QWidget *widget : {static_cast<QWidget *>(panel()->getLightTable()), panel()->getLightTable()->viewport()})
+        EXPECT_EQ(widget->palette().color(QPalette::Base), colour);
+}
+
 TEST_F(LightTablePanelTest, TheToolBoxIsOffForTrashOrderedImagesAndUngrouped)
 {
     openPanelProject();

@@ -2,6 +2,7 @@
 
 #include "editor/ImageEditor.h"
 #include "framework/GuiThreadCheck.h"
+#include "project/ui/RenamePanel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -174,6 +175,17 @@ TEST_F(LightTablePanelToolBoxTest, RelinkPointsOriginalsAtTheFolderAndListsEvery
     EXPECT_EQ(shownTitled(QStringLiteral("Invalid Path")).back().message.text, "The location path is not valid.");
     EXPECT_EQ(shownTitled(QStringLiteral("Relink Complete")).size(), cases.size());
     EXPECT_EQ(GuiThreadCheck::violationCount(), 0);
+}
+
+TEST_F(LightTablePanelToolBoxTest, TheRenameTabOfAnOldProjectSaysItCannotRename)
+{
+    openPanelProject(1.2);
+    LightTableToolBox *box = openToolBox();
+    ASSERT_NE(box, nullptr);
+    if (box->findChild<RenamePanel *>()->findChildren<QWidget *>().isEmpty())
+        GTEST_SKIP() << "waits on ltrename";
+    chooseTab(box, QStringLiteral("Rename"));
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Cannot Rename Image(s)")));
 }
 
 } // namespace
