@@ -22,8 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -315,6 +317,8 @@ void LightTablePanel::deleteSelectedImages()
 
 bool LightTablePanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Paint && watched == m_table->viewport())
+        m_gridPaintedSincePanel = true;
     if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_table->viewport())) {
         const auto *key = static_cast<QKeyEvent *>(event);
         return gridKeyPressed(key->key(), key->modifiers());
@@ -344,6 +348,23 @@ bool LightTablePanel::gridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     return false;
+}
+
+void LightTablePanel::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // A repaint of the panel (the background generator's, once it has written thumbnails) leaves
+    // the opaque grid as it was painted; the grid is asked to repaint unless it painted in the
+    // same pass anyway, which also keeps a grid that lets the panel show through from looping.
+    m_gridPaintedSincePanel = false;
+    if (m_gridCheckQueued)
+        return;
+    m_gridCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gridCheckQueued = false;
+        if (!m_gridPaintedSincePanel)
+            m_table->refresh();
+    });
 }
 
 void LightTablePanel::updateBackgroundColor()

@@ -95,6 +95,7 @@ private:
     void toolBoxToggled(bool pressed);
     bool gridKeyPressed(int key, Qt::KeyboardModifiers modifiers);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void refreshGrid();
 
     // LightTablePanelGroups.cpp
@@ -114,6 +115,8 @@ private:
     std::vector<QWidget *> m_notYetBuilt; // the buttons of views the program does not have yet
     QPointer<LightTableToolBox> m_toolBox;
     bool m_updatingGroups = false;
+    bool m_gridPaintedSincePanel = false;
+    bool m_gridCheckQueued = false;
     std::unique_ptr<GroupWatch> m_watch;
 };
 

@@ -7,6 +7,9 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
@@ -38,6 +41,11 @@ protected:
     void selectImages(const QStringList &names)
     {
         LightTable *table = panel()->getLightTable();
+        // The grid installs its list from the event loop.
+        ASSERT_TRUE(waitUntil([&] {
+            const auto &shown = table->getImages();
+            return table->model() && std::find(shown.begin(), shown.end(), image(names.back())) != shown.end();
+        }));
         const auto &images = table->getImages();
         for (int at = 0; at < names.size(); ++at) {
             const auto found = std::find(images.begin(), images.end(), image(names[at]));
@@ -51,8 +59,8 @@ protected:
         ASSERT_EQ(panel()->getSelectedImages().size(), std::size_t(names.size()));
     }
 
-    // Until the grid's selection lands, the selection-driven cases cannot run.
-    bool gridSelects() const { return panel()->getLightTable()->model() != nullptr; }
+    // Until the grid lands (its cells have a size), the selection-driven cases cannot run.
+    bool gridSelects() const { return panel()->getLightTable()->getCellSize() > 0; }
 };
 
 TEST_F(LightTablePanelTest, TheChooserOffersEveryGroupAndChoosingOneShowsIt)
@@ -107,6 +115,31 @@ TEST_F(LightTablePanelTest, TheGridTakesTheBackgroundColourSetting)
     panel()->updateBackgroundColor();
     for (const QWidget *widget : {static_cast<QWidget *>(panel()->getLightTable()), panel()->getLightTable()->viewport()})
         EXPECT_EQ(widget->palette().color(QPalette::Base), colour);
+}
+
+// Counts the paint events a widget receives.
+class LightTablePanelPaintCount : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(LightTablePanelTest, ThePanelsRepaintReachesTheGrid)
+{
+    openPanelProject();
+    LightTablePanelPaintCount paints;
+    panel()->getLightTable()->viewport()->installEventFilter(&paints);
+    // The background generator's call once it has written thumbnails.
+    panel()->update();
+    EXPECT_TRUE(waitUntil([&] { return paints.count > 0; }));
 }
 
 TEST_F(LightTablePanelTest, TheToolBoxIsOffForTrashOrderedImagesAndUngrouped)
@@ -281,6 +314,13 @@ TEST_F(LightTablePanelTest, DeleteAsksOnceAndYesTrashesOrInTheTrashDeletesForGoo
 
     const QString record = image("beach.jpg")->getDataFile();
     const QString thumbnail = image("beach.jpg")->getThumbFile();
+    ASSERT_TRUE(image("beach.jpg")->saveData().ok());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(thumbnail).path()));
+    QFile thumb(thumbnail);
+    ASSERT_TRUE(thumb.open(QIODevice::WriteOnly));
+    thumb.write("thumbnail");
+    thumb.close();
+    ASSERT_TRUE(QFileInfo::exists(record));
     chooseGroup(&project().getTrash());
     selectImages({"beach.jpg"});
     QTest::keyClick(panel()->getLightTable(), Qt::Key_Delete);
