@@ -57,8 +57,17 @@ namespace {
 
 // Every group of the project the chooser may offer; the chooser's own pointers may outlive a
 // deleted group until its refill is handled.
+// A bare project (made for tools, never opened from its folder) has no built-in groups and shows
+// nothing.
+bool lightTablePanelHasGroups(const ImageProject &project)
+{
+    return project.getGroupObjectByName(QLatin1String(ImageGroup::ALL_IMAGES_NAME)) != nullptr;
+}
+
 std::vector<ImageGroup *> lightTablePanelProjectGroups(ImageProject &project)
 {
+    if (!lightTablePanelHasGroups(project))
+        return {};
     std::vector<ImageGroup *> groups{&project.getAllGroup()};
     for (const std::shared_ptr<RankedImageGroup> &ranking : project.getRankedImageGroups())
         groups.push_back(ranking.get());
@@ -97,15 +106,14 @@ void LightTablePanel::setProject(ImageProject *project)
     m_project = project;
     if (!m_watch)
         m_watch = std::make_unique<GroupWatch>(this);
-    if (!project) {
+    if (!project || !lightTablePanelHasGroups(*project)) {
         m_updatingGroups = true;
         m_groupChooser->clear();
         m_groupMenu->clear();
         m_removeItem = nullptr;
         m_updatingGroups = false;
         m_table->setGroup(nullptr);
-        m_table->setImages({});
-        refreshGrid();
+        setImageList({});
         return;
     }
     project->addListener(m_watch.get());
@@ -127,7 +135,7 @@ void LightTablePanel::updateGroupList()
 
 void LightTablePanel::loadGroups()
 {
-    if (!m_project)
+    if (!m_project || !lightTablePanelHasGroups(*m_project))
         return;
     ImageGroup *before = getSelectedGroup();
     m_updatingGroups = true;

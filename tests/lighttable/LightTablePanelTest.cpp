@@ -72,6 +72,13 @@ TEST_F(LightTablePanelTest, TheChooserOffersEveryGroupAndChoosingOneShowsIt)
         expected << "Ordered Images";
     expected << "Trash";
     EXPECT_EQ(chooserTexts(), expected);
+    // Blocks: All Images | the ranking groups on light grey | the user groups | the rest.
+    for (int index = 0; index < chooser()->count(); ++index) {
+        SCOPED_TRACE(chooser()->itemText(index).toStdString());
+        const OvComboBox::RenderOptions options = chooser()->getRenderOptions(index);
+        EXPECT_EQ(options.isSeparator(), index == 0 || index == 3 || index == 5);
+        EXPECT_EQ(options.getBackground() == QColor(0xF0, 0xF0, 0xF0), index >= 1 && index <= 3);
+    }
 
     chooseGroup(group("Family"));
     EXPECT_EQ(project().getCurrentGroup(), group("Family"));
