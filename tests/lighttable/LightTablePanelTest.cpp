@@ -314,7 +314,8 @@ TEST_F(LightTablePanelTest, DeleteAsksOnceAndYesTrashesOrInTheTrashDeletesForGoo
         EXPECT_EQ(project().getTrash().getImageList().size(), 0) << "No changes nothing";
     }
 
-    test::ScriptedUser::current().answer(QStringLiteral("Select an Option"), {0, false, QString()});
+    // Yes, and the Trash's own question answered with its first button, "Delete Images".
+    test::ScriptedUser::install()->answer(QStringLiteral("Select an Option"), {0, false, QString()});
     selectImages({"beach.jpg"});
     QTest::keyClick(panel()->getLightTable(), Qt::Key_Delete);
     ASSERT_TRUE(waitUntil([&] { return project().getTrash().contains(image("beach.jpg")); }));
