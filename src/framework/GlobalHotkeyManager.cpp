@@ -1,6 +1,8 @@
 #include "framework/GlobalHotkeyManager.h"
 
 #include "base/AppState.h"
+#include "base/UiUtils.h"
+#include "framework/MainWindowHotKeyTarget.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -42,12 +44,30 @@ void GlobalHotkeyManager::registerMainWindowKeys()
     const std::shared_ptr<WindowHotKeys> keys = getHotKeys(mainWindow);
     keys->inputMap->insert(KeyStroke::pressed(Qt::CTRL | Qt::Key_A), QLatin1String(CONTROL_A));
     keys->inputMap->insert(KeyStroke::pressed(Qt::Key_Delete), QLatin1String(DELETE_IM));
-    // Both act on the light table's and the image editor's tabs of the main window; while the main
-    // window has neither, there is nothing to select or delete.
-    keys->actionMap->insert(QLatin1String(CONTROL_A),
-                            HotKeyAction::create([](const HotKeyAction::Event &) {}));
-    keys->actionMap->insert(QLatin1String(DELETE_IM),
-                            HotKeyAction::create([](const HotKeyAction::Event &) {}));
+    // A window without the light table has nothing to select or delete.
+    const QPointer<QWidget> window = mainWindow;
+    keys->actionMap->insert(QLatin1String(CONTROL_A), HotKeyAction::create([window](const HotKeyAction::Event &) {
+        auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window.data());
+        if (target && target->isLightTableSelected())
+            target->selectAllOnLightTable();
+    }));
+    keys->actionMap->insert(QLatin1String(DELETE_IM), HotKeyAction::create([window](const HotKeyAction::Event &) {
+        auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window.data());
+        if (!target || !target->isLightTableSelected())
+            return;
+        const std::size_t count = target->lightTableSelectionCount();
+        if (count == 0)
+            return;
+        UserDialogs::Message question;
+        question.parent = window;
+        question.title = QStringLiteral("Select an Option");
+        question.text = count == 1 ? QStringLiteral("Delete this image?") : QStringLiteral("Delete these images?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.optionKind = UserDialogs::YES_NO_OPTION;
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        if (answer.ok() && answer.value().option == 0 && window)
+            target->deleteLightTableSelection();
+    }));
 }
 
 std::shared_ptr<GlobalHotkeyManager::InputMap> GlobalHotkeyManager::getInputMap(QWidget *widget)

@@ -1,27 +1,383 @@
 #include "lighttable/LightTablePanel.h"
 
+#include "base/BackgroundWorker.h"
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "image/ImageData.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTableToolBox.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "project/group/OrderedImagesGroup.h"
+#include "project/group/RankedImageGroup.h"
+#include "project/group/TrashGroup.h"
+#include "project/group/UnGroupedImageGroup.h"
+#include "shell/ImageMain.h"
+#include "widgets/OvComboBox.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace orvella {
 
-// Stand-in until the panel lands.
-LightTablePanel::LightTablePanel(QWidget *parent) : QWidget(parent) {}
-LightTablePanel::~LightTablePanel() = default;
-void LightTablePanel::setProject(ImageProject *project) { m_project = project; }
-ImageGroup *LightTablePanel::getCurrentGroup() const { return m_project ? m_project->getCurrentGroup() : nullptr; }
-ImageGroup *LightTablePanel::getSelectedGroup() const { return getCurrentGroup(); }
-void LightTablePanel::setSelectedGroup(ImageGroup *) {}
-OvComboBox *LightTablePanel::getGroupComboBox() const { return nullptr; }
-QMenu *LightTablePanel::getGroupMenu() const { return nullptr; }
-LightTable *LightTablePanel::getLightTable() const { return nullptr; }
-LightTablePanel::ImageList LightTablePanel::getSelectedImages() const { return {}; }
-void LightTablePanel::goToImage(const ImagePtr &) {}
-void LightTablePanel::selectAllFromPanel() {}
-void LightTablePanel::deleteSelectedImages() {}
-void LightTablePanel::findImage() {}
-void LightTablePanel::updateGroupList() {}
-void LightTablePanel::updateBackgroundColor() {}
-void LightTablePanel::showBox() {}
-void LightTablePanel::hideBox() {}
+namespace {
+
+// Deletes images of the Trash for good; the Trash asks its own question and tells its groups.
+class LightTablePanelTrashDeletion final : public BackgroundWorker
+{
+public:
+    LightTablePanelTrashDeletion(TrashGroup &trash, LightTablePanel::ImageList images)
+        : m_trash(trash)
+        , m_images(std::move(images))
+    {}
+
+protected:
+    QVariant construct() override
+    {
+        m_trash.deleteImages(m_images);
+        return {};
+    }
+
+private:
+    TrashGroup &m_trash; // not owned; the project ends the Trash's work before it goes
+    LightTablePanel::ImageList m_images;
+};
+
+QToolButton *lightTablePanelPictureButton(const QString &picture, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(picture))));
+    return button;
+}
+
+} // namespace
+
+LightTablePanel::LightTablePanel(QWidget *parent)
+    : QWidget(parent)
+{
+    m_table = new LightTable(this, this);
+    m_table->installEventFilter(this);
+    m_table->viewport()->installEventFilter(this);
+    m_groupMenu = new QMenu(QStringLiteral("Group"), this);
+    m_removeItem = m_groupMenu->addAction(QStringLiteral("Remove"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolBar());
+    layout->addWidget(m_table, 1);
+    updateBackgroundColor();
+}
+
+LightTablePanel::~LightTablePanel()
+{
+    stopListening();
+    if (m_toolBox)
+        delete m_toolBox.data();
+}
+
+QWidget *LightTablePanel::buildToolBar()
+{
+    auto *bar = new QWidget(this);
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->addWidget(new QLabel(QStringLiteral("View Group: "), bar));
+    m_groupChooser = new OvComboBox(bar);
+    m_groupChooser->setAccessibleName(QStringLiteral("View Group: "));
+    connect(m_groupChooser, &QComboBox::currentIndexChanged, this, [this] { groupChosen(); });
+    row->addWidget(m_groupChooser);
+    row->addSpacing(12);
+
+    row->addWidget(new QLabel(QStringLiteral("Rotate Image(s): "), bar));
+    QToolButton *left = lightTablePanelPictureButton(QStringLiteral("Undo16.gif"), bar);
+    left->setObjectName(QStringLiteral("rotateleft"));
+    connect(left, &QToolButton::clicked, this, [this] { rotateSelected(false); });
+    row->addWidget(left);
+    QToolButton *right = lightTablePanelPictureButton(QStringLiteral("Redo16.gif"), bar);
+    right->setObjectName(QStringLiteral("rotateright"));
+    connect(right, &QToolButton::clicked, this, [this] { rotateSelected(true); });
+    row->addWidget(right);
+    row->addSpacing(12);
+
+    // The slide show, the compare view and the projection screen are not part of the program
+    // yet: their buttons stay switched off, also after the main window enables the panel.
+    const std::pair<const char *, const char *> notYetBuilt[] = {
+        {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
+    for (const auto &[text, command] : notYetBuilt) {
+        auto *button = new QPushButton(QLatin1String(text), bar);
+        button->setObjectName(QLatin1String(command));
+        button->setEnabled(false);
+        m_notYetBuilt.push_back(button);
+        row->addWidget(button);
+        row->addSpacing(6);
+    }
+
+    m_toolBoxButton = lightTablePanelPictureButton(QStringLiteral("toolbox.gif"), bar);
+    m_toolBoxButton->setObjectName(QStringLiteral("sort"));
+    m_toolBoxButton->setToolTip(QStringLiteral("Tools"));
+    m_toolBoxButton->setCheckable(true);
+    connect(m_toolBoxButton, &QToolButton::toggled, this, &LightTablePanel::toolBoxToggled);
+    row->addWidget(m_toolBoxButton);
+    row->addStretch(1);
+    return bar;
+}
+
+ImageGroup *LightTablePanel::getCurrentGroup() const
+{
+    return m_project ? m_project->getCurrentGroup() : nullptr;
+}
+
+OvComboBox *LightTablePanel::getGroupComboBox() const
+{
+    return m_groupChooser;
+}
+
+QMenu *LightTablePanel::getGroupMenu() const
+{
+    return m_groupMenu;
+}
+
+LightTable *LightTablePanel::getLightTable() const
+{
+    return m_table;
+}
+
+LightTablePanel::ImageList LightTablePanel::getSelectedImages() const
+{
+    return m_table->getSelectedImages();
+}
+
+void LightTablePanel::goToImage(const ImagePtr &image)
+{
+    m_table->goToImage(image);
+}
+
+void LightTablePanel::selectAllFromPanel()
+{
+    m_table->selectAllFromPanel();
+}
+
+LightTablePanel::ImageList LightTablePanel::getImageList()
+{
+    ImageGroup *viewed = getSelectedGroup();
+    if (!m_project || !viewed)
+        return {};
+    listenToViewedGroup(viewed);
+    m_project->setCurrentGroup(viewed);
+    if (ImageMain *window = ImageMain::instance()) {
+        if (SystemPreferences::getShowAllImagesInEditOrder())
+            window->setImageList(m_project->getList());
+        else
+            window->setImageList(viewed->getImageDataList());
+    }
+    m_table->setGroup(viewed);
+    m_updatingGroups = true;
+    loadGroupMenu(viewed);
+    m_updatingGroups = false;
+    return viewed->getImageDataList();
+}
+
+void LightTablePanel::setImageList(const ImageList &images)
+{
+    updateGeometry();
+    m_table->setImages(images);
+    refreshGrid();
+    ImageGroup *current = getCurrentGroup();
+    const bool noToolBox = !current || dynamic_cast<OrderedImagesGroup *>(current)
+                           || dynamic_cast<UnGroupedImageGroup *>(current) || dynamic_cast<TrashGroup *>(current);
+    m_toolBoxButton->setEnabled(!noToolBox);
+    for (QWidget *button : m_notYetBuilt)
+        button->setEnabled(false);
+}
+
+void LightTablePanel::refreshGrid()
+{
+    m_table->updateGeometry();
+    m_table->refresh();
+}
+
+QStringList LightTablePanel::getSortList()
+{
+    QStringList keys{QStringLiteral("Image Name")};
+    keys << ImageData::EXIF_SORT_KEY_NAMES();
+    return keys;
+}
+
+void LightTablePanel::sortGroup(int keyIndex, bool descending)
+{
+    if (ImageGroup *current = getCurrentGroup()) {
+        current->sortGroup(keyIndex, descending ? 1 : 0);
+        setImageList(getImageList());
+    }
+}
+
+void LightTablePanel::rotateSelected(bool right)
+{
+    const ImageList selected = getSelectedImages();
+    if (selected.empty()) {
+        UiUtils::showMessageLater(this, QStringLiteral("Please select image(s) to rotate."),
+                                  QStringLiteral("Select image(s)"), UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    for (const ImagePtr &image : selected)
+        image->rotate90(right);
+    // The editor shows its image again, turned if it was one of them.
+    if (ImageEditor *editor = ImageMain::getImageEditor(); editor && editor->getImageData())
+        editor->setImageData(editor->getImageData());
+    refreshGrid();
+    unsetCursor();
+}
+
+void LightTablePanel::toolBoxToggled(bool pressed)
+{
+    if (pressed)
+        showBox();
+    else
+        hideBox();
+}
+
+void LightTablePanel::showBox()
+{
+    if (!m_toolBox)
+        m_toolBox = new LightTableToolBox(this, ImageMain::mainWindow());
+    m_toolBox->show();
+    m_toolBox->raise();
+    const QSignalBlocker blocker(m_toolBoxButton);
+    m_toolBoxButton->setChecked(true);
+}
+
+void LightTablePanel::hideBox()
+{
+    // The box exists only while the toggle is pressed.
+    if (m_toolBox) {
+        m_toolBox->hide();
+        m_toolBox->deleteLater();
+        m_toolBox = nullptr;
+    }
+    const QSignalBlocker blocker(m_toolBoxButton);
+    m_toolBoxButton->setChecked(false);
+}
+
+LightTableToolBox *LightTablePanel::getToolBox() const
+{
+    return m_toolBox;
+}
+
+void LightTablePanel::findImage()
+{
+    UserDialogs::Message message;
+    message.parent = this;
+    message.title = QStringLiteral("Find Image");
+    message.text = QStringLiteral("Please enter an image name to find:");
+    message.messageKind = UserDialogs::QUESTION_MESSAGE;
+    message.optionKind = UserDialogs::OK_CANCEL_OPTION;
+    message.inputText = QStringLiteral("");
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (!answer.ok() || answer.value().option != 0 || answer.value().text.isEmpty())
+        return;
+    const QString wanted = answer.value().text.toLower();
+    ImageGroup *viewed = getCurrentGroup();
+    if (!viewed)
+        return;
+    for (const ImagePtr &image : viewed->getImageDataList()) {
+        if (image && image->getName().toLower().contains(wanted)) {
+            goToImage(image);
+            m_table->refresh();
+            return;
+        }
+    }
+    UiUtils::showMessageLater(this, QStringLiteral("Sorry, your image was not found."),
+                              QStringLiteral("Image Not Found"), UserDialogs::WARNING_MESSAGE);
+}
+
+void LightTablePanel::deleteSelectedImages()
+{
+    const ImageList selected = getSelectedImages();
+    ImageGroup *current = getCurrentGroup();
+    if (!m_project || selected.empty() || !current || !current->contains(selected.front()))
+        return;
+    TrashGroup &trash = m_project->getTrash();
+    if (!trash.contains(selected.front()))
+        trash.addImages(selected);
+    else
+        std::make_shared<LightTablePanelTrashDeletion>(trash, selected)->start();
+}
+
+bool LightTablePanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_table->viewport())
+        m_gridPaintedSincePanel = true;
+    if (event->type() == QEvent::KeyPress && (watched == m_table || watched == m_table->viewport())) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        return gridKeyPressed(key->key(), key->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool LightTablePanel::gridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (plain == Qt::ControlModifier && (key == Qt::Key_F || key == Qt::Key_H || key == Qt::Key_G)) {
+        findImage();
+        return true;
+    }
+    if (!m_project)
+        return false;
+    const int code = RankedImageGroup::shortcutKeyCode(key, modifiers.testFlag(Qt::KeypadModifier));
+    if (code < 0 || plain != Qt::NoModifier)
+        return false;
+    for (const std::shared_ptr<RankedImageGroup> &ranking : m_project->getRankedImageGroups()) {
+        if (!ranking->isShortcutKey(code))
+            continue;
+        const ImageList selected = getSelectedImages();
+        if (!selected.empty())
+            ranking->addImages(selected);
+        refreshGrid();
+        return true;
+    }
+    return false;
+}
+
+void LightTablePanel::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    // A repaint of the panel (the background generator's, once it has written thumbnails) leaves
+    // the opaque grid as it was painted; the grid is asked to repaint unless it painted in the
+    // same pass anyway, which also keeps a grid that lets the panel show through from looping.
+    m_gridPaintedSincePanel = false;
+    if (m_gridCheckQueued)
+        return;
+    m_gridCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_gridCheckQueued = false;
+        if (!m_gridPaintedSincePanel)
+            m_table->refresh();
+    });
+}
+
+void LightTablePanel::updateBackgroundColor()
+{
+    const QColor color = QColor::fromRgba(static_cast<QRgb>(SystemPreferences::getLightTableBackgroundColor()));
+    for (QWidget *widget : {static_cast<QWidget *>(m_table), m_table->viewport()}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Base, color);
+        palette.setColor(QPalette::Window, color);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    }
+    m_table->viewport()->update();
+}
 
 } // namespace orvella

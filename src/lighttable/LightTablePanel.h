@@ -2,12 +2,15 @@
 
 #include "lighttable/LightTableDisplay.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 #include <vector>
 
+class QAction;
 class QMenu;
+class QToolButton;
 
 namespace orvella {
 
@@ -15,6 +18,7 @@ class ImageData;
 class ImageGroup;
 class ImageProject;
 class LightTable;
+class LightTableToolBox;
 class OvComboBox;
 
 // The light table module of the main window: a tool bar ("View Group: " chooser, rotation,
@@ -22,7 +26,13 @@ class OvComboBox;
 // group, the "Group" menu the grid's context menu offers, the keys of the grid, and the Tool Box
 // (Sort, Rename, Relink, Print). It keeps the grid in step with the open project's groups; a
 // repaint (QWidget::update, the background generator's call) shows thumbnails written since.
-// The main window gives it out (ImageMain::getLightTablePanel). GUI thread.
+// The main window gives it out (ImageMain::getLightTablePanel).
+//
+// Files: construction, commands, keys and deleting in LightTablePanel.cpp; the chooser, the
+// "Group" menu and the group listeners in LightTablePanelGroups.cpp.
+//
+// GUI thread. Groups and the project tell their changes on whichever thread made them; the
+// panel hands each notice to the GUI thread, one pending refresh at a time.
 class LightTablePanel : public QWidget, public LightTableDisplay
 {
     Q_OBJECT
@@ -59,12 +69,55 @@ public:
     void updateGroupList();
     void updateBackgroundColor();
 
-    // The Tool Box; the main window hides it when another tab is chosen.
+    // The chosen group made current: the panel listens to it alone, the editor gets its list
+    // (or every image, with edit-order-image-list), the grid its group and the menu is rebuilt.
+    // Answers the group's images.
+    ImageList getImageList();
+    // Shows the list in the grid; the tool-box toggle is off for Ordered Images, Ungrouped and
+    // the Trash.
+    void setImageList(const ImageList &images);
+    // Sorts the current group by the key (0 the name, 1 the date and time shot) and shows it.
+    void sortGroup(int keyIndex, bool descending);
+    // "Image Name" followed by the records' sort keys.
+    static QStringList getSortList();
+
+    // The Tool Box; the main window hides it when another tab is chosen. None while hidden.
     void showBox();
     void hideBox();
+    LightTableToolBox *getToolBox() const;
 
 private:
-    ImageProject *m_project = nullptr;
+    class GroupWatch;
+
+    // LightTablePanel.cpp
+    QWidget *buildToolBar();
+    void rotateSelected(bool right);
+    void toolBoxToggled(bool pressed);
+    bool gridKeyPressed(int key, Qt::KeyboardModifiers modifiers);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void refreshGrid();
+
+    // LightTablePanelGroups.cpp
+    void loadGroups();
+    void loadGroupMenu(ImageGroup *viewed);
+    void groupChosen();
+    void listenToViewedGroup(ImageGroup *viewed);
+    void stopListening();
+    void refreshFromNotice();
+
+    ImageProject *m_project = nullptr; // not owned
+    LightTable *m_table = nullptr;
+    OvComboBox *m_groupChooser = nullptr;
+    QMenu *m_groupMenu = nullptr;
+    QAction *m_removeItem = nullptr;
+    QToolButton *m_toolBoxButton = nullptr;
+    std::vector<QWidget *> m_notYetBuilt; // the buttons of views the program does not have yet
+    QPointer<LightTableToolBox> m_toolBox;
+    bool m_updatingGroups = false;
+    bool m_gridPaintedSincePanel = false;
+    bool m_gridCheckQueued = false;
+    std::unique_ptr<GroupWatch> m_watch;
 };
 
 } // namespace orvella

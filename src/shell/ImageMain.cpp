@@ -14,6 +14,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/FrameMinimizedNotifier.h"
+#include "framework/GlobalHotkeyManager.h"
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
@@ -114,6 +115,9 @@ ImageMain::ImageMain()
 
     createModulePanels();
     buildDisplay();
+    // The hot-key router binds Ctrl+A and Delete on the main window at its first use once the
+    // window exists.
+    GlobalHotkeyManager::getInstance();
 
     // The Edit/Order panel has no listeners of its own yet; the window's close button reaches
     // systemExit through closeEvent.

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/IoResult.h"
+#include "framework/MainWindowHotKeyTarget.h"
 #include "framework/MinimizableWindow.h"
 #include "lan/FileServer.h"
 #include "project/OrvellaHistory.h"
@@ -48,7 +49,7 @@ class WebAlbumManager;
 // The window is created, shown and touched on the GUI thread only; openProject, closeProject and
 // systemExit may be called from any thread and hand their widget steps to the GUI thread. The
 // static state (getLab, setLab, getProject, isProjectionIntegrated, mainWindow) is thread-safe.
-class ImageMain : public QMainWindow, public MinimizableWindow
+class ImageMain : public QMainWindow, public MinimizableWindow, public MainWindowHotKeyTarget
 {
     Q_OBJECT
 
@@ -240,6 +241,12 @@ public:
     // queued to the person with the texts of start-up; switched off, the running server is
     // stopped and forgotten. GUI thread.
     void followServerSetting(bool wasEnabled);
+
+    // The main window's Ctrl+A and Delete, on the light table's tab.
+    bool isLightTableSelected() const override;
+    std::size_t lightTableSelectionCount() const override;
+    void selectAllOnLightTable() override;
+    void deleteLightTableSelection() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

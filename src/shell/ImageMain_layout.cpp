@@ -130,6 +130,8 @@ void ImageMain::setupTabs()
 void ImageMain::tabChanged(int index)
 {
     QWidget *selected = m_tabs->widget(index);
+    if (selected != m_lightTable)
+        m_lightTable->hideBox();
     if (selected == m_invoiceMain) {
         m_invoiceMain->setPane();
     } else if (m_invoiceMain->wasShown()) {
@@ -137,6 +139,28 @@ void ImageMain::tabChanged(int index)
         m_invoiceMain->clearInvoice();
         unsetCursor();
     }
+}
+
+bool ImageMain::isLightTableSelected() const
+{
+    return m_tabs && m_lightTable && m_tabs->currentWidget() == m_lightTable;
+}
+
+std::size_t ImageMain::lightTableSelectionCount() const
+{
+    return m_lightTable ? m_lightTable->getSelectedImages().size() : 0;
+}
+
+void ImageMain::selectAllOnLightTable()
+{
+    if (m_lightTable)
+        m_lightTable->selectAllFromPanel();
+}
+
+void ImageMain::deleteLightTableSelection()
+{
+    if (m_lightTable)
+        m_lightTable->deleteSelectedImages();
 }
 
 void ImageMain::relayout()

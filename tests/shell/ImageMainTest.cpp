@@ -109,7 +109,9 @@ TEST_F(ImageMainWindowTest, TheDarkThemeDarkensTheWindow)
     const auto background = [] {
         const std::unique_ptr<ImageMain> window = test::startMainWindow();
         const QImage shot = window->grab().toImage();
-        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+        // The window's own margin left of the side columns: the middle shows the light table,
+        // which keeps its own background colour under every theme.
+        return shot.pixelColor(5, shot.height() / 2);
     };
     ASSERT_GT(background().lightness(), 128) << "the toolkit's own look is light";
 
