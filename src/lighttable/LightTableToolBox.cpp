@@ -147,6 +147,8 @@ QWidget *LightTableToolBox::buildSortTab()
         m_sortOrder->addButton(radio);
         orderRow->addWidget(radio);
     }
+    // Left-aligned at their own size: a stretched radio button takes no click beside its text.
+    orderRow->addStretch();
     m_sortOrder->buttons().at(SystemPreferences::getSortByOrder() == 0 ? 0 : 1)->setChecked(true);
     layout->addLayout(orderRow);
 
