@@ -37,10 +37,10 @@ QByteArray transferTestBytes(int size, int seed)
 }
 
 // The file server of a second installation, in a process of its own with its own home.
-class ServingInstallation
+class TransferServingInstallation
 {
 public:
-    explicit ServingInstallation(const QString &home)
+    explicit TransferServingInstallation(const QString &home)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home);
@@ -58,7 +58,7 @@ public:
         if (line.startsWith("listening "))
             m_port = quint16(line.mid(10).toUInt());
     }
-    ~ServingInstallation()
+    ~TransferServingInstallation()
     {
         m_process.kill();
         m_process.waitForFinished(10000);
@@ -72,10 +72,10 @@ private:
 };
 
 // A server that accepts one read, sends the reply and part of a file and resets the connection.
-class BreakingServer
+class TransferBreakingServer
 {
 public:
-    BreakingServer()
+    TransferBreakingServer()
     {
         m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
@@ -100,7 +100,7 @@ public:
             socket.abort();
         });
     }
-    ~BreakingServer()
+    ~TransferBreakingServer()
     {
         ::shutdown(m_listener, SHUT_RDWR); // ends a wait in accept
         m_worker.reset();
@@ -137,7 +137,7 @@ protected:
     // The installation that serves this test's home; the dispatcher reads from it.
     bool serveThisHome()
     {
-        m_serving = std::make_unique<ServingInstallation>(homePath());
+        m_serving = std::make_unique<TransferServingInstallation>(homePath());
         if (m_serving->port() == 0)
             return false;
         FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), m_serving->port());
@@ -151,7 +151,7 @@ protected:
     QString m_original;
     QString m_other;
     QString m_project;
-    std::unique_ptr<ServingInstallation> m_serving;
+    std::unique_ptr<TransferServingInstallation> m_serving;
 };
 
 TEST_F(FileDispatcherTransferTest, WithoutARemoteHostNothingIsReadOrWritten)
@@ -196,7 +196,7 @@ TEST_F(FileDispatcherTransferTest, ARefusedReadLeavesNoLocalFile)
 
 TEST_F(FileDispatcherTransferTest, AReadTheServerBreaksOffKeepsTheEarlierLocalCopy)
 {
-    BreakingServer server;
+    TransferBreakingServer server;
     ASSERT_NE(server.port(), 0);
     FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), server.port());
     const QString copy = localFile(QStringLiteral("copy.jpg"));

@@ -28,7 +28,7 @@ QByteArray serverTestBytes(int size, int seed)
     return bytes;
 }
 
-QByteArray receiveAll(LanSocket &socket)
+QByteArray serverTestReceiveAll(LanSocket &socket)
 {
     QByteArray all;
     char buffer[65536];
@@ -42,7 +42,7 @@ QByteArray receiveAll(LanSocket &socket)
 }
 
 // A refusal: the reply header, status 00 and a reason text, and not one byte more.
-::testing::AssertionResult isRefusal(const QByteArray &reply)
+::testing::AssertionResult serverTestIsRefusal(const QByteArray &reply)
 {
     const QByteArray prefix = QByteArray::fromHex("ACED0005770100" "74");
     if (!reply.startsWith(prefix) || reply.size() < prefix.size() + 2)
@@ -120,7 +120,7 @@ protected:
             return QByteArray();
         EXPECT_TRUE(socket->sendAll(bytes, 5000ms)) << socket->errorString().toStdString();
         socket->finishSending();
-        return receiveAll(*socket);
+        return serverTestReceiveAll(*socket);
     }
 
     static QByteArray request(qint32 kind, const QString &path, bool append = false)
@@ -164,7 +164,7 @@ TEST_F(FileServerTest, RefusesEveryRequestItDoesNotServeWithAReasonAndNoFileByte
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);
-        EXPECT_TRUE(isRefusal(exchange(each.bytes)));
+        EXPECT_TRUE(serverTestIsRefusal(exchange(each.bytes)));
     }
 }
 
@@ -190,7 +190,7 @@ TEST_F(FileServerTest, ARefusedWriteChangesNothing)
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);
         for (bool append : {false, true}) {
-            EXPECT_TRUE(isRefusal(exchange(request(LanWire::WRITE_REQUEST, each.path, append) + "new bytes")));
+            EXPECT_TRUE(serverTestIsRefusal(exchange(request(LanWire::WRITE_REQUEST, each.path, append) + "new bytes")));
             if (each.before.isNull())
                 EXPECT_FALSE(QFileInfo::exists(each.path));
             else
@@ -234,7 +234,7 @@ TEST_F(FileServerTest, AWriteTheClientAbortsLeavesTheOriginalAsItWas)
         socket->abort();
 
         // Connections are served one after another: the next answer comes after the aborted one ended.
-        EXPECT_TRUE(isRefusal(exchange(request(3, m_original))));
+        EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
         EXPECT_EQ(fileBytes(m_original), m_originalBytes);
     }
 }
@@ -243,11 +243,11 @@ TEST_F(FileServerTest, DropsAClientThatSendsNothingOrClosesAtOnceAndServesTheNex
 {
     std::unique_ptr<LanSocket> silent = connectToServer();
     ASSERT_TRUE(silent);
-    EXPECT_TRUE(isRefusal(receiveAll(*silent)));
-    EXPECT_TRUE(isRefusal(exchange(request(3, m_original))));
+    EXPECT_TRUE(serverTestIsRefusal(serverTestReceiveAll(*silent)));
+    EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
 
     connectToServer().reset();
-    EXPECT_TRUE(isRefusal(exchange(request(3, m_original))));
+    EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
 }
 
 TEST_F(FileServerTest, ClosesAConnectionFromAPeerTheFilterRefusesBeforeSendingAByte)

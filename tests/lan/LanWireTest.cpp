@@ -14,7 +14,7 @@ LanWire::Reader wireReaderOf(QBuffer &buffer)
     return LanWire::Reader([&buffer](char *data, qint64 maxSize) { return qMax<qint64>(0, buffer.read(data, maxSize)); });
 }
 
-QByteArray sentRequest(qint32 kind, const QString &path, std::optional<bool> append)
+QByteArray wireSentRequest(qint32 kind, const QString &path, std::optional<bool> append)
 {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
@@ -63,7 +63,7 @@ TEST(LanWireTest, RequestsHoldExactlyTheProtocolsBytes)
     };
     for (const auto &each : cases) {
         SCOPED_TRACE(each.name);
-        EXPECT_EQ(sentRequest(each.kind, path, each.append).toHex().toUpper(), wireHex(each.hex).toHex().toUpper());
+        EXPECT_EQ(wireSentRequest(each.kind, path, each.append).toHex().toUpper(), wireHex(each.hex).toHex().toUpper());
     }
 }
 
