@@ -37,10 +37,11 @@ public:
         // All local addresses, both protocols; tests bind loopback.
         QHostAddress address = QHostAddress::Any;
         quint16 port = 16752;
-        // Empty: LanPeers::isLocalNetworkPeer.
+        // Empty: LanPeers::isLocalNetworkPeer. Called on the server thread with the peer's
+        // address, an IPv4-mapped one as its IPv4 address.
         PeerFilter acceptsPeer;
-        // The data home whose files are served; empty: this installation's
-        // (SystemPreferences::getOrvellaHome), read when the server is created.
+        // The data home whose files are served; empty: this computer's own (the local host's
+        // folder), even while the program works on another computer's projects.
         QString dataHome;
         // The request must arrive this soon after the connection.
         std::chrono::milliseconds requestTimeout{10000};
