@@ -162,17 +162,3 @@ QString FileDispatcher::lookUpName(const QHostAddress &address)
 
 } // namespace orvella
 
-namespace orvella {
-
-// Stand-ins until the transfer half lands.
-bool FileDispatcher::readRemoteFile(const QString &, const QString &) { return false; }
-bool FileDispatcher::writeRemoteFile(const QString &, const QString &, bool) { return false; }
-bool FileDispatcher::writeRemoteFile(const QString &localFile, const QString &remoteFile)
-{
-    return writeRemoteFile(localFile, remoteFile, false);
-}
-bool FileDispatcher::sendFileInfo(QIODevice &, qint32, const QString &) { return false; }
-bool FileDispatcher::sendFileInfo(QIODevice &, qint32, const QString &, bool) { return false; }
-bool FileDispatcher::checkStatus(QIODevice &, QString *) { return false; }
-
-} // namespace orvella

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lan/LanWire.h"
+
 #include <QHostAddress>
 #include <QIODevice>
 #include <QString>
@@ -55,8 +57,8 @@ public:
 
     // The request on a connected socket, flushed: kind 1 reads a file, kind 2 writes one (the
     // three-argument form replaces). For callers that stream a remote file themselves.
-    static constexpr qint32 READ_REQUEST = 1;
-    static constexpr qint32 WRITE_REQUEST = 2;
+    static constexpr qint32 READ_REQUEST = LanWire::READ_REQUEST;
+    static constexpr qint32 WRITE_REQUEST = LanWire::WRITE_REQUEST;
     static bool sendFileInfo(QIODevice &socket, qint32 kind, const QString &remoteFile);
     static bool sendFileInfo(QIODevice &socket, qint32 kind, const QString &remoteFile, bool append);
     // Reads the server's reply: true when the request was accepted; false, with "Remote file I/O

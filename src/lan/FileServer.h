@@ -8,8 +8,6 @@
 #include <chrono>
 #include <functional>
 
-class QTcpServer;
-
 namespace orvella {
 
 // The local-network file server: other installations of the studio read and write the originals
@@ -21,6 +19,10 @@ namespace orvella {
 // object is never deleted by its maker: stopServer (GUI thread) ends it, and it deletes itself
 // once its thread has finished, after a transfer in progress. A server that was never started is
 // deleted by stopServer too.
+//
+// Threads: create, start and stopServer on the GUI thread; isRunning and serverPort on any. The
+// listening socket and every connection live on the server thread, which closes the socket when
+// stopServer asks it to end its event loop.
 class FileServer : public QThread
 {
     Q_OBJECT
@@ -35,10 +37,11 @@ public:
         // All local addresses, both protocols; tests bind loopback.
         QHostAddress address = QHostAddress::Any;
         quint16 port = 16752;
-        // Empty: LanPeers::isLocalNetworkPeer.
+        // Empty: LanPeers::isLocalNetworkPeer. Called on the server thread with the peer's
+        // address, an IPv4-mapped one as its IPv4 address.
         PeerFilter acceptsPeer;
-        // The data home whose files are served; empty: this installation's
-        // (SystemPreferences::getOrvellaHome), read when the server is created.
+        // The data home whose files are served; empty: this computer's own (the local host's
+        // folder), even while the program works on another computer's projects.
         QString dataHome;
         // The request must arrive this soon after the connection.
         std::chrono::milliseconds requestTimeout{10000};
@@ -75,13 +78,16 @@ protected:
     void run() override;
 
 private:
-    FileServer(const Settings &settings, QTcpServer *listener);
+    class Listener;
+
+    FileServer(const Settings &settings, Listener *listener);
     ~FileServer() override;
 
     Settings m_settings;
-    QTcpServer *m_listener;
+    Listener *m_listener; // owned; lives on the server thread once made
     quint16 m_boundPort;
     std::atomic<bool> m_running{true};
+    bool m_stopRequested = false; // GUI thread
 };
 
 } // namespace orvella

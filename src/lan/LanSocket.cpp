@@ -1,0 +1,172 @@
+#include "lan/LanSocket.h"
+
+#include <QNetworkInterface>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace orvella {
+
+namespace {
+
+QString lanSocketErrno(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Waits for the event on the descriptor until the deadline; false on time-out, with errno 0.
+bool lanSocketWait(int descriptor, short events, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        pollfd entry{descriptor, events, 0};
+        const qint64 remaining = deadline.remainingTime();
+        const int result = ::poll(&entry, 1, remaining < 0 ? -1 : int(qMin<qint64>(remaining, 1 << 30)));
+        if (result > 0)
+            return true;
+        if (result == 0) {
+            errno = 0;
+            return false;
+        }
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+} // namespace
+
+LanSocket::LanSocket(int descriptor) : m_descriptor(descriptor)
+{
+    ::fcntl(m_descriptor, F_SETFL, ::fcntl(m_descriptor, F_GETFL) | O_NONBLOCK);
+}
+
+LanSocket::~LanSocket()
+{
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+std::unique_ptr<LanSocket>
+LanSocket::connectTo(const QHostAddress &address, quint16 port, std::chrono::milliseconds timeout, QString *error)
+{
+    const auto failed = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return nullptr;
+    };
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto *ipv4 = reinterpret_cast<sockaddr_in *>(&storage);
+        ipv4->sin_family = AF_INET;
+        ipv4->sin_port = htons(port);
+        ipv4->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof(sockaddr_in);
+    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *ipv6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+        ipv6->sin6_family = AF_INET6;
+        ipv6->sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&ipv6->sin6_addr, &bytes, sizeof bytes);
+        // A link-local address names the interface it is reached through.
+        if (!address.scopeId().isEmpty()) {
+            bool number = false;
+            const uint index = address.scopeId().toUInt(&number);
+            ipv6->sin6_scope_id = number ? index : uint(QNetworkInterface::interfaceIndexFromName(address.scopeId()));
+        }
+        length = sizeof(sockaddr_in6);
+    } else {
+        return failed(QStringLiteral("no address to connect to"));
+    }
+
+    const int descriptor = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return failed(lanSocketErrno(errno));
+    auto socket = std::make_unique<LanSocket>(descriptor);
+    if (::connect(descriptor, reinterpret_cast<sockaddr *>(&storage), length) == 0)
+        return socket;
+    if (errno != EINPROGRESS)
+        return failed(lanSocketErrno(errno));
+    if (!lanSocketWait(descriptor, POLLOUT, QDeadlineTimer(timeout)))
+        return failed(errno == 0 ? QStringLiteral("the connection timed out") : lanSocketErrno(errno));
+    int result = 0;
+    socklen_t resultLength = sizeof result;
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_ERROR, &result, &resultLength) != 0)
+        return failed(lanSocketErrno(errno));
+    if (result != 0)
+        return failed(lanSocketErrno(result));
+    return socket;
+}
+
+QHostAddress LanSocket::peerAddress() const
+{
+    sockaddr_storage storage{};
+    socklen_t length = sizeof storage;
+    if (::getpeername(m_descriptor, reinterpret_cast<sockaddr *>(&storage), &length) != 0)
+        return QHostAddress();
+    return QHostAddress(reinterpret_cast<const sockaddr *>(&storage));
+}
+
+qint64 LanSocket::receive(char *data, qint64 maxSize, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        const ssize_t got = ::recv(m_descriptor, data, size_t(maxSize), 0);
+        if (got >= 0)
+            return got;
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_error = lanSocketErrno(errno);
+            return -1;
+        }
+        if (!lanSocketWait(m_descriptor, POLLIN, deadline)) {
+            m_error = errno == 0 ? QStringLiteral("the connection fell silent") : lanSocketErrno(errno);
+            return -1;
+        }
+    }
+}
+
+bool LanSocket::sendAll(const char *data, qint64 size, std::chrono::milliseconds silence)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t sent = ::send(m_descriptor, data + done, size_t(size - done), MSG_NOSIGNAL);
+        if (sent > 0) {
+            done += sent;
+            continue;
+        }
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_error = lanSocketErrno(errno);
+            return false;
+        }
+        if (!lanSocketWait(m_descriptor, POLLOUT, QDeadlineTimer(silence))) {
+            m_error = errno == 0 ? QStringLiteral("the connection took no byte in time") : lanSocketErrno(errno);
+            return false;
+        }
+    }
+    return true;
+}
+
+void LanSocket::finishSending()
+{
+    ::shutdown(m_descriptor, SHUT_WR);
+}
+
+void LanSocket::abort()
+{
+    if (m_descriptor < 0)
+        return;
+    const linger reset{1, 0};
+    ::setsockopt(m_descriptor, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(m_descriptor);
+    m_descriptor = -1;
+}
+
+} // namespace orvella

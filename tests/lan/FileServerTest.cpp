@@ -1,0 +1,296 @@
+#include "lan/FileServer.h"
+
+#include "lan/LanSocket.h"
+#include "lan/LanWire.h"
+
+#include "support/EventWait.h"
+#include "support/ServedHome.h"
+
+#include <QFile>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+namespace orvella {
+namespace {
+
+using namespace std::chrono_literals;
+
+QByteArray serverTestBytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int index = 0; index < size; ++index)
+        bytes[index] = char((index * 31 + seed) & 0xFF);
+    return bytes;
+}
+
+QByteArray serverTestReceiveAll(LanSocket &socket)
+{
+    QByteArray all;
+    char buffer[65536];
+    const QDeadlineTimer deadline(20000);
+    for (;;) {
+        const qint64 got = socket.receive(buffer, sizeof buffer, deadline);
+        if (got <= 0)
+            return all;
+        all.append(buffer, got);
+    }
+}
+
+// A refusal: the reply header, status 00 and a reason text, and not one byte more.
+::testing::AssertionResult serverTestIsRefusal(const QByteArray &reply)
+{
+    const QByteArray prefix = QByteArray::fromHex("ACED0005770100" "74");
+    if (!reply.startsWith(prefix) || reply.size() < prefix.size() + 2)
+        return ::testing::AssertionFailure() << "no refusal: " << reply.left(64).toHex().toStdString();
+    const int length = (quint8(reply.at(8)) << 8) | quint8(reply.at(9));
+    if (length == 0 || reply.size() != prefix.size() + 2 + length)
+        return ::testing::AssertionFailure() << "a refusal of " << reply.size() << " bytes whose reason holds "
+                                             << length;
+    return ::testing::AssertionSuccess() << reply.mid(10).toStdString();
+}
+
+class FileServerTest : public test::ServedHomeFixture
+{
+protected:
+    void SetUp() override
+    {
+        ServedHomeFixture::SetUp();
+        m_originalBytes = serverTestBytes(300000, 1);
+        m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
+        m_other = writeOutside(QStringLiteral("other.jpg"), serverTestBytes(500, 2));
+        m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
+        m_server = startServer(settings());
+        ASSERT_TRUE(m_server);
+    }
+
+    void TearDown() override
+    {
+        stopAndWait(m_server);
+        ServedHomeFixture::TearDown();
+    }
+
+    FileServer::Settings settings() const
+    {
+        FileServer::Settings settings;
+        settings.address = QHostAddress::LocalHost;
+        settings.port = 0;
+        settings.dataHome = pathInHome(QStringLiteral("Orvella"));
+        settings.requestTimeout = 300ms;
+        settings.silenceTimeout = 5000ms;
+        return settings;
+    }
+
+    static QPointer<FileServer> startServer(const FileServer::Settings &settings)
+    {
+        FileServer::StartError error;
+        FileServer *server = FileServer::create(settings, &error);
+        EXPECT_NE(server, nullptr) << error.text.toStdString();
+        if (server)
+            server->start();
+        return server;
+    }
+
+    static void stopAndWait(QPointer<FileServer> &server)
+    {
+        if (!server)
+            return;
+        server->stopServer();
+        EXPECT_TRUE(test::waitUntil([&server] { return server.isNull(); }, 20000));
+    }
+
+    std::unique_ptr<LanSocket> connectToServer(quint16 port = 0) const
+    {
+        QString error;
+        std::unique_ptr<LanSocket> socket
+            = LanSocket::connectTo(QHostAddress::LocalHost, port ? port : m_server->serverPort(), 5000ms, &error);
+        EXPECT_TRUE(socket) << error.toStdString();
+        return socket;
+    }
+
+    // Sends the bytes, ends the stream and gives what the server sent until it closed.
+    QByteArray exchange(const QByteArray &bytes, quint16 port = 0) const
+    {
+        std::unique_ptr<LanSocket> socket = connectToServer(port);
+        if (!socket)
+            return QByteArray();
+        EXPECT_TRUE(socket->sendAll(bytes, 5000ms)) << socket->errorString().toStdString();
+        socket->finishSending();
+        return serverTestReceiveAll(*socket);
+    }
+
+    static QByteArray request(qint32 kind, const QString &path, bool append = false)
+    {
+        return *LanWire::request(kind, path, append);
+    }
+
+    QByteArray m_originalBytes;
+    QString m_original;
+    QString m_other;
+    QString m_project;
+    QPointer<FileServer> m_server;
+};
+
+TEST_F(FileServerTest, RefusesEveryRequestItDoesNotServeWithAReasonAndNoFileByte)
+{
+    const QString preferences
+        = writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"), "<preferences/>");
+    const QString billing = writeFile(QStringLiteral("Orvella/Web Billing/card.xml"), "<card>4111</card>");
+    const QString link = m_project + QStringLiteral("/link.jpg");
+    ASSERT_TRUE(QFile::link(m_other, link));
+    QByteArray changedDescription = request(LanWire::READ_REQUEST, m_original);
+    changedDescription[16] = char(changedDescription.at(16) ^ 0x20); // a letter of the class name
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a file outside the data home that no record names", request(LanWire::READ_REQUEST, m_other)},
+        {"a path leaving the data home through ..",
+         request(LanWire::READ_REQUEST, m_project + QStringLiteral("/../../../outside/other.jpg"))},
+        {"a link inside the data home to a file outside", request(LanWire::READ_REQUEST, link)},
+        {"a missing file", request(LanWire::READ_REQUEST, m_project + QStringLiteral("/missing.jpg"))},
+        {"the preferences", request(LanWire::READ_REQUEST, preferences)},
+        {"a file of the billing folder", request(LanWire::READ_REQUEST, billing)},
+        {"request kind 3", request(3, m_original)},
+        {"one changed byte of the class description", changedDescription},
+        {"a request cut short", request(LanWire::READ_REQUEST, m_original).left(20)},
+        {"a path holding U+0000", request(LanWire::READ_REQUEST, m_original + QChar(0) + QStringLiteral("x"))},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        EXPECT_TRUE(serverTestIsRefusal(exchange(each.bytes)));
+    }
+}
+
+TEST_F(FileServerTest, ARefusedWriteChangesNothing)
+{
+    const QByteArray preferencesBytes = "<preferences/>";
+    const QString preferences
+        = writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"), preferencesBytes);
+    const QString projectFile = m_project + QStringLiteral("/project.xml");
+    const QByteArray projectBytes = fileBytes(projectFile);
+    const QString missing = m_project + QStringLiteral("/missing.jpg");
+
+    const struct
+    {
+        const char *name;
+        QString path;
+        QByteArray before;
+    } cases[] = {
+        {"the preferences", preferences, preferencesBytes},
+        {"a project file", projectFile, projectBytes},
+        {"a file that does not exist", missing, QByteArray()},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        for (bool append : {false, true}) {
+            EXPECT_TRUE(serverTestIsRefusal(exchange(request(LanWire::WRITE_REQUEST, each.path, append) + "new bytes")));
+            if (each.before.isNull())
+                EXPECT_FALSE(QFileInfo::exists(each.path));
+            else
+                EXPECT_EQ(fileBytes(each.path), each.before);
+        }
+    }
+}
+
+TEST_F(FileServerTest, SendsARecordedOriginalAndAFileOfTheProjectsFolderWhole)
+{
+    EXPECT_EQ(exchange(request(LanWire::READ_REQUEST, m_original)), LanWire::acceptedReply() + m_originalBytes);
+    const QString projectFile = m_project + QStringLiteral("/project.xml");
+    EXPECT_EQ(exchange(request(LanWire::READ_REQUEST, projectFile)), LanWire::acceptedReply() + fileBytes(projectFile));
+}
+
+TEST_F(FileServerTest, AppendsToOrReplacesARecordedOriginal)
+{
+    const QByteArray tenBytes = "0123456789";
+    EXPECT_EQ(exchange(request(LanWire::WRITE_REQUEST, m_original, true) + tenBytes), LanWire::acceptedReply());
+    EXPECT_EQ(fileBytes(m_original), m_originalBytes + tenBytes);
+
+    const QByteArray replacement = serverTestBytes(70000, 9);
+    EXPECT_EQ(exchange(request(LanWire::WRITE_REQUEST, m_original, false) + replacement), LanWire::acceptedReply());
+    EXPECT_EQ(fileBytes(m_original), replacement);
+}
+
+TEST_F(FileServerTest, AWriteTheClientAbortsLeavesTheOriginalAsItWas)
+{
+    for (bool append : {false, true}) {
+        SCOPED_TRACE(append ? "append" : "replace");
+        std::unique_ptr<LanSocket> socket = connectToServer();
+        ASSERT_TRUE(socket);
+        const QByteArray replacement = serverTestBytes(200000, 5);
+        ASSERT_TRUE(socket->sendAll(request(LanWire::WRITE_REQUEST, m_original, append), 5000ms));
+        LanWire::Reader reader([&socket](char *data, qint64 maxSize) {
+            return qMax<qint64>(0, socket->receive(data, maxSize, QDeadlineTimer(5000)));
+        });
+        QString reason;
+        EXPECT_TRUE(LanWire::readReply(reader, &reason)) << reason.toStdString();
+        ASSERT_TRUE(socket->sendAll(replacement.left(replacement.size() / 2), 5000ms));
+        socket->abort();
+
+        // Connections are served one after another: the next answer comes after the aborted one ended.
+        EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
+        EXPECT_EQ(fileBytes(m_original), m_originalBytes);
+    }
+}
+
+TEST_F(FileServerTest, DropsAClientThatSendsNothingOrClosesAtOnceAndServesTheNext)
+{
+    std::unique_ptr<LanSocket> silent = connectToServer();
+    ASSERT_TRUE(silent);
+    EXPECT_TRUE(serverTestIsRefusal(serverTestReceiveAll(*silent)));
+    EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
+
+    connectToServer().reset();
+    EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
+}
+
+TEST_F(FileServerTest, ClosesAConnectionFromAPeerTheFilterRefusesBeforeSendingAByte)
+{
+    std::mutex mutex;
+    QList<QHostAddress> asked;
+    FileServer::Settings refusing = settings();
+    refusing.acceptsPeer = [&mutex, &asked](const QHostAddress &peer) {
+        std::lock_guard lock(mutex);
+        asked.append(peer);
+        return false;
+    };
+    QPointer<FileServer> server = startServer(refusing);
+    ASSERT_TRUE(server);
+    EXPECT_EQ(exchange(request(LanWire::READ_REQUEST, m_original), server->serverPort()), QByteArray());
+    stopAndWait(server);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(asked, QList<QHostAddress>{QHostAddress(QHostAddress::LocalHost)});
+}
+
+TEST_F(FileServerTest, StoppingWhileItWaitsEndsTheServerAndNothingListensAfterwards)
+{
+    const quint16 port = m_server->serverPort();
+    stopAndWait(m_server);
+    QString error;
+    EXPECT_FALSE(LanSocket::connectTo(QHostAddress::LocalHost, port, 5000ms, &error));
+}
+
+TEST_F(FileServerTest, APortInUseIsToldFromOtherFailures)
+{
+    FileServer::Settings samePort = settings();
+    samePort.port = m_server->serverPort();
+    FileServer::StartError error;
+    EXPECT_EQ(FileServer::create(samePort, &error), nullptr);
+    EXPECT_TRUE(error.portInUse);
+
+    FileServer::Settings foreignAddress = settings();
+    foreignAddress.address = QHostAddress(QStringLiteral("192.0.2.1")); // no address of this computer
+    error = FileServer::StartError();
+    EXPECT_EQ(FileServer::create(foreignAddress, &error), nullptr);
+    EXPECT_FALSE(error.portInUse);
+    EXPECT_FALSE(error.text.isEmpty());
+}
+
+} // namespace
+} // namespace orvella

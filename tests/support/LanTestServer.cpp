@@ -1,0 +1,36 @@
+// The file server of a second installation, for the tests of the client side: it serves the data
+// home below its own HOME on 127.0.0.1 at the port given (0: one the system picks) and prints
+// "listening <port>" once it does. It runs until it is ended. Names are never looked up: the
+// server's look-up of its own address meets an empty table.
+//
+//   orvella_lan_test_server <port> [<request time-out in ms>]
+
+#include "lan/FileDispatcher.h"
+#include "lan/FileServer.h"
+
+#include <QGuiApplication>
+
+#include <chrono>
+#include <iostream>
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    orvella::FileDispatcher::setHostLookup([](const QString &) { return QList<QHostAddress>(); });
+
+    orvella::FileServer::Settings settings;
+    settings.address = QHostAddress::LocalHost;
+    settings.port = argc > 1 ? quint16(QString::fromLocal8Bit(argv[1]).toUInt()) : 0;
+    if (argc > 2)
+        settings.requestTimeout = std::chrono::milliseconds(QString::fromLocal8Bit(argv[2]).toLongLong());
+    orvella::FileServer::StartError error;
+    orvella::FileServer *server = orvella::FileServer::create(settings, &error);
+    if (!server) {
+        std::cerr << "the server could not start: " << error.text.toStdString() << std::endl;
+        return 1;
+    }
+    server->start();
+    std::cout << "listening " << server->serverPort() << std::endl;
+    return application.exec();
+}

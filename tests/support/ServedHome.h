@@ -1,0 +1,43 @@
+#pragma once
+
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+
+#include "support/ProjectFixture.h"
+
+#include <QFileInfo>
+#include <QSize>
+
+namespace orvella::test {
+
+// The data home of an installation whose file server other computers use: projects whose image
+// records, written as the program writes them, name originals that lie outside the data home.
+class ServedHomeFixture : public ProjectFixture
+{
+protected:
+    // A file beside the data home, not in it.
+    QString writeOutside(const QString &name, const QByteArray &bytes) const
+    {
+        return writeFile(QStringLiteral("outside/") + name, bytes);
+    }
+
+    // A project of the data home whose records name these originals; its folder.
+    QString writeServedProject(const QString &folderName, const QStringList &originals) const
+    {
+        const QString folder = writeProjectXml(
+            folderName, projectAttributes(folderName, QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.3")));
+        ImageProject project(folder);
+        for (qsizetype index = 0; index < originals.size(); ++index) {
+            ImageData record(folder, QFileInfo(originals.at(index)).fileName(), originals.at(index),
+                             1700000000000 + index, &project);
+            record.setImageID(QString::number(31700000000000 + index));
+            record.setHighResSize(QSize(600, 400));
+            record.setHighResOriginalSize(QSize(600, 400));
+            const IoStatus saved = record.saveData(false);
+            EXPECT_TRUE(saved) << saved.errorMessage().toStdString();
+        }
+        return folder;
+    }
+};
+
+} // namespace orvella::test
