@@ -208,8 +208,17 @@ LightTable::ImageList LightTable::getSelectedImages() const
     return {};
 }
 
+void LightTable::installPendingImages()
+{
+    // The panel's commands act on the list it has just given, even before the event loop has
+    // laid it out; input handling never runs while Qt paints.
+    if (m_imagesPending)
+        installLayout();
+}
+
 void LightTable::goToImage(const ImagePtr &image)
 {
+    installPendingImages();
     const int index = image ? listIndexOf(image.get()) : -1;
     if (index < 0)
         return;
@@ -221,6 +230,7 @@ void LightTable::goToImage(const ImagePtr &image)
 
 void LightTable::selectAllFromPanel()
 {
+    installPendingImages();
     setSelection(m_images);
 }
 

@@ -124,6 +124,7 @@ private:
     // the cell of the list index kept stays the current one.
     void postLayout();
     void installLayout();
+    void installPendingImages();
     void setSelection(const ImageList &images);
     void setCurrentCell(int listIndex);
     int listIndexOf(const ImageData *image) const;
