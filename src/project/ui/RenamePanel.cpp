@@ -384,7 +384,8 @@ void RenamePanel::updateExample()
 
 void RenamePanel::checkForOkRename()
 {
-    m_ok->setEnabled(renamePanelPosition(m_numberBox) != ImageRenaming::NOT_PLACED
+    // A single image takes the typed name; a series needs its number or the image's own name placed.
+    m_ok->setEnabled(m_mode == SINGLE || renamePanelPosition(m_numberBox) != ImageRenaming::NOT_PLACED
                      || renamePanelPosition(m_imageBox) != ImageRenaming::NOT_PLACED);
 }
 
@@ -446,11 +447,14 @@ void RenamePanel::startRename()
         };
     }
     setCursor(Qt::WaitCursor);
+    // One rename at a time: a second OK would rename the names the first is still writing.
+    m_ok->setEnabled(false);
     const QPointer<RenamePanel> panel(this);
     std::make_shared<RenamePanelTask>(std::move(work), [panel](bool renamed) {
         if (!panel)
             return;
         panel->unsetCursor();
+        panel->checkForOkRename();
         if (renamed)
             panel->renameDone();
     })->start();

@@ -276,11 +276,14 @@ TEST_F(RenamePanelTest, ARefusedRenameLeavesTheDialogOpenForCorrection)
     typeOver(field(QStringLiteral("baseName")), QStringLiteral("party"));
     choose(QStringLiteral("baseBox"), QStringLiteral("1"));
     choose(QStringLiteral("numberBox"), QStringLiteral("2"));
-    test::clickButton(m_dialog, QStringLiteral("OK"));
+    QAbstractButton *ok = test::findButton(m_dialog, QStringLiteral("OK"));
+    test::click(ok);
+    EXPECT_FALSE(ok->isEnabled()) << "a second OK while the rename runs";
 
     ASSERT_TRUE(test::waitUntil([] { return shownWithTitle("Can't rename images") == 1; }, 60000));
     EXPECT_TRUE(lastShownText("Can't rename images").startsWith("One or more of the new names conflicts"));
     EXPECT_TRUE(m_dialog && m_dialog->isVisible());
+    EXPECT_TRUE(test::waitUntil([ok] { return ok->isEnabled(); }, 60000)) << "OK again once it is over";
     EXPECT_EQ(names(images), QStringList({"IMG_1.jpg", "IMG_2.jpg", "IMG_3.jpg"}));
 }
 
