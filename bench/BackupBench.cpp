@@ -34,12 +34,9 @@ double megabytesPerSecond(qint64 bytes, qint64 ms)
 int main(int argc, char **argv)
 {
     using namespace orvella::bench;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!orvella::bench::startInTemporaryHome(home))
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
     QApplication application(argc, argv);
     const int images = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
 

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <pugixml.hpp>
 
@@ -20,6 +21,18 @@
 #include <memory>
 
 namespace orvella::bench {
+
+// A benchmark runs offscreen unless a platform is named, in a home of its own that the caller keeps
+// for the run. False when no temporary folder could be made. Before the application is made.
+inline bool startInTemporaryHome(const QTemporaryDir &home)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!home.isValid())
+        return false;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    return true;
+}
 
 constexpr int kGroups = 50;
 constexpr int kOrders = 5;

@@ -50,12 +50,9 @@ bool writeOriginal(const QString &path, int megabytes)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!orvella::bench::startInTemporaryHome(home))
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
     QGuiApplication application(argc, argv);
     orvella::FileDispatcher::setHostLookup([](const QString &) { return QList<QHostAddress>(); });
     const int megabytes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;

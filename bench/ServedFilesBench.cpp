@@ -64,12 +64,9 @@ bool timeCheck(const char *what, const std::function<bool()> &check)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    if (!home.isValid())
+    if (!orvella::bench::startInTemporaryHome(home))
         return 1;
-    qputenv("HOME", QFile::encodeName(home.path()));
     QGuiApplication application(argc, argv);
     const int projects = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50;
     const int images = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5000;

@@ -28,14 +28,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray transferTestBytes(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    for (int index = 0; index < size; ++index)
-        bytes[index] = char((index * 7 + seed) & 0xFF);
-    return bytes;
-}
-
 // The file server of a second installation, in a process of its own with its own home.
 class TransferServingInstallation
 {
@@ -96,7 +88,7 @@ public:
             });
             if (!LanWire::readRequest(reader, nullptr))
                 return;
-            socket.sendAll(LanWire::acceptedReply() + transferTestBytes(5000, 3), 10000ms);
+            socket.sendAll(LanWire::acceptedReply() + test::transferPatternBytes(5000, 3), 10000ms);
             socket.abort();
         });
     }
@@ -122,9 +114,9 @@ protected:
     {
         ServedHomeFixture::SetUp();
         ASSERT_TRUE(m_local.isValid());
-        m_originalBytes = transferTestBytes(250000, 1);
+        m_originalBytes = test::transferPatternBytes(250000, 1);
         m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
-        m_other = writeOutside(QStringLiteral("other.jpg"), transferTestBytes(100, 2));
+        m_other = writeOutside(QStringLiteral("other.jpg"), test::transferPatternBytes(100, 2));
         m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
     }
 
@@ -178,7 +170,7 @@ TEST_F(FileDispatcherTransferTest, ReadsTheServedFilesOfAnotherInstallationExact
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("project.xml"))), fileBytes(projectFile));
 
     // A project made while the server runs.
-    const QByteArray laterBytes = transferTestBytes(3000, 4);
+    const QByteArray laterBytes = test::transferPatternBytes(3000, 4);
     const QString later = writeOutside(QStringLiteral("IMG_0002.JPG"), laterBytes);
     writeServedProject(QStringLiteral("02022024101010"), {later});
     ASSERT_TRUE(FileDispatcher::readRemoteFile(later, localFile(QStringLiteral("later.jpg"))));
@@ -215,7 +207,7 @@ TEST_F(FileDispatcherTransferTest, WritesAppendToOrReplaceTheServersOriginal)
     ASSERT_TRUE(FileDispatcher::writeRemoteFile(localFile(QStringLiteral("ten.bin")), m_original, true));
     EXPECT_EQ(fileBytes(m_original), m_originalBytes + tenBytes);
 
-    const QByteArray replacement = transferTestBytes(90000, 8);
+    const QByteArray replacement = test::transferPatternBytes(90000, 8);
     ASSERT_TRUE(FileUtils::writeFile(localFile(QStringLiteral("new.jpg")), replacement));
     ASSERT_TRUE(FileDispatcher::writeRemoteFile(localFile(QStringLiteral("new.jpg")), m_original));
     EXPECT_EQ(fileBytes(m_original), replacement);

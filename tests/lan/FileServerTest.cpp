@@ -20,14 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray serverTestBytes(int size, int seed)
-{
-    QByteArray bytes(size, '\0');
-    for (int index = 0; index < size; ++index)
-        bytes[index] = char((index * 31 + seed) & 0xFF);
-    return bytes;
-}
-
 QByteArray serverTestReceiveAll(LanSocket &socket)
 {
     QByteArray all;
@@ -60,9 +52,9 @@ protected:
     void SetUp() override
     {
         ServedHomeFixture::SetUp();
-        m_originalBytes = serverTestBytes(300000, 1);
+        m_originalBytes = test::transferPatternBytes(300000, 1);
         m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
-        m_other = writeOutside(QStringLiteral("other.jpg"), serverTestBytes(500, 2));
+        m_other = writeOutside(QStringLiteral("other.jpg"), test::transferPatternBytes(500, 2));
         m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
         m_server = startServer(settings());
         ASSERT_TRUE(m_server);
@@ -212,7 +204,7 @@ TEST_F(FileServerTest, AppendsToOrReplacesARecordedOriginal)
     EXPECT_EQ(exchange(request(LanWire::WRITE_REQUEST, m_original, true) + tenBytes), LanWire::acceptedReply());
     EXPECT_EQ(fileBytes(m_original), m_originalBytes + tenBytes);
 
-    const QByteArray replacement = serverTestBytes(70000, 9);
+    const QByteArray replacement = test::transferPatternBytes(70000, 9);
     EXPECT_EQ(exchange(request(LanWire::WRITE_REQUEST, m_original, false) + replacement), LanWire::acceptedReply());
     EXPECT_EQ(fileBytes(m_original), replacement);
 }
@@ -223,7 +215,7 @@ TEST_F(FileServerTest, AWriteTheClientAbortsLeavesTheOriginalAsItWas)
         SCOPED_TRACE(append ? "append" : "replace");
         std::unique_ptr<LanSocket> socket = connectToServer();
         ASSERT_TRUE(socket);
-        const QByteArray replacement = serverTestBytes(200000, 5);
+        const QByteArray replacement = test::transferPatternBytes(200000, 5);
         ASSERT_TRUE(socket->sendAll(request(LanWire::WRITE_REQUEST, m_original, append), 5000ms));
         LanWire::Reader reader([&socket](char *data, qint64 maxSize) {
             return qMax<qint64>(0, socket->receive(data, maxSize, QDeadlineTimer(5000)));

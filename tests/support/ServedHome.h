@@ -10,6 +10,15 @@
 
 namespace orvella::test {
 
+// Bytes of a file sent between installations: a pattern that shows a byte lost, doubled or moved.
+inline QByteArray transferPatternBytes(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int index = 0; index < size; ++index)
+        bytes[index] = char((index * 31 + seed) & 0xFF);
+    return bytes;
+}
+
 // The data home of an installation whose file server other computers use: projects whose image
 // records, written as the program writes them, name originals that lie outside the data home.
 class ServedHomeFixture : public ProjectFixture
