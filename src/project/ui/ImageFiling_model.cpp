@@ -40,6 +40,12 @@ ImageFiling::MyTreeModel::~MyTreeModel()
 std::vector<ImageGroup *> ImageFiling::MyTreeModel::shownGroups()
 {
     m_held.clear();
+    m_compositesShown = false;
+    // A bare project (made over a folder without opening it) has no groups at all; a created or
+    // opened one has every built-in group, Ordered Images among them.
+    OrderedImagesGroup *ordered = m_project.getOrderedImagesGroup();
+    if (!ordered)
+        return {};
     std::vector<ImageGroup *> groups{&m_project.getAllGroup()};
     if (AppState::isProjectionIntegrated()) {
         for (const std::shared_ptr<RankedImageGroup> &ranked : m_project.getRankedImageGroups()) {
@@ -52,8 +58,7 @@ std::vector<ImageGroup *> ImageFiling::MyTreeModel::shownGroups()
         m_held.push_back(group);
     }
     groups.push_back(&m_project.getUngroupedImageGroup());
-    if (OrderedImagesGroup *ordered = m_project.getOrderedImagesGroup())
-        groups.push_back(ordered);
+    groups.push_back(ordered);
     m_compositesShown = compositesShown();
     if (m_compositesShown)
         groups.push_back(m_project.getCompositeImagesGroup());
