@@ -1,6 +1,7 @@
 #include "project/ui/ImageFiling.h"
 
 #include "base/settings/ProjectionPreferences.h"
+#include "framework/GuiThreadCheck.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/OrderedImagesGroup.h"
@@ -160,6 +161,7 @@ TEST_F(ImageFilingTest, WithoutProjectionSalesTheRankingGroupsAreLeftOut)
 TEST_F(ImageFilingTest, ChangesMadeOnWorkersReachTheTreeOnTheGuiThread)
 {
     model();
+    const int wrongThreadCalls = GuiThreadCheck::violationCount();
     std::vector<std::unique_ptr<test::Worker>> workers;
     for (const char *name : {"b.jpg", "c.jpg"})
         workers.push_back(std::make_unique<test::Worker>(
@@ -168,6 +170,7 @@ TEST_F(ImageFilingTest, ChangesMadeOnWorkersReachTheTreeOnTheGuiThread)
         worker->join();
     EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("Kids (3)"); }));
     EXPECT_EQ(model().rowCount(node("Kids")), 3);
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "the tree was touched off the GUI thread";
 }
 
 TEST_F(ImageFilingTest, DroppedImagesAreFiledIntoTheGroupUnderThePointer)
