@@ -118,6 +118,9 @@ void ImageFiling::setProject(ImageProject *project)
 
 void ImageFiling::updateTreeData()
 {
+    // A menu's items act on the groups of the model that goes; the menu deletes itself once closed.
+    if (m_contextMenu)
+        m_contextMenu->close();
     m_tree->setModel(nullptr);
     delete m_model;
     m_model = nullptr;
@@ -170,19 +173,21 @@ void ImageFiling::showContextMenu(const QModelIndex &index, const QPoint &global
         return;
     m_tree->setCurrentIndex(index);
     TrashGroup &trash = m_project->getTrash();
-    const bool inTrash = group == &trash;
-    delete m_contextMenu;
+    const MyTreeModel::ImagePtr image = m_model->imageAt(index);
+    // Images have a menu only in the Trash.
+    if (image && group != &trash)
+        return;
+    if (m_contextMenu)
+        m_contextMenu->close();
     m_contextMenu = new QMenu(this);
     m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
-    if (const MyTreeModel::ImagePtr image = m_model->imageAt(index)) {
-        if (!inTrash)
-            return;
+    if (image) {
         m_contextMenu->addAction(QStringLiteral("Restore Image"), this,
                                  [&trash, image] { trash.restoreImages({image}); });
         m_contextMenu->addAction(QStringLiteral("Delete Image"), this,
                                  [this, &trash, image] { runTrashWorker([&trash, image] { trash.deleteImage(image); }); });
     } else {
-        if (inTrash && !trash.getImageList().isEmpty()) {
+        if (group == &trash && !trash.getImageList().isEmpty()) {
             m_contextMenu->addAction(QStringLiteral("Restore All Images"), this, [this, &trash] {
                 trash.restoreImages();
                 updateTreeData();

@@ -296,6 +296,14 @@ TEST_F(ImageFilingTest, TheTrashsMenuRestoresAndDeletesItsImages)
     EXPECT_TRUE(test::waitUntil([this] { return project().getImageData("id-c.jpg") == nullptr; }))
         << "deleted for good on a worker, after the question";
     EXPECT_TRUE(test::waitUntil([this] { return model().rowCount(node("Trash")) == 0; }));
+
+    for (const char *name : {"a.jpg", "b.jpg"})
+        project().getTrash().addImageNoAlbumOrOrderChecks(image(QString::fromLatin1(name)));
+    ASSERT_TRUE(test::waitUntil([this] { return model().rowCount(node("Trash")) == 2; }));
+    chooseFromMenu(node("Trash"), "Restore All Images");
+    EXPECT_TRUE(project().getTrash().getImageList().isEmpty());
+    EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("All Images (3)"); }));
+    EXPECT_EQ(model().rowCount(node("Trash")), 0);
 }
 
 } // namespace
