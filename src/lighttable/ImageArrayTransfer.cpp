@@ -16,8 +16,7 @@ ImageArrayTransfer::ImageArrayTransfer(const ImageList &images)
 ImageArrayTransfer::ImageArrayTransfer(int kind, QStringList elements)
     : m_kind(kind)
     , m_elements(std::move(elements))
-{
-}
+{}
 
 ImageArrayTransfer::~ImageArrayTransfer() = default;
 

@@ -10,7 +10,9 @@
 
 namespace orvella {
 
-ImageDataDropTarget::ImageDataDropTarget(QWidget *target, DnDListener &listener, AlbumImageDropped *albumListener)
+ImageDataDropTarget::ImageDataDropTarget(QWidget *target,
+                                         DnDListener &listener,
+                                         AlbumImageDropped *albumListener)
     : QObject(target)
     , m_listener(listener)
     , m_albumListener(albumListener)

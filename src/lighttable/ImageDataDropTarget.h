@@ -48,8 +48,11 @@ public:
     {
     public:
         virtual ~AlbumImageDropped() = default;
-        virtual void setAlbumImageDropped(const ImagePtr &image, const QPoint &point, const QString &firstText,
-                                          const QString &secondText) = 0;
+        virtual void setAlbumImageDropped(const ImagePtr &image,
+                                          const QPoint &point,
+                                          const QString &firstText,
+                                          const QString &secondText)
+            = 0;
     };
 
     // Makes the widget accept drops and watches its drag events; a child of the widget. The

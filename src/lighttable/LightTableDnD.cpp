@@ -141,9 +141,9 @@ void LightTableDnDHandler::setImageList(const ImageDataDropTarget::ImageList &dr
     if (!unchanged && m_table.getDragOrigin()) {
         const LightTable::ImageList selection = m_table.getSelectedImages();
         const bool onOrigin = m_table.cellIndexAt(*m_table.getDragOrigin()) == cell;
-        const bool onSelected = *cell < static_cast<int>(images.size())
-                                && std::find(selection.begin(), selection.end(), images.at(*cell))
-                                       != selection.end();
+        const bool onSelected
+            = *cell < static_cast<int>(images.size())
+              && std::find(selection.begin(), selection.end(), images.at(*cell)) != selection.end();
         unchanged = onOrigin || onSelected;
     }
     if (!unchanged) {
@@ -173,7 +173,8 @@ bool LightTableDnDHandler::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseMove: {
         const auto *move = static_cast<QMouseEvent *>(event);
         if (m_pressPoint && (move->buttons() & Qt::LeftButton)
-            && (move->position().toPoint() - *m_pressPoint).manhattanLength() >= QApplication::startDragDistance()) {
+            && (move->position().toPoint() - *m_pressPoint).manhattanLength()
+                   >= QApplication::startDragDistance()) {
             const QPoint origin = *m_pressPoint;
             m_pressPoint.reset();
             if (startDrag(origin))
@@ -206,7 +207,8 @@ void LightTableDnD::install(LightTable &table)
     new LightTableDnDHandler(table);
 }
 
-std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTable &table, const QPoint &origin)
+std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTable &table,
+                                                                        const QPoint &origin)
 {
     const LightTable::ImageList images = table.getSelectedImages();
     if (images.empty())

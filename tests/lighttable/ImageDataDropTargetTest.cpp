@@ -20,7 +20,8 @@ namespace orvella {
 namespace {
 
 // Writes down every call of the target.
-class DropTargetRecorder : public ImageDataDropTarget::DnDListener, public ImageDataDropTarget::AlbumImageDropped
+class DropTargetRecorder : public ImageDataDropTarget::DnDListener,
+                           public ImageDataDropTarget::AlbumImageDropped
 {
 public:
     void dragOverNotify(const QPoint &point) override { overs.push_back(point); }
@@ -34,8 +35,10 @@ public:
         dropPoints.push_back(point);
     }
     bool isValidTarget() const override { return valid; }
-    void setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image, const QPoint &point,
-                              const QString &firstText, const QString &secondText) override
+    void setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image,
+                              const QPoint &point,
+                              const QString &firstText,
+                              const QString &secondText) override
     {
         albumDrops.push_back(QStringList{image->getName(), firstText, secondText});
         dropPoints.push_back(point);
@@ -86,36 +89,78 @@ TEST_F(ImageDataDropTargetTest, TakesOnlyTransfersOfThisProcessAndHandsEachKindT
         std::vector<QStringList> albumDrops;
     };
     const std::vector<Case> cases{
-        {"an image list, in its order", false,
-         [] { return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-c.jpg", "id-a.jpg"}); }, true, true,
-         {{"c.jpg", "a.jpg"}}, {}},
-        {"identifiers the project does not know are left out", false,
-         [] { return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-x.jpg", "id-b.jpg"}); }, true, true,
-         {{"b.jpg"}}, {}},
-        {"only unknown identifiers", false,
-         [] { return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-x.jpg"}); }, true, false, {}, {}},
-        {"an album image reaches the album listener", true,
-         [] { return std::make_unique<ImageArrayTransfer>(2, QStringList{"page 3", "id-b.jpg", "opening 1"}); },
-         true, true, {}, {{"b.jpg", "page 3", "opening 1"}}},
-        {"an album image without an album listener", false,
-         [] { return std::make_unique<ImageArrayTransfer>(2, QStringList{"page 3", "id-b.jpg", "opening 1"}); },
-         true, false, {}, {}},
-        {"kind 3 is ignored", true,
-         [] { return std::make_unique<ImageArrayTransfer>(3, QStringList{"id-a.jpg"}); }, true, false, {}, {}},
-        {"data of another process under our type", true,
+        {"an image list, in its order",
+         false,
+         [] {
+             return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-c.jpg", "id-a.jpg"});
+         },
+         true,
+         true,
+         {{"c.jpg", "a.jpg"}},
+         {}},
+        {"identifiers the project does not know are left out",
+         false,
+         [] {
+             return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-x.jpg", "id-b.jpg"});
+         },
+         true,
+         true,
+         {{"b.jpg"}},
+         {}},
+        {"only unknown identifiers",
+         false,
+         [] { return std::make_unique<ImageArrayTransfer>(1, QStringList{"id-x.jpg"}); },
+         true,
+         false,
+         {},
+         {}},
+        {"an album image reaches the album listener",
+         true,
+         [] {
+             return std::make_unique<ImageArrayTransfer>(2, QStringList{"page 3", "id-b.jpg", "opening 1"});
+         },
+         true,
+         true,
+         {},
+         {{"b.jpg", "page 3", "opening 1"}}},
+        {"an album image without an album listener",
+         false,
+         [] {
+             return std::make_unique<ImageArrayTransfer>(2, QStringList{"page 3", "id-b.jpg", "opening 1"});
+         },
+         true,
+         false,
+         {},
+         {}},
+        {"kind 3 is ignored",
+         true,
+         [] { return std::make_unique<ImageArrayTransfer>(3, QStringList{"id-a.jpg"}); },
+         true,
+         false,
+         {},
+         {}},
+        {"data of another process under our type",
+         true,
          [] {
              auto data = std::make_unique<QMimeData>();
              data->setData(QString::fromLatin1(ImageArrayTransfer::MIME_TYPE), QByteArray("1\nid-a.jpg"));
              return data;
          },
-         false, false, {}, {}},
-        {"text", true,
+         false,
+         false,
+         {},
+         {}},
+        {"text",
+         true,
          [] {
              auto data = std::make_unique<QMimeData>();
              data->setText(QStringLiteral("id-a.jpg"));
              return data;
          },
-         false, false, {}, {}},
+         false,
+         false,
+         {},
+         {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +176,8 @@ TEST_F(ImageDataDropTargetTest, TakesOnlyTransfersOfThisProcessAndHandsEachKindT
         if (c.dropDone) {
             EXPECT_EQ(listener.dropPoints, std::vector<QPoint>{QPoint(41, 52)});
         }
-        EXPECT_EQ(listener.overs, c.dragAccepted ? std::vector<QPoint>{QPoint(40, 50)} : std::vector<QPoint>{});
+        EXPECT_EQ(listener.overs,
+                  c.dragAccepted ? std::vector<QPoint>{QPoint(40, 50)} : std::vector<QPoint>{});
     }
 }
 
@@ -143,7 +189,8 @@ TEST_F(ImageDataDropTargetTest, TellsTheListenerWhereTheDragIsAndWhenItLeaves)
     const ImageArrayTransfer transfer(
         {project.getImageData("id-c.jpg"), nullptr, project.getImageData("id-a.jpg")});
     EXPECT_EQ(transfer.kind(), ImageArrayTransfer::IMAGE_LIST);
-    EXPECT_EQ(transfer.elements(), QStringList({"id-c.jpg", "id-a.jpg"})) << "in order, missing ones left out";
+    EXPECT_EQ(transfer.elements(), QStringList({"id-c.jpg", "id-a.jpg"}))
+        << "in order, missing ones left out";
 
     EXPECT_TRUE(test::dragMoveTo(&m_widget, QPoint(10, 20), &transfer));
     EXPECT_TRUE(test::dragMoveTo(&m_widget, QPoint(30, 40), &transfer));

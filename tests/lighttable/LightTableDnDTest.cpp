@@ -47,9 +47,8 @@ protected:
         m_table->setImages(m_party->getImageDataList());
         m_table->show();
         m_table->resize(m_table->width() - m_table->viewport()->width() + 500, 600);
-        ASSERT_TRUE(test::waitUntil([this] {
-            return m_table->getColumnCount() == 3 && m_table->getImages().size() == 7;
-        }));
+        ASSERT_TRUE(test::waitUntil(
+            [this] { return m_table->getColumnCount() == 3 && m_table->getImages().size() == 7; }));
     }
 
     void TearDown() override
@@ -64,7 +63,9 @@ protected:
     void select(const std::vector<int> &indexes)
     {
         for (std::size_t i = 0; i < indexes.size(); ++i)
-            QTest::mouseClick(m_table->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+            QTest::mouseClick(m_table->viewport(),
+                              Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier,
                               inCell(indexes[i]));
     }
 
@@ -88,11 +89,26 @@ TEST_F(LightTableDnDTest, ADropReordersTheViewedGroupUnlessItLandsOnTheDragOrAnA
     };
     const QStringList unchanged = kNames;
     const std::vector<Case> cases{
-        {"right half of a row's last image: after it", {5}, inCell(2, 120), false, false, QPoint(0, 1),
+        {"right half of a row's last image: after it",
+         {5},
+         inCell(2, 120),
+         false,
+         false,
+         QPoint(0, 1),
          {"a.jpg", "b.jpg", "c.jpg", "f.jpg", "d.jpg", "e.jpg", "g.jpg"}},
-        {"left half of an image: before it", {6, 4}, inCell(1, 30), false, false, QPoint(1, 0),
+        {"left half of an image: before it",
+         {6, 4},
+         inCell(1, 30),
+         false,
+         false,
+         QPoint(1, 0),
          {"a.jpg", "g.jpg", "e.jpg", "b.jpg", "c.jpg", "d.jpg", "f.jpg"}},
-        {"onto the first image: to the front", {3}, inCell(0, 10), false, false, QPoint(0, 0),
+        {"onto the first image: to the front",
+         {3},
+         inCell(0, 10),
+         false,
+         false,
+         QPoint(0, 0),
          {"d.jpg", "a.jpg", "b.jpg", "c.jpg", "e.jpg", "f.jpg", "g.jpg"}},
         {"onto one of the dragged images", {1, 4}, inCell(4, 30), false, false, QPoint(1, 1), unchanged},
         {"while an album's group is viewed", {5}, inCell(2, 120), true, false, std::nullopt, unchanged},
@@ -107,7 +123,8 @@ TEST_F(LightTableDnDTest, ADropReordersTheViewedGroupUnlessItLandsOnTheDragOrAnA
         m_host.group = c.viewAnAlbum ? static_cast<ImageGroup *>(&album) : m_party;
         select(c.selected);
 
-        std::unique_ptr<QMimeData> data = LightTableDnD::handleDragRecgonized(*m_table, inCell(c.selected[0]));
+        std::unique_ptr<QMimeData> data
+            = LightTableDnD::handleDragRecgonized(*m_table, inCell(c.selected[0]));
         ASSERT_NE(data, nullptr);
         EXPECT_TRUE(m_table->isDragging());
         if (c.foreignData) {
@@ -138,7 +155,8 @@ TEST_F(LightTableDnDTest, TheMarkerFollowsTheDragAndGoesWhenItLeaves)
         QPoint over;
         std::optional<QPoint> marker;
     };
-    for (const Step &step : {Step{inCell(4, 20), QPoint(1, 1)}, Step{inCell(4, 140), QPoint(2, 1)},
+    for (const Step &step : {Step{inCell(4, 20), QPoint(1, 1)},
+                             Step{inCell(4, 140), QPoint(2, 1)},
                              Step{inCell(6, 140), QPoint(1, 2)},
                              Step{inCell(7), QPoint(1, 2)}}) { // an empty cell leaves the marker
         EXPECT_TRUE(test::dragMoveTo(m_table->viewport(), step.over, data.get()));

@@ -47,11 +47,4 @@ inline bool dropAt(QWidget *target, const QPoint &point, const QMimeData *data)
     return drop.isAccepted();
 }
 
-// A drag passes over the point and is dropped there, as a person drops it.
-inline bool dragAndDrop(QWidget *target, const QPoint &point, const QMimeData *data)
-{
-    dragMoveTo(target, point, data);
-    return dropAt(target, point, data);
-}
-
 } // namespace orvella::test

@@ -131,8 +131,9 @@ void ImageFiling::updateTreeData()
     m_tree->setModel(m_model);
     m_tree->expand(m_model->projectIndex());
     // A rebuilt tree shows the project's groups again.
-    connect(m_model, &QAbstractItemModel::modelReset, m_tree,
-            [this] { m_tree->expand(m_model->projectIndex()); });
+    connect(m_model, &QAbstractItemModel::modelReset, m_tree, [this] {
+        m_tree->expand(m_model->projectIndex());
+    });
 }
 
 void ImageFiling::actionPerformed(const QString &command)
@@ -182,23 +183,27 @@ void ImageFiling::showContextMenu(const QModelIndex &index, const QPoint &global
     m_contextMenu = new QMenu(this);
     m_contextMenu->setAttribute(Qt::WA_DeleteOnClose);
     if (image) {
-        m_contextMenu->addAction(QStringLiteral("Restore Image"), this,
-                                 [&trash, image] { trash.restoreImages({image}); });
-        m_contextMenu->addAction(QStringLiteral("Delete Image"), this,
-                                 [this, &trash, image] { runTrashWorker([&trash, image] { trash.deleteImage(image); }); });
+        m_contextMenu->addAction(
+            QStringLiteral("Restore Image"), this, [&trash, image] { trash.restoreImages({image}); });
+        m_contextMenu->addAction(QStringLiteral("Delete Image"), this, [this, &trash, image] {
+            runTrashWorker([&trash, image] { trash.deleteImage(image); });
+        });
     } else {
         if (group == &trash && !trash.getImageList().isEmpty()) {
             m_contextMenu->addAction(QStringLiteral("Restore All Images"), this, [this, &trash] {
                 trash.restoreImages();
                 updateTreeData();
             });
-            m_contextMenu->addAction(QStringLiteral("Empty Trash"), this,
-                                     [this, &trash] { runTrashWorker([&trash] { trash.emptyTrash(); }); });
+            m_contextMenu->addAction(QStringLiteral("Empty Trash"), this, [this, &trash] {
+                runTrashWorker([&trash] { trash.emptyTrash(); });
+            });
         }
-        m_contextMenu->addAction(QStringLiteral("Export Images"), this,
-                                 [this, group] { new ExportGroup(m_mainWindow, group, m_project); });
-        m_contextMenu->addAction(QStringLiteral("Update Thumbnails From Originals"), this,
-                                 [this, group] { m_project->updateProxyImages(group->getImageDataList()); });
+        m_contextMenu->addAction(QStringLiteral("Export Images"), this, [this, group] {
+            new ExportGroup(m_mainWindow, group, m_project);
+        });
+        m_contextMenu->addAction(QStringLiteral("Update Thumbnails From Originals"), this, [this, group] {
+            m_project->updateProxyImages(group->getImageDataList());
+        });
     }
     m_contextMenu->popup(globalPoint);
 }

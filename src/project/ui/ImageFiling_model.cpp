@@ -147,7 +147,8 @@ void ImageFiling::MyTreeModel::noteChange(ImageGroup *group, bool wholeList)
     if (m_refreshQueued)
         return;
     m_refreshQueued = true;
-    QMetaObject::invokeMethod(this, [this] { applyChanges(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { applyChanges(); }, Qt::QueuedConnection);
 }
 
 void ImageFiling::MyTreeModel::applyChanges()

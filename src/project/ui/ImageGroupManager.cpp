@@ -19,7 +19,8 @@ namespace {
 
 const QString kGroupManagerFirstMessage = QStringLiteral(
     "<html><P>Please enter in a name for this group.<P>The length must be less than 100 characters.</html>");
-const QString kGroupManagerInvalidMessage = QStringLiteral("Invalid group name. Please enter a different name.");
+const QString kGroupManagerInvalidMessage
+    = QStringLiteral("Invalid group name. Please enter a different name.");
 const QString kGroupManagerBadCharacters = QStringLiteral("\\/:*?\"<>|~");
 
 void groupManagerTell(QWidget *parent, const QString &text, const QString &title, int messageKind)
@@ -31,7 +32,8 @@ void groupManagerTell(QWidget *parent, const QString &text, const QString &title
 class GroupManagerRemoveDialog : public QDialog
 {
 public:
-    GroupManagerRemoveDialog(QWidget *parent, ImageProject &project,
+    GroupManagerRemoveDialog(QWidget *parent,
+                             ImageProject &project,
                              const std::vector<std::shared_ptr<ImageGroup>> &groups)
         : QDialog(parent)
         , m_project(project)
@@ -66,7 +68,9 @@ private:
         }
         const QListWidgetItem *item = m_list->currentItem();
         if (!item || !item->isSelected()) {
-            groupManagerTell(this, QStringLiteral("Please select a group to remove."), QStringLiteral("Select group"),
+            groupManagerTell(this,
+                             QStringLiteral("Please select a group to remove."),
+                             QStringLiteral("Select group"),
                              UserDialogs::WARNING_MESSAGE);
             return;
         }
@@ -87,7 +91,9 @@ private:
         if (!answer || answer.value().option != 0)
             return;
         if (!m_project.deleteGroup(group)) {
-            groupManagerTell(this, QStringLiteral("Delete failed on group!"), QStringLiteral("Remove Group"),
+            groupManagerTell(this,
+                             QStringLiteral("Delete failed on group!"),
+                             QStringLiteral("Remove Group"),
                              UserDialogs::ERROR_MESSAGE);
             return;
         }
@@ -141,7 +147,9 @@ void ImageGroupManager::addImageGroup(QWidget *parent, ImageProject *project)
 void ImageGroupManager::removeImageGroup(QWidget *parent, ImageProject *project)
 {
     if (!project) {
-        groupManagerTell(parent, QStringLiteral("No project available"), QStringLiteral("Remove Group"),
+        groupManagerTell(parent,
+                         QStringLiteral("No project available"),
+                         QStringLiteral("Remove Group"),
                          UserDialogs::WARNING_MESSAGE);
         return;
     }
@@ -151,11 +159,13 @@ void ImageGroupManager::removeImageGroup(QWidget *parent, ImageProject *project)
             removable.push_back(group);
     }
     if (removable.empty()) {
-        groupManagerTell(parent,
-                         QStringLiteral("<html>You have not created any groups you can remove.<p> </p><p>PLEASE "
-                                        "NOTE: You cannot remove the All, Ungrouped, </p><p>Trash, or Ranking "
-                                        "groups because they are used by </p><p>the program.</p></html>"),
-                         QStringLiteral("No groups to remove"), UserDialogs::INFORMATION_MESSAGE);
+        groupManagerTell(
+            parent,
+            QStringLiteral("<html>You have not created any groups you can remove.<p> </p><p>PLEASE "
+                           "NOTE: You cannot remove the All, Ungrouped, </p><p>Trash, or Ranking "
+                           "groups because they are used by </p><p>the program.</p></html>"),
+            QStringLiteral("No groups to remove"),
+            UserDialogs::INFORMATION_MESSAGE);
         return;
     }
     GroupManagerRemoveDialog dialog(parent, *project, removable);

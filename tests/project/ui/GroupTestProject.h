@@ -43,8 +43,8 @@ protected:
 
     std::shared_ptr<ImageData> addImage(const QString &name)
     {
-        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name,
-                                                 QStringLiteral("/photos/") + name, 5, m_project.get());
+        auto image = std::make_shared<ImageData>(
+            m_project->getProjectDir(), name, QStringLiteral("/photos/") + name, 5, m_project.get());
         image->setImageID(QStringLiteral("id-") + name);
         m_project->addImage(image);
         return image;
@@ -85,7 +85,8 @@ protected:
     {
         const std::unique_ptr<pugi::xml_document> document = readXml(m_project->getGroupFile(group));
         QStringList list;
-        for (const pugi::xml_node id : document->document_element().child("image-list").children("image-name"))
+        for (const pugi::xml_node id :
+             document->document_element().child("image-list").children("image-name"))
             list << QString::fromUtf8(id.text().get()).mid(3);
         return list;
     }

@@ -30,8 +30,8 @@ protected:
         MainWindowFixture::SetUp();
         start();
         m_project = newProject(QStringLiteral("Wedding"));
-        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), "a.jpg", "/photos/a.jpg", 5,
-                                                 m_project.get());
+        auto image = std::make_shared<ImageData>(
+            m_project->getProjectDir(), "a.jpg", "/photos/a.jpg", 5, m_project.get());
         image->setImageID("id-a.jpg");
         m_project->addImage(image);
         ASSERT_TRUE(openOnWorker(m_project).isNull());

@@ -84,7 +84,8 @@ protected:
 
     void addComposite(const QString &name)
     {
-        auto composite = std::make_shared<ImageData>(project().getProjectDir(), name, "/photos/" + name, 5, &project());
+        auto composite
+            = std::make_shared<ImageData>(project().getProjectDir(), name, "/photos/" + name, 5, &project());
         composite->setImageID("id-" + name);
         composite->setIsCompositeImage(true);
         project().addImage(composite);
@@ -131,9 +132,15 @@ TEST_F(ImageFilingTest, TheTreeListsTheGroupsInOrderWithTheirImageCounts)
 {
     EXPECT_EQ(model().index(0, 0).data().toString(), "Grouping") << "the project node";
     EXPECT_TRUE(tree().isExpanded(model().projectIndex()));
-    EXPECT_EQ(groupLabels(), QStringList({"All Images (3)", "Ranking - Yes (0)", "Ranking - No (0)",
-                                          "Ranking - Maybe (3)", "Kids (1)", "Ungrouped (2)", "Ordered Images (0)",
-                                          "Trash"}));
+    EXPECT_EQ(groupLabels(),
+              QStringList({"All Images (3)",
+                           "Ranking - Yes (0)",
+                           "Ranking - No (0)",
+                           "Ranking - Maybe (3)",
+                           "Kids (1)",
+                           "Ungrouped (2)",
+                           "Ordered Images (0)",
+                           "Trash"}));
     EXPECT_EQ(model().rowCount(node("Trash")), 1);
     EXPECT_EQ(node("Trash", "d.jpg").data().toString(), "d.jpg");
     EXPECT_EQ(model().rowCount(node("Ungrouped")), 2);
@@ -143,9 +150,17 @@ TEST_F(ImageFilingTest, TheTreeListsTheGroupsInOrderWithTheirImageCounts)
     project().addGroup(QStringLiteral("Party"));
     group("Kids").addImages(images({"b.jpg", "c.jpg"}));
     EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("Composite Images (1)"); }));
-    EXPECT_EQ(groupLabels(), QStringList({"All Images (4)", "Ranking - Yes (0)", "Ranking - No (0)",
-                                          "Ranking - Maybe (4)", "Kids (3)", "Party (0)", "Ungrouped (1)",
-                                          "Ordered Images (0)", "Composite Images (1)", "Trash"}));
+    EXPECT_EQ(groupLabels(),
+              QStringList({"All Images (4)",
+                           "Ranking - Yes (0)",
+                           "Ranking - No (0)",
+                           "Ranking - Maybe (4)",
+                           "Kids (3)",
+                           "Party (0)",
+                           "Ungrouped (1)",
+                           "Ordered Images (0)",
+                           "Composite Images (1)",
+                           "Trash"}));
     EXPECT_TRUE(tree().isExpanded(model().projectIndex())) << "a rebuilt tree still shows the groups";
 }
 
@@ -170,7 +185,8 @@ TEST_F(ImageFilingTest, ChangesMadeOnWorkersReachTheTreeOnTheGuiThread)
         worker->join();
     EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("Kids (3)"); }));
     EXPECT_EQ(model().rowCount(node("Kids")), 3);
-    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls) << "the tree was touched off the GUI thread";
+    EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls)
+        << "the tree was touched off the GUI thread";
 }
 
 TEST_F(ImageFilingTest, DroppedImagesAreFiledIntoTheGroupUnderThePointer)
@@ -180,35 +196,85 @@ TEST_F(ImageFilingTest, DroppedImagesAreFiledIntoTheGroupUnderThePointer)
         const char *name;
         QString fromGroup; // a tree node to drag from; null: the drag comes from elsewhere
         QString imageName;
-        QString onto;       // label start of the node dropped on
-        QString ontoImage;  // an image node below it, or null for the group node
-        bool highlighted;   // while the drag is over it
+        QString onto;      // label start of the node dropped on
+        QString ontoImage; // an image node below it, or null for the group node
+        bool highlighted;  // while the drag is over it
         std::function<void()> expect;
     };
     const std::vector<Case> cases{
-        {"onto a user group", QString(), "b.jpg", "Kids", QString(), true,
-         [this] { EXPECT_TRUE(group("Kids").contains(image("b.jpg"))); }},
-        {"onto an image of a user group: into that group", QString(), "c.jpg", "Kids", "a.jpg", true,
-         [this] { EXPECT_TRUE(group("Kids").contains(image("c.jpg"))); }},
-        {"onto Yes while in Maybe: moved", QString(), "b.jpg", "Ranking - Yes", QString(), true,
+        {"onto a user group",
+         QString(),
+         "b.jpg",
+         "Kids",
+         QString(),
+         true,
+         [this] {
+             EXPECT_TRUE(group("Kids").contains(image("b.jpg")));
+         }},
+        {"onto an image of a user group: into that group",
+         QString(),
+         "c.jpg",
+         "Kids",
+         "a.jpg",
+         true,
+         [this] {
+             EXPECT_TRUE(group("Kids").contains(image("c.jpg")));
+         }},
+        {"onto Yes while in Maybe: moved",
+         QString(),
+         "b.jpg",
+         "Ranking - Yes",
+         QString(),
+         true,
          [this] {
              EXPECT_TRUE(ranking(RankedImageGroup::YES).contains(image("b.jpg")));
              EXPECT_FALSE(ranking(RankedImageGroup::MAYBE).contains(image("b.jpg")));
          }},
-        {"from the Trash onto a user group: restored and filed", "Trash", "d.jpg", "Kids", QString(), false,
+        {"from the Trash onto a user group: restored and filed",
+         "Trash",
+         "d.jpg",
+         "Kids",
+         QString(),
+         false,
          [this] {
              EXPECT_TRUE(group("Kids").contains(image("d.jpg")));
              EXPECT_TRUE(project().getAllGroup().contains(image("d.jpg")));
              EXPECT_FALSE(project().getTrash().contains(image("d.jpg")));
              EXPECT_FALSE(image("d.jpg")->isTrash());
          }},
-        {"onto Ungrouped: nothing", "Kids", "a.jpg", "Ungrouped", QString(), false,
-         [this] { EXPECT_TRUE(group("Kids").contains(image("a.jpg"))); }},
-        {"onto Ordered Images: nothing", QString(), "b.jpg", "Ordered Images", QString(), false,
-         [this] { EXPECT_TRUE(project().getOrderedImagesGroup()->getImageList().isEmpty()); }},
-        {"onto Composite Images: nothing", QString(), "b.jpg", "Composite Images", QString(), false,
-         [this] { EXPECT_EQ(names(project().getCompositeImagesGroup()->getImageDataList()), QStringList{"e.jpg"}); }},
-        {"from the Trash onto the Trash: nothing", "Trash", "d.jpg", "Trash", QString(), false,
+        {"onto Ungrouped: nothing",
+         "Kids",
+         "a.jpg",
+         "Ungrouped",
+         QString(),
+         false,
+         [this] {
+             EXPECT_TRUE(group("Kids").contains(image("a.jpg")));
+         }},
+        {"onto Ordered Images: nothing",
+         QString(),
+         "b.jpg",
+         "Ordered Images",
+         QString(),
+         false,
+         [this] {
+             EXPECT_TRUE(project().getOrderedImagesGroup()->getImageList().isEmpty());
+         }},
+        {"onto Composite Images: nothing",
+         QString(),
+         "b.jpg",
+         "Composite Images",
+         QString(),
+         false,
+         [this] {
+             EXPECT_EQ(names(project().getCompositeImagesGroup()->getImageDataList()), QStringList{"e.jpg"});
+         }},
+        {"from the Trash onto the Trash: nothing",
+         "Trash",
+         "d.jpg",
+         "Trash",
+         QString(),
+         false,
          [this] {
              EXPECT_TRUE(project().getTrash().contains(image("d.jpg")));
              EXPECT_FALSE(project().getAllGroup().contains(image("d.jpg")));
@@ -222,7 +288,8 @@ TEST_F(ImageFilingTest, DroppedImagesAreFiledIntoTheGroupUnderThePointer)
         project().getAllGroup().addListener(&allImages);
         std::unique_ptr<ImageArrayTransfer> transfer;
         if (c.fromGroup.isNull()) {
-            transfer = std::make_unique<ImageArrayTransfer>(ImageArrayTransfer::ImageList{image(c.imageName)});
+            transfer
+                = std::make_unique<ImageArrayTransfer>(ImageArrayTransfer::ImageList{image(c.imageName)});
         } else {
             transfer = filing().handleDragRecgonized(node(c.fromGroup, c.imageName));
             ASSERT_NE(transfer, nullptr);
@@ -281,13 +348,17 @@ TEST_F(ImageFilingTest, TheTrashsMenuRestoresAndDeletesItsImages)
     EXPECT_EQ(chooseFromMenu(node("Kids", "a.jpg"), QString()), QStringList()) << "no menu outside the Trash";
     EXPECT_EQ(chooseFromMenu(node("Kids"), QString()),
               QStringList({"Export Images", "Update Thumbnails From Originals"}));
-    EXPECT_EQ(chooseFromMenu(node("Trash"), QString()),
-              QStringList({"Restore All Images", "Empty Trash", "Export Images", "Update Thumbnails From Originals"}));
+    EXPECT_EQ(
+        chooseFromMenu(node("Trash"), QString()),
+        QStringList(
+            {"Restore All Images", "Empty Trash", "Export Images", "Update Thumbnails From Originals"}));
 
-    EXPECT_EQ(chooseFromMenu(node("Trash", "d.jpg"), "Restore Image"), QStringList({"Restore Image", "Delete Image"}));
+    EXPECT_EQ(chooseFromMenu(node("Trash", "d.jpg"), "Restore Image"),
+              QStringList({"Restore Image", "Delete Image"}));
     EXPECT_TRUE(project().getAllGroup().contains(image("d.jpg")));
     EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("All Images (4)"); }));
-    EXPECT_EQ(chooseFromMenu(node("Trash"), QString()), QStringList({"Export Images", "Update Thumbnails From Originals"}))
+    EXPECT_EQ(chooseFromMenu(node("Trash"), QString()),
+              QStringList({"Export Images", "Update Thumbnails From Originals"}))
         << "nothing to restore or empty";
 
     project().getTrash().addImageNoAlbumOrOrderChecks(image("c.jpg"));

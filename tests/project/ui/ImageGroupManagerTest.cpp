@@ -66,7 +66,8 @@ protected:
     {
         const std::unique_ptr<pugi::xml_document> document = readXml(SystemPreferences::getSystemPrefFile());
         QStringList list;
-        for (const pugi::xml_node group : document->document_element().child("get-default-group-names").children("group"))
+        for (const pugi::xml_node group :
+             document->document_element().child("get-default-group-names").children("group"))
             list << QString::fromUtf8(group.text().get());
         return list;
     }
@@ -74,14 +75,15 @@ protected:
 
 TEST_F(ImageGroupManagerTest, ANewGroupsNameIsAskedForUntilItIsUsable)
 {
-    const QString first = "<html><P>Please enter in a name for this group.<P>The length must be less than 100 "
-                          "characters.</html>";
+    const QString first
+        = "<html><P>Please enter in a name for this group.<P>The length must be less than 100 "
+          "characters.</html>";
     const QString invalid = "Invalid group name. Please enter a different name.";
     struct Case
     {
         QString typed;
-        QString created;     // null: no group made
-        QString askedAgain;  // the second question's text; null: none
+        QString created;    // null: no group made
+        QString askedAgain; // the second question's text; null: none
     };
     const std::vector<Case> cases{
         {"TRASH", QString(), invalid},
@@ -152,7 +154,8 @@ TEST_F(ImageGroupManagerTest, WithoutGroupsOfItsOwnTheProjectHasNoneToRemove)
     ImageGroupManager::removeImageGroup(nullptr, &project());
     const auto told = shownTitled("No groups to remove");
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told.front().message.text.startsWith("<html>You have not created any groups you can remove."));
+    EXPECT_TRUE(
+        told.front().message.text.startsWith("<html>You have not created any groups you can remove."));
     EXPECT_EQ(test::findWindow("Remove Group"), nullptr);
 
     ImageGroupManager::removeImageGroup(nullptr, nullptr);
@@ -186,31 +189,34 @@ TEST_F(ImageGroupManagerTest, RemoveGroupDeletesTheChosenGroupAfterTheQuestion)
         ASSERT_TRUE(QFileInfo::exists(file));
 
         bool stayedOpen = false;
-        const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows("Remove Group", [&](QWidget *dialog) {
-            auto *list = dialog->findChild<QListWidget *>();
-            ASSERT_NE(list, nullptr);
-            ASSERT_EQ(list->count(), 2);
-            EXPECT_EQ(list->item(0)->text(), "Kids");
-            EXPECT_EQ(list->item(1)->text(), "Party");
+        const std::unique_ptr<test::WindowWatch> watch
+            = test::whenWindowShows("Remove Group", [&](QWidget *dialog) {
+                  auto *list = dialog->findChild<QListWidget *>();
+                  ASSERT_NE(list, nullptr);
+                  ASSERT_EQ(list->count(), 2);
+                  EXPECT_EQ(list->item(0)->text(), "Kids");
+                  EXPECT_EQ(list->item(1)->text(), "Party");
 
-            test::clickButton(dialog, "Remove");
-            EXPECT_EQ(shownTitled("Select group").size(), 1u) << "nothing chosen yet";
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                              list->visualItemRect(list->item(0)).center());
-            test::clickButton(dialog, "Remove");
-            stayedOpen = dialog->isVisible();
-            if (stayedOpen)
-                test::clickButton(dialog, "Cancel");
-        });
+                  test::clickButton(dialog, "Remove");
+                  EXPECT_EQ(shownTitled("Select group").size(), 1u) << "nothing chosen yet";
+                  QTest::mouseClick(list->viewport(),
+                                    Qt::LeftButton,
+                                    Qt::NoModifier,
+                                    list->visualItemRect(list->item(0)).center());
+                  test::clickButton(dialog, "Remove");
+                  stayedOpen = dialog->isVisible();
+                  if (stayedOpen)
+                      test::clickButton(dialog, "Cancel");
+              });
         ImageGroupManager::removeImageGroup(nullptr, &project());
         ASSERT_TRUE(watch->fired());
 
         const auto asked = shownTitled("Are you sure?");
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked.front().buttons, QStringList({"Yes", "No"}));
-        EXPECT_EQ(asked.front().message.text, c.isDefault
-                                                  ? "<html>Are you sure you want to remove the <p>Kids group?</html>"
-                                                  : "<html>Are you sure you want to remove the <p>Kids group?.</html>");
+        EXPECT_EQ(asked.front().message.text,
+                  c.isDefault ? "<html>Are you sure you want to remove the <p>Kids group?</html>"
+                              : "<html>Are you sure you want to remove the <p>Kids group?.</html>");
         EXPECT_EQ(asked.front().message.checkBoxCaption.isNull(), !c.isDefault);
         EXPECT_EQ(stayedOpen, !c.removed);
         EXPECT_EQ(groupNames().contains("Kids"), !c.removed);
