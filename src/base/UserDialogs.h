@@ -48,7 +48,7 @@ public:
         QStringList buttonTexts; // explicit buttons in their order; empty: those of the option kind
         int initialButton = -1;  // index of the button that has the default; -1: the first
         QIcon icon;              // replaces the message kind's icon when not null
-        // At most one of checkBoxCaption and inputText is set.
+        // With both, the check box stands under the text field.
         QString checkBoxCaption;     // null: no check box; the box starts unticked
         QString inputText;           // null: no text field; otherwise the field's initial text
         std::optional<QRect> screen; // when set, the dialog is centred in this rectangle

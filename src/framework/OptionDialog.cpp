@@ -108,25 +108,34 @@ QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
     if (message.checkBoxCaption.isNull() && message.inputText.isNull() && message.listText.isNull())
         return m_message;
 
+    // The message, then the field or the list, then the check box, 10 pixels apart.
     auto *panel = new QWidget;
-    auto *grid = new TableLayout(
-        {TableLayout::PREFERRED}, {TableLayout::PREFERRED, 10, TableLayout::PREFERRED}, panel);
+    QList<double> rows{TableLayout::PREFERRED};
+    const int parts = (message.checkBoxCaption.isNull() ? 0 : 1)
+                      + (message.inputText.isNull() && message.listText.isNull() ? 0 : 1);
+    for (int part = 0; part < parts; ++part)
+        rows << 10 << TableLayout::PREFERRED;
+    auto *grid = new TableLayout({TableLayout::PREFERRED}, rows, panel);
     grid->addWidget(m_message, QStringLiteral("0,0"));
-    if (!message.checkBoxCaption.isNull()) {
-        m_checkBox = new QCheckBox(message.checkBoxCaption);
-        grid->addWidget(m_checkBox, QStringLiteral("0,2"));
-    } else if (!message.listText.isNull()) {
+    int row = 2;
+    if (!message.listText.isNull()) {
         m_listArea = new QPlainTextEdit(message.listText);
         m_listArea->setReadOnly(true);
         m_listArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         m_listArea->setFixedWidth(35 * m_listArea->fontMetrics().averageCharWidth()
                                   + 2 * m_listArea->frameWidth() + m_listArea->document()->documentMargin() * 2
                                   + m_listArea->verticalScrollBar()->sizeHint().width());
-        grid->addWidget(m_listArea, QStringLiteral("0,2"));
-    } else {
+        grid->addWidget(m_listArea, QStringLiteral("0,%1").arg(row));
+        row += 2;
+    } else if (!message.inputText.isNull()) {
         // A new field's caret stands after the last character of its text.
         m_inputField = new QLineEdit(message.inputText);
-        grid->addWidget(m_inputField, QStringLiteral("0,2"));
+        grid->addWidget(m_inputField, QStringLiteral("0,%1").arg(row));
+        row += 2;
+    }
+    if (!message.checkBoxCaption.isNull()) {
+        m_checkBox = new QCheckBox(message.checkBoxCaption);
+        grid->addWidget(m_checkBox, QStringLiteral("0,%1").arg(row));
     }
     return panel;
 }

@@ -15,9 +15,9 @@ class QPushButton;
 namespace orvella {
 
 // The modal dialog that asks: the message kind's icon, the message, and the buttons in their
-// given order. With a check box or a text field, the message becomes a panel on the grid of one
-// preferred column and the rows preferred, 10 pixels, preferred: the message in "0,0" and the box
-// or field in "0,2". A button closes the dialog with its index; Escape and the close box close it
+// given order. With a check box, a text field or a list, the message becomes a panel on the grid
+// of one preferred column and preferred rows 10 pixels apart: the message in "0,0", the field or
+// the list in "0,2", and the box under them ("0,2" alone, "0,4" under a field). A button closes the dialog with its index; Escape and the close box close it
 // without a choice. GUI thread.
 class OptionDialog : public QDialog
 {

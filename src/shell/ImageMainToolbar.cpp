@@ -53,10 +53,9 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
         m_albumToggle->setChecked(item->isChecked());
     if (const QAction *item = mainWindow->getFilingItem())
         m_filingToggle->setChecked(item->isChecked());
-    // The album builder, the filing column and the composite designer are not built yet: their
-    // buttons stay off, as their View-menu items do.
+    // The album builder and the composite designer are not built yet: their buttons stay off, as
+    // their View-menu items do.
     m_albumToggle->setEnabled(false);
-    m_filingToggle->setEnabled(false);
     m_designerButton->setEnabled(false);
 
     connect(m_albumToggle, &QAbstractButton::toggled, this, [this] {

@@ -132,7 +132,6 @@ QMenuBar *ImageMain::buildMenuBar()
         ->setEnabled(false);
     m_filingItem = createCheckItem(
         view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
-    m_filingItem->setEnabled(false);
     m_albumItem = createCheckItem(
         view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
     m_albumItem->setEnabled(false);

@@ -4,6 +4,7 @@
 #include "framework/QtUserDialogs.h"
 #include "base/UserDialogs.h"
 
+#include "support/UiDriver.h"
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -351,6 +352,36 @@ TEST_F(UiUtilsTest, TheQtPresentersCheckBoxAndFieldSitOnTheMessageGrid)
     typing->buttons().at(1)->click();
     EXPECT_EQ(typing->chosenOption(), 1);
     EXPECT_EQ(typing->inputText(), "Roll 12");
+}
+
+TEST_F(UiUtilsTest, TheQtPresentersFieldStandsAboveItsCheckBoxAndBothAreRead)
+{
+    UD::Message message;
+    message.title = "Group Name?";
+    message.text = "<html><P>Please enter in a name for this group.";
+    message.buttonTexts = QStringList{"OK", "Cancel"};
+    message.inputText = "";
+    message.checkBoxCaption = "Make this a default group";
+
+    QtUserDialogs presenter;
+    const std::unique_ptr<test::WindowWatch> answering = test::whenWindowShows("Group Name?", [](QWidget *window) {
+        auto *dialog = dynamic_cast<OptionDialog *>(window);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog->inputField(), nullptr);
+        ASSERT_NE(dialog->checkBox(), nullptr);
+        EXPECT_EQ(dialog->inputField()->parentWidget(), dialog->checkBox()->parentWidget());
+        EXPECT_LT(dialog->messageLabel()->geometry().bottom(), dialog->inputField()->geometry().top());
+        EXPECT_LT(dialog->inputField()->geometry().bottom(), dialog->checkBox()->geometry().top());
+        QTest::keyClicks(dialog->inputField(), "Kids");
+        QTest::mouseClick(dialog->checkBox(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(4, dialog->checkBox()->height() / 2));
+        QTest::mouseClick(dialog->buttons().at(0), Qt::LeftButton);
+    });
+    const UD::Answer answer = presenter.showModal(message);
+    EXPECT_TRUE(answering->fired());
+    EXPECT_EQ(answer.option, 0);
+    EXPECT_EQ(answer.text, "Kids");
+    EXPECT_TRUE(answer.ticked);
 }
 
 TEST_F(UiUtilsTest, TheQtPresenterReturnsTheButtonPressedOrClosedWithoutOne)

@@ -184,7 +184,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         };
         std::vector<ImageMainMenuRow> view{
             {"&Compare Images", "compareimages", false},
-            {"&Filing / Grouping", "filingitem", false, 0},
+            {"&Filing / Grouping", "filingitem", true, 0},
             {"Album &Builder", "albumitem", false, 0},
             {"&Quick Tools", "quicktoolsitem", true, 1},
             {"Lab's &Digital Products", "digitalproductstab", false, 1},
