@@ -38,7 +38,6 @@ protected:
     void SetUp() override
     {
         GroupTestProject::SetUp();
-        GTEST_SKIP() << "waits on ltgrid: the grid's layout, cells and selection";
         makeProject(kNames);
         m_party = &userGroup(QStringLiteral("Party"), kNames);
         m_host.group = m_party;

@@ -80,8 +80,6 @@ TEST_F(LightTableGridMainWindowTest, ADoubleClickOpensTheImageInTheEditor)
 
 TEST_F(LightTableGridMainWindowTest, TheMenuHoldsThePanelsGroupMenuBeforeTheRanking)
 {
-    if (!ImageMain::getLightTablePanel()->getGroupMenu())
-        GTEST_SKIP() << "waits on ltpanel: the panel's Group menu";
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(0, 1));
     QTest::mousePress(table->viewport(), Qt::RightButton, {}, centre(0, 1));
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());

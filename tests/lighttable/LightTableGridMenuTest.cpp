@@ -227,7 +227,6 @@ TEST_F(LightTableGridMenuTest, UpdatingThumbnailsRebuildsThemFromTheOriginalAndT
 
 TEST_F(LightTableGridMenuTest, RenameOpensTheDialogForOneImageOrForSeveral)
 {
-    GTEST_SKIP() << "waits on ltrename: the rename dialogs";
     const struct
     {
         std::vector<int> selected;

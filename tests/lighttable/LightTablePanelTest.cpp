@@ -58,9 +58,6 @@ protected:
         }
         ASSERT_EQ(panel()->getSelectedImages().size(), std::size_t(names.size()));
     }
-
-    // Until the grid lands (its cells have a size), the selection-driven cases cannot run.
-    bool gridSelects() const { return panel()->getLightTable()->getCellSize() > 0; }
 };
 
 TEST_F(LightTablePanelTest, TheChooserOffersEveryGroupAndChoosingOneShowsIt)
@@ -226,8 +223,6 @@ TEST_F(LightTablePanelTest, ControlFHAndGAskForANameAndAMissIsTold)
 TEST_F(LightTablePanelTest, FindingPartOfANameSelectsThatImage)
 {
     openPanelProject();
-    if (!gridSelects())
-        GTEST_SKIP() << "waits on ltgrid";
     chooseGroup(group("All Images"));
     test::ScriptedUser::current().answer(QStringLiteral("Find Image"), {0, false, QStringLiteral("img")});
     QTest::keyClick(panel()->getLightTable(), Qt::Key_G, Qt::ControlModifier);
@@ -295,8 +290,6 @@ TEST_F(LightTablePanelTest, DeleteWithNothingSelectedAsksNothing)
 TEST_F(LightTablePanelTest, DeleteAsksOnceAndYesTrashesOrInTheTrashDeletesForGood)
 {
     openPanelProject();
-    if (!gridSelects())
-        GTEST_SKIP() << "waits on ltgrid";
     struct Case
     {
         QStringList selected;
@@ -341,8 +334,6 @@ TEST_F(LightTablePanelTest, DeleteAsksOnceAndYesTrashesOrInTheTrashDeletesForGoo
 TEST_F(LightTablePanelTest, ControlASelectsAllOnlyOnTheLightTablesTab)
 {
     openPanelProject();
-    if (!gridSelects())
-        GTEST_SKIP() << "waits on ltgrid";
     chooseGroup(group("All Images"));
     QTest::keyClick(panel()->getLightTable(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(panel()->getSelectedImages().size(), 3u);
@@ -360,8 +351,6 @@ TEST_F(LightTablePanelTest, ControlASelectsAllOnlyOnTheLightTablesTab)
 TEST_F(LightTablePanelTest, ThreeRanksIntoYesAndOutOfMaybe)
 {
     openPanelProject();
-    if (!gridSelects())
-        GTEST_SKIP() << "waits on ltgrid";
     RankedImageGroup &yes = *project().getRankedImageGroups()[RankedImageGroup::YES];
     RankedImageGroup &maybe = *project().getRankedImageGroups()[RankedImageGroup::MAYBE];
     chooseGroup(group("All Images"));

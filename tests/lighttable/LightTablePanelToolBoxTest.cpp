@@ -2,7 +2,6 @@
 
 #include "editor/ImageEditor.h"
 #include "framework/GuiThreadCheck.h"
-#include "project/ui/RenamePanel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -182,8 +181,6 @@ TEST_F(LightTablePanelToolBoxTest, TheRenameTabOfAnOldProjectSaysItCannotRename)
     openPanelProject(1.2);
     LightTableToolBox *box = openToolBox();
     ASSERT_NE(box, nullptr);
-    if (box->findChild<RenamePanel *>()->findChildren<QWidget *>().isEmpty())
-        GTEST_SKIP() << "waits on ltrename";
     chooseTab(box, QStringLiteral("Rename"));
     EXPECT_TRUE(waitForMessage(QStringLiteral("Cannot Rename Image(s)")));
 }

@@ -92,7 +92,6 @@ TEST_F(ImageFilingInMainWindowTest, ADoubleClickedImageOpensInTheEditor)
 
 TEST_F(ImageFilingInMainWindowTest, APressOnAGroupShowsItOnTheLightTable)
 {
-    GTEST_SKIP() << "waits on ltpanel: the panel shows the group it is given";
     m_project->addGroup(QStringLiteral("Kids"));
     ASSERT_TRUE(test::waitUntil([this] { return groupNode("Kids").isValid(); }));
     QTest::mouseClick(tree().viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(groupNode("Kids")));
