@@ -2,24 +2,31 @@
 // 1600 x 1000 window, offscreen: milliseconds to the first painted grid and to a full screen of
 // thumbnails, frames per second and the longest frame while scrolling one row per frame and while
 // jumping to the end and back, the notices that carried the thumbnails per 1,000 thumbnails, the
-// pixmap cache's peak bytes, and milliseconds of selecting all. Everything happens below a
-// temporary home folder.
+// pixmap cache's peak bytes, and milliseconds of selecting all, of re-ordering 1,000 images by a
+// drop and of relinking every image to another folder. Everything happens below a temporary home
+// folder.
 //
 //   orvella_lighttable_bench [images]
 
+#include "base/AppState.h"
 #include "image/ImageData.h"
+#include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDisplay.h"
 #include "lighttable/ThumbnailCache.h"
 #include "lighttable/ThumbnailLoader.h"
 #include "project/ImageProject.h"
+#include "project/OriginalsRelink.h"
 #include "project/group/ImageGroup.h"
 
+#include "support/DragEvents.h"
 #include "support/LightTableProject.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -176,5 +183,38 @@ int main(int argc, char **argv)
     table.viewport()->repaint();
     std::cout << "select all " << table.getSelectedImages().size() << " images: " << timer.elapsed() << " ms"
               << std::endl;
+
+    // 1,000 images from the middle of the list dropped on the right half of the first visible image.
+    orvella::AppState::setProject(project.get());
+    const orvella::LightTable::ImageList &shown = table.getImages();
+    const std::size_t from = shown.size() / 2;
+    const orvella::LightTable::ImageList moved(shown.begin() + std::ptrdiff_t(from),
+                                               shown.begin() + std::ptrdiff_t(std::min(shown.size(), from + 1000)));
+    bar->setValue(bar->minimum());
+    table.setGroup(host.group);
+    const orvella::ImageArrayTransfer transfer(moved);
+    const QPoint rightHalf(table.getCellSize() * 3 / 4, table.getCellSize() / 2);
+    timer.restart();
+    orvella::test::dragMoveTo(table.viewport(), rightHalf, &transfer);
+    const bool dropped = orvella::test::dropAt(table.viewport(), rightHalf, &transfer);
+    std::cout << "re-ordering " << moved.size() << " images by a drop: " << timer.elapsed() << " ms"
+              << (dropped && host.group->getImageDataList().at(1) == moved.front() ? "" : " (not moved)")
+              << std::endl;
+    orvella::AppState::setProject(nullptr);
+
+    // Every original found again, under the same name, in another folder.
+    const QString moves = home.path() + QStringLiteral("/moved originals");
+    if (!QDir().mkpath(moves))
+        return 1;
+    const orvella::LightTable::ImageList all = host.group->getImageDataList();
+    for (const orvella::LightTable::ImagePtr &image : all) {
+        QFile file(moves + QLatin1Char('/') + image->getOriginalFileName());
+        if (!file.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    timer.restart();
+    const orvella::OriginalsRelink::Result relinked = orvella::OriginalsRelink::relink(moves, all);
+    std::cout << "relinking " << relinked.relinked << " of " << all.size() << " images: " << timer.elapsed()
+              << " ms" << std::endl;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintLightTable.h"
 #include "project/ImageProject.h"
+#include "project/OriginalsRelink.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/RenamePanel.h"
 #include "widgets/OvComboBox.h"
@@ -14,7 +15,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,8 +31,8 @@ namespace orvella {
 
 namespace {
 
-// Points the records' originals at the files of the same names in one folder, then tells the
-// photographer how many were found and which were not.
+// Relinks the records to one folder, then tells the photographer how many were found and which
+// were not.
 class LightTableToolBoxRelink final : public BackgroundWorker
 {
 public:
@@ -44,27 +44,14 @@ public:
 protected:
     QVariant construct() override
     {
-        const QDir folder(m_folder);
-        int relinked = 0;
-        QStringList missing;
-        for (const LightTablePanel::ImagePtr &image : m_images) {
-            const QString candidate = folder.filePath(image->getOriginalFileName());
-            if (!QFileInfo(candidate).isFile()) {
-                missing << image->getName();
-                continue;
-            }
-            const QMutexLocker lock(&image->getLock());
-            image->setOriginalImage(candidate);
-            image->saveData();
-            ++relinked;
-        }
+        const OriginalsRelink::Result result = OriginalsRelink::relink(m_folder, m_images);
         UserDialogs::Message message;
         message.title = QStringLiteral("Relink Complete");
-        message.text = QStringLiteral("<html>%1 files successfully relinked.").arg(relinked);
+        message.text = QStringLiteral("<html>%1 files successfully relinked.").arg(result.relinked);
         message.messageKind = UserDialogs::INFORMATION_MESSAGE;
-        if (!missing.isEmpty()) {
+        if (!result.missing.isEmpty()) {
             message.text += QStringLiteral("<p>Unable to relink the following images:<p>");
-            message.listText = missing.join(QStringLiteral(", "));
+            message.listText = result.missing.join(QStringLiteral(", "));
         }
         UiUtils::askAndWait(message);
         return {};
