@@ -6,6 +6,7 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
+#include "project/ProjectWork.h"
 #include "shell/ImageMain.h"
 
 #include <QEvent>
@@ -84,6 +85,8 @@ Printable2D *PrintThumbnails::getPrintable(int) const
 
 QVariant PrintThumbnails::construct()
 {
+    // Only a print runs here; the preview pages the same job on the GUI thread, inside its dialog.
+    const ProjectWork::Guard working;
     startPrinting();
     return {};
 }

@@ -16,6 +16,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
+#include "project/ProjectWork.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -198,6 +199,14 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
 
 bool ImageMain::askModulesToLetGo()
 {
+    // The project stays open, with nothing lost, until the work is over and the person closes again.
+    if (ProjectWork::isRunning()) {
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("<html>Images of this project are still being renamed, exported "
+                                                 "or printed.<p>Please close the project again when that is done."),
+                                  QStringLiteral("Project Busy"), UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
     setCursor(Qt::WaitCursor);
     if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {
         unsetCursor();

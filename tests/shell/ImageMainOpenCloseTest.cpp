@@ -7,12 +7,14 @@
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
+#include "project/ProjectWork.h"
 #include "project/ui/ImageFiling.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include "shell/MainWindowFixture.h"
 #include "support/LockHolder.h"
 #include "support/LogCapture.h"
+#include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
@@ -217,6 +219,26 @@ TEST_F(ImageMainOpenCloseTest, ADesignerThatRefusesToCloseKeepsTheProjectOpenThr
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(ImageMain::getProject(), &project());
     EXPECT_FALSE(lockIsFree());
+}
+
+TEST_F(ImageMainOpenCloseTest, WorkOnTheProjectKeepsItOpenUntilItIsOver)
+{
+    ASSERT_TRUE(openOnWorker(shared()).isNull());
+    auto working = std::make_unique<ProjectWork::Guard>();
+
+    EXPECT_FALSE(closeOnWorker());
+    EXPECT_EQ(ImageMain::getProject(), &project());
+    EXPECT_FALSE(lockIsFree());
+    EXPECT_TRUE(modulesHold(&project()));
+    ASSERT_TRUE(test::waitUntil([] { return test::ScriptedUser::current().shownCount() == 1; }));
+    const test::ScriptedUser::Shown told = test::ScriptedUser::current().shown().back();
+    EXPECT_EQ(told.message.title, "Project Busy");
+    EXPECT_TRUE(told.message.text.contains("Please close the project again when that is done."));
+
+    working.reset();
+    EXPECT_TRUE(closeOnWorker());
+    EXPECT_EQ(ImageMain::getProject(), nullptr);
+    EXPECT_TRUE(lockIsFree());
 }
 
 TEST_F(ImageMainOpenCloseTest, ExitClosesTheProjectAndEndsTheEventLoopWithStatusZero)

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/IoResult.h"
+#include "project/ProjectWork.h"
 
 #include <QSet>
 #include <QString>
@@ -77,6 +78,7 @@ private:
     std::function<void()> m_ended;
     // The project's originals, absolute and, where they exist, resolved: no export writes there.
     QSet<QString> m_originals;
+    const ProjectWork::Guard m_working;
 };
 
 } // namespace orvella

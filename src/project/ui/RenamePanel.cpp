@@ -8,6 +8,7 @@
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
+#include "project/ProjectWork.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ImageFiling.h"
 #include "project/ui/ProjectOpening.h"
@@ -51,6 +52,7 @@ protected:
 private:
     const std::function<bool()> m_work;
     const std::function<void(bool)> m_done;
+    const ProjectWork::Guard m_working;
 };
 
 // The position a chooser stands at: 1, 2, 3, or not placed for "-".

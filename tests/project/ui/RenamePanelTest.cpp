@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "framework/GuiThreadCheck.h"
+#include "project/ProjectWork.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ProjectImportViews.h"
 
@@ -46,6 +47,8 @@ protected:
     }
     void TearDown() override
     {
+        // The project goes with the test: a rename still running would be left without it.
+        EXPECT_TRUE(test::waitUntil([] { return !ProjectWork::isRunning(); }, 60000));
         // Neither the panel's worker nor its messages reached widget code off the GUI thread.
         EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations);
         delete m_dialog.data();
