@@ -12,6 +12,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
+#include "project/PassiveImageImporter.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMain.h"
 
@@ -148,21 +149,27 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
     }
     const std::unique_ptr<test::WindowWatch> chooser = test::acceptNextFileChooser({camera});
     test::clickButton(addImages, QStringLiteral("Locate Folder..."));
+    // Done once the generator has put in every proxy and the grid below the dialog paints them all.
+    const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
     const bool imported = test::waitUntil(
-        [] {
+        [table] {
             const ImageProject *project = ImageMain::getProject();
             if (!project || project->isImporting() || int(project->getList().size()) != lightTableShotPhotos)
                 return false;
+            if (const PassiveImageImporter *generator = project->getRunningImageImporter();
+                generator && !generator->isEmpty())
+                return false;
             for (const std::shared_ptr<ImageData> &image : project->getList()) {
-                if (!QFileInfo::exists(image->getThumbFile()))
+                if (!QFileInfo::exists(image->getThumbFile()) || !QFileInfo::exists(image->getLowResImageFile()))
                     return false;
             }
-            return true;
+            return lightTableShotThumbnailsShown(*table);
         },
         lightTableShotDeadlineMs);
     if (!imported)
         run.fail(name,
-                 QStringLiteral("the %1 photos of %2 were not all imported with their thumbnails within %3 s")
+                 QStringLiteral("the %1 photos of %2 were not all imported and shown with their thumbnails "
+                                "within %3 s")
                      .arg(lightTableShotPhotos)
                      .arg(camera)
                      .arg(lightTableShotDeadlineMs / 1000));
