@@ -95,6 +95,8 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(new QLabel(QStringLiteral("View Group: "), bar));
     m_groupChooser = new OvComboBox(bar);
     m_groupChooser->setAccessibleName(QStringLiteral("View Group: "));
+    // The box is first shown empty, before any project: it widens with the groups it is given.
+    m_groupChooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_groupChooser, &QComboBox::currentIndexChanged, this, [this] { groupChosen(); });
     row->addWidget(m_groupChooser);
     row->addSpacing(12);

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -97,6 +99,31 @@ TEST_F(LightTablePanelTest, TheChooserFollowsTheProjectsGroupsAndClosingEmptiesI
     EXPECT_EQ(chooser()->count(), 0);
     EXPECT_TRUE(panel()->getGroupMenu()->actions().isEmpty());
     EXPECT_EQ(panel()->getLightTable()->getGroup(), nullptr);
+}
+
+// The chooser was first shown empty, before any project: it still widens to the group names.
+TEST_F(LightTablePanelTest, TheChooserShowsTheChosenGroupsNameWhole)
+{
+    openPanelProject();
+    project().addGroup(QStringLiteral("Wedding Portraits"));
+    ASSERT_TRUE(waitUntil([&] { return chooserTexts().contains("Wedding Portraits"); }));
+    for (const char *name : {"All Images", "Wedding Portraits"}) {
+        SCOPED_TRACE(name);
+        if (const QString wanted = QString::fromLatin1(name); wanted != chooser()->currentText())
+            chooseGroup(group(wanted));
+        const auto textWidth = [this] {
+            QStyleOptionComboBox option;
+            option.initFrom(chooser());
+            option.editable = false;
+            return chooser()
+                ->style()
+                ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, chooser())
+                .width();
+        };
+        const int needed = chooser()->fontMetrics().horizontalAdvance(chooser()->currentText());
+        EXPECT_TRUE(waitUntil([&] { return textWidth() >= needed; }))
+            << "the field is " << textWidth() << " pixels wide, the name " << needed;
+    }
 }
 
 TEST_F(LightTablePanelTest, AChangeOfTheViewedGroupOnAWorkerReachesTheEditorsList)

@@ -56,9 +56,6 @@ public:
     ScreenshotProgram(const ScreenshotProgram &) = delete;
     ScreenshotProgram &operator=(const ScreenshotProgram &) = delete;
 
-protected:
-    void shootMainWindow(const QString &name);
-
     // Opens the window by the menu item; the action shoots and closes it. Fails by name when the
     // item is missing or off, or the window does not show or does not go.
     void shootByMenu(const QString &name,
@@ -66,7 +63,11 @@ protected:
                      const QString &title,
                      const std::function<void(QWidget *)> &shootAndClose);
 
+    // False, charged to the window, when the menu bar has no such item or it is off.
     bool menuItemUsable(const QString &name, const QStringList &item);
+
+protected:
+    void shootMainWindow(const QString &name);
 
     ScreenshotRun &m_run;
     std::unique_ptr<ImageMain> m_owned;

@@ -1,5 +1,7 @@
 #include "ScreenshotRun.h"
 
+#include "ScreenshotsLightTable.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -60,23 +62,24 @@ ScreenshotRun::~ScreenshotRun()
 
 QStringList ScreenshotRun::windowNames()
 {
-    return {QStringLiteral("splash"),
-            QStringLiteral("welcome"),
-            QStringLiteral("main-window"),
-            QStringLiteral("new-project"),
-            QStringLiteral("add-images"),
-            QStringLiteral("main-window-project"),
-            QStringLiteral("menu-file"),
-            QStringLiteral("menu-view"),
-            QStringLiteral("menu-project"),
-            QStringLiteral("menu-setup"),
-            QStringLiteral("menu-tools"),
-            QStringLiteral("menu-help"),
-            QStringLiteral("quick-tools"),
-            QStringLiteral("open-project"),
-            QStringLiteral("manage-projects"),
-            QStringLiteral("about"),
-            QStringLiteral("connect-to-internet")};
+    return QStringList{QStringLiteral("splash"),
+                       QStringLiteral("welcome"),
+                       QStringLiteral("main-window"),
+                       QStringLiteral("new-project"),
+                       QStringLiteral("add-images"),
+                       QStringLiteral("main-window-project"),
+                       QStringLiteral("menu-file"),
+                       QStringLiteral("menu-view"),
+                       QStringLiteral("menu-project"),
+                       QStringLiteral("menu-setup"),
+                       QStringLiteral("menu-tools"),
+                       QStringLiteral("menu-help"),
+                       QStringLiteral("quick-tools")}
+           + ScreenshotsLightTable::windowNames()
+           + QStringList{QStringLiteral("open-project"),
+                         QStringLiteral("manage-projects"),
+                         QStringLiteral("about"),
+                         QStringLiteral("connect-to-internet")};
 }
 
 void ScreenshotRun::begin(const QString &name)

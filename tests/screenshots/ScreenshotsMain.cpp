@@ -8,6 +8,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsLightTable.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -99,6 +100,7 @@ public:
         shootNewProject();
         shootMenus();
         shootQuickTools();
+        ScreenshotsLightTable(m_run, *this, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -144,7 +146,8 @@ private:
         }
     }
 
-    // New Project "Smith & Sons", then Add Images, closed; the main window then shows the project.
+    // New Project "Smith & Sons", then Add Images, which adds a camera folder of photos and closes;
+    // the main window then shows the project.
     void shootNewProject()
     {
         std::unique_ptr<test::WindowWatch> addImages;
@@ -171,7 +174,10 @@ private:
                 addImages = test::whenWindowShows(QStringLiteral("Add Images"), [&](QWidget *images) {
                     addImagesShown = true;
                     m_run.begin(QStringLiteral("add-images"));
-                    screenshotShootAndClose(m_run, QStringLiteral("add-images"), images, [](QWidget *window) {
+                    // The shot shows the dialog as it opens; the photos then go in before "Close".
+                    const QString shot = QStringLiteral("add-images");
+                    screenshotShootAndClose(m_run, shot, images, [this, shot](QWidget *window) {
+                        ScreenshotsLightTable::addCameraFolder(m_run, shot, window);
                         test::clickButton(window, QStringLiteral("Close"));
                     });
                 });
