@@ -105,8 +105,9 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
         painter->setPen(m_table.getTextColor().isValid() ? m_table.getTextColor() : QColor(Qt::black));
         const QFontMetrics metrics(m_table.font());
         const QString &name = image->getName();
+        // The descenders stay above the selection border, which would otherwise cross the name.
         painter->drawText(cell.x() + cell.width() / 2 - metrics.horizontalAdvance(name) / 2,
-                          cell.y() + cell.height() - metrics.descent() + 1,
+                          cell.y() + cell.height() - metrics.descent() - kCellSelectionBorder,
                           name);
     }
     if (const QPixmap *mark = rankMarkFor(*image))
