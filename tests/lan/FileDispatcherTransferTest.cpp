@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
@@ -148,6 +149,11 @@ protected:
 
 TEST_F(FileDispatcherTransferTest, WithoutARemoteHostNothingIsReadOrWritten)
 {
+    // The computer served from before: a connection to it would wait in its queue, since a
+    // loopback connect is complete when the call returns.
+    QTcpServer earlierRemote;
+    ASSERT_TRUE(earlierRemote.listen(QHostAddress::LocalHost));
+    FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), earlierRemote.serverPort());
     FileDispatcher::setLocalHost();
     const QString local = writeFile(QStringLiteral("local/ten.bin"), "0123456789");
     EXPECT_FALSE(FileDispatcher::readRemoteFile(m_original, localFile(QStringLiteral("copy.jpg"))));
@@ -155,6 +161,7 @@ TEST_F(FileDispatcherTransferTest, WithoutARemoteHostNothingIsReadOrWritten)
     EXPECT_FALSE(FileDispatcher::writeRemoteFile(local, m_original, true));
     EXPECT_FALSE(FileDispatcher::writeRemoteFile(local, m_original));
     EXPECT_EQ(fileBytes(m_original), m_originalBytes);
+    EXPECT_FALSE(earlierRemote.waitForNewConnection(0)) << "a socket was opened";
 }
 
 TEST_F(FileDispatcherTransferTest, ReadsTheServedFilesOfAnotherInstallationExactly)
