@@ -11,7 +11,6 @@ namespace orvella {
 
 namespace {
 
-constexpr double cropSetHandleReach = 20.0;
 constexpr int cropSetOtherType = 4;
 
 // Vertex grabbed, anchor corner of the upright rectangle (0 top-left, 1 bottom-left,
@@ -76,16 +75,6 @@ bool CropSetCropper::isRotated() const
 double CropSetCropper::getRotated() const
 {
     return m_cropSet ? m_cropSet->getCropSetRotation() : 0.0;
-}
-
-QPolygon CropSetCropper::getRotatedRect() const
-{
-    return Cropper::getRotatedRect(getCurrentRect(), getRotated());
-}
-
-QRectF CropSetCropper::getMousePressRect() const
-{
-    return getCurrentRect();
 }
 
 void CropSetCropper::fireNewRect()
@@ -247,8 +236,7 @@ bool CropSetCropper::checkRotatedResize(QPoint p, const QRect &r)
 {
     const QPolygon polygon = Cropper::getRotatedRect(QRectF(r), getRotated());
     for (int v = 0; v < 4 && v < polygon.size(); ++v) {
-        const QPoint d = p - polygon.at(v);
-        if (std::hypot(static_cast<double>(d.x()), static_cast<double>(d.y())) >= cropSetHandleReach)
+        if (!withinReach(p, polygon.at(v)))
             continue;
         const CropSetRotatedCorner &corner = cropSetRotatedCorners[v];
         m_resizeMode = RESIZE_CORNER;
@@ -299,12 +287,10 @@ QPainterPath CropSetCropper::paintCropSet(QPainter &g)
     if (!m_rect)
         return shape;
     if (isRotated()) {
-        m_lastRotatedPolygon = getRotatedRect();
-        shape.addPolygon(QPolygonF(m_lastRotatedPolygon));
+        shape.addPolygon(QPolygonF(getRotatedRect()));
         shape.closeSubpath();
     } else {
-        m_lastDisplayRect = getCurrentRect();
-        shape.addRect(m_lastDisplayRect);
+        shape.addRect(getCurrentRect());
     }
     return shape;
 }

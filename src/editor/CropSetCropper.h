@@ -25,8 +25,6 @@ public:
     void setEnabled(bool enabled) override;
     bool isRotated() const override;
     double getRotated() const override;
-    QPolygon getRotatedRect() const override;
-    QRectF getMousePressRect() const override;
     void paint(QPainter &g) override;
     void saveCropSet() override;
     // Paints and answers the outline drawn, which the pane's clip mode clips to.
@@ -48,8 +46,6 @@ private:
     QRectF fitUnrotated(QPoint q) const;
 
     QPen m_secondaryLine;
-    QPolygon m_lastRotatedPolygon;
-    QRectF m_lastDisplayRect;
 };
 
 } // namespace orvella

@@ -17,11 +17,6 @@ constexpr double cropperHandleReach = 20.0;
 // Right and bottom edges may pass the image by rounding noise.
 constexpr double cropperEdgeTolerance = 0.03;
 
-double cropperDistance(QPoint a, QPoint b)
-{
-    return std::hypot(static_cast<double>(a.x() - b.x()), static_cast<double>(a.y() - b.y()));
-}
-
 } // namespace
 
 Cropper::Cropper(Display *display, double ratioWidth, double ratioHeight, const QColor &outline, Editor *editor)
@@ -164,6 +159,11 @@ QPolygon Cropper::getRotatedRect() const
     return getRotatedRect(getCurrentRect(), getRotated());
 }
 
+bool Cropper::withinReach(QPoint p, QPoint h)
+{
+    return std::hypot(static_cast<double>(p.x() - h.x()), static_cast<double>(p.y() - h.y())) < cropperHandleReach;
+}
+
 QRect Cropper::roundOut(const QRectF &r)
 {
     const int left = static_cast<int>(std::floor(r.x()));
@@ -187,7 +187,7 @@ bool Cropper::checkResize(const QRect &r, QPoint p)
     const QRectF bounds(r);
     const std::array<QPoint, 4> corners = getPoints(bounds);
     for (int i = 0; i < 4; ++i) {
-        if (cropperDistance(p, corners[i]) < cropperHandleReach) {
+        if (withinReach(p, corners[i])) {
             m_anchor = corners[(i + 2) % 4];
             m_rect = getRect(p);
             m_resizeMode = RESIZE_CORNER;
@@ -197,7 +197,7 @@ bool Cropper::checkResize(const QRect &r, QPoint p)
     }
     const std::array<QPoint, 2> horizontal = getHorizPoints(bounds);
     for (int i = 0; i < 2; ++i) {
-        if (cropperDistance(p, horizontal[i]) < cropperHandleReach) {
+        if (withinReach(p, horizontal[i])) {
             m_anchor = horizontal[(i + 1) % 2] - QPoint(0, r.height() / 2);
             m_resizeMode = RESIZE_HORIZONTAL;
             setResizeCursor(i);
@@ -207,7 +207,7 @@ bool Cropper::checkResize(const QRect &r, QPoint p)
     }
     const std::array<QPoint, 2> vertical = getVertPoints(bounds);
     for (int i = 0; i < 2; ++i) {
-        if (cropperDistance(p, vertical[i]) < cropperHandleReach) {
+        if (withinReach(p, vertical[i])) {
             m_anchor = vertical[(i + 1) % 2] - QPoint(r.width() / 2, 0);
             m_resizeMode = RESIZE_VERTICAL;
             setResizeCursor(i);

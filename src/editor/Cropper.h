@@ -76,8 +76,6 @@ public:
     Cropper(Display *display, Editor *editor);
     explicit Cropper(Display *display);
     virtual ~Cropper() = default;
-    Cropper(const Cropper &) = default;
-    Cropper &operator=(const Cropper &) = delete;
 
     // Corners top-left, bottom-left, bottom-right, top-right; edge middles left, right; top, bottom.
     static std::array<QPoint, 4> getPoints(const QRectF &r);
@@ -140,6 +138,8 @@ protected:
     virtual void fireNewRect() {}
     virtual void updateCropSetButtons() {}
     virtual bool isPackageCropper() const { return false; }
+    // Whether a press at p grabs the handle at h.
+    static bool withinReach(QPoint p, QPoint h);
     // The display rectangle with left and top rounded down and right and bottom rounded up.
     static QRect roundOut(const QRectF &r);
 

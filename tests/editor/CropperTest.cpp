@@ -70,7 +70,7 @@ std::shared_ptr<CropSet> cropperTestMask(const QRectF &rect, int type = CropSet:
 }
 
 // A display rectangle of (100, 100, 200, 100) in a 400 by 400 image, or a 10 by 10 one.
-struct HandleCase
+struct CropperHandleCase
 {
     const char *name;
     QRectF pixels;
@@ -83,7 +83,7 @@ TEST(CropperTest, PressNearAHandleResizesFromTheOppositeSide)
 {
     const QRectF wide(100, 100, 200, 100);
     const QRectF tiny(100, 100, 10, 10);
-    const std::vector<HandleCase> cases = {
+    const std::vector<CropperHandleCase> cases = {
         {"corner 19.9 px away", wide, QPoint(94, 81), Cropper::RESIZE_CORNER, QPoint(300, 200)},
         {"corner 20 px away", wide, QPoint(88, 84), Cropper::RESIZE_NONE, QPoint(88, 84)},
         {"left edge 19.9 px away", wide, QPoint(94, 169), Cropper::RESIZE_HORIZONTAL, QPoint(300, 100)},
@@ -94,7 +94,7 @@ TEST(CropperTest, PressNearAHandleResizesFromTheOppositeSide)
         {"bottom-left out of the top-left's reach", wide, QPoint(95, 205), Cropper::RESIZE_CORNER,
          QPoint(300, 100)},
     };
-    for (const HandleCase &c : cases) {
+    for (const CropperHandleCase &c : cases) {
         SCOPED_TRACE(c.name);
         CropperTestDisplay display;
         Cropper cropper(&display);
@@ -106,7 +106,7 @@ TEST(CropperTest, PressNearAHandleResizesFromTheOppositeSide)
     }
 }
 
-struct RatioCase
+struct CropperRatioCase
 {
     QPoint drag;
     QSizeF size;
@@ -114,13 +114,13 @@ struct RatioCase
 
 TEST(CropperTest, FixedRatioLetsTheSmallerSideWin)
 {
-    const std::vector<RatioCase> cases = {
+    const std::vector<CropperRatioCase> cases = {
         {QPoint(100, 100), QSizeF(66, 100)},
         {QPoint(100, 200), QSizeF(100, 150)},
         // The cut coordinate is truncated towards zero, so leftwards the width rounds up.
         {QPoint(-100, -100), QSizeF(67, 100)},
     };
-    for (const RatioCase &c : cases) {
+    for (const CropperRatioCase &c : cases) {
         SCOPED_TRACE(c.drag.x() * 1000 + c.drag.y());
         CropperTestDisplay display;
         Cropper cropper(&display, 4, 6, QColor(0, 255, 0), nullptr);
@@ -149,7 +149,7 @@ TEST(CropperTest, MovingAgainstTheRightEdgeStopsFlush)
     EXPECT_EQ(display.cursor, Qt::ArrowCursor);
 }
 
-struct OutsideCase
+struct CropperOutsideCase
 {
     const char *name;
     QRectF pixels;
@@ -158,14 +158,14 @@ struct OutsideCase
 
 TEST(CropperTest, RightAndBottomEdgesMayPassTheImageByRoundingNoise)
 {
-    const std::vector<OutsideCase> cases = {
+    const std::vector<CropperOutsideCase> cases = {
         {"right 0.02 beyond", QRectF(200, 100, 200.02, 100), false},
         {"right 0.04 beyond", QRectF(200, 100, 200.04, 100), true},
         {"bottom 0.02 beyond", QRectF(100, 200, 100, 200.02), false},
         {"bottom 0.04 beyond", QRectF(100, 200, 100, 200.04), true},
         {"left 0.02 beyond", QRectF(-0.02, 100, 100, 100), true},
     };
-    for (const OutsideCase &c : cases) {
+    for (const CropperOutsideCase &c : cases) {
         SCOPED_TRACE(c.name);
         CropperTestDisplay display;
         Cropper cropper(&display);
@@ -175,7 +175,7 @@ TEST(CropperTest, RightAndBottomEdgesMayPassTheImageByRoundingNoise)
     }
 }
 
-struct RotateCase
+struct CropperRotateCase
 {
     double degrees;
     std::array<QPointF, 4> corners;
@@ -184,11 +184,11 @@ struct RotateCase
 TEST(CropperTest, RotatedCornersTurnClockwiseOnScreenAboutTheCentre)
 {
     const QRectF r(0, 0, 2, 1);
-    const std::vector<RotateCase> cases = {
+    const std::vector<CropperRotateCase> cases = {
         {0, {QPointF(0, 0), QPointF(2, 0), QPointF(2, 1), QPointF(0, 1)}},
         {90, {QPointF(1.5, -0.5), QPointF(1.5, 1.5), QPointF(0.5, 1.5), QPointF(0.5, -0.5)}},
     };
-    for (const RotateCase &c : cases) {
+    for (const CropperRotateCase &c : cases) {
         SCOPED_TRACE(c.degrees);
         const std::array<QPointF, 4> turned = Cropper::rotateRect(r, c.degrees);
         for (size_t i = 0; i < 4; ++i) {
@@ -217,7 +217,7 @@ TEST(CropperTest, FitShiftsATurnedMaskByTheDifferenceOfItsOverflows)
     EXPECT_NEAR(trimmed.width(), 1.02, 1e-12);
 }
 
-struct TypeCase
+struct CropperTypeCase
 {
     double ratio;
     int before;
@@ -226,14 +226,14 @@ struct TypeCase
 
 TEST(CropSetCropperTest, RatioSortsTheMaskWithAWiderSquareBandAboveOne)
 {
-    const std::vector<TypeCase> cases = {
+    const std::vector<CropperTypeCase> cases = {
         {0.989, CropSet::CROP_HORIZONTAL, CropSet::CROP_VERTICAL},
         {0.99, CropSet::CROP_HORIZONTAL, CropSet::CROP_SQUARE},
         {1.1, CropSet::CROP_VERTICAL, CropSet::CROP_SQUARE},
         {1.101, CropSet::CROP_VERTICAL, CropSet::CROP_HORIZONTAL},
         {0.5, 4, 4},
     };
-    for (const TypeCase &c : cases) {
+    for (const CropperTypeCase &c : cases) {
         SCOPED_TRACE(c.ratio);
         CropperTestDisplay display;
         CropperTestEditor editor;
@@ -275,7 +275,7 @@ TEST(CropSetCropperTest, ClickInClipModeEndsClipModeInsteadOfEnabling)
     EXPECT_FALSE(cropper.isEnabled());
 }
 
-struct RotatedCornerCase
+struct CropperRotatedCornerCase
 {
     int vertex;
     int anchorCorner;
@@ -285,13 +285,13 @@ struct RotatedCornerCase
 
 TEST(CropSetCropperTest, GrabbingATurnedVertexAnchorsTheOppositeUprightCorner)
 {
-    const std::vector<RotatedCornerCase> cases = {
+    const std::vector<CropperRotatedCornerCase> cases = {
         {0, 3, Qt::SizeBDiagCursor, 6},
         {1, 0, Qt::SizeFDiagCursor, 7},
         {2, 1, Qt::SizeBDiagCursor, 5},
         {3, 2, Qt::SizeFDiagCursor, 4},
     };
-    for (const RotatedCornerCase &c : cases) {
+    for (const CropperRotatedCornerCase &c : cases) {
         SCOPED_TRACE(c.vertex);
         CropperTestDisplay display;
         CropperTestEditor editor;
@@ -310,7 +310,7 @@ TEST(CropSetCropperTest, GrabbingATurnedVertexAnchorsTheOppositeUprightCorner)
     }
 }
 
-struct PaintCase
+struct CropperPaintCase
 {
     const char *name;
     double rotation;
@@ -319,11 +319,11 @@ struct PaintCase
 
 TEST(CropSetCropperTest, OnlyATurnedMaskOutsideTheImageIsDrawnRed)
 {
-    const std::vector<PaintCase> cases = {
+    const std::vector<CropperPaintCase> cases = {
         {"turned and outside", 0.1, QColor(Qt::red)},
         {"upright and outside", 0, QColor(0, 255, 0)},
     };
-    for (const PaintCase &c : cases) {
+    for (const CropperPaintCase &c : cases) {
         SCOPED_TRACE(c.name);
         CropperTestDisplay display(QSizeF(200, 200));
         CropperTestEditor editor;
@@ -350,7 +350,7 @@ std::shared_ptr<Package> cropperTestPackage(const std::vector<QSizeF> &sizes)
     return package;
 }
 
-struct PackageRatioCase
+struct CropperPackageRatioCase
 {
     double ratio;
     int before;
@@ -360,12 +360,12 @@ struct PackageRatioCase
 
 TEST(PackageCropSetCropperTest, PackageRatioHasNoSquareBandAndTurnsVerticalRatiosOver)
 {
-    const std::vector<PackageRatioCase> cases = {
+    const std::vector<CropperPackageRatioCase> cases = {
         {1.01, CropSet::CROP_VERTICAL, CropSet::CROP_VERTICAL, 1.01},
         {1.011, CropSet::CROP_VERTICAL, CropSet::CROP_HORIZONTAL, 1.011},
         {0.8, CropSet::CROP_HORIZONTAL, CropSet::CROP_VERTICAL, 1.25},
     };
-    for (const PackageRatioCase &c : cases) {
+    for (const CropperPackageRatioCase &c : cases) {
         SCOPED_TRACE(c.ratio);
         CropperTestDisplay display;
         CropperTestEditor editor;
@@ -383,7 +383,7 @@ TEST(PackageCropSetCropperTest, PackageRatioHasNoSquareBandAndTurnsVerticalRatio
     }
 }
 
-struct SquareCase
+struct CropperSquareCase
 {
     const char *name;
     std::vector<QSizeF> sizes;
@@ -392,12 +392,12 @@ struct SquareCase
 
 TEST(PackageCropSetCropperTest, OnlyAPackageOfSquareSizesIsSquare)
 {
-    const std::vector<SquareCase> cases = {
+    const std::vector<CropperSquareCase> cases = {
         {"8x8 and 10x10", {QSizeF(8, 8), QSizeF(10, 10)}, true},
         {"with 4x6", {QSizeF(8, 8), QSizeF(10, 10), QSizeF(4, 6)}, false},
         {"empty", {}, false},
     };
-    for (const SquareCase &c : cases) {
+    for (const CropperSquareCase &c : cases) {
         SCOPED_TRACE(c.name);
         CropperTestDisplay display;
         CropperTestEditor editor;
