@@ -275,6 +275,40 @@ TEST(CropSetCropperTest, ClickInClipModeEndsClipModeInsteadOfEnabling)
     EXPECT_FALSE(cropper.isEnabled());
 }
 
+struct CropperOverflowCase
+{
+    const char *name;
+    double ratio;
+    QRectF expected;
+};
+
+TEST(CropSetCropperTest, CornerDraggedPastTheLeftEdgeShrinksAMaskButSlidesASquare)
+{
+    const std::vector<CropperOverflowCase> cases = {
+        {"horizontal", 1.5, QRectF(0, 0.25, 0.25, 0.25 / 1.5)},
+        {"square", 1.0, QRectF(0, 0.25, 0.5, 0.5)},
+    };
+    for (const CropperOverflowCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        CropperTestDisplay display;
+        CropperTestEditor editor;
+        auto mask = cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5));
+        editor.current = mask;
+        CropSetCropper cropper(&display, mask, &editor, 1.0);
+        cropper.setCropSetAspectRatio(c.ratio);
+        cropper.mousePressed(QPoint(300, 300));
+        ASSERT_EQ(cropper.getAnchor(), QPoint(100, 100));
+        cropper.mouseDragged(QPoint(-100, 300));
+        cropper.mouseReleased(QPoint(-100, 300));
+        const QRectF &r = *mask->getCropSetLocation();
+        EXPECT_DOUBLE_EQ(r.x(), c.expected.x());
+        EXPECT_DOUBLE_EQ(r.y(), c.expected.y());
+        EXPECT_DOUBLE_EQ(r.width(), c.expected.width());
+        EXPECT_DOUBLE_EQ(r.height(), c.expected.height());
+        EXPECT_EQ(editor.saves, 1);
+    }
+}
+
 struct CropperRotatedCornerCase
 {
     int vertex;
