@@ -463,5 +463,23 @@ TEST(PackageCropSetCropperTest, MovingCarriesOnlySubCropsOnTheTrailingSide)
     EXPECT_DOUBLE_EQ(cropper.getPercentageRectangle()->x(), 0.35);
 }
 
+TEST(PackageCropSetCropperTest, SubCropsAreDrawnWithoutHandles)
+{
+    CropperTestDisplay display;
+    CropperTestEditor editor;
+    PackageCropSetCropper cropper(&display, cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5)), &editor, 1.0,
+                                  cropperTestPackage({QSizeF(4, 6)}));
+    cropper.setCroppers({std::make_shared<CropSetCropper>(&display, cropperTestMask(QRectF(0.3, 0.3, 0.2, 0.2)),
+                                                          &editor, 1.0)});
+    QImage canvas(400, 400, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    QPainter painter(&canvas);
+    cropper.paintCropSet(painter);
+    painter.end();
+    EXPECT_EQ(canvas.pixelColor(98, 98), QColor(0, 255, 0));
+    EXPECT_EQ(canvas.pixelColor(118, 118), QColor(Qt::black));
+    EXPECT_NE(canvas.pixelColor(120, 160), QColor(Qt::black));
+}
+
 } // namespace
 } // namespace orvella
