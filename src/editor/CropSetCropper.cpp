@@ -26,7 +26,10 @@ constexpr CropSetRotatedCorner cropSetRotatedCorners[4] = {{3, 3, 6}, {0, 0, 7},
 
 } // namespace
 
-CropSetCropper::CropSetCropper(Display *display, std::shared_ptr<CropSet> cropSet, Editor *editor, double ratio)
+CropSetCropper::CropSetCropper(Display *display,
+                               std::shared_ptr<CropSet> cropSet,
+                               Editor *editor,
+                               double ratio)
     : Cropper(display, ratio, ratio, QColor(0, 255, 0), editor)
     , m_secondaryLine(QBrush(Qt::black), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::BevelJoin)
 {
@@ -327,8 +330,8 @@ void CropSetCropper::paint(QPainter &g)
     const QRectF r = getCurrentRect();
     const int left = static_cast<int>(r.x());
     const int top = static_cast<int>(r.y());
-    const QRect drawn(left, top, static_cast<int>(std::floor(r.width())) + 1,
-                      static_cast<int>(std::floor(r.height())) + 1);
+    const QRect drawn(
+        left, top, static_cast<int>(std::floor(r.width())) + 1, static_cast<int>(std::floor(r.height())) + 1);
     g.drawRect(drawn);
     if (handles) {
         for (const QPoint &corner : getPoints(QRectF(drawn)))

@@ -19,7 +19,8 @@ constexpr double cropperEdgeTolerance = 0.03;
 
 } // namespace
 
-Cropper::Cropper(Display *display, double ratioWidth, double ratioHeight, const QColor &outline, Editor *editor)
+Cropper::Cropper(
+    Display *display, double ratioWidth, double ratioHeight, const QColor &outline, Editor *editor)
     : m_ratioWidth(ratioWidth)
     , m_ratioHeight(ratioHeight)
     , m_display(display)
@@ -62,7 +63,8 @@ std::array<QPointF, 4> Cropper::rotateRect(const QRectF &r, double degrees)
     const double c = std::cos(theta);
     const double s = std::sin(theta);
     const QPointF centre = r.center();
-    const std::array<QPointF, 4> corners = {r.topLeft(), QPointF(r.x() + r.width(), r.y()),
+    const std::array<QPointF, 4> corners = {r.topLeft(),
+                                            QPointF(r.x() + r.width(), r.y()),
                                             QPointF(r.x() + r.width(), r.y() + r.height()),
                                             QPointF(r.x(), r.y() + r.height())};
     std::array<QPointF, 4> turned;
@@ -118,7 +120,9 @@ QRectF Cropper::getMousePressRect() const
 QRectF Cropper::to2DRect(const QRectF &pixels) const
 {
     const QSizeF d = getMaxDimension();
-    return QRectF(pixels.x() / d.width(), pixels.y() / d.height(), pixels.width() / d.width(),
+    return QRectF(pixels.x() / d.width(),
+                  pixels.y() / d.height(),
+                  pixels.width() / d.width(),
                   pixels.height() / d.height());
 }
 
@@ -146,7 +150,8 @@ void Cropper::setEnabled(bool enabled)
 
 bool Cropper::isResizing() const
 {
-    return m_resizeMode == RESIZE_CORNER || m_resizeMode == RESIZE_HORIZONTAL || m_resizeMode == RESIZE_VERTICAL;
+    return m_resizeMode == RESIZE_CORNER || m_resizeMode == RESIZE_HORIZONTAL
+           || m_resizeMode == RESIZE_VERTICAL;
 }
 
 QPolygon Cropper::getRotatedRect(const QRectF &pixels, double rotation)
@@ -161,7 +166,8 @@ QPolygon Cropper::getRotatedRect() const
 
 bool Cropper::withinReach(QPoint p, QPoint h)
 {
-    return std::hypot(static_cast<double>(p.x() - h.x()), static_cast<double>(p.y() - h.y())) < cropperHandleReach;
+    return std::hypot(static_cast<double>(p.x() - h.x()), static_cast<double>(p.y() - h.y()))
+           < cropperHandleReach;
 }
 
 QRect Cropper::roundOut(const QRectF &r)
@@ -247,7 +253,8 @@ std::shared_ptr<QRectF> Cropper::getRect(QPoint q)
 QPoint Cropper::forceSizeConstraint(QPoint p) const
 {
     const QSizeF d = getMaxDimension();
-    return QPoint(std::clamp(p.x(), 0, static_cast<int>(d.width())), std::clamp(p.y(), 0, static_cast<int>(d.height())));
+    return QPoint(std::clamp(p.x(), 0, static_cast<int>(d.width())),
+                  std::clamp(p.y(), 0, static_cast<int>(d.height())));
 }
 
 QPoint Cropper::enforceConstraints(QPoint q) const
@@ -365,8 +372,8 @@ void Cropper::setResizeCursor(int handle)
 {
     if (!m_display)
         return;
-    static constexpr Qt::CursorShape corners[4] = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor,
-                                                   Qt::SizeBDiagCursor};
+    static constexpr Qt::CursorShape corners[4]
+        = {Qt::SizeFDiagCursor, Qt::SizeBDiagCursor, Qt::SizeFDiagCursor, Qt::SizeBDiagCursor};
     if (handle < 0)
         return;
     if (m_resizeMode == RESIZE_CORNER && handle < 4)
@@ -455,9 +462,11 @@ void Cropper::mouseDragged(QPoint p)
                 x = 1 - before.width();
             m_rect = std::make_shared<QRectF>(x, y, before.width(), before.height());
         } else {
-            const QRectF moved(before.x() * W + dx, before.y() * H + dy, before.width() * W, before.height() * H);
+            const QRectF moved(
+                before.x() * W + dx, before.y() * H + dy, before.width() * W, before.height() * H);
             const QPointF position = CropSet::getRotatedCropSetPolygonPosition(moved, moved, getRotated(), d);
-            m_rect = std::make_shared<QRectF>(position.x() / W, position.y() / H, before.width(), before.height());
+            m_rect = std::make_shared<QRectF>(
+                position.x() / W, position.y() / H, before.width(), before.height());
         }
         fireNewRect();
     } else if (!m_rect || isResizing()) {

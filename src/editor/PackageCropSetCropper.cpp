@@ -5,8 +5,11 @@
 
 namespace orvella {
 
-PackageCropSetCropper::PackageCropSetCropper(Display *display, std::shared_ptr<CropSet> cropSet, Editor *editor,
-                                             double ratio, std::shared_ptr<Package> package,
+PackageCropSetCropper::PackageCropSetCropper(Display *display,
+                                             std::shared_ptr<CropSet> cropSet,
+                                             Editor *editor,
+                                             double ratio,
+                                             std::shared_ptr<Package> package,
                                              const Croppers &croppers)
     : CropSetCropper(display, std::move(cropSet), editor, ratio)
 {
@@ -19,8 +22,11 @@ PackageCropSetCropper::PackageCropSetCropper(Display *display, std::shared_ptr<C
     setIsPrimaryCropper(true);
 }
 
-PackageCropSetCropper::PackageCropSetCropper(Display *display, std::shared_ptr<CropSet> cropSet, Editor *editor,
-                                             double ratio, std::shared_ptr<Package> package)
+PackageCropSetCropper::PackageCropSetCropper(Display *display,
+                                             std::shared_ptr<CropSet> cropSet,
+                                             Editor *editor,
+                                             double ratio,
+                                             std::shared_ptr<Package> package)
     : PackageCropSetCropper(display, std::move(cropSet), editor, ratio, std::move(package), Croppers())
 {}
 

@@ -17,9 +17,16 @@ class PackageCropSetCropper : public CropSetCropper
 public:
     using Croppers = std::vector<std::shared_ptr<CropSetCropper>>;
 
-    PackageCropSetCropper(Display *display, std::shared_ptr<CropSet> cropSet, Editor *editor, double ratio,
-                          std::shared_ptr<Package> package, const Croppers &croppers);
-    PackageCropSetCropper(Display *display, std::shared_ptr<CropSet> cropSet, Editor *editor, double ratio,
+    PackageCropSetCropper(Display *display,
+                          std::shared_ptr<CropSet> cropSet,
+                          Editor *editor,
+                          double ratio,
+                          std::shared_ptr<Package> package,
+                          const Croppers &croppers);
+    PackageCropSetCropper(Display *display,
+                          std::shared_ptr<CropSet> cropSet,
+                          Editor *editor,
+                          double ratio,
                           std::shared_ptr<Package> package);
 
     // Every cropper handed in becomes secondary.

@@ -91,15 +91,18 @@ TEST(CropperTest, PressNearAHandleResizesFromTheOppositeSide)
         {"bottom edge 20 px away", wide, QPoint(212, 216), Cropper::RESIZE_NONE, QPoint(212, 216)},
         {"corners before edges", tiny, QPoint(100, 104), Cropper::RESIZE_CORNER, QPoint(110, 110)},
         {"top-left corner first", tiny, QPoint(105, 105), Cropper::RESIZE_CORNER, QPoint(110, 110)},
-        {"bottom-left out of the top-left's reach", wide, QPoint(95, 205), Cropper::RESIZE_CORNER,
+        {"bottom-left out of the top-left's reach",
+         wide,
+         QPoint(95, 205),
+         Cropper::RESIZE_CORNER,
          QPoint(300, 100)},
     };
     for (const CropperHandleCase &c : cases) {
         SCOPED_TRACE(c.name);
         CropperTestDisplay display;
         Cropper cropper(&display);
-        cropper.setPercentageRectangle(std::make_shared<QRectF>(c.pixels.x() / 400, c.pixels.y() / 400,
-                                                                c.pixels.width() / 400, c.pixels.height() / 400));
+        cropper.setPercentageRectangle(std::make_shared<QRectF>(
+            c.pixels.x() / 400, c.pixels.y() / 400, c.pixels.width() / 400, c.pixels.height() / 400));
         cropper.mousePressed(c.press);
         EXPECT_EQ(cropper.getResizeMode(), c.mode);
         EXPECT_EQ(cropper.getAnchor(), c.anchor);
@@ -169,8 +172,8 @@ TEST(CropperTest, RightAndBottomEdgesMayPassTheImageByRoundingNoise)
         SCOPED_TRACE(c.name);
         CropperTestDisplay display;
         Cropper cropper(&display);
-        cropper.setRect(std::make_shared<QRectF>(c.pixels.x() / 400, c.pixels.y() / 400, c.pixels.width() / 400,
-                                                 c.pixels.height() / 400));
+        cropper.setRect(std::make_shared<QRectF>(
+            c.pixels.x() / 400, c.pixels.y() / 400, c.pixels.width() / 400, c.pixels.height() / 400));
         EXPECT_EQ(cropper.isOutsideBounds(), c.outside);
     }
 }
@@ -405,8 +408,8 @@ TEST(PackageCropSetCropperTest, PackageRatioHasNoSquareBandAndTurnsVerticalRatio
         CropperTestEditor editor;
         auto mask = cropperTestMask(QRectF(0.1, 0.1, 0.5, 0.5));
         PackageCropSetCropper cropper(&display, mask, &editor, 1.0, cropperTestPackage({QSizeF(4, 6)}));
-        auto sub = std::make_shared<CropSetCropper>(&display, cropperTestMask(QRectF(0.2, 0.2, 0.2, 0.2)),
-                                                    &editor, 1.0);
+        auto sub = std::make_shared<CropSetCropper>(
+            &display, cropperTestMask(QRectF(0.2, 0.2, 0.2, 0.2)), &editor, 1.0);
         cropper.setCroppers({sub});
         EXPECT_FALSE(sub->isPrimaryCropper());
         mask->setCropType(c.before);
@@ -450,12 +453,15 @@ TEST(PackageCropSetCropperTest, MovingCarriesOnlySubCropsOnTheTrailingSide)
 {
     CropperTestDisplay display;
     CropperTestEditor editor;
-    PackageCropSetCropper cropper(&display, cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5)), &editor, 1.0,
+    PackageCropSetCropper cropper(&display,
+                                  cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5)),
+                                  &editor,
+                                  1.0,
                                   cropperTestPackage({QSizeF(4, 6)}));
-    auto left = std::make_shared<CropSetCropper>(&display, cropperTestMask(QRectF(0.25, 0.25, 0.1, 0.1)), &editor,
-                                                 1.0);
-    auto right = std::make_shared<CropSetCropper>(&display, cropperTestMask(QRectF(0.6, 0.25, 0.1, 0.1)), &editor,
-                                                  1.0);
+    auto left = std::make_shared<CropSetCropper>(
+        &display, cropperTestMask(QRectF(0.25, 0.25, 0.1, 0.1)), &editor, 1.0);
+    auto right = std::make_shared<CropSetCropper>(
+        &display, cropperTestMask(QRectF(0.6, 0.25, 0.1, 0.1)), &editor, 1.0);
     cropper.setCroppers({left, right});
     cropper.updatePosition(40, 0);
     EXPECT_DOUBLE_EQ(left->getPercentageRectangle()->x(), 0.35);
@@ -467,10 +473,13 @@ TEST(PackageCropSetCropperTest, SubCropsAreDrawnWithoutHandles)
 {
     CropperTestDisplay display;
     CropperTestEditor editor;
-    PackageCropSetCropper cropper(&display, cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5)), &editor, 1.0,
+    PackageCropSetCropper cropper(&display,
+                                  cropperTestMask(QRectF(0.25, 0.25, 0.5, 0.5)),
+                                  &editor,
+                                  1.0,
                                   cropperTestPackage({QSizeF(4, 6)}));
-    cropper.setCroppers({std::make_shared<CropSetCropper>(&display, cropperTestMask(QRectF(0.3, 0.3, 0.2, 0.2)),
-                                                          &editor, 1.0)});
+    cropper.setCroppers({std::make_shared<CropSetCropper>(
+        &display, cropperTestMask(QRectF(0.3, 0.3, 0.2, 0.2)), &editor, 1.0)});
     QImage canvas(400, 400, QImage::Format_RGB32);
     canvas.fill(Qt::black);
     QPainter painter(&canvas);
