@@ -108,7 +108,7 @@ QStringList OrderServiceSwitch::getExclusiveToOrderedProducts(const ProductGroup
             continue;
         for (const ImageOrder::Qty &line : imageOrder->getOrders()) {
             if (line.getQty() > 0 && group.isExclusiveTo(line.getImageSize()->getProductGroup()))
-                lines.append(image->getName() + QStringLiteral(" <b>") + line.getImageSize()->getDescription()
+                lines.append(image->getName().toHtmlEscaped() + QStringLiteral(" <b>") + line.getImageSize()->getDescription()
                              + QStringLiteral("</b>"));
         }
     }
