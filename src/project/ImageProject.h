@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -282,6 +283,9 @@ public:
     void removeAllCropSetsOrders(const CropSet &crop, const ImageData &image);
     // Every order's crop-order map for that crop mask merged, by print-size id.
     QMap<QString, int> getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const;
+    // The orders with a quantity of the crop mask, by order number (its place among the orders
+    // from 1, which names its file).
+    std::map<int, Order *> getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const;
     void addOrderChangedListener(OrderListener *listener);
     void removeOrderChangedListener(OrderListener *listener);
 

@@ -173,6 +173,16 @@ QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, c
     return merged;
 }
 
+std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const
+{
+    std::map<int, Order *> holding;
+    for (std::size_t index = 0; index < m_orders.size(); ++index) {
+        if (m_orders[index]->cropSetHasOrders(image, crop))
+            holding.emplace(static_cast<int>(index) + 1, m_orders[index].get());
+    }
+    return holding;
+}
+
 void ImageProject::addOrderChangedListener(OrderListener *listener)
 {
     if (listener
