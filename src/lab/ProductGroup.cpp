@@ -65,8 +65,8 @@ void ProductGroup::showExclusiveToMessage(const QStringList &lines, QWidget *par
                                   "continuing:<p>");
     for (const QString &line : lines)
         text += line + QStringLiteral("<br>");
-    UiUtils::showMessageLater(parent, text, QStringLiteral("Product Groups Are Exclusive"),
-                              UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(
+        parent, text, QStringLiteral("Product Groups Are Exclusive"), UserDialogs::WARNING_MESSAGE);
 }
 
 } // namespace orvella

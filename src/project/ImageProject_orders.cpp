@@ -166,7 +166,8 @@ QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, c
     return merged;
 }
 
-std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const
+std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
+                                                             const ImageData &image) const
 {
     std::map<int, Order *> holding;
     for (std::size_t index = 0; index < m_orders.size(); ++index) {

@@ -306,7 +306,8 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
         SCOPED_TRACE(c.label);
         m_project->setProjectFileVersion(c.version);
         const bool legacy = c.version < 1.3;
-        const QString folder = m_folder + (legacy ? QStringLiteral("/crop-set") : QStringLiteral("/ImageData"));
+        const QString folder
+            = m_folder + (legacy ? QStringLiteral("/crop-set") : QStringLiteral("/ImageData"));
         ASSERT_TRUE(QDir(folder).removeRecursively());
         QFile::remove(folder);
         if (c.blocked) {
@@ -314,7 +315,8 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
             ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
         }
         const std::unique_ptr<ImageData> record = makeRecord();
-        auto crop = std::make_shared<CropSet>(21, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.0, 1);
+        auto crop
+            = std::make_shared<CropSet>(21, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.0, 1);
         record->addCropSet(crop, false);
 
         test::LogCapture log;
@@ -325,7 +327,8 @@ TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
             EXPECT_NE(log.text().find("COULD NOT"), std::string::npos);
             QFile::remove(folder);
         } else if (legacy) {
-            EXPECT_EQ(readAll(record->getCropSetSaveFile()), (crop->toSaveToken() + QLatin1Char('\n')).toUtf8());
+            EXPECT_EQ(readAll(record->getCropSetSaveFile()),
+                      (crop->toSaveToken() + QLatin1Char('\n')).toUtf8());
         } else {
             const std::unique_ptr<ImageData> back = readBack(record->getDataFile());
             ASSERT_NE(back, nullptr);

@@ -295,10 +295,11 @@ TEST_F(OrderServicesTest, AnExclusiveGroupListsTheOrderedLinesOfTheGroupsItExclu
     ASSERT_TRUE(document.load_string("<product-group><description>Canvas</description>"
                                      "<exclusiveto>Standard Products</exclusiveto></product-group>"));
     const ProductGroup canvas(document.document_element());
-    const QStringList lines
-        = canvas.getExclusiveToOrderedProducts(ProductGroup(QStringLiteral("Standard Products")), *kit().project);
-    EXPECT_EQ(lines, (QStringList{QStringLiteral("a.jpg <b>4x6</b>"),
-                                  QStringLiteral("&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b>")}));
+    const QStringList lines = canvas.getExclusiveToOrderedProducts(
+        ProductGroup(QStringLiteral("Standard Products")), *kit().project);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("a.jpg <b>4x6</b>"),
+                           QStringLiteral("&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b>")}));
     EXPECT_TRUE(OrderServiceSwitch::getExclusiveToOrderedProducts(
                     canvas, ProductGroup(QStringLiteral("Albums")), *kit().project)
                     .isEmpty());
@@ -309,10 +310,11 @@ TEST_F(OrderServicesTest, AnExclusiveGroupListsTheOrderedLinesOfTheGroupsItExclu
     ASSERT_TRUE(test::waitUntil([&] { return user.shownCount() > before; }));
     const test::ScriptedUser::Shown shown = user.shown().back();
     EXPECT_EQ(shown.message.title, QStringLiteral("Product Groups Are Exclusive"));
-    EXPECT_EQ(shown.message.text,
-              QStringLiteral("<html>This product group is exclusive to other <br>products that you have already "
-                             "ordered. <br>Please first remove the following orders <br>before continuing:<p>"
-                             "a.jpg <b>4x6</b><br>&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b><br>"));
+    EXPECT_EQ(
+        shown.message.text,
+        QStringLiteral("<html>This product group is exclusive to other <br>products that you have already "
+                       "ordered. <br>Please first remove the following orders <br>before continuing:<p>"
+                       "a.jpg <b>4x6</b><br>&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b><br>"));
     EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("OK")});
 }
 

@@ -53,7 +53,8 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/orders")));
+        m_kit
+            = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/orders")));
     }
 
     std::unique_ptr<test::OrderTestProject> m_kit;
@@ -155,7 +156,8 @@ TEST_F(ImageProjectOrdersTest, ListenersMayChangeTheListenersWhileTheyAreTold)
     project.orderChanged();
     EXPECT_EQ(addedByFirst.calls, 1);
     EXPECT_EQ(last.calls, 2);
-    for (ImageProject::OrderListener *listener : std::vector<ImageProject::OrderListener *>{&first, &last, &addedByFirst})
+    for (ImageProject::OrderListener *listener :
+         std::vector<ImageProject::OrderListener *>{&first, &last, &addedByFirst})
         project.removeOrderChangedListener(listener);
 }
 
