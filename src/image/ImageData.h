@@ -324,7 +324,9 @@ public:
     // record without file names is not written.
     IoStatus saveData(bool trash);
     IoStatus saveData() { return saveData(m_trash); }
-    void saveCropSets();
+    // Writes the crop masks (the whole record from version 1.3 on, else the legacy crop-set
+    // file). A failure is printed and returned.
+    IoStatus saveCropSets();
     void saveHighResSize(bool save = true);
     void saveHighResOriginalSize();
     void toXml(pugi::xml_node root, bool trash) const;
@@ -361,7 +363,7 @@ private:
     // The element's size and orig-size; fails, changing neither, when one does not parse.
     IoStatus loadElementSizes(const pugi::xml_node &element);
     std::optional<QSize> readLegacySizeFile(const QString &file) const;
-    void writeLegacyLine(const QString &file, const QString &line, bool append) const;
+    IoStatus writeLegacyLine(const QString &file, const QString &line, bool append) const;
     QString proxyFile(const QString &folder) const;
     // folder/<base><suffix>, the base made from the identifier or the name; null unless the
     // record has file names and the base is a plain file name. Every path of the record's own

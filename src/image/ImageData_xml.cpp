@@ -138,16 +138,14 @@ void ImageData::saveEvents(pugi::xml_node root) const
                              m_rotationCount > 0 ? QStringLiteral("rotate 90") : QStringLiteral("rotate -90"));
 }
 
-void ImageData::saveCropSets()
+IoStatus ImageData::saveCropSets()
 {
-    if (!isLegacyProject()) {
-        saveData();
-        return;
-    }
+    if (!isLegacyProject())
+        return saveData();
     QString lines;
     for (const auto &crop : std::as_const(m_cropSets))
         lines += crop->toSaveToken() + QLatin1Char('\n');
-    writeLegacyLine(getCropSetSaveFile(), lines, false);
+    return writeLegacyLine(getCropSetSaveFile(), lines, false);
 }
 
 void ImageData::saveHighResSize(bool save)
@@ -378,11 +376,11 @@ std::optional<QSize> ImageData::readLegacySizeFile(const QString &path) const
     return size ? size.value() : std::nullopt;
 }
 
-void ImageData::writeLegacyLine(const QString &path, const QString &text, bool append) const
+IoStatus ImageData::writeLegacyLine(const QString &path, const QString &text, bool append) const
 {
     if (path.isNull()) {
         Console::log(QStringLiteral(" NOT WRITING A SIDE FILE OF AN IMAGE WHOSE NAME IS NOT SAFE: ") + m_name);
-        return;
+        return IoStatus::failure(m_name, QStringLiteral("the image name is no file name"));
     }
     QByteArray bytes;
     if (append) {
@@ -394,6 +392,7 @@ void ImageData::writeLegacyLine(const QString &path, const QString &text, bool a
     const IoStatus written = FileUtils::writeFile(path, bytes);
     if (!written)
         Console::log(QStringLiteral(" COULD NOT WRITE ") + written.errorMessage());
+    return written;
 }
 
 void ImageData::updateEvents()

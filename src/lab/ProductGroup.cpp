@@ -1,5 +1,7 @@
 #include "lab/ProductGroup.h"
 
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
 #include "order/OrderServiceSwitch.h"
 
@@ -54,6 +56,17 @@ QStringList ProductGroup::getExclusiveToOrderedProducts(const ProductGroup &othe
                                                         const ImageProject &project) const
 {
     return OrderServiceSwitch::getExclusiveToOrderedProducts(*this, otherGroup, project);
+}
+
+void ProductGroup::showExclusiveToMessage(const QStringList &lines, QWidget *parent)
+{
+    QString text = QStringLiteral("<html>This product group is exclusive to other <br>products that you have "
+                                  "already ordered. <br>Please first remove the following orders <br>before "
+                                  "continuing:<p>");
+    for (const QString &line : lines)
+        text += line + QStringLiteral("<br>");
+    UiUtils::showMessageLater(
+        parent, text, QStringLiteral("Product Groups Are Exclusive"), UserDialogs::WARNING_MESSAGE);
 }
 
 } // namespace orvella

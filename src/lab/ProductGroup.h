@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace pugi {
 class xml_node;
 }
@@ -33,11 +35,14 @@ public:
     const QString &getDescription() const { return m_description; }
     const QStringList &getExclusiveToList() const { return m_exclusiveTo; }
     bool isExclusiveTo(const QString &groupDescription) const;
-    // "image name <b>size description</b>" for each ordered line of the project's current order
-    // whose size's group this group is exclusive to; empty unless this group is exclusive to the
-    // other group's description.
+    // "image name <b>size description</b>", the name HTML-escaped, for each ordered line of the
+    // project's current order whose size's group this group is exclusive to; empty unless this
+    // group is exclusive to the other group's description.
     QStringList getExclusiveToOrderedProducts(const ProductGroup &otherGroup,
                                               const ImageProject &project) const;
+    // Tells the person, in a message queued to the GUI thread, which ordered lines (those of
+    // getExclusiveToOrderedProducts) keep a group from being chosen. Any thread; returns at once.
+    static void showExclusiveToMessage(const QStringList &lines, QWidget *parent);
 
 private:
     QString m_description;

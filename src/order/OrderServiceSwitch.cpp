@@ -108,8 +108,8 @@ QStringList OrderServiceSwitch::getExclusiveToOrderedProducts(const ProductGroup
             continue;
         for (const ImageOrder::Qty &line : imageOrder->getOrders()) {
             if (line.getQty() > 0 && group.isExclusiveTo(line.getImageSize()->getProductGroup()))
-                lines.append(image->getName() + QStringLiteral(" <b>") + line.getImageSize()->getDescription()
-                             + QStringLiteral("</b>"));
+                lines.append(image->getName().toHtmlEscaped() + QStringLiteral(" <b>")
+                             + line.getImageSize()->getDescription() + QStringLiteral("</b>"));
         }
     }
     return lines;

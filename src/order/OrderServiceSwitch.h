@@ -50,9 +50,10 @@ public:
                            Order &order,
                            bool on);
 
-    // When the group is exclusive to the other group's description: image name + " <b>" + size
-    // description + "</b>" for every line with a quantity of the project's current order whose
-    // size's group the group is exclusive to, image by image in the project's image order.
+    // When the group is exclusive to the other group's description: the image name, HTML-escaped
+    // (these lines are shown as HTML), + " <b>" + size description + "</b>" for every line with a
+    // quantity of the project's current order whose size's group the group is exclusive to, image
+    // by image in the project's image order.
     static QStringList getExclusiveToOrderedProducts(const ProductGroup &group,
                                                      const ProductGroup &otherGroup,
                                                      const ImageProject &project);

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -59,7 +60,9 @@ class UnGroupedImageGroup;
 // and import records are not locked: they are changed on the thread that opens the project and
 // afterwards on the GUI thread. Group, order and LastAccessedGroup files are written on the
 // thread that caused the change. Listeners that touch widgets are told through a queued call by
-// the listener itself (the project calls them on the changing thread).
+// the listener itself (the project calls them on the changing thread). The order listeners may be
+// added and removed from any thread: they are told while their own lock is held, so a listener
+// must not wait for another thread that adds or removes one.
 class ImageProject
 {
 public:
@@ -282,6 +285,9 @@ public:
     void removeAllCropSetsOrders(const CropSet &crop, const ImageData &image);
     // Every order's crop-order map for that crop mask merged, by print-size id.
     QMap<QString, int> getCropOrdersInAllOrders(const CropSet &crop, const ImageData &image) const;
+    // The orders with a quantity of the crop mask, by order number (its place among the orders
+    // from 1, which names its file).
+    std::map<int, Order *> getOrdersHoldingCropSet(const CropSet &crop, const ImageData &image) const;
     void addOrderChangedListener(OrderListener *listener);
     void removeOrderChangedListener(OrderListener *listener);
 
@@ -388,6 +394,9 @@ private:
     void loadGroups(TaskbarListener *progress);
     IoStatus loadComposites();
     IoStatus loadOrders();
+    // Tells every order listener still registered, in registration order, under the listeners'
+    // lock.
+    void notifyOrderListeners(Order *order);
     void registerGroupListeners();
 
     // Lab binding (ImageProject_lab.cpp); false when the opening is halted.
@@ -437,7 +446,10 @@ private:
     int m_numberOfOrders = 0;
     int m_currentOrderNumber = 0;
     bool m_holdOrderNotifications = false;
-    std::vector<OrderListener *> m_orderListeners; // not owned
+    // Held while the listeners are told, so one removed from another thread is never told after
+    // its removal returns; re-entrant, since a listener may add, remove or change orders.
+    mutable std::recursive_mutex m_orderListenersMutex;
+    std::vector<OrderListener *> m_orderListeners; // not owned; guarded by m_orderListenersMutex
 
     std::vector<std::shared_ptr<ImageGroup>> m_groups;
     std::vector<std::shared_ptr<RankedImageGroup>> m_rankedGroups;

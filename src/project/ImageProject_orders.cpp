@@ -83,9 +83,7 @@ void ImageProject::setCurrentOrder(Order *order)
     m_currentOrder = order;
     if (order)
         m_currentOrderNumber = order->getOrderNumber();
-    const std::vector<OrderListener *> listeners = m_orderListeners;
-    for (OrderListener *listener : listeners)
-        listener->orderChanged(order);
+    notifyOrderListeners(order);
 }
 
 std::vector<Order *> ImageProject::getAllOrders() const
@@ -101,20 +99,15 @@ void ImageProject::orderChanged()
 {
     if (m_currentOrder)
         orderChanged(*m_currentOrder);
-    else if (!m_holdOrderNotifications) {
-        const std::vector<OrderListener *> listeners = m_orderListeners;
-        for (OrderListener *listener : listeners)
-            listener->orderChanged(nullptr);
-    }
+    else if (!m_holdOrderNotifications)
+        notifyOrderListeners(nullptr);
 }
 
 void ImageProject::orderChanged(Order &order)
 {
     if (m_holdOrderNotifications)
         return;
-    const std::vector<OrderListener *> listeners = m_orderListeners;
-    for (OrderListener *listener : listeners)
-        listener->orderChanged(m_currentOrder);
+    notifyOrderListeners(m_currentOrder);
     // The order's file is order<n>.xml by its place among the project's orders (an order read
     // from a file without a number keeps number 0); an order the project does not hold has none.
     int number = &order == m_currentOrder ? m_currentOrderNumber : -1;
@@ -173,8 +166,20 @@ QMap<QString, int> ImageProject::getCropOrdersInAllOrders(const CropSet &crop, c
     return merged;
 }
 
+std::map<int, Order *> ImageProject::getOrdersHoldingCropSet(const CropSet &crop,
+                                                             const ImageData &image) const
+{
+    std::map<int, Order *> holding;
+    for (std::size_t index = 0; index < m_orders.size(); ++index) {
+        if (m_orders[index]->cropSetHasOrders(image, crop))
+            holding.emplace(static_cast<int>(index) + 1, m_orders[index].get());
+    }
+    return holding;
+}
+
 void ImageProject::addOrderChangedListener(OrderListener *listener)
 {
+    const std::lock_guard lock(m_orderListenersMutex);
     if (listener
         && std::find(m_orderListeners.begin(), m_orderListeners.end(), listener) == m_orderListeners.end())
         m_orderListeners.push_back(listener);
@@ -182,7 +187,19 @@ void ImageProject::addOrderChangedListener(OrderListener *listener)
 
 void ImageProject::removeOrderChangedListener(OrderListener *listener)
 {
+    const std::lock_guard lock(m_orderListenersMutex);
     std::erase(m_orderListeners, listener);
+}
+
+void ImageProject::notifyOrderListeners(Order *order)
+{
+    const std::lock_guard lock(m_orderListenersMutex);
+    const std::vector<OrderListener *> listeners = m_orderListeners;
+    for (OrderListener *listener : listeners) {
+        // A listener told earlier may have removed this one on this thread meanwhile.
+        if (std::find(m_orderListeners.begin(), m_orderListeners.end(), listener) != m_orderListeners.end())
+            listener->orderChanged(order);
+    }
 }
 
 QStringList ImageProject::unreadableOrderFiles() const

@@ -266,7 +266,7 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
         record->clearEvents();
         record->saveHighResSize();
         record->saveHighResOriginalSize();
-        record->saveCropSets();
+        EXPECT_FALSE(record->saveCropSets().ok());
         EXPECT_NE(log.text().find("IS NOT SAFE"), std::string::npos);
         EXPECT_EQ(test::listingOutside(homePath(), m_folder), before);
         EXPECT_TRUE(QDir(m_folder + QStringLiteral("/ImageData")).isEmpty());
@@ -286,6 +286,56 @@ TEST_F(ImageDataTest, ARecordWhoseIdentifierIsNoFileNameHasNoFilesAndWritesNothi
     record->saveHighResSize();
     EXPECT_EQ(test::listingOutside(homePath(), m_folder), before);
     EXPECT_TRUE(QFile::exists(m_folder + QStringLiteral("/ImageData/.._jpg.xml")));
+}
+
+TEST_F(ImageDataTest, SavingTheCropMasksAnswersWhetherTheyWereWritten)
+{
+    // A plain file where the folder belongs keeps even a privileged user from writing there.
+    const struct
+    {
+        const char *label;
+        double version;
+        bool blocked;
+    } cases[] = {
+        {"record file", 1.3, false},
+        {"record file, folder blocked", 1.3, true},
+        {"legacy file", 1.2, false},
+        {"legacy file, folder blocked", 1.2, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        m_project->setProjectFileVersion(c.version);
+        const bool legacy = c.version < 1.3;
+        const QString folder
+            = m_folder + (legacy ? QStringLiteral("/crop-set") : QStringLiteral("/ImageData"));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        QFile::remove(folder);
+        if (c.blocked) {
+            QFile blocker(folder);
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        }
+        const std::unique_ptr<ImageData> record = makeRecord();
+        auto crop
+            = std::make_shared<CropSet>(21, std::make_shared<QRectF>(0.1, 0.2, 0.5, 0.25), 2, 1, 0.0, 1);
+        record->addCropSet(crop, false);
+
+        test::LogCapture log;
+        const IoStatus saved = record->saveCropSets();
+        EXPECT_EQ(saved.ok(), !c.blocked) << saved.errorMessage().toStdString();
+        if (c.blocked) {
+            EXPECT_FALSE(saved.errorMessage().isEmpty());
+            EXPECT_NE(log.text().find("COULD NOT"), std::string::npos);
+            QFile::remove(folder);
+        } else if (legacy) {
+            EXPECT_EQ(readAll(record->getCropSetSaveFile()),
+                      (crop->toSaveToken() + QLatin1Char('\n')).toUtf8());
+        } else {
+            const std::unique_ptr<ImageData> back = readBack(record->getDataFile());
+            ASSERT_NE(back, nullptr);
+            ASSERT_EQ(back->getCropSetList().size(), 1);
+            EXPECT_EQ(back->getCropSetList().first()->getId(), 21);
+        }
+    }
 }
 
 TEST_F(ImageDataTest, RotationCountsAndDefaultCropTypes)

@@ -5,8 +5,10 @@
 #include "base/XmlDocumentWriter.h"
 #include "order/OrderServiceSwitch.h"
 
+#include "support/EventWait.h"
 #include "support/OrderDataBuilder.h"
 #include "support/OrderTestProject.h"
+#include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
 #include <gtest/gtest.h>
@@ -280,22 +282,40 @@ TEST_F(OrderServicesTest, ALabWithoutAColourServiceIdLeavesThePrintsServicesAndS
     }
 }
 
-TEST_F(OrderServicesTest, AnExclusiveGroupListsTheOrderedLinesOfTheGroupsItExcludes)
+TEST_F(OrderServicesTest, AnExclusiveGroupListsTheOrderedLinesOfTheGroupsItExcludesAndShowsThem)
 {
     const auto image = kit().addImage(QStringLiteral("a.jpg"));
     kit().order().updateQty(image, kit().firstCrop(*image), kit().size("4x6"), 2, false);
     kit().order().updateQty(image, kit().firstCrop(*image), kit().size("5x7"), 0, false);
+    // A file name may hold markup characters; shown as HTML, they must read as the name.
+    const auto marked = kit().addImage(QStringLiteral("<i>Ann & Tom</i>.jpg"));
+    kit().order().updateQty(marked, kit().firstCrop(*marked), kit().size("5x7"), 1, false);
 
     pugi::xml_document document;
     ASSERT_TRUE(document.load_string("<product-group><description>Canvas</description>"
                                      "<exclusiveto>Standard Products</exclusiveto></product-group>"));
     const ProductGroup canvas(document.document_element());
-    EXPECT_EQ(canvas.getExclusiveToOrderedProducts(ProductGroup(QStringLiteral("Standard Products")),
-                                                   *kit().project),
-              QStringList{QStringLiteral("a.jpg <b>4x6</b>")});
+    const QStringList lines = canvas.getExclusiveToOrderedProducts(
+        ProductGroup(QStringLiteral("Standard Products")), *kit().project);
+    EXPECT_EQ(lines,
+              (QStringList{QStringLiteral("a.jpg <b>4x6</b>"),
+                           QStringLiteral("&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b>")}));
     EXPECT_TRUE(OrderServiceSwitch::getExclusiveToOrderedProducts(
                     canvas, ProductGroup(QStringLiteral("Albums")), *kit().project)
                     .isEmpty());
+
+    test::ScriptedUser &user = test::ScriptedUser::current();
+    const std::size_t before = user.shownCount();
+    ProductGroup::showExclusiveToMessage(lines, nullptr);
+    ASSERT_TRUE(test::waitUntil([&] { return user.shownCount() > before; }));
+    const test::ScriptedUser::Shown shown = user.shown().back();
+    EXPECT_EQ(shown.message.title, QStringLiteral("Product Groups Are Exclusive"));
+    EXPECT_EQ(
+        shown.message.text,
+        QStringLiteral("<html>This product group is exclusive to other <br>products that you have already "
+                       "ordered. <br>Please first remove the following orders <br>before continuing:<p>"
+                       "a.jpg <b>4x6</b><br>&lt;i&gt;Ann &amp; Tom&lt;/i&gt;.jpg <b>5x7</b><br>"));
+    EXPECT_EQ(shown.buttons, QStringList{QStringLiteral("OK")});
 }
 
 } // namespace
