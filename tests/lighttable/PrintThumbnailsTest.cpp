@@ -8,6 +8,7 @@
 #include "image/ImageUtils.h"
 #include "lighttable/PrintLightTable.h"
 #include "project/ImageProject.h"
+#include "project/ProjectWork.h"
 #include "project/group/ImageGroup.h"
 #include "shell/ImageMain.h"
 
@@ -118,6 +119,8 @@ TEST_F(PrintThumbnailsTest, SixteenImagesFillALetterPageAndTheSeventeenthStandsA
     for (const auto &c : cases) {
         SCOPED_TRACE(c.images);
         if (ImageMain::getProject()) {
+            // The success message is queued before the print worker lets go of the project.
+            ASSERT_TRUE(test::waitUntil([] { return !ProjectWork::isRunning(); }, 60000));
             ASSERT_TRUE(closeOnWorker());
         }
         m_project = newProject(QStringLiteral("Sheets %1").arg(c.images));
