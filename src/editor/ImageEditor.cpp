@@ -1,75 +1,62 @@
 #include "editor/ImageEditor.h"
 
+#include "editor/CropSetSave.h"
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageGroupDisplay.h"
+#include "editor/ImageNavigation.h"
+#include "editor/ImageOrderThumbView.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "project/PassiveImageImporter.h"
-#include "base/BackgroundWorker.h"
-#include "image/ImageData.h"
 
-#include <QPointer>
+#include <QToolBar>
 
 namespace orvella {
 
-namespace {
-
-// Processes a still queued record on a thread of its own, then refreshes the editor.
-class LoadNow final : public BackgroundWorker
+const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
 {
-public:
-    LoadNow(std::shared_ptr<ImageData> image, ImageEditor *editor)
-        : m_image(std::move(image))
-        , m_editor(editor)
-    {}
+    static const std::vector<ZoomStep> steps = {
+        {"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
+    return steps;
+}
 
-protected:
-    QVariant construct() override
-    {
-        ImageProject *project = m_image->getProject();
-        return project && project->loadImageNow(*m_image);
-    }
-    void finished() override
-    {
-        if (m_editor && m_editor->getImageData() == m_image)
-            m_editor->update();
-    }
-
-private:
-    std::shared_ptr<ImageData> m_image;
-    QPointer<ImageEditor> m_editor;
-};
-
-} // namespace
-
-ImageEditor::ImageEditor(QWidget *parent)
-    : QWidget(parent)
-{}
+ImageEditor::ImageEditor(QWidget *mainWindow)
+    : QWidget(mainWindow)
+    , m_mainWindow(mainWindow)
+{
+    m_myPanel = new MyPanel(this);
+    m_imagePane = new ImageDisplayPane(this);
+    m_imageNav = new ImageNavigation;
+    m_imageNav->setParent(this);
+    m_imageNav->hide();
+    m_orderDisplay = new ImageOrderQuickDisplay(this);
+    m_groupDisplay = new ImageGroupDisplay(this);
+}
 
 ImageEditor::~ImageEditor() = default;
 
-void ImageEditor::setProject(ImageProject *project)
+void ImageEditor::addComponentListeners(QWidget *) {}
+
+void ImageEditor::enableEntireComponent(QWidget *, bool) {}
+
+void ImageEditor::reloadImageOrderQuickDisplay() {}
+
+void ImageEditor::resetOrderingLabel() {}
+
+void ImageEditor::setupLabProductComboBox() {}
+
+QToolBar *ImageEditor::buildToolBar()
 {
-    m_project = project;
-    if (m_image && m_image->getProject() != project) {
-        m_image.reset();
-        update();
-    }
+    return nullptr;
 }
 
-void ImageEditor::setImageList(const std::vector<std::shared_ptr<ImageData>> &images, ImageProject *project)
+QWidget *ImageEditor::buildRightColumn()
 {
-    m_imageList = images;
-    m_project = project;
+    return nullptr;
 }
 
-void ImageEditor::setImageData(const std::shared_ptr<ImageData> &image)
+QToolBar *ImageEditor::buildServicesToolBar()
 {
-    m_image = image;
-    ImageProject *project = image ? image->getProject() : nullptr;
-    PassiveImageImporter *importer = project ? project->getRunningImageImporter() : nullptr;
-    if (importer && importer->contains(*image)) {
-        std::make_shared<LoadNow>(image, this)->start();
-        return;
-    }
-    update();
+    return nullptr;
 }
 
 } // namespace orvella

@@ -1,47 +1,264 @@
 #pragma once
 
+#include "editor/Cropper.h"
+
+#include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <memory>
 #include <vector>
 
+class QAbstractButton;
+class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QToolBar;
+class QToolButton;
+
 namespace orvella {
 
+class CropSet;
+class CropSetCropper;
+class CropSetSave;
 class ImageData;
+class ImageDisplayPane;
+class ImageGroupDisplay;
+class ImageNavigation;
+class ImageOrderQuickDisplay;
+class ImageOrderThumbView;
 class ImageProject;
+class ImageSize;
+class Package;
 
-// The image editor, the single-image work view of the open project. So far it offers what the
-// background generator asks of it, showing a record, and what the main window asks of it: the
-// open project and a refresh of its display. A record still queued in the project's generator is
-// first processed at once, on a worker thread, and the view is refreshed when that has ended. The
-// main window gives it out (ImageMain::getImageEditor). GUI thread.
-class ImageEditor : public QWidget
+// The Edit/Order view of the main window: one image of the open project large in the display
+// pane with the cropper of its current crop mask, the crop-mask controls, a tool bar (navigation,
+// zoom, rotation, trash, compare, image selector and information), and a right-hand column with
+// the quantities panel, the lab services, the order strip and the group selector. The main window
+// makes one at start-up and keeps it; it hands over the project, the light table's image list and
+// every image to be edited. Every crop change is saved at once.
+//
+// Files, by concern, behind this one header:
+//   ImageEditor.cpp           construction, layout, enabling, mouse listeners
+//   ImageEditor_images.cpp    project, image list, showing an image, the proxy loader
+//   ImageEditor_keys.cpp      hot keys, finding, trashing and Delete
+//   ImageEditor_commands.cpp  tool-bar commands, lab services, product groups, ranking
+//   ImageEditor_masks.cpp     choosing, adding, removing and switching crop masks; B&W and sepia
+//   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
+//   CropSetSave.cpp           writing an image's crop masks
+//
+// GUI thread. The proxy loader and the trash of Delete run on workers and come back queued.
+class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT
 
 public:
-    explicit ImageEditor(QWidget *parent = nullptr);
+    using ImagePtr = std::shared_ptr<ImageData>;
+    using ImageList = std::vector<ImagePtr>;
+    class MyPanel; // editor/ImageDisplayPane.h
+
+    // The zoom chooser's steps: label and the display pane's zoom factor (-1 fits).
+    struct ZoomStep
+    {
+        const char *label;
+        float zoom;
+    };
+    static const std::vector<ZoomStep> &zoomSteps();
+
+    // The main window owns the editor and every dialog it opens.
+    explicit ImageEditor(QWidget *mainWindow);
     ~ImageEditor() override;
 
-    // Passing the current record again refreshes the view.
-    void setImageData(const std::shared_ptr<ImageData> &image);
-    const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
-
-    // The images Edit/Order steps through, and the project they belong to.
-    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images, ImageProject *project);
-    const std::vector<std::shared_ptr<ImageData>> &getImageList() const { return m_imageList; }
-
-    // Not owned; none closes it.
-    // The image shown belongs to the project that was open: another project, or none, drops it.
+    // ---- Project, list and image (ImageEditor_images.cpp) ----------------------------------
+    // Not owned; none empties the view.
     void setProject(ImageProject *project);
-    ImageProject *project() const { return m_project; }
-    // Repaints the image display.
-    void refreshDisplay() { update(); }
+    ImageProject *getProject() const { return m_project; }
+    // The same list as the navigation bar's changes nothing.
+    void setImageList(const ImageList &images);
+    const ImageList &getImageList() const { return m_imageList; }
+    // None empties the view. An image outside the list gives the bar the project's whole list.
+    void setImageData(const ImagePtr &image);
+    const ImagePtr &getImageData() const { return m_image; }
+    // Shows the image again when it is the current one.
+    void checkSetImage(const ImagePtr &image);
+
+    // ---- Parts ------------------------------------------------------------------------------
+    ImageDisplayPane *getImagePane() const { return m_imagePane; }
+    MyPanel *getMyPanel() const { return m_myPanel; }
+    ImageNavigation *getImageNav() const { return m_imageNav; }
+    ImageOrderQuickDisplay *getImageOrderQuickDisplay() const { return m_orderDisplay; }
+    ImageOrderQuickDisplay *getOrderDisplay() const { return m_orderDisplay; }
+    // Null while no image is shown.
+    ImageOrderThumbView *getImageOrderThumbView() const { return m_thumbView; }
+    ImageGroupDisplay *getImageGroupDisplay() const { return m_groupDisplay; }
+    QAbstractButton *getPreviewCropButton() const { return m_previewCrop; }
+
+    // ---- Construction and enabling (ImageEditor.cpp) ----------------------------------------
+    // Every nested component of the container gets an EditorMouseListener.
+    void addComponentListeners(QWidget *container);
+    // The quantities panel and its scroll area are switched whole; their children stay as they are.
+    void enableEntireComponent(QWidget *container, bool enabled);
+    void reloadImageOrderQuickDisplay();
+    // "Ordering" and the crop-mask list's selected row.
+    void resetOrderingLabel();
+    // The ordering header for the current lab: a label, or the chooser of two or more groups.
+    void setupLabProductComboBox();
+
+    // ---- Keys, finding, trashing (ImageEditor_keys.cpp) -------------------------------------
+    // Binds F6, F11, the arrows, Page Up/Down, Ctrl+F and Ctrl+G in the main window's key maps.
+    void addListeners();
+    void findImage();
+    void putImageInTrash();
+    void setSelectedImageForTrashReset(const ImagePtr &image);
+    // Trashes the current image on a worker unless the quantities panel holds the focus.
+    void deletePressed();
+    // Whether the Edit/Order tab is the main window's selected tab.
+    bool isSelectedTab() const;
+
+    // ---- Tool-bar commands and services (ImageEditor_commands.cpp) --------------------------
+    void updateImageServices();
+    void setLabServices(const QString &imageService, const QString &cropService);
+    void openRankingMenu(QWidget *source);
+    void closeRankingMenu();
+
+    // ---- Crop masks (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp) ----------------------
+    // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.
+    QWidget *buildCropsPanel();
+    void updateCropSetList();
+    void updateCropSetList(int index);
+    void setCurrentCropSet(int index);
+    void setCurrentCropSet(const std::shared_ptr<CropSet> &crop);
+    std::shared_ptr<CropSet> getCurrentCropSet() const override { return m_currentCropSet; }
+    CropSetCropper *getCropSetCropper() const;
+    double getCropSetCurrentPercentageSize() const;
+    // 1, 2 or 3 for the selected orientation toggle, -1 when none is.
+    int getCurrentCropType() const;
+    int getMaskType() const;
+    // The image's masks for the current order without the composite ones.
+    QList<std::shared_ptr<CropSet>> getCropListNoComposites() const;
+    void addCropSet();
+    void addCropSet(const std::shared_ptr<ImageSize> &printSize);
+    void removeCropSet(int index);
+    void setCropTypeButtons();
+    void updateCropSetButtons() override;
+    void setDefaultCropType();
+    void setCropSetAspectRatio(bool force);
+    void resizeCurrentCropSet(double fraction);
+    void resetCropSet(double aspectRatio, double fraction);
+    void rotateCropMask(double step);
+    void buildCropSetCropper();
+    void buildPackageCroppers();
+    void ensureCropperBounds() override;
+    void checkSizeResolutions() override;
+    void saveCropSet() override;
+    void saveCropSet(const ImagePtr &image);
+    void showOrderingMessage();
+    // True for "Continue".
+    bool showAlbumCropWarning();
+    bool getCheckRes() const { return m_checkRes; }
+    void setCheckRes(bool check) { m_checkRes = check; }
+    // The external-editor button, F6 and the tilt buttons do nothing for a composite image.
+    void enableCropTiltButtons(bool enabled);
+    // The "B&W" and "Sep" toggles of the services tool bar.
+    void setBlackAndWhite(bool on);
+    void setSepia(bool on);
+
+    // ---- Cropper::Editor ----------------------------------------------------------------------
+    QSize getHighResSize() const override;
+    void updatePackageAspectRatio() override;
+    void updateCrops() override;
+    void cropperDoubleClicked() override;
 
 private:
-    std::shared_ptr<ImageData> m_image;
-    std::vector<std::shared_ptr<ImageData>> m_imageList;
-    ImageProject *m_project = nullptr;
+    class EditorMouseListener;
+    class GroupListListener; // ImageEditor_images.cpp
+
+    // ---- ImageEditor.cpp ----
+    QToolBar *buildToolBar();
+    QWidget *buildRightColumn();
+    QToolBar *buildServicesToolBar();
+
+    // ---- ImageEditor_images.cpp ----
+    void startProxyLoader(const ImagePtr &image);
+
+    // ---- ImageEditor_commands.cpp ----
+    void zoomChosen(int index);
+    void rotateImage(bool clockwise);
+    void trashPressed();
+    void comparePressed();
+    void servicesPressed();
+    void productGroupChosen(int index);
+
+    // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
+    void cropSetListSelectionChanged();
+    void orientationPressed(int type);
+
+    QWidget *m_mainWindow; // not owned
+    ImageProject *m_project = nullptr; // not owned
+    ImagePtr m_image;
+    ImageList m_imageList;
+    int m_pendingIndex = -1;
+    std::unique_ptr<GroupListListener> m_groupListListener;
+
+    // Parts, owned through the widget tree.
+    ImageDisplayPane *m_imagePane = nullptr;
+    MyPanel *m_myPanel = nullptr;
+    QScrollArea *m_paneScroll = nullptr;
+    ImageNavigation *m_imageNav = nullptr;
+    ImageOrderQuickDisplay *m_orderDisplay = nullptr;
+    ImageOrderThumbView *m_thumbView = nullptr; // in m_thumbScroll, replaced for every image
+    QScrollArea *m_thumbScroll = nullptr;
+    ImageGroupDisplay *m_groupDisplay = nullptr;
+
+    // Tool bar and services tool bar.
+    QToolBar *m_toolBar = nullptr;
+    QComboBox *m_zoomChooser = nullptr;
+    QToolButton *m_rankingButton = nullptr;
+    QToolButton *m_externalEditorButton = nullptr;
+    QToolButton *m_rotateLeftButton = nullptr;
+    QToolButton *m_rotateRightButton = nullptr;
+    QToolButton *m_trashButton = nullptr;
+    QToolButton *m_compareButton = nullptr;
+    QPushButton *m_servicesButton = nullptr;
+    QAbstractButton *m_bwButton = nullptr;
+    QAbstractButton *m_sepButton = nullptr;
+
+    // Ordering header: the label, or the product-group chooser.
+    QWidget *m_orderingHeader = nullptr;
+    QLabel *m_orderingLabel = nullptr;
+    QComboBox *m_productGroupChooser = nullptr;
+    bool m_productGroupGuard = false;
+    QPointer<QWidget> m_rankingMenu;
+
+    // Crop-mask state (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp).
+    QWidget *m_cropsPanel = nullptr;
+    QAbstractButton *m_previewCrop = nullptr;
+    std::shared_ptr<CropSet> m_currentCropSet;
+    std::unique_ptr<Cropper> m_cropper; // the plain cropper, made at first use, kept disabled
+    std::map<QAbstractButton *, double> m_sizeMap;
+    QButtonGroup *m_sizeButtons = nullptr;
+    QButtonGroup *m_orientationButtons = nullptr;
+    QAbstractButton *m_lastOrientationButton = nullptr;
+    QAbstractButton *m_horizontalButton = nullptr;
+    QAbstractButton *m_verticalButton = nullptr;
+    QAbstractButton *m_squareButton = nullptr;
+    QAbstractButton *m_addCropSetButton = nullptr;
+    QAbstractButton *m_removeCropSetButton = nullptr;
+    QAbstractButton *m_fullSizeButton = nullptr;
+    QAbstractButton *m_rotateMaskLeft = nullptr;
+    QAbstractButton *m_rotateMaskRight = nullptr;
+    QListWidget *m_cropSetList = nullptr;
+    QLineEdit *m_tiltField = nullptr;
+    double m_tiltStep = 0.0;
+    bool m_listGuard = false;
+    bool m_albumMask = false;
+    bool m_checkRes = false;
+    bool m_orderingNoticeShown = false;
+    std::unique_ptr<CropSetSave> m_saver;
 };
 
 } // namespace orvella

@@ -200,7 +200,7 @@ void ImageMain::editImage(const std::shared_ptr<ImageData> &image)
 void ImageMain::setImageList(const std::vector<std::shared_ptr<ImageData>> &images)
 {
     if (m_imageEditor)
-        m_imageEditor->setImageList(images, getProject());
+        m_imageEditor->setImageList(images);
 }
 
 void ImageMain::showFilingColumn(bool show)

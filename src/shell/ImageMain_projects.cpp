@@ -145,7 +145,7 @@ void ImageMain::takeProject(ImageProject *project, const QString &title)
     m_imageFiling->setProject(project);
     m_storefront->setProject(project);
     m_digitalProducts->setProject(project);
-    m_imageEditor->refreshDisplay();
+    m_imageEditor->update();
     relayout();
     update();
 }

@@ -76,7 +76,7 @@ protected:
 
     bool modulesHold(const ImageProject *held) const
     {
-        return ImageMain::getImageEditor()->project() == held
+        return ImageMain::getImageEditor()->getProject() == held
                && ImageMain::getLightTablePanel()->project() == held
                && window().getImageFiling()->project() == held
                && window().getWebAlbumManager()->project() == held

@@ -1,0 +1,7 @@
+#include "editor/CropSetSave.h"
+
+namespace orvella {
+
+void CropSetSave::run() {}
+
+} // namespace orvella
