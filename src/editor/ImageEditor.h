@@ -51,7 +51,7 @@ class Package;
 //   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
 //   CropSetSave.cpp           writing an image's crop masks
 //
-// GUI thread. The proxy loader and the trash of Delete run on workers and come back queued.
+// The template designer's view replaces the virtual calls. GUI thread. The proxy loader and the trash of Delete run on workers and come back queued.
 class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT
@@ -78,10 +78,10 @@ public:
     void setProject(ImageProject *project);
     ImageProject *getProject() const { return m_project; }
     // The same list as the navigation bar's changes nothing.
-    void setImageList(const ImageList &images);
+    virtual void setImageList(const ImageList &images);
     const ImageList &getImageList() const { return m_imageList; }
     // None empties the view. An image outside the list gives the bar the project's whole list.
-    void setImageData(const ImagePtr &image);
+    virtual void setImageData(const ImagePtr &image);
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
@@ -129,9 +129,9 @@ public:
     // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.
     QWidget *buildCropsPanel();
     void updateCropSetList();
-    void updateCropSetList(int index);
+    virtual void updateCropSetList(int index);
     void setCurrentCropSet(int index);
-    void setCurrentCropSet(const std::shared_ptr<CropSet> &crop);
+    virtual void setCurrentCropSet(const std::shared_ptr<CropSet> &crop);
     std::shared_ptr<CropSet> getCurrentCropSet() const override { return m_currentCropSet; }
     CropSetCropper *getCropSetCropper() const;
     double getCropSetCurrentPercentageSize() const;
@@ -140,7 +140,7 @@ public:
     int getMaskType() const;
     // The image's masks for the current order without the composite ones.
     QList<std::shared_ptr<CropSet>> getCropListNoComposites() const;
-    void addCropSet();
+    virtual void addCropSet();
     void addCropSet(const std::shared_ptr<ImageSize> &printSize);
     void removeCropSet(int index);
     void setCropTypeButtons();
