@@ -7,7 +7,6 @@
 #include "shell/MainWindowFixture.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
-#include "support/UiDriver.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -24,7 +23,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -228,62 +226,77 @@ TEST_F(ImageNavigationTest, StepsAndPicksReachTheMainWindowOnlyWhenTheyChooseAno
         const char *log = nullptr; // a line the step writes to the log
     };
     const auto current = [this](int index) {
-        return [index, this] { bar().setImageData(m_images[static_cast<size_t>(index)]); };
+        return [index, this] {
+            bar().setImageData(m_images[static_cast<size_t>(index)]);
+        };
     };
     const std::vector<Case> cases = {
-        {"Next", [this] { QTest::mouseClick(bar().getNextButton(), Qt::LeftButton); }, 2,
-         {true, true}},
+        {"Next", [this] { QTest::mouseClick(bar().getNextButton(), Qt::LeftButton); }, 2, {true, true}},
         {"Previous to the first",
-         [this] { QTest::mouseClick(bar().getPreviousButton(), Qt::LeftButton); }, 0,
+         [this] { QTest::mouseClick(bar().getPreviousButton(), Qt::LeftButton); },
+         0,
          {false, true}},
         {"Next to the last",
          [&, this] {
              current(2)();
              QTest::mouseClick(bar().getNextButton(), Qt::LeftButton);
          },
-         3, {true, false}},
+         3,
+         {true, false}},
         {"a step before the first",
          [&, this] {
              current(0)();
              bar().move(-1);
          },
-         -1, {false, true}},
+         -1,
+         {false, true}},
         {"a step past the last, no wrap",
          [&, this] {
              current(3)();
              bar().move(1);
          },
-         -1, {true, false}},
+         -1,
+         {true, false}},
         {"a refresh", [this] { bar().move(0); }, -1, {true, true}},
-        {"an image outside the list keeps the buttons",
-         [this] { bar().setImageData(m_outside); }, -1, {true, true}},
+        {"an image outside the list keeps the buttons and the chooser",
+         [this] {
+             bar().setImageData(m_outside);
+             EXPECT_EQ(selector().currentIndex(), 1);
+         },
+         -1,
+         {true, true}},
         {"Previous from an image outside the list",
          [this] {
              bar().setImageData(m_outside);
              QTest::mouseClick(bar().getPreviousButton(), Qt::LeftButton);
          },
-         -1, {true, true}},
+         -1,
+         {true, true}},
         {"Next from an image outside the list goes to the first",
          [this] {
              bar().setImageData(m_outside);
              QTest::mouseClick(bar().getNextButton(), Qt::LeftButton);
          },
-         0, {false, true}},
+         0,
+         {false, true}},
         {"a refill of the list",
-         [this] { bar().setImageList({m_images[3], m_images[2], m_images[1]}); }, -1,
+         [this] {
+             bar().setImageList({m_images[3], m_images[2], m_images[1]});
+         },
+         -1,
          {true, true}},
         {"another entry picked in the list", [this] { pickInPopup(3); }, 3, {true, true}},
-        {"the current entry picked in the list", [this] { pickInPopup(1); }, -1,
-         {true, true}},
-        {"Down on the chooser",
-         [this] { QTest::keyClick(&selector(), Qt::Key_Down); }, 2, {true, true}},
+        {"the current entry picked in the list", [this] { pickInPopup(1); }, -1, {true, true}},
+        {"Down on the chooser", [this] { QTest::keyClick(&selector(), Qt::Key_Down); }, 2, {true, true}},
         {"a step onto a missing entry",
          [this] {
              bar().setImageList({m_images[1], nullptr});
              bar().setImageData(m_images[1]);
              QTest::mouseClick(bar().getNextButton(), Qt::LeftButton);
          },
-         -1, {true, false}, " TRYING TO MOVE IN IMAGE NAVIGATION TO AN IMAGE OUT OF BOUNDS "},
+         -1,
+         {true, false},
+         " TRYING TO MOVE IN IMAGE NAVIGATION TO AN IMAGE OUT OF BOUNDS "},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -356,7 +369,8 @@ TEST_F(ImageNavigationTest, TheViewsFormRepaintsTheViewsDisplayPaneAfterAStep)
     } counter;
     pane->installEventFilter(&counter);
     QTest::mouseClick(bar().getNextButton(), Qt::LeftButton);
-    EXPECT_EQ(editor().getImageData(), m_images[2]) << "the step goes to the main window as in the editor's form";
+    EXPECT_EQ(editor().getImageData(), m_images[2])
+        << "the step goes to the main window as in the editor's form";
     EXPECT_TRUE(test::waitUntil([&counter] { return counter.paints > 0; }));
     pane->removeEventFilter(&counter);
 }
@@ -418,15 +432,13 @@ TEST_F(ImageNavigationTest, TheInformationButtonClosesAnOpenWindowAndOpensANewOn
     };
     const std::vector<Step> steps = {
         {"the button opens it", clickInfo, After::Shown, false},
-        {"hidden while another tab is chosen", [this] { bar().hideInfo(); }, After::Hidden,
-         true},
+        {"hidden while another tab is chosen", [this] { bar().hideInfo(); }, After::Hidden, true},
         {"shown again", [this] { bar().revealInfo(); }, After::Shown, true},
         {"the button closes it", clickInfo, After::None, false},
         {"the button opens a new one", clickInfo, After::Shown, false},
         {"the close box ends it", [this] { infoWindow()->close(); }, After::None, false},
         {"the button opens a new one after the close box", clickInfo, After::Shown, false},
-        {"Escape ends it", [this] { QTest::keyClick(infoWindow(), Qt::Key_Escape); },
-         After::None, false},
+        {"Escape ends it", [this] { QTest::keyClick(infoWindow(), Qt::Key_Escape); }, After::None, false},
         {"the button opens one once more", clickInfo, After::Shown, false},
         {"the view ends it", [this] { bar().killInfo(); }, After::None, false},
     };
