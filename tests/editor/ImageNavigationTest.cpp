@@ -348,15 +348,6 @@ TEST_F(ImageNavigationTest, TheViewsFormRepaintsTheViewsDisplayPaneAfterAStep)
     ASSERT_NE(pane, nullptr);
     if (!view.isAncestorOf(pane))
         GTEST_SKIP() << "waits on edcore: the view does not hold its display pane yet";
-    view.resize(800, 600);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    makeBar(&view);
-    showList(1);
-    resetMainWindow();
-    ASSERT_TRUE(test::waitUntil([pane] { return pane->isVisible(); }));
-    QCoreApplication::processEvents();
-
     struct PaintCounter : QObject
     {
         int paints = 0;
@@ -368,6 +359,17 @@ TEST_F(ImageNavigationTest, TheViewsFormRepaintsTheViewsDisplayPaneAfterAStep)
         }
     } counter;
     pane->installEventFilter(&counter);
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    makeBar(&view);
+    showList(1);
+    resetMainWindow();
+    // The first paints of the new window are over before the step.
+    ASSERT_TRUE(test::waitUntil([&counter] { return counter.paints > 0; }));
+    QCoreApplication::processEvents();
+    counter.paints = 0;
+
     QTest::mouseClick(bar().getNextButton(), Qt::LeftButton);
     EXPECT_EQ(editor().getImageData(), m_images[2])
         << "the step goes to the main window as in the editor's form";
