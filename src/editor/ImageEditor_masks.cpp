@@ -514,8 +514,8 @@ void ImageEditor::setBlackAndWhite(bool on)
     if (m_mainWindow)
         m_mainWindow->setCursor(Qt::WaitCursor);
     m_imagePane->update();
-    // The look is the mask's own, so it is written with the record like any other change.
-    saveCropSet();
+    // The look lives in the order's services, not in the record: the listeners only hear of it.
+    crop->cropSetSaved(m_image->getID());
     if (m_thumbView)
         m_thumbView->updateCrops();
     updateImageServices();
@@ -552,7 +552,7 @@ void ImageEditor::setSepia(bool on)
     if (m_mainWindow)
         m_mainWindow->setCursor(Qt::WaitCursor);
     m_imagePane->update();
-    saveCropSet();
+    crop->cropSetSaved(m_image->getID());
     if (m_thumbView)
         m_thumbView->updateCrops();
     updateImageServices();
