@@ -10,6 +10,7 @@
 #include "image/ImageData.h"
 #include "lab/Package.h"
 #include "order/Order.h"
+#include "project/PassiveImageImporter.h"
 
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
@@ -23,6 +24,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTest>
 
@@ -207,6 +209,100 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
         if (c.saved >= 0) {
             EXPECT_EQ(int(savedCrops(*image).size()), c.saved);
         }
+    }
+}
+
+TEST_F(ImageEditorMasksTest, AnImageStillQueuedGetsNoMaskFromTheScreen)
+{
+    // The generator makes the masks of a record it holds; the screen must not add a second one.
+    PassiveImageImporter *importer = m_kit->project->getImageImporter();
+    importer->suspendImport();
+    const QString original = writeFile(QStringLiteral("camera/IMG_0002.jpg"), QByteArray("not decoded"));
+    auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(), QStringLiteral("IMG_0002.jpg"),
+                                             original, 1, m_kit->project.get());
+    image->setImageID(QStringLiteral("id-IMG_0002"));
+    m_kit->project->addImage(image, false);
+    importer->add(image, original);
+    ASSERT_TRUE(importer->contains(*image));
+
+    m_editor->setImageData(image);
+    m_editor->updateCropSetList();
+
+    EXPECT_TRUE(image->getCropSetList().isEmpty());
+    EXPECT_EQ(list()->count(), 0);
+    EXPECT_EQ(m_editor->getCurrentCropSet(), nullptr);
+    EXPECT_EQ(m_editor->getCropSetCropper(), nullptr);
+    importer->terminateAndJoin(false);
+}
+
+TEST_F(ImageEditorMasksTest, TheTogglesFollowTheMaskShown)
+{
+    m_kit->addPackage(QStringLiteral("Mixed Package"), QStringLiteral("P1"), {{"4x6", 1}, {"5x7", 2}});
+    const QRectF vertical(0.35, 0.1, 0.3, 0.8);
+    const struct
+    {
+        const char *name;
+        MasksTestCrop crop;
+        const char *sizeId; // null: a plain print mask
+        bool composite;
+        const char *checked; // the orientation toggle selected, "" none
+        const char *enabled; // the orientation toggles enabled
+        bool tilts;
+    } cases[] = {
+        {"horizontal", {}, nullptr, false, "H", "HVS", true},
+        {"vertical", {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_VERTICAL, vertical}, nullptr, false, "V", "HVS", true},
+        {"square", {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare}, nullptr, false, "S", "HVS",
+         true},
+        {"any orientation", {CropSet::PARENT_EDIT_ORDER, 4}, nullptr, false, "", "", true},
+        {"square mask of a package of oblong sizes on a landscape image",
+         {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare},
+         "P1", false, "H", "HV", true},
+        {"a composite image cannot be tilted", {}, nullptr, true, "H", "HVS", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<ImageData> image = showImage({c.crop});
+        image->setIsCompositeImage(c.composite);
+        if (c.sizeId)
+            image->getCropSetList().first()->setImageSizeID(QString::fromLatin1(c.sizeId));
+        m_editor->updateCropSetList();
+        QString checked;
+        QString enabled;
+        for (const auto &[letter, name] : {std::pair{'H', "horizontalCrop"}, {'V', "verticalCrop"}, {'S', "squareCrop"}}) {
+            if (button(name)->isChecked())
+                checked += QLatin1Char(letter);
+            if (button(name)->isEnabled())
+                enabled += QLatin1Char(letter);
+        }
+        EXPECT_EQ(checked, QString::fromLatin1(c.checked));
+        EXPECT_EQ(enabled, QString::fromLatin1(c.enabled));
+        EXPECT_EQ(button("rotateMaskRight")->isEnabled(), c.tilts);
+        EXPECT_EQ(button("rotateMaskLeft")->isEnabled(), c.tilts);
+        const double before = m_editor->getCurrentCropSet()->getCropSetRotation();
+        click("rotateMaskRight");
+        EXPECT_EQ(m_editor->getCurrentCropSet()->getCropSetRotation() != before, c.tilts);
+    }
+}
+
+TEST_F(ImageEditorMasksTest, ASizeButtonPutsAMaskOfAnyOrientationBackToTheImagesShape)
+{
+    showImage({{CropSet::PARENT_EDIT_ORDER, 4}});
+    for (QAbstractButton *size : m_panel->findChildren<QAbstractButton *>(QRegularExpression("^cropSize")))
+        EXPECT_FALSE(size->isChecked()) << size->objectName().toStdString();
+    click("cropSizeD");
+    EXPECT_EQ(m_editor->getCurrentCropSet()->getCropType(), CropSet::CROP_HORIZONTAL);
+    EXPECT_TRUE(button("horizontalCrop")->isChecked());
+    EXPECT_TRUE(button("verticalCrop")->isEnabled());
+}
+
+TEST_F(ImageEditorMasksTest, PreviewCropSwitchesThePanesClipMode)
+{
+    showImage({{}});
+    ImageDisplayPane *pane = m_editor->getImagePane();
+    for (bool clipped : {true, false}) {
+        click("previewCrop");
+        EXPECT_EQ(pane->isClipped(), clipped);
+        EXPECT_EQ(button("previewCrop")->isChecked(), clipped);
     }
 }
 
