@@ -56,6 +56,19 @@ ScriptedUser::Reply reply(int option, bool ticked = false)
     return answer;
 }
 
+// A picture of 300 x 200 pixels for croppers the test installs in the editor's pane.
+class MasksTestDisplay : public Cropper::Display
+{
+public:
+    QSizeF getCurrentImageDimension() const override { return QSizeF(300, 200); }
+    QSize getComponentSize() const override { return QSize(300, 200); }
+    void repaint() override {}
+    void setCursorShape(Qt::CursorShape) override {}
+    bool isClipped() const override { return false; }
+    void setClip(bool) override {}
+    bool hasCropperOutsideBounds() const override { return false; }
+};
+
 // A square crop of a 3000 x 2000 image.
 const QRectF masksTestSquare(0.3, 0.2, 0.4, 0.6);
 
@@ -385,6 +398,36 @@ TEST_F(ImageEditorMasksTest, SizeButtonDStaysSelectedUntilTheMasksSizeChanges)
     EXPECT_FALSE(button("cropSizeD")->isChecked());
 }
 
+TEST_F(ImageEditorMasksTest, AMoveKeepsTheSizeButtonAResizeClearsIt)
+{
+    showImage({{}});
+    click("cropSizeD");
+    // The cropper as the pane drives it, over a picture of 300 x 200: the mask at (30, 20, 240, 160).
+    MasksTestDisplay display;
+    const std::shared_ptr<CropSet> crop = m_editor->getCurrentCropSet();
+    auto owned = std::make_unique<CropSetCropper>(&display, crop, m_editor.get(), 1.0);
+    CropSetCropper *cropper = owned.get();
+    m_editor->getImagePane()->addCropSetCropper(std::move(owned));
+    const struct
+    {
+        const char *name;
+        QPoint press;
+        QPoint release;
+        bool dStaysSelected;
+    } drags[] = {
+        {"a move", QPoint(150, 100), QPoint(160, 100), true},
+        {"a corner dragged up by 20 pixels", QPoint(280, 180), QPoint(280, 160), false},
+    };
+    for (const auto &drag : drags) {
+        SCOPED_TRACE(drag.name);
+        cropper->mousePressed(drag.press);
+        cropper->mouseDragged(drag.release);
+        cropper->mouseReleased(drag.release);
+        EXPECT_EQ(button("cropSizeD")->isChecked(), drag.dStaysSelected);
+        EXPECT_EQ(std::fabs(m_editor->getCropSetCurrentPercentageSize() - 0.8) <= 0.001, drag.dStaysSelected);
+    }
+}
+
 TEST_F(ImageEditorMasksTest, ThirtyFiveRightTiltsReachTheLimit)
 {
     // Small enough to stay inside the picture at 35 degrees.
@@ -624,17 +667,7 @@ TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCr
     ASSERT_NE(installed, nullptr);
 
     // A package whose first sub-crop sticks out 0.05 on the right of a 300 x 200 picture.
-    class FixedDisplay : public Cropper::Display
-    {
-    public:
-        QSizeF getCurrentImageDimension() const override { return QSizeF(300, 200); }
-        QSize getComponentSize() const override { return QSize(300, 200); }
-        void repaint() override {}
-        void setCursorShape(Qt::CursorShape) override {}
-        bool isClipped() const override { return false; }
-        void setClip(bool) override {}
-        bool hasCropperOutsideBounds() const override { return false; }
-    } display;
+    MasksTestDisplay display;
     const std::shared_ptr<CropSet> crop = m_editor->getCurrentCropSet();
     *crop->getCropSetLocation() = QRectF(0.3, 0.1, 0.6, 0.8);
     auto sub = std::make_shared<CropSetCropper>(
