@@ -49,7 +49,8 @@ constexpr CropPanelSizeButton cropPanelSizeButtons[] = {{"B", 0.6, "CropSize_B.g
                                                         {"E", 0.9, "CropSize_E.gif"},
                                                         {"F", 1.0, "CropSize_F.gif"}};
 
-QToolButton *cropPanelIconButton(QWidget *parent, const QString &name, const char *icon, const QString &toolTip)
+QToolButton *
+cropPanelIconButton(QWidget *parent, const QString &name, const char *icon, const QString &toolTip)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
@@ -86,8 +87,8 @@ QWidget *ImageEditor::buildCropsPanel()
     m_sizeButtons = new QButtonGroup(panel);
     m_sizeButtons->setExclusive(true);
     for (const CropPanelSizeButton &entry : cropPanelSizeButtons) {
-        QToolButton *button = cropPanelIconButton(panel, QStringLiteral("cropSize") + QLatin1String(entry.letter),
-                                                  entry.icon, QString());
+        QToolButton *button = cropPanelIconButton(
+            panel, QStringLiteral("cropSize") + QLatin1String(entry.letter), entry.icon, QString());
         button->setCheckable(true);
         button->setFixedSize(33, 30);
         button->setFocusPolicy(Qt::NoFocus);
@@ -100,8 +101,8 @@ QWidget *ImageEditor::buildCropsPanel()
         });
         sizeRow->addWidget(button);
     }
-    QToolButton *fullSize
-        = cropPanelIconButton(panel, QStringLiteral("fullSizeCrop"), "FullFrameCrop.gif", QStringLiteral("Full Size Crop"));
+    QToolButton *fullSize = cropPanelIconButton(
+        panel, QStringLiteral("fullSizeCrop"), "FullFrameCrop.gif", QStringLiteral("Full Size Crop"));
     m_fullSizeButton = fullSize;
     connect(fullSize, &QToolButton::clicked, this, [this] { resizeCurrentCropSet(1.0); });
     sizeRow->addWidget(fullSize);
@@ -110,15 +111,19 @@ QWidget *ImageEditor::buildCropsPanel()
 
     // The crop-mask panel: header, add and remove, orientation toggles, the list.
     auto *header = new QHBoxLayout;
-    header->addWidget(new QLabel(QStringLiteral("<html><b>Crop Masks"), panel));
+    auto *title = new QLabel(QStringLiteral("Crop Masks"), panel);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    header->addWidget(title);
     header->addStretch(1);
-    QToolButton *add = cropPanelIconButton(panel, QStringLiteral("addCropSet"), "Plus.gif",
-                                           QStringLiteral("Add new crop mask"));
+    QToolButton *add = cropPanelIconButton(
+        panel, QStringLiteral("addCropSet"), "Plus.gif", QStringLiteral("Add new crop mask"));
     m_addCropSetButton = add;
     connect(add, &QToolButton::clicked, this, [this] { addCropSet(); });
     header->addWidget(add);
-    QToolButton *remove = cropPanelIconButton(panel, QStringLiteral("removeCropSet"), "Minus.gif",
-                                              QStringLiteral("Remove current crop mask"));
+    QToolButton *remove = cropPanelIconButton(
+        panel, QStringLiteral("removeCropSet"), "Minus.gif", QStringLiteral("Remove current crop mask"));
     m_removeCropSetButton = remove;
     connect(remove, &QToolButton::clicked, this, [this] {
         if (m_cropSetList)
@@ -134,24 +139,24 @@ QWidget *ImageEditor::buildCropsPanel()
     {
         const char *name;
         const char *icon;
-        const char *toolTip;
         int type;
         QAbstractButton **member;
     } orientations[] = {
-        {"horizontalCrop", "HorizontalCrop.gif", "Horizontal", CropSet::CROP_HORIZONTAL, &m_horizontalButton},
-        {"verticalCrop", "VerticalCrop.gif", "Vertical", CropSet::CROP_VERTICAL, &m_verticalButton},
-        {"squareCrop", "SquareCrop.gif", "Square", CropSet::CROP_SQUARE, &m_squareButton},
+        {"horizontalCrop", "HorizontalCrop.gif", CropSet::CROP_HORIZONTAL, &m_horizontalButton},
+        {"verticalCrop", "VerticalCrop.gif", CropSet::CROP_VERTICAL, &m_verticalButton},
+        {"squareCrop", "SquareCrop.gif", CropSet::CROP_SQUARE, &m_squareButton},
     };
     for (const auto &entry : orientations) {
-        QToolButton *button = cropPanelIconButton(panel, QString::fromLatin1(entry.name), entry.icon,
-                                                  QString::fromLatin1(entry.toolTip));
+        QToolButton *button
+            = cropPanelIconButton(panel, QString::fromLatin1(entry.name), entry.icon, QString());
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         m_orientationButtons->addButton(button, entry.type);
         *entry.member = button;
         orientationRow->addWidget(button);
     }
-    connect(m_orientationButtons, &QButtonGroup::idClicked, this, [this](int type) { orientationPressed(type); });
+    connect(
+        m_orientationButtons, &QButtonGroup::idClicked, this, [this](int type) { orientationPressed(type); });
     orientationRow->addStretch(1);
     column->addLayout(orientationRow);
 
@@ -160,14 +165,15 @@ QWidget *ImageEditor::buildCropsPanel()
     m_cropSetList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_cropSetList->setItemDelegate(new CropSetListCellRenderer(m_cropSetList));
     m_cropSetList->setMaximumHeight(90);
-    connect(m_cropSetList, &QListWidget::itemSelectionChanged, this, [this] { cropSetListSelectionChanged(); });
+    connect(
+        m_cropSetList, &QListWidget::itemSelectionChanged, this, [this] { cropSetListSelectionChanged(); });
     column->addWidget(m_cropSetList);
 
     // "Crop Tilt": the rotation text between the two tilt buttons.
     auto *tiltRow = new QHBoxLayout;
     tiltRow->addWidget(new QLabel(QStringLiteral("Crop Tilt"), panel));
-    QToolButton *left = cropPanelIconButton(panel, QStringLiteral("rotateMaskLeft"), "RotateCropSetLeft.gif",
-                                            QStringLiteral("Rotate mask left"));
+    QToolButton *left = cropPanelIconButton(
+        panel, QStringLiteral("rotateMaskLeft"), "RotateCropSetLeft.gif", QStringLiteral("Rotate mask left"));
     left->setFocusPolicy(Qt::NoFocus);
     m_rotateMaskLeft = left;
     connect(left, &QToolButton::pressed, this, [this] {
@@ -181,7 +187,9 @@ QWidget *ImageEditor::buildCropsPanel()
     m_tiltField->setAlignment(Qt::AlignCenter);
     m_tiltField->setMaximumWidth(50);
     tiltRow->addWidget(m_tiltField);
-    QToolButton *right = cropPanelIconButton(panel, QStringLiteral("rotateMaskRight"), "RotateCropSetRight.gif",
+    QToolButton *right = cropPanelIconButton(panel,
+                                             QStringLiteral("rotateMaskRight"),
+                                             "RotateCropSetRight.gif",
                                              QStringLiteral("Rotate mask right"));
     right->setFocusPolicy(Qt::NoFocus);
     m_rotateMaskRight = right;
@@ -391,7 +399,8 @@ void ImageEditor::ensureCropperBounds()
     }
     const std::shared_ptr<CropSet> crop = cropper->getCropSet();
     // The mask's rectangle is shared with its copies: the fit is written into it.
-    *crop->getCropSetLocation() = Cropper::fitCropperToBounds(*crop->getCropSetLocation(), crop->getCropSetRotation());
+    *crop->getCropSetLocation()
+        = Cropper::fitCropperToBounds(*crop->getCropSetLocation(), crop->getCropSetRotation());
     cropper->setCropSet(crop);
     m_currentCropSet = crop;
 }
@@ -464,7 +473,8 @@ void ImageEditor::checkSizeResolutions()
         QString text;
         QStringList buttons;
         if (wholeImageEnough) {
-            text = QStringLiteral("<html>NOTE: The print area you are attempting to order has a resolution <p>of ")
+            text = QStringLiteral(
+                       "<html>NOTE: The print area you are attempting to order has a resolution <p>of ")
                    + pixels(area.width(), area.height())
                    + QStringLiteral(". Your lab recommends a minimum resolution of <p>") + minimumText
                    + QStringLiteral(" to make a ") + size->getDescription().toHtmlEscaped()
@@ -475,14 +485,15 @@ void ImageEditor::checkSizeResolutions()
                    + QStringLiteral("continue adding this print order.");
             buttons = {QStringLiteral("Set to min size"), QStringLiteral("Continue")};
         } else {
-            text = QStringLiteral("<html>NOTE: The high-resolution copy of this image has a resolution <p>of ")
-                   + QString::number(d.width()) + QLatin1Char('x') + QString::number(d.height())
-                   + QStringLiteral(". Your lab recommends a minimum resolution of <p>") + minimumText
-                   + QStringLiteral(" to make a ") + size->getDescription().toHtmlEscaped()
-                   + QStringLiteral(" print. If you continue with this order,<p>")
-                   + QStringLiteral(" there is a chance the print quality may suffer. <p><p>")
-                   + QStringLiteral("Press the \"Cancel\" button to set the quantity for this size to 0,<p>")
-                   + QStringLiteral(" or press the \"Continue\" button to continue adding this print order.");
+            text
+                = QStringLiteral("<html>NOTE: The high-resolution copy of this image has a resolution <p>of ")
+                  + QString::number(d.width()) + QLatin1Char('x') + QString::number(d.height())
+                  + QStringLiteral(". Your lab recommends a minimum resolution of <p>") + minimumText
+                  + QStringLiteral(" to make a ") + size->getDescription().toHtmlEscaped()
+                  + QStringLiteral(" print. If you continue with this order,<p>")
+                  + QStringLiteral(" there is a chance the print quality may suffer. <p><p>")
+                  + QStringLiteral("Press the \"Cancel\" button to set the quantity for this size to 0,<p>")
+                  + QStringLiteral(" or press the \"Continue\" button to continue adding this print order.");
             buttons = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
         }
         UserDialogs::Message message;
@@ -492,7 +503,8 @@ void ImageEditor::checkSizeResolutions()
         message.messageKind = UserDialogs::WARNING_MESSAGE;
         message.buttonTexts = buttons;
         message.initialButton = 1;
-        message.checkBoxCaption = QStringLiteral("Don't show this message again for the rest of this project");
+        message.checkBoxCaption
+            = QStringLiteral("Don't show this message again for the rest of this project");
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
         if (!self || !answer.ok())
             return;
@@ -535,12 +547,12 @@ void ImageEditor::saveCropSet(const ImagePtr &image)
     m_saver->setCropSet(m_currentCropSet);
     const CropSetSave::Outcome outcome = m_saver->run();
     if (outcome.newFailure) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>The crop masks of ") + image->getName().toHtmlEscaped()
-                                      + QStringLiteral(" could not be saved:<p>")
-                                      + outcome.status.errorMessage().toHtmlEscaped(),
-                                  QStringLiteral("Crop Mask Not Saved"),
-                                  UserDialogs::ERROR_MESSAGE);
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>The crop masks of ") + image->getName().toHtmlEscaped()
+                + QStringLiteral(" could not be saved:<p>") + outcome.status.errorMessage().toHtmlEscaped(),
+            QStringLiteral("Crop Mask Not Saved"),
+            UserDialogs::ERROR_MESSAGE);
     }
 }
 

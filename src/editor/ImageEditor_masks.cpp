@@ -39,9 +39,12 @@ bool cropMasksAlbumIsOpen()
 QString cropMasksTypeWord(int type)
 {
     switch (type) {
-    case CropSet::CROP_VERTICAL: return QStringLiteral("vertical");
-    case CropSet::CROP_SQUARE: return QStringLiteral("square");
-    default: return QStringLiteral("horizontal");
+    case CropSet::CROP_VERTICAL:
+        return QStringLiteral("vertical");
+    case CropSet::CROP_SQUARE:
+        return QStringLiteral("square");
+    default:
+        return QStringLiteral("horizontal");
     }
 }
 
@@ -61,7 +64,8 @@ QList<std::shared_ptr<CropSet>> ImageEditor::getCropListNoComposites() const
     if (!m_image)
         return crops;
     Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const QList<std::shared_ptr<CropSet>> all = order ? m_image->getCropSets(*order) : m_image->getCropSetList();
+    const QList<std::shared_ptr<CropSet>> all
+        = order ? m_image->getCropSets(*order) : m_image->getCropSetList();
     for (const std::shared_ptr<CropSet> &crop : all) {
         if (crop->getParent() != CropSet::PARENT_COMPOSITE)
             crops.append(crop);
@@ -222,7 +226,8 @@ void ImageEditor::cropSetListSelectionChanged()
     if (!lines || !m_currentCropSet)
         return;
     for (const ImageOrder::Qty &line : lines->getOrders()) {
-        if (line.getQty() > 0 && line.getCropSet() && line.getCropSet()->getId() == m_currentCropSet->getId()) {
+        if (line.getQty() > 0 && line.getCropSet()
+            && line.getCropSet()->getId() == m_currentCropSet->getId()) {
             m_thumbView->selectOrderThumb(line.getCropSet(), line.getImageSize());
             return;
         }
@@ -241,8 +246,8 @@ void ImageEditor::addCropSet()
     if (previous && previous->getCropSetLocation()) {
         crop->setCropSetRotation(previous->getCropSetRotation());
         crop->setCropSetLocation(std::make_shared<QRectF>(*previous->getCropSetLocation()));
-        crop->setImageSizeID(previous->getImageSizeID() == QLatin1String("null") ? QString()
-                                                                                 : previous->getImageSizeID());
+        crop->setImageSizeID(
+            previous->getImageSizeID() == QLatin1String("null") ? QString() : previous->getImageSizeID());
         crop->setCropType(previous->getCropType());
     }
     m_currentCropSet = crop;
@@ -275,16 +280,20 @@ void ImageEditor::removeCropSet(int index)
     const Order *current = m_project->getCurrentOrder();
     const bool onlyCurrent = orders.size() == 1 && orders.begin()->second == current;
     if (!orders.empty() && !onlyCurrent) {
-        QString text = QStringLiteral("<html>This Crop Mask has orders associated with it in the following <p>"
-                                      "Order(s) you created: <p> ");
+        QString text
+            = QStringLiteral("<html>This Crop Mask has orders associated with it in the following <p>"
+                             "Order(s) you created: <p> ");
         for (const auto &entry : orders)
-            text += QStringLiteral("<p>") + entry.second->getOrderName().toHtmlEscaped() + QStringLiteral("</p>");
-        text += QStringLiteral("<p> <p>") + QStringLiteral("All of these orders will be removed if you continue. Press OK <p>")
+            text += QStringLiteral("<p>") + entry.second->getOrderName().toHtmlEscaped()
+                    + QStringLiteral("</p>");
+        text += QStringLiteral("<p> <p>")
+                + QStringLiteral("All of these orders will be removed if you continue. Press OK <p>")
                 + QStringLiteral("to continue and remove the Crop Mask, or press Cancel to stop <p>")
                 + QStringLiteral("this operation.");
         if (crop->getParent() == CropSet::PARENT_ALBUM)
-            text += QStringLiteral("<p> <p>PLEASE NOTE: This Crop Mask / image combination is used in <p>an album, "
-                                   "and will be removed the next time the album is opened.");
+            text += QStringLiteral(
+                "<p> <p>PLEASE NOTE: This Crop Mask / image combination is used in <p>an album, "
+                "and will be removed the next time the album is opened.");
         UserDialogs::Message message;
         message.parent = this;
         message.title = QStringLiteral("Remove Crop Mask and the Crop Mask's Orders?");
@@ -312,9 +321,10 @@ bool ImageEditor::showAlbumCropWarning()
     UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
         this,
         QStringLiteral("Create New Crop Set?"),
-        QStringLiteral("<html>You cannot change the crop type for an album crop.<p>Attempting to change the crop "
-                       "type for an album crop<br>will cause a new crop set to be created. Would you <br>like to "
-                       "continue?"),
+        QStringLiteral(
+            "<html>You cannot change the crop type for an album crop.<p>Attempting to change the crop "
+            "type for an album crop<br>will cause a new crop set to be created. Would you <br>like to "
+            "continue?"),
         UserDialogs::WARNING_MESSAGE);
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
     return answer.ok() && answer.value().option == 1;
@@ -384,12 +394,15 @@ void ImageEditor::askCropTypeChange(int type, int oldType)
     const bool replace = oldType != CropSet::CROP_SQUARE && type != CropSet::CROP_SQUARE;
     QString text = QStringLiteral("<html>There are ") + cropMasksTypeWord(oldType);
     if (replace)
-        text += QStringLiteral(" prints ordered for this Crop Mask. Switching to <p>a ") + cropMasksTypeWord(type)
-                + QStringLiteral(" Crop Mask will change these to ") + cropMasksTypeWord(type)
+        text += QStringLiteral(" prints ordered for this Crop Mask. Switching to <p>a ")
+                + cropMasksTypeWord(type) + QStringLiteral(" Crop Mask will change these to ")
+                + cropMasksTypeWord(type)
                 + QStringLiteral(" print orders!</p><p>Do you wish to continue?</p></html>");
     else
-        text += QStringLiteral(" prints ordered for this Crop Mask. <p>Switching to a ") + cropMasksTypeWord(type)
-                + QStringLiteral(" Crop Mask will remove these orders!</p><p>Do you wish to continue?</p></html>");
+        text += QStringLiteral(" prints ordered for this Crop Mask. <p>Switching to a ")
+                + cropMasksTypeWord(type)
+                + QStringLiteral(
+                    " Crop Mask will remove these orders!</p><p>Do you wish to continue?</p></html>");
     const UserDialogs::Message message = UserDialogs::Message::cancelOrContinue(
         this,
         replace ? QStringLiteral("Replace Orders?") : QStringLiteral("Remove Orders?"),
@@ -445,7 +458,8 @@ void ImageEditor::setCropTypeButtons()
     m_horizontalButton->setEnabled(true);
     m_verticalButton->setEnabled(true);
     if (type == CropSet::CROP_SQUARE) {
-        type = m_image && m_image->getAspectRatio() <= 1.0 ? CropSet::CROP_VERTICAL : CropSet::CROP_HORIZONTAL;
+        type
+            = m_image && m_image->getAspectRatio() <= 1.0 ? CropSet::CROP_VERTICAL : CropSet::CROP_HORIZONTAL;
         crop->setCropType(type);
         package->setPackageCropType(type);
     }
@@ -568,9 +582,10 @@ void ImageEditor::showOrderingMessage()
     m_orderingNoticeShown = true;
     const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
         this,
-        QStringLiteral("<html>Please Note: Selecting either the B&W or Sepia button <p>will also automatically "
-                       "order the service for you. <p><p>Unselecting one of the buttons will turn off the preview "
-                       "<p>and remove the order for you."),
+        QStringLiteral(
+            "<html>Please Note: Selecting either the B&W or Sepia button <p>will also automatically "
+            "order the service for you. <p><p>Unselecting one of the buttons will turn off the preview "
+            "<p>and remove the order for you."),
         QStringLiteral("Will Preview and Order"),
         UserDialogs::DEFAULT_OPTION,
         UserDialogs::INFORMATION_MESSAGE,

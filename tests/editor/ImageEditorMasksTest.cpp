@@ -112,15 +112,19 @@ protected:
     // An image of 3000 x 2000 pixels with these masks, all of order 1, shown in the editor.
     std::shared_ptr<ImageData> showImage(const std::vector<MasksTestCrop> &crops)
     {
-        auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(), QStringLiteral("IMG_0001.jpg"),
-                                                 QString(), 1, m_kit->project.get());
+        auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(),
+                                                 QStringLiteral("IMG_0001.jpg"),
+                                                 QString(),
+                                                 1,
+                                                 m_kit->project.get());
         image->setImageID(QStringLiteral("id-IMG_0001"));
         image->setHighResSize(QSize(3000, 2000));
         m_kit->project->addImage(image, false);
         for (const MasksTestCrop &c : crops)
-            image->addCropSet(std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(c.rect), c.type,
-                                                        c.parent, 0.0, 1),
-                              false);
+            image->addCropSet(
+                std::make_shared<CropSet>(
+                    CropSet::getNewId(), std::make_shared<QRectF>(c.rect), c.type, c.parent, 0.0, 1),
+                false);
         m_editor->setImageData(image);
         m_editor->updateCropSetList();
         return image;
@@ -151,7 +155,8 @@ protected:
     static std::vector<std::shared_ptr<CropSet>> savedCrops(ImageData &image)
     {
         const QString file = image.getDataFile();
-        const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        const test::OutsideToolRun lint
+            = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
         EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
         pugi::xml_document document;
         EXPECT_TRUE(document.load_file(QFile::encodeName(file).constData()));
@@ -196,21 +201,27 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.preferOrdered)
-            SystemPreferences::putPreference(QStringLiteral("prefer-ordered-crop-mask"), QString::fromLatin1(c.preferOrdered));
+            SystemPreferences::putPreference(QStringLiteral("prefer-ordered-crop-mask"),
+                                             QString::fromLatin1(c.preferOrdered));
         else
             SystemPreferences::removePreference(QStringLiteral("prefer-ordered-crop-mask"));
         replaceProject(QString::fromLatin1(c.name));
-        auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(), QStringLiteral("IMG_0001.jpg"),
-                                                 QString(), 1, m_kit->project.get());
+        auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(),
+                                                 QStringLiteral("IMG_0001.jpg"),
+                                                 QString(),
+                                                 1,
+                                                 m_kit->project.get());
         image->setImageID(QStringLiteral("id-IMG_0001"));
         image->setHighResSize(QSize(3000, 2000));
         m_kit->project->addImage(image, false);
         for (const MasksTestCrop &crop : c.crops)
-            image->addCropSet(std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(crop.rect),
-                                                        crop.type, crop.parent, 0.0, 1),
-                              false);
+            image->addCropSet(
+                std::make_shared<CropSet>(
+                    CropSet::getNewId(), std::make_shared<QRectF>(crop.rect), crop.type, crop.parent, 0.0, 1),
+                false);
         if (c.ordered >= 0)
-            m_kit->order().updateQty(image, image->getCropSetList().at(c.ordered), m_kit->size(QStringLiteral("4x6")), 2);
+            m_kit->order().updateQty(
+                image, image->getCropSetList().at(c.ordered), m_kit->size(QStringLiteral("4x6")), 2);
         m_editor->setImageData(image);
         m_editor->updateCropSetList();
 
@@ -231,8 +242,8 @@ TEST_F(ImageEditorMasksTest, AnImageStillQueuedGetsNoMaskFromTheScreen)
     PassiveImageImporter *importer = m_kit->project->getImageImporter();
     importer->suspendImport();
     const QString original = writeFile(QStringLiteral("camera/IMG_0002.jpg"), QByteArray("not decoded"));
-    auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(), QStringLiteral("IMG_0002.jpg"),
-                                             original, 1, m_kit->project.get());
+    auto image = std::make_shared<ImageData>(
+        m_kit->project->getProjectDir(), QStringLiteral("IMG_0002.jpg"), original, 1, m_kit->project.get());
     image->setImageID(QStringLiteral("id-IMG_0002"));
     m_kit->project->addImage(image, false);
     importer->add(image, original);
@@ -263,13 +274,28 @@ TEST_F(ImageEditorMasksTest, TheTogglesFollowTheMaskShown)
         bool tilts;
     } cases[] = {
         {"horizontal", {}, nullptr, false, "H", "HVS", true},
-        {"vertical", {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_VERTICAL, vertical}, nullptr, false, "V", "HVS", true},
-        {"square", {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare}, nullptr, false, "S", "HVS",
+        {"vertical",
+         {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_VERTICAL, vertical},
+         nullptr,
+         false,
+         "V",
+         "HVS",
+         true},
+        {"square",
+         {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare},
+         nullptr,
+         false,
+         "S",
+         "HVS",
          true},
         {"any orientation", {CropSet::PARENT_EDIT_ORDER, 4}, nullptr, false, "", "", true},
         {"square mask of a package of oblong sizes on a landscape image",
          {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare},
-         "P1", false, "H", "HV", true},
+         "P1",
+         false,
+         "H",
+         "HV",
+         true},
         {"a composite image cannot be tilted", {}, nullptr, true, "H", "HVS", false},
     };
     for (const auto &c : cases) {
@@ -281,7 +307,8 @@ TEST_F(ImageEditorMasksTest, TheTogglesFollowTheMaskShown)
         m_editor->updateCropSetList();
         QString checked;
         QString enabled;
-        for (const auto &[letter, name] : {std::pair{'H', "horizontalCrop"}, {'V', "verticalCrop"}, {'S', "squareCrop"}}) {
+        for (const auto &[letter, name] :
+             {std::pair{'H', "horizontalCrop"}, {'V', "verticalCrop"}, {'S', "squareCrop"}}) {
             if (button(name)->isChecked())
                 checked += QLatin1Char(letter);
             if (button(name)->isEnabled())
@@ -360,7 +387,10 @@ TEST_F(ImageEditorMasksTest, EachChangeOnThePanelRewritesTheRecord)
              EXPECT_EQ(saved[1]->getParent(), CropSet::PARENT_EDIT_ORDER);
              EXPECT_NEAR(saved[1]->getCropSetRotation(), 0.01, 1e-9);
          }},
-        {"removeCropSet", [](const auto &saved) { EXPECT_EQ(saved.size(), 1u); }},
+        {"removeCropSet",
+         [](const auto &saved) {
+             EXPECT_EQ(saved.size(), 1u);
+         }},
     };
     for (const auto &step : steps) {
         SCOPED_TRACE(step.button);
@@ -455,7 +485,7 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
         MasksTestCrop crop;
         int orderedQuantity;
         const char *toggle;
-        int reply; // 0 Cancel, 1 Continue
+        int reply;            // 0 Cancel, 1 Continue
         const char *question; // null: none asked
         int typeAfter;
         bool linesAfter;
@@ -463,20 +493,67 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
     } cases[] = {
         {"ordered square to horizontal, cancelled",
          {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare},
-         3, "horizontalCrop", 0, "Remove Orders?", CropSet::CROP_SQUARE, true, {"Crop Mask"}},
+         3,
+         "horizontalCrop",
+         0,
+         "Remove Orders?",
+         CropSet::CROP_SQUARE,
+         true,
+         {"Crop Mask"}},
         {"ordered square to horizontal, continued",
          {CropSet::PARENT_EDIT_ORDER, CropSet::CROP_SQUARE, masksTestSquare},
-         3, "horizontalCrop", 1, "Remove Orders?", CropSet::CROP_HORIZONTAL, false, {"Crop Mask"}},
-        {"ordered horizontal to vertical",
-         {}, 2, "verticalCrop", 1, "Replace Orders?", CropSet::CROP_VERTICAL, true, {"Crop Mask"}},
-        {"ordered horizontal to square",
-         {}, 2, "squareCrop", 1, "Remove Orders?", CropSet::CROP_SQUARE, false, {"Crop Mask"}},
-        {"unordered horizontal to vertical", {}, 0, "verticalCrop", 1, nullptr, CropSet::CROP_VERTICAL, false,
+         3,
+         "horizontalCrop",
+         1,
+         "Remove Orders?",
+         CropSet::CROP_HORIZONTAL,
+         false,
          {"Crop Mask"}},
-        {"an album mask, cancelled", {CropSet::PARENT_ALBUM}, 0, "verticalCrop", 0, "Create New Crop Set?",
-         CropSet::CROP_HORIZONTAL, false, {"Album Mask"}},
-        {"an album mask, continued", {CropSet::PARENT_ALBUM}, 0, "verticalCrop", 1, "Create New Crop Set?",
-         CropSet::CROP_VERTICAL, false, {"Album Mask", "Crop Mask"}},
+        {"ordered horizontal to vertical",
+         {},
+         2,
+         "verticalCrop",
+         1,
+         "Replace Orders?",
+         CropSet::CROP_VERTICAL,
+         true,
+         {"Crop Mask"}},
+        {"ordered horizontal to square",
+         {},
+         2,
+         "squareCrop",
+         1,
+         "Remove Orders?",
+         CropSet::CROP_SQUARE,
+         false,
+         {"Crop Mask"}},
+        {"unordered horizontal to vertical",
+         {},
+         0,
+         "verticalCrop",
+         1,
+         nullptr,
+         CropSet::CROP_VERTICAL,
+         false,
+         {"Crop Mask"}},
+        {"an album mask, cancelled",
+         {CropSet::PARENT_ALBUM},
+         0,
+         "verticalCrop",
+         0,
+         "Create New Crop Set?",
+         CropSet::CROP_HORIZONTAL,
+         false,
+         {"Album Mask"}},
+        {"an album mask, continued",
+         {CropSet::PARENT_ALBUM},
+         0,
+         "verticalCrop",
+         1,
+         "Create New Crop Set?",
+         CropSet::CROP_VERTICAL,
+         false,
+         {"Album Mask", "Crop Mask"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -539,7 +616,8 @@ TEST_F(ImageEditorMasksTest, RemovingAnOrderedMaskAsksOnlyWhenOtherOrdersHoldIt)
         Order *first = m_kit->project->getCurrentOrder();
         Order *second = nullptr;
         if (c.inSecondOrder) {
-            m_kit->project->addOrder(std::make_unique<Order>(2, QStringLiteral("Wedding <Smith>"), m_kit->project.get()));
+            m_kit->project->addOrder(
+                std::make_unique<Order>(2, QStringLiteral("Wedding <Smith>"), m_kit->project.get()));
             second = m_kit->project->getCurrentOrder();
             m_kit->project->setCurrentOrder(first);
         }
@@ -619,9 +697,11 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message.title, QStringLiteral("Will Preview and Order"));
     EXPECT_EQ(shown[0].message.checkBoxCaption, QStringLiteral("Don't show this message again"));
-    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")), QStringLiteral("false"));
+    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")),
+              QStringLiteral("false"));
     SystemPreferences::reloadPrefs();
-    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")), QStringLiteral("false"));
+    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")),
+              QStringLiteral("false"));
 }
 
 TEST_F(ImageEditorMasksTest, AFailedSaveIsToldOnceAndTheNextChangeWritesAgain)
@@ -658,8 +738,8 @@ TEST_F(ImageEditorMasksTest, AFailedSaveIsToldOnceAndTheNextChangeWritesAgain)
 
 TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCropsInside)
 {
-    const std::shared_ptr<Package> package
-        = m_kit->addPackage(QStringLiteral("Portrait Package"), QStringLiteral("P1"), {{"4x6", 1}, {"5x7", 2}});
+    const std::shared_ptr<Package> package = m_kit->addPackage(
+        QStringLiteral("Portrait Package"), QStringLiteral("P1"), {{"4x6", 1}, {"5x7", 2}});
     const std::shared_ptr<ImageData> image = showImage({{}});
     image->getCropSetList().first()->setImageSizeID(QStringLiteral("P1"));
     m_editor->updateCropSetList();
@@ -671,9 +751,12 @@ TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCr
     const std::shared_ptr<CropSet> crop = m_editor->getCurrentCropSet();
     *crop->getCropSetLocation() = QRectF(0.3, 0.1, 0.6, 0.8);
     auto sub = std::make_shared<CropSetCropper>(
-        &display, std::make_shared<CropSet>(std::make_shared<QRectF>(0.45, 0.2, 0.6, 0.6), 1, 1), m_editor.get(), 1.0);
-    auto packageCropper = std::make_unique<PackageCropSetCropper>(&display, crop, m_editor.get(), 1.0, package,
-                                                                  PackageCropSetCropper::Croppers{sub});
+        &display,
+        std::make_shared<CropSet>(std::make_shared<QRectF>(0.45, 0.2, 0.6, 0.6), 1, 1),
+        m_editor.get(),
+        1.0);
+    auto packageCropper = std::make_unique<PackageCropSetCropper>(
+        &display, crop, m_editor.get(), 1.0, package, PackageCropSetCropper::Croppers{sub});
     PackageCropSetCropper *fitted = packageCropper.get();
     m_editor->getImagePane()->addCropSetCropper(std::move(packageCropper));
     ASSERT_TRUE(fitted->hasCropperOutsideBounds());
@@ -694,8 +777,9 @@ TEST(CropSetListCellRendererTest, AMaskRowReadsCropMaskAndItsRowOtherRowsTheirTe
     QStandardItemModel model;
     model.appendRow(new QStandardItem(QStringLiteral("Album Mask")));
     auto *maskRow = new QStandardItem(QStringLiteral("ignored"));
-    maskRow->setData(QVariant::fromValue(std::make_shared<CropSet>(std::make_shared<QRectF>(0, 0, 1, 1), 1, 2)),
-                     Qt::UserRole);
+    maskRow->setData(
+        QVariant::fromValue(std::make_shared<CropSet>(std::make_shared<QRectF>(0, 0, 1, 1), 1, 2)),
+        Qt::UserRole);
     model.appendRow(maskRow);
     EXPECT_EQ(CropSetListCellRenderer::textFor(model.index(0, 0)), QStringLiteral("Album Mask"));
     EXPECT_EQ(CropSetListCellRenderer::textFor(model.index(1, 0)), QStringLiteral("Crop Mask 1"));
