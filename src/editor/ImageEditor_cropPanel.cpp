@@ -306,6 +306,8 @@ void ImageEditor::resizeCurrentCropSet(double fraction)
         cropper->setCropSet(crop);
         setDefaultCropType();
         setCropTypeButtons();
+        saveCropSet();
+        updateCropSetButtons();
         return;
     }
     CropSet::resetCropSet(crop->getCropSetAspectRatio(d), fraction, getCropFitSize(), *crop, true);

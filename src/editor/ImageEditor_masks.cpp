@@ -236,7 +236,7 @@ void ImageEditor::cropSetListSelectionChanged()
 
 void ImageEditor::addCropSet()
 {
-    if (!m_image)
+    if (!m_image || isImageQueued())
         return;
     const std::shared_ptr<CropSet> previous = m_currentCropSet;
     const double fraction = getCropSetCurrentPercentageSize();

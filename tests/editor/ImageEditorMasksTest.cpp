@@ -256,6 +256,8 @@ TEST_F(ImageEditorMasksTest, AnImageStillQueuedGetsNoMaskFromTheScreen)
     EXPECT_EQ(list()->count(), 0);
     EXPECT_EQ(m_editor->getCurrentCropSet(), nullptr);
     EXPECT_EQ(m_editor->getCropSetCropper(), nullptr);
+    click("addCropSet");
+    EXPECT_TRUE(image->getCropSetList().isEmpty());
     importer->terminateAndJoin(false);
 }
 
@@ -326,13 +328,17 @@ TEST_F(ImageEditorMasksTest, TheTogglesFollowTheMaskShown)
 
 TEST_F(ImageEditorMasksTest, ASizeButtonPutsAMaskOfAnyOrientationBackToTheImagesShape)
 {
-    showImage({{CropSet::PARENT_EDIT_ORDER, 4}});
+    const std::shared_ptr<ImageData> image = showImage({{CropSet::PARENT_EDIT_ORDER, 4}});
     for (QAbstractButton *size : m_panel->findChildren<QAbstractButton *>(QRegularExpression("^cropSize")))
         EXPECT_FALSE(size->isChecked()) << size->objectName().toStdString();
     click("cropSizeD");
     EXPECT_EQ(m_editor->getCurrentCropSet()->getCropType(), CropSet::CROP_HORIZONTAL);
     EXPECT_TRUE(button("horizontalCrop")->isChecked());
     EXPECT_TRUE(button("verticalCrop")->isEnabled());
+    EXPECT_TRUE(button("cropSizeD")->isChecked());
+    ASSERT_EQ(savedCrops(*image).size(), 1u);
+    EXPECT_EQ(savedCrops(*image)[0]->getCropType(), CropSet::CROP_HORIZONTAL);
+    EXPECT_NEAR(savedCrops(*image)[0]->getHeight(), 0.8, 1e-9);
 }
 
 TEST_F(ImageEditorMasksTest, PreviewCropSwitchesThePanesClipMode)
