@@ -493,6 +493,7 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
         const char *toggle;
         int reply;            // 0 Cancel, 1 Continue
         const char *question; // null: none asked
+        const char *says;
         int typeAfter;
         bool linesAfter;
         QStringList rowsAfter;
@@ -503,6 +504,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "horizontalCrop",
          0,
          "Remove Orders?",
+         "<html>There are square prints ordered for this Crop Mask. <p>Switching to a horizontal Crop Mask "
+         "will "
+         "remove these orders!</p><p>Do you wish to continue?</p></html>",
          CropSet::CROP_SQUARE,
          true,
          {"Crop Mask"}},
@@ -512,6 +516,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "horizontalCrop",
          1,
          "Remove Orders?",
+         "<html>There are square prints ordered for this Crop Mask. <p>Switching to a horizontal Crop Mask "
+         "will "
+         "remove these orders!</p><p>Do you wish to continue?</p></html>",
          CropSet::CROP_HORIZONTAL,
          false,
          {"Crop Mask"}},
@@ -521,6 +528,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "verticalCrop",
          1,
          "Replace Orders?",
+         "<html>There are horizontal prints ordered for this Crop Mask. Switching to <p>a vertical Crop Mask "
+         "will "
+         "change these to vertical print orders!</p><p>Do you wish to continue?</p></html>",
          CropSet::CROP_VERTICAL,
          true,
          {"Crop Mask"}},
@@ -530,6 +540,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "squareCrop",
          1,
          "Remove Orders?",
+         "<html>There are horizontal prints ordered for this Crop Mask. <p>Switching to a square Crop Mask "
+         "will "
+         "remove these orders!</p><p>Do you wish to continue?</p></html>",
          CropSet::CROP_SQUARE,
          false,
          {"Crop Mask"}},
@@ -538,6 +551,7 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          0,
          "verticalCrop",
          1,
+         nullptr,
          nullptr,
          CropSet::CROP_VERTICAL,
          false,
@@ -548,6 +562,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "verticalCrop",
          0,
          "Create New Crop Set?",
+         "<html>You cannot change the crop type for an album crop.<p>Attempting to change the crop type for "
+         "an album "
+         "crop<br>will cause a new crop set to be created. Would you <br>like to continue?",
          CropSet::CROP_HORIZONTAL,
          false,
          {"Album Mask"}},
@@ -557,6 +574,9 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
          "verticalCrop",
          1,
          "Create New Crop Set?",
+         "<html>You cannot change the crop type for an album crop.<p>Attempting to change the crop type for "
+         "an album "
+         "crop<br>will cause a new crop set to be created. Would you <br>like to continue?",
          CropSet::CROP_VERTICAL,
          false,
          {"Album Mask", "Crop Mask"}},
@@ -585,6 +605,7 @@ TEST_F(ImageEditorMasksTest, OrientationTogglesAskBeforeOrderedPrintsChange)
         ASSERT_EQ(shown.size(), c.question ? 1u : 0u);
         if (c.question) {
             EXPECT_EQ(shown[0].message.title, QString::fromLatin1(c.question));
+            EXPECT_EQ(shown[0].message.text, QString::fromLatin1(c.says));
             EXPECT_EQ(shown[0].buttons, (QStringList{"Cancel", "Continue"}));
         }
         EXPECT_EQ(rows(), c.rowsAfter);
