@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editor/Cropper.h"
+#include "lab/ProductGroup.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -85,6 +87,12 @@ public:
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
+    // While the generator still holds the shown image queued: its proxy is being built by the
+    // loader, and its masks come from the generator, not from this thread.
+    bool isProxyPending() const { return m_proxyPending; }
+    // For tests: runs on the loader's thread before each proxy is built; it may block to hold it.
+    using ProxyLoaderGate = std::function<void(const ImageData &)>;
+    static void setProxyLoaderGateForTests(ProxyLoaderGate gate);
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
@@ -124,6 +132,8 @@ public:
     void setLabServices(const QString &imageService, const QString &cropService);
     void openRankingMenu(QWidget *source);
     void closeRankingMenu();
+    // What "Compare" shows: the current image and the next of the bar's list, or the last alone.
+    ImageList getCompareImages() const;
 
     // ---- Crop masks (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp) ----------------------
     // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.
@@ -181,16 +191,21 @@ private:
     QToolBar *buildToolBar();
     QWidget *buildRightColumn();
     QToolBar *buildServicesToolBar();
+    // The controls of parts the program does not have yet stay off whatever enables the view.
+    void keepUnbuiltControlsOff();
 
     // ---- ImageEditor_images.cpp ----
     void startProxyLoader(const ImagePtr &image);
+    void groupListChanged();
+
+    // ---- ImageEditor_keys.cpp ----
+    // F11: "Preview Crop" and its toggle to the other state.
+    void switchPreviewCrop();
 
     // ---- ImageEditor_commands.cpp ----
     void zoomChosen(int index);
     void rotateImage(bool clockwise);
     void trashPressed();
-    void comparePressed();
-    void servicesPressed();
     void productGroupChosen(int index);
 
     // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
@@ -202,6 +217,7 @@ private:
     ImagePtr m_image;
     ImageList m_imageList;
     int m_pendingIndex = -1;
+    bool m_proxyPending = false;
     std::unique_ptr<GroupListListener> m_groupListListener;
 
     // Parts, owned through the widget tree.
@@ -231,6 +247,7 @@ private:
     QWidget *m_orderingHeader = nullptr;
     QLabel *m_orderingLabel = nullptr;
     QComboBox *m_productGroupChooser = nullptr;
+    std::vector<ProductGroup> m_productGroups; // the chooser's, in its order
     bool m_productGroupGuard = false;
     QPointer<QWidget> m_rankingMenu;
 
