@@ -8,6 +8,7 @@
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
 #include "image/ImageData.h"
+#include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
@@ -69,7 +70,7 @@ void ImageEditor::addListeners()
     bind(Qt::Key_Left, "LEFT", previous);
     bind(Qt::Key_PageDown, "PAGE_DOWN", previous);
 
-    const auto find = HotKeyAction::create([editor, keyWindow](const HotKeyAction::Event &) {
+    const auto find = HotKeyAction::create([editor, keyWindow](const HotKeyAction::Event &key) {
         if (!editor || !editor->getImagePane() || !editorMainWindowHasKeys(keyWindow))
             return;
         if (editor->isSelectedTab()) {
@@ -78,8 +79,13 @@ void ImageEditor::addListeners()
         }
         auto *main = qobject_cast<ImageMain *>(keyWindow);
         LightTablePanel *lightTable = ImageMain::getLightTablePanel();
-        if (main && lightTable && main->getTabbedPane() && main->getTabbedPane()->currentWidget() == lightTable)
-            lightTable->findImage();
+        if (!main || !lightTable || !main->getTabbedPane() || main->getTabbedPane()->currentWidget() != lightTable)
+            return;
+        // The grid asks by itself for the keys sent to it.
+        const QWidget *grid = lightTable->getLightTable();
+        if (key.source && grid && (key.source == grid || grid->isAncestorOf(key.source)))
+            return;
+        lightTable->findImage();
     });
     bind(Qt::CTRL | Qt::Key_F, "FIND", find);
     bind(Qt::CTRL | Qt::Key_G, "GO", find);
