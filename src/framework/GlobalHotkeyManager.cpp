@@ -165,8 +165,10 @@ bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
 
 bool GlobalHotkeyManager::isFirstDelivery(QWidget *receiver, const QEvent *event)
 {
+    // Only a strict ancestor of the last receiver sees the same event again: two events made one
+    // after the other at one address (a modifier's press, then the key's) may reach one widget.
     const bool passedOn = event == m_lastKeyEvent && event->type() == m_lastKeyType && m_lastKeyReceiver
-                          && receiver->isAncestorOf(m_lastKeyReceiver);
+                          && receiver != m_lastKeyReceiver && receiver->isAncestorOf(m_lastKeyReceiver);
     m_lastKeyEvent = event;
     m_lastKeyType = event->type();
     m_lastKeyReceiver = receiver;
