@@ -105,8 +105,10 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     setFocusPolicy(Qt::ClickFocus);
 
     m_sepButton = new QPushButton(QStringLiteral("Sep"), this);
+    m_sepButton->setObjectName(QStringLiteral("sepButton"));
     m_sepButton->setCheckable(true);
     m_bwButton = new QPushButton(QStringLiteral("B&&W"), this);
+    m_bwButton->setObjectName(QStringLiteral("bwButton"));
     m_bwButton->setCheckable(true);
     connect(m_bwButton, &QAbstractButton::clicked, this, [this](bool on) { setBlackAndWhite(on); });
     connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
