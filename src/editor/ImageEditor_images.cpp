@@ -120,6 +120,9 @@ void ImageEditor::setProject(ImageProject *project)
     setupLabProductComboBox();
     m_groupDisplay->setProject(project);
     if (!project) {
+        // The lists were the project's.
+        m_imageList.clear();
+        m_imageNav->setImageList({});
         setImageData(nullptr);
         return;
     }
@@ -165,7 +168,7 @@ void ImageEditor::setImageData(const ImagePtr &image)
         const ImageList &barList = m_imageNav->getImageList();
         if (project && std::find(barList.begin(), barList.end(), image) == barList.end())
             m_imageNav->setImageList(project->getList());
-        if (!isEnabled()) {
+        if (testAttribute(Qt::WA_ForceDisabled)) {
             m_imagePane->setDisplayEnabled(true);
             enableEntireComponent(this, true);
         }
@@ -205,7 +208,7 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_imagePane->update();
     // A record still queued gets its masks from the generator; until then the masks wait.
     if (m_cropsPanel)
-        m_cropsPanel->setEnabled(!m_proxyPending && isEnabled());
+        m_cropsPanel->setEnabled(!m_proxyPending);
 
     if (image)
         enableCropTiltButtons(!image->isCompositeImage());
