@@ -7,6 +7,8 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "framework/GuiThreadCheck.h"
+#include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 
 #include <QAbstractButton>
@@ -119,6 +121,8 @@ TEST_F(ImageEditorKeysTest, DeleteAsksForAnUnorderedImageLeavesOrderedOnesToTheT
         test::ScriptedUser::install()->setDefaultReply({c.answer, false, QString()});
         const std::shared_ptr<ImageData> image = kit->images[0];
         edit(image);
+        const int violationsBefore = GuiThreadCheck::violationCount();
+        const test::QtThreadWarnings threadWarnings;
 
         QLineEdit *quantity = nullptr;
         if (c.focusInQuantities) {
@@ -153,6 +157,10 @@ TEST_F(ImageEditorKeysTest, DeleteAsksForAnUnorderedImageLeavesOrderedOnesToTheT
         if (!c.question) {
             EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u);
         }
+        // The Trash worker asked through the GUI thread and touched no widget.
+        ASSERT_TRUE(test::waitUntil([&] { return !c.trashed || editor()->getImageData() != image; }));
+        EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+        EXPECT_EQ(threadWarnings.seen(), 0);
         ASSERT_TRUE(closeOnWorker());
         kit.reset();
     }

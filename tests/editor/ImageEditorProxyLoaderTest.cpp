@@ -7,6 +7,7 @@
 
 #include "project/ImportTestKit.h"
 #include "support/EventWait.h"
+#include "support/QtThreadWarnings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -84,6 +85,7 @@ protected:
     std::condition_variable opened;
     bool released = false;
     std::atomic<int> entered = 0;
+    test::QtThreadWarnings threadWarnings;
 };
 
 TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsItsProxyOffTheGuiThread)
@@ -111,6 +113,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsIt
     EXPECT_EQ(image->getLowResImage().size(), QSize(200, 133));
     EXPECT_EQ(image->getCropSetList().size(), 1) << "the generator gave the image its mask";
     EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
 }
 
 TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsProxyOnceBuilt)
@@ -179,6 +182,7 @@ TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTh
     EXPECT_GE(decodes.load(), int(images.size()));
     EXPECT_EQ(onGui.load(), 0);
     EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
 }
 
 } // namespace
