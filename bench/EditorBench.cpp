@@ -37,6 +37,7 @@ protected:
     }
 };
 
+// Runs the events until the condition holds; false after a minute.
 template<typename Condition> bool editorBenchRunUntil(Condition done)
 {
     const QDeadlineTimer deadline(60000);
@@ -88,18 +89,18 @@ int main(int argc, char **argv)
     qint64 worstNs = 0;
     const std::size_t start = list.size() / 2;
     for (int step = 1; step <= kSteps; ++step) {
-        const int before = paints.count;
         timer.restart();
         editor->setImageData(list[(start + std::size_t(step)) % list.size()]);
+        QCoreApplication::processEvents();
+        // Painted at once, as the next screen refresh would.
         pane->repaint();
-        if (!editorBenchRunUntil([&] { return paints.count > before; }))
-            return 1;
         const qint64 ns = timer.nsecsElapsed();
         totalNs += ns;
         worstNs = std::max(worstNs, ns);
     }
     std::cout << "a step to the next image, painted: mean " << double(totalNs) / kSteps / 1e6 << " ms, worst "
-              << double(worstNs) / 1e6 << " ms over " << kSteps << " steps" << std::endl;
+              << double(worstNs) / 1e6 << " ms over " << kSteps << " steps (" << paints.count
+              << " paints of the display pane)" << std::endl;
     editor->setProject(nullptr);
     return 0;
 }

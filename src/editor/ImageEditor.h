@@ -53,7 +53,10 @@ class Package;
 //   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
 //   CropSetSave.cpp           writing an image's crop masks
 //
-// The template designer's view replaces the virtual calls. GUI thread. The proxy loader and the trash of Delete run on workers and come back queued.
+// The template designer's view replaces the virtual calls. GUI thread. The proxy loader of an
+// image still queued in the generator runs on a worker and comes back queued; trashing hands the
+// image to the Trash, which works and asks on a worker of its own. The project's group-list
+// listener is told on any thread and comes back queued.
 class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT

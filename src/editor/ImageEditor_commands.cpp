@@ -149,10 +149,8 @@ void ImageEditor::setupLabProductComboBox()
 {
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
     m_productGroups = lab ? lab->getLabProductGroups() : std::vector<ProductGroup>();
-    if (m_productGroupChooser) {
-        m_productGroupChooser->deleteLater();
-        m_productGroupChooser = nullptr;
-    }
+    delete m_productGroupChooser;
+    m_productGroupChooser = nullptr;
     if (m_productGroups.size() < 2) {
         m_orderingLabel->show();
         return;
