@@ -1,7 +1,9 @@
 #include "editor/ImageEditor.h"
 
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageOrderThumbView.h"
 #include "image/CropSet.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "order/Order.h"
 #include "project/group/TrashGroup.h"
 
@@ -11,10 +13,15 @@
 #include "support/ScriptedUser.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace orvella {
 namespace {
@@ -161,6 +168,66 @@ TEST_F(ImageEditorCommandsTest, TheZoomChooserSetsThePanesZoom)
     }
     QTest::keyClick(zoom, Qt::Key_Home);
     EXPECT_EQ(editor->getImagePane()->getZoom(), -1.0f);
+}
+
+TEST_F(ImageEditorCommandsTest, TheRotateButtonsTurnTheImageAQuarter)
+{
+    editor->setImageData(image());
+    struct Case
+    {
+        const char *tip;
+        double rotation;
+        QSize size;
+    };
+    const std::vector<Case> cases = {{"Rotate image right", 90.0, QSize(2000, 3000)},
+                                     {"Rotate image right", 180.0, QSize(3000, 2000)},
+                                     {"Rotate image left", 90.0, QSize(2000, 3000)},
+                                     {"Rotate image left", 0.0, QSize(3000, 2000)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tip);
+        QWidget *button = nullptr;
+        for (QWidget *candidate : editor->findChildren<QWidget *>()) {
+            if (candidate->toolTip() == QLatin1String(c.tip))
+                button = candidate;
+        }
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_DOUBLE_EQ(std::fmod(image()->getImageRotation() + 360.0, 360.0), c.rotation);
+        EXPECT_EQ(image()->getHighResSize(), c.size);
+    }
+}
+
+TEST_F(ImageEditorCommandsTest, EveryImageGetsAStripOfItsOwnAndTheOldOneGoes)
+{
+    editor->setImageData(kit->images[0]);
+    const QPointer<ImageOrderThumbView> first = editor->getImageOrderThumbView();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->getImage(), kit->images[0]);
+    editor->setImageData(kit->images[1]);
+    EXPECT_TRUE(first.isNull()) << "the strip of the image before is gone";
+    ASSERT_NE(editor->getImageOrderThumbView(), nullptr);
+    EXPECT_EQ(editor->getImageOrderThumbView()->getImage(), kit->images[1]);
+    editor->setImageData(nullptr);
+    EXPECT_EQ(editor->getImageOrderThumbView(), nullptr);
+}
+
+TEST_F(ImageEditorCommandsTest, APressOnThePictureTakesTheKeysFromAQuantityField)
+{
+    editor->setImageData(image());
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    auto *quantity = new QLineEdit(editor->getOrderDisplay());
+    quantity->show();
+    QTest::mouseClick(quantity, Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return quantity->hasFocus(); }));
+    ASSERT_TRUE(editor->getOrderDisplay()->isTextFieldSelected());
+
+    auto *pictureArea = qobject_cast<QScrollArea *>(editor->getImagePane()->parentWidget()->parentWidget());
+    ASSERT_NE(pictureArea, nullptr);
+    QTest::mouseClick(pictureArea->viewport(), Qt::LeftButton);
+    EXPECT_FALSE(quantity->hasFocus());
+    EXPECT_FALSE(editor->getOrderDisplay()->isTextFieldSelected());
+    EXPECT_TRUE(editor->hasFocus());
 }
 
 class ImageEditorTrashCommandTest : public test::ImageEditorFixture
