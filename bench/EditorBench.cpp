@@ -78,8 +78,8 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     editor->setImageList(list);
-    std::cout << "setImageList with " << list.size() << " images: " << double(timer.nsecsElapsed()) / 1e6 << " ms"
-              << std::endl;
+    std::cout << "setImageList with " << list.size() << " images: " << double(timer.nsecsElapsed()) / 1e6
+              << " ms" << std::endl;
 
     orvella::ImageDisplayPane *pane = editor->getImagePane();
     EditorBenchPaints paints;

@@ -79,21 +79,22 @@ protected:
         if (watched == m_component) {
             if (event->type() == QEvent::Enter)
                 m_editor->closeRankingMenu();
-            else if (event->type() == QEvent::MouseButtonPress && !qobject_cast<QAbstractButton *>(m_component))
+            else if (event->type() == QEvent::MouseButtonPress
+                     && !qobject_cast<QAbstractButton *>(m_component))
                 m_editor->setFocus(Qt::MouseFocusReason);
         }
         return false;
     }
 
 private:
-    QWidget *m_component; // not owned; owns the listener
+    QWidget *m_component;  // not owned; owns the listener
     ImageEditor *m_editor; // not owned
 };
 
 const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
 {
-    static const std::vector<ZoomStep> steps = {
-        {"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
+    static const std::vector<ZoomStep> steps
+        = {{"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
     return steps;
 }
 
@@ -177,26 +178,27 @@ QToolBar *ImageEditor::buildToolBar()
     connect(m_zoomChooser, &QComboBox::activated, this, &ImageEditor::zoomChosen);
     m_toolBar->addWidget(m_zoomChooser);
 
-    m_externalEditorButton
-        = editorToolButton(m_toolBar,
-                           SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
-                           QStringLiteral("Open Image In External Editor"), true);
+    m_externalEditorButton = editorToolButton(m_toolBar,
+                                              SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif")
+                                                                         : QStringLiteral("Editor.gif"),
+                                              QStringLiteral("Open Image In External Editor"),
+                                              true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
     m_toolBar->addWidget(m_externalEditorButton);
     m_toolBar->addSeparator();
 
-    m_rotateLeftButton = editorToolButton(m_toolBar, QStringLiteral("Undo16.gif"),
-                                          QStringLiteral("Rotate image left"), false);
-    m_rotateRightButton = editorToolButton(m_toolBar, QStringLiteral("Redo16.gif"),
-                                           QStringLiteral("Rotate image right"), false);
+    m_rotateLeftButton = editorToolButton(
+        m_toolBar, QStringLiteral("Undo16.gif"), QStringLiteral("Rotate image left"), false);
+    m_rotateRightButton = editorToolButton(
+        m_toolBar, QStringLiteral("Redo16.gif"), QStringLiteral("Rotate image right"), false);
     connect(m_rotateLeftButton, &QToolButton::clicked, this, [this] { rotateImage(false); });
     connect(m_rotateRightButton, &QToolButton::clicked, this, [this] { rotateImage(true); });
     m_toolBar->addWidget(m_rotateLeftButton);
     m_toolBar->addWidget(m_rotateRightButton);
     m_toolBar->addSeparator();
 
-    m_trashButton = editorToolButton(m_toolBar, QStringLiteral("Remove16.gif"),
-                                     QStringLiteral("Move image to trash group"), false);
+    m_trashButton = editorToolButton(
+        m_toolBar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
     connect(m_trashButton, &QToolButton::clicked, this, &ImageEditor::trashPressed);
     m_trashButton->setObjectName(QStringLiteral("trashButton"));
     m_toolBar->addWidget(m_trashButton);
@@ -282,7 +284,8 @@ QToolBar *ImageEditor::buildServicesToolBar()
 void ImageEditor::keepUnbuiltControlsOff()
 {
     // The external editor, the compare view and the services dialog are not part of the program yet.
-    for (QWidget *control : {static_cast<QWidget *>(m_externalEditorButton), static_cast<QWidget *>(m_compareButton),
+    for (QWidget *control : {static_cast<QWidget *>(m_externalEditorButton),
+                             static_cast<QWidget *>(m_compareButton),
                              static_cast<QWidget *>(m_servicesButton)}) {
         if (control)
             control->setEnabled(false);
@@ -317,7 +320,8 @@ void ImageEditor::enableEntireComponent(QWidget *container, bool enabled)
                 enableEntireComponent(component, enabled);
             component->setEnabled(enabled);
         } catch (const std::exception &failure) {
-            Console::errorLog(QStringLiteral(" COULD NOT ENABLE COMPONENT ") + QString::fromLocal8Bit(failure.what()));
+            Console::errorLog(QStringLiteral(" COULD NOT ENABLE COMPONENT ")
+                              + QString::fromLocal8Bit(failure.what()));
         }
     }
     container->setEnabled(enabled);

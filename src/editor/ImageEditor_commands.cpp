@@ -46,7 +46,8 @@ void ImageEditor::updateImageServices()
         const QString cropId = QString::number(m_currentCropSet->getId());
         const QString cropService = order->getLabImageService(imageKey + cropId);
         // An empty crop service counts as none, even with print services.
-        present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId) : !cropService.isEmpty();
+        present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
+                                       : !cropService.isEmpty();
     }
     m_servicesButton->setStyleSheet(editorServicesBorder(present));
     if (m_currentCropSet) {
@@ -72,12 +73,14 @@ void ImageEditor::setLabServices(const QString &imageService, const QString &cro
             if (!order->cropSetHasOrders(*m_image, *m_currentCropSet))
                 UiUtils::showMessageLater(
                     m_mainWindow,
-                    QStringLiteral("<html>PLEASE NOTE: You have specified a service that applies only to this "
-                                   "<p>Crop Mask, but you have not ordered any prints for this Crop Mask. "
-                                   "<p><p>If you do not place an order for a print from this Crop Mask then "
-                                   "<p>any crop level services chosen for it will be cleared when you close "
-                                   "<p>the project."),
-                    QStringLiteral("No orders for this crop"), UserDialogs::WARNING_MESSAGE);
+                    QStringLiteral(
+                        "<html>PLEASE NOTE: You have specified a service that applies only to this "
+                        "<p>Crop Mask, but you have not ordered any prints for this Crop Mask. "
+                        "<p><p>If you do not place an order for a print from this Crop Mask then "
+                        "<p>any crop level services chosen for it will be cleared when you close "
+                        "<p>the project."),
+                    QStringLiteral("No orders for this crop"),
+                    UserDialogs::WARNING_MESSAGE);
         } else {
             order->removeLabImageServices(cropKey);
         }
@@ -134,11 +137,13 @@ void ImageEditor::trashPressed()
 {
     ImageProject *project = m_project;
     if (project && project->getCurrentGroup() == &project->getTrash()) {
-        UiUtils::showMessageLater(m_mainWindow,
-                                  QStringLiteral("<html>This image has already been deleted.<p>You are currently "
-                                                 "in the trash group.<p>Pressing the trash button while in<p>the "
-                                                 "trash group will produce no<p>change.</html>"),
-                                  QStringLiteral("Image already deleted"), UserDialogs::INFORMATION_MESSAGE);
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>This image has already been deleted.<p>You are currently "
+                           "in the trash group.<p>Pressing the trash button while in<p>the "
+                           "trash group will produce no<p>change.</html>"),
+            QStringLiteral("Image already deleted"),
+            UserDialogs::INFORMATION_MESSAGE);
         return;
     }
     putImageInTrash();

@@ -79,7 +79,8 @@ void ImageEditor::addListeners()
         }
         auto *main = qobject_cast<ImageMain *>(keyWindow);
         LightTablePanel *lightTable = ImageMain::getLightTablePanel();
-        if (!main || !lightTable || !main->getTabbedPane() || main->getTabbedPane()->currentWidget() != lightTable)
+        if (!main || !lightTable || !main->getTabbedPane()
+            || main->getTabbedPane()->currentWidget() != lightTable)
             return;
         // The grid asks by itself for the keys sent to it.
         const QWidget *grid = lightTable->getLightTable();
@@ -109,7 +110,8 @@ bool ImageEditor::isSelectedTab() const
 {
     const auto *main = qobject_cast<const ImageMain *>(m_mainWindow);
     const QTabWidget *tabs = main ? main->getTabbedPane() : nullptr;
-    return tabs && tabs->currentIndex() >= 0 && tabs->currentIndex() == tabs->indexOf(const_cast<ImageEditor *>(this));
+    return tabs && tabs->currentIndex() >= 0
+           && tabs->currentIndex() == tabs->indexOf(const_cast<ImageEditor *>(this));
 }
 
 void ImageEditor::findImage()
@@ -140,8 +142,10 @@ void ImageEditor::findImage()
             return;
         }
     }
-    UiUtils::showMessageLater(m_mainWindow, QStringLiteral("Sorry, your image was not found."),
-                              QStringLiteral("Image Not Found"), UserDialogs::INFORMATION_MESSAGE);
+    UiUtils::showMessageLater(m_mainWindow,
+                              QStringLiteral("Sorry, your image was not found."),
+                              QStringLiteral("Image Not Found"),
+                              UserDialogs::INFORMATION_MESSAGE);
 }
 
 void ImageEditor::putImageInTrash()

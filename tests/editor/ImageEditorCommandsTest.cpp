@@ -3,8 +3,8 @@
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
 #include "image/CropSet.h"
-#include "orderentry/ImageOrderQuickDisplay.h"
 #include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/group/TrashGroup.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -15,8 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -75,8 +75,8 @@ TEST_F(ImageEditorCommandsTest, TheServicesButtonIsFramedBlueWhileTheImageOrItsM
     struct Case
     {
         const char *name;
-        QString imageService;        // null: none
-        QString cropService;         // null: none
+        QString imageService; // null: none
+        QString cropService;  // null: none
         bool printServices;
         bool present;
     };
@@ -100,8 +100,10 @@ TEST_F(ImageEditorCommandsTest, TheServicesButtonIsFramedBlueWhileTheImageOrItsM
         if (!c.cropService.isNull())
             order().addLabImageServices(cropKey(), c.cropService);
         if (c.printServices)
-            order().addPrintLevelServices(image()->getID(), QString::number(crop()->getId()),
-                                          QStringLiteral("4x6"), QStringLiteral("30"));
+            order().addPrintLevelServices(image()->getID(),
+                                          QString::number(crop()->getId()),
+                                          QStringLiteral("4x6"),
+                                          QStringLiteral("30"));
         editor->setImageData(image());
         editor->setCurrentCropSet(crop());
         editor->updateImageServices();
@@ -122,7 +124,8 @@ TEST_F(ImageEditorCommandsTest, TheBAndWAndSepTogglesFollowTheCurrentMask)
     auto *sep = editor->findChild<QPushButton *>(QStringLiteral("sepButton"));
     ASSERT_NE(bw, nullptr);
     ASSERT_NE(sep, nullptr);
-    for (const auto &[blackAndWhite, sepia] : {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
+    for (const auto &[blackAndWhite, sepia] :
+         {std::pair{true, false}, std::pair{false, true}, std::pair{false, false}}) {
         crop()->setIsBlackAndWhite(blackAndWhite);
         crop()->setIsSepia(sepia);
         editor->setCurrentCropSet(crop());
@@ -142,7 +145,8 @@ TEST_F(ImageEditorCommandsTest, ACropServiceWithoutPrintsIsStoredAndToldOf)
     ASSERT_TRUE(test::waitUntil([] { return test::ScriptedUser::current().shownCount() == 1; }));
     const test::ScriptedUser::Shown told = test::ScriptedUser::current().shown().front();
     EXPECT_EQ(told.message.title, "No orders for this crop");
-    EXPECT_TRUE(told.message.text.startsWith(QStringLiteral("<html>PLEASE NOTE: You have specified a service")));
+    EXPECT_TRUE(
+        told.message.text.startsWith(QStringLiteral("<html>PLEASE NOTE: You have specified a service")));
 
     // Ordered, nothing is said; empty services remove what was stored.
     kit->orderPrint(image());
@@ -231,7 +235,8 @@ TEST_F(ImageEditorCommandsTest, APressOnThePictureTakesTheKeysFromAQuantityField
 }
 
 class ImageEditorTrashCommandTest : public test::ImageEditorFixture
-{};
+{
+};
 
 TEST_F(ImageEditorTrashCommandTest, TheTrashButtonInTheTrashGroupOnlySaysTheImageIsDeleted)
 {

@@ -29,7 +29,8 @@ class ImageEditorFixture : public MainWindowFixture
 {
 protected:
     // The preparation runs on the project before it opens.
-    void openEditorProject(const QStringList &names, const std::function<void(EditorTestProject &)> &prepare = {})
+    void openEditorProject(const QStringList &names,
+                           const std::function<void(EditorTestProject &)> &prepare = {})
     {
         SystemPreferences::setShowAllImagesInEditOrder(true);
         start();
@@ -38,8 +39,9 @@ protected:
         if (prepare)
             prepare(*kit);
         ASSERT_TRUE(openOnWorker(kit->project).isNull());
-        ASSERT_TRUE(waitUntil([this] { return editor()->getImageList().size() == kit->project->getList().size(); }))
-            << "the light table hands the editor its list";
+        ASSERT_TRUE(waitUntil([this] {
+            return editor()->getImageList().size() == kit->project->getList().size();
+        })) << "the light table hands the editor its list";
     }
 
     ImageEditor *editor() const { return ImageMain::getImageEditor(); }

@@ -23,7 +23,10 @@ namespace {
 class ImageEditorKeysTest : public test::ImageEditorFixture
 {
 protected:
-    void openFive() { ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg"})); }
+    void openFive()
+    {
+        ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
+    }
 };
 
 TEST_F(ImageEditorKeysTest, TheNavigationKeysStepOneImageWithoutWrapping)
@@ -35,9 +38,14 @@ TEST_F(ImageEditorKeysTest, TheNavigationKeysStepOneImageWithoutWrapping)
         int from;
         int to;
     };
-    const std::vector<Case> cases = {{Qt::Key_Right, 1, 2}, {Qt::Key_PageUp, 1, 2},  {Qt::Key_Left, 1, 0},
-                                     {Qt::Key_PageDown, 1, 0}, {Qt::Key_Right, 4, 4}, {Qt::Key_PageUp, 4, 4},
-                                     {Qt::Key_Left, 0, 0},     {Qt::Key_PageDown, 0, 0}};
+    const std::vector<Case> cases = {{Qt::Key_Right, 1, 2},
+                                     {Qt::Key_PageUp, 1, 2},
+                                     {Qt::Key_Left, 1, 0},
+                                     {Qt::Key_PageDown, 1, 0},
+                                     {Qt::Key_Right, 4, 4},
+                                     {Qt::Key_PageUp, 4, 4},
+                                     {Qt::Key_Left, 0, 0},
+                                     {Qt::Key_PageDown, 0, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + " from " + std::to_string(c.from));
         edit(kit->images[std::size_t(c.from)]);
@@ -54,7 +62,8 @@ TEST_F(ImageEditorKeysTest, OnAnotherTabTheEditorsKeysDoNothingWhileCtrlFFindsOn
     edit(kit->images[1]);
     ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Light Table")));
     const bool clipped = editor()->getImagePane()->isClipped();
-    for (const Qt::Key key : {Qt::Key_F6, Qt::Key_F11, Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown}) {
+    for (const Qt::Key key :
+         {Qt::Key_F6, Qt::Key_F11, Qt::Key_Right, Qt::Key_Left, Qt::Key_PageUp, Qt::Key_PageDown}) {
         SCOPED_TRACE(QKeySequence(key).toString().toStdString());
         QTest::keyClick(&window(), key);
         QCoreApplication::processEvents();
@@ -101,7 +110,7 @@ TEST_F(ImageEditorKeysTest, DeleteAsksForAnUnorderedImageLeavesOrderedOnesToTheT
         const char *name;
         bool ordered;
         bool focusInQuantities;
-        int answer; // of the question shown
+        int answer;           // of the question shown
         const char *question; // the title of the first question; null: none
         bool trashed;
     };
@@ -217,13 +226,15 @@ TEST_F(ImageEditorKeysTest, ANewUserOpensAnImageFromTheLightTableFindsDeletesAnd
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     LightTable *grid = ImageMain::getLightTablePanel()->getLightTable();
-    ASSERT_TRUE(test::waitUntil([grid] { return grid->getColumnCount() > 0 && grid->model()->rowCount() > 0; }));
+    ASSERT_TRUE(
+        test::waitUntil([grid] { return grid->getColumnCount() > 0 && grid->model()->rowCount() > 0; }));
     const std::shared_ptr<ImageData> wanted = kit->images[1];
     const auto &shown = grid->getImages();
     const int at = int(std::find(shown.begin(), shown.end(), wanted) - shown.begin());
     ASSERT_LT(at, int(shown.size()));
-    const QPoint cell = grid->visualRect(grid->model()->index(at / grid->getColumnCount(), at % grid->getColumnCount()))
-                            .center();
+    const QPoint cell
+        = grid->visualRect(grid->model()->index(at / grid->getColumnCount(), at % grid->getColumnCount()))
+              .center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, cell);
@@ -236,14 +247,16 @@ TEST_F(ImageEditorKeysTest, ANewUserOpensAnImageFromTheLightTableFindsDeletesAnd
     QTest::keyClick(&window(), Qt::Key_Delete);
     ASSERT_TRUE(test::waitUntil([&] { return kit->images[3]->isTrash(); }));
     EXPECT_EQ(shownTitled(QStringLiteral("Select an Option")).size(), 1u);
-    ASSERT_TRUE(test::waitUntil([&] { return shownIndex() == 4; })) << "the image that followed; shows " << shownIndex();
+    ASSERT_TRUE(test::waitUntil([&] { return shownIndex() == 4; }))
+        << "the image that followed; shows " << shownIndex();
 
     QTest::keyClick(&window(), Qt::Key_Left);
     if (shownIndex() == 4)
         GTEST_SKIP() << "waits on ednav: the navigation bar's move";
     EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 2; })) << "shows " << shownIndex();
     QTest::keyClick(&window(), Qt::Key_Right);
-    EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 4; })) << "over the trashed image; shows " << shownIndex();
+    EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 4; }))
+        << "over the trashed image; shows " << shownIndex();
 }
 
 } // namespace

@@ -127,7 +127,8 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsP
     if (pane->getDisplayedImage().isNull())
         GTEST_SKIP() << "waits on edpane: the pane's paint";
     const QImage placeholder(ImageData::getDefaultImage());
-    EXPECT_EQ(pane->getDisplayedImage().size(), placeholder.size()) << "the placeholder, painted before the proxy";
+    EXPECT_EQ(pane->getDisplayedImage().size(), placeholder.size())
+        << "the placeholder, painted before the proxy";
 
     release();
     ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
@@ -176,7 +177,8 @@ TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTh
         QCoreApplication::processEvents();
     }
     ASSERT_TRUE(test::waitUntil([&] {
-        return std::none_of(images.begin(), images.end(), [&](const auto &image) { return importer().contains(*image); });
+        return std::none_of(
+            images.begin(), images.end(), [&](const auto &image) { return importer().contains(*image); });
     }));
     ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
     EXPECT_GE(decodes.load(), int(images.size()));

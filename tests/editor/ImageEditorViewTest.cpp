@@ -10,8 +10,8 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/CatalogueText.h"
 #include "support/EditorTestProject.h"
-#include "support/ScriptedUser.h"
 #include "support/ProjectFixture.h"
+#include "support/ScriptedUser.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -93,10 +93,25 @@ TEST_F(ImageEditorViewTest, TheToolBarStandsInItsOrderWithItsToolTipsAndKeepsThe
                                                       {nav->getInfoButton(), QStringLiteral("information")},
                                                       {nav->getImageSelector(), QStringLiteral("selector")}};
     EXPECT_EQ(walk(*bar, named),
-              (QStringList{"gap 5x1", "previous", "|", "next", "|", "Image display size",
-                           "Open Image In External Editor", "|", "Rotate image left", "Rotate image right", "|",
-                           "Move image to trash group", "|", "Compare images full screen", "gap 7x3",
-                           "information", "gap 2x1", "selector", "gap 10x1"}));
+              (QStringList{"gap 5x1",
+                           "previous",
+                           "|",
+                           "next",
+                           "|",
+                           "Image display size",
+                           "Open Image In External Editor",
+                           "|",
+                           "Rotate image left",
+                           "Rotate image right",
+                           "|",
+                           "Move image to trash group",
+                           "|",
+                           "Compare images full screen",
+                           "gap 7x3",
+                           "information",
+                           "gap 2x1",
+                           "selector",
+                           "gap 10x1"}));
 
     for (const QWidget *control : {static_cast<const QWidget *>(nav->getPreviousButton()),
                                    static_cast<const QWidget *>(nav->getNextButton()),
@@ -150,7 +165,8 @@ TEST_F(ImageEditorViewTest, TheRightColumnHoldsItsPartsTopToBottom)
     const auto *services = qobject_cast<QToolBar *>(parts[2]);
     EXPECT_FALSE(services->isMovable());
     EXPECT_EQ(walk(*services, {}),
-              (QStringList{"flexible gap", "Show lab image services", "flexible gap", "B&W", "Sep", "flexible gap"}));
+              (QStringList{
+                  "flexible gap", "Show lab image services", "flexible gap", "B&W", "Sep", "flexible gap"}));
     auto *servicesButton = editor->findChild<QPushButton *>(QStringLiteral("servicesButton"));
     EXPECT_EQ(servicesButton->text(), " Services ");
     EXPECT_FALSE(servicesButton->isEnabled()) << "its dialog is not part of the program yet";
@@ -200,7 +216,8 @@ TEST_F(ImageEditorViewTest, CompareTakesTheCurrentAndTheNextImageOrTheLastAlone)
 TEST_F(ImageEditorViewTest, TheOrderingHeaderFollowsTheLabsProductGroups)
 {
     const QString prints = QStringLiteral(
-        "<prints><print><width>4.0</width><height>6.0</height><price>1.0</price><description>4x6</description>"
+        "<prints><print><width>4.0</width><height>6.0</height><price>1.0</price><description>4x6</"
+        "description>"
         "<id>4x6</id><product-group>Standard Products</product-group></print>"
         "<print><width>8.0</width><height>10.0</height><price>1.0</price><description>8x10</description>"
         "<id>8x10</id><product-group>Albums</product-group></print></prints>");
@@ -217,9 +234,10 @@ TEST_F(ImageEditorViewTest, TheOrderingHeaderFollowsTheLabsProductGroups)
     };
     const std::vector<Case> cases = {
         {"no product groups", QString(), false},
-        {"two groups", QStringLiteral("<product-groups><product-group><description>Albums</description>"
-                                      "</product-group><product-group><description>Standard Products"
-                                      "</description></product-group></product-groups>"),
+        {"two groups",
+         QStringLiteral("<product-groups><product-group><description>Albums</description>"
+                        "</product-group><product-group><description>Standard Products"
+                        "</description></product-group></product-groups>"),
          true},
     };
     for (const Case &c : cases) {
@@ -286,7 +304,8 @@ TEST_F(ImageEditorViewTest, AnExclusiveGroupClashingWithOrderedPrintsIsRefusedAn
 
 // The lists the light table hands the editor, and the image each brings up.
 class ImageEditorListsTest : public test::ImageEditorFixture
-{};
+{
+};
 
 TEST_F(ImageEditorListsTest, TheSameListChangesNothing)
 {
@@ -320,8 +339,10 @@ TEST_F(ImageEditorListsTest, TrashingAnImageBringsUpTheOneThatFollowedItOrTheNew
         QTest::mouseClick(editor()->findChild<QWidget *>(QStringLiteral("trashButton")), Qt::LeftButton);
         ASSERT_TRUE(test::waitUntil([&] { return kit->images[std::size_t(c.trashed)]->isTrash(); }));
         if (c.shownAfter >= 0) {
-            EXPECT_TRUE(test::waitUntil([&] { return editor()->getImageData() == kit->images[std::size_t(c.shownAfter)]; }))
-                << "shows " << shownIndex();
+            EXPECT_TRUE(test::waitUntil([&] {
+                return editor()->getImageData() == kit->images[std::size_t(c.shownAfter)];
+            })) << "shows "
+                << shownIndex();
             EXPECT_TRUE(editor()->isEnabled());
         } else {
             EXPECT_TRUE(test::waitUntil([&] { return editor()->getImageList().empty(); }));
@@ -342,7 +363,8 @@ TEST_F(ImageEditorListsTest, AnImageOutsideTheListGivesTheBarTheProjectsList)
     SystemPreferences::setShowAllImagesInEditOrder(false);
     ImageGroup *family = kit->project->getGroupObjectByName(QStringLiteral("Family"));
     ImageMain::getLightTablePanel()->setSelectedGroup(family);
-    ASSERT_TRUE(test::waitUntil([&] { return editor()->getImageList() == ImageEditor::ImageList{kit->images[0]}; }));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return editor()->getImageList() == ImageEditor::ImageList{kit->images[0]}; }));
 
     edit(kit->images[2]);
     EXPECT_EQ(editor()->getImageNav()->getImageList(), kit->project->getList());

@@ -34,7 +34,8 @@ namespace orvella::test {
 class EditorTestProject
 {
 public:
-    explicit EditorTestProject(const QStringList &names, const QSize &proxySize = QSize(1100, 733),
+    explicit EditorTestProject(const QStringList &names,
+                               const QSize &proxySize = QSize(1100, 733),
                                std::shared_ptr<OrvelLab> testLab = makeTestLab())
         : lab(std::move(testLab))
         , m_proxySize(proxySize)
@@ -59,15 +60,22 @@ public:
     {
         const int index = int(images.size());
         const QString folder = project->getProjectDir();
-        auto image = std::make_shared<ImageData>(folder, name, QStringLiteral("/photos/") + name, 1, project.get());
+        auto image
+            = std::make_shared<ImageData>(folder, name, QStringLiteral("/photos/") + name, 1, project.get());
         image->setImageID(QStringLiteral("id-") + name);
         image->setHighResSize(QSize(3000, 2000));
         image->setHighResOriginalSize(QSize(3000, 2000));
-        writePicture(SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), m_proxySize, index);
+        writePicture(
+            SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), m_proxySize, index);
         writePicture(SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + image->getID(),
-                     m_proxySize.scaled(60, 60, Qt::KeepAspectRatio), index);
-        auto crop = std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
-                                              CropSet::CROP_HORIZONTAL, CropSet::PARENT_EDIT_ORDER, 0.0, 1);
+                     m_proxySize.scaled(60, 60, Qt::KeepAspectRatio),
+                     index);
+        auto crop = std::make_shared<CropSet>(CropSet::getNewId(),
+                                              std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
+                                              CropSet::CROP_HORIZONTAL,
+                                              CropSet::PARENT_EDIT_ORDER,
+                                              0.0,
+                                              1);
         image->addCropSet(crop, false);
         project->addImage(image, false);
         images.push_back(image);
@@ -77,7 +85,8 @@ public:
     Order &order() const { return *project->getCurrentOrder(); }
     std::shared_ptr<ImageSize> size(const QString &id) const { return lab->getImageSize(id); }
     // One print of the image's first mask at the size, in the current order.
-    void orderPrint(const std::shared_ptr<ImageData> &image, const QString &sizeId = QStringLiteral("4x6")) const
+    void orderPrint(const std::shared_ptr<ImageData> &image,
+                    const QString &sizeId = QStringLiteral("4x6")) const
     {
         EXPECT_TRUE(order().updateQty(image, image->getCropSetList().first(), size(sizeId), 1));
     }
