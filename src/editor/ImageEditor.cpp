@@ -30,25 +30,26 @@ namespace orvella {
 
 namespace {
 
-constexpr int kEditorRightColumnWidth = 260;
-constexpr int kEditorThumbStripHeight = 96;
+constexpr int kImageEditorLayoutColumnWidth = 260;
+constexpr int kImageEditorLayoutStripHeight = 96;
 
 // A fixed empty space on a tool bar.
-QWidget *editorToolBarGap(QWidget *parent, int width, int height)
+QWidget *imageEditorLayoutGap(QWidget *parent, int width, int height)
 {
     auto *gap = new QWidget(parent);
     gap->setFixedSize(width, height);
     return gap;
 }
 
-QWidget *editorFlexibleGap(QWidget *parent)
+QWidget *imageEditorLayoutFlexibleGap(QWidget *parent)
 {
     auto *gap = new QWidget(parent);
     gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return gap;
 }
 
-QToolButton *editorToolButton(QWidget *parent, const QString &icon, const QString &toolTip, bool focusable)
+QToolButton *
+imageEditorLayoutToolButton(QWidget *parent, const QString &icon, const QString &toolTip, bool focusable)
 {
     auto *button = new QToolButton(parent);
     button->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(icon))));
@@ -160,7 +161,7 @@ QToolBar *ImageEditor::buildToolBar()
     m_rankingButton = new QToolButton(m_toolBar);
     m_rankingButton->setText(QStringLiteral("Ranking"));
     m_toolBar->addWidget(m_rankingButton)->setVisible(false);
-    m_toolBar->addWidget(editorToolBarGap(m_toolBar, 5, 1));
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 5, 1));
 
     m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
     m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
@@ -178,18 +179,18 @@ QToolBar *ImageEditor::buildToolBar()
     connect(m_zoomChooser, &QComboBox::activated, this, &ImageEditor::zoomChosen);
     m_toolBar->addWidget(m_zoomChooser);
 
-    m_externalEditorButton = editorToolButton(m_toolBar,
-                                              SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif")
-                                                                         : QStringLiteral("Editor.gif"),
-                                              QStringLiteral("Open Image In External Editor"),
-                                              true);
+    m_externalEditorButton = imageEditorLayoutToolButton(
+        m_toolBar,
+        SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
+        QStringLiteral("Open Image In External Editor"),
+        true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
     m_toolBar->addWidget(m_externalEditorButton);
     m_toolBar->addSeparator();
 
-    m_rotateLeftButton = editorToolButton(
+    m_rotateLeftButton = imageEditorLayoutToolButton(
         m_toolBar, QStringLiteral("Undo16.gif"), QStringLiteral("Rotate image left"), false);
-    m_rotateRightButton = editorToolButton(
+    m_rotateRightButton = imageEditorLayoutToolButton(
         m_toolBar, QStringLiteral("Redo16.gif"), QStringLiteral("Rotate image right"), false);
     connect(m_rotateLeftButton, &QToolButton::clicked, this, [this] { rotateImage(false); });
     connect(m_rotateRightButton, &QToolButton::clicked, this, [this] { rotateImage(true); });
@@ -197,7 +198,7 @@ QToolBar *ImageEditor::buildToolBar()
     m_toolBar->addWidget(m_rotateRightButton);
     m_toolBar->addSeparator();
 
-    m_trashButton = editorToolButton(
+    m_trashButton = imageEditorLayoutToolButton(
         m_toolBar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
     connect(m_trashButton, &QToolButton::clicked, this, &ImageEditor::trashPressed);
     m_trashButton->setObjectName(QStringLiteral("trashButton"));
@@ -209,18 +210,18 @@ QToolBar *ImageEditor::buildToolBar()
     m_compareButton->setText(QStringLiteral("Compare"));
     m_compareButton->setToolTip(QStringLiteral("Compare images full screen"));
     m_toolBar->addWidget(m_compareButton);
-    m_toolBar->addWidget(editorToolBarGap(m_toolBar, 7, 3));
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 7, 3));
 
     m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
     m_toolBar->addWidget(m_imageNav->getInfoButton());
-    m_toolBar->addWidget(editorToolBarGap(m_toolBar, 2, 1));
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 2, 1));
 
     QComboBox *selector = m_imageNav->getImageSelector();
     selector->setMinimumSize(55, 20);
     selector->setMaximumSize(450, 25);
     selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_toolBar->addWidget(selector);
-    m_toolBar->addWidget(editorToolBarGap(m_toolBar, 10, 1));
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 10, 1));
     return m_toolBar;
 }
 
@@ -228,7 +229,7 @@ QWidget *ImageEditor::buildRightColumn()
 {
     auto *column = new QWidget(this);
     column->setObjectName(QStringLiteral("editorRightColumn"));
-    column->setFixedWidth(kEditorRightColumnWidth);
+    column->setFixedWidth(kImageEditorLayoutColumnWidth);
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
@@ -254,7 +255,7 @@ QWidget *ImageEditor::buildRightColumn()
     m_thumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_thumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_thumbScroll->setWidgetResizable(true);
-    m_thumbScroll->setFixedHeight(kEditorThumbStripHeight);
+    m_thumbScroll->setFixedHeight(kImageEditorLayoutStripHeight);
     layout->addWidget(m_thumbScroll);
 
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Grouping"), column));
@@ -269,15 +270,15 @@ QToolBar *ImageEditor::buildServicesToolBar()
     bar->setObjectName(QStringLiteral("servicesToolBar"));
     bar->setMovable(false);
     bar->setFloatable(false);
-    bar->addWidget(editorFlexibleGap(bar));
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     m_servicesButton = new QPushButton(QStringLiteral(" Services "), bar);
     m_servicesButton->setObjectName(QStringLiteral("servicesButton"));
     m_servicesButton->setToolTip(QStringLiteral("Show lab image services"));
     bar->addWidget(m_servicesButton);
-    bar->addWidget(editorFlexibleGap(bar));
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     bar->addWidget(m_bwButton);
     bar->addWidget(m_sepButton);
-    bar->addWidget(editorFlexibleGap(bar));
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     return bar;
 }
 

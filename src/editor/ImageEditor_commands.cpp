@@ -27,7 +27,7 @@ namespace orvella {
 namespace {
 
 // The services indicator's border: present, a 2-pixel blue line; otherwise a 1-pixel gray one.
-QString editorServicesBorder(bool present)
+QString imageEditorCommandsServicesBorder(bool present)
 {
     return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 2px 6px; }")
                    : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 3px 7px; }");
@@ -49,7 +49,7 @@ void ImageEditor::updateImageServices()
         present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
                                        : !cropService.isEmpty();
     }
-    m_servicesButton->setStyleSheet(editorServicesBorder(present));
+    m_servicesButton->setStyleSheet(imageEditorCommandsServicesBorder(present));
     if (m_currentCropSet) {
         m_sepButton->setChecked(m_currentCropSet->isSepia());
         m_bwButton->setChecked(m_currentCropSet->isBlackAndWhite());

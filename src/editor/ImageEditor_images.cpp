@@ -25,24 +25,24 @@ namespace orvella {
 
 namespace {
 
-struct EditorLoaderGate
+struct ImageEditorImagesLoaderGate
 {
     QMutex mutex;
     ImageEditor::ProxyLoaderGate gate;
 };
 
-EditorLoaderGate &editorLoaderGate()
+ImageEditorImagesLoaderGate &imageEditorImagesLoaderGate()
 {
-    static EditorLoaderGate gate;
+    static ImageEditorImagesLoaderGate gate;
     return gate;
 }
 
 // Has the generator build the proxies of a record it still holds queued, on a thread of its own,
 // then shows the record again on the GUI thread if the editor still shows it. Touches no widget.
-class EditorProxyLoader final : public BackgroundWorker
+class ImageEditorImagesProxyLoader final : public BackgroundWorker
 {
 public:
-    EditorProxyLoader(std::shared_ptr<ImageData> image, ImageEditor *editor)
+    ImageEditorImagesProxyLoader(std::shared_ptr<ImageData> image, ImageEditor *editor)
         : m_image(std::move(image))
         , m_editor(editor)
     {}
@@ -52,7 +52,7 @@ protected:
     {
         ImageEditor::ProxyLoaderGate gate;
         {
-            EditorLoaderGate &shared = editorLoaderGate();
+            ImageEditorImagesLoaderGate &shared = imageEditorImagesLoaderGate();
             const QMutexLocker lock(&shared.mutex);
             gate = shared.gate;
         }
@@ -106,7 +106,7 @@ ImageEditor::~ImageEditor()
 
 void ImageEditor::setProxyLoaderGateForTests(ProxyLoaderGate gate)
 {
-    EditorLoaderGate &shared = editorLoaderGate();
+    ImageEditorImagesLoaderGate &shared = imageEditorImagesLoaderGate();
     const QMutexLocker lock(&shared.mutex);
     shared.gate = std::move(gate);
 }
@@ -229,7 +229,7 @@ void ImageEditor::checkSetImage(const ImagePtr &image)
 
 void ImageEditor::startProxyLoader(const ImagePtr &image)
 {
-    std::make_shared<EditorProxyLoader>(image, this)->start();
+    std::make_shared<ImageEditorImagesProxyLoader>(image, this)->start();
 }
 
 } // namespace orvella

@@ -28,7 +28,7 @@ namespace {
 
 // The main window is the active window with the focus, as far as the platform tells: with no
 // window active at all (a platform that keeps no activation) the check passes.
-bool editorMainWindowHasKeys(const QWidget *mainWindow)
+bool imageEditorKeysWindowActive(const QWidget *mainWindow)
 {
     if (!mainWindow)
         return false;
@@ -49,7 +49,7 @@ void ImageEditor::addListeners()
     // On the Edit/Order tab only; the navigation keys not while a quantity field takes them.
     const auto onTab = [editor, keyWindow](std::function<void(ImageEditor &)> act, bool navigation) {
         return HotKeyAction::create([editor, keyWindow, act, navigation](const HotKeyAction::Event &) {
-            if (!editor || !editorMainWindowHasKeys(keyWindow) || !editor->isSelectedTab())
+            if (!editor || !imageEditorKeysWindowActive(keyWindow) || !editor->isSelectedTab())
                 return;
             if (navigation && editor->getOrderDisplay()->isTextFieldSelected())
                 return;
@@ -71,7 +71,7 @@ void ImageEditor::addListeners()
     bind(Qt::Key_PageDown, "PAGE_DOWN", previous);
 
     const auto find = HotKeyAction::create([editor, keyWindow](const HotKeyAction::Event &key) {
-        if (!editor || !editor->getImagePane() || !editorMainWindowHasKeys(keyWindow))
+        if (!editor || !editor->getImagePane() || !imageEditorKeysWindowActive(keyWindow))
             return;
         if (editor->isSelectedTab()) {
             editor->findImage();
