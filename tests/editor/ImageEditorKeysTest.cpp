@@ -1,6 +1,7 @@
 #include "editor/ImageEditor.h"
 
 #include "editor/ImageDisplayPane.h"
+#include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
@@ -12,6 +13,7 @@
 #include "support/ScriptedUser.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -257,6 +259,34 @@ TEST_F(ImageEditorKeysTest, ANewUserOpensAnImageFromTheLightTableFindsDeletesAnd
     QTest::keyClick(&window(), Qt::Key_Right);
     EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 4; }))
         << "over the trashed image; shows " << shownIndex();
+}
+
+TEST_F(ImageEditorKeysTest, TheImageInformationWindowHidesWithTheEditOrderTabAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openFive());
+    edit(kit->images[0]);
+    QTest::mouseClick(editor()->getImageNav()->getInfoButton(), Qt::LeftButton);
+    QDialog *information = editor()->getImageNav()->getInfoWindow();
+    if (!information)
+        GTEST_SKIP() << "waits on ednav: the information window";
+    ASSERT_TRUE(test::waitUntil([&] { return information->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Light Table")));
+    EXPECT_FALSE(information->isVisible());
+    ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Edit/Order")));
+    EXPECT_TRUE(test::waitUntil([&] { return information->isVisible(); }));
+}
+
+TEST_F(ImageEditorKeysTest, TheGroupSelectorFollowsTheProjectsGroups)
+{
+    ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg"}, [](test::EditorTestProject &made) {
+        made.project->addGroup(QStringLiteral("Family"));
+    }));
+    edit(kit->images[0]);
+    const ImageGroupDisplay *selector = editor()->getImageGroupDisplay();
+    if (!selector->getCheckBox(QStringLiteral("Family")))
+        GTEST_SKIP() << "waits on edstrip: the group selector";
+    kit->project->addGroup(QStringLiteral("Kids"));
+    EXPECT_TRUE(test::waitUntil([&] { return selector->getCheckBox(QStringLiteral("Kids")) != nullptr; }));
 }
 
 } // namespace
