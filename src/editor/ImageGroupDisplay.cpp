@@ -37,8 +37,8 @@ ImageGroupDisplay::ImageGroupDisplay(ImageEditor *editor)
 {
     m_listPanel = new QWidget;
     groupDisplayWhite(m_listPanel);
-    m_listGrid = new TableLayout({kGroupDisplayEdge, TableLayout::FILL, kGroupDisplayEdge}, {kGroupDisplayEdge},
-                                 m_listPanel);
+    m_listGrid = new TableLayout(
+        {kGroupDisplayEdge, TableLayout::FILL, kGroupDisplayEdge}, {kGroupDisplayEdge}, m_listPanel);
 
     auto *scroll = new QScrollArea(this);
     scroll->setWidget(m_listPanel);
@@ -84,7 +84,9 @@ void ImageGroupDisplay::updateGroupList()
             auto *box = new QCheckBox(name, m_listPanel);
             groupDisplayWhite(box);
             box->setFocusPolicy(Qt::NoFocus);
-            connect(box, &QCheckBox::toggled, this, [this, name](bool ticked) { itemStateChanged(name, ticked); });
+            connect(box, &QCheckBox::toggled, this, [this, name](bool ticked) {
+                itemStateChanged(name, ticked);
+            });
             m_boxes.insert(name, box);
             m_listGrid->insertRow(row, kGroupDisplayRow);
             m_listGrid->addWidget(box, QStringLiteral("1,") + QString::number(row));
@@ -123,9 +125,8 @@ void ImageGroupDisplay::itemStateChanged(const QString &groupName, bool ticked)
         group->addImage(image);
         return;
     }
-    const LightTablePanel *lightTable = SystemPreferences::getShowAllImagesInEditOrder()
-                                            ? nullptr
-                                            : ImageMain::getLightTablePanel();
+    const LightTablePanel *lightTable
+        = SystemPreferences::getShowAllImagesInEditOrder() ? nullptr : ImageMain::getLightTablePanel();
     if (!lightTable || lightTable->getCurrentGroup() != group) {
         group->remove(image);
         return;

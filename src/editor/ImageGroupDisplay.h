@@ -46,7 +46,7 @@ private:
     // The image the editor shows after the image left the light table's group; null for none.
     std::shared_ptr<ImageData> nextImageAfterRemoval() const;
 
-    ImageEditor *m_editor; // not owned
+    ImageEditor *m_editor;             // not owned
     ImageProject *m_project = nullptr; // not owned
     std::shared_ptr<ImageData> m_image;
     QMap<QString, ImageGroup *> m_groups; // the project's

@@ -52,8 +52,10 @@ void orderThumbSetColour(QWidget *widget, QPalette::ColorRole role, const QColor
 
 // ---- One thumbnail ---------------------------------------------------------------------------------
 
-ImageOrderThumbView::OrderThumb::OrderThumb(ImageOrderThumbView *view, std::shared_ptr<CropSet> crop,
-                                            std::shared_ptr<ImageSize> size, int quantity)
+ImageOrderThumbView::OrderThumb::OrderThumb(ImageOrderThumbView *view,
+                                            std::shared_ptr<CropSet> crop,
+                                            std::shared_ptr<ImageSize> size,
+                                            int quantity)
     : m_view(view)
     , m_crop(std::move(crop))
     , m_size(std::move(size))
@@ -64,10 +66,10 @@ ImageOrderThumbView::OrderThumb::OrderThumb(ImageOrderThumbView *view, std::shar
     if (m_view && m_view->getImage()) {
         if (m_crop)
             m_thumb = makePicture(*m_view->getImage(), *m_crop);
-        m_layout = new TableLayout({TableLayout::FILL},
-                                   {TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL,
-                                    TableLayout::PREFERRED},
-                                   this);
+        m_layout = new TableLayout(
+            {TableLayout::FILL},
+            {TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
+            this);
         m_layout->setContentsMargins(kOrderThumbBevel, kOrderThumbBevel, kOrderThumbBevel, kOrderThumbBevel);
         display();
     } else {
@@ -81,7 +83,8 @@ QImage ImageOrderThumbView::OrderThumb::makePicture(ImageData &image, const Crop
     const QImage cut = image.getCroppedThumbImage(&crop);
     if (cut.isNull())
         return cut;
-    return cut.width() > cut.height() ? cut.scaledToWidth(kOrderThumbSide) : cut.scaledToHeight(kOrderThumbSide);
+    return cut.width() > cut.height() ? cut.scaledToWidth(kOrderThumbSide)
+                                      : cut.scaledToHeight(kOrderThumbSide);
 }
 
 void ImageOrderThumbView::OrderThumb::setQuantity(int quantity)
@@ -220,10 +223,11 @@ QString ImageOrderThumbView::OrderThumb::toString() const
 QString ImageOrderThumbView::OrderThumb::getCaptionText() const
 {
     const QString description = m_size ? m_size->getDescription() : QString("");
-    const bool small = m_quantity > 100 || description.length() >= 5
-                       || (m_quantity > 10 && description.length() >= 4);
-    return QStringLiteral("<html><p align=center><font size=") + (small ? QStringLiteral("-3") : QStringLiteral("-2"))
-           + QStringLiteral(">(") + QString::number(m_quantity) + QStringLiteral(")-") + description
+    const bool small
+        = m_quantity > 100 || description.length() >= 5 || (m_quantity > 10 && description.length() >= 4);
+    return QStringLiteral("<html><p align=center><font size=")
+           + (small ? QStringLiteral("-3") : QStringLiteral("-2")) + QStringLiteral(">(")
+           + QString::number(m_quantity) + QStringLiteral(")-") + description
            + QStringLiteral("</font></p></html>");
 }
 
@@ -256,7 +260,8 @@ void ImageOrderThumbView::OrderThumb::paintEvent(QPaintEvent *)
 
 // ---- The strip -----------------------------------------------------------------------------------
 
-ImageOrderThumbView::ImageOrderThumbView(ImageEditor *editor, const std::shared_ptr<ImageData> &image,
+ImageOrderThumbView::ImageOrderThumbView(ImageEditor *editor,
+                                         const std::shared_ptr<ImageData> &image,
                                          ImageProject *project)
     : m_editor(editor)
     , m_image(image)
@@ -299,7 +304,8 @@ void ImageOrderThumbView::orderChanged(Order *order)
 void ImageOrderThumbView::applyOrder(Order *order)
 {
     GuiThreadCheck::assertGuiThread("ImageOrderThumbView::applyOrder");
-    const std::shared_ptr<ImageOrder> imageOrder = order && m_image ? order->getImageOrder(*m_image) : nullptr;
+    const std::shared_ptr<ImageOrder> imageOrder
+        = order && m_image ? order->getImageOrder(*m_image) : nullptr;
     if (!imageOrder) {
         while (!m_thumbs.empty())
             removeAt(int(m_thumbs.size()) - 1);
@@ -415,7 +421,8 @@ void ImageOrderThumbView::deselectAllThumbs()
 }
 
 void ImageOrderThumbView::selectOrderThumb(const std::shared_ptr<CropSet> &crop,
-                                           const std::shared_ptr<ImageSize> &size, bool deselectOthers)
+                                           const std::shared_ptr<ImageSize> &size,
+                                           bool deselectOthers)
 {
     const int index = indexOf(crop.get(), size.get());
     if (index < 0) {
@@ -476,7 +483,8 @@ void ImageOrderThumbView::updateCrops()
     updateCrops(m_editor->getCurrentCropSet());
 }
 
-void ImageOrderThumbView::updateIOTV(const std::shared_ptr<CropSet> &crop, const std::shared_ptr<ImageSize> &size,
+void ImageOrderThumbView::updateIOTV(const std::shared_ptr<CropSet> &crop,
+                                     const std::shared_ptr<ImageSize> &size,
                                      int quantity)
 {
     const int index = indexOf(crop.get(), size.get());

@@ -41,7 +41,9 @@ public:
     {
     public:
         // Takes the picture when the strip has an image.
-        OrderThumb(ImageOrderThumbView *view, std::shared_ptr<CropSet> crop, std::shared_ptr<ImageSize> size,
+        OrderThumb(ImageOrderThumbView *view,
+                   std::shared_ptr<CropSet> crop,
+                   std::shared_ptr<ImageSize> size,
                    int quantity);
 
         const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }
@@ -111,13 +113,16 @@ public:
     const OrderThumb *getSelectedThumb() const { return m_selected; }
     const std::vector<OrderThumb *> &getThumbs() const { return m_thumbs; }
     void deselectAllThumbs();
-    void selectOrderThumb(const std::shared_ptr<CropSet> &crop, const std::shared_ptr<ImageSize> &size,
+    void selectOrderThumb(const std::shared_ptr<CropSet> &crop,
+                          const std::shared_ptr<ImageSize> &size,
                           bool deselectOthers = true);
-    void initialSelectOrderThumb(const std::shared_ptr<CropSet> &crop, const std::shared_ptr<ImageSize> &size);
+    void initialSelectOrderThumb(const std::shared_ptr<CropSet> &crop,
+                                 const std::shared_ptr<ImageSize> &size);
     void updateAllCrops();
     void updateCrops(const std::shared_ptr<CropSet> &crop);
     void updateCrops();
-    void updateIOTV(const std::shared_ptr<CropSet> &crop, const std::shared_ptr<ImageSize> &size, int quantity);
+    void
+    updateIOTV(const std::shared_ptr<CropSet> &crop, const std::shared_ptr<ImageSize> &size, int quantity);
 
     ImageEditor *getEditor() const { return m_editor; }
     const std::shared_ptr<ImageData> &getImage() const { return m_image; }
@@ -136,7 +141,7 @@ private:
     std::shared_ptr<ImageData> m_image;
     ImageProject *m_project; // not owned
     TableLayout *m_grid = nullptr;
-    std::vector<OrderThumb *> m_thumbs; // children, left to right
+    std::vector<OrderThumb *> m_thumbs;        // children, left to right
     std::unique_ptr<OrderThumb> m_selectedKey; // the selected pair while it has no shown thumbnail
     const OrderThumb *m_selected = nullptr;
 };

@@ -36,7 +36,8 @@ void clickGroupBox(QCheckBox *box)
 QStringList groupBoxesTopDown(const ImageGroupDisplay &selector)
 {
     QList<QCheckBox *> boxes = selector.findChildren<QCheckBox *>();
-    std::sort(boxes.begin(), boxes.end(), [](const QCheckBox *a, const QCheckBox *b) { return a->y() < b->y(); });
+    std::sort(
+        boxes.begin(), boxes.end(), [](const QCheckBox *a, const QCheckBox *b) { return a->y() < b->y(); });
     QStringList names;
     for (const QCheckBox *box : boxes)
         names << box->text();
@@ -84,7 +85,8 @@ protected:
 
     std::shared_ptr<ImageData> addImage(const QString &name)
     {
-        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name, QString(), 1, m_project.get());
+        auto image
+            = std::make_shared<ImageData>(m_project->getProjectDir(), name, QString(), 1, m_project.get());
         image->setImageID(QStringLiteral("id-") + name);
         m_project->addImage(image);
         return image;
@@ -199,8 +201,8 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
     struct Case
     {
         const char *name;
-        int images;          // the group's and the editor's list: the first n of all
-        int position;        // the image shown
+        int images;           // the group's and the editor's list: the first n of all
+        int position;         // the image shown
         bool clearShownGroup; // else the box of another group is cleared
         bool showAllImages;
         std::optional<int> movedTo;

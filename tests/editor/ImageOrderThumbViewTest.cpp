@@ -45,7 +45,8 @@ QStringList &orderStripThreadWarnings()
 
 void recordOrderStripThreadWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
-    if (type != QtDebugMsg && type != QtInfoMsg && message.contains(QLatin1String("thread"), Qt::CaseInsensitive)) {
+    if (type != QtDebugMsg && type != QtInfoMsg
+        && message.contains(QLatin1String("thread"), Qt::CaseInsensitive)) {
         std::lock_guard lock(orderStripWarningsMutex);
         orderStripThreadWarnings().append(message);
     }
@@ -73,7 +74,8 @@ protected:
         m_previousHandler = qInstallMessageHandler(recordOrderStripThreadWarnings);
         m_violationsBefore = GuiThreadCheck::violationCount();
 
-        m_kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Strip")));
+        m_kit
+            = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Strip")));
         m_image = m_kit->addImage(QStringLiteral("img_0001.jpg"));
         writeThumb(*m_image);
         m_editor = std::make_unique<ImageEditor>(nullptr);
@@ -113,17 +115,19 @@ protected:
     }
 
     std::shared_ptr<CropSet> crop() const { return m_kit->firstCrop(*m_image); }
-    std::shared_ptr<CropSet> addCrop(int parent, const QRectF &area = QRectF(0.1, 0.1, 0.8, 0.8),
+    std::shared_ptr<CropSet> addCrop(int parent,
+                                     const QRectF &area = QRectF(0.1, 0.1, 0.8, 0.8),
                                      int cropType = CropSet::CROP_HORIZONTAL)
     {
         std::shared_ptr<CropSet> added = m_kit->addCrop(*m_image, parent, cropType);
         added->setCropSetLocation(std::make_shared<QRectF>(area));
         return added;
     }
-    static std::shared_ptr<ImageSize> sizeNamed(const QString &description, double width = 4, double height = 6)
+    static std::shared_ptr<ImageSize>
+    sizeNamed(const QString &description, double width = 4, double height = 6)
     {
-        return std::make_shared<ImageSize>(width, height, 1.0, description, 1, description, true,
-                                           QStringLiteral("Standard Products"));
+        return std::make_shared<ImageSize>(
+            width, height, 1.0, description, 1, description, true, QStringLiteral("Standard Products"));
     }
     void order(const std::shared_ptr<CropSet> &mask, const std::shared_ptr<ImageSize> &size, int quantity)
     {
@@ -164,16 +168,23 @@ TEST_F(ImageOrderThumbViewTest, CaptionSizeFollowsQuantityAndDescriptionLength)
         const char *fontSize;
     };
     const std::vector<Case> cases = {
-        {150, "4x6", "-3"}, {12, "8x10", "-3"}, {5, "5x7in", "-3"}, {101, "4x6", "-3"},
-        {12, "4x6", "-2"},  {10, "8x10", "-2"}, {100, "4x6", "-2"}, {1, "5x7", "-2"},
+        {150, "4x6", "-3"},
+        {12, "8x10", "-3"},
+        {5, "5x7in", "-3"},
+        {101, "4x6", "-3"},
+        {12, "4x6", "-2"},
+        {10, "8x10", "-2"},
+        {100, "4x6", "-2"},
+        {1, "5x7", "-2"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.quantity) + " of " + c.description);
         const std::shared_ptr<ImageSize> size = sizeNamed(QString::fromLatin1(c.description));
         order(crop(), size, c.quantity);
         ASSERT_EQ(m_strip->getThumbs().size(), 1u);
-        const QString expected = QStringLiteral("<html><p align=center><font size=") + QLatin1String(c.fontSize)
-                                 + QStringLiteral(">(") + QString::number(c.quantity) + QStringLiteral(")-")
+        const QString expected = QStringLiteral("<html><p align=center><font size=")
+                                 + QLatin1String(c.fontSize) + QStringLiteral(">(")
+                                 + QString::number(c.quantity) + QStringLiteral(")-")
                                  + QLatin1String(c.description) + QStringLiteral("</font></p></html>");
         const QList<QLabel *> labels = thumb(0)->findChildren<QLabel *>();
         const bool captionShown = std::any_of(labels.begin(), labels.end(), [&](const QLabel *label) {
@@ -272,8 +283,9 @@ TEST_F(ImageOrderThumbViewTest, StripFollowsQuantitiesAsTheyAreTyped)
 
     // A first quantity of another size appends at the right end and takes the selection.
     order(crop(), large, 1);
-    ASSERT_EQ(shownPairs(),
-              (std::vector<QString>{QStringLiteral("Crop Mask: (2)-4x6"), QStringLiteral("Crop Mask: (1)-8x10")}));
+    ASSERT_EQ(
+        shownPairs(),
+        (std::vector<QString>{QStringLiteral("Crop Mask: (2)-4x6"), QStringLiteral("Crop Mask: (1)-8x10")}));
     EXPECT_FALSE(thumb(0)->isSelected());
     EXPECT_TRUE(thumb(1)->isSelected());
     EXPECT_EQ(m_strip->getSelectedThumb(), thumb(1));
@@ -281,7 +293,8 @@ TEST_F(ImageOrderThumbViewTest, StripFollowsQuantitiesAsTheyAreTyped)
     EXPECT_EQ(grid->columnSize(0), 50);
     EXPECT_EQ(grid->columnSize(1), 5);
     // Inside the strip's 1-pixel border: the second thumbnail starts after 50 + 5 pixels.
-    EXPECT_TRUE(test::waitUntil([&] { return thumb(1)->isVisible() && thumb(1)->x() == 56; })) << thumb(1)->x();
+    EXPECT_TRUE(test::waitUntil([&] { return thumb(1)->isVisible() && thumb(1)->x() == 56; }))
+        << thumb(1)->x();
 
     // Changing it only changes the caption.
     ImageOrderThumbView::OrderThumb *second = thumb(1);
@@ -335,8 +348,8 @@ TEST_F(ImageOrderThumbViewTest, SepiaWinsOverBlackAndWhite)
         bool sepia;
         const char *look;
     };
-    const std::vector<Case> cases = {
-        {false, false, "colour"}, {true, false, "grey"}, {false, true, "sepia"}, {true, true, "sepia"}};
+    const std::vector<Case> cases
+        = {{false, false, "colour"}, {true, false, "grey"}, {false, true, "sepia"}, {true, true, "sepia"}};
     const std::shared_ptr<ImageSize> size = m_kit->size(QStringLiteral("4x6"));
     order(crop(), size, 1);
     ASSERT_EQ(m_strip->getThumbs().size(), 1u);
@@ -359,7 +372,9 @@ TEST_F(ImageOrderThumbViewTest, SepiaWinsOverBlackAndWhite)
             // Brown: red above green above blue, none of them the colour picture's.
             EXPECT_GT(pixel.red(), pixel.green());
             EXPECT_GT(pixel.green(), pixel.blue());
-            EXPECT_GT(std::abs(pixel.red() - qRed(kThumbColour)) + std::abs(pixel.green() - qGreen(kThumbColour)), 40);
+            EXPECT_GT(std::abs(pixel.red() - qRed(kThumbColour))
+                          + std::abs(pixel.green() - qGreen(kThumbColour)),
+                      40);
         }
     }
 }
