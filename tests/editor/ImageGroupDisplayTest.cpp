@@ -44,7 +44,7 @@ QStringList groupBoxesTopDown(const ImageGroupDisplay &selector)
     return names;
 }
 
-QStringList projectGroupNames(const ImageProject &project)
+QStringList groupDisplayProjectGroups(const ImageProject &project)
 {
     QStringList names;
     for (const auto &group : project.getGroups())
@@ -111,7 +111,7 @@ TEST_F(ImageGroupDisplayTest, OneWhiteUnfocusableBoxPerGroupBelowTheTopRow)
         if (!name.isNull())
             project().addGroup(name);
         m_selector->setProject(&project());
-        const QStringList groups = projectGroupNames(project());
+        const QStringList groups = groupDisplayProjectGroups(project());
         EXPECT_EQ(groupBoxesTopDown(*m_selector), groups);
         ASSERT_EQ(grid->rowCount(), 1 + groups.size());
         EXPECT_EQ(grid->rowSize(0), 10);

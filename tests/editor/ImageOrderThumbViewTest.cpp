@@ -311,6 +311,78 @@ TEST_F(ImageOrderThumbViewTest, StripFollowsQuantitiesAsTheyAreTyped)
     order(crop(), large, 0);
     EXPECT_TRUE(m_strip->isEmpty());
     EXPECT_EQ(grid->columnCount(), 0);
+    // The line worked on last stays the selected pair after it went.
+    ASSERT_NE(m_strip->getSelectedThumb(), nullptr);
+    EXPECT_EQ(m_strip->getSelectedThumb()->getImageSize(), large);
+    EXPECT_FALSE(m_strip->containsOrder(*m_strip->getSelectedThumb()));
+}
+
+TEST_F(ImageOrderThumbViewTest, QuantityPanelLinesAddSelectAndRemoveThumbnails)
+{
+    const std::shared_ptr<ImageSize> small = m_kit->size(QStringLiteral("4x6"));
+    const std::shared_ptr<ImageSize> large = m_kit->size(QStringLiteral("8x10"));
+    struct Step
+    {
+        std::shared_ptr<ImageSize> size;
+        int quantity;
+        std::vector<QString> shown;
+        int selected; // index of the selected thumbnail, -1 for none shown
+    };
+    const std::vector<Step> steps = {
+        {small, 0, {}, -1},
+        {small, 2, {QStringLiteral("Crop Mask: (2)-4x6")}, 0},
+        {large, 1, {QStringLiteral("Crop Mask: (2)-4x6"), QStringLiteral("Crop Mask: (1)-8x10")}, 1},
+        {small, 5, {QStringLiteral("Crop Mask: (5)-4x6"), QStringLiteral("Crop Mask: (1)-8x10")}, 1},
+        {small, 0, {QStringLiteral("Crop Mask: (1)-8x10")}, 0},
+    };
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        SCOPED_TRACE(index);
+        const Step &step = steps[index];
+        m_strip->updateIOTV(crop(), step.size, step.quantity);
+        EXPECT_EQ(shownPairs(), step.shown);
+        for (std::size_t at = 0; at < m_strip->getThumbs().size(); ++at)
+            EXPECT_EQ(thumb(at)->isSelected(), int(at) == step.selected) << at;
+    }
+}
+
+TEST_F(ImageOrderThumbViewTest, UpdatingCropsRedrawsOnlyTheThumbnailsOfThatMask)
+{
+    const std::shared_ptr<CropSet> other = addCrop(CropSet::PARENT_EDIT_ORDER);
+    order(crop(), m_kit->size(QStringLiteral("4x6")), 1);
+    order(crop(), m_kit->size(QStringLiteral("8x10")), 1);
+    order(other, m_kit->size(QStringLiteral("5x7")), 1);
+    ASSERT_EQ(m_strip->getThumbs().size(), 3u);
+    const QSize wide(42, 28);
+    const QSize square(42, 42);
+    const auto pictureSizes = [&] {
+        std::vector<QSize> sizes;
+        for (const auto *shown : m_strip->getThumbs())
+            sizes.push_back(shown->getDisplayedPicture().size());
+        return sizes;
+    };
+    ASSERT_EQ(pictureSizes(), (std::vector<QSize>{wide, wide, wide}));
+
+    // Both masks become square; each call redraws what it names.
+    for (const std::shared_ptr<CropSet> &mask : {crop(), other}) {
+        mask->setCropType(CropSet::CROP_SQUARE);
+        mask->setCropSetLocation(std::make_shared<QRectF>(0.2, 0.2, 0.4, 0.6));
+    }
+    m_strip->updateCrops(crop());
+    EXPECT_EQ(pictureSizes(), (std::vector<QSize>{square, square, wide}));
+    ImageOrderThumbView::OrderThumb *selected = thumb(2);
+    ASSERT_TRUE(selected->isSelected());
+
+    m_editor->setCurrentCropSet(other);
+    m_strip->updateCrops();
+    EXPECT_EQ(pictureSizes(), (std::vector<QSize>{square, square, square}));
+    EXPECT_TRUE(selected->isSelected()); // a redraw keeps the selection
+
+    for (const std::shared_ptr<CropSet> &mask : {crop(), other})
+        mask->setCropSetLocation(std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8));
+    for (const std::shared_ptr<CropSet> &mask : {crop(), other})
+        mask->setCropType(CropSet::CROP_HORIZONTAL);
+    m_strip->updateAllCrops();
+    EXPECT_EQ(pictureSizes(), (std::vector<QSize>{wide, wide, wide}));
 }
 
 TEST_F(ImageOrderThumbViewTest, OrderWithoutLinesForTheImageEmptiesTheStrip)
@@ -462,6 +534,13 @@ TEST_F(ImageOrderThumbViewTest, ClickMakesTheMaskCurrentAndFocusesTheSizesField)
             EXPECT_EQ(thumb(index)->isSelected(), index == c.thumb) << index;
         EXPECT_EQ(panel->window()->focusWidget(), c.focused ? c.focused : before);
     }
+
+    // Making a mask current in the editor acts as a click on its thumbnail.
+    m_strip->initialSelectOrderThumb(album, m_kit->size(QStringLiteral("8x10")));
+    EXPECT_EQ(m_editor->getCurrentCropSet(), album);
+    EXPECT_EQ(panel->window()->focusWidget(), fields["8x10"]);
+    for (std::size_t index = 0; index < 3; ++index)
+        EXPECT_EQ(thumb(index)->isSelected(), index == 1) << index;
 }
 
 TEST_F(ImageOrderThumbViewTest, OrderChangedOnAWorkerReachesTheStripOnTheGuiThread)
