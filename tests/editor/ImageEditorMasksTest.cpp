@@ -12,6 +12,7 @@
 #include "order/Order.h"
 #include "project/PassiveImageImporter.h"
 
+#include "support/EditorTestProject.h"
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 #include "support/OutsideTool.h"
@@ -119,6 +120,7 @@ protected:
                                                  m_kit->project.get());
         image->setImageID(QStringLiteral("id-IMG_0001"));
         image->setHighResSize(QSize(3000, 2000));
+        test::EditorTestProject::writeProxies(*image, QSize(1100, 733), 0);
         m_kit->project->addImage(image, false);
         for (const MasksTestCrop &c : crops)
             image->addCropSet(
@@ -213,6 +215,7 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
                                                  m_kit->project.get());
         image->setImageID(QStringLiteral("id-IMG_0001"));
         image->setHighResSize(QSize(3000, 2000));
+        test::EditorTestProject::writeProxies(*image, QSize(1100, 733), 0);
         m_kit->project->addImage(image, false);
         for (const MasksTestCrop &crop : c.crops)
             image->addCropSet(

@@ -233,6 +233,8 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
 
         GroupDisplayRecordingEditor editor;
         editor.setImageList(images);
+        // Taking over the list shows its first image; only the moves after the click count.
+        editor.shown.clear();
         ImageGroupDisplay selector(&editor);
         selector.setProject(&project());
         const std::shared_ptr<ImageData> current = images[std::size_t(c.position)];

@@ -46,9 +46,6 @@ public:
         project = std::shared_ptr<ImageProject>(std::move(made));
         if (!project)
             return;
-        const QString folder = project->getProjectDir();
-        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getLowResDir(folder)));
-        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getThumbsDir(folder)));
         for (const QString &name : names)
             addImage(name);
     }
@@ -65,11 +62,7 @@ public:
         image->setImageID(QStringLiteral("id-") + name);
         image->setHighResSize(QSize(3000, 2000));
         image->setHighResOriginalSize(QSize(3000, 2000));
-        writePicture(
-            SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), m_proxySize, index);
-        writePicture(SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + image->getID(),
-                     m_proxySize.scaled(60, 60, Qt::KeepAspectRatio),
-                     index);
+        writeProxies(*image, m_proxySize, index);
         auto crop = std::make_shared<CropSet>(CropSet::getNewId(),
                                               std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
                                               CropSet::CROP_HORIZONTAL,
@@ -89,6 +82,19 @@ public:
                     const QString &sizeId = QStringLiteral("4x6")) const
     {
         EXPECT_TRUE(order().updateQty(image, image->getCropSetList().first(), size(sizeId), 1));
+    }
+
+    // The record's proxy of the size and its 60-pixel thumbnail, in the colour of the index; the
+    // project's lowres and thumbs folders are made when missing.
+    static void writeProxies(const ImageData &image, const QSize &proxySize, int index)
+    {
+        const QString folder = image.getProjectFolder();
+        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getLowResDir(folder)));
+        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getThumbsDir(folder)));
+        writePicture(SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image.getID(), proxySize, index);
+        writePicture(SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + image.getID(),
+                     proxySize.scaled(60, 60, Qt::KeepAspectRatio),
+                     index);
     }
 
     std::shared_ptr<ImageData> image(const QString &name) const
