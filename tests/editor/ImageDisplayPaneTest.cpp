@@ -1,0 +1,456 @@
+#include "editor/ImageDisplayPane.h"
+
+#include "base/settings/SystemPreferences.h"
+#include "editor/CropSetCropper.h"
+#include "editor/ImageEditor.h"
+#include "framework/GuiThreadCheck.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "shell/ImageMain.h"
+
+#include "support/EventWait.h"
+#include "support/OrderTestProject.h"
+#include "support/ProjectFixture.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QScrollArea>
+#include <QSemaphore>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace orvella {
+namespace {
+
+const QColor paneTestRed(200, 30, 30);
+const QColor paneTestBlue(30, 40, 200);
+const QColor paneTestBackground(64, 64, 64);
+const QSize paneTestProxy(1100, 733);
+const QString paneTestErrorTitle = QStringLiteral("ERROR: Could not locate image");
+
+// JPEG leaves a flat colour within a few steps of what was written.
+bool paneTestNear(const QColor &actual, const QColor &expected, int tolerance = 8)
+{
+    return std::abs(actual.red() - expected.red()) <= tolerance
+           && std::abs(actual.green() - expected.green()) <= tolerance
+           && std::abs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+std::string paneTestText(const QColor &colour)
+{
+    return QStringLiteral("(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).toStdString();
+}
+
+// A real editor in a window, its project's images with low-resolution proxies of 1100 x 733 in a
+// flat colour (high-resolution size 3000 x 2000), and a log of the scale jobs that ended.
+class ImageDisplayPaneTest : public test::ProjectFixture
+{
+protected:
+    void SetUp() override
+    {
+        ProjectFixture::SetUp();
+        m_violations = GuiThreadCheck::violationCount();
+        orders = std::make_unique<test::OrderTestProject>(projectFolder(QStringLiteral("Pane")));
+        ImageMain::setLab(orders->lab);
+        window = std::make_unique<QWidget>();
+        window->resize(1000, 700);
+        editor = new ImageEditor(window.get());
+        auto *column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(editor);
+        pane = editor->getImagePane();
+        placePaneUntilTheEditorDoes();
+        editor->setProject(orders->project.get());
+        logEndedJobs();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void TearDown() override
+    {
+        ImageDisplayPane::setScaleJobHooks({});
+        EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations) << "a widget was touched off the GUI thread";
+        window.reset();
+        ImageMain::setLab(nullptr);
+        orders.reset();
+        ProjectFixture::TearDown();
+    }
+
+    // The editor puts its pane into its panel's scroll area once it lays itself out; until then
+    // the test puts it where the editor will.
+    void placePaneUntilTheEditorDoes()
+    {
+        QWidget *holder = pane->parentWidget() ? pane->parentWidget()->parentWidget() : nullptr;
+        if (!qobject_cast<QScrollArea *>(holder))
+            editor->getMyPanel()->setImagePane(pane);
+        if (!editor->layout()) {
+            auto *area = new QVBoxLayout(editor);
+            area->setContentsMargins(0, 0, 0, 0);
+            area->addWidget(editor->getMyPanel());
+        }
+    }
+
+    void logEndedJobs()
+    {
+        ImageDisplayPane::setScaleJobHooks({{}, [this](quint64 job, bool stored) {
+                                                ended.push_back({job, stored});
+                                            }});
+    }
+
+    std::shared_ptr<ImageData> addImage(const QString &name, const QColor &colour)
+    {
+        std::shared_ptr<ImageData> image = orders->addImage(name);
+        QImage proxy(paneTestProxy, QImage::Format_RGB32);
+        proxy.fill(colour);
+        EXPECT_TRUE(proxy.save(lowResFile(*image), "JPEG", 95));
+        return image;
+    }
+
+    QString lowResFile(const ImageData &image) const
+    {
+        return SystemPreferences::getLowResDir(projectFolder(QStringLiteral("Pane"))) + QLatin1Char('/')
+               + image.getID();
+    }
+
+    void show(const std::shared_ptr<ImageData> &image)
+    {
+        editor->setImageData(image);
+        pane->update();
+    }
+
+    // The crop-set cropper of the image's first mask, at the given location.
+    CropSetCropper *installCropper(const ImageData &image, const QRectF &location)
+    {
+        const std::shared_ptr<CropSet> crop = orders->firstCrop(image);
+        crop->setCropSetLocation(std::make_shared<QRectF>(location));
+        pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, crop, editor, 1.0));
+        return pane->getCropSetCropper();
+    }
+
+    QImage grabPane() const { return pane->grab().toImage(); }
+
+    // Paints, then waits until the scale job that the paint started has stored its picture.
+    QImage paintSettled()
+    {
+        ended.clear();
+        grabPane();
+        const bool stored = test::waitUntil([this] {
+            for (const EndedJob &job : ended) {
+                if (job.stored)
+                    return true;
+            }
+            return false;
+        });
+        EXPECT_TRUE(stored) << "no scale job stored its picture";
+        return grabPane();
+    }
+
+    QColor pixel(const QImage &painted, int x, int y) const { return painted.pixelColor(x, y); }
+    QColor pictureCentre(const QImage &painted) const
+    {
+        const QSize size = pane->getImageSize();
+        return painted.pixelColor(ImageDisplayPane::MARGIN / 2 + size.width() / 2,
+                                  ImageDisplayPane::MARGIN / 2 + size.height() / 2);
+    }
+
+    struct EndedJob
+    {
+        quint64 job;
+        bool stored;
+    };
+
+    std::unique_ptr<test::OrderTestProject> orders;
+    std::unique_ptr<QWidget> window;
+    ImageEditor *editor = nullptr;   // in the window
+    ImageDisplayPane *pane = nullptr; // the editor's
+    std::vector<EndedJob> ended;
+
+private:
+    int m_violations = 0;
+};
+
+TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
+{
+    show(addImage(QStringLiteral("a.jpg"), paneTestRed));
+    for (const QSize windowSize : {QSize(1000, 700), QSize(760, 620)}) {
+        SCOPED_TRACE(windowSize.width());
+        window->resize(windowSize);
+        const auto panel = [this] { return editor->getMyPanel()->size(); };
+        ASSERT_TRUE(test::waitUntil([&] {
+            return panel().width() <= windowSize.width() && pane->size() == panel() - QSize(10, 10);
+        })) << pane->width() << " x " << pane->height() << " in a panel of " << panel().width() << " x "
+            << panel().height();
+        const QSize expected = pane->size();
+        EXPECT_EQ(pane->getPanelSize(), expected);
+
+        const QImage painted = paintSettled();
+        const QSize picture = pane->getImageSize();
+        // The 3:2 picture fills the pane less the margin on its limiting side.
+        EXPECT_TRUE(std::abs(picture.width() - (expected.width() - 10)) <= 1
+                    || std::abs(picture.height() - (expected.height() - 10)) <= 1)
+            << picture.width() << " x " << picture.height();
+        EXPECT_TRUE(paneTestNear(pixel(painted, 4, 4), paneTestBackground)) << paneTestText(pixel(painted, 4, 4));
+        EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestRed)) << paneTestText(pixel(painted, 5, 5));
+        const QPoint last(5 + picture.width() - 1, 5 + picture.height() - 1);
+        EXPECT_TRUE(paneTestNear(pixel(painted, last.x(), last.y()), paneTestRed));
+        EXPECT_TRUE(paneTestNear(pixel(painted, last.x() + 2, last.y() + 2), paneTestBackground));
+    }
+}
+
+struct PaneZoomCase
+{
+    float zoom;
+    QSize pane;
+    bool rescaled; // the scale job makes a picture of the fitted size; at 100 % the proxy stays
+};
+
+TEST_F(ImageDisplayPaneTest, ZoomSizesThePaneFromTheProxy)
+{
+    show(addImage(QStringLiteral("a.jpg"), paneTestRed));
+    const std::vector<PaneZoomCase> cases = {
+        {2.0f, QSize(2200, 1466), true},
+        {0.5f, QSize(550, 367), true},
+        {1.0f, QSize(1100, 733), false},
+        {4.0f, QSize(4400, 2932), true},
+    };
+    for (const PaneZoomCase &c : cases) {
+        SCOPED_TRACE(c.zoom);
+        pane->zoom(c.zoom);
+        EXPECT_EQ(pane->getZoom(), c.zoom);
+        EXPECT_EQ(pane->size(), c.pane);
+        const std::optional<QSize> fitted = pane->getCurrentImageDim();
+        ASSERT_TRUE(fitted);
+        const QImage painted = paintSettled();
+        const QSize drawn = pane->getDisplayedImage().size();
+        if (c.rescaled)
+            EXPECT_EQ(std::max(drawn.width(), drawn.height()), std::max(fitted->width(), fitted->height()));
+        else
+            EXPECT_EQ(drawn, paneTestProxy);
+        EXPECT_TRUE(paneTestNear(pictureCentre(painted), paneTestRed));
+    }
+}
+
+struct PaneToneCase
+{
+    const char *name;
+    bool blackAndWhite;
+    bool sepia;
+    QColor atOnce;  // painted before the scale job ends
+    QColor settled; // after it
+};
+
+TEST_F(ImageDisplayPaneTest, MaskFlagsPreviewBlackAndWhiteAndSepia)
+{
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
+    const QImage proxy = image->getLowResImage(false);
+    const QColor grey = ImageUtils::toBlackAndWhite(proxy).pixelColor(550, 366);
+    const QColor sepia = ImageUtils::toSepia(proxy).pixelColor(550, 366);
+    const std::vector<PaneToneCase> cases = {
+        {"neither", false, false, paneTestRed, paneTestRed},
+        {"black and white", true, false, grey, grey},
+        {"sepia", false, true, paneTestRed, sepia},
+        {"both: the grey proxy toned", true, true, grey, sepia},
+    };
+    show(image);
+    installCropper(*image, QRectF(0.4, 0.4, 0.1, 0.1));
+    const std::shared_ptr<CropSet> crop = editor->getCurrentCropSet();
+    ASSERT_EQ(crop, orders->firstCrop(*image));
+    for (const PaneToneCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        crop->setIsBlackAndWhite(c.blackAndWhite);
+        crop->setIsSepia(c.sepia);
+        // Hold the job until the picture painted at once has been looked at.
+        QSemaphore gate;
+        ImageDisplayPane::setScaleJobHooks({[&gate](quint64) { gate.acquire(); },
+                                            [this](quint64 job, bool stored) { ended.push_back({job, stored}); }});
+        pane->update();
+        const QImage atOnce = grabPane();
+        EXPECT_TRUE(paneTestNear(pixel(atOnce, 20, 20), c.atOnce, 3)) << paneTestText(pixel(atOnce, 20, 20));
+        gate.release(1000);
+        const QImage settled = paintSettled();
+        EXPECT_TRUE(paneTestNear(pixel(settled, 20, 20), c.settled, 3)) << paneTestText(pixel(settled, 20, 20));
+        logEndedJobs();
+    }
+    EXPECT_NE(sepia, grey);
+}
+
+TEST_F(ImageDisplayPaneTest, JobHeldWhileTheImageChangesNeverStores)
+{
+    const std::shared_ptr<ImageData> red = addImage(QStringLiteral("red.jpg"), paneTestRed);
+    const std::shared_ptr<ImageData> blue = addImage(QStringLiteral("blue.jpg"), paneTestBlue);
+    QSemaphore gate;
+    std::atomic<int> startedJobs = 0;
+    std::atomic<quint64> heldJob = 0;
+    ImageDisplayPane::setScaleJobHooks({[&](quint64 job) {
+                                            if (startedJobs.fetch_add(1) == 0) {
+                                                heldJob = job;
+                                                gate.acquire();
+                                            }
+                                        },
+                                        [this](quint64 job, bool stored) { ended.push_back({job, stored}); }});
+    // The held job is let go whatever happens below.
+    const std::unique_ptr<QSemaphore, void (*)(QSemaphore *)> letGo(&gate, [](QSemaphore *s) { s->release(1000); });
+
+    show(red);
+    grabPane();
+    ASSERT_TRUE(test::waitUntil([&] { return heldJob.load() != 0; }));
+    show(blue);
+    const QImage blueSettled = paintSettled();
+    EXPECT_TRUE(paneTestNear(pictureCentre(blueSettled), paneTestBlue));
+
+    gate.release(1000);
+    ASSERT_TRUE(test::waitUntil([&] {
+        for (const EndedJob &job : ended) {
+            if (job.job == heldJob.load())
+                return true;
+        }
+        return false;
+    })) << "the held job never ended";
+    for (const EndedJob &job : ended) {
+        if (job.job == heldJob.load()) {
+            EXPECT_FALSE(job.stored);
+        }
+    }
+    EXPECT_TRUE(paneTestNear(pictureCentre(grabPane()), paneTestBlue));
+    EXPECT_TRUE(paneTestNear(pane->getDisplayedImage().pixelColor(10, 10), paneTestBlue));
+}
+
+TEST_F(ImageDisplayPaneTest, PreviewCropPaintsTheCropOnlyAndAClickIntoItEndsIt)
+{
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
+    show(image);
+    CropSetCropper *cropper = installCropper(*image, QRectF(0.25, 0.25, 0.5, 0.5));
+    paintSettled();
+    const QSizeF shown = pane->getCurrentImageDimension();
+    const QRect crop(int(5 + 0.25 * shown.width()), int(5 + 0.25 * shown.height()), int(0.5 * shown.width()),
+                     int(0.5 * shown.height()));
+    // The outline lies on the crop's edge; these points keep clear of it.
+    const QPoint inside = crop.center();
+    const QPoint outside(crop.left() - 20, crop.center().y());
+    const QPoint corner = crop.topLeft();
+
+    QAbstractButton *toggle = editor->getPreviewCropButton();
+    if (toggle)
+        QTest::mouseClick(toggle, Qt::LeftButton);
+    else
+        pane->setClip(true);
+    ASSERT_TRUE(pane->isClipped());
+    EXPECT_FALSE(cropper->isEnabled());
+    const QImage clipped = grabPane();
+    EXPECT_TRUE(paneTestNear(pixel(clipped, inside.x(), inside.y()), paneTestRed));
+    EXPECT_TRUE(paneTestNear(pixel(clipped, outside.x(), outside.y()), paneTestBackground))
+        << paneTestText(pixel(clipped, outside.x(), outside.y()));
+    EXPECT_TRUE(paneTestNear(pixel(clipped, 20, 20), paneTestBackground));
+    // No handle while clipped: the corner shows the outline colour at most one pixel wide.
+    EXPECT_FALSE(paneTestNear(pixel(clipped, corner.x() + 2, corner.y() + 2), QColor(0, 255, 0), 60));
+
+    QTest::mouseClick(pane, Qt::LeftButton, Qt::NoModifier, inside);
+    EXPECT_FALSE(pane->isClipped());
+    EXPECT_TRUE(cropper->isEnabled());
+    if (toggle) {
+        EXPECT_FALSE(toggle->isChecked());
+    }
+    const QImage restored = grabPane();
+    EXPECT_TRUE(paneTestNear(pixel(restored, outside.x(), outside.y()), paneTestRed));
+    EXPECT_TRUE(paneTestNear(pixel(restored, corner.x() + 2, corner.y() + 2), QColor(0, 255, 0), 60))
+        << "the handle at the corner: " << paneTestText(pixel(restored, corner.x() + 2, corner.y() + 2));
+}
+
+TEST_F(ImageDisplayPaneTest, UnreadableProxyPaintsTheBackgroundAndIsToldOncePerImageShown)
+{
+    const std::shared_ptr<ImageData> broken = addImage(QStringLiteral("broken.jpg"), paneTestRed);
+    const std::shared_ptr<ImageData> good = addImage(QStringLiteral("good.jpg"), paneTestBlue);
+    {
+        QFile file(lowResFile(*broken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("not a picture");
+    }
+    const std::shared_ptr<CropSet> crop = orders->firstCrop(*broken);
+    ASSERT_TRUE(orders->order().updateQty(broken, crop, orders->size(QStringLiteral("4x6")), 2, false));
+    const qsizetype masks = broken->getCropSetList().size();
+
+    show(broken);
+    for (int paint = 0; paint < 3; ++paint) {
+        const QImage painted = grabPane();
+        EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestBackground, 0));
+        EXPECT_TRUE(paneTestNear(pixel(painted, pane->width() / 2, pane->height() / 2), paneTestBackground, 0));
+    }
+    pane->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 1);
+
+    show(good);
+    paintSettled();
+    show(broken);
+    grabPane();
+    grabPane();
+    EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 2) << "told again once the image is shown again";
+
+    EXPECT_EQ(broken->getCropSetList().size(), masks);
+    EXPECT_EQ(orders->firstCrop(*broken), crop);
+    EXPECT_EQ(orders->order().getQty(*broken, *crop, *orders->size(QStringLiteral("4x6"))), 2);
+}
+
+TEST_F(ImageDisplayPaneTest, DragOnThePaneMovesTheCropMask)
+{
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
+    show(image);
+    CropSetCropper *cropper = installCropper(*image, QRectF(0.2, 0.2, 0.4, 0.4));
+    paintSettled();
+    const std::shared_ptr<CropSet> crop = cropper->getCropSet();
+    const QSizeF shown = pane->getCurrentImageDimension();
+    const QPoint start(5 + int(0.4 * shown.width()), 5 + int(0.4 * shown.height()));
+    const QPoint step(25, 15);
+
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(pane, start + step);
+    QTest::mouseMove(pane, start + 2 * step);
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, start + 2 * step);
+
+    const QRectF moved = *crop->getCropSetLocation();
+    EXPECT_NEAR(moved.x(), 0.2 + 50 / shown.width(), 1e-9);
+    EXPECT_NEAR(moved.y(), 0.2 + 30 / shown.height(), 1e-9);
+    EXPECT_NEAR(moved.width(), 0.4, 1e-9);
+    EXPECT_NEAR(moved.height(), 0.4, 1e-9);
+}
+
+struct PaneBackgroundCase
+{
+    const char *name;
+    std::optional<int> setting;
+    QColor expected;
+};
+
+TEST_F(ImageDisplayPaneTest, BackgroundIsTheLightTableColourAndAloneWhileTheDisplayIsOff)
+{
+    show(addImage(QStringLiteral("a.jpg"), paneTestRed));
+    const std::vector<PaneBackgroundCase> cases = {
+        {"absent: built in", std::nullopt, paneTestBackground},
+        {"opaque green", int(0xFF008000u), QColor(0, 128, 0)},
+        {"without alpha: opaque all the same", 0x0000FF, QColor(0, 0, 255)},
+    };
+    pane->setDisplayEnabled(false);
+    for (const PaneBackgroundCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.setting)
+            SystemPreferences::setLightTableBackgroundColor(*c.setting);
+        pane->setupColorAttributes();
+        const QImage painted = grabPane();
+        EXPECT_EQ(pixel(painted, 5, 5), c.expected) << paneTestText(pixel(painted, 5, 5));
+        EXPECT_EQ(pixel(painted, pane->width() / 2, pane->height() / 2), c.expected);
+        EXPECT_TRUE(pane->getDisplayedImage().isNull());
+    }
+    pane->setDisplayEnabled(true);
+    EXPECT_TRUE(paneTestNear(pictureCentre(paintSettled()), paneTestRed));
+}
+
+} // namespace
+} // namespace orvella
