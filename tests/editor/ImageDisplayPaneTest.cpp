@@ -385,6 +385,10 @@ TEST_F(ImageDisplayPaneTest, UnreadableProxyPaintsTheBackgroundAndIsToldOncePerI
     }
     pane->repaint();
     QCoreApplication::processEvents();
+    // Shown again as the current image (a new size, the proxy loader's check): still told once.
+    editor->checkSetImage(broken);
+    pane->update();
+    grabPane();
     EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 1);
 
     show(good);
@@ -420,6 +424,18 @@ TEST_F(ImageDisplayPaneTest, DragOnThePaneMovesTheCropMask)
     EXPECT_NEAR(moved.y(), 0.2 + 30 / shown.height(), 1e-9);
     EXPECT_NEAR(moved.width(), 0.4, 1e-9);
     EXPECT_NEAR(moved.height(), 0.4, 1e-9);
+
+    // The bottom-right handle, where it is painted, follows the mouse down to the point under it.
+    const QPoint corner(5 + int((moved.x() + moved.width()) * shown.width()),
+                        5 + int((moved.y() + moved.height()) * shown.height()));
+    const QPoint end = corner + QPoint(0, 20);
+    QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, corner);
+    QTest::mouseMove(pane, end);
+    QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, end);
+    const QRectF resized = *crop->getCropSetLocation();
+    EXPECT_NEAR((resized.y() + resized.height()) * shown.height(), end.y() - 5, 1.0);
+    // The top edge stays, at the whole pixel the cropper anchors it to.
+    EXPECT_NEAR(resized.y() * shown.height(), moved.y() * shown.height(), 1.0);
 }
 
 struct PaneBackgroundCase
