@@ -3,10 +3,13 @@
 #include "base/settings/SystemPreferences.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageEditor.h"
+#include "editor/PackageCropSetCropper.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
 #include "image/ImageUtils.h"
+#include "lab/Package.h"
 #include "shell/ImageMain.h"
 
 #include "support/EventWait.h"
@@ -14,6 +17,7 @@
 #include "support/ProjectFixture.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
 #include <QSemaphore>
@@ -436,6 +440,99 @@ TEST_F(ImageDisplayPaneTest, DragOnThePaneMovesTheCropMask)
     EXPECT_NEAR((resized.y() + resized.height()) * shown.height(), end.y() - 5, 1.0);
     // The top edge stays, at the whole pixel the cropper anchors it to.
     EXPECT_NEAR(resized.y() * shown.height(), moved.y() * shown.height(), 1.0);
+}
+
+TEST_F(ImageDisplayPaneTest, PlainCropperTakesTheMouseWhileShown)
+{
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
+    show(image);
+    CropSetCropper *maskCropper = installCropper(*image, QRectF(0.2, 0.2, 0.4, 0.4));
+    paintSettled();
+    const std::shared_ptr<CropSet> crop = maskCropper->getCropSet();
+    const QRectF before = *crop->getCropSetLocation();
+    const QSizeF shown = pane->getCurrentImageDimension();
+    const QPoint start(5 + int(0.4 * shown.width()), 5 + int(0.4 * shown.height()));
+    const auto drag = [this, start] {
+        QTest::mousePress(pane, Qt::LeftButton, Qt::NoModifier, start);
+        QTest::mouseMove(pane, start + QPoint(30, 30));
+        QTest::mouseRelease(pane, Qt::LeftButton, Qt::NoModifier, start + QPoint(30, 30));
+    };
+
+    Cropper plain(pane);
+    plain.setPercentageRectangle(std::make_shared<QRectF>(0.3, 0.3, 0.2, 0.2));
+    pane->setCropper(&plain);
+    drag();
+    EXPECT_EQ(*crop->getCropSetLocation(), before);
+    EXPECT_NEAR(plain.getPercentageRectangle()->x(), 0.3 + 30 / shown.width(), 1e-9);
+
+    maskCropper->setEnabled(false);
+    pane->removeCropper();
+    EXPECT_EQ(pane->getCropper(), nullptr);
+    EXPECT_TRUE(maskCropper->isEnabled());
+    drag();
+    EXPECT_NEAR(crop->getCropSetLocation()->x(), before.x() + 30 / shown.width(), 1e-9);
+}
+
+struct PanePackageCase
+{
+    const char *name;
+    bool package;
+    QRectF subCrop;
+    bool outside;
+};
+
+TEST_F(ImageDisplayPaneTest, OnlyAPackageSubCropOutsideTheImageCountsAndTheTypeReachesTheSubCrops)
+{
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
+    show(image);
+    paintSettled();
+    const std::vector<PanePackageCase> cases = {
+        {"package, sub-crop inside", true, QRectF(0.3, 0.3, 0.2, 0.2), false},
+        {"package, sub-crop over the right edge", true, QRectF(0.9, 0.3, 0.2, 0.2), true},
+        {"single mask over the right edge", false, QRectF(0.9, 0.3, 0.2, 0.2), false},
+    };
+    for (const PanePackageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<CropSet> mask = orders->firstCrop(*image);
+        const auto subMask = std::make_shared<CropSet>(
+            std::make_shared<QRectF>(c.subCrop), CropSet::CROP_HORIZONTAL, CropSet::PARENT_EDIT_ORDER);
+        if (c.package) {
+            auto package = std::make_shared<Package>(QStringLiteral("Combo"), QStringLiteral("1"));
+            package->addImageSize(std::make_shared<ImageSize>(4.0, 6.0), 1);
+            auto cropper = std::make_unique<PackageCropSetCropper>(pane, mask, editor, 1.5, package);
+            cropper->setCroppers({std::make_shared<CropSetCropper>(pane, subMask, editor, 1.0)});
+            pane->addCropSetCropper(std::move(cropper));
+        } else {
+            mask->setCropSetLocation(std::make_shared<QRectF>(c.subCrop));
+            pane->addCropSetCropper(std::make_unique<CropSetCropper>(pane, mask, editor, 1.0));
+        }
+        EXPECT_EQ(pane->hasCropperOutsideBounds(), c.outside);
+
+        pane->setCropType(CropSet::CROP_VERTICAL);
+        EXPECT_EQ(mask->getCropType(), CropSet::CROP_VERTICAL);
+        if (c.package) {
+            EXPECT_EQ(subMask->getCropType(), CropSet::CROP_VERTICAL);
+        }
+    }
+}
+
+TEST_F(ImageDisplayPaneTest, ZoomChooserSizesThePane)
+{
+    QComboBox *chooser = nullptr;
+    for (QComboBox *box : editor->findChildren<QComboBox *>()) {
+        if (box->findText(QStringLiteral("200%")) >= 0)
+            chooser = box;
+    }
+    if (!chooser)
+        GTEST_SKIP() << "waits on edcore: the editor's tool bar";
+    show(addImage(QStringLiteral("a.jpg"), paneTestRed));
+    ASSERT_EQ(chooser->currentText(), QStringLiteral("Zoom To Fit"));
+    while (chooser->currentText() != QStringLiteral("200%") && chooser->currentIndex() + 1 < chooser->count())
+        QTest::keyClick(chooser, Qt::Key_Down);
+    EXPECT_FLOAT_EQ(pane->getZoom(), 2.0f);
+    EXPECT_EQ(pane->size(), QSize(2200, 1466));
+    QTest::keyClick(chooser, Qt::Key_Home);
+    EXPECT_EQ(pane->size(), pane->getPanelSize());
 }
 
 struct PaneBackgroundCase
