@@ -39,6 +39,8 @@ const QColor paneTestBlue(30, 40, 200);
 const QColor paneTestBackground(64, 64, 64);
 const QSize paneTestProxy(1100, 733);
 const QString paneTestErrorTitle = QStringLiteral("ERROR: Could not locate image");
+// Only guards against a hang: a scale job at 400 % on a loaded machine may take seconds.
+constexpr int paneTestDeadlineMs = 60000;
 
 // JPEG leaves a flat colour within a few steps of what was written.
 bool paneTestNear(const QColor &actual, const QColor &expected, int tolerance = 8)
@@ -50,7 +52,11 @@ bool paneTestNear(const QColor &actual, const QColor &expected, int tolerance = 
 
 std::string paneTestText(const QColor &colour)
 {
-    return QStringLiteral("(%1, %2, %3)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).toStdString();
+    return QStringLiteral("(%1, %2, %3)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .toStdString();
 }
 
 // A real editor in a window, its project's images with low-resolution proxies of 1100 x 733 in a
@@ -81,7 +87,8 @@ protected:
     void TearDown() override
     {
         ImageDisplayPane::setScaleJobHooks({});
-        EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations) << "a widget was touched off the GUI thread";
+        EXPECT_EQ(GuiThreadCheck::violationCount(), m_violations)
+            << "a widget was touched off the GUI thread";
         window.reset();
         ImageMain::setLab(nullptr);
         orders.reset();
@@ -146,13 +153,15 @@ protected:
     {
         ended.clear();
         grabPane();
-        const bool stored = test::waitUntil([this] {
-            for (const EndedJob &job : ended) {
-                if (job.stored)
-                    return true;
-            }
-            return false;
-        });
+        const bool stored = test::waitUntil(
+            [this] {
+                for (const EndedJob &job : ended) {
+                    if (job.stored)
+                        return true;
+                }
+                return false;
+            },
+            paneTestDeadlineMs);
         EXPECT_TRUE(stored) << "no scale job stored its picture";
         return grabPane();
     }
@@ -173,7 +182,7 @@ protected:
 
     std::unique_ptr<test::OrderTestProject> orders;
     std::unique_ptr<QWidget> window;
-    ImageEditor *editor = nullptr;   // in the window
+    ImageEditor *editor = nullptr;    // in the window
     ImageDisplayPane *pane = nullptr; // the editor's
     std::vector<EndedJob> ended;
 
@@ -187,11 +196,13 @@ TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
     for (const QSize windowSize : {QSize(1000, 700), QSize(760, 620)}) {
         SCOPED_TRACE(windowSize.width());
         window->resize(windowSize);
-        const auto panel = [this] { return editor->getMyPanel()->size(); };
+        const auto panel = [this] {
+            return editor->getMyPanel()->size();
+        };
         ASSERT_TRUE(test::waitUntil([&] {
             return panel().width() <= windowSize.width() && pane->size() == panel() - QSize(10, 10);
-        })) << pane->width() << " x " << pane->height() << " in a panel of " << panel().width() << " x "
-            << panel().height();
+        })) << pane->width()
+            << " x " << pane->height() << " in a panel of " << panel().width() << " x " << panel().height();
         const QSize expected = pane->size();
         EXPECT_EQ(pane->getPanelSize(), expected);
 
@@ -201,7 +212,8 @@ TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
         EXPECT_TRUE(std::abs(picture.width() - (expected.width() - 10)) <= 1
                     || std::abs(picture.height() - (expected.height() - 10)) <= 1)
             << picture.width() << " x " << picture.height();
-        EXPECT_TRUE(paneTestNear(pixel(painted, 4, 4), paneTestBackground)) << paneTestText(pixel(painted, 4, 4));
+        EXPECT_TRUE(paneTestNear(pixel(painted, 4, 4), paneTestBackground))
+            << paneTestText(pixel(painted, 4, 4));
         EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestRed)) << paneTestText(pixel(painted, 5, 5));
         const QPoint last(5 + picture.width() - 1, 5 + picture.height() - 1);
         EXPECT_TRUE(paneTestNear(pixel(painted, last.x(), last.y()), paneTestRed));
@@ -274,13 +286,16 @@ TEST_F(ImageDisplayPaneTest, MaskFlagsPreviewBlackAndWhiteAndSepia)
         // Hold the job until the picture painted at once has been looked at.
         QSemaphore gate;
         ImageDisplayPane::setScaleJobHooks({[&gate](quint64) { gate.acquire(); },
-                                            [this](quint64 job, bool stored) { ended.push_back({job, stored}); }});
+                                            [this](quint64 job, bool stored) {
+                                                ended.push_back({job, stored});
+                                            }});
         pane->update();
         const QImage atOnce = grabPane();
         EXPECT_TRUE(paneTestNear(pixel(atOnce, 20, 20), c.atOnce, 3)) << paneTestText(pixel(atOnce, 20, 20));
         gate.release(1000);
         const QImage settled = paintSettled();
-        EXPECT_TRUE(paneTestNear(pixel(settled, 20, 20), c.settled, 3)) << paneTestText(pixel(settled, 20, 20));
+        EXPECT_TRUE(paneTestNear(pixel(settled, 20, 20), c.settled, 3))
+            << paneTestText(pixel(settled, 20, 20));
         logEndedJobs();
     }
     EXPECT_NE(sepia, grey);
@@ -299,25 +314,31 @@ TEST_F(ImageDisplayPaneTest, JobHeldWhileTheImageChangesNeverStores)
                                                 gate.acquire();
                                             }
                                         },
-                                        [this](quint64 job, bool stored) { ended.push_back({job, stored}); }});
+                                        [this](quint64 job, bool stored) {
+                                            ended.push_back({job, stored});
+                                        }});
     // The held job is let go whatever happens below.
-    const std::unique_ptr<QSemaphore, void (*)(QSemaphore *)> letGo(&gate, [](QSemaphore *s) { s->release(1000); });
+    const std::unique_ptr<QSemaphore, void (*)(QSemaphore *)> letGo(&gate,
+                                                                    [](QSemaphore *s) { s->release(1000); });
 
     show(red);
     grabPane();
-    ASSERT_TRUE(test::waitUntil([&] { return heldJob.load() != 0; }));
+    ASSERT_TRUE(test::waitUntil([&] { return heldJob.load() != 0; }, paneTestDeadlineMs));
     show(blue);
     const QImage blueSettled = paintSettled();
     EXPECT_TRUE(paneTestNear(pictureCentre(blueSettled), paneTestBlue));
 
     gate.release(1000);
-    ASSERT_TRUE(test::waitUntil([&] {
-        for (const EndedJob &job : ended) {
-            if (job.job == heldJob.load())
-                return true;
-        }
-        return false;
-    })) << "the held job never ended";
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            for (const EndedJob &job : ended) {
+                if (job.job == heldJob.load())
+                    return true;
+            }
+            return false;
+        },
+        paneTestDeadlineMs))
+        << "the held job never ended";
     for (const EndedJob &job : ended) {
         if (job.job == heldJob.load()) {
             EXPECT_FALSE(job.stored);
@@ -334,7 +355,9 @@ TEST_F(ImageDisplayPaneTest, PreviewCropPaintsTheCropOnlyAndAClickIntoItEndsIt)
     CropSetCropper *cropper = installCropper(*image, QRectF(0.25, 0.25, 0.5, 0.5));
     paintSettled();
     const QSizeF shown = pane->getCurrentImageDimension();
-    const QRect crop(int(5 + 0.25 * shown.width()), int(5 + 0.25 * shown.height()), int(0.5 * shown.width()),
+    const QRect crop(int(5 + 0.25 * shown.width()),
+                     int(5 + 0.25 * shown.height()),
+                     int(0.5 * shown.width()),
                      int(0.5 * shown.height()));
     // The outline lies on the crop's edge; these points keep clear of it.
     const QPoint inside = crop.center();
@@ -385,7 +408,8 @@ TEST_F(ImageDisplayPaneTest, UnreadableProxyPaintsTheBackgroundAndIsToldOncePerI
     for (int paint = 0; paint < 3; ++paint) {
         const QImage painted = grabPane();
         EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestBackground, 0));
-        EXPECT_TRUE(paneTestNear(pixel(painted, pane->width() / 2, pane->height() / 2), paneTestBackground, 0));
+        EXPECT_TRUE(
+            paneTestNear(pixel(painted, pane->width() / 2, pane->height() / 2), paneTestBackground, 0));
     }
     pane->repaint();
     QCoreApplication::processEvents();
