@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QTest>
 #include <QVBoxLayout>
@@ -205,6 +206,14 @@ TEST_F(ImageDisplayPaneTest, FittedPictureLeavesTheMarginAndFollowsTheWindow)
             << " x " << pane->height() << " in a panel of " << panel().width() << " x " << panel().height();
         const QSize expected = pane->size();
         EXPECT_EQ(pane->getPanelSize(), expected);
+        // The pane sits in the middle of the panel, whole, without scroll bars.
+        auto *scroll = qobject_cast<QScrollArea *>(pane->parentWidget()->parentWidget());
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_TRUE(test::waitUntil([&] {
+            return pane->mapTo(editor->getMyPanel(), QPoint(0, 0)) == QPoint(5, 5);
+        })) << pane->mapTo(editor->getMyPanel(), QPoint(0, 0)).x();
+        EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
 
         const QImage painted = paintSettled();
         const QSize picture = pane->getImageSize();
@@ -226,22 +235,41 @@ struct PaneZoomCase
     float zoom;
     QSize pane;
     bool rescaled; // the scale job makes a picture of the fitted size; at 100 % the proxy stays
+    bool scrolls;  // larger than the panel: scroll bars; smaller: centred in the panel
 };
 
 TEST_F(ImageDisplayPaneTest, ZoomSizesThePaneFromTheProxy)
 {
     show(addImage(QStringLiteral("a.jpg"), paneTestRed));
     const std::vector<PaneZoomCase> cases = {
-        {2.0f, QSize(2200, 1466), true},
-        {0.5f, QSize(550, 367), true},
-        {1.0f, QSize(1100, 733), false},
-        {4.0f, QSize(4400, 2932), true},
+        {2.0f, QSize(2200, 1466), true, true},
+        {0.5f, QSize(550, 367), true, false},
+        {1.0f, QSize(1100, 733), false, true},
+        {4.0f, QSize(4400, 2932), true, true},
     };
+    auto *scroll = qobject_cast<QScrollArea *>(pane->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    QWidget *panel = editor->getMyPanel();
     for (const PaneZoomCase &c : cases) {
         SCOPED_TRACE(c.zoom);
         pane->zoom(c.zoom);
         EXPECT_EQ(pane->getZoom(), c.zoom);
         EXPECT_EQ(pane->size(), c.pane);
+        if (c.scrolls) {
+            EXPECT_TRUE(test::waitUntil([scroll] {
+                return scroll->horizontalScrollBar()->maximum() > 0
+                       && scroll->verticalScrollBar()->maximum() > 0;
+            }));
+        } else {
+            const QPoint centred((panel->width() - c.pane.width()) / 2,
+                                 (panel->height() - c.pane.height()) / 2);
+            EXPECT_TRUE(test::waitUntil([&] {
+                const QPoint at = pane->mapTo(panel, QPoint(0, 0));
+                return std::abs(at.x() - centred.x()) <= 1 && std::abs(at.y() - centred.y()) <= 1;
+            })) << pane->mapTo(panel, QPoint(0, 0)).x()
+                << ", " << pane->mapTo(panel, QPoint(0, 0)).y();
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+        }
         const std::optional<QSize> fitted = pane->getCurrentImageDim();
         ASSERT_TRUE(fitted);
         const QImage painted = paintSettled();
