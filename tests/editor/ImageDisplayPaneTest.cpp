@@ -459,6 +459,30 @@ TEST_F(ImageDisplayPaneTest, UnreadableProxyPaintsTheBackgroundAndIsToldOncePerI
     EXPECT_EQ(orders->order().getQty(*broken, *crop, *orders->size(QStringLiteral("4x6"))), 2);
 }
 
+TEST_F(ImageDisplayPaneTest, RecordWithoutProxyOrSizePaintsThePlaceholderFitted)
+{
+    // Just imported: neither proxies nor sizes yet.
+    auto image = std::make_shared<ImageData>(projectFolder(QStringLiteral("Pane")),
+                                             QStringLiteral("new.jpg"),
+                                             QString(),
+                                             1,
+                                             orders->project.get());
+    image->setImageID(QStringLiteral("id-new.jpg"));
+    orders->project->addImage(image, false);
+    ASSERT_FALSE(image->getHighResSize());
+    show(image);
+    paintSettled();
+    const QImage placeholder = image->getLowResImage(false);
+    ASSERT_FALSE(placeholder.isNull());
+    const QSize drawn = pane->getImageSize();
+    const QSize box = pane->size() - QSize(10, 10);
+    EXPECT_TRUE(drawn.width() == box.width() || drawn.height() == box.height())
+        << drawn.width() << " x " << drawn.height();
+    EXPECT_NEAR(
+        double(drawn.width()) / drawn.height(), double(placeholder.width()) / placeholder.height(), 0.02);
+    EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 0);
+}
+
 TEST_F(ImageDisplayPaneTest, DragOnThePaneMovesTheCropMask)
 {
     const std::shared_ptr<ImageData> image = addImage(QStringLiteral("a.jpg"), paneTestRed);
