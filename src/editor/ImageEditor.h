@@ -196,6 +196,19 @@ private:
     // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
     void cropSetListSelectionChanged();
     void orientationPressed(int type);
+    // The type change of an ordered mask, asked after the current event; the mask's old type.
+    void askCropTypeChange(int type, int oldType);
+    void changeCropType(int type);
+    // True while the image waits in the running generator, which then makes its masks.
+    bool isImageQueued() const;
+    // Selects the first order line of the current mask in the strip, or clears the selection.
+    void markOrderLine();
+    void refreshCropTiltControls();
+    // Deselects every toggle of an exclusive group.
+    static void clearButtonGroup(QButtonGroup *group);
+    // The displayed image's size for fitting a mask, or the image's own when nothing is shown.
+    QSizeF getCropFitSize() const;
+    void fitPackageCropperToBounds();
 
     QWidget *m_mainWindow; // not owned
     ImageProject *m_project = nullptr; // not owned
@@ -261,6 +274,7 @@ private:
     bool m_albumMask = false;
     bool m_checkRes = false;
     bool m_orderingNoticeShown = false;
+    bool m_addingFirstCropSet = false;
     std::unique_ptr<CropSetSave> m_saver;
 };
 

@@ -61,6 +61,8 @@ private:
     class ImageListModel;
 
     void build();
+    // A button's step; the view's form then updates and repaints the view's display pane.
+    void stepAndRefreshView(int step);
     void selectorChosen(int index);
     void infoPressed();
     // One row of the information window: the label text, then the value text.
