@@ -132,8 +132,7 @@ void ImageDisplayPane::setScaleJobHooks(ScaleJobHooks hooks)
 }
 
 ImageDisplayPane::ImageDisplayPane(ImageEditor *editor)
-    : ScrollablePanel(editor)
-    , m_editor(editor)
+    : m_editor(editor)
     , m_currentJob(std::make_shared<std::atomic<quint64>>(0))
 {
     setContentsMargins(0, 0, 0, 0);
