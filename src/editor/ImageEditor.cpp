@@ -1,5 +1,8 @@
 #include "editor/ImageEditor.h"
 
+#include "base/Console.h"
+#include "base/SystemResources.h"
+#include "base/settings/SystemPreferences.h"
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageGroupDisplay.h"
@@ -8,14 +11,91 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <exception>
 
 namespace orvella {
 
+namespace {
+
+constexpr int kImageEditorLayoutColumnWidth = 260;
+constexpr int kImageEditorLayoutStripHeight = 96;
+
+// A fixed empty space on a tool bar.
+QWidget *imageEditorLayoutGap(QWidget *parent, int width, int height)
+{
+    auto *gap = new QWidget(parent);
+    gap->setFixedSize(width, height);
+    return gap;
+}
+
+QWidget *imageEditorLayoutFlexibleGap(QWidget *parent)
+{
+    auto *gap = new QWidget(parent);
+    gap->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    return gap;
+}
+
+QToolButton *
+imageEditorLayoutToolButton(QWidget *parent, const QString &icon, const QString &toolTip, bool focusable)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(icon))));
+    button->setToolTip(toolTip);
+    if (!focusable)
+        button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+// Closes the ranking menu when the mouse enters the component, and gives the editor the keyboard
+// focus on a press anywhere but on a button, so that a quantity field lets go of the keys.
+class ImageEditor::EditorMouseListener : public QObject
+{
+public:
+    EditorMouseListener(QWidget *component, ImageEditor *editor)
+        : QObject(component)
+        , m_component(component)
+        , m_editor(editor)
+    {
+        component->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_component) {
+            if (event->type() == QEvent::Enter)
+                m_editor->closeRankingMenu();
+            else if (event->type() == QEvent::MouseButtonPress
+                     && !qobject_cast<QAbstractButton *>(m_component))
+                m_editor->setFocus(Qt::MouseFocusReason);
+        }
+        return false;
+    }
+
+private:
+    QWidget *m_component;  // not owned; owns the listener
+    ImageEditor *m_editor; // not owned
+};
+
 const std::vector<ImageEditor::ZoomStep> &ImageEditor::zoomSteps()
 {
-    static const std::vector<ZoomStep> steps = {
-        {"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
+    static const std::vector<ZoomStep> steps
+        = {{"Zoom To Fit", -1.0f}, {"50%", 0.5f}, {"100%", 1.0f}, {"200%", 2.0f}, {"400%", 4.0f}};
     return steps;
 }
 
@@ -23,40 +103,247 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     : QWidget(mainWindow)
     , m_mainWindow(mainWindow)
 {
+    // A press on the pane takes the keys away from a quantity field.
+    setFocusPolicy(Qt::ClickFocus);
+
+    m_sepButton = new QPushButton(QStringLiteral("Sep"), this);
+    m_sepButton->setObjectName(QStringLiteral("sepButton"));
+    m_sepButton->setCheckable(true);
+    m_bwButton = new QPushButton(QStringLiteral("B&&W"), this);
+    m_bwButton->setObjectName(QStringLiteral("bwButton"));
+    m_bwButton->setCheckable(true);
+    connect(m_bwButton, &QAbstractButton::clicked, this, [this](bool on) { setBlackAndWhite(on); });
+    connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
+    m_orderingLabel = new QLabel(this);
+
     m_myPanel = new MyPanel(this);
     m_imagePane = new ImageDisplayPane(this);
+    m_paneScroll = new QScrollArea(m_myPanel);
+    m_paneScroll->setWidget(m_imagePane);
+    m_paneScroll->setAlignment(Qt::AlignCenter);
+    if (!m_myPanel->layout()) {
+        auto *cell = new QGridLayout(m_myPanel);
+        cell->setContentsMargins(0, 0, 0, 0);
+        cell->addWidget(m_paneScroll, 0, 0);
+    }
+
     m_imageNav = new ImageNavigation;
     m_imageNav->setParent(this);
     m_imageNav->hide();
     m_orderDisplay = new ImageOrderQuickDisplay(this);
     m_groupDisplay = new ImageGroupDisplay(this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(buildToolBar());
+    auto *work = new QHBoxLayout;
+    work->setContentsMargins(0, 0, 0, 0);
+    work->addWidget(m_myPanel, 1);
+    work->addWidget(buildRightColumn());
+    layout->addLayout(work, 1);
+
+    resetOrderingLabel();
+    setImageData(nullptr);
+    addComponentListeners(this);
+    keepUnbuiltControlsOff();
 }
-
-ImageEditor::~ImageEditor() = default;
-
-void ImageEditor::addComponentListeners(QWidget *) {}
-
-void ImageEditor::enableEntireComponent(QWidget *, bool) {}
-
-void ImageEditor::reloadImageOrderQuickDisplay() {}
-
-void ImageEditor::resetOrderingLabel() {}
-
-void ImageEditor::setupLabProductComboBox() {}
 
 QToolBar *ImageEditor::buildToolBar()
 {
-    return nullptr;
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("editorToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setFocusPolicy(Qt::NoFocus);
+
+    // Only the projection edition shows it, and with it the ranking menu.
+    m_rankingButton = new QToolButton(m_toolBar);
+    m_rankingButton->setText(QStringLiteral("Ranking"));
+    m_toolBar->addWidget(m_rankingButton)->setVisible(false);
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 5, 1));
+
+    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
+    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
+    m_toolBar->addWidget(m_imageNav->getPreviousButton());
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(m_imageNav->getNextButton());
+    m_toolBar->addSeparator();
+
+    m_zoomChooser = new QComboBox(m_toolBar);
+    m_zoomChooser->setObjectName(QStringLiteral("zoomChooser"));
+    for (const ZoomStep &step : zoomSteps())
+        m_zoomChooser->addItem(QString::fromLatin1(step.label));
+    m_zoomChooser->setToolTip(QStringLiteral("Image display size"));
+    m_zoomChooser->setFocusPolicy(Qt::NoFocus);
+    connect(m_zoomChooser, &QComboBox::activated, this, &ImageEditor::zoomChosen);
+    m_toolBar->addWidget(m_zoomChooser);
+
+    m_externalEditorButton = imageEditorLayoutToolButton(
+        m_toolBar,
+        SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
+        QStringLiteral("Open Image In External Editor"),
+        true);
+    m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
+    m_toolBar->addWidget(m_externalEditorButton);
+    m_toolBar->addSeparator();
+
+    m_rotateLeftButton = imageEditorLayoutToolButton(
+        m_toolBar, QStringLiteral("Undo16.gif"), QStringLiteral("Rotate image left"), false);
+    m_rotateRightButton = imageEditorLayoutToolButton(
+        m_toolBar, QStringLiteral("Redo16.gif"), QStringLiteral("Rotate image right"), false);
+    connect(m_rotateLeftButton, &QToolButton::clicked, this, [this] { rotateImage(false); });
+    connect(m_rotateRightButton, &QToolButton::clicked, this, [this] { rotateImage(true); });
+    m_toolBar->addWidget(m_rotateLeftButton);
+    m_toolBar->addWidget(m_rotateRightButton);
+    m_toolBar->addSeparator();
+
+    m_trashButton = imageEditorLayoutToolButton(
+        m_toolBar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
+    connect(m_trashButton, &QToolButton::clicked, this, &ImageEditor::trashPressed);
+    m_trashButton->setObjectName(QStringLiteral("trashButton"));
+    m_toolBar->addWidget(m_trashButton);
+    m_toolBar->addSeparator();
+
+    m_compareButton = new QToolButton(m_toolBar);
+    m_compareButton->setObjectName(QStringLiteral("compareButton"));
+    m_compareButton->setText(QStringLiteral("Compare"));
+    m_compareButton->setToolTip(QStringLiteral("Compare images full screen"));
+    m_toolBar->addWidget(m_compareButton);
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 7, 3));
+
+    m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
+    m_toolBar->addWidget(m_imageNav->getInfoButton());
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 2, 1));
+
+    QComboBox *selector = m_imageNav->getImageSelector();
+    selector->setMinimumSize(55, 20);
+    selector->setMaximumSize(450, 25);
+    selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_toolBar->addWidget(selector);
+    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 10, 1));
+    return m_toolBar;
 }
 
 QWidget *ImageEditor::buildRightColumn()
 {
-    return nullptr;
+    auto *column = new QWidget(this);
+    column->setObjectName(QStringLiteral("editorRightColumn"));
+    column->setFixedWidth(kImageEditorLayoutColumnWidth);
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(3);
+
+    // Null until the crop panel is built.
+    m_cropsPanel = buildCropsPanel();
+    if (m_cropsPanel)
+        layout->addWidget(m_cropsPanel);
+
+    m_orderingHeader = new QWidget(column);
+    m_orderingHeader->setObjectName(QStringLiteral("orderingHeader"));
+    auto *header = new QHBoxLayout(m_orderingHeader);
+    header->setContentsMargins(0, 0, 0, 0);
+    m_orderingLabel->setParent(m_orderingHeader);
+    header->addWidget(m_orderingLabel);
+    layout->addWidget(m_orderingHeader);
+
+    layout->addWidget(m_orderDisplay->getScrollPane(), 1);
+    layout->addWidget(buildServicesToolBar());
+
+    m_thumbScroll = new QScrollArea(column);
+    m_thumbScroll->setObjectName(QStringLiteral("orderStripScroll"));
+    m_thumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_thumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_thumbScroll->setWidgetResizable(true);
+    m_thumbScroll->setFixedHeight(kImageEditorLayoutStripHeight);
+    layout->addWidget(m_thumbScroll);
+
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Grouping"), column));
+    m_groupDisplay->setParent(column);
+    layout->addWidget(m_groupDisplay, 1);
+    return column;
 }
 
 QToolBar *ImageEditor::buildServicesToolBar()
 {
-    return nullptr;
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("servicesToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    m_servicesButton = new QPushButton(QStringLiteral(" Services "), bar);
+    m_servicesButton->setObjectName(QStringLiteral("servicesButton"));
+    m_servicesButton->setToolTip(QStringLiteral("Show lab image services"));
+    bar->addWidget(m_servicesButton);
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    bar->addWidget(m_bwButton);
+    bar->addWidget(m_sepButton);
+    bar->addWidget(imageEditorLayoutFlexibleGap(bar));
+    return bar;
+}
+
+void ImageEditor::keepUnbuiltControlsOff()
+{
+    // The external editor, the compare view and the services dialog are not part of the program yet.
+    for (QWidget *control : {static_cast<QWidget *>(m_externalEditorButton),
+                             static_cast<QWidget *>(m_compareButton),
+                             static_cast<QWidget *>(m_servicesButton)}) {
+        if (control)
+            control->setEnabled(false);
+    }
+}
+
+void ImageEditor::addComponentListeners(QWidget *container)
+{
+    for (QObject *child : container->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *component = static_cast<QWidget *>(child);
+        if (component->isWindow())
+            continue;
+        new EditorMouseListener(component, this);
+        addComponentListeners(component);
+    }
+}
+
+void ImageEditor::enableEntireComponent(QWidget *container, bool enabled)
+{
+    QWidget *orderScroll = m_orderDisplay ? m_orderDisplay->getScrollPane() : nullptr;
+    for (QObject *child : container->children()) {
+        if (!child->isWidgetType())
+            continue;
+        auto *component = static_cast<QWidget *>(child);
+        if (component->isWindow())
+            continue;
+        try {
+            const bool whole = component == m_orderDisplay || component == orderScroll;
+            if (!whole && component->findChild<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+                enableEntireComponent(component, enabled);
+            component->setEnabled(enabled);
+        } catch (const std::exception &failure) {
+            Console::errorLog(QStringLiteral(" COULD NOT ENABLE COMPONENT ")
+                              + QString::fromLocal8Bit(failure.what()));
+        }
+    }
+    container->setEnabled(enabled);
+    if (enabled)
+        keepUnbuiltControlsOff();
+}
+
+void ImageEditor::reloadImageOrderQuickDisplay()
+{
+    m_orderDisplay->resetPricingVisibility();
+}
+
+void ImageEditor::resetOrderingLabel()
+{
+    QString text = QStringLiteral("<html><font size = +1><b>Ordering  </b></font><font size=-1>");
+    if (m_cropSetList) {
+        const QList<QListWidgetItem *> selected = m_cropSetList->selectedItems();
+        if (!selected.isEmpty())
+            text += selected.first()->text();
+    }
+    m_orderingLabel->setText(text);
 }
 
 } // namespace orvella

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "editor/Cropper.h"
+#include "lab/ProductGroup.h"
 
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -51,7 +53,10 @@ class Package;
 //   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
 //   CropSetSave.cpp           writing an image's crop masks
 //
-// The template designer's view replaces the virtual calls. GUI thread. The proxy loader and the trash of Delete run on workers and come back queued.
+// The template designer's view replaces the virtual calls. GUI thread. The proxy loader of an
+// image still queued in the generator runs on a worker and comes back queued; trashing hands the
+// image to the Trash, which works and asks on a worker of its own. The project's group-list
+// listener is told on any thread and comes back queued.
 class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT
@@ -85,6 +90,12 @@ public:
     const ImagePtr &getImageData() const { return m_image; }
     // Shows the image again when it is the current one.
     void checkSetImage(const ImagePtr &image);
+    // While the generator still holds the shown image queued: its proxy is being built by the
+    // loader, and its masks come from the generator, not from this thread.
+    bool isProxyPending() const { return m_proxyPending; }
+    // For tests: runs on the loader's thread before each proxy is built; it may block to hold it.
+    using ProxyLoaderGate = std::function<void(const ImageData &)>;
+    static void setProxyLoaderGateForTests(ProxyLoaderGate gate);
 
     // ---- Parts ------------------------------------------------------------------------------
     ImageDisplayPane *getImagePane() const { return m_imagePane; }
@@ -124,6 +135,8 @@ public:
     void setLabServices(const QString &imageService, const QString &cropService);
     void openRankingMenu(QWidget *source);
     void closeRankingMenu();
+    // What "Compare" shows: the current image and the next of the bar's list, or the last alone.
+    ImageList getCompareImages() const;
 
     // ---- Crop masks (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp) ----------------------
     // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.
@@ -181,16 +194,21 @@ private:
     QToolBar *buildToolBar();
     QWidget *buildRightColumn();
     QToolBar *buildServicesToolBar();
+    // The controls of parts the program does not have yet stay off whatever enables the view.
+    void keepUnbuiltControlsOff();
 
     // ---- ImageEditor_images.cpp ----
     void startProxyLoader(const ImagePtr &image);
+    void groupListChanged();
+
+    // ---- ImageEditor_keys.cpp ----
+    // F11: "Preview Crop" and its toggle to the other state.
+    void switchPreviewCrop();
 
     // ---- ImageEditor_commands.cpp ----
     void zoomChosen(int index);
     void rotateImage(bool clockwise);
     void trashPressed();
-    void comparePressed();
-    void servicesPressed();
     void productGroupChosen(int index);
 
     // ---- ImageEditor_masks.cpp / ImageEditor_cropPanel.cpp ----
@@ -215,6 +233,7 @@ private:
     ImagePtr m_image;
     ImageList m_imageList;
     int m_pendingIndex = -1;
+    bool m_proxyPending = false;
     std::unique_ptr<GroupListListener> m_groupListListener;
 
     // The pane is the editor's own part: a crop-set cropper installed there makes its mask current.
@@ -247,6 +266,7 @@ private:
     QWidget *m_orderingHeader = nullptr;
     QLabel *m_orderingLabel = nullptr;
     QComboBox *m_productGroupChooser = nullptr;
+    std::vector<ProductGroup> m_productGroups; // the chooser's, in its order
     bool m_productGroupGuard = false;
     QPointer<QWidget> m_rankingMenu;
 

@@ -1,25 +1,199 @@
 #include "editor/ImageEditor.h"
 
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageNavigation.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "project/ImageProject.h"
+#include "project/group/TrashGroup.h"
+#include "shell/ImageMain.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
 namespace orvella {
 
-void ImageEditor::updateImageServices() {}
+namespace {
 
-void ImageEditor::setLabServices(const QString &, const QString &) {}
+// The services indicator's border: present, a 2-pixel blue line; otherwise a 1-pixel gray one.
+QString imageEditorCommandsServicesBorder(bool present)
+{
+    return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 2px 6px; }")
+                   : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 3px 7px; }");
+}
+
+} // namespace
+
+void ImageEditor::updateImageServices()
+{
+    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
+    if (!order || !m_image)
+        return;
+    const QString imageKey = m_image->getID();
+    bool present = !order->getLabImageService(imageKey).isEmpty();
+    if (!present && m_currentCropSet) {
+        const QString cropId = QString::number(m_currentCropSet->getId());
+        const QString cropService = order->getLabImageService(imageKey + cropId);
+        // An empty crop service counts as none, even with print services.
+        present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
+                                       : !cropService.isEmpty();
+    }
+    m_servicesButton->setStyleSheet(imageEditorCommandsServicesBorder(present));
+    if (m_currentCropSet) {
+        m_sepButton->setChecked(m_currentCropSet->isSepia());
+        m_bwButton->setChecked(m_currentCropSet->isBlackAndWhite());
+    }
+}
+
+void ImageEditor::setLabServices(const QString &imageService, const QString &cropService)
+{
+    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
+    if (!order || !m_image)
+        return;
+    const QString imageKey = m_image->getID();
+    if (!imageService.isEmpty())
+        order->addLabImageServices(imageKey, imageService);
+    else
+        order->removeLabImageServices(imageKey);
+    if (m_currentCropSet) {
+        const QString cropKey = imageKey + QString::number(m_currentCropSet->getId());
+        if (!cropService.isEmpty()) {
+            order->addLabImageServices(cropKey, cropService);
+            if (!order->cropSetHasOrders(*m_image, *m_currentCropSet))
+                UiUtils::showMessageLater(
+                    m_mainWindow,
+                    QStringLiteral(
+                        "<html>PLEASE NOTE: You have specified a service that applies only to this "
+                        "<p>Crop Mask, but you have not ordered any prints for this Crop Mask. "
+                        "<p><p>If you do not place an order for a print from this Crop Mask then "
+                        "<p>any crop level services chosen for it will be cleared when you close "
+                        "<p>the project."),
+                    QStringLiteral("No orders for this crop"),
+                    UserDialogs::WARNING_MESSAGE);
+        } else {
+            order->removeLabImageServices(cropKey);
+        }
+    }
+    updateImageServices();
+}
 
 void ImageEditor::openRankingMenu(QWidget *) {}
 
-void ImageEditor::closeRankingMenu() {}
+void ImageEditor::closeRankingMenu()
+{
+    if (m_rankingMenu)
+        m_rankingMenu->deleteLater();
+    m_rankingMenu = nullptr;
+}
 
-void ImageEditor::zoomChosen(int) {}
+ImageEditor::ImageList ImageEditor::getCompareImages() const
+{
+    if (!m_image)
+        return {};
+    const ImageList &images = m_imageNav->getImageList();
+    const auto found = std::find(images.begin(), images.end(), m_image);
+    if (found != images.end() && found + 1 != images.end())
+        return {m_image, *(found + 1)};
+    return {m_image};
+}
 
-void ImageEditor::rotateImage(bool) {}
+void ImageEditor::zoomChosen(int index)
+{
+    const std::vector<ZoomStep> &steps = zoomSteps();
+    if (index >= 0 && std::size_t(index) < steps.size())
+        m_imagePane->zoom(steps[std::size_t(index)].zoom);
+}
 
-void ImageEditor::trashPressed() {}
+void ImageEditor::rotateImage(bool clockwise)
+{
+    if (!m_image)
+        return;
+    if (clockwise)
+        m_image->rotateRight();
+    else
+        m_image->rotateLeft();
+    buildCropSetCropper();
+    m_imagePane->update();
+    repaint();
+    m_imageNav->fillInfo();
+    m_orderDisplay->checkResolutions();
+    updateCropSetButtons();
+    saveCropSet();
+    setCropTypeButtons();
+}
 
-void ImageEditor::comparePressed() {}
+void ImageEditor::trashPressed()
+{
+    ImageProject *project = m_project;
+    if (project && project->getCurrentGroup() == &project->getTrash()) {
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>This image has already been deleted.<p>You are currently "
+                           "in the trash group.<p>Pressing the trash button while in<p>the "
+                           "trash group will produce no<p>change.</html>"),
+            QStringLiteral("Image already deleted"),
+            UserDialogs::INFORMATION_MESSAGE);
+        return;
+    }
+    putImageInTrash();
+    m_imagePane->repaint();
+}
 
-void ImageEditor::servicesPressed() {}
+void ImageEditor::setupLabProductComboBox()
+{
+    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    m_productGroups = lab ? lab->getLabProductGroups() : std::vector<ProductGroup>();
+    delete m_productGroupChooser;
+    m_productGroupChooser = nullptr;
+    if (m_productGroups.size() < 2) {
+        m_orderingLabel->show();
+        return;
+    }
+    m_orderingLabel->hide();
+    m_productGroupChooser = new QComboBox(m_orderingHeader);
+    m_productGroupChooser->setObjectName(QStringLiteral("productGroupChooser"));
+    {
+        const QSignalBlocker quiet(m_productGroupChooser);
+        for (const ProductGroup &group : m_productGroups)
+            m_productGroupChooser->addItem(group.getDescription());
+        m_productGroupChooser->setCurrentIndex(0);
+    }
+    m_orderingHeader->layout()->addWidget(m_productGroupChooser);
+    m_orderDisplay->setProductGroup(m_productGroups.front());
+    connect(m_productGroupChooser, &QComboBox::currentIndexChanged, this, &ImageEditor::productGroupChosen);
+}
 
-void ImageEditor::productGroupChosen(int) {}
+void ImageEditor::productGroupChosen(int index)
+{
+    if (m_productGroupGuard || index < 0 || std::size_t(index) >= m_productGroups.size())
+        return;
+    const ProductGroup &picked = m_productGroups[std::size_t(index)];
+    const ProductGroup current = m_orderDisplay->getProductGroup();
+    const QStringList clashing = m_project && picked.isExclusiveTo(current.getDescription())
+                                     ? picked.getExclusiveToOrderedProducts(current, *m_project)
+                                     : QStringList();
+    if (clashing.isEmpty()) {
+        m_orderDisplay->setProductGroup(picked);
+        return;
+    }
+    m_productGroupGuard = true;
+    for (std::size_t at = 0; at < m_productGroups.size(); ++at) {
+        if (m_productGroups[at].getDescription() == current.getDescription())
+            m_productGroupChooser->setCurrentIndex(int(at));
+    }
+    m_productGroupGuard = false;
+    ProductGroup::showExclusiveToMessage(clashing, m_mainWindow);
+}
 
 } // namespace orvella

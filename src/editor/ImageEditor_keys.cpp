@@ -1,20 +1,178 @@
 #include "editor/ImageEditor.h"
 
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageNavigation.h"
+#include "framework/GlobalHotkeyManager.h"
+#include "framework/HotKeyAction.h"
+#include "framework/KeyStroke.h"
+#include "image/ImageData.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
+#include <QTabWidget>
+
+#include <algorithm>
+#include <functional>
+
 namespace orvella {
 
-void ImageEditor::addListeners() {}
+namespace {
 
-void ImageEditor::findImage() {}
+// The main window is the active window with the focus, as far as the platform tells: with no
+// window active at all (a platform that keeps no activation) the check passes.
+bool imageEditorKeysWindowActive(const QWidget *mainWindow)
+{
+    if (!mainWindow)
+        return false;
+    const QWidget *active = QApplication::activeWindow();
+    return !active || active == mainWindow->window();
+}
 
-void ImageEditor::putImageInTrash() {}
+} // namespace
 
-void ImageEditor::setSelectedImageForTrashReset(const ImagePtr &) {}
+void ImageEditor::addListeners()
+{
+    QWidget *keyWindow = m_mainWindow ? m_mainWindow->window() : window();
+    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
+    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(keyWindow);
+    const std::shared_ptr<GlobalHotkeyManager::ActionMap> actions = manager.getActionMap(keyWindow);
+    const QPointer<ImageEditor> editor = this;
 
-void ImageEditor::deletePressed() {}
+    // On the Edit/Order tab only; the navigation keys not while a quantity field takes them.
+    const auto onTab = [editor, keyWindow](std::function<void(ImageEditor &)> act, bool navigation) {
+        return HotKeyAction::create([editor, keyWindow, act, navigation](const HotKeyAction::Event &) {
+            if (!editor || !imageEditorKeysWindowActive(keyWindow) || !editor->isSelectedTab())
+                return;
+            if (navigation && editor->getOrderDisplay()->isTextFieldSelected())
+                return;
+            act(*editor);
+        });
+    };
+    const auto bind = [&](QKeyCombination key, const char *name, std::shared_ptr<HotKeyAction> action) {
+        inputs->insert(KeyStroke::pressed(key), QLatin1String(name));
+        actions->insert(QLatin1String(name), std::move(action));
+    };
+
+    // F6 opens the external editor, which the program does not have yet: the key stays unbound.
+    bind(Qt::Key_F11, "F11", onTab([](ImageEditor &view) { view.switchPreviewCrop(); }, false));
+    const auto next = onTab([](ImageEditor &view) { view.getImageNav()->move(1); }, true);
+    const auto previous = onTab([](ImageEditor &view) { view.getImageNav()->move(-1); }, true);
+    bind(Qt::Key_Right, "RIGHT", next);
+    bind(Qt::Key_PageUp, "PAGE_UP", next);
+    bind(Qt::Key_Left, "LEFT", previous);
+    bind(Qt::Key_PageDown, "PAGE_DOWN", previous);
+
+    const auto find = HotKeyAction::create([editor, keyWindow](const HotKeyAction::Event &key) {
+        if (!editor || !editor->getImagePane() || !imageEditorKeysWindowActive(keyWindow))
+            return;
+        if (editor->isSelectedTab()) {
+            editor->findImage();
+            return;
+        }
+        auto *main = qobject_cast<ImageMain *>(keyWindow);
+        LightTablePanel *lightTable = ImageMain::getLightTablePanel();
+        if (!main || !lightTable || !main->getTabbedPane()
+            || main->getTabbedPane()->currentWidget() != lightTable)
+            return;
+        // The grid asks by itself for the keys sent to it.
+        const QWidget *grid = lightTable->getLightTable();
+        if (key.source && grid && (key.source == grid || grid->isAncestorOf(key.source)))
+            return;
+        lightTable->findImage();
+    });
+    bind(Qt::CTRL | Qt::Key_F, "FIND", find);
+    bind(Qt::CTRL | Qt::Key_G, "GO", find);
+}
+
+void ImageEditor::switchPreviewCrop()
+{
+    if (m_imagePane->isClipped()) {
+        m_imagePane->setClip(false);
+        if (m_previewCrop)
+            m_previewCrop->setChecked(false);
+        m_imagePane->repaint();
+    } else {
+        if (m_previewCrop)
+            m_previewCrop->setChecked(true);
+        m_imagePane->setClip(true);
+    }
+}
 
 bool ImageEditor::isSelectedTab() const
 {
-    return false;
+    const auto *main = qobject_cast<const ImageMain *>(m_mainWindow);
+    const QTabWidget *tabs = main ? main->getTabbedPane() : nullptr;
+    return tabs && tabs->currentIndex() >= 0
+           && tabs->currentIndex() == tabs->indexOf(const_cast<ImageEditor *>(this));
+}
+
+void ImageEditor::findImage()
+{
+    const ImageList &images = m_imageNav->getImageList();
+    if (images.empty())
+        return;
+    UserDialogs::Message question;
+    question.parent = m_mainWindow;
+    question.title = QStringLiteral("Find Image");
+    question.text = QStringLiteral("Please enter an image name to find:");
+    question.messageKind = UserDialogs::QUESTION_MESSAGE;
+    question.optionKind = UserDialogs::OK_CANCEL_OPTION;
+    question.inputText = QStringLiteral("");
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (!answer.ok() || answer.value().option != 0 || answer.value().text.isNull())
+        return;
+    const QString wanted = answer.value().text.toLower();
+    // The list may change while the question is open.
+    const ImageList candidates = m_imageNav->getImageList();
+    for (const ImagePtr &image : candidates) {
+        if (image && image->getName().toLower().contains(wanted)) {
+            if (ImageMain *main = qobject_cast<ImageMain *>(m_mainWindow))
+                main->editImage(image);
+            else
+                setImageData(image);
+            repaint();
+            return;
+        }
+    }
+    UiUtils::showMessageLater(m_mainWindow,
+                              QStringLiteral("Sorry, your image was not found."),
+                              QStringLiteral("Image Not Found"),
+                              UserDialogs::INFORMATION_MESSAGE);
+}
+
+void ImageEditor::putImageInTrash()
+{
+    const ImagePtr image = m_image;
+    if (!image)
+        return;
+    setSelectedImageForTrashReset(image);
+    ImageProject *project = m_project ? m_project : image->getProject();
+    // The Trash does its work, and asks its question, on a worker of its own.
+    if (project)
+        project->trashImage(image);
+}
+
+void ImageEditor::setSelectedImageForTrashReset(const ImagePtr &image)
+{
+    const auto found = std::find(m_imageList.begin(), m_imageList.end(), image);
+    m_pendingIndex = found == m_imageList.end() ? -1 : int(found - m_imageList.begin());
+}
+
+void ImageEditor::deletePressed()
+{
+    // The key belongs to a quantity field.
+    if (UiUtils::componentOrChildHasFocus(m_orderDisplay))
+        return;
+    putImageInTrash();
+    m_imagePane->repaint();
 }
 
 } // namespace orvella

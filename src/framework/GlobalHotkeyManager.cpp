@@ -53,6 +53,26 @@ void GlobalHotkeyManager::registerMainWindowKeys()
     }));
     keys->actionMap->insert(QLatin1String(DELETE_IM), HotKeyAction::create([window](const HotKeyAction::Event &) {
         auto *target = dynamic_cast<MainWindowHotKeyTarget *>(window.data());
+        if (target && target->isImageEditorSelected()) {
+            // A quantity field takes the key itself.
+            if (target->isEditorQuantityFieldSelected() || !target->hasEditorImage())
+                return;
+            // Trashing an ordered image, or one in an album, asks the Trash's own question.
+            if (target->isEditorImageOrderedOrInAlbum()) {
+                target->editorDeletePressed();
+                return;
+            }
+            UserDialogs::Message question;
+            question.parent = window;
+            question.title = QStringLiteral("Select an Option");
+            question.text = QStringLiteral("Delete this Image?");
+            question.messageKind = UserDialogs::QUESTION_MESSAGE;
+            question.optionKind = UserDialogs::YES_NO_OPTION;
+            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            if (answer.ok() && answer.value().option == 0 && window)
+                target->editorDeletePressed();
+            return;
+        }
         if (!target || !target->isLightTableSelected())
             return;
         const std::size_t count = target->lightTableSelectionCount();
@@ -145,8 +165,10 @@ bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
 
 bool GlobalHotkeyManager::isFirstDelivery(QWidget *receiver, const QEvent *event)
 {
+    // Only a strict ancestor of the last receiver sees the same event again: two events made one
+    // after the other at one address (a modifier's press, then the key's) may reach one widget.
     const bool passedOn = event == m_lastKeyEvent && event->type() == m_lastKeyType && m_lastKeyReceiver
-                          && receiver->isAncestorOf(m_lastKeyReceiver);
+                          && receiver != m_lastKeyReceiver && receiver->isAncestorOf(m_lastKeyReceiver);
     m_lastKeyEvent = event;
     m_lastKeyType = event->type();
     m_lastKeyReceiver = receiver;

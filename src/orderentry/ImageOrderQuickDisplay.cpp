@@ -2,7 +2,9 @@
 
 #include "project/ImageProject.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QLineEdit>
 #include <QScrollArea>
 
 namespace orvella {
@@ -105,7 +107,8 @@ void ImageOrderQuickDisplay::resetPricingVisibility() {}
 
 bool ImageOrderQuickDisplay::isTextFieldSelected() const
 {
-    return false;
+    QWidget *focus = QApplication::focusWidget();
+    return qobject_cast<QLineEdit *>(focus) && isAncestorOf(focus);
 }
 
 } // namespace orvella

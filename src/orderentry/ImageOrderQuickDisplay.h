@@ -23,7 +23,8 @@ class Order;
 // The Edit/Order quantities panel beside the image editor: one row per print size of the chosen
 // product group, each with the quantity of the current image and crop mask in the current order.
 // So far it keeps what the editor hands it (project, product group, image, crop mask, current print
-// size) and shows no rows; what the rows would answer is empty. GUI thread.
+// size) and shows no rows; what the rows would answer is empty. A quantity field is any line edit
+// inside the panel. GUI thread.
 class ImageOrderQuickDisplay : public QWidget
 {
     Q_OBJECT

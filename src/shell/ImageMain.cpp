@@ -118,9 +118,9 @@ ImageMain::ImageMain()
     // The hot-key router binds Ctrl+A and Delete on the main window at its first use once the
     // window exists.
     GlobalHotkeyManager::getInstance();
+    m_imageEditor->addListeners();
 
-    // The Edit/Order panel has no listeners of its own yet; the window's close button reaches
-    // systemExit through closeEvent.
+    // The window's close button reaches systemExit through closeEvent.
     createMenuBar();
 
     if (splash) {

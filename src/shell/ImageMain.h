@@ -179,8 +179,8 @@ public:
     void showLightTable();
     void showImageEditor();
     // Selects the Edit/Order tab and makes the image the editor's current one (none: the editor
-    // keeps what it shows).
-    void editImage(const std::shared_ptr<ImageData> &image);
+    // keeps what it shows); the editor checks print resolutions when asked to.
+    void editImage(const std::shared_ptr<ImageData> &image, bool checkResolution = false);
     // The images the editor steps through, of the open project.
     void setImageList(const std::vector<std::shared_ptr<ImageData>> &images);
     // Re-lays out the window; the Edit/Order panel refits an image it shows fitted.
@@ -247,6 +247,12 @@ public:
     std::size_t lightTableSelectionCount() const override;
     void selectAllOnLightTable() override;
     void deleteLightTableSelection() override;
+    // Delete on the Edit/Order tab.
+    bool isImageEditorSelected() const override;
+    bool isEditorQuantityFieldSelected() const override;
+    bool hasEditorImage() const override;
+    bool isEditorImageOrderedOrInAlbum() const override;
+    void editorDeletePressed() override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -7,6 +7,11 @@
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
+#include "editor/ImageNavigation.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "project/ImageProject.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
@@ -107,10 +112,9 @@ void ImageMain::setupTabs()
     disconnect(m_tabs, &QTabWidget::currentChanged, this, nullptr);
     m_tabs->clear();
 
-    // Only the light table is built; the other modules show their tabs switched off.
+    // The light table and Edit/Order are built; the other modules show their tabs switched off.
     m_tabs->addTab(m_lightTable, QStringLiteral("Light Table"));
-    const int editOrder = m_tabs->addTab(m_imageEditor, QStringLiteral("Edit/Order"));
-    m_tabs->setTabEnabled(editOrder, false);
+    m_tabs->addTab(m_imageEditor, QStringLiteral("Edit/Order"));
     if (SystemPreferences::getShowDigitalProductsTab()) {
         const int digitalProducts = m_tabs->addTab(m_digitalProducts, QStringLiteral("Digital Products"));
         m_tabs->setTabEnabled(digitalProducts, false);
@@ -132,6 +136,11 @@ void ImageMain::tabChanged(int index)
     QWidget *selected = m_tabs->widget(index);
     if (selected != m_lightTable)
         m_lightTable->hideBox();
+    // The image information window belongs to the Edit/Order tab.
+    if (selected == m_imageEditor)
+        m_imageEditor->getImageNav()->revealInfo();
+    else
+        m_imageEditor->getImageNav()->hideInfo();
     if (selected == m_invoiceMain) {
         m_invoiceMain->setPane();
     } else if (m_invoiceMain->wasShown()) {
@@ -163,6 +172,41 @@ void ImageMain::deleteLightTableSelection()
         m_lightTable->deleteSelectedImages();
 }
 
+bool ImageMain::isImageEditorSelected() const
+{
+    return m_tabs && m_imageEditor && m_tabs->currentWidget() == m_imageEditor;
+}
+
+bool ImageMain::isEditorQuantityFieldSelected() const
+{
+    return m_imageEditor && m_imageEditor->getOrderDisplay()->isTextFieldSelected();
+}
+
+bool ImageMain::hasEditorImage() const
+{
+    return m_imageEditor && m_imageEditor->getImageData();
+}
+
+bool ImageMain::isEditorImageOrderedOrInAlbum() const
+{
+    const std::shared_ptr<ImageData> image = m_imageEditor ? m_imageEditor->getImageData() : nullptr;
+    if (!image)
+        return false;
+    if (ImageProject *project = getProject()) {
+        for (const Order *order : project->getAllOrders()) {
+            if (order && order->hasOrders(*image))
+                return true;
+        }
+    }
+    return image->isInAnyAlbum();
+}
+
+void ImageMain::editorDeletePressed()
+{
+    if (m_imageEditor)
+        m_imageEditor->deletePressed();
+}
+
 void ImageMain::relayout()
 {
     if (m_layout)
@@ -190,11 +234,13 @@ void ImageMain::showImageEditor()
         m_tabs->setCurrentWidget(m_imageEditor);
 }
 
-void ImageMain::editImage(const std::shared_ptr<ImageData> &image)
+void ImageMain::editImage(const std::shared_ptr<ImageData> &image, bool checkResolution)
 {
     showImageEditor();
-    if (m_imageEditor && image)
+    if (m_imageEditor && image) {
         m_imageEditor->setImageData(image);
+        m_imageEditor->setCheckRes(checkResolution);
+    }
 }
 
 void ImageMain::setImageList(const std::vector<std::shared_ptr<ImageData>> &images)
@@ -278,7 +324,9 @@ void ImageMain::setProjCompsEnabled(bool enabled)
         m_tabs->setEnabled(enabled);
     imageMainEnable(m_albumMain ? m_albumMain->getColumnPanel() : nullptr, enabled);
     imageMainEnable(m_imageFiling, enabled);
-    imageMainEnable(m_imageEditor, enabled);
+    // The editor keeps the controls of parts not built yet switched off.
+    if (m_imageEditor)
+        m_imageEditor->enableEntireComponent(m_imageEditor, enabled);
     imageMainEnable(m_lightTable, enabled);
     imageMainEnable(m_digitalProducts, enabled);
     for (const QPointer<QAction> &item : m_projectDependent) {

@@ -145,6 +145,20 @@ TEST_F(GlobalHotkeyManagerTest, AKeyPassedUpFromWidgetToWindowRunsItsActionOnce)
     EXPECT_EQ(seen[0].source, window.field);
 }
 
+TEST_F(GlobalHotkeyManagerTest, AModifiedKeySentToTheWindowItselfRunsItsAction)
+{
+    // The modifier's press and the key's press reach the same widget one after the other.
+    Window window;
+    std::vector<HotKeyAction::Event> seen;
+    bind(window.widget, KeyStroke::pressed(Qt::CTRL | Qt::Key_K), "CUT", seen);
+
+    QTest::keyClick(window.widget, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(window.widget, Qt::Key_K, Qt::ControlModifier);
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].source, window.widget);
+}
+
 TEST_F(GlobalHotkeyManagerTest, ADisabledActionRunsNothingAndTheKeyStillArrives)
 {
     Window window;

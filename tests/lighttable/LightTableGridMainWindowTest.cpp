@@ -67,10 +67,13 @@ TEST_F(LightTableGridMainWindowTest, ADoubleClickOpensTheImageInTheEditor)
         QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, at);
     };
 
-    // Over an empty cell nothing is selected, and nothing opens.
+    // Over an empty cell nothing is selected, and nothing opens: the editor keeps the image its
+    // list brought, and the light table stays the selected tab.
+    const std::shared_ptr<ImageData> before = editor->getImageData();
     doubleClick(1, 2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(editor->getImageData(), nullptr);
+    EXPECT_EQ(editor->getImageData(), before);
+    EXPECT_EQ(window().getTabbedPane()->currentWidget(), ImageMain::getLightTablePanel());
 
     doubleClick(0, 2);
     const std::shared_ptr<ImageData> chosen = project->getList()[2];

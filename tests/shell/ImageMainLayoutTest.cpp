@@ -77,8 +77,7 @@ TEST_F(ImageMainLayoutTest, WhatNeedsAProjectIsSwitchedOffWithoutOneAndOnAgainWi
     EXPECT_FALSE(window().areProjCompsDisabled());
     const QTabWidget *tabs = window().getTabbedPane();
     EXPECT_TRUE(tabs->isTabEnabled(0));
-    EXPECT_FALSE(tabs->isTabEnabled(tabs->indexOf(ImageMain::getImageEditor())))
-        << "Edit/Order is not built yet";
+    EXPECT_TRUE(tabs->isTabEnabled(tabs->indexOf(ImageMain::getImageEditor()))) << "Edit/Order is live";
 }
 
 TEST_F(ImageMainLayoutTest, WithAProjectOpenDisablingChangesNothing)

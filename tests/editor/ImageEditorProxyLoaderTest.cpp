@@ -1,0 +1,191 @@
+#include "editor/ImageEditor.h"
+
+#include "base/UiUtils.h"
+#include "editor/ImageDisplayPane.h"
+#include "framework/GuiThreadCheck.h"
+#include "image/CropSet.h"
+
+#include "project/ImportTestKit.h"
+#include "support/EventWait.h"
+#include "support/QtThreadWarnings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+namespace orvella {
+namespace {
+
+// Images still queued in a suspended generator, shown by an editor on a window of its own.
+class ImageEditorProxyLoaderTest : public test::ImportTestKit
+{
+protected:
+    void SetUp() override
+    {
+        ImportTestKit::SetUp();
+        importer().suspendImport();
+        host = std::make_unique<QWidget>();
+        host->resize(1000, 700);
+        editor = new ImageEditor(host.get());
+        editor->resize(1000, 700);
+        editor->setProject(m_project.get());
+        host->show();
+        violationsBefore = GuiThreadCheck::violationCount();
+    }
+    void TearDown() override
+    {
+        ImageEditor::setProxyLoaderGateForTests({});
+        release();
+        importer().setStepObserverForTests({});
+        editor->setProject(nullptr);
+        host.reset();
+        ImportTestKit::TearDown();
+    }
+
+    std::shared_ptr<ImageData> queued(const QString &name)
+    {
+        ImageResult<std::shared_ptr<ImageData>> added
+            = m_project->importImage(photo(name, QSize(900, 600)), 1700000000000);
+        EXPECT_TRUE(added.ok()) << added.errorMessage().toStdString();
+        if (!added)
+            return nullptr;
+        EXPECT_TRUE(importer().contains(*added.value()));
+        return added.value();
+    }
+
+    // The loader's gate: holds every proxy build until released.
+    void hold()
+    {
+        ImageEditor::setProxyLoaderGateForTests([this](const ImageData &) {
+            entered.fetch_add(1);
+            std::unique_lock lock(gateMutex);
+            opened.wait(lock, [this] { return released; });
+        });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(gateMutex);
+            released = true;
+        }
+        opened.notify_all();
+    }
+
+    std::unique_ptr<QWidget> host;
+    ImageEditor *editor = nullptr;
+    int violationsBefore = 0;
+    std::mutex gateMutex;
+    std::condition_variable opened;
+    bool released = false;
+    std::atomic<int> entered = 0;
+    test::QtThreadWarnings threadWarnings;
+};
+
+TEST_F(ImageEditorProxyLoaderTest, AQueuedImageShowsAtOnceWhileTheLoaderBuildsItsProxyOffTheGuiThread)
+{
+    const std::shared_ptr<ImageData> image = queued(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(image);
+    hold();
+    editor->setImageList({image});
+    ASSERT_EQ(editor->getImageData(), image) << "shown without waiting for the proxy";
+    EXPECT_TRUE(editor->isProxyPending());
+    ASSERT_TRUE(test::waitUntil([this] { return entered.load() == 1; })) << "the loader runs";
+
+    // The GUI thread keeps running its queue while the build is held.
+    bool ran = false;
+    UiUtils::invokeLater([&ran] { ran = true; });
+    EXPECT_TRUE(test::waitUntil([&ran] { return ran; }));
+    EXPECT_TRUE(importer().contains(*image));
+    EXPECT_TRUE(editor->isProxyPending());
+    EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
+
+    release();
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); })) << "shown again once built";
+    EXPECT_FALSE(importer().contains(*image));
+    EXPECT_TRUE(QFileInfo::exists(lowResOf(*image)));
+    EXPECT_EQ(image->getLowResImage().size(), QSize(200, 133));
+    EXPECT_EQ(image->getCropSetList().size(), 1) << "the generator gave the image its mask";
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
+}
+
+TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsProxyOnceBuilt)
+{
+    const std::shared_ptr<ImageData> image = queued(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(image);
+    hold();
+    editor->setImageList({image});
+    ImageDisplayPane *pane = editor->getImagePane();
+    pane->grab();
+    if (pane->getDisplayedImage().isNull())
+        GTEST_SKIP() << "waits on edpane: the pane's paint";
+    const QImage placeholder(ImageData::getDefaultImage());
+    EXPECT_EQ(pane->getDisplayedImage().size(), placeholder.size())
+        << "the placeholder, painted before the proxy";
+
+    release();
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    EXPECT_TRUE(test::waitUntil([&] {
+        pane->grab();
+        return pane->getDisplayedImage().size() == QSize(200, 133);
+    })) << "then the proxy";
+}
+
+TEST_F(ImageEditorProxyLoaderTest, TheCropPanelWaitsForAQueuedImagesMasks)
+{
+    const std::shared_ptr<ImageData> image = queued(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(image);
+    QAbstractButton *preview = editor->getPreviewCropButton();
+    if (!preview)
+        GTEST_SKIP() << "waits on edmasks: the crop panel";
+    hold();
+    editor->setImageList({image});
+    EXPECT_FALSE(preview->isEnabled());
+    release();
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    EXPECT_TRUE(preview->isEnabled());
+}
+
+TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTheGuiThread)
+{
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (int index = 0; index < 6; ++index) {
+        images.push_back(queued(QStringLiteral("%1.jpg").arg(index)));
+        ASSERT_TRUE(images.back());
+    }
+    std::atomic<int> decodes = 0;
+    std::atomic<int> onGui = 0;
+    QThread *gui = QCoreApplication::instance()->thread();
+    importer().setStepObserverForTests([&](const ImageData &, PassiveImageImporter::Step step) {
+        if (step != PassiveImageImporter::Step::DecodeStarting)
+            return;
+        decodes.fetch_add(1);
+        if (QThread::currentThread() == gui)
+            onGui.fetch_add(1);
+    });
+
+    editor->setImageList(images);
+    for (const std::shared_ptr<ImageData> &image : images) {
+        editor->setImageData(image);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(test::waitUntil([&] {
+        return std::none_of(
+            images.begin(), images.end(), [&](const auto &image) { return importer().contains(*image); });
+    }));
+    ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+    EXPECT_GE(decodes.load(), int(images.size()));
+    EXPECT_EQ(onGui.load(), 0);
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
+}
+
+} // namespace
+} // namespace orvella
