@@ -14,7 +14,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -118,14 +117,7 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
 
     m_myPanel = new MyPanel(this);
     m_imagePane = new ImageDisplayPane(this);
-    m_paneScroll = new QScrollArea(m_myPanel);
-    m_paneScroll->setWidget(m_imagePane);
-    m_paneScroll->setAlignment(Qt::AlignCenter);
-    if (!m_myPanel->layout()) {
-        auto *cell = new QGridLayout(m_myPanel);
-        cell->setContentsMargins(0, 0, 0, 0);
-        cell->addWidget(m_paneScroll, 0, 0);
-    }
+    m_paneScroll = m_myPanel->setImagePane(m_imagePane);
 
     m_imageNav = new ImageNavigation;
     m_imageNav->setParent(this);

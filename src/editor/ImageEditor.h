@@ -236,6 +236,9 @@ private:
     bool m_proxyPending = false;
     std::unique_ptr<GroupListListener> m_groupListListener;
 
+    // The pane is the editor's own part: a crop-set cropper installed there makes its mask current.
+    friend class ImageDisplayPane;
+
     // Parts, owned through the widget tree.
     ImageDisplayPane *m_imagePane = nullptr;
     MyPanel *m_myPanel = nullptr;

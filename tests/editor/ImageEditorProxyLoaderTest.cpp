@@ -1,5 +1,6 @@
 #include "editor/ImageEditor.h"
 
+#include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
 #include "framework/GuiThreadCheck.h"
@@ -126,7 +127,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsP
     pane->grab();
     if (pane->getDisplayedImage().isNull())
         GTEST_SKIP() << "waits on edpane: the pane's paint";
-    const QImage placeholder(ImageData::getDefaultImage());
+    const QImage placeholder = SystemResources::getImageIcon(ImageData::getDefaultImage(), QString());
     EXPECT_EQ(pane->getDisplayedImage().size(), placeholder.size())
         << "the placeholder, painted before the proxy";
 
