@@ -198,7 +198,7 @@ private:
     void keepUnbuiltControlsOff();
 
     // ---- ImageEditor_images.cpp ----
-    void startProxyLoader(const ImagePtr &image);
+    void startProxyLoader(const ImagePtr &image, ImageProject &project);
     void groupListChanged();
 
     // ---- ImageEditor_keys.cpp ----

@@ -39,11 +39,13 @@ ImageEditorImagesLoaderGate &imageEditorImagesLoaderGate()
 
 // Has the generator build the proxies of a record it still holds queued, on a thread of its own,
 // then shows the record again on the GUI thread if the editor still shows it. Touches no widget.
+// The hold, taken when the loader is made, keeps the project until the load is over.
 class ImageEditorImagesProxyLoader final : public BackgroundWorker
 {
 public:
-    ImageEditorImagesProxyLoader(std::shared_ptr<ImageData> image, ImageEditor *editor)
+    ImageEditorImagesProxyLoader(std::shared_ptr<ImageData> image, ImageProject &project, ImageEditor *editor)
         : m_image(std::move(image))
+        , m_hold(std::make_unique<ImageProject::ImporterHold>(project))
         , m_editor(editor)
     {}
 
@@ -58,20 +60,22 @@ protected:
         }
         if (gate)
             gate(*m_image);
-        ImageProject *project = m_image->getProject();
-        return project && project->loadImageNow(*m_image);
+        const bool loaded = m_hold->loadImageNow(*m_image);
+        m_stillQueued = m_hold->isQueued(*m_image);
+        m_hold.reset();
+        return loaded;
     }
     void finished() override
     {
-        ImageProject *project = m_image->getProject();
-        PassiveImageImporter *importer = project ? project->getRunningImageImporter() : nullptr;
         // A record the generator still holds is shown by the generator when it is done with it.
-        if (m_editor && !(importer && importer->contains(*m_image)))
+        if (m_editor && !m_stillQueued)
             m_editor->checkSetImage(m_image);
     }
 
 private:
     std::shared_ptr<ImageData> m_image;
+    std::unique_ptr<ImageProject::ImporterHold> m_hold; // given back once the load is over
+    bool m_stillQueued = false;
     QPointer<ImageEditor> m_editor;
 };
 
@@ -183,7 +187,7 @@ void ImageEditor::setImageData(const ImagePtr &image)
         PassiveImageImporter *importer = owner ? owner->getRunningImageImporter() : nullptr;
         if (importer && importer->contains(*image)) {
             m_proxyPending = true;
-            startProxyLoader(image);
+            startProxyLoader(image, *owner);
         }
     }
 
@@ -191,11 +195,14 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_groupDisplay->setImage(image);
     m_imageNav->setImageData(image);
 
+    const bool thumbnailFailureTold = m_thumbView && m_thumbView->getImage() == image
+                                      && m_thumbView->isThumbnailFailureTold();
     if (QWidget *old = m_thumbScroll->takeWidget())
         delete old;
     m_thumbView = nullptr;
     if (image) {
         m_thumbView = new ImageOrderThumbView(this, image, project);
+        m_thumbView->setThumbnailFailureTold(thumbnailFailureTold);
         m_thumbView->orderChanged(m_orderDisplay->getOrder());
         m_thumbScroll->setWidget(m_thumbView);
         m_thumbScroll->updateGeometry();
@@ -227,9 +234,9 @@ void ImageEditor::checkSetImage(const ImagePtr &image)
     m_myPanel->update();
 }
 
-void ImageEditor::startProxyLoader(const ImagePtr &image)
+void ImageEditor::startProxyLoader(const ImagePtr &image, ImageProject &project)
 {
-    std::make_shared<ImageEditorImagesProxyLoader>(image, this)->start();
+    std::make_shared<ImageEditorImagesProxyLoader>(image, project, this)->start();
 }
 
 } // namespace orvella

@@ -65,7 +65,7 @@ ImageOrderThumbView::OrderThumb::OrderThumb(ImageOrderThumbView *view,
     orderThumbSetColour(this, QPalette::Window, getNormalColor());
     if (m_view && m_view->getImage()) {
         if (m_crop)
-            m_thumb = makePicture(*m_view->getImage(), *m_crop);
+            m_thumb = m_view->makePicture(*m_crop);
         m_layout = new TableLayout(
             {TableLayout::FILL},
             {TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED},
@@ -78,11 +78,14 @@ ImageOrderThumbView::OrderThumb::OrderThumb(ImageOrderThumbView *view,
     setToolTip(getToolTipText());
 }
 
-QImage ImageOrderThumbView::OrderThumb::makePicture(ImageData &image, const CropSet &crop)
+QImage ImageOrderThumbView::makePicture(const CropSet &crop)
 {
-    const QImage cut = image.getCroppedThumbImage(&crop);
-    if (cut.isNull())
+    // Every redraw of every thumbnail reads the thumbnail: a missing one would be told each time.
+    const QImage cut = m_image->getCroppedThumbImage(&crop, !m_thumbnailFailureTold);
+    if (cut.isNull()) {
+        m_thumbnailFailureTold = true;
         return cut;
+    }
     return cut.width() > cut.height() ? cut.scaledToWidth(kOrderThumbSide)
                                       : cut.scaledToHeight(kOrderThumbSide);
 }
@@ -461,7 +464,7 @@ void ImageOrderThumbView::updateAllCrops()
     if (!m_image)
         return;
     for (OrderThumb *thumb : m_thumbs) {
-        thumb->setThumb(OrderThumb::makePicture(*m_image, *thumb->getCropSet()));
+        thumb->setThumb(makePicture(*thumb->getCropSet()));
         thumb->reDisplay();
     }
 }
@@ -472,7 +475,7 @@ void ImageOrderThumbView::updateCrops(const std::shared_ptr<CropSet> &crop)
         return;
     for (OrderThumb *thumb : m_thumbs) {
         if (thumb->getCropSet() == crop) {
-            thumb->setThumb(OrderThumb::makePicture(*m_image, *crop));
+            thumb->setThumb(makePicture(*crop));
             thumb->reDisplay();
         }
     }

@@ -75,9 +75,6 @@ public:
         // The shown picture, toned as the mask says; null before display.
         QPixmap getDisplayedPicture() const;
 
-        // Cut to the crop mask and scaled to 42 pixels on the longer side; null without a thumbnail.
-        static QImage makePicture(ImageData &image, const CropSet &crop);
-
     protected:
         void mousePressEvent(QMouseEvent *event) override;
         void paintEvent(QPaintEvent *event) override;
@@ -126,6 +123,12 @@ public:
 
     ImageEditor *getEditor() const { return m_editor; }
     const std::shared_ptr<ImageData> &getImage() const { return m_image; }
+    // The image's thumbnail cut to the crop mask and scaled to 42 pixels on the longer side; null
+    // without a thumbnail, which is told once while the image is shown.
+    QImage makePicture(const CropSet &crop);
+    // A strip that replaces one of the same image takes over whether its missing thumbnail was told.
+    bool isThumbnailFailureTold() const { return m_thumbnailFailureTold; }
+    void setThumbnailFailureTold(bool told) { m_thumbnailFailureTold = told; }
     TableLayout *getGrid() const { return m_grid; }
 
 private:
@@ -142,6 +145,7 @@ private:
     ImageProject *m_project; // not owned
     TableLayout *m_grid = nullptr;
     std::vector<OrderThumb *> m_thumbs;        // children, left to right
+    bool m_thumbnailFailureTold = false;
     std::unique_ptr<OrderThumb> m_selectedKey; // the selected pair while it has no shown thumbnail
     const OrderThumb *m_selected = nullptr;
 };

@@ -284,7 +284,7 @@ public:
     // when the file cannot be read (with a message when showErrors is set).
     QImage getLowResImage(bool showErrors = true);
     // The cached thumbnail, loaded from its file at the first call; null when it cannot be read.
-    QImage getThumbImage();
+    QImage getThumbImage(bool showErrors = true);
     QSize getLowResDimension();
     // Asks the project to build the proxies now.
     bool loadLowResImage();
@@ -303,7 +303,7 @@ public:
     QImage getCroppedLowResImage(int index);
     QImage getCroppedLowResImageColorized(const CropSet &crop);
     // The first crop mask without a crop; null when the image has none.
-    QImage getCroppedThumbImage(const CropSet *crop = nullptr);
+    QImage getCroppedThumbImage(const CropSet *crop = nullptr, bool showErrors = true);
     // The original turned by the image's rotation and cut to the crop.
     ImageResult<QImage> getCroppedHighResImage(const CropSet &crop) const;
     // The original copied unchanged to folder/<name>; nothing when the original is missing.

@@ -454,13 +454,13 @@ QImage ImageData::getLowResImage(bool showErrors)
     return errorAwareProxy(file, true, showErrors);
 }
 
-QImage ImageData::getThumbImage()
+QImage ImageData::getThumbImage(bool showErrors)
 {
     QMutexLocker lock(&m_lock);
     if (m_thumbnail.isNull()) {
         const QString file = getThumbFile();
         if (!file.isNull())
-            m_thumbnail = errorAwareProxy(file, false, true);
+            m_thumbnail = errorAwareProxy(file, false, showErrors);
     }
     return m_thumbnail;
 }
@@ -537,12 +537,12 @@ QImage ImageData::getCroppedLowResImageColorized(const CropSet &crop)
     return crop.getCropSetARImage(low, crop.getCropSetAspectRatio(loadDefaultHighResDim()));
 }
 
-QImage ImageData::getCroppedThumbImage(const CropSet *crop)
+QImage ImageData::getCroppedThumbImage(const CropSet *crop, bool showErrors)
 {
     if (!crop && m_cropSets.isEmpty())
         return QImage();
     const CropSet &cut = crop ? *crop : *m_cropSets.first();
-    const QImage thumb = getThumbImage();
+    const QImage thumb = getThumbImage(showErrors);
     if (thumb.isNull())
         return thumb;
     return cut.getCropSetARImage(thumb, cut.getCropSetAspectRatio(loadDefaultHighResDim()));

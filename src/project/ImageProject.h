@@ -196,6 +196,28 @@ public:
     // Has the record's proxies built at once by the generator when it is queued there; true
     // for a record that was processed or no longer queued.
     bool loadImageNow(ImageData &image);
+
+    // Keeps the project's generator, and so the project, from ending while a worker started on
+    // the GUI thread has yet to load through it: the project ends its generator only once every
+    // hold is given back. Made on the thread that starts the worker, used and dropped on the
+    // worker; a hold made while no generator runs holds nothing and loads nothing.
+    class ImporterHold
+    {
+    public:
+        explicit ImporterHold(ImageProject &project);
+        ~ImporterHold();
+        ImporterHold(const ImporterHold &) = delete;
+        ImporterHold &operator=(const ImporterHold &) = delete;
+
+        // As loadImageNow; false when no generator was held.
+        bool loadImageNow(ImageData &image);
+        // The generator still holds the record (the load did not process it).
+        bool isQueued(const ImageData &image) const;
+
+    private:
+        ImageProject &m_project;
+        PassiveImageImporter *m_importer; // not owned; null when none ran
+    };
     // The Add Images dialog's offer to resume a suspended import (GUI thread); true when the
     // photographer wants to add no more images.
     bool attemptResumeImport();
@@ -439,6 +461,10 @@ private:
     QHash<const ImageData *, bool> m_writtenTrashState;
 
     std::unique_ptr<PassiveImageImporter> m_importer;
+    // Holds on the generator, loadImageNow's own included; it is not ended under them. Guarded by
+    // the importer-creation lock.
+    int m_importerLoads = 0;
+    std::condition_variable m_importerLoadsEnded;
     std::vector<std::shared_ptr<ImportInstance>> m_importInstances;
 
     Order *m_currentOrder = nullptr; // one of m_orders

@@ -17,6 +17,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +26,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <new>
 
@@ -154,10 +156,37 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
 
 bool ImageProject::loadImageNow(ImageData &image)
 {
-    PassiveImageImporter *importer = getRunningImageImporter();
-    if (!importer)
-        return false;
-    return importer->load(image) == PassiveImageImporter::LOADED;
+    return ImporterHold(*this).loadImageNow(image);
+}
+
+ImageProject::ImporterHold::ImporterHold(ImageProject &project)
+    : m_project(project)
+{
+    std::lock_guard lock(importerCreation());
+    m_importer = project.m_importer.get();
+    if (m_importer)
+        ++project.m_importerLoads;
+}
+
+ImageProject::ImporterHold::~ImporterHold()
+{
+    if (!m_importer)
+        return;
+    {
+        std::lock_guard lock(importerCreation());
+        --m_project.m_importerLoads;
+    }
+    m_project.m_importerLoadsEnded.notify_all();
+}
+
+bool ImageProject::ImporterHold::loadImageNow(ImageData &image)
+{
+    return m_importer && m_importer->load(image) == PassiveImageImporter::LOADED;
+}
+
+bool ImageProject::ImporterHold::isQueued(const ImageData &image) const
+{
+    return m_importer && m_importer->contains(image);
 }
 
 bool ImageProject::attemptResumeImport()
@@ -194,7 +223,19 @@ void ImageProject::endImporter(bool warnOfUnfinished)
     // Kept while its threads end, so that none of them makes a new one meanwhile.
     importer->terminateAndJoin(warnOfUnfinished);
     std::unique_ptr<PassiveImageImporter> ended;
-    std::lock_guard lock(importerCreation());
+    // A load on another thread sees the termination once its decode is over, and returns; one
+    // may first wait for a question on the GUI thread, which is served meanwhile when that is
+    // this one.
+    std::unique_lock lock(importerCreation());
+    while (!m_importerLoadsEnded.wait_for(lock, std::chrono::milliseconds(50), [this] {
+        return m_importerLoads == 0;
+    })) {
+        if (UiUtils::isGuiThread()) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            lock.lock();
+        }
+    }
     ended = std::move(m_importer);
 }
 

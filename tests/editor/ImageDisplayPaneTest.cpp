@@ -18,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -419,44 +420,67 @@ TEST_F(ImageDisplayPaneTest, PreviewCropPaintsTheCropOnlyAndAClickIntoItEndsIt)
         << "the handle at the corner: " << paneTestText(pixel(restored, corner.x() + 2, corner.y() + 2));
 }
 
-TEST_F(ImageDisplayPaneTest, UnreadableProxyPaintsTheBackgroundAndIsToldOncePerImageShown)
+TEST_F(ImageDisplayPaneTest, AnUnreadableProxyOrThumbnailIsToldOncePerImageShown)
 {
-    const std::shared_ptr<ImageData> broken = addImage(QStringLiteral("broken.jpg"), paneTestRed);
-    const std::shared_ptr<ImageData> good = addImage(QStringLiteral("good.jpg"), paneTestBlue);
+    // The pane paints the proxy and the order strip the thumbnail; each is told on its own.
+    const struct
     {
-        QFile file(lowResFile(*broken));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("not a picture");
+        const char *name;
+        bool proxyReadable;
+        bool thumbnailWritten;
+    } cases[] = {{"unreadable proxy", false, true}, {"missing thumbnail", true, false}};
+    const QString thumbs = SystemPreferences::getThumbsDir(projectFolder(QStringLiteral("Pane")));
+    ASSERT_TRUE(QDir().mkpath(thumbs));
+    int told = shownWithTitle(paneTestErrorTitle);
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::shared_ptr<ImageData> broken
+            = addImage(QStringLiteral("broken %1.jpg").arg(test.name), paneTestRed);
+        const std::shared_ptr<ImageData> good = addImage(QStringLiteral("good %1.jpg").arg(test.name), paneTestBlue);
+        if (!test.proxyReadable) {
+            QFile file(lowResFile(*broken));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("not a picture");
+        }
+        if (test.thumbnailWritten) {
+            QImage thumbnail(60, 40, QImage::Format_RGB32);
+            thumbnail.fill(paneTestRed);
+            ASSERT_TRUE(thumbnail.save(thumbs + QLatin1Char('/') + broken->getID(), "JPEG"));
+        }
+        // Ordered, so that the strip shows the thumbnail.
+        const std::shared_ptr<CropSet> crop = orders->firstCrop(*broken);
+        ASSERT_TRUE(orders->order().updateQty(broken, crop, orders->size(QStringLiteral("4x6")), 2, false));
+        const qsizetype masks = broken->getCropSetList().size();
+
+        show(broken);
+        for (int paint = 0; paint < 3; ++paint) {
+            const QImage painted = grabPane();
+            if (!test.proxyReadable) {
+                EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestBackground, 0));
+                EXPECT_TRUE(
+                    paneTestNear(pixel(painted, pane->width() / 2, pane->height() / 2), paneTestBackground, 0));
+            }
+        }
+        pane->repaint();
+        QCoreApplication::processEvents();
+        // Shown again as the current image (a new size, the proxy loader's check): still told once.
+        editor->checkSetImage(broken);
+        pane->update();
+        grabPane();
+        EXPECT_EQ(shownWithTitle(paneTestErrorTitle), told + 1);
+
+        show(good);
+        paintSettled();
+        show(broken);
+        grabPane();
+        grabPane();
+        EXPECT_EQ(shownWithTitle(paneTestErrorTitle), told + 2) << "told again once the image is shown again";
+        told = shownWithTitle(paneTestErrorTitle);
+
+        EXPECT_EQ(broken->getCropSetList().size(), masks);
+        EXPECT_EQ(orders->firstCrop(*broken), crop);
+        EXPECT_EQ(orders->order().getQty(*broken, *crop, *orders->size(QStringLiteral("4x6"))), 2);
     }
-    const std::shared_ptr<CropSet> crop = orders->firstCrop(*broken);
-    ASSERT_TRUE(orders->order().updateQty(broken, crop, orders->size(QStringLiteral("4x6")), 2, false));
-    const qsizetype masks = broken->getCropSetList().size();
-
-    show(broken);
-    for (int paint = 0; paint < 3; ++paint) {
-        const QImage painted = grabPane();
-        EXPECT_TRUE(paneTestNear(pixel(painted, 5, 5), paneTestBackground, 0));
-        EXPECT_TRUE(
-            paneTestNear(pixel(painted, pane->width() / 2, pane->height() / 2), paneTestBackground, 0));
-    }
-    pane->repaint();
-    QCoreApplication::processEvents();
-    // Shown again as the current image (a new size, the proxy loader's check): still told once.
-    editor->checkSetImage(broken);
-    pane->update();
-    grabPane();
-    EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 1);
-
-    show(good);
-    paintSettled();
-    show(broken);
-    grabPane();
-    grabPane();
-    EXPECT_EQ(shownWithTitle(paneTestErrorTitle), 2) << "told again once the image is shown again";
-
-    EXPECT_EQ(broken->getCropSetList().size(), masks);
-    EXPECT_EQ(orders->firstCrop(*broken), crop);
-    EXPECT_EQ(orders->order().getQty(*broken, *crop, *orders->size(QStringLiteral("4x6"))), 2);
 }
 
 TEST_F(ImageDisplayPaneTest, RecordWithoutProxyOrSizePaintsThePlaceholderFitted)
@@ -600,7 +624,7 @@ TEST_F(ImageDisplayPaneTest, ZoomChooserSizesThePane)
             chooser = box;
     }
     if (!chooser)
-        GTEST_SKIP() << "waits on edcore: the editor's tool bar";
+        FAIL() << "the editor's tool bar has no zoom chooser";
     show(addImage(QStringLiteral("a.jpg"), paneTestRed));
     ASSERT_EQ(chooser->currentText(), QStringLiteral("Zoom To Fit"));
     while (chooser->currentText() != QStringLiteral("200%") && chooser->currentIndex() + 1 < chooser->count())

@@ -52,8 +52,6 @@ TEST_F(ImageEditorKeysTest, TheNavigationKeysStepOneImageWithoutWrapping)
         SCOPED_TRACE(QKeySequence(c.key).toString().toStdString() + " from " + std::to_string(c.from));
         edit(kit->images[std::size_t(c.from)]);
         QTest::keyClick(&window(), c.key);
-        if (c.from != c.to && shownIndex() == c.from)
-            GTEST_SKIP() << "waits on ednav: the navigation bar's move";
         EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == c.to; })) << "shows " << shownIndex();
     }
 }
@@ -98,7 +96,7 @@ TEST_F(ImageEditorKeysTest, F11TwiceRestoresPreviewCropAndItsToggle)
 
     QAbstractButton *toggle = editor()->getPreviewCropButton();
     if (!toggle)
-        GTEST_SKIP() << "waits on edmasks: the Preview Crop toggle";
+        FAIL() << "the editor has no Preview Crop toggle";
     QTest::keyClick(&window(), Qt::Key_F11);
     EXPECT_TRUE(toggle->isChecked());
     QTest::keyClick(&window(), Qt::Key_F11);
@@ -253,8 +251,6 @@ TEST_F(ImageEditorKeysTest, ANewUserOpensAnImageFromTheLightTableFindsDeletesAnd
         << "the image that followed; shows " << shownIndex();
 
     QTest::keyClick(&window(), Qt::Key_Left);
-    if (shownIndex() == 4)
-        GTEST_SKIP() << "waits on ednav: the navigation bar's move";
     EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 2; })) << "shows " << shownIndex();
     QTest::keyClick(&window(), Qt::Key_Right);
     EXPECT_TRUE(test::waitUntil([&] { return shownIndex() == 4; }))
@@ -268,7 +264,7 @@ TEST_F(ImageEditorKeysTest, TheImageInformationWindowHidesWithTheEditOrderTabAnd
     QTest::mouseClick(editor()->getImageNav()->getInfoButton(), Qt::LeftButton);
     QDialog *information = editor()->getImageNav()->getInfoWindow();
     if (!information)
-        GTEST_SKIP() << "waits on ednav: the information window";
+        FAIL() << "the information button opened no window";
     ASSERT_TRUE(test::waitUntil([&] { return information->isVisible(); }));
     ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Light Table")));
     EXPECT_FALSE(information->isVisible());
@@ -284,7 +280,7 @@ TEST_F(ImageEditorKeysTest, TheGroupSelectorFollowsTheProjectsGroups)
     edit(kit->images[0]);
     const ImageGroupDisplay *selector = editor()->getImageGroupDisplay();
     if (!selector->getCheckBox(QStringLiteral("Family")))
-        GTEST_SKIP() << "waits on edstrip: the group selector";
+        FAIL() << "the group selector has no box of the project's group";
     kit->project->addGroup(QStringLiteral("Kids"));
     EXPECT_TRUE(test::waitUntil([&] { return selector->getCheckBox(QStringLiteral("Kids")) != nullptr; }));
 }

@@ -422,7 +422,7 @@ TEST_F(ImageEditorMasksTest, SizeButtonDStaysSelectedUntilTheMasksSizeChanges)
     ImageDisplayPane *pane = m_editor->getImagePane();
     const QSizeF shown = pane->getCurrentImageDimension();
     if (shown.width() < 1)
-        GTEST_SKIP() << "waits on edpane: the pane shows no picture to drag on yet";
+        FAIL() << "the pane shows no picture to drag on";
     // A move keeps the size and the selection; dragging the bottom-right corner up shrinks it.
     const QRectF r = m_editor->getCropSetCropper()->getCurrentRect();
     const QPoint inside = r.center().toPoint() + QPoint(5, 5);

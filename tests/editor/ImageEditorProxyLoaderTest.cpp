@@ -126,7 +126,7 @@ TEST_F(ImageEditorProxyLoaderTest, AQueuedImagePaintsThePlaceholderAtOnceAndItsP
     ImageDisplayPane *pane = editor->getImagePane();
     pane->grab();
     if (pane->getDisplayedImage().isNull())
-        GTEST_SKIP() << "waits on edpane: the pane's paint";
+        FAIL() << "the pane painted no picture";
     const QImage placeholder = SystemResources::getImageIcon(ImageData::getDefaultImage(), QString());
     EXPECT_EQ(pane->getDisplayedImage().size(), placeholder.size())
         << "the placeholder, painted before the proxy";
@@ -145,7 +145,7 @@ TEST_F(ImageEditorProxyLoaderTest, TheCropPanelWaitsForAQueuedImagesMasks)
     ASSERT_TRUE(image);
     QAbstractButton *preview = editor->getPreviewCropButton();
     if (!preview)
-        GTEST_SKIP() << "waits on edmasks: the crop panel";
+        FAIL() << "the editor has no crop panel";
     hold();
     editor->setImageList({image});
     EXPECT_FALSE(preview->isEnabled());

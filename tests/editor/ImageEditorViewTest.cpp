@@ -184,7 +184,7 @@ TEST_F(ImageEditorViewTest, TheCropPanelHeadsTheRightColumn)
 {
     QAbstractButton *preview = editor->getPreviewCropButton();
     if (!preview)
-        GTEST_SKIP() << "waits on edmasks: the crop panel";
+        FAIL() << "the editor has no crop panel";
     auto *column = editor->findChild<QWidget *>(QStringLiteral("editorRightColumn"));
     QWidget *first = column->layout()->itemAt(0)->widget();
     ASSERT_NE(first, nullptr);

@@ -347,7 +347,7 @@ TEST_F(ImageNavigationTest, TheViewsFormRepaintsTheViewsDisplayPaneAfterAStep)
     ImageDisplayPane *pane = view.getImagePane();
     ASSERT_NE(pane, nullptr);
     if (!view.isAncestorOf(pane))
-        GTEST_SKIP() << "waits on edcore: the view does not hold its display pane yet";
+        FAIL() << "the view does not hold its display pane";
     struct PaintCounter : QObject
     {
         int paints = 0;
