@@ -137,6 +137,8 @@ public:
     void closeRankingMenu();
     // What "Compare" shows: the current image and the next of the bar's list, or the last alone.
     ImageList getCompareImages() const;
+    // The external-editor button and F6: the round trip for the current image.
+    void openInExternalEditor();
 
     // ---- Crop masks (ImageEditor_masks.cpp, ImageEditor_cropPanel.cpp) ----------------------
     // The crop panel: "Preview Crop", the size buttons, the crop-mask panel and the tilt buttons.

@@ -97,6 +97,8 @@ void ImageEditor::closeRankingMenu()
     m_rankingMenu = nullptr;
 }
 
+void ImageEditor::openInExternalEditor() {}
+
 ImageEditor::ImageList ImageEditor::getCompareImages() const
 {
     if (!m_image)
