@@ -43,13 +43,18 @@ public:
                         {QStringLiteral("0")});
         if (!m_process.waitForStarted(10000))
             return;
-        // Its first line tells the port; the server's own log lines follow.
+        // A line tells the port; the server's own log lines, from its thread, may come before it.
         const QDeadlineTimer deadline(20000);
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())))) {
+        while (m_port == 0 && !deadline.hasExpired()) {
+            if (!m_process.canReadLine()
+                && !m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+                return;
+            while (m_port == 0 && m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine().trimmed();
+                if (line.startsWith("listening "))
+                    m_port = quint16(line.mid(10).toUInt());
+            }
         }
-        const QByteArray line = m_process.readLine().trimmed();
-        if (line.startsWith("listening "))
-            m_port = quint16(line.mid(10).toUInt());
     }
     ~TransferServingInstallation()
     {
