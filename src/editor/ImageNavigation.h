@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
@@ -7,7 +8,6 @@
 #include <vector>
 
 class QComboBox;
-class QDialog;
 class QGridLayout;
 class QPushButton;
 

@@ -1,5 +1,6 @@
 #include "ScreenshotRun.h"
 
+#include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
 
 #include <QDateTime>
@@ -75,7 +76,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-tools"),
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
-           + ScreenshotsLightTable::windowNames()
+           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

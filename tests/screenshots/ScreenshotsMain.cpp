@@ -8,6 +8,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
@@ -101,6 +102,7 @@ public:
         shootMenus();
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
+        ScreenshotsEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

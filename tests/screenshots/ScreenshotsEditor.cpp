@@ -1,0 +1,164 @@
+#include "ScreenshotsEditor.h"
+
+#include "ScreenshotProgram.h"
+#include "ScreenshotRun.h"
+
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include "editor/ImageDisplayPane.h"
+#include "editor/ImageEditor.h"
+#include "editor/ImageNavigation.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
+#include "shell/ImageMain.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+namespace orvella::screenshots {
+
+namespace {
+
+constexpr int editorShotDeadlineMs = ScreenshotRun::WINDOW_DEADLINE_MS;
+
+// Clicks the tab that holds the panel; false when the main window has no such tab.
+bool editorShotSelectTab(QTabWidget *tabs, QWidget *panel)
+{
+    const int tab = tabs->indexOf(panel);
+    if (tab < 0)
+        return false;
+    screenshotInLoop([tabs, tab] {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    });
+    return test::waitUntil([tabs, tab] { return tabs->currentIndex() == tab; }, editorShotDeadlineMs);
+}
+
+} // namespace
+
+ScreenshotsEditor::ScreenshotsEditor(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsEditor::windowNames()
+{
+    return {QStringLiteral("edit-order"), QStringLiteral("image-information"), QStringLiteral("find-image")};
+}
+
+void ScreenshotsEditor::shoot()
+{
+    if (shootEditOrder()) {
+        shootImageInformation();
+        shootFindImage();
+    } else {
+        m_run.fail(QStringLiteral("image-information"), QStringLiteral("the Edit/Order tab did not show an image"));
+        m_run.fail(QStringLiteral("find-image"), QStringLiteral("the Edit/Order tab did not show an image"));
+    }
+    showLightTable();
+}
+
+// A double click on the light table's first thumbnail opens it on the Edit/Order tab, shot once
+// its proxy is painted and its crop mask stands on it.
+bool ScreenshotsEditor::shootEditOrder()
+{
+    const QString name = QStringLiteral("edit-order");
+    m_run.begin(name);
+    LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    ImageEditor *editor = ImageMain::getImageEditor();
+    if (table->getImages().empty() || !editor) {
+        m_run.fail(name, QStringLiteral("no image on the light table to edit"));
+        return false;
+    }
+    QWidget *cells = table->viewport();
+    const QPoint cell = table->visualRect(table->model()->index(0, 0)).center();
+    screenshotInLoop([cells, cell] { QTest::mouseDClick(cells, Qt::LeftButton, {}, cell); });
+    QTabWidget *tabs = m_window->getTabbedPane();
+    const bool shown = test::waitUntil(
+        [tabs, editor, table] {
+            return tabs->currentWidget() == editor && editor->getImageData()
+                   && editor->getImageData() == table->getSelectedImage() && !editor->isProxyPending()
+                   && editor->getCropSetCropper();
+        },
+        editorShotDeadlineMs);
+    if (!shown) {
+        m_run.fail(name,
+                   QStringLiteral("a double click on the first thumbnail did not show it with its crop mask on "
+                                  "the Edit/Order tab within %1 s (tab %2, the image %3, its proxy %4, a mask %5)")
+                       .arg(editorShotDeadlineMs / 1000)
+                       .arg(tabs->tabText(tabs->currentIndex()),
+                            editor->getImageData() == table->getSelectedImage() ? QStringLiteral("shown") : QStringLiteral("not shown"),
+                            editor->isProxyPending() ? QStringLiteral("pending") : QStringLiteral("in"),
+                            editor->getCropSetCropper() ? QStringLiteral("shown") : QStringLiteral("not shown")));
+        return false;
+    }
+    // The pane's smooth rescale follows the first quick paint.
+    QTest::qWait(300);
+    QCoreApplication::processEvents();
+    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    m_run.collectFaults(name);
+    return true;
+}
+
+// The navigation bar's information button opens the window beside the bar; Escape closes it.
+void ScreenshotsEditor::shootImageInformation()
+{
+    const QString name = QStringLiteral("image-information");
+    const QString title = QStringLiteral("Image Information");
+    m_run.begin(name);
+    QPushButton *info = ImageMain::getImageEditor()->getImageNav()->getInfoButton();
+    if (!info || !info->isVisible() || !info->isEnabled()) {
+        m_run.fail(name, QStringLiteral("the Edit/Order tab has no usable information button"));
+        return;
+    }
+    screenshotInLoop([info] { test::click(info); });
+    QWidget *window = test::waitForWindow(title, editorShotDeadlineMs);
+    if (!window) {
+        m_run.fail(name,
+                   QStringLiteral("no window \"%1\" within %2 s of the information button")
+                       .arg(title)
+                       .arg(editorShotDeadlineMs / 1000));
+        return;
+    }
+    screenshotShootAndClose(m_run, name, window, [](QWidget *shown) {
+        screenshotInLoop([shown] { QTest::keyClick(shown, Qt::Key_Escape); });
+    });
+    if (!test::waitForWindowGone(title, editorShotDeadlineMs))
+        m_run.fail(name, QStringLiteral("the window \"%1\" did not close on Escape").arg(title));
+}
+
+// Ctrl+F on the Edit/Order tab asks for a name; Cancel finds nothing.
+void ScreenshotsEditor::shootFindImage()
+{
+    const QString name = QStringLiteral("find-image");
+    const QString title = QStringLiteral("Find Image");
+    m_run.begin(name);
+    bool shown = false;
+    const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *dialog) {
+        shown = true;
+        screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
+            test::clickButton(window, QStringLiteral("Cancel"));
+        });
+    });
+    ImageDisplayPane *pane = ImageMain::getImageEditor()->getImagePane();
+    screenshotInLoop([pane] { QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier); });
+    if (!test::waitUntil([&shown] { return shown; }, editorShotDeadlineMs)) {
+        m_run.fail(name,
+                   QStringLiteral("no window \"%1\" within %2 s of Ctrl+F").arg(title).arg(editorShotDeadlineMs / 1000));
+        return;
+    }
+    if (!test::waitForWindowGone(title, editorShotDeadlineMs))
+        m_run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
+}
+
+void ScreenshotsEditor::showLightTable()
+{
+    if (!editorShotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel()))
+        m_run.fail(m_run.current(), QStringLiteral("the Light Table tab could not be shown again"));
+}
+
+} // namespace orvella::screenshots
