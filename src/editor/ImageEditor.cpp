@@ -177,6 +177,7 @@ QToolBar *ImageEditor::buildToolBar()
         QStringLiteral("Open Image In External Editor"),
         true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
+    connect(m_externalEditorButton, &QToolButton::clicked, this, &ImageEditor::openInExternalEditor);
     m_toolBar->addWidget(m_externalEditorButton);
     m_toolBar->addSeparator();
 
@@ -276,9 +277,8 @@ QToolBar *ImageEditor::buildServicesToolBar()
 
 void ImageEditor::keepUnbuiltControlsOff()
 {
-    // The external editor, the compare view and the services dialog are not part of the program yet.
-    for (QWidget *control : {static_cast<QWidget *>(m_externalEditorButton),
-                             static_cast<QWidget *>(m_compareButton),
+    // The compare view and the services dialog are not part of the program yet.
+    for (QWidget *control : {static_cast<QWidget *>(m_compareButton),
                              static_cast<QWidget *>(m_servicesButton)}) {
         if (control)
             control->setEnabled(false);

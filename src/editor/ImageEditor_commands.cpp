@@ -4,6 +4,7 @@
 #include "base/UserDialogs.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageNavigation.h"
+#include "editor/OpenImageInEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -97,7 +98,12 @@ void ImageEditor::closeRankingMenu()
     m_rankingMenu = nullptr;
 }
 
-void ImageEditor::openInExternalEditor() {}
+void ImageEditor::openInExternalEditor()
+{
+    if (!m_image || m_image->isCompositeImage())
+        return;
+    OpenImageInEditor(m_mainWindow ? m_mainWindow : window(), m_image);
+}
 
 ImageEditor::ImageList ImageEditor::getCompareImages() const
 {

@@ -217,8 +217,10 @@ void ImageEditor::setImageData(const ImagePtr &image)
     if (m_cropsPanel)
         m_cropsPanel->setEnabled(!m_proxyPending);
 
-    if (image)
+    if (image) {
         enableCropTiltButtons(!image->isCompositeImage());
+        m_externalEditorButton->setEnabled(!image->isCompositeImage());
+    }
 
     m_toolBar->updateGeometry();
     m_toolBar->update();

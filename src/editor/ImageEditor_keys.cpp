@@ -61,7 +61,7 @@ void ImageEditor::addListeners()
         actions->insert(QLatin1String(name), std::move(action));
     };
 
-    // F6 opens the external editor, which the program does not have yet: the key stays unbound.
+    bind(Qt::Key_F6, "F6", onTab([](ImageEditor &view) { view.openInExternalEditor(); }, false));
     bind(Qt::Key_F11, "F11", onTab([](ImageEditor &view) { view.switchPreviewCrop(); }, false));
     const auto next = onTab([](ImageEditor &view) { view.getImageNav()->move(1); }, true);
     const auto previous = onTab([](ImageEditor &view) { view.getImageNav()->move(-1); }, true);

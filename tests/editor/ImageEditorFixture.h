@@ -30,11 +30,12 @@ class ImageEditorFixture : public MainWindowFixture
 protected:
     // The preparation runs on the project before it opens.
     void openEditorProject(const QStringList &names,
-                           const std::function<void(EditorTestProject &)> &prepare = {})
+                           const std::function<void(EditorTestProject &)> &prepare = {},
+                           std::shared_ptr<OrvelLab> lab = makeTestLab())
     {
         SystemPreferences::setShowAllImagesInEditOrder(true);
         start();
-        kit = std::make_unique<EditorTestProject>(names);
+        kit = std::make_unique<EditorTestProject>(names, QSize(1100, 733), std::move(lab));
         ASSERT_TRUE(kit->project);
         if (prepare)
             prepare(*kit);

@@ -1,6 +1,7 @@
 #include "ScreenshotRun.h"
 
 #include "ScreenshotsEditor.h"
+#include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 
 #include <QDateTime>
@@ -77,6 +78,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

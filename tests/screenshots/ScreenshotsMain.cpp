@@ -10,6 +10,7 @@
 #include "ScreenshotRun.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -103,6 +104,7 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
+        ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

@@ -30,6 +30,7 @@ struct TestLabOptions
     bool printLevelServices = true;
     bool bwOnCropLevel = true;
     bool requirePassword = false;
+    bool squarePrint = false; // adds the print size 8x8
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -61,6 +62,7 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + flag(options.requirePassword) + QStringLiteral("</require-account-password><prints>")
           + print("2.5", "3.5", "Wallets (4)", "W") + print("4.0", "6.0", "4x6", "4x6")
           + print("5.0", "7.0", "5x7", "5x7") + print("8.0", "10.0", "8x10", "8x10")
+          + (options.squarePrint ? print("8.0", "8.0", "8x8", "8x8") : QString())
           + QStringLiteral(
               "</prints><image-services><image-service><id>50</id><description>Retouch</description>"
               "</image-service></image-services><order-services>"
