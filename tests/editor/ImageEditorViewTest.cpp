@@ -130,8 +130,9 @@ TEST_F(ImageEditorViewTest, TheToolBarStandsInItsOrderWithItsToolTipsAndKeepsThe
     EXPECT_EQ(steps, (QStringList{"Zoom To Fit", "50%", "100%", "200%", "400%"}));
     EXPECT_EQ(zoom->currentIndex(), 0);
 
-    // The external editor and the compare view are not part of the program yet; no ranking either.
-    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("externalEditorButton"))->isEnabled());
+    // The external editor opens the photo shown; the compare view is not part of the program yet; no
+    // ranking either.
+    EXPECT_TRUE(editor->findChild<QWidget *>(QStringLiteral("externalEditorButton"))->isEnabled());
     EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
     for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
         if (button->text() == "Ranking") {

@@ -133,112 +133,124 @@ TEST_F(OpenImageInEditorTest, TheProgramGetsExactlyTheOriginalsPathAsItsOneArgum
         EXPECT_FALSE(QFileInfo::exists(where + QStringLiteral("/x"))) << where.toStdString();
 }
 
-TEST_F(OpenImageInEditorTest, AProgramThatCannotStartIsReportedAndTheSetupOpensUnlessItWasShown)
+struct UnstartableCase
 {
-    struct Case
-    {
-        const char *name;
-        bool setupFirst; // no program stored: the round trip begins with the setup dialog
-        int setupsExpected;
-    };
-    for (const Case &c : {Case{"a missing program", false, 1}, Case{"a file that is no program", true, 1}}) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(openProject());
-        const QString notAProgram = writeFile(QStringLiteral("bin/readme.txt"), "no program");
-        SystemPreferences::setExternalEditorPath(c.setupFirst ? QStringLiteral("")
-                                                              : pathInHome(QStringLiteral("bin/missing")));
-        int setups = 0;
-        std::unique_ptr<test::WindowWatch> later;
-        const auto closeSetup = [&](QWidget *dialog) {
+    const char *name;
+    bool setupFirst; // no program stored: the round trip begins with the setup dialog
+};
+
+class OpenImageInEditorUnstartableTest : public OpenImageInEditorTest,
+                                         public ::testing::WithParamInterface<UnstartableCase>
+{};
+
+// The setup opens once: after the error unless the round trip began with it.
+TEST_P(OpenImageInEditorUnstartableTest, AProgramThatCannotStartIsReportedAndTheSetupOpensOnce)
+{
+    const UnstartableCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const QString notAProgram = writeFile(QStringLiteral("bin/readme.txt"), "no program");
+    SystemPreferences::setExternalEditorPath(c.setupFirst ? QStringLiteral("")
+                                                          : pathInHome(QStringLiteral("bin/missing")));
+    int setups = 0;
+    std::unique_ptr<test::WindowWatch> later;
+    const auto first = test::whenWindowShows(kSetupTitle, [&](QWidget *dialog) {
+        ++setups;
+        if (c.setupFirst) {
+            const auto chooser = test::acceptNextFileChooser({notAProgram});
+            test::clickButton(dialog, QStringLiteral("Locate Program..."));
+        }
+        test::clickButton(dialog, QStringLiteral("Close"));
+        later = test::whenWindowShows(kSetupTitle, [&](QWidget *again) {
             ++setups;
-            if (c.setupFirst) {
-                const auto chooser = test::acceptNextFileChooser({notAProgram});
-                test::clickButton(dialog, QStringLiteral("Locate Program..."));
-            }
-            test::clickButton(dialog, QStringLiteral("Close"));
-            later = test::whenWindowShows(kSetupTitle, [&](QWidget *again) {
-                ++setups;
-                test::clickButton(again, QStringLiteral("Close"));
-            });
-        };
-        const auto first = test::whenWindowShows(kSetupTitle, closeSetup);
-        test::click(externalEditorButton());
-        ASSERT_TRUE(waitForRoundTrips());
-        ASSERT_TRUE(waitForMessage(QStringLiteral("Error Opening Image")));
-        ASSERT_TRUE(waitForRoundTrips());
-        EXPECT_EQ(setups, c.setupsExpected);
-        EXPECT_EQ(countTitled(QStringLiteral("Error Opening Image")), 1u);
-        EXPECT_EQ(countTitled(pleaseWaitTitle()), 0u);
-        later.reset();
-        TearDown();
-        SetUp();
-    }
-}
-
-TEST_F(OpenImageInEditorTest, CancelReadsNothingAndOkRebuildsTheProxiesOnAWorker)
-{
-    struct Case
-    {
-        const char *name;
-        int option;
-        bool rebuilt;
-    };
-    for (const Case &c : {Case{"Cancel", 0, false}, Case{"OK", 1, true}}) {
-        SCOPED_TRACE(c.name);
-        installStubEditor();
-        ASSERT_NO_FATAL_FAILURE(openProject());
-        const test::RecordingDecoder decoder;
-        OpenImageInEditor::setImageDecoder(decoder.decoder());
-        const QByteArray before = proxyBytes(*image());
-        answer(pleaseWaitTitle(), c.option);
-        whileEditing([this] { writePicture(original(), kOriginalSize, Qt::red); });
-        const int violations = GuiThreadCheck::violationCount();
-        const test::QtThreadWarnings warnings;
-
-        ASSERT_NO_FATAL_FAILURE(runRoundTrip());
-        EXPECT_EQ(proxyBytes(*image()) != before, c.rebuilt);
-        EXPECT_EQ(countTitled(QStringLiteral("Success")), c.rebuilt ? 1u : 0u);
-        if (c.rebuilt) {
-            const std::vector<ScriptedUser::Shown> success = shownTitled(QStringLiteral("Success"));
-            EXPECT_EQ(success.front().message.text, QStringLiteral("Update Success!"));
-        }
-        EXPECT_EQ(*decoder.decodes, c.rebuilt ? 1 : 0);
-        EXPECT_EQ(*decoder.onGuiThread, 0);
-        EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
-        EXPECT_EQ(warnings.seen(), 0);
-        TearDown();
-        SetUp();
-    }
-}
-
-TEST_F(OpenImageInEditorTest, TheEditorShowsTheUpdatedImageOnlyWhenItShowsThatImage)
-{
-    for (const bool showsOther : {false, true}) {
-        SCOPED_TRACE(showsOther ? "the editor moved to b.jpg" : "the editor shows a.jpg");
-        installStubEditor();
-        ASSERT_NO_FATAL_FAILURE(openProject());
-        answer(pleaseWaitTitle(), 1);
-        whileEditing([this, showsOther] {
-            writePicture(original(), kOriginalSize, Qt::red);
-            if (showsOther)
-                window().editImage(kit->images[1]);
+            test::clickButton(again, QStringLiteral("Close"));
         });
-        ASSERT_NO_FATAL_FAILURE(runRoundTrip());
-        ASSERT_TRUE(waitForMessage(QStringLiteral("Success")));
-        EXPECT_EQ(editor()->getImageData(), kit->images[showsOther ? 1 : 0]);
-        if (!showsOther) {
-            EXPECT_TRUE(test::waitUntil([this] {
-                const QImage shown = editor()->getImagePane()->getDisplayedImage();
-                if (shown.isNull())
-                    return false;
-                const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
-                return centre.red() > 200 && centre.green() < 60;
-            })) << "the editor shows the edited picture";
-        }
-        TearDown();
-        SetUp();
+    });
+    test::click(externalEditorButton());
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Error Opening Image")));
+    ASSERT_TRUE(waitForRoundTrips());
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(countTitled(QStringLiteral("Error Opening Image")), 1u);
+    EXPECT_EQ(countTitled(pleaseWaitTitle()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OpenImageInEditorUnstartableTest,
+                         ::testing::Values(UnstartableCase{"MissingProgram", false},
+                                           UnstartableCase{"FileThatIsNoProgramChosenInTheSetup", true}),
+                         [](const auto &tested) { return tested.param.name; });
+
+struct AnswerCase
+{
+    const char *name;
+    int option; // in "Please Wait. Opening Image..."
+    bool rebuilt;
+};
+
+class OpenImageInEditorAnswerTest : public OpenImageInEditorTest, public ::testing::WithParamInterface<AnswerCase>
+{};
+
+TEST_P(OpenImageInEditorAnswerTest, CancelReadsNothingAndOkRebuildsTheProxiesOnAWorker)
+{
+    const AnswerCase &c = GetParam();
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const test::RecordingDecoder decoder;
+    OpenImageInEditor::setImageDecoder(decoder.decoder());
+    const QByteArray before = proxyBytes(*image());
+    answer(pleaseWaitTitle(), c.option);
+    whileEditing([this] { writePicture(original(), kOriginalSize, Qt::red); });
+    const int violations = GuiThreadCheck::violationCount();
+    const test::QtThreadWarnings warnings;
+
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    EXPECT_EQ(proxyBytes(*image()) != before, c.rebuilt);
+    const std::vector<ScriptedUser::Shown> success = shownTitled(QStringLiteral("Success"));
+    ASSERT_EQ(success.size(), c.rebuilt ? 1u : 0u);
+    if (c.rebuilt) {
+        EXPECT_EQ(success.front().message.text, QStringLiteral("Update Success!"));
+    }
+    EXPECT_EQ(*decoder.decodes, c.rebuilt ? 1 : 0);
+    EXPECT_EQ(*decoder.onGuiThread, 0);
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OpenImageInEditorAnswerTest,
+                         ::testing::Values(AnswerCase{"Cancel", 0, false}, AnswerCase{"OK", 1, true}),
+                         [](const auto &tested) { return tested.param.name; });
+
+class OpenImageInEditorShownTest : public OpenImageInEditorTest, public ::testing::WithParamInterface<bool>
+{};
+
+// The parameter: the photographer moved the editor to b.jpg while editing a.jpg.
+TEST_P(OpenImageInEditorShownTest, TheEditorShowsTheUpdatedImageOnlyWhenItShowsThatImage)
+{
+    const bool showsOther = GetParam();
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    answer(pleaseWaitTitle(), 1);
+    whileEditing([this, showsOther] {
+        writePicture(original(), kOriginalSize, Qt::red);
+        if (showsOther)
+            window().editImage(kit->images[1]);
+    });
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Success")));
+    EXPECT_EQ(editor()->getImageData(), kit->images[showsOther ? 1 : 0]);
+    if (!showsOther) {
+        EXPECT_TRUE(test::waitUntil([this] {
+            const QImage shown = editor()->getImagePane()->getDisplayedImage();
+            if (shown.isNull())
+                return false;
+            const QColor centre = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            return centre.red() > 200 && centre.green() < 60;
+        })) << "the editor shows the edited picture";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Views, OpenImageInEditorShownTest, ::testing::Bool(),
+                         [](const auto &tested) {
+                             return std::string(tested.param ? "EditorMovedOn" : "EditorShowsTheImage");
+                         });
 
 TEST_F(OpenImageInEditorTest, ASizeChangedOutsideRefitsTheMasksFromTheFilesHeader)
 {
@@ -277,53 +289,61 @@ TEST_F(OpenImageInEditorTest, ASizeChangedOutsideRefitsTheMasksFromTheFilesHeade
     EXPECT_TRUE(saved.contains(QLatin1String("400"))) << saved.toStdString();
 }
 
-TEST_F(OpenImageInEditorTest, ACorruptOrUndecodableEditChangesNothing)
+struct BadReadCase
 {
-    struct Case
-    {
-        const char *name;
-        std::function<ImageResult<QImage>(const QString &)> decode; // none: the real decoder
-        bool corruptFile;
-        const char *title;
-    };
-    const auto outOfMemory = [](const QString &file) -> ImageResult<QImage> {
-        return ImageFailure::outOfMemory(QStringLiteral("injected for ") + file);
-    };
-    const auto throwing = [](const QString &) -> ImageResult<QImage> { throw std::bad_alloc(); };
-    for (const Case &c : {Case{"a corrupt file", {}, true, "Bad Image File"},
-                          Case{"out of memory", outOfMemory, false, "Image Too Big"},
-                          Case{"an allocation that throws", throwing, false, "Image Too Big"}}) {
-        SCOPED_TRACE(c.name);
-        installStubEditor();
-        ASSERT_NO_FATAL_FAILURE(openProject());
-        if (c.decode)
-            OpenImageInEditor::setImageDecoder(c.decode);
-        const QByteArray proxies = proxyBytes(*image());
-        const QRectF mask = *image()->getCropSetList().first()->getCropSetLocation();
-        answer(pleaseWaitTitle(), 1);
-        whileEditing([this, corrupt = c.corruptFile] {
-            if (corrupt)
-                ASSERT_TRUE(FileUtils::writeFile(original(), "these bytes are no picture"));
-            else
-                writePicture(original(), QSize(500, 100), Qt::red);
-        });
-        ASSERT_NO_FATAL_FAILURE(runRoundTrip());
-        EXPECT_EQ(countTitled(QString::fromLatin1(c.title)), 1u);
-        EXPECT_EQ(countTitled(QStringLiteral("Success")), 0u);
-        EXPECT_EQ(countTitled(QStringLiteral("Image Size Changed")), 0u);
-        EXPECT_EQ(proxyBytes(*image()), proxies);
-        EXPECT_EQ(image()->getHighResOriginalSize(), kOriginalSize);
-        EXPECT_EQ(*image()->getCropSetList().first()->getCropSetLocation(), mask);
+    const char *name;
+    std::function<ImageResult<QImage>(const QString &)> decode; // none: the real decoder
+    bool corruptFile;
+    const char *title;
+};
 
-        // The program carries on: the next round trip with a good file updates the image.
-        OpenImageInEditor::setImageDecoder({});
-        whileEditing([this] { writePicture(original(), kOriginalSize, Qt::blue); });
-        ASSERT_NO_FATAL_FAILURE(runRoundTrip());
-        EXPECT_TRUE(waitForMessage(QStringLiteral("Success")));
-        TearDown();
-        SetUp();
-    }
+class OpenImageInEditorBadReadTest : public OpenImageInEditorTest, public ::testing::WithParamInterface<BadReadCase>
+{};
+
+TEST_P(OpenImageInEditorBadReadTest, AnEditThatCannotBeReadChangesNothingAndTheNextOneWorks)
+{
+    const BadReadCase &c = GetParam();
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    if (c.decode)
+        OpenImageInEditor::setImageDecoder(c.decode);
+    const QByteArray proxies = proxyBytes(*image());
+    const QRectF mask = *image()->getCropSetList().first()->getCropSetLocation();
+    answer(pleaseWaitTitle(), 1);
+    whileEditing([this, corrupt = c.corruptFile] {
+        if (corrupt) {
+            ASSERT_TRUE(FileUtils::writeFile(original(), "these bytes are no picture"));
+        } else {
+            writePicture(original(), QSize(500, 100), Qt::red);
+        }
+    });
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    EXPECT_EQ(countTitled(QString::fromLatin1(c.title)), 1u);
+    EXPECT_EQ(countTitled(QStringLiteral("Success")), 0u);
+    EXPECT_EQ(countTitled(QStringLiteral("Image Size Changed")), 0u);
+    EXPECT_EQ(proxyBytes(*image()), proxies);
+    EXPECT_EQ(image()->getHighResOriginalSize(), kOriginalSize);
+    EXPECT_EQ(*image()->getCropSetList().first()->getCropSetLocation(), mask);
+
+    // The program carries on: the next round trip with a good file updates the image.
+    OpenImageInEditor::setImageDecoder({});
+    whileEditing([this] { writePicture(original(), kOriginalSize, Qt::blue); });
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Success")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, OpenImageInEditorBadReadTest,
+    ::testing::Values(BadReadCase{"CorruptFile", {}, true, "Bad Image File"},
+                      BadReadCase{"OutOfMemory",
+                                  [](const QString &file) -> ImageResult<QImage> {
+                                      return ImageFailure::outOfMemory(QStringLiteral("injected for ") + file);
+                                  },
+                                  false, "Image Too Big"},
+                      BadReadCase{"AllocationThrows",
+                                  [](const QString &) -> ImageResult<QImage> { throw std::bad_alloc(); },
+                                  false, "Image Too Big"}),
+    [](const auto &tested) { return tested.param.name; });
 
 TEST_F(OpenImageInEditorTest, OneFailureForWantOfMemoryIsTriedAgain)
 {
@@ -343,35 +363,40 @@ TEST_F(OpenImageInEditorTest, OneFailureForWantOfMemoryIsTriedAgain)
     EXPECT_TRUE(waitForMessage(QStringLiteral("Success")));
 }
 
-TEST_F(OpenImageInEditorTest, AnOriginalMissingAtOkIsAskedForUntilItIsBackOrCancelled)
+class OpenImageInEditorMissingTest : public OpenImageInEditorTest, public ::testing::WithParamInterface<bool>
+{};
+
+// The parameter: the photographer cancels instead of putting the file back.
+TEST_P(OpenImageInEditorMissingTest, AnOriginalMissingAtOkIsAskedForUntilItIsBackOrCancelled)
 {
-    for (const bool cancel : {false, true}) {
-        SCOPED_TRACE(cancel ? "Cancel" : "the file put back");
-        installStubEditor();
-        ASSERT_NO_FATAL_FAILURE(openProject());
-        const QByteArray proxies = proxyBytes(*image());
-        const QString moved = original() + QStringLiteral(".moved");
-        answer(pleaseWaitTitle(), 1);
-        answer(QStringLiteral("Could Not Locate Image"), cancel ? 1 : 0);
-        int asked = 0;
-        ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
-            if (message.title == pleaseWaitTitle()) {
-                QFile::rename(original(), moved);
-            } else if (message.title == QLatin1String("Could Not Locate Image")) {
-                EXPECT_TRUE(message.text.contains(original().toHtmlEscaped()));
-                // The file comes back at the second question.
-                if (++asked == 2)
-                    QFile::rename(moved, original());
-            }
-        });
-        ASSERT_NO_FATAL_FAILURE(runRoundTrip());
-        EXPECT_EQ(countTitled(QStringLiteral("Could Not Locate Image")), cancel ? 1u : 2u);
-        EXPECT_EQ(countTitled(QStringLiteral("Success")), cancel ? 0u : 1u);
-        EXPECT_EQ(proxyBytes(*image()) == proxies, cancel);
-        TearDown();
-        SetUp();
-    }
+    const bool cancel = GetParam();
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    const QByteArray proxies = proxyBytes(*image());
+    const QString moved = original() + QStringLiteral(".moved");
+    answer(pleaseWaitTitle(), 1);
+    answer(QStringLiteral("Could Not Locate Image"), cancel ? 1 : 0);
+    int asked = 0;
+    ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == pleaseWaitTitle()) {
+            QFile::rename(original(), moved);
+        } else if (message.title == QLatin1String("Could Not Locate Image")) {
+            EXPECT_TRUE(message.text.contains(original().toHtmlEscaped()));
+            // The file comes back at the second question.
+            if (++asked == 2)
+                QFile::rename(moved, original());
+        }
+    });
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    EXPECT_EQ(countTitled(QStringLiteral("Could Not Locate Image")), cancel ? 1u : 2u);
+    EXPECT_EQ(countTitled(QStringLiteral("Success")), cancel ? 0u : 1u);
+    EXPECT_EQ(proxyBytes(*image()) == proxies, cancel);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, OpenImageInEditorMissingTest, ::testing::Bool(),
+                         [](const auto &tested) {
+                             return std::string(tested.param ? "Cancel" : "FilePutBack");
+                         });
 
 TEST_F(OpenImageInEditorTest, AReadOnlyOriginalIsCopiedToAFreeWritableFolder)
 {
@@ -404,22 +429,32 @@ TEST_F(OpenImageInEditorTest, AReadOnlyOriginalIsCopiedToAFreeWritableFolder)
     EXPECT_GT(QFileInfo(projectFile).lastModified(), projectWritten);
 }
 
-TEST_F(OpenImageInEditorTest, F6OpensTheImageButNotACompositeImage)
+class OpenImageInEditorKeyTest : public OpenImageInEditorTest, public ::testing::WithParamInterface<bool>
+{};
+
+// The parameter: the image is a composite.
+TEST_P(OpenImageInEditorKeyTest, F6OpensTheImageButNotACompositeImage)
 {
-    for (const bool composite : {false, true}) {
-        SCOPED_TRACE(composite ? "a composite image" : "a photo");
-        installStubEditor();
-        ASSERT_NO_FATAL_FAILURE(openProject([composite](test::EditorTestProject &project) {
-            project.images.front()->setIsCompositeImage(composite);
-        }));
-        EXPECT_EQ(externalEditorButton()->isEnabled(), !composite);
-        QTest::keyClick(&window(), Qt::Key_F6);
-        ASSERT_TRUE(waitForRoundTrips());
-        EXPECT_EQ(countTitled(pleaseWaitTitle()), composite ? 0u : 1u);
-        TearDown();
-        SetUp();
+    const bool composite = GetParam();
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject([composite](test::EditorTestProject &project) {
+        project.images.front()->setIsCompositeImage(composite);
+    }));
+    EXPECT_EQ(externalEditorButton()->isEnabled(), !composite);
+    QTest::keyClick(&window(), Qt::Key_F6);
+    ASSERT_TRUE(waitForRoundTrips());
+    EXPECT_EQ(countTitled(pleaseWaitTitle()), composite ? 0u : 1u);
+    if (composite) {
+        EXPECT_FALSE(QFileInfo::exists(stubArgumentsFile()));
+    } else {
+        EXPECT_EQ(stubArguments(), (QStringList{QStringLiteral("1"), original()}));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Images, OpenImageInEditorKeyTest, ::testing::Bool(),
+                         [](const auto &tested) {
+                             return std::string(tested.param ? "Composite" : "Photo");
+                         });
 
 } // namespace
 } // namespace orvella

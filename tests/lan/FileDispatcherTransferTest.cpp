@@ -1,34 +1,21 @@
 #include "lan/FileDispatcher.h"
 
-#include "lan/LanSocket.h"
-#include "lan/LanWire.h"
-
 #include "support/EventWait.h"
-#include "support/OutsideTool.h"
 #include "support/LanTestServers.h"
+#include "support/OutsideTool.h"
 #include "support/ServedHome.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 
 namespace orvella {
 namespace {
-
-using namespace std::chrono_literals;
 
 class FileDispatcherTransferTest : public test::ServedHomeFixture
 {
