@@ -199,6 +199,10 @@ private:
     // The controls of parts the program does not have yet stay off whatever enables the view.
     void keepUnbuiltControlsOff();
 
+    // ---- ImageEditor_masks.cpp ----
+    // Orders the current mask's black-and-white (or sepia) service on or off.
+    void setTone(bool blackAndWhite, bool on);
+
     // ---- ImageEditor_images.cpp ----
     void startProxyLoader(const ImagePtr &image, ImageProject &project);
     void groupListChanged();

@@ -110,8 +110,8 @@ protected:
         m_editor->setProject(m_kit->project.get());
     }
 
-    // An image of 3000 x 2000 pixels with these masks, all of order 1, shown in the editor.
-    std::shared_ptr<ImageData> showImage(const std::vector<MasksTestCrop> &crops)
+    // An image of 3000 x 2000 pixels with these masks, all of order 1, in the project.
+    std::shared_ptr<ImageData> addImage(const std::vector<MasksTestCrop> &crops)
     {
         auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(),
                                                  QStringLiteral("IMG_0001.jpg"),
@@ -127,8 +127,20 @@ protected:
                 std::make_shared<CropSet>(
                     CropSet::getNewId(), std::make_shared<QRectF>(c.rect), c.type, c.parent, 0.0, 1),
                 false);
+        return image;
+    }
+
+    void show(const std::shared_ptr<ImageData> &image)
+    {
         m_editor->setImageData(image);
         m_editor->updateCropSetList();
+    }
+
+    // The same, shown in the editor.
+    std::shared_ptr<ImageData> showImage(const std::vector<MasksTestCrop> &crops)
+    {
+        std::shared_ptr<ImageData> image = addImage(crops);
+        show(image);
         return image;
     }
 
@@ -208,25 +220,11 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
         else
             SystemPreferences::removePreference(QStringLiteral("prefer-ordered-crop-mask"));
         replaceProject(QString::fromLatin1(c.name));
-        auto image = std::make_shared<ImageData>(m_kit->project->getProjectDir(),
-                                                 QStringLiteral("IMG_0001.jpg"),
-                                                 QString(),
-                                                 1,
-                                                 m_kit->project.get());
-        image->setImageID(QStringLiteral("id-IMG_0001"));
-        image->setHighResSize(QSize(3000, 2000));
-        test::EditorTestProject::writeProxies(*image, QSize(1100, 733), 0);
-        m_kit->project->addImage(image, false);
-        for (const MasksTestCrop &crop : c.crops)
-            image->addCropSet(
-                std::make_shared<CropSet>(
-                    CropSet::getNewId(), std::make_shared<QRectF>(crop.rect), crop.type, crop.parent, 0.0, 1),
-                false);
+        const std::shared_ptr<ImageData> image = addImage(c.crops);
         if (c.ordered >= 0)
             m_kit->order().updateQty(
                 image, image->getCropSetList().at(c.ordered), m_kit->size(QStringLiteral("4x6")), 2);
-        m_editor->setImageData(image);
-        m_editor->updateCropSetList();
+        show(image);
 
         EXPECT_EQ(rows(), c.rows);
         EXPECT_EQ(list()->currentRow(), c.current);
