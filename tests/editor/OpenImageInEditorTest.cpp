@@ -133,6 +133,28 @@ TEST_F(OpenImageInEditorTest, TheProgramGetsExactlyTheOriginalsPathAsItsOneArgum
         EXPECT_FALSE(QFileInfo::exists(where + QStringLiteral("/x"))) << where.toStdString();
 }
 
+// "Setup" in the question opens the setup dialog, whose test opens the image once more and whose
+// Close then ends the round trip.
+TEST_F(OpenImageInEditorTest, SetupFromTheQuestionTestsTheProgramAndItsCloseEndsTheRoundTrip)
+{
+    installStubEditor();
+    ASSERT_NO_FATAL_FAILURE(openProject());
+    answer(pleaseWaitTitle(), 2);
+    QStringList testedWith;
+    const auto watch = test::whenWindowShows(kSetupTitle, [&](QWidget *dialog) {
+        QFile::remove(stubArgumentsFile());
+        test::clickButton(dialog, QStringLiteral("Test Opening Images"));
+        EXPECT_TRUE(waitForMessage(QStringLiteral("Testing...")));
+        testedWith = stubArguments();
+        test::clickButton(dialog, QStringLiteral("Close"));
+    });
+    ASSERT_NO_FATAL_FAILURE(runRoundTrip());
+    EXPECT_TRUE(watch->fired());
+    EXPECT_EQ(testedWith, (QStringList{QStringLiteral("1"), original()}));
+    EXPECT_EQ(countTitled(pleaseWaitTitle()), 1u);
+    EXPECT_EQ(countTitled(QStringLiteral("Success")), 0u);
+}
+
 struct UnstartableCase
 {
     const char *name;
