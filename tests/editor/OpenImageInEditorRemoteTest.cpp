@@ -33,11 +33,14 @@ protected:
             project.images.front()->setOriginalImage(QStringLiteral("studio/a.jpg"));
         }));
         ASSERT_FALSE(image()->originalFileExists());
+        // A copy that cannot be fetched leads to the "Locate Image" dialog, which the photographer closes.
+        m_locate = test::whenWindowShows(QStringLiteral("Locate Image"), [](QWidget *dialog) { dialog->close(); });
         SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
     }
     void TearDown() override
     {
         m_server.reset();
+        m_locate.reset();
         OpenImageInEditorFixture::TearDown();
         SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
         FileDispatcher::setLocalHost();
@@ -66,6 +69,7 @@ protected:
 
     QString m_served;
     std::unique_ptr<test::TransferServingInstallation> m_server;
+    std::unique_ptr<test::WindowWatch> m_locate;
 };
 
 TEST_F(OpenImageInEditorRemoteTest, TheFetchedCopyIsEditedWrittenBackAndDeleted)
@@ -135,7 +139,6 @@ TEST_F(OpenImageInEditorRemoteTest, AFetchCutOffIsReportedAndNoCopyIsOpened)
     test::TransferBreakingServer server;
     ASSERT_NE(server.port(), 0);
     FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), server.port());
-    const auto locate = test::whenWindowShows(QStringLiteral("Locate Image"), [](QWidget *dialog) { dialog->close(); });
     ASSERT_NO_FATAL_FAILURE(runRoundTrip());
     EXPECT_EQ(countTitled(QStringLiteral("Unable to Read File")), 1u);
     EXPECT_EQ(countTitled(pleaseWaitTitle()), 0u);
