@@ -356,6 +356,12 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
     const QString templates = QDir(image->getProjectFolder()).filePath(QStringLiteral("Templates/"));
     for (const Case &c : cases)
         writeFile(QDir(homePath()).relativeFilePath(templates + c.folder + QStringLiteral("/template.xml")), c.bytes);
+    // Links lead out of the project: neither a linked folder nor a linked file is followed.
+    const QByteArray outsideBytes = "<Template>" + entry("id-a.jpg", full) + "</Template>";
+    const QString outside = writeFile(QStringLiteral("outside/template.xml"), outsideBytes);
+    ASSERT_TRUE(QFile::link(QFileInfo(outside).absolutePath(), templates + QStringLiteral("linkedFolder")));
+    ASSERT_TRUE(QDir().mkpath(templates + QStringLiteral("linkedFile")));
+    ASSERT_TRUE(QFile::link(outside, templates + QStringLiteral("linkedFile/template.xml")));
 
     Outcome outcome;
     {
@@ -367,6 +373,7 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
             << "the line names the file";
     }
     ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(test::fileBytes(outside), outsideBytes);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.folder);
         const QString file = templates + c.folder + QStringLiteral("/template.xml");
