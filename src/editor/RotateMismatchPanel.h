@@ -9,10 +9,8 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QAbstractButton;
-class QDialog;
 class QLabel;
 
 namespace orvella {
