@@ -9,11 +9,14 @@ QString OutOfMemoryText::allocateMoreMemory()
 {
     const QString name = QString::fromLatin1(AppState::PROGRAM_NAME);
     if (SystemPreferences::isMac())
-        return QStringLiteral("If you wish to allocate more memory to ") + name + QStringLiteral(" and know <p>")
+        return QStringLiteral("If you wish to allocate more memory to ") + name
+               + QStringLiteral(" and know <p>")
                + QStringLiteral("how to edit a program's Info.plist file,  please do so. For assistance <p>")
                + QStringLiteral("on this topic, please contact our customer support (contact information <p>")
-               + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress() + QStringLiteral(").");
-    return QStringLiteral("You can try to allocate more memory to ") + name + QStringLiteral(" by going to <p>")
+               + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+               + QStringLiteral(").");
+    return QStringLiteral("You can try to allocate more memory to ") + name
+           + QStringLiteral(" by going to <p>")
            + QStringLiteral("Preferences under Setup on the main menu, and then selecting System <p>")
            + QStringLiteral("Options.");
 }

@@ -112,7 +112,8 @@ QString rotateMismatchWriteMemoryText()
 {
     return QStringLiteral("<html>There was not enough memory avaialble to write the rotated <p>")
            + QStringLiteral("high-resolution image to a temporary file. It is recommended <p>")
-           + QStringLiteral("that you cancel the order and try again. <p>") + OutOfMemoryText::allocateMoreMemory();
+           + QStringLiteral("that you cancel the order and try again. <p>")
+           + OutOfMemoryText::allocateMoreMemory();
 }
 
 } // namespace
@@ -183,8 +184,12 @@ private:
 class RotateMismatchPanel::CopyWriter final : public BackgroundWorker
 {
 public:
-    CopyWriter(const QImage &current, const QString &originalFile, int quarterTurns, bool clockwise,
-               const QString &copy, RotateMismatchPanel *panel)
+    CopyWriter(const QImage &current,
+               const QString &originalFile,
+               int quarterTurns,
+               bool clockwise,
+               const QString &copy,
+               RotateMismatchPanel *panel)
         : m_current(current)
         , m_originalFile(originalFile)
         , m_quarterTurns(quarterTurns)
@@ -308,8 +313,9 @@ RotateMismatchPanel::repair(QWidget *owner, const std::shared_ptr<ImageData> &im
     // The caller may stop waiting; the dialog then still answers into a result nobody reads.
     auto outcome = std::make_shared<Outcome>();
     const QPointer<QWidget> guardedOwner(owner);
-    const IoStatus answered = UiUtils::invokeAndWait(
-        [outcome, guardedOwner, image, mode] { *outcome = repairOnGuiThread(guardedOwner.data(), image, mode); });
+    const IoStatus answered = UiUtils::invokeAndWait([outcome, guardedOwner, image, mode] {
+        *outcome = repairOnGuiThread(guardedOwner.data(), image, mode);
+    });
     return answered ? *outcome : Outcome();
 }
 
@@ -337,8 +343,10 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
     content->setContentsMargins(0, 0, 0, 0);
     content->addWidget(this);
 
-    m_turnLeft = rotateMismatchTurnButton(QStringLiteral("RotateCropSetLeft.gif"), QStringLiteral("Turn left"));
-    m_turnRight = rotateMismatchTurnButton(QStringLiteral("RotateCropSetRight.gif"), QStringLiteral("Turn right"));
+    m_turnLeft
+        = rotateMismatchTurnButton(QStringLiteral("RotateCropSetLeft.gif"), QStringLiteral("Turn left"));
+    m_turnRight
+        = rotateMismatchTurnButton(QStringLiteral("RotateCropSetRight.gif"), QStringLiteral("Turn right"));
     const double F = TableLayout::FILL;
     const int turnRow = 2 * m_turnLeft->iconSize().height();
     auto *layout = new TableLayout({10, 0.2, 10, 0.2, 20, F, 10, F, 10},
@@ -346,12 +354,14 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
                                    this);
     const QString explanation
         = m_mode == EDITOR_MODE
-              ? QStringLiteral("<html><b>This high-resolution image has been rotated since being opened in the "
-                               "<p>external editor. <p><p>Rotate the image on the left so that it looks like the "
-                               "image on the right. </b><p>")
-              : QStringLiteral("<html><b>This high-resolution image has been rotated since it was first added "
-                               "<p>to the project. <p><p>Rotate the image on the left so that it looks like the "
-                               "image on the right. </b><p>");
+              ? QStringLiteral(
+                  "<html><b>This high-resolution image has been rotated since being opened in the "
+                  "<p>external editor. <p><p>Rotate the image on the left so that it looks like the "
+                  "image on the right. </b><p>")
+              : QStringLiteral(
+                  "<html><b>This high-resolution image has been rotated since it was first added "
+                  "<p>to the project. <p><p>Rotate the image on the left so that it looks like the "
+                  "image on the right. </b><p>");
     layout->addWidget(new QLabel(explanation), QStringLiteral("1,1,7,1"));
     layout->addWidget(rotateMismatchCentredLabel(QStringLiteral("Original High-Resolution Image"), QString()),
                       QStringLiteral("1,3,4,3"));
@@ -373,7 +383,8 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
     m_currentSizeLabel = rotateMismatchCentredLabel(QString(), QStringLiteral("currentSize"));
     layout->addWidget(m_currentSizeLabel, QStringLiteral("5,9,7,9"));
 
-    m_cancel = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
+    m_cancel
+        = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
     m_ok = new QPushButton(QStringLiteral("OK"));
     layout->addWidget(m_cancel, QStringLiteral("5,11"));
     layout->addWidget(m_ok, QStringLiteral("7,11"));
@@ -402,7 +413,8 @@ QImage RotateMismatchPanel::recordedPicture()
 
 void RotateMismatchPanel::startReadingCurrentImage()
 {
-    std::make_shared<CurrentImageReader>(m_originalFile, SystemPreferences::getThumbSize() + 70, this)->start();
+    std::make_shared<CurrentImageReader>(m_originalFile, SystemPreferences::getThumbSize() + 70, this)
+        ->start();
 }
 
 void RotateMismatchPanel::currentImageRead(const CurrentImage &read)
@@ -481,15 +493,17 @@ void RotateMismatchPanel::writeRotatedCopy()
     m_writing = true;
     // The id comes from the record's file: it names the copy only when it is a plain file name.
     if (!m_image->hasFileNames()) {
-        copyWritten(QString(), rotateMismatchWriteFailureText(QStringLiteral("The image id is no file name: ")
-                                                              + m_image->getID()));
+        copyWritten(QString(),
+                    rotateMismatchWriteFailureText(QStringLiteral("The image id is no file name: ")
+                                                   + m_image->getID()));
         return;
     }
     const QString copy = QDir(SystemPreferences::getOrvellaHome())
                              .filePath(QStringLiteral("Rotated Images/") + m_image->getID());
     const int remainder = std::abs(m_rotation) % 180;
     const int quarterTurns = remainder % 90 == 0 ? remainder / 90 : 0;
-    std::make_shared<CopyWriter>(m_currentImage, m_originalFile, quarterTurns, m_rotation < 0, copy, this)->start();
+    std::make_shared<CopyWriter>(m_currentImage, m_originalFile, quarterTurns, m_rotation < 0, copy, this)
+        ->start();
     m_currentImage = QImage();
 }
 
@@ -531,13 +545,16 @@ void RotateMismatchPanel::rotate90(bool clockwise)
         rotation = m_image->getImageRotation();
     }
     if (m_image->isUsedInComposite())
-        CompositeUtils::updateTemplateImageEntries(m_image->getProjectFolder(), m_image->getID(), turned, rotation);
+        CompositeUtils::updateTemplateImageEntries(
+            m_image->getProjectFolder(), m_image->getID(), turned, rotation);
 }
 
 void RotateMismatchPanel::showOutOfMemoryError()
 {
-    UiUtils::showMessageLater(
-        m_dialog, OutOfMemoryText::thumbnailNotGenerated(), QStringLiteral("Image Too Big"), UserDialogs::ERROR_MESSAGE);
+    UiUtils::showMessageLater(m_dialog,
+                              OutOfMemoryText::thumbnailNotGenerated(),
+                              QStringLiteral("Image Too Big"),
+                              UserDialogs::ERROR_MESSAGE);
 }
 
 void RotateMismatchPanel::showLoadError()
@@ -545,13 +562,14 @@ void RotateMismatchPanel::showLoadError()
     UserDialogs::Message message;
     message.parent = m_dialog;
     message.title = QStringLiteral("Unable to Load Image");
-    message.text = QStringLiteral("<html>We encountered an error while reading in one of the <p>images. This could "
-                                  "be caused by an image being moved, <p>renamed, or corrupted. It is recommended "
-                                  "that you ")
-                   + (m_mode == ORDER_MODE
-                          ? QStringLiteral("cancel <p>the order and try again.")
-                          : QStringLiteral("verify <p>the location of your original images, and if they have <p>"
-                                           "changed, use the relinking tool to correct the issue."));
+    message.text
+        = QStringLiteral("<html>We encountered an error while reading in one of the <p>images. This could "
+                         "be caused by an image being moved, <p>renamed, or corrupted. It is recommended "
+                         "that you ")
+          + (m_mode == ORDER_MODE
+                 ? QStringLiteral("cancel <p>the order and try again.")
+                 : QStringLiteral("verify <p>the location of your original images, and if they have <p>"
+                                  "changed, use the relinking tool to correct the issue."));
     message.messageKind = UserDialogs::ERROR_MESSAGE;
     UiUtils::askAndWait(message);
 }

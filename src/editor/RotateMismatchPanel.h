@@ -98,7 +98,7 @@ private:
 
     std::shared_ptr<ImageData> m_image;
     Mode m_mode;
-    QString m_originalFile; // read when the dialog opens, for the workers
+    QString m_originalFile;     // read when the dialog opens, for the workers
     Dialog *m_dialog = nullptr; // owns the panel
     ImagePanel *m_recordedPicture = nullptr;
     ImagePanel *m_currentPicture = nullptr;

@@ -102,11 +102,12 @@ void CompositeUtils::updateTemplateImageEntries(const QString &projectFolder,
             if (XmlUtils::getNodeValue(entry.child("Image")) != imageId)
                 continue;
             held = true;
-            compositeUtilsReplaceChild(entry, QStringLiteral("TemplateImageOrgWidth"),
-                                       QString::number(originalSize.width()));
-            compositeUtilsReplaceChild(entry, QStringLiteral("TemplateImageOrgHeight"),
-                                       QString::number(originalSize.height()));
-            compositeUtilsReplaceChild(entry, QStringLiteral("TemplateImageRotation"), DoubleFormat::toText(rotation));
+            compositeUtilsReplaceChild(
+                entry, QStringLiteral("TemplateImageOrgWidth"), QString::number(originalSize.width()));
+            compositeUtilsReplaceChild(
+                entry, QStringLiteral("TemplateImageOrgHeight"), QString::number(originalSize.height()));
+            compositeUtilsReplaceChild(
+                entry, QStringLiteral("TemplateImageRotation"), DoubleFormat::toText(rotation));
         }
         if (!held)
             continue;

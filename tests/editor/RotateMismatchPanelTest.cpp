@@ -181,7 +181,8 @@ protected:
 
     QString rotatedCopy() const
     {
-        return QDir(SystemPreferences::getOrvellaHome()).filePath(QStringLiteral("Rotated Images/") + image->getID());
+        return QDir(SystemPreferences::getOrvellaHome())
+            .filePath(QStringLiteral("Rotated Images/") + image->getID());
     }
 
     std::unique_ptr<test::EditorTestProject> kit;
@@ -256,7 +257,11 @@ TEST_F(RotateMismatchPanelTest, OkInEditorModeTurnsTheRecordBackByTheChosenTurn)
     };
     const Case cases[] = {
         {"a quarter turn right", "R", false, {QStringLiteral("rotate -90")}, QSize(200, 300)},
-        {"a half turn", "RR", false, {QStringLiteral("rotate -90"), QStringLiteral("rotate -90")}, kRecordedSize},
+        {"a half turn",
+         "RR",
+         false,
+         {QStringLiteral("rotate -90"), QStringLiteral("rotate -90")},
+         kRecordedSize},
         {"a quarter turn left", "L", false, {QStringLiteral("rotate 90")}, QSize(200, 300)},
         {"no turn", "", false, {}, kRecordedSize},
         {"a composite image", "R", true, {}, kRecordedSize},
@@ -266,7 +271,8 @@ TEST_F(RotateMismatchPanelTest, OkInEditorModeTurnsTheRecordBackByTheChosenTurn)
         SCOPED_TRACE(c.name);
         prepare(kit->addImage(QStringLiteral("case%1.jpg").arg(index++)));
         image->setIsCompositeImage(c.composite);
-        const Outcome outcome = repair(RotateMismatchPanel::EDITOR_MODE, turnAndAccept(QString::fromLatin1(c.clicks)));
+        const Outcome outcome
+            = repair(RotateMismatchPanel::EDITOR_MODE, turnAndAccept(QString::fromLatin1(c.clicks)));
         EXPECT_TRUE(outcome.result);
         EXPECT_TRUE(outcome.rotatedCopy.isEmpty());
         // The caller saves the record with its own refresh.
@@ -294,11 +300,21 @@ TEST_F(RotateMismatchPanelTest, CancelAndTheCloseBoxBothAskBeforeTheDialogCloses
         std::function<void(QDialog &)> leave;
     };
     const Case cases[] = {
-        {"Cancel", RotateMismatchPanel::EDITOR_MODE,
-         [](QDialog &dialog) { test::clickButton(&dialog, QStringLiteral("Cancel")); }},
-        {"Cancel Order", RotateMismatchPanel::ORDER_MODE,
-         [](QDialog &dialog) { test::clickButton(&dialog, QStringLiteral("Cancel Order")); }},
-        {"the close box", RotateMismatchPanel::EDITOR_MODE, [](QDialog &dialog) { dialog.close(); }},
+        {"Cancel",
+         RotateMismatchPanel::EDITOR_MODE,
+         [](QDialog &dialog) {
+             test::clickButton(&dialog, QStringLiteral("Cancel"));
+         }},
+        {"Cancel Order",
+         RotateMismatchPanel::ORDER_MODE,
+         [](QDialog &dialog) {
+             test::clickButton(&dialog, QStringLiteral("Cancel Order"));
+         }},
+        {"the close box",
+         RotateMismatchPanel::EDITOR_MODE,
+         [](QDialog &dialog) {
+             dialog.close();
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,8 +345,12 @@ TEST_F(RotateMismatchPanelTest, CancelAndTheCloseBoxBothAskBeforeTheDialogCloses
 
 TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHoldsIt)
 {
-    image->addCropSet(std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0, 0, 1, 1),
-                                                CropSet::CROP_HORIZONTAL, CropSet::PARENT_COMPOSITE, 0.0, 1),
+    image->addCropSet(std::make_shared<CropSet>(CropSet::getNewId(),
+                                                std::make_shared<QRectF>(0, 0, 1, 1),
+                                                CropSet::CROP_HORIZONTAL,
+                                                CropSet::PARENT_COMPOSITE,
+                                                0.0,
+                                                1),
                       false);
     const auto entry = [](const char *id, const char *children) -> QByteArray {
         return QByteArray("<ImageData><Image>") + id + "</Image>" + children + "</ImageData>";
@@ -344,18 +364,21 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
         bool rewritten;
     };
     const Case cases[] = {
-        {"both", "<?xml version=\"1.0\"?>\n<Template ImageDataID=\"c1\">\n  " + entry("id-a.jpg", full) + "\n  "
-                     + entry("id-other", full) + "\n</Template>\n",
+        {"both",
+         "<?xml version=\"1.0\"?>\n<Template ImageDataID=\"c1\">\n  " + entry("id-a.jpg", full) + "\n  "
+             + entry("id-other", full) + "\n</Template>\n",
          true},
         {"other", "<Template>" + entry("id-other", full) + "</Template>\n", false},
         {"broken", "<Template>" + entry("id-a.jpg", full), false},
-        {"lacking", "<Template><Layer>" + entry("id-a.jpg", "<TemplateImageOrgWidth>300</TemplateImageOrgWidth>")
-                        + "</Layer></Template>",
+        {"lacking",
+         "<Template><Layer>" + entry("id-a.jpg", "<TemplateImageOrgWidth>300</TemplateImageOrgWidth>")
+             + "</Layer></Template>",
          true},
     };
     const QString templates = QDir(image->getProjectFolder()).filePath(QStringLiteral("Templates/"));
     for (const Case &c : cases)
-        writeFile(QDir(homePath()).relativeFilePath(templates + c.folder + QStringLiteral("/template.xml")), c.bytes);
+        writeFile(QDir(homePath()).relativeFilePath(templates + c.folder + QStringLiteral("/template.xml")),
+                  c.bytes);
     // Links lead out of the project: neither a linked folder nor a linked file is followed.
     const QByteArray outsideBytes = "<Template>" + entry("id-a.jpg", full) + "</Template>";
     const QString outside = writeFile(QStringLiteral("outside/template.xml"), outsideBytes);
@@ -381,7 +404,8 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
             EXPECT_EQ(test::fileBytes(file), c.bytes) << "left byte for byte";
             continue;
         }
-        const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+        const test::OutsideToolRun lint
+            = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
         EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
         ASSERT_TRUE(document.ok());
@@ -417,11 +441,13 @@ TEST_F(RotateMismatchPanelTest, OkInOrderModeWritesTheFileTurnedBackAsAWholeJpeg
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicks);
         QFile::remove(rotatedCopy());
-        const Outcome outcome = repair(RotateMismatchPanel::ORDER_MODE, turnAndAccept(QString::fromLatin1(c.clicks)));
+        const Outcome outcome
+            = repair(RotateMismatchPanel::ORDER_MODE, turnAndAccept(QString::fromLatin1(c.clicks)));
         EXPECT_TRUE(outcome.result);
         ASSERT_EQ(outcome.rotatedCopy, rotatedCopy());
-        const test::OutsideToolRun identify = test::runOutsideTool(
-            QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %w %h %Q"), rotatedCopy()});
+        const test::OutsideToolRun identify
+            = test::runOutsideTool(QStringLiteral("identify"),
+                                   {QStringLiteral("-format"), QStringLiteral("%m %w %h %Q"), rotatedCopy()});
         EXPECT_EQ(identify.output.trimmed(),
                   QStringLiteral("JPEG %1 %2 100").arg(c.size.width()).arg(c.size.height()));
         const QImage copy(rotatedCopy(), "JPEG");
@@ -452,7 +478,10 @@ TEST_F(RotateMismatchPanelTest, AFailedWriteOfTheCopySaysSoAndGivesNoCopy)
              QFile file(QFileInfo(copy).absolutePath());
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          }},
-        {"the copy's name is a folder", [](const QString &copy) { ASSERT_TRUE(QDir().mkpath(copy)); }},
+        {"the copy's name is a folder",
+         [](const QString &copy) {
+             ASSERT_TRUE(QDir().mkpath(copy));
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +506,8 @@ TEST_F(RotateMismatchPanelTest, AWorkerOpensTheDialogOnTheGuiThreadAndWaitsForTh
     Outcome outcome;
     const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(
         kRepairTitle, [&](QWidget *window) { playAndClose(window, turnAndAccept(QStringLiteral("R"))); });
-    test::Worker builder([&] { outcome = RotateMismatchPanel::repair(nullptr, image, RotateMismatchPanel::ORDER_MODE); });
+    test::Worker builder(
+        [&] { outcome = RotateMismatchPanel::repair(nullptr, image, RotateMismatchPanel::ORDER_MODE); });
     ASSERT_TRUE(test::waitUntil([&] { return builder.isFinished(); }, 60000));
     EXPECT_TRUE(watch->fired());
     EXPECT_TRUE(outcome.result);
@@ -497,15 +527,24 @@ TEST_F(RotateMismatchPanelTest, AFailedDecodeLeavesTheDialogWithoutTheCurrentPic
         const char *message; // null: none
         int messageKind;
     };
-    const auto outOfMemory = [] { return ImageResult<QImage>(ImageFailure::outOfMemory(QStringLiteral("no memory"))); };
+    const auto outOfMemory = [] {
+        return ImageResult<QImage>(ImageFailure::outOfMemory(QStringLiteral("no memory")));
+    };
     const Case cases[] = {
         {"out of memory twice", 2, outOfMemory, 2, "Image Too Big", UserDialogs::ERROR_MESSAGE},
-        {"std::bad_alloc twice", 2, []() -> ImageResult<QImage> { throw std::bad_alloc(); }, 2, "Image Too Big",
+        {"std::bad_alloc twice",
+         2,
+         []() -> ImageResult<QImage> { throw std::bad_alloc(); },
+         2,
+         "Image Too Big",
          UserDialogs::ERROR_MESSAGE},
         {"out of memory once", 1, outOfMemory, 2, nullptr, 0},
-        {"a corrupt file", 1,
-         [] { return ImageResult<QImage>(ImageFailure::corrupt(QStringLiteral("not a JPEG"))); }, 1,
-         "Unable to Load Image", UserDialogs::ERROR_MESSAGE},
+        {"a corrupt file",
+         1,
+         [] { return ImageResult<QImage>(ImageFailure::corrupt(QStringLiteral("not a JPEG"))); },
+         1,
+         "Unable to Load Image",
+         UserDialogs::ERROR_MESSAGE},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -520,7 +559,8 @@ TEST_F(RotateMismatchPanelTest, AFailedDecodeLeavesTheDialogWithoutTheCurrentPic
         repair(RotateMismatchPanel::EDITOR_MODE, [&](QDialog &dialog) {
             waitForChoice(dialog);
             if (c.message) {
-                EXPECT_TRUE(test::waitUntil([&] { return !shownTitled(QString::fromLatin1(c.message)).empty(); }));
+                EXPECT_TRUE(
+                    test::waitUntil([&] { return !shownTitled(QString::fromLatin1(c.message)).empty(); }));
                 EXPECT_TRUE(picture(dialog, "currentPicture")->getImage().isNull());
             } else {
                 EXPECT_FALSE(picture(dialog, "currentPicture")->getImage().isNull());
@@ -538,6 +578,24 @@ TEST_F(RotateMismatchPanelTest, AFailedDecodeLeavesTheDialogWithoutTheCurrentPic
                       + shownTitled(QStringLiteral("Unable to Load Image")).size(),
                   c.message ? 1u : 0u);
     }
+}
+
+TEST_F(RotateMismatchPanelTest, OkInOrderModeReadsTheFileAgainWhenTheFirstReadFailed)
+{
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    useDecoder([calls](const QString &file) {
+        if (calls->fetch_add(1) == 0)
+            return ImageResult<QImage>(ImageFailure::inputOutput(QStringLiteral("busy")));
+        return ImageUtils::getImage(file);
+    });
+    const Outcome outcome = repair(RotateMismatchPanel::ORDER_MODE, turnAndAccept(QStringLiteral("R")));
+    const auto told = shownTitled(QStringLiteral("Unable to Load Image"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].message.text.endsWith(
+        QStringLiteral("It is recommended that you cancel <p>the order and try again.")));
+    ASSERT_EQ(outcome.rotatedCopy, rotatedCopy());
+    EXPECT_EQ(QImage(rotatedCopy(), "JPEG").size(), kRecordedSize);
+    EXPECT_EQ(decodes.load(), 2);
 }
 
 } // namespace
