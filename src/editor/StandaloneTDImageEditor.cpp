@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace orvella {
 
 namespace {
@@ -88,7 +90,8 @@ QToolBar *StandaloneTDImageEditor::buildToolBar()
     bar->addWidget(makeToolBarGap(bar, 7, 3));
 
     QToolButton *compare = makeCompareButton(bar);
-    compare->setFixedSize(40, 20);
+    // 40 x 20, widened when the label needs more in the style's font.
+    compare->setFixedSize(std::max(40, compare->sizeHint().width()), 20);
     compare->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(compare);
     bar->addWidget(makeToolBarGap(bar, 7, 3));

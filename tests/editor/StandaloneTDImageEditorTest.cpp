@@ -143,7 +143,9 @@ TEST_F(StandaloneTDImageEditorTest, TheToolBarStandsInItsOrderAndGivesTheInforma
             }
         }
         const auto *compare = built.findChild<QToolButton *>(QStringLiteral("compareButton"));
-        EXPECT_EQ(compare->size(), QSize(40, 20));
+        EXPECT_EQ(compare->height(), 20);
+        EXPECT_GE(compare->width(), std::max(40, compare->fontMetrics().horizontalAdvance(compare->text())))
+            << "the label is not cut";
         EXPECT_FALSE(compare->isEnabled()) << "the compare view is not part of the program yet";
         EXPECT_EQ(nav->getImageSelector()->minimumSize(), QSize(55, 20));
         EXPECT_EQ(nav->getImageSelector()->maximumSize(), QSize(450, 25));
