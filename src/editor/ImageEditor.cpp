@@ -203,26 +203,45 @@ QToolButton *ImageEditor::makeCompareButton(QToolBar *bar)
     return m_compareButton;
 }
 
+QToolBar *ImageEditor::makeToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("editorToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
+
+void ImageEditor::addNavigationSteps(QToolBar *bar)
+{
+    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
+    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(m_imageNav->getPreviousButton());
+    bar->addSeparator();
+    bar->addWidget(m_imageNav->getNextButton());
+    bar->addSeparator();
+}
+
+QComboBox *ImageEditor::sizeImageSelector()
+{
+    QComboBox *selector = m_imageNav->getImageSelector();
+    selector->setMinimumSize(55, 20);
+    selector->setMaximumSize(450, 25);
+    selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return selector;
+}
+
 QToolBar *ImageEditor::buildToolBar()
 {
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("editorToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setFocusPolicy(Qt::NoFocus);
+    m_toolBar = makeToolBar();
 
     // Only the projection edition shows it, and with it the ranking menu.
     m_rankingButton = new QToolButton(m_toolBar);
     m_rankingButton->setText(QStringLiteral("Ranking"));
     m_toolBar->addWidget(m_rankingButton)->setVisible(false);
     m_toolBar->addWidget(makeToolBarGap(m_toolBar, 5, 1));
-
-    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
-    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
-    m_toolBar->addWidget(m_imageNav->getPreviousButton());
-    m_toolBar->addSeparator();
-    m_toolBar->addWidget(m_imageNav->getNextButton());
-    m_toolBar->addSeparator();
+    addNavigationSteps(m_toolBar);
 
     m_toolBar->addWidget(makeZoomChooser(m_toolBar));
 
@@ -243,11 +262,7 @@ QToolBar *ImageEditor::buildToolBar()
     m_toolBar->addWidget(m_imageNav->getInfoButton());
     m_toolBar->addWidget(makeToolBarGap(m_toolBar, 2, 1));
 
-    QComboBox *selector = m_imageNav->getImageSelector();
-    selector->setMinimumSize(55, 20);
-    selector->setMaximumSize(450, 25);
-    selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_toolBar->addWidget(selector);
+    m_toolBar->addWidget(sizeImageSelector());
     m_toolBar->addWidget(makeToolBarGap(m_toolBar, 10, 1));
     return m_toolBar;
 }

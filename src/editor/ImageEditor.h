@@ -201,6 +201,12 @@ protected:
     // a hidden child; the group selector is made. Both are owned through the widget tree.
     void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
 
+    // A tool bar that neither moves nor floats nor takes the focus.
+    QToolBar *makeToolBar();
+    // The navigation bar's previous button, a separator, its next button, a separator.
+    void addNavigationSteps(QToolBar *bar);
+    // The navigation bar's image selector, sized for a tool bar (55 x 20 to 450 x 25).
+    QComboBox *sizeImageSelector();
     // The tool-bar controls the editor shares with such a view: made on the bar, connected to
     // the editor's commands and kept as the editor's own. The bar places them.
     QComboBox *makeZoomChooser(QToolBar *bar);

@@ -58,20 +58,11 @@ StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow)
 
 QToolBar *StandaloneTDImageEditor::buildToolBar()
 {
-    auto *bar = new QToolBar(this);
-    bar->setObjectName(QStringLiteral("editorToolBar"));
-    bar->setMovable(false);
-    bar->setFloatable(false);
-    bar->setFocusPolicy(Qt::NoFocus);
+    QToolBar *bar = makeToolBar();
     ImageNavigation *navigation = getImageNav();
 
     bar->addWidget(makeToolBarGap(bar, 225, 1));
-    navigation->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
-    navigation->getNextButton()->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(navigation->getPreviousButton());
-    bar->addSeparator();
-    bar->addWidget(navigation->getNextButton());
-    bar->addSeparator();
+    addNavigationSteps(bar);
 
     bar->addWidget(makeZoomChooser(bar));
     bar->addSeparator();
@@ -103,11 +94,8 @@ QToolBar *StandaloneTDImageEditor::buildToolBar()
         bar->addWidget(makeToolBarGap(bar, 2, 1));
     }
 
-    QComboBox *selector = navigation->getImageSelector();
+    QComboBox *selector = sizeImageSelector();
     selector->setFocusPolicy(Qt::NoFocus);
-    selector->setMinimumSize(55, 20);
-    selector->setMaximumSize(450, 25);
-    selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     bar->addWidget(selector);
     bar->addWidget(makeToolBarGap(bar, 10, 1));
     return bar;

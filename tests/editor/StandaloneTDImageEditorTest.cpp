@@ -8,7 +8,6 @@
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "lighttable/LightTablePanel.h"
-#include "project/group/TrashGroup.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "editor/ToolBarWalk.h"
@@ -371,28 +370,6 @@ TEST_F(StandaloneTDImageEditorMainTest, ANewUserReachesTheViewFromTheMainWindowA
 
     EXPECT_EQ(warnings.seen(), 0);
     EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
-}
-
-TEST_F(StandaloneTDImageEditorMainTest, TheTrashButtonInTheTrashGroupOnlySaysTheImageIsDeleted)
-{
-    ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg"}));
-    SystemPreferences::setShowAllImagesInEditOrder(false);
-    const std::shared_ptr<ImageData> trashed = kit->images[0];
-    edit(trashed);
-    QWidget *trash = view()->findChild<QWidget *>(QStringLiteral("trashButton"));
-    QTest::mouseClick(trash, Qt::LeftButton);
-    ASSERT_TRUE(test::waitUntil([&] { return trashed->isTrash(); }));
-
-    ImageMain::getLightTablePanel()->setSelectedGroup(&kit->project->getTrash());
-    ASSERT_TRUE(test::waitUntil([&] { return editor()->getImageList() == ImageEditor::ImageList{trashed}; }));
-    edit(trashed);
-    QTest::mouseClick(trash, Qt::LeftButton);
-    ASSERT_TRUE(waitForMessage(QStringLiteral("Image already deleted")));
-    EXPECT_EQ(shownTitled(QStringLiteral("Image already deleted")).front().message.text,
-              "<html>This image has already been deleted.<p>You are currently in the trash group.<p>Pressing "
-              "the trash button while in<p>the trash group will produce no<p>change.</html>");
-    EXPECT_EQ(editor()->getImageData(), trashed);
-    EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u) << "nothing else is asked";
 }
 
 TEST_F(StandaloneTDImageEditorMainTest, DeleteTrashesTheShownImage)

@@ -12,7 +12,6 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -68,14 +67,8 @@ bool ScreenshotsProduction::makeProject()
                 {QStringLiteral("File"), QStringLiteral("New Project")},
                 QStringLiteral("New Project"),
                 [&](QWidget *dialog) {
-                    auto *field = qobject_cast<QLineEdit *>(
-                        test::findByToolTip(dialog, QStringLiteral("Name the project will be called")));
-                    if (!field) {
-                        m_run.fail(productionViewName, QStringLiteral("New Project has no name field"));
-                        test::clickButton(dialog, QStringLiteral("Cancel"));
+                    if (!typeProjectName(productionViewName, dialog, QStringLiteral("Norlith Templates")))
                         return;
-                    }
-                    test::typeInto(field, QStringLiteral("Norlith Templates"));
                     addImages = test::whenWindowShows(QStringLiteral("Add Images"), [this](QWidget *images) {
                         ScreenshotsLightTable::addCameraFolder(m_run, productionViewName, images);
                         test::clickButton(images, QStringLiteral("Close"));
