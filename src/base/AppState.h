@@ -12,8 +12,9 @@ class ImageProject;
 class OrvelLab;
 
 // What model code reads program-wide: the current project and lab, the projection and
-// production-edition flags, the program's name and version, and the window that dialogs take as their parent when a caller names
-// none. The main window forwards its static calls here, so nothing below the windows needs it.
+// production-edition flags, the program's name and version, and the window that dialogs take as
+// their parent when a caller names none. The main window forwards its static calls here, so
+// nothing below the windows needs it.
 //
 // Every call is thread-safe. The dialog parent is only stored and handed on here; it is touched
 // on the GUI thread by the framework.

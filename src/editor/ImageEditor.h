@@ -54,10 +54,9 @@ class Package;
 //   CropSetSave.cpp           writing an image's crop masks
 //
 // The template designer's view lays itself out (the OwnLayout constructor) and replaces the virtual
-// calls. GUI thread. The proxy loader of an
-// image still queued in the generator runs on a worker and comes back queued; trashing hands the
-// image to the Trash, which works and asks on a worker of its own. The project's group-list
-// listener is told on any thread and comes back queued.
+// calls. GUI thread. The proxy loader of an image still queued in the generator runs on a worker
+// and comes back queued; trashing hands the image to the Trash, which works and asks on a worker
+// of its own. The project's group-list listener is told on any thread and comes back queued.
 class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT
@@ -190,7 +189,8 @@ public:
     void cropperDoubleClicked() override;
 
 protected:
-    enum class OwnLayout { Tag };
+    struct OwnLayout
+    {};
     // For a view that lays itself out: only the main window is stored; none of the editor's tool
     // bar, columns or ordering panels is built. The view then hands over its parts
     // (adoptViewParts) and places the controls it takes from the make* calls.

@@ -38,7 +38,7 @@ QLabel *standaloneViewPlainLabel(const QString &text, QWidget *parent)
 } // namespace
 
 StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow)
-    : ImageEditor(mainWindow, OwnLayout::Tag)
+    : ImageEditor(mainWindow, OwnLayout{})
 {
     auto *pane = new NorlithImageDisplayPane(this);
     auto *layout = new QVBoxLayout(this);

@@ -234,7 +234,8 @@ public:
     // designer's image view; false in this program.
     static bool isProductionEdition();
 
-    // For the test kit: drops the current lab, the projection flag and the opened project.
+    // For the test kit: drops the current lab, the projection flag, the production edition and the
+    // opened project.
     static void resetForTests();
 
     // Listeners told when this window is minimised or restored; not owned, and removed before
