@@ -18,6 +18,7 @@ struct State
     QString labName;
     ImageProject *project = nullptr;
     std::optional<bool> projectionIntegrated;
+    std::atomic<bool> productionEdition{false};
     std::atomic<QWidget *> dialogParent{nullptr};
 };
 
@@ -83,6 +84,16 @@ bool AppState::isProjectionIntegrated()
     return *appState().projectionIntegrated;
 }
 
+bool AppState::isProductionEdition()
+{
+    return appState().productionEdition.load();
+}
+
+void AppState::setProductionEditionForTests(bool production)
+{
+    appState().productionEdition.store(production);
+}
+
 QWidget *AppState::getDialogParent()
 {
     return appState().dialogParent.load();
@@ -101,6 +112,7 @@ void AppState::resetForTests()
     appState().labName.clear();
     appState().project = nullptr;
     appState().projectionIntegrated.reset();
+    appState().productionEdition.store(false);
 }
 
 } // namespace orvella

@@ -11,9 +11,10 @@ namespace orvella {
 class ImageProject;
 class OrvelLab;
 
-// What model code reads program-wide: the current project and lab, the projection flag, the
-// program's name and version, and the window that dialogs take as their parent when a caller names
-// none. The main window forwards its static calls here, so nothing below the windows needs it.
+// What model code reads program-wide: the current project and lab, the projection and
+// production-edition flags, the program's name and version, and the window that dialogs take as
+// their parent when a caller names none. The main window forwards its static calls here, so
+// nothing below the windows needs it.
 //
 // Every call is thread-safe. The dialog parent is only stored and handed on here; it is touched
 // on the GUI thread by the framework.
@@ -42,11 +43,17 @@ public:
     // settings, and unchanged by later changes of those settings.
     static bool isProjectionIntegrated();
 
+    // Whether the program runs as the production edition: false in this program; only the test
+    // kit and the screenshot driver set it, before the main window is made.
+    static bool isProductionEdition();
+    static void setProductionEditionForTests(bool production);
+
     // The main window while it lives, else null; not owned.
     static QWidget *getDialogParent();
     static void setDialogParent(QWidget *window);
 
-    // For the test kit: drops the current lab, the project and the projection flag.
+    // For the test kit: drops the current lab, the project and the projection flag, and leaves the
+    // production edition.
     static void resetForTests();
 };
 

@@ -1,5 +1,6 @@
 #include "editor/ImageDisplayPane.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/CropSetCropper.h"
@@ -370,7 +371,8 @@ void ImageDisplayPane::startScaleJob()
 {
     const std::shared_ptr<CropSet> crop = m_editor->getCurrentCropSet();
     const quint64 number = m_currentJob->fetch_add(1) + 1;
-    m_scaleJob = std::make_shared<MyScaleThread>(this, number, crop && crop->isSepia());
+    const bool sepia = crop && crop->isSepia() && !AppState::isProductionEdition();
+    m_scaleJob = std::make_shared<MyScaleThread>(this, number, sepia);
     m_scaleJob->setPriority(1);
     m_scaleJob->start();
 }

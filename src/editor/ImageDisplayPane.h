@@ -20,9 +20,10 @@ class ImageData;
 
 // The large image area of the image editor: the current image's low-resolution proxy fitted to the
 // editor's panel or at a zoom, the cropper of the current crop mask over it, the black-and-white or
-// sepia preview of that mask, and "Preview Crop", which paints the crop area only. The proxy is
-// drawn scaled by the painter at once; a scale job on a worker then makes a better-scaled (and
-// toned) copy, stored only while it is still the current job. Only proxies are ever drawn.
+// sepia preview of that mask (black and white only in the production edition), and "Preview Crop",
+// which paints the crop area only. The proxy is drawn scaled by the painter at once; a scale job on
+// a worker then makes a better-scaled (and toned) copy, stored only while it is still the current
+// job. Only proxies are ever drawn.
 //
 // Threads: GUI thread only. The scale job works on copies handed to it at its start and gives its
 // picture back on the GUI thread; every job carries a number, and a newer picture or image moves
@@ -99,6 +100,9 @@ public:
     QSize getImageSize() const { return m_imageSize; }
 
 protected:
+    // The picture of getLowResImage; an unreadable proxy is told only when showErrors is set.
+    virtual QImage lowResImage(ImageData &image, bool showErrors) const;
+
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -112,7 +116,6 @@ private:
     Cropper *activeCropper() const;
     // A mouse position in the croppers' coordinates, which start at the picture's corner.
     static QPoint cropperPoint(const QMouseEvent &event);
-    QImage lowResImage(ImageData &image, bool showErrors) const;
     // The bounding size for the picture: the pane less the margin.
     QSize pictureBox() const;
     void loadPicture(const std::shared_ptr<ImageData> &image);

@@ -32,14 +32,6 @@ namespace {
 constexpr int kImageEditorLayoutColumnWidth = 260;
 constexpr int kImageEditorLayoutStripHeight = 96;
 
-// A fixed empty space on a tool bar.
-QWidget *imageEditorLayoutGap(QWidget *parent, int width, int height)
-{
-    auto *gap = new QWidget(parent);
-    gap->setFixedSize(width, height);
-    return gap;
-}
-
 QWidget *imageEditorLayoutFlexibleGap(QWidget *parent)
 {
     auto *gap = new QWidget(parent);
@@ -115,15 +107,8 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     connect(m_sepButton, &QAbstractButton::clicked, this, [this](bool on) { setSepia(on); });
     m_orderingLabel = new QLabel(this);
 
-    m_myPanel = new MyPanel(this);
-    m_imagePane = new ImageDisplayPane(this);
-    m_paneScroll = m_myPanel->setImagePane(m_imagePane);
-
-    m_imageNav = new ImageNavigation;
-    m_imageNav->setParent(this);
-    m_imageNav->hide();
+    adoptViewParts(new ImageDisplayPane(this), new ImageNavigation);
     m_orderDisplay = new ImageOrderQuickDisplay(this);
-    m_groupDisplay = new ImageGroupDisplay(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -141,80 +126,144 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     keepUnbuiltControlsOff();
 }
 
-QToolBar *ImageEditor::buildToolBar()
+ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout)
+    : QWidget(mainWindow)
+    , m_mainWindow(mainWindow)
+{}
+
+void ImageEditor::adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation)
 {
-    m_toolBar = new QToolBar(this);
-    m_toolBar->setObjectName(QStringLiteral("editorToolBar"));
-    m_toolBar->setMovable(false);
-    m_toolBar->setFloatable(false);
-    m_toolBar->setFocusPolicy(Qt::NoFocus);
+    m_myPanel = new MyPanel(this);
+    m_imagePane = pane;
+    m_paneScroll = m_myPanel->setImagePane(m_imagePane);
+    m_imageNav = navigation;
+    m_imageNav->setParent(this);
+    m_imageNav->hide();
+    m_groupDisplay = new ImageGroupDisplay(this);
+}
 
-    // Only the projection edition shows it, and with it the ranking menu.
-    m_rankingButton = new QToolButton(m_toolBar);
-    m_rankingButton->setText(QStringLiteral("Ranking"));
-    m_toolBar->addWidget(m_rankingButton)->setVisible(false);
-    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 5, 1));
+QWidget *ImageEditor::makeToolBarGap(QWidget *parent, int width, int height)
+{
+    auto *gap = new QWidget(parent);
+    gap->setFixedSize(width, height);
+    return gap;
+}
 
-    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
-    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
-    m_toolBar->addWidget(m_imageNav->getPreviousButton());
-    m_toolBar->addSeparator();
-    m_toolBar->addWidget(m_imageNav->getNextButton());
-    m_toolBar->addSeparator();
-
-    m_zoomChooser = new QComboBox(m_toolBar);
+QComboBox *ImageEditor::makeZoomChooser(QToolBar *bar)
+{
+    m_zoomChooser = new QComboBox(bar);
     m_zoomChooser->setObjectName(QStringLiteral("zoomChooser"));
     for (const ZoomStep &step : zoomSteps())
         m_zoomChooser->addItem(QString::fromLatin1(step.label));
     m_zoomChooser->setToolTip(QStringLiteral("Image display size"));
     m_zoomChooser->setFocusPolicy(Qt::NoFocus);
     connect(m_zoomChooser, &QComboBox::activated, this, &ImageEditor::zoomChosen);
-    m_toolBar->addWidget(m_zoomChooser);
+    return m_zoomChooser;
+}
 
+QToolButton *ImageEditor::makeExternalEditorButton(QToolBar *bar)
+{
     m_externalEditorButton = imageEditorLayoutToolButton(
-        m_toolBar,
+        bar,
         SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
         QStringLiteral("Open Image In External Editor"),
         true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));
     connect(m_externalEditorButton, &QToolButton::clicked, this, &ImageEditor::openInExternalEditor);
-    m_toolBar->addWidget(m_externalEditorButton);
-    m_toolBar->addSeparator();
+    return m_externalEditorButton;
+}
 
-    m_rotateLeftButton = imageEditorLayoutToolButton(
-        m_toolBar, QStringLiteral("Undo16.gif"), QStringLiteral("Rotate image left"), false);
-    m_rotateRightButton = imageEditorLayoutToolButton(
-        m_toolBar, QStringLiteral("Redo16.gif"), QStringLiteral("Rotate image right"), false);
-    connect(m_rotateLeftButton, &QToolButton::clicked, this, [this] { rotateImage(false); });
-    connect(m_rotateRightButton, &QToolButton::clicked, this, [this] { rotateImage(true); });
-    m_toolBar->addWidget(m_rotateLeftButton);
-    m_toolBar->addWidget(m_rotateRightButton);
-    m_toolBar->addSeparator();
+QToolButton *ImageEditor::makeRotateButton(QToolBar *bar, bool clockwise)
+{
+    QToolButton *button = imageEditorLayoutToolButton(
+        bar,
+        clockwise ? QStringLiteral("Redo16.gif") : QStringLiteral("Undo16.gif"),
+        clockwise ? QStringLiteral("Rotate image right") : QStringLiteral("Rotate image left"),
+        false);
+    connect(button, &QToolButton::clicked, this, [this, clockwise] { rotateImage(clockwise); });
+    (clockwise ? m_rotateRightButton : m_rotateLeftButton) = button;
+    return button;
+}
 
+QToolButton *ImageEditor::makeTrashButton(QToolBar *bar)
+{
     m_trashButton = imageEditorLayoutToolButton(
-        m_toolBar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
+        bar, QStringLiteral("Remove16.gif"), QStringLiteral("Move image to trash group"), false);
     connect(m_trashButton, &QToolButton::clicked, this, &ImageEditor::trashPressed);
     m_trashButton->setObjectName(QStringLiteral("trashButton"));
-    m_toolBar->addWidget(m_trashButton);
-    m_toolBar->addSeparator();
+    return m_trashButton;
+}
 
-    m_compareButton = new QToolButton(m_toolBar);
+QToolButton *ImageEditor::makeCompareButton(QToolBar *bar)
+{
+    m_compareButton = new QToolButton(bar);
     m_compareButton->setObjectName(QStringLiteral("compareButton"));
     m_compareButton->setText(QStringLiteral("Compare"));
     m_compareButton->setToolTip(QStringLiteral("Compare images full screen"));
-    m_toolBar->addWidget(m_compareButton);
-    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 7, 3));
+    return m_compareButton;
+}
 
-    m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
-    m_toolBar->addWidget(m_imageNav->getInfoButton());
-    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 2, 1));
+QToolBar *ImageEditor::makeToolBar()
+{
+    auto *bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("editorToolBar"));
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setFocusPolicy(Qt::NoFocus);
+    return bar;
+}
 
+void ImageEditor::addNavigationSteps(QToolBar *bar)
+{
+    m_imageNav->getPreviousButton()->setFocusPolicy(Qt::NoFocus);
+    m_imageNav->getNextButton()->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(m_imageNav->getPreviousButton());
+    bar->addSeparator();
+    bar->addWidget(m_imageNav->getNextButton());
+    bar->addSeparator();
+}
+
+QComboBox *ImageEditor::sizeImageSelector()
+{
     QComboBox *selector = m_imageNav->getImageSelector();
     selector->setMinimumSize(55, 20);
     selector->setMaximumSize(450, 25);
     selector->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    m_toolBar->addWidget(selector);
-    m_toolBar->addWidget(imageEditorLayoutGap(m_toolBar, 10, 1));
+    return selector;
+}
+
+QToolBar *ImageEditor::buildToolBar()
+{
+    m_toolBar = makeToolBar();
+
+    // Only the projection edition shows it, and with it the ranking menu.
+    m_rankingButton = new QToolButton(m_toolBar);
+    m_rankingButton->setText(QStringLiteral("Ranking"));
+    m_toolBar->addWidget(m_rankingButton)->setVisible(false);
+    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 5, 1));
+    addNavigationSteps(m_toolBar);
+
+    m_toolBar->addWidget(makeZoomChooser(m_toolBar));
+
+    m_toolBar->addWidget(makeExternalEditorButton(m_toolBar));
+    m_toolBar->addSeparator();
+
+    m_toolBar->addWidget(makeRotateButton(m_toolBar, false));
+    m_toolBar->addWidget(makeRotateButton(m_toolBar, true));
+    m_toolBar->addSeparator();
+
+    m_toolBar->addWidget(makeTrashButton(m_toolBar));
+    m_toolBar->addSeparator();
+
+    m_toolBar->addWidget(makeCompareButton(m_toolBar));
+    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 7, 3));
+
+    m_imageNav->getInfoButton()->setFocusPolicy(Qt::NoFocus);
+    m_toolBar->addWidget(m_imageNav->getInfoButton());
+    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 2, 1));
+
+    m_toolBar->addWidget(sizeImageSelector());
+    m_toolBar->addWidget(makeToolBarGap(m_toolBar, 10, 1));
     return m_toolBar;
 }
 

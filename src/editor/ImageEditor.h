@@ -53,10 +53,10 @@ class Package;
 //   ImageEditor_cropPanel.cpp the crop panel's controls; sizes, tilt, croppers, resolution warning
 //   CropSetSave.cpp           writing an image's crop masks
 //
-// The template designer's view replaces the virtual calls. GUI thread. The proxy loader of an
-// image still queued in the generator runs on a worker and comes back queued; trashing hands the
-// image to the Trash, which works and asks on a worker of its own. The project's group-list
-// listener is told on any thread and comes back queued.
+// The template designer's view lays itself out (the OwnLayout constructor) and replaces the virtual
+// calls. GUI thread. The proxy loader of an image still queued in the generator runs on a worker
+// and comes back queued; trashing hands the image to the Trash, which works and asks on a worker
+// of its own. The project's group-list listener is told on any thread and comes back queued.
 class ImageEditor : public QWidget, public Cropper::Editor
 {
     Q_OBJECT
@@ -126,7 +126,7 @@ public:
     void putImageInTrash();
     void setSelectedImageForTrashReset(const ImagePtr &image);
     // Trashes the current image on a worker unless the quantities panel holds the focus.
-    void deletePressed();
+    virtual void deletePressed();
     // Whether the Edit/Order tab is the main window's selected tab.
     bool isSelectedTab() const;
 
@@ -188,6 +188,46 @@ public:
     void updateCrops() override;
     void cropperDoubleClicked() override;
 
+protected:
+    struct OwnLayout
+    {};
+    // For a view that lays itself out: only the main window is stored; none of the editor's tool
+    // bar, columns or ordering panels is built. The view then hands over its parts
+    // (adoptViewParts) and places the controls it takes from the make* calls.
+    ImageEditor(QWidget *mainWindow, OwnLayout);
+
+    QWidget *getMainWindow() const { return m_mainWindow; }
+    // The display pane goes into a centring panel of the editor's own, the navigation bar becomes
+    // a hidden child; the group selector is made. Both are owned through the widget tree.
+    void adoptViewParts(ImageDisplayPane *pane, ImageNavigation *navigation);
+
+    // A tool bar that neither moves nor floats nor takes the focus.
+    QToolBar *makeToolBar();
+    // The navigation bar's previous button, a separator, its next button, a separator.
+    void addNavigationSteps(QToolBar *bar);
+    // The navigation bar's image selector, sized for a tool bar (55 x 20 to 450 x 25).
+    QComboBox *sizeImageSelector();
+    // The tool-bar controls the editor shares with such a view: made on the bar, connected to
+    // the editor's commands and kept as the editor's own. The bar places them.
+    QComboBox *makeZoomChooser(QToolBar *bar);
+    QToolButton *makeExternalEditorButton(QToolBar *bar);
+    QToolButton *makeRotateButton(QToolBar *bar, bool clockwise);
+    QToolButton *makeTrashButton(QToolBar *bar);
+    QToolButton *makeCompareButton(QToolBar *bar);
+    // A fixed empty space on a tool bar.
+    static QWidget *makeToolBarGap(QWidget *parent, int width, int height);
+    QToolButton *getExternalEditorButton() const { return m_externalEditorButton; }
+    QToolButton *getCompareButton() const { return m_compareButton; }
+
+    // The first steps of showing an image, which every view shares: the navigation bar takes the
+    // project's list when the image is not in it, a disabled view is switched on, the image becomes
+    // the current one and, while the generator still holds it queued, a worker loads its proxy.
+    void takeImage(const ImagePtr &image);
+    // A quarter turn of the current image and the refresh of what shows it.
+    virtual void rotateImage(bool clockwise);
+    // The controls of parts the program does not have yet stay off whatever enables the view.
+    virtual void keepUnbuiltControlsOff();
+
 private:
     class EditorMouseListener;
     class GroupListListener; // ImageEditor_images.cpp
@@ -196,8 +236,6 @@ private:
     QToolBar *buildToolBar();
     QWidget *buildRightColumn();
     QToolBar *buildServicesToolBar();
-    // The controls of parts the program does not have yet stay off whatever enables the view.
-    void keepUnbuiltControlsOff();
 
     // ---- ImageEditor_masks.cpp ----
     // Orders the current mask's black-and-white (or sepia) service on or off.
@@ -213,7 +251,6 @@ private:
 
     // ---- ImageEditor_commands.cpp ----
     void zoomChosen(int index);
-    void rotateImage(bool clockwise);
     void trashPressed();
     void productGroupChosen(int index);
 

@@ -120,8 +120,11 @@ void ImageEditor::setProject(ImageProject *project)
     if (m_project && m_groupListListener)
         m_project->removeListener(m_groupListListener.get());
     m_project = project;
-    m_orderDisplay->setProjectAndProductGroup(project, ProductGroup::getAllProductsGroup());
-    setupLabProductComboBox();
+    // A view without ordering panels binds its groups only.
+    if (m_orderDisplay) {
+        m_orderDisplay->setProjectAndProductGroup(project, ProductGroup::getAllProductsGroup());
+        setupLabProductComboBox();
+    }
     m_groupDisplay->setProject(project);
     if (!project) {
         // The lists were the project's.
@@ -158,7 +161,8 @@ void ImageEditor::setImageList(const ImageList &images)
     } else {
         m_imagePane->setDisplayEnabled(false);
         enableEntireComponent(this, false);
-        UiUtils::enableEntireComponent(m_orderDisplay, false);
+        if (m_orderDisplay)
+            UiUtils::enableEntireComponent(m_orderDisplay, false);
         m_imagePane->repaint();
     }
 }
@@ -167,29 +171,9 @@ void ImageEditor::setImageData(const ImagePtr &image)
 {
     if (m_mainWindow)
         m_mainWindow->setCursor(Qt::WaitCursor);
-    ImageProject *project = m_project ? m_project : (image ? image->getProject() : nullptr);
-    if (image) {
-        const ImageList &barList = m_imageNav->getImageList();
-        if (project && std::find(barList.begin(), barList.end(), image) == barList.end())
-            m_imageNav->setImageList(project->getList());
-        if (testAttribute(Qt::WA_ForceDisabled)) {
-            m_imagePane->setDisplayEnabled(true);
-            enableEntireComponent(this, true);
-        }
-    }
     m_imagePane->removeCropper();
-
-    m_image = image;
-    m_proxyPending = false;
-    if (image) {
-        ImageProject *owner = image->getProject();
-        const QMutexLocker lock(&image->getLock());
-        PassiveImageImporter *importer = owner ? owner->getRunningImageImporter() : nullptr;
-        if (importer && importer->contains(*image)) {
-            m_proxyPending = true;
-            startProxyLoader(image, *owner);
-        }
-    }
+    takeImage(image);
+    ImageProject *project = m_project ? m_project : (image ? image->getProject() : nullptr);
 
     m_orderDisplay->setImageData(image);
     m_groupDisplay->setImage(image);
@@ -226,6 +210,32 @@ void ImageEditor::setImageData(const ImagePtr &image)
     m_toolBar->update();
     if (m_mainWindow)
         m_mainWindow->unsetCursor();
+}
+
+void ImageEditor::takeImage(const ImagePtr &image)
+{
+    ImageProject *project = m_project ? m_project : (image ? image->getProject() : nullptr);
+    if (image) {
+        const ImageList &barList = m_imageNav->getImageList();
+        if (project && std::find(barList.begin(), barList.end(), image) == barList.end())
+            m_imageNav->setImageList(project->getList());
+        if (testAttribute(Qt::WA_ForceDisabled)) {
+            m_imagePane->setDisplayEnabled(true);
+            enableEntireComponent(this, true);
+        }
+    }
+
+    m_image = image;
+    m_proxyPending = false;
+    if (image) {
+        ImageProject *owner = image->getProject();
+        const QMutexLocker lock(&image->getLock());
+        PassiveImageImporter *importer = owner ? owner->getRunningImageImporter() : nullptr;
+        if (importer && importer->contains(*image)) {
+            m_proxyPending = true;
+            startProxyLoader(image, *owner);
+        }
+    }
 }
 
 void ImageEditor::checkSetImage(const ImagePtr &image)

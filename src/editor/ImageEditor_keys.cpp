@@ -51,7 +51,8 @@ void ImageEditor::addListeners()
         return HotKeyAction::create([editor, keyWindow, act, navigation](const HotKeyAction::Event &) {
             if (!editor || !imageEditorKeysWindowActive(keyWindow) || !editor->isSelectedTab())
                 return;
-            if (navigation && editor->getOrderDisplay()->isTextFieldSelected())
+            const ImageOrderQuickDisplay *quantities = editor->getOrderDisplay();
+            if (navigation && quantities && quantities->isTextFieldSelected())
                 return;
             act(*editor);
         });

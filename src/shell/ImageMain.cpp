@@ -13,6 +13,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
+#include "editor/StandaloneTDImageEditor.h"
 #include "framework/FrameMinimizedNotifier.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/QtUserDialogs.h"
@@ -165,7 +166,7 @@ void ImageMain::createModulePanels()
 {
     m_albumMain = std::make_unique<AlbumMain>(this);
     m_invoiceMain = new InvoiceMain(this);
-    m_imageEditor = new ImageEditor(this);
+    m_imageEditor = isProductionEdition() ? new StandaloneTDImageEditor(this) : new ImageEditor(this);
     m_digitalProducts = new LabTemplateDesignerContainer(this);
     m_imageFiling = new ImageFiling(this);
     m_lightTable = new LightTablePanel(this);
@@ -321,6 +322,11 @@ ImageEditor *ImageMain::getImageEditor()
 bool ImageMain::isProjectionIntegrated()
 {
     return AppState::isProjectionIntegrated();
+}
+
+bool ImageMain::isProductionEdition()
+{
+    return AppState::isProductionEdition();
 }
 
 void ImageMain::resetForTests()

@@ -179,8 +179,11 @@ public:
     void showLightTable();
     void showImageEditor();
     // Selects the Edit/Order tab and makes the image the editor's current one (none: the editor
-    // keeps what it shows); the editor checks print resolutions when asked to.
+    // keeps what it shows); the editor checks print resolutions when asked to, outside the
+    // production edition.
     void editImage(const std::shared_ptr<ImageData> &image, bool checkResolution = false);
+    // Shows the image on the light table and selects its tab.
+    void goToImage(const std::shared_ptr<ImageData> &image);
     // The images the editor steps through, of the open project.
     void setImageList(const std::vector<std::shared_ptr<ImageData>> &images);
     // Re-lays out the window; the Edit/Order panel refits an image it shows fitted.
@@ -227,8 +230,12 @@ public:
     // Whether projection sales are integrated: fixed at the first call from the projection
     // settings, and unchanged by later changes of those settings.
     static bool isProjectionIntegrated();
+    // Whether the program runs as the production edition, whose Edit/Order tab holds the template
+    // designer's image view; false in this program.
+    static bool isProductionEdition();
 
-    // For the test kit: drops the current lab, the projection flag and the opened project.
+    // For the test kit: drops the current lab, the projection flag, the production edition and the
+    // opened project.
     static void resetForTests();
 
     // Listeners told when this window is minimised or restored; not owned, and removed before

@@ -179,7 +179,9 @@ bool ImageMain::isImageEditorSelected() const
 
 bool ImageMain::isEditorQuantityFieldSelected() const
 {
-    return m_imageEditor && m_imageEditor->getOrderDisplay()->isTextFieldSelected();
+    // The production edition's view has no quantities panel.
+    const ImageOrderQuickDisplay *quantities = m_imageEditor ? m_imageEditor->getOrderDisplay() : nullptr;
+    return quantities && quantities->isTextFieldSelected();
 }
 
 bool ImageMain::hasEditorImage() const
@@ -239,8 +241,16 @@ void ImageMain::editImage(const std::shared_ptr<ImageData> &image, bool checkRes
     showImageEditor();
     if (m_imageEditor && image) {
         m_imageEditor->setImageData(image);
-        m_imageEditor->setCheckRes(checkResolution);
+        if (!isProductionEdition())
+            m_imageEditor->setCheckRes(checkResolution);
     }
+}
+
+void ImageMain::goToImage(const std::shared_ptr<ImageData> &image)
+{
+    if (m_lightTable && image)
+        m_lightTable->goToImage(image);
+    showLightTable();
 }
 
 void ImageMain::setImageList(const std::vector<std::shared_ptr<ImageData>> &images)

@@ -2,6 +2,7 @@
 
 #include "base/IoResult.h"
 
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -13,8 +14,8 @@ class ImageData;
 class ImageProject;
 
 // Helpers around the composites saved in a project's "Templates" folder, one sub-folder per
-// composite holding its template.xml and lowRes.jpg. So far what the project asks when it opens.
-// Stateless; any thread.
+// composite holding its template.xml and lowRes.jpg: what the project asks when it opens, and the
+// repair of an image's entries once its original was turned. Stateless; any thread.
 class CompositeUtils
 {
 public:
@@ -27,6 +28,17 @@ public:
     // The project's records of its complete composite folders (template.xml and lowRes.jpg), in
     // folder-name order. Fails when two folders name the same record.
     static IoResult<std::vector<std::shared_ptr<ImageData>>> getSavedCompositeImageDatas(const ImageProject &project);
+
+    // In the template.xml of every composite folder of the project folder (no link followed), each
+    // ImageData entry whose Image child holds the image id gets its TemplateImageOrgWidth,
+    // TemplateImageOrgHeight and TemplateImageRotation children replaced by the size and the
+    // rotation (degrees), each added when missing. Only a file that holds such an entry is
+    // rewritten; one that cannot be read, parsed or written is skipped with a console line that
+    // names it, and the others are still updated.
+    static void updateTemplateImageEntries(const QString &projectFolder,
+                                           const QString &imageId,
+                                           const QSize &originalSize,
+                                           double rotation);
 };
 
 } // namespace orvella

@@ -1,7 +1,9 @@
 #include "editor/ImageEditor.h"
 
+#include "base/AppState.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
+#include "editor/StandaloneTDImageEditor.h"
 #include "image/CropSet.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -234,13 +236,21 @@ TEST_F(ImageEditorCommandsTest, APressOnThePictureTakesTheKeysFromAQuantityField
     EXPECT_TRUE(editor->hasFocus());
 }
 
-class ImageEditorTrashCommandTest : public test::ImageEditorFixture
+// The editor, or with the parameter set the production edition's view in its place.
+class ImageEditorTrashCommandTest : public test::ImageEditorFixture, public testing::WithParamInterface<bool>
 {
+protected:
+    void SetUp() override
+    {
+        ImageEditorFixture::SetUp();
+        AppState::setProductionEditionForTests(GetParam());
+    }
 };
 
-TEST_F(ImageEditorTrashCommandTest, TheTrashButtonInTheTrashGroupOnlySaysTheImageIsDeleted)
+TEST_P(ImageEditorTrashCommandTest, TheTrashButtonInTheTrashGroupOnlySaysTheImageIsDeleted)
 {
     ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg"}));
+    ASSERT_EQ(qobject_cast<StandaloneTDImageEditor *>(editor()) != nullptr, GetParam());
     SystemPreferences::setShowAllImagesInEditOrder(false);
     const std::shared_ptr<ImageData> trashed = kit->images[0];
     edit(trashed);
@@ -260,6 +270,13 @@ TEST_F(ImageEditorTrashCommandTest, TheTrashButtonInTheTrashGroupOnlySaysTheImag
     EXPECT_EQ(editor()->getImageData(), trashed);
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u) << "nothing else is asked";
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions,
+                         ImageEditorTrashCommandTest,
+                         testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &edition) {
+                             return edition.param ? "Production" : "Ordinary";
+                         });
 
 } // namespace
 } // namespace orvella

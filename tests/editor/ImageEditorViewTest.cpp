@@ -8,6 +8,7 @@
 #include "project/group/TrashGroup.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "editor/ToolBarWalk.h"
 #include "support/CatalogueText.h"
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
@@ -47,36 +48,6 @@ protected:
         ProjectFixture::TearDown();
     }
 
-    // What stands on a tool bar, left to right: "|" for a separator, "gap WxH" for a fixed empty
-    // space, "flexible gap", a control's tool tip (its text without one), or the name the test
-    // gave a control of its own; hidden items are left out.
-    static QStringList walk(const QToolBar &bar, const std::map<const QWidget *, QString> &named)
-    {
-        QStringList items;
-        for (QAction *action : bar.actions()) {
-            if (!action->isVisible())
-                continue;
-            if (action->isSeparator()) {
-                items << QStringLiteral("|");
-                continue;
-            }
-            QWidget *widget = bar.widgetForAction(action);
-            if (!widget)
-                continue;
-            if (const auto found = named.find(widget); found != named.end())
-                items << found->second;
-            else if (!widget->toolTip().isEmpty())
-                items << widget->toolTip();
-            else if (auto *button = qobject_cast<QAbstractButton *>(widget))
-                items << button->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
-            else if (widget->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding)
-                items << QStringLiteral("flexible gap");
-            else
-                items << QStringLiteral("gap %1x%2").arg(widget->minimumWidth()).arg(widget->minimumHeight());
-        }
-        return items;
-    }
-
     std::unique_ptr<QWidget> host;
     ImageEditor *editor = nullptr;
 };
@@ -92,7 +63,7 @@ TEST_F(ImageEditorViewTest, TheToolBarStandsInItsOrderWithItsToolTipsAndKeepsThe
                                                       {nav->getNextButton(), QStringLiteral("next")},
                                                       {nav->getInfoButton(), QStringLiteral("information")},
                                                       {nav->getImageSelector(), QStringLiteral("selector")}};
-    EXPECT_EQ(walk(*bar, named),
+    EXPECT_EQ(test::walkToolBar(*bar, named),
               (QStringList{"gap 5x1",
                            "previous",
                            "|",
@@ -165,7 +136,7 @@ TEST_F(ImageEditorViewTest, TheRightColumnHoldsItsPartsTopToBottom)
 
     const auto *services = qobject_cast<QToolBar *>(parts[2]);
     EXPECT_FALSE(services->isMovable());
-    EXPECT_EQ(walk(*services, {}),
+    EXPECT_EQ(test::walkToolBar(*services, {}),
               (QStringList{
                   "flexible gap", "Show lab image services", "flexible gap", "B&W", "Sep", "flexible gap"}));
     auto *servicesButton = editor->findChild<QPushButton *>(QStringLiteral("servicesButton"));

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
@@ -105,6 +106,19 @@ void ScreenshotProgram::shootMainWindow(const QString &name)
     }
     QCoreApplication::processEvents();
     m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+}
+
+bool ScreenshotProgram::typeProjectName(const QString &name, QWidget *newProject, const QString &projectName)
+{
+    auto *field = qobject_cast<QLineEdit *>(
+        test::findByToolTip(newProject, QStringLiteral("Name the project will be called")));
+    if (!field) {
+        m_run.fail(name, QStringLiteral("New Project has no name field to type into"));
+        test::clickButton(newProject, QStringLiteral("Cancel"));
+        return false;
+    }
+    test::typeInto(field, projectName);
+    return true;
 }
 
 void ScreenshotProgram::shootByMenu(const QString &name,

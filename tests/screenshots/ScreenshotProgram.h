@@ -68,6 +68,9 @@ public:
 
 protected:
     void shootMainWindow(const QString &name);
+    // Types the project's name into the open New Project dialog; without a name field the window
+    // fails and the dialog is cancelled.
+    bool typeProjectName(const QString &name, QWidget *newProject, const QString &projectName);
 
     ScreenshotRun &m_run;
     std::unique_ptr<ImageMain> m_owned;

@@ -8,17 +8,22 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "editor/ExternalEditTask.h"
 #include "editor/ImageEditor.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "shell/ImageMain.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTransform>
 
 namespace orvella::screenshots {
 
@@ -35,7 +40,9 @@ ScreenshotsExternalEditor::ScreenshotsExternalEditor(ScreenshotRun &run, ImageMa
 
 QStringList ScreenshotsExternalEditor::windowNames()
 {
-    return {QStringLiteral("external-editor-setup"), QStringLiteral("please-wait-opening-image")};
+    return {QStringLiteral("external-editor-setup"),
+            QStringLiteral("please-wait-opening-image"),
+            QStringLiteral("image-sizes-do-not-match")};
 }
 
 void ScreenshotsExternalEditor::shoot()
@@ -59,6 +66,7 @@ void ScreenshotsExternalEditor::shoot()
         SystemPreferences::setExternalEditorPath(program);
         shootFromButton(QStringLiteral("please-wait-opening-image"), QStringLiteral("Please Wait. Opening Image..."),
                         QStringLiteral("Cancel"));
+        shootImageSizesDoNotMatch();
     }
     SystemPreferences::setExternalEditorPath(QStringLiteral(""));
 
@@ -104,6 +112,52 @@ void ScreenshotsExternalEditor::shootFromButton(const QString &name, const QStri
     }
     if (!test::waitForWindowGone(title, externalEditorShotDeadlineMs))
         m_run.fail(name, QStringLiteral("the window \"%1\" did not close by \"%2\"").arg(title, leaveBy));
+}
+
+void ScreenshotsExternalEditor::shootImageSizesDoNotMatch()
+{
+    const QString name = QStringLiteral("image-sizes-do-not-match");
+    const QString title = QStringLiteral("Image Sizes Do Not Match");
+    m_run.begin(name);
+    const std::shared_ptr<ImageData> image = ImageMain::getImageEditor()->getImageData();
+    const QString original = image->getOriginalFile();
+    QFile file(original);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+    if (bytes.isEmpty()) {
+        m_run.fail(name, QStringLiteral("the original ") + original + QStringLiteral(" could not be read"));
+        return;
+    }
+    bool shown = false;
+    const std::unique_ptr<test::WindowWatch> cancelUpdate = test::whenWindowShows(
+        QStringLiteral("Cancel Update"), [](QWidget *question) { test::clickButton(question, QStringLiteral("Yes")); });
+    const std::unique_ptr<test::WindowWatch> repair = test::whenWindowShows(title, [&](QWidget *dialog) {
+        shown = true;
+        QAbstractButton *ok = test::findButton(dialog, QStringLiteral("OK"));
+        if (!test::waitUntil([ok] { return ok && ok->isEnabled(); }, externalEditorShotDeadlineMs))
+            m_run.fail(name, QStringLiteral("the picture of the original did not come"));
+        screenshotShootAndClose(m_run, name, dialog, [](QWidget *open) {
+            test::clickButton(open, QStringLiteral("Cancel"));
+        });
+    });
+    // The photographer turns the picture in the outside program, saves it and presses OK.
+    const std::unique_ptr<test::WindowWatch> question = test::whenWindowShows(
+        QStringLiteral("Please Wait. Opening Image..."), [this, name, original](QWidget *open) {
+            const ImageResult<QImage> picture = ImageUtils::getImage(original);
+            if (!picture || !ImageUtils::saveJPEG(picture->transformed(QTransform().rotate(90)), original, 0.9f))
+                m_run.fail(name, QStringLiteral("the original could not be turned"));
+            test::clickButton(open, QStringLiteral("OK"));
+        });
+    auto *button = ImageMain::getImageEditor()->findChild<QToolButton *>(QStringLiteral("externalEditorButton"));
+    screenshotInLoop([button] { test::click(button); });
+    if (!test::waitUntil([&shown] { return shown; }, externalEditorShotDeadlineMs))
+        m_run.fail(name, QStringLiteral("no window \"%1\" after OK with the original turned").arg(title));
+    else if (!test::waitForWindowGone(title, externalEditorShotDeadlineMs))
+        m_run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
+    if (!test::waitUntil([] { return ExternalEditTask::runningCount() == 0; }, externalEditorShotDeadlineMs))
+        m_run.fail(name, QStringLiteral("the round trip did not end"));
+    if (!FileUtils::writeFile(original, bytes))
+        m_run.fail(name, QStringLiteral("the original could not be put back"));
 }
 
 } // namespace orvella::screenshots

@@ -2,15 +2,17 @@
 // each window by its real menu item or button, writes one <name>.png per window into the folder
 // given, and closes the window again by its own button. Run it on a display (Xvfb). With
 // --without-own-lab it makes the pass of an installation without a lab of its own instead, with
-// --server-port-in-use the pass of a start whose file server finds its port held.
+// --server-port-in-use the pass of a start whose file server finds its port held, with
+// --production the pass of the production edition.
 //
-// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use]
+// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsExternalEditor.h"
+#include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -353,9 +355,12 @@ int main(int argc, char *argv[])
     const int reportDescriptor = dup(STDERR_FILENO);
     const bool withoutOwnLab = argc == 3 && qstrcmp(argv[2], "--without-own-lab") == 0;
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse) {
-        std::fprintf(
-            stderr, "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use]\n", argv[0]);
+    const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production) {
+        std::fprintf(stderr,
+                     "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
+                     "--production]\n",
+                     argv[0]);
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
@@ -384,6 +389,9 @@ int main(int argc, char *argv[])
     } else if (serverPortInUse) {
         names = screenshots::ScreenshotsServerPortInUse::windowNames();
         logName = QStringLiteral("program-server-port-in-use.log");
+    } else if (production) {
+        names = screenshots::ScreenshotsProduction::windowNames();
+        logName = QStringLiteral("program-production.log");
     }
 
     int status = 1;
@@ -403,6 +411,9 @@ int main(int argc, char *argv[])
             status = pass.run();
         } else if (serverPortInUse) {
             screenshots::ScreenshotsServerPortInUse pass(run);
+            status = pass.run();
+        } else if (production) {
+            screenshots::ScreenshotsProduction pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);

@@ -14,7 +14,6 @@
 #include "shell/ImageMain.h"
 
 #include <QAbstractButton>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QTableView>
 #include <QTest>
@@ -127,14 +126,8 @@ void ScreenshotsWithoutLab::shootChooseLab()
                 {QStringLiteral("File"), QStringLiteral("New Project")},
                 QStringLiteral("New Project"),
                 [&](QWidget *dialog) {
-                    auto *field = qobject_cast<QLineEdit *>(
-                        test::findByToolTip(dialog, QStringLiteral("Name the project will be called")));
-                    if (!field) {
-                        m_run.fail(name, QStringLiteral("New Project has no name field to type into"));
-                        test::clickButton(dialog, QStringLiteral("Cancel"));
+                    if (!typeProjectName(name, dialog, withoutLabProjectName))
                         return;
-                    }
-                    test::typeInto(field, withoutLabProjectName);
                     test::clickButton(dialog, QStringLiteral("Choose Lab >"));
                     m_run.collectFaults(name);
                 });

@@ -44,6 +44,17 @@ std::vector<ScriptedUser::Shown> ScriptedUser::shown() const
     return m_shown;
 }
 
+std::vector<ScriptedUser::Shown> ScriptedUser::shownTitled(const QString &title) const
+{
+    const std::lock_guard lock(m_mutex);
+    std::vector<Shown> found;
+    for (const Shown &shown : m_shown) {
+        if (shown.message.title == title)
+            found.push_back(shown);
+    }
+    return found;
+}
+
 std::size_t ScriptedUser::shownCount() const
 {
     const std::lock_guard lock(m_mutex);

@@ -48,6 +48,8 @@ public:
     void setWhileShown(std::function<void(const Message &)> look);
 
     std::vector<Shown> shown() const;
+    // The messages shown with exactly this title, in their order.
+    std::vector<Shown> shownTitled(const QString &title) const;
     std::size_t shownCount() const;
 
     Answer showModal(const Message &message) override;

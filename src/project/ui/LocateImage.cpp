@@ -1,10 +1,10 @@
 #include "project/ui/LocateImage.h"
 
-#include "shell/ImageMain.h"
 #include "widgets/OvFileChooser.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/OutOfMemoryText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -347,25 +347,10 @@ void LocateImage::keyPressEvent(QKeyEvent *event)
 
 void LocateImage::showOutOfMemoryError()
 {
-    const QString name = QString::fromLatin1(ImageMain::PROGRAM_NAME);
-    QString text
-        = QStringLiteral("<html>We were not able to generate the thumbnail for one of the images. <p>")
-          + QStringLiteral("The image file was bigger than was possible to hold in memory for <p>")
-          + QStringLiteral("generating the thumbnail in ") + name + QStringLiteral(". <p>");
-    if (SystemPreferences::isMac())
-        text
-            += QStringLiteral("If you wish to allocate more memory to ") + name
-               + QStringLiteral(" and know <p>")
-               + QStringLiteral("how to edit a program's Info.plist file,  please do so. For assistance <p>")
-               + QStringLiteral("on this topic, please contact our customer support (contact information <p>")
-               + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
-               + QStringLiteral(").");
-    else
-        text += QStringLiteral("You can try to allocate more memory to ") + name
-                + QStringLiteral(" by going to <p>")
-                + QStringLiteral("Preferences under Setup on the main menu, and then selecting System <p>")
-                + QStringLiteral("Options.");
-    UiUtils::showMessageLater(this, text, QStringLiteral("Image Too Big"), UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(this,
+                              OutOfMemoryText::thumbnailNotGenerated(),
+                              QStringLiteral("Image Too Big"),
+                              UserDialogs::WARNING_MESSAGE);
 }
 
 } // namespace orvella
