@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QFont>
 #include <QLabel>
 #include <QMutex>
 #include <QMutexLocker>
@@ -86,6 +87,8 @@ QLabel *rotateMismatchCentredLabel(const QString &text, const QString &objectNam
     auto *label = new QLabel(text);
     label->setObjectName(objectName);
     label->setAlignment(Qt::AlignCenter);
+    // The dialog's width is fixed: a caption wider than its column goes on to a second line.
+    label->setWordWrap(true);
     return label;
 }
 
@@ -362,7 +365,13 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
                   "<html><b>This high-resolution image has been rotated since it was first added "
                   "<p>to the project. <p><p>Rotate the image on the left so that it looks like the "
                   "image on the right. </b><p>");
-    layout->addWidget(new QLabel(explanation), QStringLiteral("1,1,7,1"));
+    auto *explanationLabel = new QLabel(explanation);
+    // Three paragraphs in the dialog's fixed width: a size smaller, wrapped where a line is too long.
+    QFont smaller = explanationLabel->font();
+    smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    explanationLabel->setFont(smaller);
+    explanationLabel->setWordWrap(true);
+    layout->addWidget(explanationLabel, QStringLiteral("1,1,7,1"));
     layout->addWidget(rotateMismatchCentredLabel(QStringLiteral("Original High-Resolution Image"), QString()),
                       QStringLiteral("1,3,4,3"));
     layout->addWidget(rotateMismatchCentredLabel(QStringLiteral("Current High-Resolution Image"), QString()),
