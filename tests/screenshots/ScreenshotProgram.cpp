@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 
 namespace orvella::screenshots {
@@ -58,6 +59,24 @@ void screenshotShootAndClose(ScreenshotRun &run,
     close(window);
     // Said now: a window that did not close may keep the driver from going on.
     run.collectFaults(name);
+}
+
+void screenshotShootAndEscape(ScreenshotRun &run, const QString &name, const QString &title, const QString &action)
+{
+    QWidget *window = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!window) {
+        run.fail(name,
+                 QStringLiteral("no window \"%1\" within %2 s of %3")
+                     .arg(title)
+                     .arg(ScreenshotRun::WINDOW_DEADLINE_MS / 1000)
+                     .arg(action));
+        return;
+    }
+    screenshotShootAndClose(run, name, window, [](QWidget *shown) {
+        screenshotInLoop([shown] { QTest::keyClick(shown, Qt::Key_Escape); });
+    });
+    if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
+        run.fail(name, QStringLiteral("the window \"%1\" did not close on Escape").arg(title));
 }
 
 void keepProgramLog(const ScreenshotRun &run)

@@ -35,6 +35,10 @@ void screenshotShootAndClose(ScreenshotRun &run,
                              QWidget *window,
                              const std::function<void(QWidget *)> &close);
 
+// Waits for the window of this title that the person's action (named in a failure) opened,
+// shoots it and closes it by Escape; fails by name when it does not show or does not go.
+void screenshotShootAndEscape(ScreenshotRun &run, const QString &name, const QString &title, const QString &action);
+
 // The program's log of a failed run, kept beside the pictures: the temporary home goes with the run.
 void keepProgramLog(const ScreenshotRun &run);
 

@@ -116,19 +116,7 @@ void ScreenshotsEditor::shootImageInformation()
         return;
     }
     screenshotInLoop([info] { test::click(info); });
-    QWidget *window = test::waitForWindow(title, editorShotDeadlineMs);
-    if (!window) {
-        m_run.fail(name,
-                   QStringLiteral("no window \"%1\" within %2 s of the information button")
-                       .arg(title)
-                       .arg(editorShotDeadlineMs / 1000));
-        return;
-    }
-    screenshotShootAndClose(m_run, name, window, [](QWidget *shown) {
-        screenshotInLoop([shown] { QTest::keyClick(shown, Qt::Key_Escape); });
-    });
-    if (!test::waitForWindowGone(title, editorShotDeadlineMs))
-        m_run.fail(name, QStringLiteral("the window \"%1\" did not close on Escape").arg(title));
+    screenshotShootAndEscape(m_run, name, title, QStringLiteral("the information button"));
 }
 
 // Ctrl+F on the Edit/Order tab asks for a name; Cancel finds nothing.

@@ -319,19 +319,7 @@ void ScreenshotsLightTable::shootRenameImages()
     screenshotInLoop([toolsMenu, rename] {
         QTest::mouseClick(toolsMenu, Qt::LeftButton, {}, toolsMenu->actionGeometry(rename).center());
     });
-    QWidget *dialog = test::waitForWindow(title, lightTableShotDeadlineMs);
-    if (!dialog) {
-        m_run.fail(name,
-                   QStringLiteral("no window \"%1\" within %2 s of Tools > Rename")
-                       .arg(title)
-                       .arg(lightTableShotDeadlineMs / 1000));
-        return;
-    }
-    screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
-        screenshotInLoop([window] { QTest::keyClick(window, Qt::Key_Escape); });
-    });
-    if (!test::waitForWindowGone(title, lightTableShotDeadlineMs))
-        m_run.fail(name, QStringLiteral("the window \"%1\" did not close on Escape").arg(title));
+    screenshotShootAndEscape(m_run, name, title, QStringLiteral("Tools > Rename"));
 }
 
 void ScreenshotsLightTable::shootExportImageGroup()
