@@ -69,8 +69,6 @@ public:
         , m_sepia(sepia)
     {}
 
-    void stopThread() { interrupt(); }
-
 protected:
     QVariant construct() override
     {
@@ -113,7 +111,7 @@ protected:
     }
 
 private:
-    bool stopped() const { return isInterrupted() || m_current->load() != m_number; }
+    bool stopped() const { return m_current->load() != m_number; }
 
     QPointer<ImageDisplayPane> m_pane; // read on the GUI thread only
     std::shared_ptr<const std::atomic<quint64>> m_current;
@@ -142,7 +140,13 @@ ImageDisplayPane::ImageDisplayPane(ImageEditor *editor)
 
 ImageDisplayPane::~ImageDisplayPane()
 {
-    stopScaleJob();
+    // A job gives up at its next look at the number. Waited for, none outlives the program when
+    // the pane goes with the main window; a job never waits for the GUI thread itself.
+    m_currentJob->fetch_add(1);
+    for (const std::weak_ptr<MyScaleThread> &started : m_scaleJobs) {
+        if (const std::shared_ptr<MyScaleThread> job = started.lock())
+            job->get();
+    }
 }
 
 void ImageDisplayPane::zoom(float factor)
@@ -374,16 +378,16 @@ void ImageDisplayPane::startScaleJob()
     const bool sepia = crop && crop->isSepia() && !AppState::isProductionEdition();
     m_scaleJob = std::make_shared<MyScaleThread>(this, number, sepia);
     m_scaleJob->setPriority(1);
+    std::erase_if(m_scaleJobs, [](const std::weak_ptr<MyScaleThread> &started) { return started.expired(); });
+    m_scaleJobs.push_back(m_scaleJob);
     m_scaleJob->start();
 }
 
 void ImageDisplayPane::stopScaleJob()
 {
+    // The job sees the new number and stops; it is not interrupted, so that it can be waited for.
     m_currentJob->fetch_add(1);
-    if (m_scaleJob) {
-        m_scaleJob->stopThread();
-        m_scaleJob.reset();
-    }
+    m_scaleJob.reset();
 }
 
 void ImageDisplayPane::storeScaledImage(const QImage &picture, bool rescaled)

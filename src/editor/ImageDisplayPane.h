@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QScrollArea;
 
@@ -139,6 +140,7 @@ private:
     // The proxy could not be read: no new attempt until the picture is dropped.
     bool m_loadFailed = false;
     std::shared_ptr<MyScaleThread> m_scaleJob;
+    std::vector<std::weak_ptr<MyScaleThread>> m_scaleJobs; // every job started and not yet released
     // The number of the scale job whose result may still be stored; a newer job or image moves it.
     std::shared_ptr<std::atomic<quint64>> m_currentJob;
 };

@@ -82,7 +82,7 @@ protected:
         ProjectFixture::TearDown();
     }
 
-    ImageEditor::ImageList images(std::initializer_list<int> indexes) const
+    ImageEditor::ImageList images(const std::vector<int> &indexes) const
     {
         ImageEditor::ImageList list;
         for (int index : indexes)
@@ -241,7 +241,7 @@ TEST_F(StandaloneTDImageEditorTest, APendingIndexPicksTheImageOfTheNextListClamp
     {
         const char *name;
         int pending; // the position in the first list whose image is trashed; -1 none
-        std::initializer_list<int> next;
+        std::vector<int> next;
         int shown;
     };
     const std::vector<Case> cases = {
