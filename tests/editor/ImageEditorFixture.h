@@ -80,12 +80,7 @@ protected:
 
     static std::vector<ScriptedUser::Shown> shownTitled(const QString &title)
     {
-        std::vector<ScriptedUser::Shown> found;
-        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
-            if (shown.message.title == title)
-                found.push_back(shown);
-        }
-        return found;
+        return ScriptedUser::current().shownTitled(title);
     }
     static bool waitForMessage(const QString &title, std::size_t count = 1)
     {

@@ -100,12 +100,7 @@ protected:
 
     std::vector<ScriptedUser::Shown> shownTitled(const QString &title) const
     {
-        std::vector<ScriptedUser::Shown> found;
-        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
-            if (shown.message.title == title)
-                found.push_back(shown);
-        }
-        return found;
+        return ScriptedUser::current().shownTitled(title);
     }
 
     bool waitForMessage(const QString &title, std::size_t count = 1)

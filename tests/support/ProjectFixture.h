@@ -130,12 +130,7 @@ protected:
     // The messages shown so far whose title is that text.
     static int shownWithTitle(const QString &title)
     {
-        int count = 0;
-        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown()) {
-            if (shown.message.title == title)
-                ++count;
-        }
-        return count;
+        return int(ScriptedUser::current().shownTitled(title).size());
     }
 
     // The text of the last message shown with that title; null when none was.

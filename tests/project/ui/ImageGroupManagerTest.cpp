@@ -46,12 +46,7 @@ protected:
 
     static std::vector<test::ScriptedUser::Shown> shownTitled(const QString &title)
     {
-        std::vector<test::ScriptedUser::Shown> matching;
-        for (const test::ScriptedUser::Shown &shown : test::ScriptedUser::current().shown()) {
-            if (shown.message.title == title)
-                matching.push_back(shown);
-        }
-        return matching;
+        return test::ScriptedUser::current().shownTitled(title);
     }
 
     QStringList groupNames() const
