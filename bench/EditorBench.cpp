@@ -10,46 +10,16 @@
 #include "editor/ImageEditor.h"
 #include "project/ImageProject.h"
 
+#include "support/EventWait.h"
 #include "support/LightTableProject.h"
+#include "support/PaintCount.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <iostream>
-
-namespace {
-
-// Counts the paints of one widget.
-class EditorBenchPaints final : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
-// Runs the events until the condition holds; false after a minute.
-template<typename Condition> bool editorBenchRunUntil(Condition done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -71,7 +41,7 @@ int main(int argc, char **argv)
     editor->resize(1600, 1000);
     editor->setProject(project.get());
     window.show();
-    if (!editorBenchRunUntil([&] { return window.isVisible(); }))
+    if (!orvella::test::waitUntil([&] { return window.isVisible(); }, 60000))
         return 1;
 
     const std::vector<std::shared_ptr<orvella::ImageData>> list = project->getList();
@@ -82,7 +52,7 @@ int main(int argc, char **argv)
               << " ms" << std::endl;
 
     orvella::ImageDisplayPane *pane = editor->getImagePane();
-    EditorBenchPaints paints;
+    orvella::test::PaintCount paints;
     pane->installEventFilter(&paints);
     constexpr int kSteps = 200;
     qint64 totalNs = 0;

@@ -33,7 +33,9 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace orvella {
@@ -42,6 +44,40 @@ namespace {
 using test::ScriptedUser;
 
 // One mask of an image made by the test: kind, orientation and rectangle (fractions).
+// Holds every proxy load of the editor at its gate while it lives; opened when it goes, the
+// loaders then go on (their state is shared with them, so it outlives the test).
+class MasksTestLoaderGate
+{
+public:
+    MasksTestLoaderGate()
+    {
+        ImageEditor::setProxyLoaderGateForTests([state = m_state](const ImageData &) {
+            std::unique_lock lock(state->mutex);
+            state->opened.wait(lock, [&state] { return state->released; });
+        });
+    }
+    ~MasksTestLoaderGate()
+    {
+        ImageEditor::setProxyLoaderGateForTests({});
+        {
+            const std::lock_guard lock(m_state->mutex);
+            m_state->released = true;
+        }
+        m_state->opened.notify_all();
+    }
+    MasksTestLoaderGate(const MasksTestLoaderGate &) = delete;
+    MasksTestLoaderGate &operator=(const MasksTestLoaderGate &) = delete;
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool released = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
 struct MasksTestCrop
 {
     int parent = CropSet::PARENT_EDIT_ORDER;
@@ -242,6 +278,9 @@ TEST_F(ImageEditorMasksTest, AnImageStillQueuedGetsNoMaskFromTheScreen)
     // The generator makes the masks of a record it holds; the screen must not add a second one.
     PassiveImageImporter *importer = m_kit->project->getImageImporter();
     importer->suspendImport();
+    // The editor's proxy loader would have the generator build the record at once: held back, the
+    // record stays queued while the screen looks at it.
+    const MasksTestLoaderGate gate;
     const QString original = writeFile(QStringLiteral("camera/IMG_0002.jpg"), QByteArray("not decoded"));
     auto image = std::make_shared<ImageData>(
         m_kit->project->getProjectDir(), QStringLiteral("IMG_0002.jpg"), original, 1, m_kit->project.get());

@@ -7,6 +7,8 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 
+#include "support/PaintCount.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -148,25 +150,10 @@ TEST_F(LightTablePanelTest, TheGridTakesTheBackgroundColourSetting)
         EXPECT_EQ(widget->palette().color(QPalette::Base), colour);
 }
 
-// Counts the paint events a widget receives.
-class LightTablePanelPaintCount : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
-
 TEST_F(LightTablePanelTest, ThePanelsRepaintReachesTheGrid)
 {
     openPanelProject();
-    LightTablePanelPaintCount paints;
+    test::PaintCount paints;
     panel()->getLightTable()->viewport()->installEventFilter(&paints);
     // The background generator's call once it has written thumbnails.
     panel()->update();

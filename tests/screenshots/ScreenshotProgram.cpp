@@ -61,7 +61,10 @@ void screenshotShootAndClose(ScreenshotRun &run,
     run.collectFaults(name);
 }
 
-void screenshotShootAndEscape(ScreenshotRun &run, const QString &name, const QString &title, const QString &action)
+void screenshotShootAndEscape(ScreenshotRun &run,
+                              const QString &name,
+                              const QString &title,
+                              const QString &action)
 {
     QWidget *window = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
     if (!window) {
@@ -77,6 +80,31 @@ void screenshotShootAndEscape(ScreenshotRun &run, const QString &name, const QSt
     });
     if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
         run.fail(name, QStringLiteral("the window \"%1\" did not close on Escape").arg(title));
+}
+
+void screenshotShootModalAndCancel(ScreenshotRun &run,
+                                   const QString &name,
+                                   const QString &title,
+                                   const QString &action,
+                                   const std::function<void()> &input)
+{
+    bool shown = false;
+    const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *dialog) {
+        shown = true;
+        screenshotShootAndClose(
+            run, name, dialog, [](QWidget *window) { test::clickButton(window, QStringLiteral("Cancel")); });
+    });
+    screenshotInLoop(input);
+    if (!test::waitUntil([&shown] { return shown; }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        run.fail(name,
+                 QStringLiteral("no window \"%1\" within %2 s of %3")
+                     .arg(title)
+                     .arg(ScreenshotRun::WINDOW_DEADLINE_MS / 1000)
+                     .arg(action));
+        return;
+    }
+    if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
+        run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
 }
 
 void keepProgramLog(const ScreenshotRun &run)

@@ -37,7 +37,19 @@ void screenshotShootAndClose(ScreenshotRun &run,
 
 // Waits for the window of this title that the person's action (named in a failure) opened,
 // shoots it and closes it by Escape; fails by name when it does not show or does not go.
-void screenshotShootAndEscape(ScreenshotRun &run, const QString &name, const QString &title, const QString &action);
+void screenshotShootAndEscape(ScreenshotRun &run,
+                              const QString &name,
+                              const QString &title,
+                              const QString &action);
+
+// Sends the person's action, which opens a modal window of this title that blocks it; the window is
+// shot and cancelled by its "Cancel" button. Fails by name, naming the action, when the window does
+// not show or does not go.
+void screenshotShootModalAndCancel(ScreenshotRun &run,
+                                   const QString &name,
+                                   const QString &title,
+                                   const QString &action,
+                                   const std::function<void()> &input);
 
 // The program's log of a failed run, kept beside the pictures: the temporary home goes with the run.
 void keepProgramLog(const ScreenshotRun &run);

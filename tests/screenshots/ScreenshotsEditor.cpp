@@ -56,7 +56,8 @@ void ScreenshotsEditor::shoot()
         shootImageInformation();
         shootFindImage();
     } else {
-        m_run.fail(QStringLiteral("image-information"), QStringLiteral("the Edit/Order tab did not show an image"));
+        m_run.fail(QStringLiteral("image-information"),
+                   QStringLiteral("the Edit/Order tab did not show an image"));
         m_run.fail(QStringLiteral("find-image"), QStringLiteral("the Edit/Order tab did not show an image"));
     }
     showLightTable();
@@ -86,14 +87,16 @@ bool ScreenshotsEditor::shootEditOrder()
         },
         editorShotDeadlineMs);
     if (!shown) {
-        m_run.fail(name,
-                   QStringLiteral("a double click on the first thumbnail did not show it with its crop mask on "
-                                  "the Edit/Order tab within %1 s (tab %2, the image %3, its proxy %4, a mask %5)")
-                       .arg(editorShotDeadlineMs / 1000)
-                       .arg(tabs->tabText(tabs->currentIndex()),
-                            editor->getImageData() == table->getSelectedImage() ? QStringLiteral("shown") : QStringLiteral("not shown"),
-                            editor->isProxyPending() ? QStringLiteral("pending") : QStringLiteral("in"),
-                            editor->getCropSetCropper() ? QStringLiteral("shown") : QStringLiteral("not shown")));
+        m_run.fail(
+            name,
+            QStringLiteral("a double click on the first thumbnail did not show it with its crop mask on "
+                           "the Edit/Order tab within %1 s (tab %2, the image %3, its proxy %4, a mask %5)")
+                .arg(editorShotDeadlineMs / 1000)
+                .arg(tabs->tabText(tabs->currentIndex()),
+                     editor->getImageData() == table->getSelectedImage() ? QStringLiteral("shown")
+                                                                         : QStringLiteral("not shown"),
+                     editor->isProxyPending() ? QStringLiteral("pending") : QStringLiteral("in"),
+                     editor->getCropSetCropper() ? QStringLiteral("shown") : QStringLiteral("not shown")));
         return false;
     }
     // The pane's smooth rescale follows the first quick paint.
@@ -125,22 +128,10 @@ void ScreenshotsEditor::shootFindImage()
     const QString name = QStringLiteral("find-image");
     const QString title = QStringLiteral("Find Image");
     m_run.begin(name);
-    bool shown = false;
-    const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *dialog) {
-        shown = true;
-        screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
-            test::clickButton(window, QStringLiteral("Cancel"));
-        });
-    });
     ImageDisplayPane *pane = ImageMain::getImageEditor()->getImagePane();
-    screenshotInLoop([pane] { QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier); });
-    if (!test::waitUntil([&shown] { return shown; }, editorShotDeadlineMs)) {
-        m_run.fail(name,
-                   QStringLiteral("no window \"%1\" within %2 s of Ctrl+F").arg(title).arg(editorShotDeadlineMs / 1000));
-        return;
-    }
-    if (!test::waitForWindowGone(title, editorShotDeadlineMs))
-        m_run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
+    screenshotShootModalAndCancel(m_run, name, title, QStringLiteral("Ctrl+F"), [pane] {
+        QTest::keyClick(pane, Qt::Key_F, Qt::ControlModifier);
+    });
 }
 
 void ScreenshotsEditor::showLightTable()

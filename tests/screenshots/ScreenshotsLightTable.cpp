@@ -160,7 +160,8 @@ void ScreenshotsLightTable::addCameraFolder(ScreenshotRun &run, const QString &n
                 generator && !generator->isEmpty())
                 return false;
             for (const std::shared_ptr<ImageData> &image : project->getList()) {
-                if (!QFileInfo::exists(image->getThumbFile()) || !QFileInfo::exists(image->getLowResImageFile()))
+                if (!QFileInfo::exists(image->getThumbFile())
+                    || !QFileInfo::exists(image->getLowResImageFile()))
                     return false;
             }
             return lightTableShotThumbnailsShown(*table);
@@ -413,26 +414,11 @@ void ScreenshotsLightTable::shootGroupName()
 void ScreenshotsLightTable::shootRemoveGroup()
 {
     const QString name = QStringLiteral("remove-group");
-    const QString title = QStringLiteral("Remove Group");
     m_run.begin(name);
-    bool shown = false;
-    const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *dialog) {
-        shown = true;
-        screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
-            test::clickButton(window, QStringLiteral("Cancel"));
+    screenshotShootModalAndCancel(
+        m_run, name, QStringLiteral("Remove Group"), QStringLiteral("\"Remove Group\""), [this] {
+            test::clickButton(m_window->getImageFiling(), QStringLiteral("Remove Group"));
         });
-    });
-    screenshotInLoop(
-        [this] { test::clickButton(m_window->getImageFiling(), QStringLiteral("Remove Group")); });
-    if (!test::waitUntil([&shown] { return shown; }, lightTableShotDeadlineMs)) {
-        m_run.fail(name,
-                   QStringLiteral("no window \"%1\" within %2 s of \"Remove Group\"")
-                       .arg(title)
-                       .arg(lightTableShotDeadlineMs / 1000));
-        return;
-    }
-    if (!test::waitForWindowGone(title, lightTableShotDeadlineMs))
-        m_run.fail(name, QStringLiteral("the window \"%1\" did not close by \"Cancel\"").arg(title));
 }
 
 } // namespace orvella::screenshots
