@@ -120,17 +120,10 @@ void ImageEditor::findImage()
     const ImageList &images = m_imageNav->getImageList();
     if (images.empty())
         return;
-    UserDialogs::Message question;
-    question.parent = m_mainWindow;
-    question.title = QStringLiteral("Find Image");
-    question.text = QStringLiteral("Please enter an image name to find:");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.optionKind = UserDialogs::OK_CANCEL_OPTION;
-    question.inputText = QStringLiteral("");
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
-    if (!answer.ok() || answer.value().option != 0 || answer.value().text.isNull())
+    const QString typed = LightTablePanel::askImageNameToFind(m_mainWindow);
+    if (typed.isNull())
         return;
-    const QString wanted = answer.value().text.toLower();
+    const QString wanted = typed.toLower();
     // The list may change while the question is open.
     const ImageList candidates = m_imageNav->getImageList();
     for (const ImagePtr &image : candidates) {

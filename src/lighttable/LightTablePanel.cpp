@@ -277,19 +277,27 @@ LightTableToolBox *LightTablePanel::getToolBox() const
     return m_toolBox;
 }
 
-void LightTablePanel::findImage()
+QString LightTablePanel::askImageNameToFind(QWidget *parent)
 {
     UserDialogs::Message message;
-    message.parent = this;
+    message.parent = parent;
     message.title = QStringLiteral("Find Image");
     message.text = QStringLiteral("Please enter an image name to find:");
     message.messageKind = UserDialogs::QUESTION_MESSAGE;
     message.optionKind = UserDialogs::OK_CANCEL_OPTION;
     message.inputText = QStringLiteral("");
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
-    if (!answer.ok() || answer.value().option != 0 || answer.value().text.isEmpty())
+    if (!answer.ok() || answer.value().option != 0)
+        return QString();
+    return answer.value().text;
+}
+
+void LightTablePanel::findImage()
+{
+    const QString typed = askImageNameToFind(this);
+    if (typed.isEmpty())
         return;
-    const QString wanted = answer.value().text.toLower();
+    const QString wanted = typed.toLower();
     ImageGroup *viewed = getCurrentGroup();
     if (!viewed)
         return;
