@@ -5,13 +5,13 @@
 //
 //   orvella_lan_test_server <port> [<request time-out in ms>]
 
+#include "base/Console.h"
 #include "lan/FileDispatcher.h"
 #include "lan/FileServer.h"
 
 #include <QGuiApplication>
 
 #include <chrono>
-#include <iostream>
 
 int main(int argc, char *argv[])
 {
@@ -27,10 +27,11 @@ int main(int argc, char *argv[])
     orvella::FileServer::StartError error;
     orvella::FileServer *server = orvella::FileServer::create(settings, &error);
     if (!server) {
-        std::cerr << "the server could not start: " << error.text.toStdString() << std::endl;
+        orvella::Console::errorLog(QStringLiteral("the server could not start: ") + error.text);
         return 1;
     }
     server->start();
-    std::cout << "listening " << server->serverPort() << std::endl;
+    // One write: the server thread's own log line could otherwise land inside this one.
+    orvella::Console::log(QStringLiteral("listening %1").arg(server->serverPort()));
     return application.exec();
 }

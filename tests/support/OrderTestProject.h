@@ -12,7 +12,9 @@
 #include "support/EventWait.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -31,6 +33,17 @@ struct TestLabOptions
     bool bwOnCropLevel = true;
     bool requirePassword = false;
     bool squarePrint = false; // adds the print size 8x8
+    bool showImageNotes = false;
+    // By print-size id: the order multiple (1 when absent) and the minimum pixels (none when absent).
+    QMap<QString, int> orderMultiples = {};
+    QMap<QString, QSize> minimumPixels = {};
+    // More print elements, whole, after the standard sizes.
+    QString extraPrints = {};
+    // The image-service and order-service elements, whole; null keeps the standard ones.
+    QString imageServices = {};
+    QString orderServices = {};
+    // The product-group elements, whole; null gives the catalogue no product-groups element.
+    QString productGroups = {};
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -42,16 +55,39 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
     auto flag = [](bool on) {
         return on ? QStringLiteral("true") : QStringLiteral("false");
     };
-    auto print = [](const char *width, const char *height, const char *description, const char *id) {
+    auto print = [&options](const char *width, const char *height, const char *description, const char *id) {
+        const QString sizeId = QString::fromLatin1(id);
+        const QSize minimum = options.minimumPixels.value(sizeId);
+        const QString resolution
+            = minimum.isEmpty() ? QString()
+                                : QStringLiteral("<min-resolution><x-pixel-min>%1</x-pixel-min>"
+                                                 "<y-pixel-min>%2</y-pixel-min></min-resolution>")
+                                      .arg(minimum.width())
+                                      .arg(minimum.height());
         return QStringLiteral("<print><width>%1</width><height>%2</height><price>1.0</price>"
-                              "<description>%3</description><id>%4</id><order-multiple>1</order-multiple>"
+                              "<description>%3</description><id>%4</id><order-multiple>%5</order-multiple>"
                               "<is-standard-print-size>true</is-standard-print-size>"
-                              "<product-group>Standard Products</product-group></print>")
-            .arg(QString::fromLatin1(width),
-                 QString::fromLatin1(height),
-                 QString::fromLatin1(description),
-                 QString::fromLatin1(id));
+                              "<product-group>Standard Products</product-group>%6</print>")
+            .arg(QString::fromLatin1(width), QString::fromLatin1(height), QString::fromLatin1(description), sizeId)
+            .arg(options.orderMultiples.value(sizeId, 1))
+            .arg(resolution);
     };
+    const QString standardImageServices
+        = QStringLiteral("<image-service><id>50</id><description>Retouch</description></image-service>");
+    const QString standardOrderServices = QStringLiteral(
+        "<order-service><id>20</id><description>Black &amp; White</description>"
+        "<exclusive-ids><exclusive-id>21</exclusive-id><exclusive-id>40</exclusive-id></exclusive-ids>"
+        "</order-service>"
+        "<order-service><id>21</id><description>Sepia</description>"
+        "<exclusive-ids><exclusive-id>20</exclusive-id></exclusive-ids></order-service>"
+        "<order-service><id>30</id><description>Lustre</description><paper-type>true</paper-type>"
+        "</order-service>"
+        "<order-service><id>31</id><description>Metallic</description><paper-type>true</paper-type>"
+        "<master-paper-type>true</master-paper-type><exclusive-ids><exclusive-id>30</exclusive-id>"
+        "<exclusive-id>40</exclusive-id></exclusive-ids></order-service>"
+        "<order-service><id>40</id><description>Coating</description></order-service>"
+        "<order-service><id>41</id><description>Rush</description>"
+        "<sizes><size>ORDER_LEVEL_ONLY</size></sizes></order-service>");
     const QString xml
         = QStringLiteral("<orvella-lab><lab-id>") + options.labId
           + QStringLiteral("</lab-id><lab-name>Test Lab</lab-name>")
@@ -62,24 +98,17 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + flag(options.requirePassword) + QStringLiteral("</require-account-password><prints>")
           + print("2.5", "3.5", "Wallets (4)", "W") + print("4.0", "6.0", "4x6", "4x6")
           + print("5.0", "7.0", "5x7", "5x7") + print("8.0", "10.0", "8x10", "8x10")
-          + (options.squarePrint ? print("8.0", "8.0", "8x8", "8x8") : QString())
-          + QStringLiteral(
-              "</prints><image-services><image-service><id>50</id><description>Retouch</description>"
-              "</image-service></image-services><order-services>"
-              "<order-service><id>20</id><description>Black &amp; White</description>"
-              "<exclusive-ids><exclusive-id>21</exclusive-id><exclusive-id>40</exclusive-id></exclusive-ids>"
-              "</order-service>"
-              "<order-service><id>21</id><description>Sepia</description>"
-              "<exclusive-ids><exclusive-id>20</exclusive-id></exclusive-ids></order-service>"
-              "<order-service><id>30</id><description>Lustre</description><paper-type>true</paper-type>"
-              "</order-service>"
-              "<order-service><id>31</id><description>Metallic</description><paper-type>true</paper-type>"
-              "<master-paper-type>true</master-paper-type><exclusive-ids><exclusive-id>30</exclusive-id>"
-              "<exclusive-id>40</exclusive-id></exclusive-ids></order-service>"
-              "<order-service><id>40</id><description>Coating</description></order-service>"
-              "<order-service><id>41</id><description>Rush</description>"
-              "<sizes><size>ORDER_LEVEL_ONLY</size></sizes></order-service>"
-              "</order-services></orvella-lab>");
+          + (options.squarePrint ? print("8.0", "8.0", "8x8", "8x8") : QString()) + options.extraPrints
+          + QStringLiteral("</prints><show-image-notes>") + flag(options.showImageNotes)
+          + QStringLiteral("</show-image-notes><image-services>")
+          + (options.imageServices.isNull() ? standardImageServices : options.imageServices)
+          + QStringLiteral("</image-services><order-services>")
+          + (options.orderServices.isNull() ? standardOrderServices : options.orderServices)
+          + QStringLiteral("</order-services>")
+          + (options.productGroups.isNull()
+                 ? QString()
+                 : QStringLiteral("<product-groups>") + options.productGroups + QStringLiteral("</product-groups>"))
+          + QStringLiteral("</orvella-lab>");
     return labFromCatalogueText(xml);
 }
 
