@@ -88,21 +88,6 @@ void ImageOrderQuickDisplay::setTextFields() {}
 
 void ImageOrderQuickDisplay::updateEditability() {}
 
-void ImageOrderQuickDisplay::updateCropTypeOrder(const std::shared_ptr<CropSet> &, int) {}
-
-void ImageOrderQuickDisplay::setCropSetMinSize(const std::shared_ptr<ImageSize> &) {}
-
-void ImageOrderQuickDisplay::setAspectRatio(const std::shared_ptr<ImageSize> &size)
-{
-    if (size)
-        m_currentSize = size;
-}
-
-void ImageOrderQuickDisplay::setAspectRatio()
-{
-    setAspectRatio(m_currentSize);
-}
-
 void ImageOrderQuickDisplay::resetPricingVisibility() {}
 
 bool ImageOrderQuickDisplay::isTextFieldSelected() const

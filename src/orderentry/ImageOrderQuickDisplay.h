@@ -62,11 +62,16 @@ public:
     static QColor lowResolutionColor();
     void setTextFields();
     void updateEditability();
+
+    // Crop fitting and service carry-over (ImageOrderQuickDisplay_fitting.cpp).
     void updateCropTypeOrder(const std::shared_ptr<CropSet> &crop, int oldType);
     void setCropSetMinSize(const std::shared_ptr<ImageSize> &size);
     // Fits the editor's crop mask to the size's ratio; without one, to the current size's.
     void setAspectRatio(const std::shared_ptr<ImageSize> &size);
     void setAspectRatio();
+    // The crop mask's services and toning follow a size whose quantity became qty.
+    void updateServices(const std::shared_ptr<ImageSize> &size, int qty);
+
     void resetPricingVisibility();
     // True while a quantity field has the keyboard focus.
     bool isTextFieldSelected() const;
