@@ -27,8 +27,9 @@ namespace orvella {
 // size over a rectangle are in base/UiUtils.cpp and need no widget library. The calls that build or
 // touch widgets (buildPleaseWaitDialog, addEscCloseListener, setDialogUndecorated,
 // enableEntireComponent, componentOrChildHasFocus, getLocationRelativeTo of two widgets and
-// setDimensionToPercentageOfScreen) are in framework/UiUtils_widgets.cpp, for the framework and
-// the views only.
+// setDimensionToPercentageOfScreen) are in framework/UiUtils_widgets.cpp, and showResolutionWarning,
+// which changes the open project, is in framework/UiUtils_project.cpp: for the framework and the
+// views only.
 //
 // Threads: invokeLater, invokeAndWait, the presenter and watch accessors and showMessageLater may
 // be called from any thread. showMessageAndWait blocks its caller until the message is closed; on
@@ -112,6 +113,18 @@ public:
     // The check-box message with "Don't show this message again"; ticked, it turns the
     // show-no-rotate-warning setting off and saves the settings at once. Returns the option result.
     static int showNoRotationWarning(QWidget *parent,
+                                     const QString &message,
+                                     const QString &title,
+                                     int optionKind,
+                                     int messageKind,
+                                     const QIcon &icon,
+                                     const QStringList &buttonTexts,
+                                     int initialButton);
+    // The check-box message with "Don't show this message again for the rest of this project";
+    // ticked, it turns the open project's resolution check off and saves the project. Returns the
+    // option result. Defined with the framework (framework/UiUtils_project.cpp): the project is a
+    // document, above this level.
+    static int showResolutionWarning(QWidget *parent,
                                      const QString &message,
                                      const QString &title,
                                      int optionKind,

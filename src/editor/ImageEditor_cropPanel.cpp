@@ -18,6 +18,7 @@
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -498,23 +499,19 @@ void ImageEditor::checkSizeResolutions()
                   + QStringLiteral(" or press the \"Continue\" button to continue adding this print order.");
             buttons = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
         }
-        UserDialogs::Message message;
-        message.parent = self;
-        message.title = QStringLiteral("Print area too small");
-        message.text = text;
-        message.messageKind = UserDialogs::WARNING_MESSAGE;
-        message.buttonTexts = buttons;
-        message.initialButton = 1;
-        message.checkBoxCaption
-            = QStringLiteral("Don't show this message again for the rest of this project");
-        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
-        if (!self || !answer.ok())
+        const int option = UiUtils::showResolutionWarning(self,
+                                                          text,
+                                                          QStringLiteral("Print area too small"),
+                                                          UserDialogs::DEFAULT_OPTION,
+                                                          UserDialogs::WARNING_MESSAGE,
+                                                          QIcon(),
+                                                          buttons,
+                                                          1);
+        if (!self)
             return;
         ImageProject *project = self->m_project;
-        if (answer.value().ticked && project)
-            project->setCheckResolution(false);
         Order *order = project ? project->getCurrentOrder() : nullptr;
-        if (answer.value().option == 1) {
+        if (option == 1) {
             if (order)
                 order->updateQty(image, crop, size, quantity);
             return;

@@ -7,7 +7,10 @@
 
 #include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
 class QScrollArea;
 
@@ -19,12 +22,26 @@ class ImageEditor;
 class ImageProject;
 class ImageSize;
 class Order;
+class TableLayout;
 
 // The Edit/Order quantities panel beside the image editor: one row per print size of the chosen
-// product group, each with the quantity of the current image and crop mask in the current order.
-// So far it keeps what the editor hands it (project, product group, image, crop mask, current print
-// size) and shows no rows; what the rows would answer is empty. A quantity field is any line edit
-// inside the panel. GUI thread.
+// product group (quantity field, the size's name, its price while show-pricing is on), each with
+// the quantity of the current image and crop mask in the current order. Every accepted change is
+// written into that order at once.
+//
+// The quantity road: a text change of a field is the document event. It never writes the order
+// itself; it queues one update behind the waiting events and, until that update has finished,
+// every further text change of any field is ignored (isUpdatePending), so the update's own writes
+// cannot start a second one. The panel's own rewrites (setTextFields, updateEditability and single
+// field writes) are not taken as input either.
+//
+// Files, by concern, behind this one header:
+//   ImageOrderQuickDisplay.cpp          rows, filling, locks, colours, prices
+//   ImageOrderQuickDisplay_road.cpp     the queued quantity update, multiples, low resolution
+//   ImageOrderQuickDisplay_mouse.cpp    mouse, keys and focus of a field, the 0-to-10 list
+//   ImageOrderQuickDisplay_fitting.cpp  crop fitting and service carry-over
+//
+// GUI thread only.
 class ImageOrderQuickDisplay : public QWidget
 {
     Q_OBJECT
@@ -46,6 +63,9 @@ public:
     // The order the panel writes into: the project's current order when it was set.
     Order *getOrder() const { return m_order; }
     void setOrder(Order *order) { m_order = order; }
+    // The size whose quantity was accepted last.
+    void setLastOrderedSize(const std::shared_ptr<ImageSize> &size) { m_lastOrderedSize = size; }
+    const std::shared_ptr<ImageSize> &getLastOrderedSize() const { return m_lastOrderedSize; }
 
     // The new current crop mask; none keeps the one there is.
     void updateQty(const std::shared_ptr<CropSet> &crop);
@@ -73,10 +93,54 @@ public:
     void updateServices(const std::shared_ptr<ImageSize> &size, int qty);
 
     void resetPricingVisibility();
+    // The rows again for the same project, then the fields for the current crop mask.
+    void resetPrices();
+    // The text of the field to select becomes the text an album crop mask's field gets back.
+    void saveLastOrderQty();
     // True while a quantity field has the keyboard focus.
     bool isTextFieldSelected() const;
+    // True from a field's text change until its queued update has finished.
+    bool isUpdatePending() const { return m_updatePending; }
+
+    // The quantity to record for q prints of the size: q when it is a multiple of the size's order
+    // multiple, otherwise what the person answers to the prompts over the field (0 for an empty
+    // answer). Shared with the package set-up.
+    static int validateOrderMuliple(const std::shared_ptr<ImageSize> &size, int q, QWidget *field);
+
+    QSize sizeHint() const override;
 
 private:
+    class FieldListener; // ImageOrderQuickDisplay_mouse.cpp
+
+    // ---- ImageOrderQuickDisplay.cpp ----
+    // Enables each field and applies the locks and backgrounds; rewrites the texts when asked.
+    void refreshFields(bool writeTexts);
+    // A single field written by the panel, not taken as input.
+    void setFieldText(QLineEdit *field, const QString &text);
+    // The current crop mask's area on the high-resolution image in whole pixels.
+    QSize cropArea() const;
+
+    // ---- ImageOrderQuickDisplay_road.cpp ----
+    void documentChanged(QLineEdit *field, const std::shared_ptr<ImageSize> &size);
+    void runQuantityUpdate(const QPointer<QLineEdit> &field, const std::shared_ptr<ImageSize> &size);
+    void updateQuantity(QLineEdit *field, const std::shared_ptr<ImageSize> &size);
+    void lowResolutionUpdate(QLineEdit *field, const std::shared_ptr<ImageSize> &size, int q);
+    // Steps of the road both paths share: the last ordered size, and a new crop mask for a second
+    // size of exactly the same aspect ratio.
+    void takeLastOrderedSize(QLineEdit *field, const std::shared_ptr<ImageSize> &size, int q);
+    void recordQuantity(const std::shared_ptr<ImageSize> &size, int q);
+
+    // ---- ImageOrderQuickDisplay_mouse.cpp ----
+    // The field's focus, mouse and key listeners and its document listener.
+    void attachFieldListeners(QLineEdit *field, const std::shared_ptr<ImageSize> &size);
+    void fieldPressed(QLineEdit *field, const std::shared_ptr<ImageSize> &size, Qt::MouseButton button,
+                      const QPoint &globalPosition);
+    void lockedFieldPressed(QLineEdit *field, const std::shared_ptr<ImageSize> &size, bool &commonEnding);
+    // A new crop mask for the size made current, the field to select kept for the refresh.
+    void addCropSetFor(QLineEdit *field, const std::shared_ptr<ImageSize> &size);
+    void showQuantityList(QLineEdit *field, const std::shared_ptr<ImageSize> &size, const QPoint &globalPosition);
+    void fieldFocused(QLineEdit *field);
+
     ImageEditor *m_editor; // not owned; the editor owns the panel
     QPointer<QScrollArea> m_scrollPane;
     ImageProject *m_project = nullptr; // not owned
@@ -85,6 +149,20 @@ private:
     std::shared_ptr<ImageData> m_image;
     std::shared_ptr<CropSet> m_crop;
     std::shared_ptr<ImageSize> m_currentSize;
+    std::shared_ptr<ImageSize> m_lastOrderedSize;
+
+    TableLayout *m_layout = nullptr; // the panel's
+    // Size to quantity field, ordered as the rows (row r at index r - 1); the fields are children.
+    std::vector<std::pair<std::shared_ptr<ImageSize>, QLineEdit *>> m_fields;
+    // Each row's price label, row r at index r - 1; children, out of the layout while prices hide.
+    std::vector<QLabel *> m_priceLabels;
+    // Whose whole text the next refresh selects, so the next keystrokes replace it.
+    QPointer<QLineEdit> m_fieldToSelect;
+    // An album crop mask's quantity text, put back when the person keeps its order.
+    QString m_previousText;
+    bool m_settingFields = false;
+    bool m_settingText = false;
+    bool m_updatePending = false;
 };
 
 } // namespace orvella

@@ -83,6 +83,28 @@ TEST_F(OrderTest, AQuantityReportsAChangeOnlyWhenItDiffersAndZeroRemovesTheLine)
     EXPECT_FALSE(order.removeCropsOrders(*image, *crop));
 }
 
+TEST_F(OrderTest, ZeroOrANegativeQuantityRemovesTheLineAndIsAnnouncedOnce)
+{
+    const auto image = kit().addImage(QStringLiteral("a.jpg"));
+    const auto crop = kit().firstCrop(*image);
+    Order &order = kit().order();
+    for (const int removing : {0, -1, -5}) {
+        SCOPED_TRACE(removing);
+        ASSERT_TRUE(order.updateQty(image, crop, kit().size("4x6"), 2));
+        ASSERT_TRUE(order.updateQty(image, crop, kit().size("5x7"), 1));
+
+        EXPECT_TRUE(order.updateQty(image, crop, kit().size("4x6"), removing));
+        EXPECT_EQ(order.getCropOrderMap(*image, *crop), (QMap<QString, int>{{"5x7", 1}}));
+        EXPECT_FALSE(order.updateQty(image, crop, kit().size("4x6"), removing)) << "nothing left to remove";
+        EXPECT_TRUE(order.updateQty(image, crop, kit().size("5x7"), removing));
+        EXPECT_FALSE(order.hasOrders(*image));
+    }
+    const auto other = kit().addImage(QStringLiteral("b.jpg"));
+    EXPECT_FALSE(order.updateQty(other, kit().firstCrop(*other), kit().size("4x6"), -3))
+        << "a negative quantity never makes a line";
+    EXPECT_EQ(order.getImageOrder(*other), nullptr);
+}
+
 TEST_F(OrderTest, EveryAnnouncedChangeIsWrittenToTheOrderFile)
 {
     const auto image = kit().addImage(QStringLiteral("a.jpg"));
