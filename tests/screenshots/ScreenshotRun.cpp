@@ -3,6 +3,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsOrderEntry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -78,6 +79,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsOrderEntry::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -12,6 +12,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsExternalEditor.h"
+#include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
@@ -106,6 +107,7 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
+        ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
