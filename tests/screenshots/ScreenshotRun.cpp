@@ -3,7 +3,6 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
-#include "ScreenshotsOrderEntry.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,7 +78,6 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
-           + ScreenshotsOrderEntry::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

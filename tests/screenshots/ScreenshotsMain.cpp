@@ -12,7 +12,6 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsExternalEditor.h"
-#include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsWithoutLab.h"
@@ -107,7 +106,6 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
-        ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
