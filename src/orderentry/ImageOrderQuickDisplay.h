@@ -14,11 +14,13 @@ class QScrollArea;
 namespace orvella {
 
 class CropSet;
+class CropTypeOrder;
 class ImageData;
 class ImageEditor;
 class ImageProject;
 class ImageSize;
 class Order;
+class Package;
 
 // The Edit/Order quantities panel beside the image editor: one row per print size of the chosen
 // product group, each with the quantity of the current image and crop mask in the current order.
@@ -71,6 +73,11 @@ public:
     void setAspectRatio();
     // The crop mask's services and toning follow a size whose quantity became qty.
     void updateServices(const std::shared_ptr<ImageSize> &size, int qty);
+    // Fit the current crop mask to a print size for the crop type the mask had: a plain size,
+    // and one print size of a package (into that mask).
+    void adjustCropSet(const std::shared_ptr<ImageSize> &size, int cropType);
+    void adjustPackageCropSet(const std::shared_ptr<ImageSize> &size, int cropType,
+                              const std::shared_ptr<CropSet> &crop);
 
     void resetPricingVisibility();
     // True while a quantity field has the keyboard focus.
@@ -85,6 +92,19 @@ private:
     std::shared_ptr<ImageData> m_image;
     std::shared_ptr<CropSet> m_crop;
     std::shared_ptr<ImageSize> m_currentSize;
+
+    // ---- The crop fitting's state (ImageOrderQuickDisplay_fitting.cpp) ----
+private:
+    // The package's croppers: one per print size, the primary one for the package's own shape.
+    void setPackageCroppers(const std::shared_ptr<Package> &package, int cropType);
+
+    // The orientation the last horizontal or vertical fit left; a square mask falls back on it.
+    int m_lastNonSquareCropType = 1;
+    std::shared_ptr<CropTypeOrder> m_cropTypeOrder; // made on first use
+    // These two belong with the panel's members: whether the panel is rewriting its fields,
+    // and each row's quantity field by size.
+    bool m_settingFields = false;
+    std::map<std::shared_ptr<ImageSize>, QLineEdit *> m_fields;
 };
 
 } // namespace orvella
