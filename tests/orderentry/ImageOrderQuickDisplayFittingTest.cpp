@@ -24,6 +24,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace orvella {
@@ -455,14 +456,13 @@ TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTa
     order.updateQty(image, crop(), size("5x7"), 1);
     order.addLabImageServices(imageKey, QStringLiteral("50"));
     order.addLabImageServices(imageKey + cropKey, QStringLiteral("40"));
-    // The lab-image-services texts of the order's file.
-    const auto written = [this] {
+    // The texts of the order file's elements of that name.
+    const auto written = [this](const char *element) {
         pugi::xml_document document;
         EXPECT_TRUE(document.load_file(QFile::encodeName(m_kit->orderFile()).constData()));
         QStringList texts;
-        for (const pugi::xpath_node &node : document.select_nodes("//lab-image-services"))
+        for (const pugi::xpath_node &node : document.select_nodes((std::string("//") + element).c_str()))
             texts << QString::fromUtf8(node.node().child_value());
-        texts.sort();
         return texts;
     };
 
@@ -470,13 +470,14 @@ TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTa
     panel()->updateServices(size("4x6"), 0);
     EXPECT_TRUE(order.getLabImageService(imageKey + cropKey).isNull());
     EXPECT_EQ(order.getLabImageService(imageKey), QStringLiteral("50"));
-    const QStringList whileOrdered = written();
+    // The 5x7 print is written without the mask's services at once.
+    EXPECT_EQ(written("lab-crop-services"), QStringList{QString("")});
+    EXPECT_EQ(written("lab-image-services"), QStringList{QStringLiteral("50")});
 
     order.updateQty(image, crop(), size("5x7"), 0);
     panel()->updateServices(size("5x7"), 0);
     EXPECT_TRUE(order.getLabImageService(imageKey).isNull());
-    EXPECT_FALSE(written().contains(QStringLiteral("50")));
-    EXPECT_FALSE(whileOrdered.contains(QStringLiteral("40")));
+    EXPECT_TRUE(written("lab-image-services").isEmpty());
 }
 
 TEST_F(ImageOrderQuickDisplayFittingTest, ACropTypeChangeEntersEveryLineOfTheMaskAgainAsItWas)
