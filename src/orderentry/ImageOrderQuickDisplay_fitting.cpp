@@ -91,9 +91,11 @@ void ImageOrderQuickDisplay::setPackageCroppers(const std::shared_ptr<Package> &
     for (std::size_t index = 0; index < contents.size(); ++index) {
         const std::shared_ptr<ImageSize> &size = contents[index].first;
         // The fit gives the mask a rectangle of its own, which the new cropper keeps; the mask
-        // then gets its own rectangle back, still shared with whoever shared it.
+        // then gets its own rectangle back, still shared with whoever shared it. Making a cropper
+        // sorts the mask by that print's shape; the mask keeps the type the fit gave it.
         const std::shared_ptr<QRectF> kept = m_crop->getCropSetLocation();
         adjustPackageCropSet(size, cropType, m_crop);
+        const int fittedType = m_crop->getCropType();
         if (index == primaryIndex)
             primary = std::make_unique<PackageCropSetCropper>(display,
                                                               m_crop,
@@ -105,6 +107,7 @@ void ImageOrderQuickDisplay::setPackageCroppers(const std::shared_ptr<Package> &
             secondaries.push_back(
                 std::make_shared<CropSetCropper>(display, m_crop, m_editor, size->getAspectRatio()));
         m_crop->setCropSetLocation(kept);
+        m_crop->setCropType(fittedType);
     }
     primary->setCroppers(secondaries);
     primary->checkForSquarePackage();
