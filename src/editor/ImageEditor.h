@@ -150,6 +150,8 @@ public:
     std::shared_ptr<CropSet> getCurrentCropSet() const override { return m_currentCropSet; }
     CropSetCropper *getCropSetCropper() const;
     double getCropSetCurrentPercentageSize() const;
+    // The displayed image's size for fitting a mask, or the image's own when nothing is shown.
+    QSizeF getCropFitSize() const;
     // 1, 2 or 3 for the selected orientation toggle, -1 when none is.
     int getCurrentCropType() const;
     int getMaskType() const;
@@ -267,8 +269,6 @@ private:
     void refreshCropTiltControls();
     // Deselects every toggle of an exclusive group.
     static void clearButtonGroup(QButtonGroup *group);
-    // The displayed image's size for fitting a mask, or the image's own when nothing is shown.
-    QSizeF getCropFitSize() const;
     void fitPackageCropperToBounds();
 
     QWidget *m_mainWindow; // not owned

@@ -17,11 +17,13 @@ class QScrollArea;
 namespace orvella {
 
 class CropSet;
+class CropTypeOrder;
 class ImageData;
 class ImageEditor;
 class ImageProject;
 class ImageSize;
 class Order;
+class Package;
 class TableLayout;
 
 // The Edit/Order quantities panel beside the image editor: one row per print size of the chosen
@@ -91,6 +93,11 @@ public:
     void setAspectRatio();
     // The crop mask's services and toning follow a size whose quantity became qty.
     void updateServices(const std::shared_ptr<ImageSize> &size, int qty);
+    // Fit the current crop mask to a print size for the crop type the mask had: a plain size,
+    // and one print size of a package (into that mask).
+    void adjustCropSet(const std::shared_ptr<ImageSize> &size, int cropType);
+    void adjustPackageCropSet(const std::shared_ptr<ImageSize> &size, int cropType,
+                              const std::shared_ptr<CropSet> &crop);
 
     void resetPricingVisibility();
     // The rows again for the same project, then the fields for the current crop mask.
@@ -141,6 +148,10 @@ private:
     void showQuantityList(QLineEdit *field, const std::shared_ptr<ImageSize> &size, const QPoint &globalPosition);
     void fieldFocused(QLineEdit *field);
 
+    // ---- ImageOrderQuickDisplay_fitting.cpp ----
+    // The package's croppers: one per print size, the primary one for the package's own shape.
+    void setPackageCroppers(const std::shared_ptr<Package> &package, int cropType);
+
     ImageEditor *m_editor; // not owned; the editor owns the panel
     QPointer<QScrollArea> m_scrollPane;
     ImageProject *m_project = nullptr; // not owned
@@ -163,6 +174,11 @@ private:
     bool m_settingFields = false;
     bool m_settingText = false;
     bool m_updatePending = false;
+
+    // The crop fitting's state (ImageOrderQuickDisplay_fitting.cpp).
+    // The orientation the last horizontal or vertical fit left; a square mask falls back on it.
+    int m_lastNonSquareCropType = 1;
+    std::shared_ptr<CropTypeOrder> m_cropTypeOrder; // made on first use
 };
 
 } // namespace orvella

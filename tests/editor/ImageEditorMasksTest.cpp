@@ -835,8 +835,12 @@ TEST_F(ImageEditorMasksTest, APackageMaskGetsThePackageCropperWhoseFitKeepsItsCr
     EXPECT_NEAR(after.x(), 0.25, 1e-9);
     EXPECT_NEAR(after.width(), 0.6, 1e-9);
     EXPECT_NEAR(after.height(), 0.8, 1e-9);
-    EXPECT_FALSE(fitted->isOutsideBounds());
-    EXPECT_FALSE(fitted->hasCropperOutsideBounds());
+    // The moved package gets its croppers again, each of its prints inside the picture.
+    auto *refitted = dynamic_cast<PackageCropSetCropper *>(m_editor->getCropSetCropper());
+    ASSERT_NE(refitted, nullptr);
+    EXPECT_EQ(refitted->getCroppers().size(), 1u);
+    EXPECT_FALSE(refitted->isOutsideBounds());
+    EXPECT_FALSE(refitted->hasCropperOutsideBounds());
     EXPECT_EQ(m_editor->getCurrentCropSet(), crop);
 }
 
