@@ -22,6 +22,7 @@
 
 #include <array>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace orvella {
@@ -134,10 +135,19 @@ QString defaultPaperText(const QString &description)
                "type.");
 }
 
-// Names each case of a table by its name field.
+// Names each case of a table by its name field, in test names and in failure output.
 template<typename Case> std::string caseName(const ::testing::TestParamInfo<Case> &tableRow)
 {
     return tableRow.param.name;
+}
+template<typename Case>
+requires requires(const Case &row)
+{
+    row.name;
+}
+void PrintTo(const Case &tableRow, std::ostream *out)
+{
+    *out << tableRow.name;
 }
 
 constexpr int kContinue = 0;
