@@ -145,9 +145,6 @@ public:
     std::vector<std::shared_ptr<DisplayableService>> getMutuallyExclusive() const;
 
 private:
-    friend class DisplayableServiceSize;
-    friend class ServiceToggleGroup;
-
     // Steps of a click that stands, for the toggle's state now.
     void clickStands();
     // The paper-type and overlay rules; false when the click is refused.
