@@ -1,5 +1,6 @@
 #include "editor/ImageNavigation.h"
 
+#include "base/AppState.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
@@ -308,6 +309,8 @@ TEST_F(ImageNavigationTest, StepsAndPicksReachTheMainWindowOnlyWhenTheyChooseAno
         QCoreApplication::processEvents();
         const ImagePtr expected = c.reached < 0 ? m_outside : m_images[static_cast<size_t>(c.reached)];
         EXPECT_EQ(editor().getImageData()->getName(), expected->getName());
+        // The documents' rules learn the image the main window's editor shows.
+        EXPECT_EQ(AppState::getEditorImage(), editor().getImageData());
         EXPECT_EQ(buttonStates(), c.buttons);
         if (c.log) {
             EXPECT_NE(log.text().find(c.log), std::string::npos) << log.text();
