@@ -17,6 +17,7 @@ struct State
     QString labID;
     QString labName;
     ImageProject *project = nullptr;
+    std::weak_ptr<ImageData> editorImage;
     std::optional<bool> projectionIntegrated;
     std::atomic<bool> productionEdition{false};
     std::atomic<QWidget *> dialogParent{nullptr};
@@ -69,6 +70,18 @@ void AppState::setProject(ImageProject *project)
     appState().project = project;
 }
 
+std::shared_ptr<ImageData> AppState::getEditorImage()
+{
+    std::lock_guard lock(appState().mutex);
+    return appState().editorImage.lock();
+}
+
+void AppState::setEditorImage(const std::shared_ptr<ImageData> &image)
+{
+    std::lock_guard lock(appState().mutex);
+    appState().editorImage = image;
+}
+
 bool AppState::isProjectionIntegrated()
 {
     {
@@ -111,6 +124,7 @@ void AppState::resetForTests()
     appState().labID.clear();
     appState().labName.clear();
     appState().project = nullptr;
+    appState().editorImage.reset();
     appState().projectionIntegrated.reset();
     appState().productionEdition.store(false);
 }

@@ -8,12 +8,13 @@ class QWidget;
 
 namespace orvella {
 
+class ImageData;
 class ImageProject;
 class OrvelLab;
 
-// What model code reads program-wide: the current project and lab, the projection and
-// production-edition flags, the program's name and version, and the window that dialogs take as
-// their parent when a caller names none. The main window forwards its static calls here, so
+// What model code reads program-wide: the current project and lab, the image open in the image
+// editor, the projection and production-edition flags, the program's name and version, and the
+// window that dialogs take as their parent when a caller names none. The main window forwards its static calls here, so
 // nothing below the windows needs it.
 //
 // Every call is thread-safe. The dialog parent is only stored and handed on here; it is touched
@@ -39,6 +40,11 @@ public:
     static ImageProject *getProject();
     static void setProject(ImageProject *project);
 
+    // The image open in the image editor, or none. The editor sets it; held weakly, so a record
+    // gone meanwhile reads as none.
+    static std::shared_ptr<ImageData> getEditorImage();
+    static void setEditorImage(const std::shared_ptr<ImageData> &image);
+
     // Whether projection sales are integrated: fixed at the first call from the projection
     // settings, and unchanged by later changes of those settings.
     static bool isProjectionIntegrated();
@@ -52,8 +58,8 @@ public:
     static QWidget *getDialogParent();
     static void setDialogParent(QWidget *window);
 
-    // For the test kit: drops the current lab, the project and the projection flag, and leaves the
-    // production edition.
+    // For the test kit: drops the current lab, the project, the editor's image and the projection
+    // flag, and leaves the production edition.
     static void resetForTests();
 };
 

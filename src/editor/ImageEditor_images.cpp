@@ -1,5 +1,6 @@
 #include "editor/ImageEditor.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
@@ -12,6 +13,7 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "shell/ImageMain.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -226,6 +228,9 @@ void ImageEditor::takeImage(const ImagePtr &image)
     }
 
     m_image = image;
+    // The service rules of the documents ask which image the main window's editor shows.
+    if (ImageMain::getImageEditor() == this)
+        AppState::setEditorImage(image);
     m_proxyPending = false;
     if (image) {
         ImageProject *owner = image->getProject();

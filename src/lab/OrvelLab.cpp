@@ -243,12 +243,13 @@ std::shared_ptr<const Service> OrvelLab::getDefualtPaperType() const
     return nullptr;
 }
 
-std::vector<std::shared_ptr<DisplayableService>> OrvelLab::getDisplayableOrderServices(Order *order) const
+std::vector<std::shared_ptr<DisplayableService>> OrvelLab::getDisplayableOrderServices(ServiceDisplay *display,
+                                                                                       Order *order) const
 {
     std::vector<std::shared_ptr<DisplayableService>> services;
     DisplayableService::ById byId;
     for (const std::shared_ptr<const Service> &service : m_orderServices) {
-        std::shared_ptr<DisplayableService> shown = service->getDisplayableService(order);
+        std::shared_ptr<DisplayableService> shown = service->getDisplayableService(display, order);
         shown->setupSizes(m_allSizes);
         byId.insert(shown->getID(), shown);
         services.push_back(std::move(shown));

@@ -31,6 +31,7 @@ class ImageSize;
 class Order;
 class Package;
 class Service;
+class ServiceDisplay;
 
 // One photo lab's catalogue: who the lab is, the print sizes it makes, the services it offers,
 // its product groups, order limits and the switches that change the order screens and the upload.
@@ -125,8 +126,9 @@ public:
 
     // Every order service as the order screens offer it, in order-service order, each with a
     // size for every print size it does not exclude and linked with the services it excludes.
-    // The order is passed through; not owned.
-    std::vector<std::shared_ptr<DisplayableService>> getDisplayableOrderServices(Order *order) const;
+    // The display (may be null) and the order are passed through; not owned.
+    std::vector<std::shared_ptr<DisplayableService>> getDisplayableOrderServices(ServiceDisplay *display,
+                                                                                 Order *order) const;
 
     // Switch a service on or off for the prints of that crop mask in the given sizes and save the
     // order; orderBW and orderSepia switch the lab's black-and-white or sepia service, first

@@ -92,14 +92,14 @@ IoResult<std::shared_ptr<const Service>> Service::getService(const pugi::xml_nod
     return std::shared_ptr<const Service>(std::move(service));
 }
 
-std::shared_ptr<DisplayableService> Service::getDisplayableService(Order *order) const
+std::shared_ptr<DisplayableService> Service::getDisplayableService(ServiceDisplay *display, Order *order) const
 {
     // A service made outside a shared pointer (a separator kept by value) is shown through a
     // copy; services never change, so the copy answers the same.
     std::shared_ptr<const Service> shown = weak_from_this().lock();
     if (!shown)
         shown = std::make_shared<const Service>(*this);
-    return std::make_shared<DisplayableService>(std::move(shown), order);
+    return std::make_shared<DisplayableService>(std::move(shown), display, order);
 }
 
 QStringList Service::getExcludeSizes(const pugi::xml_node &element)

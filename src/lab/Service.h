@@ -15,6 +15,7 @@ namespace orvella {
 
 class DisplayableService;
 class Order;
+class ServiceDisplay;
 
 // One finishing option of a lab catalogue (a coating, a paper type, a conversion, retouching),
 // offered on the order, an image, a crop mask or a single print. Immutable once read, so it is
@@ -60,8 +61,8 @@ public:
     bool isOfferedOnSizeLevel() const { return m_offeredOnSizeLevel; }
 
     // The service as the order screens offer it, unselected, with no sizes and no partners yet.
-    // The order is passed through; not owned.
-    std::shared_ptr<DisplayableService> getDisplayableService(Order *order) const;
+    // The display (may be null) and the order are passed through; not owned.
+    std::shared_ptr<DisplayableService> getDisplayableService(ServiceDisplay *display, Order *order) const;
 
 private:
     Service() = default;

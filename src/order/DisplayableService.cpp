@@ -1,21 +1,105 @@
 #include "order/DisplayableService.h"
 
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "image/ImageData.h"
 #include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
 #include "lab/Service.h"
 #include "order/DisplayableServiceSize.h"
+#include "order/Order.h"
+#include "order/OrderOverlays.h"
+#include "order/ServiceDisplay.h"
+#include "order/ServiceToggleGroup.h"
 
 #include <algorithm>
 
 namespace orvella {
 
-DisplayableService::DisplayableService(std::shared_ptr<const Service> service, Order *order)
+namespace {
+
+constexpr int kPaperTypeCancelOption = 1;
+
+// The question of the paper-type rule; only Cancel refuses, so closing it continues.
+bool paperTypeConfirmed(ServiceDisplay *display, const QString &text)
+{
+    UserDialogs::Message question;
+    question.parent = display ? display->dialogParent() : nullptr;
+    question.title = QStringLiteral("Order Level Paper Type");
+    question.text = text;
+    question.messageKind = UserDialogs::INFORMATION_MESSAGE;
+    question.buttonTexts = {QStringLiteral("Continue"), QStringLiteral("Cancel")};
+    question.initialButton = 0;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question, UiUtils::NullParent::NoWindow);
+    return !answer || answer->option != kPaperTypeCancelOption;
+}
+
+QString masterPaperTypeText(const Service &service)
+{
+    QStringList excluded;
+    if (const std::shared_ptr<OrvelLab> lab = AppState::getLab()) {
+        for (const QString &id : service.getExclusiveIdList()) {
+            const std::shared_ptr<const Service> partner = lab->getLabOrderService(id);
+            if (partner && !partner->isPaperType())
+                excluded.append(QStringLiteral("<li>") + partner->getDescription() + QStringLiteral("</li>"));
+        }
+    }
+    const QString opening = QStringLiteral(
+        "<html>Please Note: You are selecting a paper type that must be ordered <p>for the entire order. "
+        "<p><p>If you continue to select this paper type any other paper types <p>that you may have "
+        "already selected will be over written");
+    if (excluded.isEmpty())
+        return opening
+               + QStringLiteral(". Press <p>Continue to select this paper type, press Cancel to stop "
+                                "selecting <p>this paper type.");
+    return opening
+           + QStringLiteral(", as well <p>as the following services (which cannot be ordered with this "
+                            "service): <p><ul>")
+           + excluded.join(QString())
+           + QStringLiteral(
+               "</ul>Press Continue to select this paper type, press Cancel to stop <p>selecting "
+               "this paper type.");
+}
+
+QString defaultPaperTypeText(const Service &service)
+{
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
+    const std::shared_ptr<const Service> defaultPaper = lab ? lab->getDefualtPaperType() : nullptr;
+    return QStringLiteral("<html>Please Note: You are un-selecting a paper type that was selected <p>for the "
+                          "entire order. If you continue to select ")
+           + service.getDescription() + QStringLiteral("<p>")
+           + QStringLiteral("all other prints will now have the default paper type of: <p><p>")
+           + (defaultPaper ? defaultPaper->getDescription() : QString()) + QStringLiteral("<p><p>")
+           + QStringLiteral("Press Continue to select this paper type, press Cancel to stop <p>")
+           + QStringLiteral("selecting this paper type.");
+}
+
+bool editorShowsComposite()
+{
+    const std::shared_ptr<ImageData> image = AppState::getEditorImage();
+    return image && image->isCompositeImage();
+}
+
+} // namespace
+
+DisplayableService::DisplayableService(std::shared_ptr<const Service> service,
+                                       ServiceDisplay *display,
+                                       Order *order)
     : m_service(std::move(service))
+    , m_display(display)
     , m_order(order)
 {
     Q_ASSERT(m_service);
 }
 
-DisplayableService::~DisplayableService() = default;
+DisplayableService::~DisplayableService()
+{
+    if (m_radioGroup)
+        m_radioGroup->remove(*this);
+    if (m_unselectableGroup)
+        m_unselectableGroup->remove(*this);
+}
 
 const QString &DisplayableService::getID() const
 {
@@ -25,6 +109,288 @@ const QString &DisplayableService::getID() const
 const QString &DisplayableService::getDescription() const
 {
     return m_service->getDescription();
+}
+
+QString DisplayableService::getLabel() const
+{
+    if (m_service->isOfferedOnCropLevel())
+        return QStringLiteral("*") + getDescription();
+    return getDescription();
+}
+
+const QString &DisplayableService::getActionCommand() const
+{
+    return m_service->getAction();
+}
+
+std::optional<int> DisplayableService::getButtonGroup() const
+{
+    const int group = m_service->getButtonGroup();
+    return group == 0 ? std::nullopt : std::optional<int>(group);
+}
+
+double DisplayableService::getPrice() const
+{
+    return m_service->getPrice();
+}
+
+bool DisplayableService::isInitiallySelected() const
+{
+    return m_service->isInitiallySelected();
+}
+
+bool DisplayableService::isSeparator() const
+{
+    return m_service->isSeperator();
+}
+
+bool DisplayableService::isOfferedOnSizeLevel() const
+{
+    return m_service->isOfferedOnSizeLevel();
+}
+
+void DisplayableService::setSelected(bool selected)
+{
+    setState(selected, m_enabled, m_drawnDisabled);
+    if (selected) {
+        for (const std::shared_ptr<ServiceToggleGroup> &group : {m_radioGroup, m_unselectableGroup}) {
+            if (group)
+                group->turnedOn(*this);
+        }
+    }
+}
+
+int DisplayableService::addChangeListener(std::function<void()> listener)
+{
+    return m_listeners.add(std::move(listener));
+}
+
+void DisplayableService::removeChangeListener(int id)
+{
+    m_listeners.remove(id);
+}
+
+void DisplayableService::joinGroup(const std::shared_ptr<ServiceToggleGroup> &group)
+{
+    Q_ASSERT(group);
+    std::shared_ptr<ServiceToggleGroup> &slot
+        = group->getKind() == ServiceToggleGroup::Kind::Radio ? m_radioGroup : m_unselectableGroup;
+    if (slot == group)
+        return;
+    if (slot)
+        slot->remove(*this);
+    slot = group;
+    group->add(shared_from_this());
+}
+
+void DisplayableService::actionPerformed(bool checked)
+{
+    for (const std::shared_ptr<ServiceToggleGroup> &group : {m_radioGroup, m_unselectableGroup}) {
+        if (group)
+            checked = group->acceptedState(*this, checked);
+    }
+    setSelected(checked);
+    if (!serviceAction(getActionCommand()))
+        return;
+    clickStands();
+}
+
+void DisplayableService::clickStands()
+{
+    if (isSelected())
+        checkExclusiveOrderedPrintLevelServicesWarning(m_service->getExclusiveIdList(), QString(), *this);
+    const bool checked = isSelected();
+    for (const std::shared_ptr<DisplayableService> &partner : getMutuallyExclusive())
+        partner->setSelectable(!checked);
+    for (const std::shared_ptr<DisplayableServiceSize> &size : m_sizes)
+        size->parentServiceSelected(checked);
+    if (m_display)
+        m_display->updateDisplayableServices();
+    m_lastSelected = isSelected();
+}
+
+bool DisplayableService::serviceAction(const QString &actionCommand)
+{
+    if (!paperTypeRule())
+        return false;
+    if (actionCommand == QLatin1String(SHOW_OVERLAY) && !overlayRule())
+        return false;
+    return true;
+}
+
+bool DisplayableService::paperTypeRule()
+{
+    if (!isSelected() || !m_service->isPaperType())
+        return true;
+    const QString current = m_order ? m_order->getMasterPaperTypeID() : QString();
+    const bool master = m_service->isMasterPaperType();
+    QString question;
+    if (master && getID() != current)
+        question = masterPaperTypeText(*m_service);
+    else if (!master && !current.isEmpty())
+        question = defaultPaperTypeText(*m_service);
+
+    if (!question.isNull() && !paperTypeConfirmed(m_display, question)) {
+        // The person stopped choosing this paper type: it goes off again and the one confirmed
+        // before comes back.
+        setSelected(false);
+        if (DisplayableService *remembered = m_display ? m_display->getOrderMasterPaperType() : nullptr)
+            remembered->setSelected(true);
+        return false;
+    }
+    if (m_order)
+        m_order->setMasterPaperTypeID(master ? getID() : QString());
+    if (m_display)
+        m_display->setOrderMasterPaperType(this);
+    return true;
+}
+
+bool DisplayableService::overlayRule()
+{
+    const std::shared_ptr<OrvelLab> lab = AppState::getLab();
+    if (lab && lab->getLabID() == QLatin1String(OrderOverlays::DETAILED_LAB_ID) && editorShowsComposite()) {
+        setSelected(false);
+        UiUtils::showMessageLater(m_display ? m_display->dialogParent() : nullptr,
+                                  QStringLiteral("Overlays cannot be ordered for image composites."),
+                                  QStringLiteral("Composite Image"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
+    const std::shared_ptr<OrderOverlays> overlay
+        = m_display ? m_display->getOrderProduct(*this, QString::fromLatin1(IMAGE_OVERLAY)) : nullptr;
+    if (!overlay)
+        return true;
+    if (isSelected()) {
+        showOverlay(*overlay);
+        return true;
+    }
+    // Still ordered until the person says otherwise.
+    setSelected(true);
+    askRemoveOrEditOverlay(overlay);
+    return true;
+}
+
+void DisplayableService::askRemoveOrEditOverlay(const std::shared_ptr<OrderOverlays> &overlay)
+{
+    const std::weak_ptr<DisplayableService> weakThis = weak_from_this();
+    UiUtils::invokeLater([weakThis, overlay] {
+        const std::shared_ptr<DisplayableService> self = weakThis.lock();
+        if (!self)
+            return;
+        UserDialogs::Message question;
+        question.parent = self->m_display ? self->m_display->dialogParent() : nullptr;
+        question.title = QStringLiteral("Remove or Edit?");
+        question.text
+            = QStringLiteral("<html>Do you want to edit the overlay or remove <p>your order for an overlay?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Remove Order"), QStringLiteral("Edit Overlay")};
+        question.initialButton = 0;
+        const IoResult<UserDialogs::Answer> answer
+            = UiUtils::askAndWait(question, UiUtils::NullParent::NoWindow);
+        if (answer && answer->option == 0) {
+            // Removing the order frees what the overlay held, as unticking it would.
+            self->setSelected(false);
+            self->clickStands();
+            return;
+        }
+        self->showOverlay(*overlay);
+    });
+}
+
+void DisplayableService::showOverlay(OrderOverlays &overlay) const
+{
+    overlay.show(m_display ? m_display->overlayOwner() : nullptr);
+}
+
+void DisplayableService::setSelectable(bool selectable)
+{
+    if (!selectable && (isSelected() || (isRadio() && m_lastSelected))) {
+        setSelected(false);
+        m_lastSelected = false;
+        for (const std::shared_ptr<DisplayableService> &partner : getMutuallyExclusive())
+            partner->setSelectable(true);
+    }
+    setToggleEnabled(selectable);
+    for (const std::shared_ptr<DisplayableServiceSize> &size : m_sizes)
+        size->setSelectable(selectable);
+}
+
+void DisplayableService::setSelectableNoExcluseNotification(bool selectable)
+{
+    setToggleEnabled(selectable);
+}
+
+void DisplayableService::setToggleEnabled(bool enabled)
+{
+    if (isRadio())
+        return;
+    setState(isSelected(), enabled, !enabled);
+}
+
+void DisplayableService::updateService()
+{
+    if (!isOfferedOnSizeLevel() && m_enabled) {
+        for (const std::shared_ptr<DisplayableService> &partner : getMutuallyExclusive()) {
+            if (partner->hasAnySelectedSizes()) {
+                setSelectable(false);
+                break;
+            }
+        }
+    }
+    if (isSelected()) {
+        for (const std::shared_ptr<DisplayableService> &partner : getMutuallyExclusive())
+            partner->setSelectable(false);
+    }
+}
+
+void DisplayableService::updateSize(const ImageSize &size)
+{
+    if (const std::shared_ptr<DisplayableServiceSize> shown = getDisplayableServiceSize(size))
+        shown->updateExclusiveSizes();
+}
+
+void DisplayableService::updateSizes()
+{
+    for (const std::shared_ptr<DisplayableServiceSize> &size : m_sizes)
+        size->parentServiceSelected(isSelected());
+}
+
+void DisplayableService::sizeChecked(const ImageSize &size)
+{
+    if (m_display)
+        m_display->updateDisplayableServiceSizes(size);
+}
+
+bool DisplayableService::hasAnySelectedSizes() const
+{
+    if (isSelected())
+        return true;
+    if (!isOfferedOnSizeLevel())
+        return false;
+    return std::any_of(m_sizes.begin(), m_sizes.end(), [](const auto &size) { return size->isSelected(); });
+}
+
+void DisplayableService::checkExclusiveOrderedPrintLevelServicesWarning(const QStringList &exclusiveIds,
+                                                                        const QString &sizeName,
+                                                                        Selectable &source)
+{
+    if (m_display)
+        m_display->checkExclusiveOrderedPrintLevelServicesWarning(exclusiveIds, sizeName, source);
+}
+
+void DisplayableService::setState(bool selected, bool enabled, bool drawnDisabled)
+{
+    if (selected == isSelected() && enabled == m_enabled && drawnDisabled == m_drawnDisabled)
+        return;
+    m_selected.store(selected);
+    m_enabled = enabled;
+    m_drawnDisabled = drawnDisabled;
+    changed();
+}
+
+void DisplayableService::changed()
+{
+    m_listeners.call();
 }
 
 void DisplayableService::setupSizes(const std::vector<std::shared_ptr<ImageSize>> &sizes)
@@ -38,7 +404,8 @@ void DisplayableService::setupSizes(const std::vector<std::shared_ptr<ImageSize>
 
 void DisplayableService::addImageSize(const std::shared_ptr<ImageSize> &size)
 {
-    auto added = std::make_shared<DisplayableServiceSize>(size);
+    auto added = std::make_shared<DisplayableServiceSize>(*this, size);
+    added->setToggleEnabled(true, true);
     auto [found, inserted] = m_sizesByRecord.try_emplace(size.get(), added);
     if (inserted) {
         m_sizes.push_back(added);

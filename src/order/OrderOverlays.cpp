@@ -1,15 +1,47 @@
 #include "order/OrderOverlays.h"
 
+#include "base/AppState.h"
 #include "base/PlainText.h"
 #include "base/XmlUtils.h"
 
 #include <pugixml.hpp>
 
+#include <mutex>
+
 namespace orvella {
 
 namespace {
 
+struct OverlayPresenter
+{
+    std::mutex mutex;
+    OrderOverlays::Presenter presenter;
+};
+
+OverlayPresenter &overlayPresenter()
+{
+    static OverlayPresenter instance;
+    return instance;
+}
+
 } // namespace
+
+void OrderOverlays::setPresenter(Presenter presenter)
+{
+    std::lock_guard lock(overlayPresenter().mutex);
+    overlayPresenter().presenter = std::move(presenter);
+}
+
+void OrderOverlays::show(QWidget *owner)
+{
+    Presenter presenter;
+    {
+        std::lock_guard lock(overlayPresenter().mutex);
+        presenter = overlayPresenter().presenter;
+    }
+    if (presenter)
+        presenter(owner ? owner : AppState::getDialogParent(), *this);
+}
 
 OrderOverlays::OrderOverlays(bool detailed)
     : m_detailed(detailed)

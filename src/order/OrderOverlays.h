@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QWidget;
+
 namespace orvella {
 
 // The logo overlay printed on wallet-size prints: a studio logo or a personalized one with two
@@ -35,6 +39,14 @@ public:
     explicit OrderOverlays(bool detailed);
     // The values of an order-product element, with the defaults a panel stores.
     OrderOverlays(const pugi::xml_node &element, bool detailed);
+
+    // What opens the options dialog of an overlay over its owner window. The views register it at
+    // the program's start-up (OrderOverlaysPanel::install), the tests a stand-in; none opens nothing.
+    using Presenter = std::function<void(QWidget *owner, OrderOverlays &overlays)>;
+    static void setPresenter(Presenter presenter);
+    // Opens the modal "Overlays" dialog over the owner (null: the main window) and returns once it
+    // is closed. GUI thread only.
+    void show(QWidget *owner);
 
     // Whether a lab of that id uses the detailed option set.
     static bool isDetailedLab(const QString &labId);

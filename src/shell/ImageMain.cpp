@@ -20,6 +20,7 @@
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
+#include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
@@ -245,6 +246,7 @@ bool ImageMain::isCompositeDesignerShown()
 void ImageMain::main(const QStringList &)
 {
     QtUserDialogs::install();
+    OrderOverlaysPanel::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

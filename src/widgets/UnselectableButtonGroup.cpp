@@ -1,5 +1,6 @@
 #include "widgets/UnselectableButtonGroup.h"
 
+#include "base/AtMostOneOn.h"
 #include "framework/GuiThreadCheck.h"
 
 #include <QAbstractButton>
@@ -35,10 +36,10 @@ void UnselectableButtonGroup::actionPerformed(QAbstractButton *source)
 {
     if (!source->isChecked())
         return;
-    for (const QPointer<QAbstractButton> &button : m_list) {
-        if (button && button != source)
+    keepAtMostOneOn(m_list, source, [](const QPointer<QAbstractButton> &button) {
+        if (button)
             button->setChecked(false);
-    }
+    });
 }
 
 } // namespace orvella

@@ -63,7 +63,7 @@ protected:
                     + orderService("42", "<size>ORDER_LEVEL_ONLY</size><exclusive-id>43</exclusive-id>")
                     + orderService("43", "<size>4x6</size><size>5x7</size><exclusive-id>42</exclusive-id>"));
         ASSERT_TRUE(lab);
-        services = lab->getDisplayableOrderServices(nullptr);
+        services = lab->getDisplayableOrderServices(nullptr, nullptr);
         ASSERT_EQ(services.size(), 4u);
     }
 
@@ -167,7 +167,7 @@ TEST(DisplayableOrderServicesPackagesTest, PackagesInTheSizeListGetSizesToo)
     package->addImageSize(lab->getAvailableSizes()[0], 2);
     lab->addPackageToSizeList(package);
     const std::vector<std::shared_ptr<DisplayableService>> services
-        = lab->getDisplayableOrderServices(nullptr);
+        = lab->getDisplayableOrderServices(nullptr, nullptr);
     ASSERT_EQ(services.size(), 1u);
     ASSERT_EQ(services[0]->getAllDisplayableServiceSizes().size(), 2u);
     EXPECT_EQ(services[0]->getAllDisplayableServiceSizes()[1]->getImageSize(), package);
@@ -176,7 +176,7 @@ TEST(DisplayableOrderServicesPackagesTest, PackagesInTheSizeListGetSizesToo)
 TEST(DisplayableServiceTest, ASeparatorKeptByValueIsShownThroughACopy)
 {
     const Service separator(QStringLiteral("SEPERATOR"), QStringLiteral("s1"));
-    const std::shared_ptr<DisplayableService> shown = separator.getDisplayableService(nullptr);
+    const std::shared_ptr<DisplayableService> shown = separator.getDisplayableService(nullptr, nullptr);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->getID(), QStringLiteral("s1"));
     EXPECT_TRUE(shown->getService()->isSeperator());

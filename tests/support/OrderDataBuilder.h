@@ -24,7 +24,7 @@ class OrderDataBuilder
 {
 public:
     OrderDataBuilder(const std::shared_ptr<OrvelLab> &lab, Order &order)
-        : m_toggles(lab->getDisplayableOrderServices(&order))
+        : m_toggles(lab->getDisplayableOrderServices(nullptr, &order))
     {}
 
     OrderDataBuilder &notes(const QString &notes)

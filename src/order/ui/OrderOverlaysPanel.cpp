@@ -96,6 +96,11 @@ void OrderOverlaysPanel::show(QWidget *owner, OrderOverlays &overlays)
     dialog.exec();
 }
 
+void OrderOverlaysPanel::install()
+{
+    OrderOverlays::setPresenter(&OrderOverlaysPanel::show);
+}
+
 void OrderOverlaysPanel::choiceChanged(const QString &key)
 {
     if (m_refreshing)

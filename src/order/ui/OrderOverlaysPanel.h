@@ -26,6 +26,8 @@ public:
     // The modal dialog for the owner window: 400 wide, 348 high for the detailed set and 327
     // for the standard one, centred on the owner but never at a negative position.
     static void show(QWidget *owner, OrderOverlays &overlays);
+    // Makes this dialog the one OrderOverlays::show opens. The program's start-up calls it.
+    static void install();
 
     // The "Personalized Logo Information" panel and the controls by value key.
     QGroupBox *detailsPanel() const { return m_details; }
