@@ -220,7 +220,7 @@ void ImageServices::buildDialog(QWidget *owner)
         grid->addWidget(imageLevel, QStringLiteral("1,1,5,1"));
     }
 
-    auto *save = new QPushButton(QStringLiteral("Save & Close"), this);
+    auto *save = new QPushButton(QStringLiteral("Save && Close"), this);
     save->setObjectName(QString::fromLatin1(SAVE_AND_CLOSE));
     save->setToolTip(QStringLiteral("Save and close the lab services"));
     connect(save, &QPushButton::clicked, this, [this] { actionPerformed(QString::fromLatin1(SAVE_AND_CLOSE)); });

@@ -117,7 +117,7 @@ TEST_F(ImageServicesTest, TheDialogHasItsSizeTitleButtonsAndTabs)
     auto *save = dialog->findChild<QPushButton *>(QStringLiteral("saveandclose"));
     auto *cancel = dialog->findChild<QPushButton *>(QStringLiteral("cancel"));
     ASSERT_TRUE(save && cancel);
-    EXPECT_EQ(save->text(), "Save & Close");
+    EXPECT_EQ(save->text(), "Save && Close") << "shown as Save & Close";
     EXPECT_EQ(save->toolTip(), "Save and close the lab services");
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_EQ(cancel->toolTip(), "Cancel and close without saving");
