@@ -10,6 +10,7 @@
 
 #include "support/CatalogueText.h"
 #include "support/EventWait.h"
+#include "support/ServiceText.h"
 
 #include <QDir>
 #include <QMap>
@@ -39,7 +40,8 @@ struct TestLabOptions
     QMap<QString, QSize> minimumPixels = {};
     // More print elements, whole, after the standard sizes.
     QString extraPrints = {};
-    // The image-service and order-service elements, whole; null keeps the standard ones.
+    // The image-service and order-service elements, whole (ServiceText states one shortly); null
+    // keeps the standard ones.
     QString imageServices = {};
     QString orderServices = {};
     // The product-group elements, whole; null gives the catalogue no product-groups element.
