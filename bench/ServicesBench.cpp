@@ -9,12 +9,12 @@
 #include "orderentry/ImageServices.h"
 
 #include "BenchProject.h"
+#include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <iostream>
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
         timer.start();
         orvella::ImageServices dialog(*kit.lab, nullptr, image, crop, &kit.order());
         dialog.show();
-        if (!QTest::qWaitForWindowExposed(&dialog))
+        if (!orvella::test::waitUntil([&dialog] { return dialog.isVisible(); }, 60000))
             return 1;
         const qint64 ns = timer.nsecsElapsed();
         totalNs += ns;
