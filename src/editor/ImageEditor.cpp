@@ -316,6 +316,7 @@ QToolBar *ImageEditor::buildServicesToolBar()
     m_servicesButton = new QPushButton(QStringLiteral(" Services "), bar);
     m_servicesButton->setObjectName(QStringLiteral("servicesButton"));
     m_servicesButton->setToolTip(QStringLiteral("Show lab image services"));
+    connect(m_servicesButton, &QAbstractButton::clicked, this, [this] { showServices(); });
     bar->addWidget(m_servicesButton);
     bar->addWidget(imageEditorLayoutFlexibleGap(bar));
     bar->addWidget(m_bwButton);
@@ -326,12 +327,9 @@ QToolBar *ImageEditor::buildServicesToolBar()
 
 void ImageEditor::keepUnbuiltControlsOff()
 {
-    // The compare view and the services dialog are not part of the program yet.
-    for (QWidget *control : {static_cast<QWidget *>(m_compareButton),
-                             static_cast<QWidget *>(m_servicesButton)}) {
-        if (control)
-            control->setEnabled(false);
-    }
+    // The compare view is not part of the program yet.
+    if (m_compareButton)
+        m_compareButton->setEnabled(false);
 }
 
 void ImageEditor::addComponentListeners(QWidget *container)

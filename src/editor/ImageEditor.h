@@ -133,6 +133,9 @@ public:
     // ---- Tool-bar commands and services (ImageEditor_commands.cpp) --------------------------
     void updateImageServices();
     void setLabServices(const QString &imageService, const QString &cropService);
+    // " Services ": the lab's "Services" dialog for the current image and crop mask, unless the
+    // image has no quantities yet or the partner gallery already defined its services.
+    void showServices();
     void openRankingMenu(QWidget *source);
     void closeRankingMenu();
     // What "Compare" shows: the current image and the next of the bar's list, or the last alone.

@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -32,6 +34,17 @@ QString imageEditorCommandsServicesBorder(bool present)
 {
     return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 2px 6px; }")
                    : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 3px 7px; }");
+}
+
+// The partner lab whose gallery product brings its own services.
+constexpr char kImageEditorGalleryLabId[] = "6";
+
+// The marker the composite designer leaves beside a composite saved for the partner's gallery:
+// in the folder of the original file, or the working folder when the file names none.
+bool imageEditorCommandsHasGalleryMarker(const ImageData &image)
+{
+    // A name without a folder gives ".", which is the working folder.
+    return QFileInfo::exists(QFileInfo(image.getOriginalFile()).dir().filePath(QStringLiteral("brn")));
 }
 
 } // namespace
@@ -87,6 +100,35 @@ void ImageEditor::setLabServices(const QString &imageService, const QString &cro
         }
     }
     updateImageServices();
+}
+
+void ImageEditor::showServices()
+{
+    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
+    if (!order || !m_image)
+        return;
+    if (!order->hasOrders(*m_image)) {
+        UiUtils::showMessageLater(m_mainWindow,
+                                  QStringLiteral("<html>Please place an order for a print (quantity greater than "
+                                                 "<p>0 for a print size) before you specify lab services for "
+                                                 "<p>this image."),
+                                  QStringLiteral("Place order first!"),
+                                  UserDialogs::INFORMATION_MESSAGE);
+        return;
+    }
+    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    if (!lab)
+        return;
+    if (lab->getLabID() == QLatin1String(kImageEditorGalleryLabId) && m_image->isCompositeImage()
+        && imageEditorCommandsHasGalleryMarker(*m_image)) {
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>Services for the Image Gallery Product are <p>already defined."),
+            QStringLiteral("Services already defined"),
+            UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    lab->showServicesManager(m_mainWindow, m_image, m_currentCropSet, order);
 }
 
 void ImageEditor::openRankingMenu(QWidget *) {}

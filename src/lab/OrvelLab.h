@@ -9,9 +9,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class QWidget;
 
 namespace pugi {
 class xml_document;
@@ -151,6 +154,21 @@ public:
     int getLabImageServicesButtonGroups() const;
     int getLabImageServicesUnselectableButtonGroups() const;
     int getLabOrderServicesButtonGroups() const;
+
+    // The "Services" dialog of the order screens for one image and its crop mask in the order,
+    // modal over the owner (null: the main window). The catalogue needs no window of its own, so
+    // the views register the dialog at start-up; without one nothing opens. GUI thread; from
+    // another thread the dialog is handed to it and the call waits until it is closed.
+    using ServicesManager = std::function<void(OrvelLab &lab,
+                                               QWidget *owner,
+                                               const std::shared_ptr<ImageData> &image,
+                                               const std::shared_ptr<CropSet> &crop,
+                                               Order *order)>;
+    static void setServicesManager(ServicesManager manager);
+    void showServicesManager(QWidget *owner,
+                             const std::shared_ptr<ImageData> &image,
+                             const std::shared_ptr<CropSet> &crop,
+                             Order *order);
 
     // A services text (ids joined by "--") as its ids, and back.
     static QStringList getCurrentServices(const QString &services);

@@ -4,6 +4,7 @@
 
 #include "shell/ImageMain.h"
 #include "lab/ui/ChooseLabForNorlithProjectConversion.h"
+#include "orderentry/ImageServices.h"
 #include "project/ConversionLabChooser.h"
 
 #include "albumbuilder/AlbumMain.h"
@@ -99,6 +100,7 @@ ImageMain::ImageMain()
     AppState::setDialogParent(this);
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
+    ImageServices::install();
 
     try {
         loadLab();

@@ -141,7 +141,7 @@ TEST_F(ImageEditorViewTest, TheRightColumnHoldsItsPartsTopToBottom)
                   "flexible gap", "Show lab image services", "flexible gap", "B&W", "Sep", "flexible gap"}));
     auto *servicesButton = editor->findChild<QPushButton *>(QStringLiteral("servicesButton"));
     EXPECT_EQ(servicesButton->text(), " Services ");
-    EXPECT_FALSE(servicesButton->isEnabled()) << "its dialog is not part of the program yet";
+    EXPECT_TRUE(servicesButton->isEnabled());
 
     const auto *strip = qobject_cast<QScrollArea *>(parts[3]);
     EXPECT_EQ(strip->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

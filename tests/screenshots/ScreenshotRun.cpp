@@ -1,6 +1,7 @@
 #include "ScreenshotRun.h"
 
 #include "ScreenshotsEditor.h"
+#include "ScreenshotsServices.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 
@@ -77,7 +78,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-tools"),
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
-           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -10,6 +10,7 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 #include "ScreenshotsEditor.h"
+#include "ScreenshotsServices.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsProduction.h"
@@ -106,6 +107,7 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
+        ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
