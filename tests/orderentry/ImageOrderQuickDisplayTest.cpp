@@ -380,7 +380,8 @@ TEST_P(RedSizeTest, AsksPrintAreaTooSmall)
     ASSERT_NO_FATAL_FAILURE(openWith(options, [&red](test::EditorTestProject &made) {
         const std::shared_ptr<CropSet> crop = made.images[0]->getCropSetList().first();
         crop->setCropType(red.cropType);
-        // 1200 x 1600 pixels of the 3000 x 2000 image; a horizontal mask keeps 2400 x 1600.
+        // The click on the row fits the mask to 8x10 first: a horizontal mask of the 3000 x 2000
+        // image becomes 2500 x 2000, this vertical one 1200 x 1500.
         if (red.cropType == CropSet::CROP_VERTICAL)
             crop->setCropSetLocation(std::make_shared<QRectF>(0.3, 0.1, 0.4, 0.8));
     }));
@@ -413,11 +414,11 @@ INSTANTIATE_TEST_SUITE_P(
     RedSizeTest,
     ::testing::Values(
         RedSizeCase{"HorizontalWholeImageWouldDoContinue", CropSet::CROP_HORIZONTAL, QSize(1800, 2500), 1, kSetToMin,
-                    "2400x1600", "2500x1800", {"0.jpg 8x10 2"}},
+                    "2500x2000", "2500x1800", {"0.jpg 8x10 2"}},
         RedSizeCase{"HorizontalWholeImageWouldDoSetToMin", CropSet::CROP_HORIZONTAL, QSize(1800, 2500), 0, kSetToMin,
-                    "2400x1600", "2500x1800", {"0.jpg 8x10 2"}},
+                    "2500x2000", "2500x1800", {"0.jpg 8x10 2"}},
         RedSizeCase{"VerticalWholeImageWouldDo", CropSet::CROP_VERTICAL, QSize(1100, 1800), 1, kSetToMin,
-                    "1600x1200", "1100x1800", {"0.jpg 8x10 2"}},
+                    "1500x1200", "1100x1800", {"0.jpg 8x10 2"}},
         RedSizeCase{"HorizontalTooSmallCancel", CropSet::CROP_HORIZONTAL, QSize(2100, 2500), 0, kCancel, "3000x2000",
                     "2500x2100", {}},
         RedSizeCase{"VerticalTooSmallContinue", CropSet::CROP_VERTICAL, QSize(1100, 2100), 1, kCancel, "3000x2000",

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -48,6 +50,17 @@ void screenshotInLoop(const std::function<void()> &input)
         loop.quit();
     });
     loop.exec();
+}
+
+bool screenshotSelectTab(QTabWidget *tabs, QWidget *panel)
+{
+    const int tab = tabs->indexOf(panel);
+    if (tab < 0)
+        return false;
+    screenshotInLoop([tabs, tab] {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    });
+    return test::waitUntil([tabs, tab] { return tabs->currentIndex() == tab; }, ScreenshotRun::WINDOW_DEADLINE_MS);
 }
 
 void screenshotShootAndClose(ScreenshotRun &run,

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QTabWidget;
 class QWidget;
 
 namespace orvella {
@@ -27,6 +28,10 @@ QList<QWidget *> screenshotOtherWindows(const QWidget *window);
 // what the program schedules for deletion while handling it is deleted once the turn is over,
 // as in the running program. Input sent from outside any loop would leave such objects alive.
 void screenshotInLoop(const std::function<void()> &input);
+
+// Clicks the tab that holds the panel; false when the tab widget has no such tab or it did not
+// become the current one in time.
+bool screenshotSelectTab(QTabWidget *tabs, QWidget *panel);
 
 // Shoots the window alone, then closes it by the closing action. The action of a watch: the
 // window may block the call that opened it until it closes.

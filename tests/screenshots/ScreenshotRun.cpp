@@ -1,9 +1,10 @@
 #include "ScreenshotRun.h"
 
 #include "ScreenshotsEditor.h"
-#include "ScreenshotsServices.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsServices.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -78,7 +79,8 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-tools"),
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
-           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames() + ScreenshotsServices::windowNames()
+           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

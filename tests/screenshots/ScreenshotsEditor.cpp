@@ -16,7 +16,6 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -25,18 +24,6 @@ namespace orvella::screenshots {
 namespace {
 
 constexpr int editorShotDeadlineMs = ScreenshotRun::WINDOW_DEADLINE_MS;
-
-// Clicks the tab that holds the panel; false when the main window has no such tab.
-bool editorShotSelectTab(QTabWidget *tabs, QWidget *panel)
-{
-    const int tab = tabs->indexOf(panel);
-    if (tab < 0)
-        return false;
-    screenshotInLoop([tabs, tab] {
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-    });
-    return test::waitUntil([tabs, tab] { return tabs->currentIndex() == tab; }, editorShotDeadlineMs);
-}
 
 } // namespace
 
@@ -136,7 +123,7 @@ void ScreenshotsEditor::shootFindImage()
 
 void ScreenshotsEditor::showLightTable()
 {
-    if (!editorShotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel()))
+    if (!screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel()))
         m_run.fail(m_run.current(), QStringLiteral("the Light Table tab could not be shown again"));
 }
 

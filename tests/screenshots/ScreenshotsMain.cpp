@@ -10,11 +10,12 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 #include "ScreenshotsEditor.h"
-#include "ScreenshotsServices.h"
-#include "ScreenshotsLightTable.h"
 #include "ScreenshotsExternalEditor.h"
+#include "ScreenshotsLightTable.h"
+#include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
+#include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
 #include "support/EventWait.h"
@@ -107,6 +108,7 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
+        ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();

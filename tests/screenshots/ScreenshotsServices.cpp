@@ -47,12 +47,11 @@ void ScreenshotsServices::shoot()
         m_run.fail(printName, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         return;
     }
+    if (!screenshotSelectTab(m_window->getTabbedPane(), editor)) {
+        m_run.fail(name, QStringLiteral("the Edit/Order tab could not be shown"));
+        return;
+    }
     order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 1);
-    QWidget *tabs = m_window->getTabbedPane();
-    screenshotInLoop([tabs, editor] {
-        auto *pane = qobject_cast<QTabWidget *>(tabs);
-        QTest::mouseClick(pane->tabBar(), Qt::LeftButton, {}, pane->tabBar()->tabRect(pane->indexOf(editor)).center());
-    });
     auto *button = editor->findChild<QPushButton *>(QStringLiteral("servicesButton"));
 
     bool shown = false;
