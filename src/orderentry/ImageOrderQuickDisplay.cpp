@@ -68,6 +68,8 @@ ImageOrderQuickDisplay::ImageOrderQuickDisplay(ImageEditor *editor)
 {
     setAutoFillBackground(true);
     setQuickDisplayColour(this, QPalette::Window, Qt::white);
+    // The rows' names and prices stand on white whatever the program's theme.
+    setQuickDisplayColour(this, QPalette::WindowText, Qt::black);
     m_layout = new TableLayout(quickDisplayColumns(), quickDisplayRows(), this);
 }
 
