@@ -3,6 +3,7 @@
 #include "framework/TableLayout.h"
 #include "lab/Service.h"
 #include "order/DisplayableService.h"
+#include "order/DisplayableServiceSize.h"
 #include "order/ServiceToggleGroup.h"
 
 #include <QAbstractButton>
@@ -33,6 +34,17 @@ ServicesGrid::Groups ServicesGrid::groupServices(const std::vector<std::shared_p
     return groups;
 }
 
+std::vector<std::shared_ptr<DisplayableService>>
+ServicesGrid::getSelectedServices(const std::vector<std::shared_ptr<DisplayableService>> &services)
+{
+    std::vector<std::shared_ptr<DisplayableService>> selected;
+    for (const std::shared_ptr<DisplayableService> &service : services) {
+        if (service->hasAnySelectedSizes())
+            selected.push_back(service);
+    }
+    return selected;
+}
+
 QString ServicesGrid::getExcludeSizesString(const DisplayableService &service, const QStringList &sizeNames)
 {
     QStringList excluded;
@@ -54,7 +66,13 @@ ServicesGrid::ServicesGrid()
     m_scroll->verticalScrollBar()->setSingleStep(20);
 }
 
-ServicesGrid::~ServicesGrid() = default;
+ServicesGrid::~ServicesGrid()
+{
+    for (const auto &[weak, id] : m_sizeListeners) {
+        if (const std::shared_ptr<DisplayableServiceSize> size = weak.lock())
+            size->removeChangeListener(id);
+    }
+}
 
 int ServicesGrid::addRow(double height)
 {
@@ -72,13 +90,25 @@ void ServicesGrid::beginGroup(const QString &name)
     m_groupToggles = 0;
 }
 
-void ServicesGrid::addToggle(QAbstractButton *toggle, const std::shared_ptr<DisplayableService> &service)
+void ServicesGrid::addToggleRow(QAbstractButton *toggle)
 {
     const int row = addRow(kServicesGridRowHeight);
     m_grid->addWidget(toggle, QStringLiteral("2,%1").arg(row));
+    ++m_groupToggles;
+}
+
+void ServicesGrid::addToggle(QAbstractButton *toggle, const std::shared_ptr<DisplayableService> &service)
+{
+    addToggleRow(toggle);
     if (service->getService()->getButtonGroup() != 0)
         addToButtonGroup(service);
-    ++m_groupToggles;
+}
+
+void ServicesGrid::addSizeToggle(QAbstractButton *toggle, const std::shared_ptr<DisplayableServiceSize> &size)
+{
+    addToggleRow(toggle);
+    if (size->getDisplayableService().getService()->getButtonGroup() != 0)
+        addToButtonGroup(size);
 }
 
 void ServicesGrid::endGroup()
@@ -100,6 +130,26 @@ void ServicesGrid::addToButtonGroup(const std::shared_ptr<DisplayableService> &s
     if (!group)
         group = std::make_shared<ServiceToggleGroup>(ServiceToggleGroup::Kind::Radio);
     service->joinGroup(group);
+}
+
+void ServicesGrid::addToButtonGroup(const std::shared_ptr<DisplayableServiceSize> &size)
+{
+    std::vector<std::weak_ptr<DisplayableServiceSize>> &group
+        = m_sizeButtonGroups[size->getDisplayableService().getService()->getButtonGroup()];
+    group.push_back(size);
+    const std::weak_ptr<DisplayableServiceSize> weak = size;
+    // The group lives in the map as long as the grid, which removes the listener when it goes.
+    const int id = size->addChangeListener([weak, &group] {
+        const std::shared_ptr<DisplayableServiceSize> turnedOn = weak.lock();
+        if (!turnedOn || !turnedOn->isSelected())
+            return;
+        for (const std::weak_ptr<DisplayableServiceSize> &member : group) {
+            const std::shared_ptr<DisplayableServiceSize> other = member.lock();
+            if (other && other != turnedOn)
+                other->setSelected(false);
+        }
+    });
+    m_sizeListeners.emplace_back(weak, id);
 }
 
 } // namespace orvella

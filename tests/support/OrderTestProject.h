@@ -160,6 +160,22 @@ public:
     }
     std::shared_ptr<ImageSize> size(const QString &id) const { return lab->getImageSize(id); }
 
+    // Orders the image's first crop mask in the size, with the services ("--"-joined ids) on that
+    // print when given.
+    void orderPrint(const std::shared_ptr<ImageData> &image, const QString &sizeId, int qty = 1,
+                    const QString &services = QString())
+    {
+        const std::shared_ptr<CropSet> crop = firstCrop(*image);
+        order().updateQty(image, crop, size(sizeId), qty, false);
+        if (!services.isNull())
+            order().addPrintLevelServices(image->getID(), QString::number(crop->getId()), sizeId, services, false);
+    }
+    // The services on the print of the image's first crop mask in the size; null when none.
+    QString printServices(const ImageData &image, const QString &sizeId) const
+    {
+        return order().getPrintLevelServices(image.getID(), QString::number(firstCrop(image)->getId()), sizeId);
+    }
+
     // A package of the lab's sizes, known to the project and merged into the lab's size list.
     std::shared_ptr<Package> addPackage(const QString &description,
                                         const QString &id,
