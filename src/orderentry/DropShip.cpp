@@ -69,27 +69,31 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
         for (int row = kDropShipFirstPartnerRow; row <= kDropShipLastPartnerRow; ++row)
             rows[row] = 0;
     }
-    auto *grid = new TableLayout({10, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED,
-                                  TableLayout::FILL, 0, 10},
-                                 rows,
-                                 m_dialog);
+    auto *grid = new TableLayout(
+        {10, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 0, 10},
+        rows,
+        m_dialog);
 
     const int titleSize = SystemPreferences::isMac() ? 4 : 5;
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=%1><b>Drop Shipping Information").arg(titleSize),
-                               m_dialog),
-                    QStringLiteral("1,1,5,1"));
+    grid->addWidget(
+        new QLabel(QStringLiteral("<html><font size=%1><b>Drop Shipping Information").arg(titleSize),
+                   m_dialog),
+        QStringLiteral("1,1,5,1"));
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Saved Drop Shipping Information"), m_dialog),
                     QStringLiteral("1,2"));
     grid->addWidget(buildSavedRecipients(), QStringLiteral("1,3,5,3"));
 
-    m_nameField = addField(QStringLiteral("Name :"), QStringLiteral("setdsname"), m_orderData.getDropShipName(), 5);
-    m_address1Field = addField(QStringLiteral("Address 1 :"), QStringLiteral("setdsaddress1"),
-                               m_orderData.getDropShipAddress(), 7);
-    m_address2Field = addField(QStringLiteral("Address 2 :"), QStringLiteral("setdsaddress2"),
-                               m_orderData.getDropShipAddress2(), 9);
-    m_cityField = addField(QStringLiteral("City :"), QStringLiteral("setdscity"), m_orderData.getDropShipCity(), 11);
+    m_nameField
+        = addField(QStringLiteral("Name :"), QStringLiteral("setdsname"), m_orderData.getDropShipName(), 5);
+    m_address1Field = addField(
+        QStringLiteral("Address 1 :"), QStringLiteral("setdsaddress1"), m_orderData.getDropShipAddress(), 7);
+    m_address2Field = addField(
+        QStringLiteral("Address 2 :"), QStringLiteral("setdsaddress2"), m_orderData.getDropShipAddress2(), 9);
+    m_cityField
+        = addField(QStringLiteral("City :"), QStringLiteral("setdscity"), m_orderData.getDropShipCity(), 11);
 
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>State :"), m_dialog), QStringLiteral("1,13"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>State :"), m_dialog),
+                    QStringLiteral("1,13"));
     m_stateCombo = new QComboBox(m_dialog);
     m_stateCombo->setObjectName(QStringLiteral("dsstate"));
     m_stateCombo->addItem(QString(""));
@@ -99,7 +103,8 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
         m_orderData.setDropShipState(state);
     });
     grid->addWidget(m_stateCombo, QStringLiteral("2,13"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Zip :"), m_dialog), QStringLiteral("3,13,r,f"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Zip :"), m_dialog),
+                    QStringLiteral("3,13,r,f"));
     m_zipField = makeField(QStringLiteral("setdszip"), m_orderData.getDropShipZip());
     grid->addWidget(m_zipField, QStringLiteral("4,13"));
 
@@ -109,13 +114,16 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
     m_serviceCombo->setObjectName(QStringLiteral("service"));
     m_serviceCombo->addItems({QString(""), QStringLiteral("Express"), QStringLiteral("Ground")});
     m_serviceCombo->setCurrentIndex(qMax(0, m_serviceCombo->findText(m_orderData.getDropShipService())));
-    QObject::connect(m_serviceCombo, &QComboBox::currentTextChanged, m_dialog, [this](const QString &service) {
-        m_orderData.setDropShipService(service);
-    });
+    QObject::connect(m_serviceCombo,
+                     &QComboBox::currentTextChanged,
+                     m_dialog,
+                     [this](const QString &service) { m_orderData.setDropShipService(service); });
     grid->addWidget(m_serviceCombo, QStringLiteral("2,15,3,15"));
     auto *attach = new QPushButton(QStringLiteral("Attach Invoice"), m_dialog);
     attach->setObjectName(QString::fromLatin1(ATTACH_INVOICE));
-    QObject::connect(attach, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QString::fromLatin1(ATTACH_INVOICE)); });
+    QObject::connect(attach, &QPushButton::clicked, m_dialog, [this] {
+        actionPerformed(QString::fromLatin1(ATTACH_INVOICE));
+    });
     grid->addWidget(attach, QStringLiteral("1,17,5,17"));
     if (!partnerLab) {
         for (QWidget *offered : std::initializer_list<QWidget *>{serviceLabel, m_serviceCombo, attach})
@@ -126,11 +134,13 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
     auto *buttons = new QHBoxLayout(buttonRow);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch();
-    for (const auto &[text, command] : {std::pair{"Do Not Drop Ship", CANCEL}, std::pair{"Save && Close", SAVE_AND_CLOSE}}) {
+    for (const auto &[text, command] :
+         {std::pair{"Do Not Drop Ship", CANCEL}, std::pair{"Save && Close", SAVE_AND_CLOSE}}) {
         auto *button = new QPushButton(QString::fromLatin1(text), buttonRow);
         const QString action = QString::fromLatin1(command);
         button->setObjectName(action);
-        QObject::connect(button, &QPushButton::clicked, m_dialog, [this, action] { actionPerformed(action); });
+        QObject::connect(
+            button, &QPushButton::clicked, m_dialog, [this, action] { actionPerformed(action); });
         buttons->addWidget(button);
     }
     buttons->addStretch();
@@ -151,11 +161,12 @@ QWidget *DropShip::buildSavedRecipients()
     const Order *order = project ? project->getCurrentOrder() : nullptr;
     if (order) {
         for (const Order::Recipient &recipient : order->getBillingShippingInfo()) {
-            auto *box = new QCheckBox(dropShipField(recipient, "drop-ship-first-name") + QLatin1Char(' ')
-                                          + dropShipField(recipient, "drop-ship-last-name") + QStringLiteral(" (")
-                                          + dropShipField(recipient, "drop-ship-city") + QStringLiteral(", ")
-                                          + dropShipField(recipient, "drop-ship-state") + QLatin1Char(')'),
-                                      list);
+            auto *box
+                = new QCheckBox(dropShipField(recipient, "drop-ship-first-name") + QLatin1Char(' ')
+                                    + dropShipField(recipient, "drop-ship-last-name") + QStringLiteral(" (")
+                                    + dropShipField(recipient, "drop-ship-city") + QStringLiteral(", ")
+                                    + dropShipField(recipient, "drop-ship-state") + QLatin1Char(')'),
+                                list);
             box->setObjectName(QString::number(m_savedRecipientBoxes.size()));
             box->setProperty("actionCommand", QString::fromLatin1(DROP_SHIP_CHECKBOX));
             QObject::connect(box, &QCheckBox::clicked, m_dialog, [this, box] {
@@ -196,7 +207,8 @@ QLineEdit *DropShip::makeField(const QString &key, const QString &value)
 QLineEdit *DropShip::addField(const QString &label, const QString &key, const QString &value, int row)
 {
     auto *grid = static_cast<TableLayout *>(m_dialog->layout());
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>") + label, m_dialog), QStringLiteral("1,%1").arg(row));
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>") + label, m_dialog),
+                    QStringLiteral("1,%1").arg(row));
     QLineEdit *field = makeField(key, value);
     grid->addWidget(field, QStringLiteral("2,%1,5,%1").arg(row));
     return field;
@@ -293,8 +305,10 @@ void DropShip::attachInvoice()
         return;
     const QString file = chooser.getSelectedFile();
     if (file.isEmpty() || !QFileInfo::exists(file)) {
-        UiUtils::showMessageLater(m_dialog, QStringLiteral("We could not file the file, please try again."),
-                                  QStringLiteral("Could not file file"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("We could not file the file, please try again."),
+                                  QStringLiteral("Could not file file"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     m_orderData.setDropShipInvoice(file);
@@ -311,7 +325,9 @@ bool DropShip::allValuesEntered()
     };
     for (const auto &[value, message] : checks) {
         if (value.isEmpty()) {
-            UiUtils::showMessageAndWait(m_dialog, QString::fromLatin1(message), QStringLiteral("Incomplete"),
+            UiUtils::showMessageAndWait(m_dialog,
+                                        QString::fromLatin1(message),
+                                        QStringLiteral("Incomplete"),
                                         UserDialogs::WARNING_MESSAGE);
             return false;
         }

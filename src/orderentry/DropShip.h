@@ -81,11 +81,11 @@ private:
     void saveAndClose();
     void doNotDropShip();
 
-    OrderData &m_orderData; // not owned
+    OrderData &m_orderData;                      // not owned
     std::vector<DropShipModified *> m_listeners; // not owned
-    QPointer<QDialog> m_dialog; // owned; a child of the owner too
-    QList<QCheckBox *> m_savedRecipientBoxes; // owned by the dialog
-    QLineEdit *m_nameField = nullptr;         // the fields and choices are owned by the dialog
+    QPointer<QDialog> m_dialog;                  // owned; a child of the owner too
+    QList<QCheckBox *> m_savedRecipientBoxes;    // owned by the dialog
+    QLineEdit *m_nameField = nullptr;            // the fields and choices are owned by the dialog
     QLineEdit *m_address1Field = nullptr;
     QLineEdit *m_address2Field = nullptr;
     QLineEdit *m_cityField = nullptr;

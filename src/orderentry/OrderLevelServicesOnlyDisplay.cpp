@@ -61,7 +61,8 @@ QScrollArea *OrderLevelServicesOnlyDisplay::getServicesDisplay()
     return m_grid->scrollPane();
 }
 
-void OrderLevelServicesOnlyDisplay::addServicesSelectedListener(OrderServicesDisplay::OrderServicesSelected *listener)
+void OrderLevelServicesOnlyDisplay::addServicesSelectedListener(
+    OrderServicesDisplay::OrderServicesSelected *listener)
 {
     if (listener)
         m_listeners.push_back(listener);
@@ -86,7 +87,7 @@ std::vector<std::shared_ptr<DisplayableService>> OrderLevelServicesOnlyDisplay::
 }
 
 std::shared_ptr<OrderOverlays> OrderLevelServicesOnlyDisplay::getOrderProduct(DisplayableService &service,
-                                                                             const QString &productKind)
+                                                                              const QString &productKind)
 {
     Q_UNUSED(service);
     Q_UNUSED(productKind);

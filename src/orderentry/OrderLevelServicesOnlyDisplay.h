@@ -40,7 +40,8 @@ public:
     std::vector<std::shared_ptr<DisplayableService>> getSelectedServices() const;
 
     DisplayableService *getOrderMasterPaperType() const override { return nullptr; }
-    std::shared_ptr<OrderOverlays> getOrderProduct(DisplayableService &service, const QString &productKind) override;
+    std::shared_ptr<OrderOverlays> getOrderProduct(DisplayableService &service,
+                                                   const QString &productKind) override;
     void setOrderMasterPaperType(DisplayableService *service) override;
     void updateDisplayableServiceSizes(const ImageSize &size) override;
     void updateDisplayableServices() override;
@@ -53,8 +54,8 @@ private:
     void buildDisplay();
     QScrollArea *getServicesDisplay();
 
-    OrvelLab &m_lab; // not owned
-    Order *m_order;  // not owned
+    OrvelLab &m_lab;                                                        // not owned
+    Order *m_order;                                                         // not owned
     std::vector<OrderServicesDisplay::OrderServicesSelected *> m_listeners; // not owned
     std::vector<std::shared_ptr<DisplayableService>> m_services;
     std::unique_ptr<ServicesGrid> m_grid;

@@ -75,9 +75,10 @@ void OrderServicesDisplay::setupOrderedSizes()
     std::vector<std::shared_ptr<ImageSize>> taken;
     auto take = [&taken](const std::shared_ptr<ImageSize> &size) {
         const QString id = size->getID();
-        const bool known = std::any_of(taken.begin(), taken.end(), [&id](const std::shared_ptr<ImageSize> &other) {
-            return other->getID() == id;
-        });
+        const bool known
+            = std::any_of(taken.begin(), taken.end(), [&id](const std::shared_ptr<ImageSize> &other) {
+                  return other->getID() == id;
+              });
         if (!known)
             taken.push_back(size);
     };
@@ -97,7 +98,8 @@ void OrderServicesDisplay::setupOrderedSizes()
         const auto found = std::find(labSizes.begin(), labSizes.end(), size);
         return found - labSizes.begin();
     };
-    std::stable_sort(taken.begin(), taken.end(), [&rank](const auto &a, const auto &b) { return rank(a) < rank(b); });
+    std::stable_sort(
+        taken.begin(), taken.end(), [&rank](const auto &a, const auto &b) { return rank(a) < rank(b); });
     m_orderedSizes = std::move(taken);
     for (const std::shared_ptr<ImageSize> &size : m_orderedSizes)
         m_orderedSizeNames << size->getZeroPrecisionName();
@@ -125,7 +127,8 @@ QWidget *OrderServicesDisplay::buildEntireOrderPanel()
             if (record.isOfferedOnPrintLevelOnly() || record.isOfferedOnSizeLevelOnly())
                 continue;
             QAbstractButton *toggle = m_binder->toggleFor(service, grid->panel());
-            toggle->setText(toggle->text() + ServicesGrid::getExcludeSizesString(*service, m_orderedSizeNames));
+            toggle->setText(toggle->text()
+                            + ServicesGrid::getExcludeSizesString(*service, m_orderedSizeNames));
             m_entireOrderTexts.insert(service.get(), toggle->text());
             grid->addToggle(toggle, service);
             if (service->isInitiallySelected()) {
@@ -150,7 +153,8 @@ QWidget *OrderServicesDisplay::buildSizePanel(const std::shared_ptr<ImageSize> &
         for (const std::shared_ptr<DisplayableService> &service : groups.services.value(group)) {
             if (service->getService()->isOfferedOnPrintLevelOnly())
                 continue;
-            const std::shared_ptr<DisplayableServiceSize> sizeToggle = service->getDisplayableServiceSize(*size);
+            const std::shared_ptr<DisplayableServiceSize> sizeToggle
+                = service->getDisplayableServiceSize(*size);
             if (!sizeToggle)
                 continue;
             // A metallic paper is offered for each size even where the catalogue keeps the service
@@ -174,7 +178,8 @@ void OrderServicesDisplay::buildDisplay()
     auto *grid = new TableLayout({10, 150, 10, TableLayout::FILL, 10},
                                  {10, 22, 5, 0, TableLayout::FILL, 0, 10, TableLayout::PREFERRED, 10},
                                  m_dialog);
-    grid->addWidget(new QLabel(QStringLiteral("<html><b>Select a print size"), m_dialog), QStringLiteral("1,1,c,b"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Select a print size"), m_dialog),
+                    QStringLiteral("1,1,c,b"));
 
     m_sizeList = new QListWidget(m_dialog);
     m_sizeList->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -182,7 +187,8 @@ void OrderServicesDisplay::buildDisplay()
     for (const std::shared_ptr<ImageSize> &size : m_orderedSizes)
         m_sizeList->addItem(size->toString());
     m_sizeList->setCurrentRow(0);
-    QObject::connect(m_sizeList, &QListWidget::currentRowChanged, m_dialog, [this](int row) { showSize(row); });
+    QObject::connect(
+        m_sizeList, &QListWidget::currentRowChanged, m_dialog, [this](int row) { showSize(row); });
     grid->addWidget(m_sizeList, QStringLiteral("1,4"));
 
     m_headerLabel = new QLabel(m_headers.first(), m_dialog);
@@ -195,7 +201,9 @@ void OrderServicesDisplay::buildDisplay()
     buttons->addStretch();
     auto *save = new QPushButton(QStringLiteral("Save && Close"), buttonRow);
     save->setObjectName(QString::fromLatin1(SAVE_AND_CLOSE));
-    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QString::fromLatin1(SAVE_AND_CLOSE)); });
+    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] {
+        actionPerformed(QString::fromLatin1(SAVE_AND_CLOSE));
+    });
     buttons->addWidget(save);
     buttons->addStretch();
     grid->addWidget(buttonRow, QStringLiteral("1,7,3,7"));
@@ -253,7 +261,7 @@ void OrderServicesDisplay::setVisible(bool visible)
 }
 
 std::shared_ptr<OrderOverlays> OrderServicesDisplay::getOrderProduct(DisplayableService &service,
-                                                                    const QString &productKind)
+                                                                     const QString &productKind)
 {
     Q_UNUSED(service);
     Q_UNUSED(productKind);
@@ -304,8 +312,8 @@ OrderServicesDisplay::getExclusiveOrderedPrintLevelServices(const QStringList &e
                     continue;
                 const QString sizeId = size->getID();
                 QStringList overridden;
-                for (const QString &id :
-                     OrvelLab::getCurrentServices(m_order->getPrintLevelServices(entry.key(), cropIdText, sizeId))) {
+                for (const QString &id : OrvelLab::getCurrentServices(
+                         m_order->getPrintLevelServices(entry.key(), cropIdText, sizeId))) {
                     if (exclusiveIds.contains(id) && !overridden.contains(id))
                         overridden << id;
                 }
@@ -381,15 +389,15 @@ void OrderServicesDisplay::overridePrintLevelServices()
 
 void OrderServicesDisplay::removePrintServices(const OverriddenPrint &print)
 {
-    QStringList remaining
-        = OrvelLab::getCurrentServices(m_order->getPrintLevelServices(print.imageKey, print.cropIdText, print.sizeId));
+    QStringList remaining = OrvelLab::getCurrentServices(
+        m_order->getPrintLevelServices(print.imageKey, print.cropIdText, print.sizeId));
     for (const QString &id : print.serviceIds)
         remaining.removeAll(id);
     if (remaining.isEmpty())
         m_order->removePrintLevelServices(print.imageKey, print.cropIdText, print.sizeId, false);
     else
-        m_order->addPrintLevelServices(print.imageKey, print.cropIdText, print.sizeId,
-                                       remaining.join(kOrderServicesJoin), false);
+        m_order->addPrintLevelServices(
+            print.imageKey, print.cropIdText, print.sizeId, remaining.join(kOrderServicesJoin), false);
 }
 
 } // namespace orvella

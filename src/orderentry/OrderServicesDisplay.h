@@ -68,7 +68,8 @@ public:
 
     DisplayableService *getOrderMasterPaperType() const override { return m_orderMasterPaperType; }
     // The order display keeps no products.
-    std::shared_ptr<OrderOverlays> getOrderProduct(DisplayableService &service, const QString &productKind) override;
+    std::shared_ptr<OrderOverlays> getOrderProduct(DisplayableService &service,
+                                                   const QString &productKind) override;
     void setOrderMasterPaperType(DisplayableService *service) override { m_orderMasterPaperType = service; }
     void updateDisplayableServiceSizes(const ImageSize &size) override;
     void updateDisplayableServices() override;
@@ -119,12 +120,12 @@ private:
     void overridePrintLevelServices();
     void removePrintServices(const OverriddenPrint &print);
 
-    OrvelLab &m_lab; // not owned
-    Order *m_order;  // not owned
+    OrvelLab &m_lab;                                  // not owned
+    Order *m_order;                                   // not owned
     std::vector<OrderServicesSelected *> m_listeners; // not owned
     std::vector<std::shared_ptr<DisplayableService>> m_services;
     std::vector<std::shared_ptr<ImageSize>> m_orderedSizes; // without the entire order
-    QStringList m_orderedSizeNames;                          // zero-precision names
+    QStringList m_orderedSizeNames;                         // zero-precision names
     // The entire order's toggle texts, by service.
     QHash<const DisplayableService *, QString> m_entireOrderTexts;
     QStringList m_headers; // by entry, the entire order first

@@ -4,19 +4,21 @@
 #include "order/Order.h"
 #include "order/OrderData.h"
 
+#include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
-#include "support/EventWait.h"
 #include "support/UiDriver.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -166,8 +168,21 @@ TEST_F(DropShipTest, SaveAndCloseNamesTheFirstMissingValueAndLeavesDropShippingA
         {"a name only", true, "Ann Lee", "", "", "", "", "Please enter an Address in field 1."},
         {"no city", false, "Ann Lee", "1 Elm St", "", "OH", "45402", "Please enter a City."},
         {"no state", false, "Ann Lee", "1 Elm St", "Dayton", "", "45402", "Please select a State."},
-        {"only the zip missing", false, "Ann Lee", "1 Elm St", "Dayton", "OH", "", "Please enter a Zip Code."},
-        {"only the zip missing, on before", true, "Ann Lee", "1 Elm St", "Dayton", "OH", "",
+        {"only the zip missing",
+         false,
+         "Ann Lee",
+         "1 Elm St",
+         "Dayton",
+         "OH",
+         "",
+         "Please enter a Zip Code."},
+        {"only the zip missing, on before",
+         true,
+         "Ann Lee",
+         "1 Elm St",
+         "Dayton",
+         "OH",
+         "",
          "Please enter a Zip Code."},
         {"complete", false, "Ann Lee", "1 Elm St", "Dayton", "OH", "45402", QString()},
     };
@@ -288,14 +303,23 @@ TEST_F(DropShipTest, AnInvoiceIsAttachedOnlyWhenItsFileIsThere)
         EXPECT_EQ(data.getDropShipInvoice(), kept);
 
         // The file goes between the chooser's approval and the dialog's look at it.
-        std::unique_ptr<test::WindowWatch> remover = test::whenWindowShows(QStringLiteral("Attach Invoice"), [](QWidget *window) {
-            auto *chooser = qobject_cast<QFileDialog *>(window);
-            ASSERT_NE(chooser, nullptr);
-            QObject::connect(chooser, &QFileDialog::fileSelected, chooser, [](const QString &file) { QFile::remove(file); });
-        });
-        std::unique_ptr<test::WindowWatch> chooser = test::acceptNextFileChooser({vanishing});
+        std::unique_ptr<test::WindowWatch> chooser
+            = test::whenWindowShows(QStringLiteral("Attach Invoice"), [&](QWidget *window) {
+                  auto *files = qobject_cast<QFileDialog *>(window);
+                  ASSERT_NE(files, nullptr);
+                  QObject::connect(files, &QFileDialog::fileSelected, files, [](const QString &file) {
+                      QFile::remove(file);
+                  });
+                  auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                  auto *buttons = files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+                  ASSERT_TRUE(name && buttons);
+                  name->setText(vanishing);
+                  EXPECT_EQ(buttons->button(QDialogButtonBox::Open)->text(), "Attach");
+                  test::click(buttons->button(QDialogButtonBox::Open));
+              });
         test::clickButton(&dialog, QStringLiteral("Attach Invoice"));
-        EXPECT_TRUE(remover->fired());
+        EXPECT_FALSE(QFile::exists(vanishing));
+        EXPECT_TRUE(chooser->fired());
         EXPECT_TRUE(test::waitUntil([] {
             return !test::ScriptedUser::current().shownTitled(QStringLiteral("Could not file file")).empty();
         }));

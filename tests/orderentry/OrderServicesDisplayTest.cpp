@@ -62,7 +62,8 @@ protected:
         ProjectFixture::SetUp();
         test::TestLabOptions options;
         options.orderServices = kOrderServices;
-        kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/p")), options);
+        kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/p")),
+                                                       options);
         for (const char *name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
             images.push_back(kit->addImage(QString::fromLatin1(name)));
     }
@@ -116,7 +117,8 @@ protected:
     {
         QList<QAbstractButton *> toggles;
         for (QAbstractButton *button : dialog.findChildren<QAbstractButton *>()) {
-            if (button->isVisible() && (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
+            if (button->isVisible()
+                && (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button)))
                 toggles << button;
         }
         std::sort(toggles.begin(), toggles.end(), [](const QAbstractButton *a, const QAbstractButton *b) {
@@ -155,7 +157,8 @@ TEST_F(OrderServicesDisplayTest, TheDialogIsModalOfItsSizeAndItsCloseBoxSavesAnd
     EXPECT_EQ(listener.calls, 1) << "the close box tells the listeners once";
     EXPECT_EQ(listener.handed, display->services().size()) << "every service, chosen or not";
 
-    whileShown(*display, [&](QDialog &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
+    whileShown(*display,
+               [&](QDialog &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
     EXPECT_EQ(listener.calls, 2);
 }
 
@@ -170,13 +173,20 @@ TEST_F(OrderServicesDisplayTest, TheListHoldsTheEntireOrderThenEachOrderedSizeOn
     };
     const std::vector<Case> cases = {
         {"nothing ordered", {}, false, {"Entire Order"}},
-        {"typed against the lab's order", {{"a.jpg", "8x10"}, {"b.jpg", "W"}, {"c.jpg", "4x6"}}, false,
+        {"typed against the lab's order",
+         {{"a.jpg", "8x10"}, {"b.jpg", "W"}, {"c.jpg", "4x6"}},
+         false,
          {"Entire Order", "Wallets (4)", "4x6", "8x10"}},
         {"one size on many images", {{"a.jpg", "5x7"}, {"b.jpg", "5x7"}}, false, {"Entire Order", "5x7"}},
-        {"a package's contents", {{"b.jpg", "5x7"}, {"c.jpg", "4x6"}}, true, {"Entire Order", "4x6", "5x7", "8x10"}},
+        {"a package's contents",
+         {{"b.jpg", "5x7"}, {"c.jpg", "4x6"}},
+         true,
+         {"Entire Order", "4x6", "5x7", "8x10"}},
     };
-    const std::shared_ptr<Package> package = kit->addPackage(
-        QStringLiteral("Pack"), QStringLiteral("P1"), {{QStringLiteral("8x10"), 1}, {QStringLiteral("4x6"), 2}});
+    const std::shared_ptr<Package> package
+        = kit->addPackage(QStringLiteral("Pack"),
+                          QStringLiteral("P1"),
+                          {{QStringLiteral("8x10"), 1}, {QStringLiteral("4x6"), 2}});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         for (const std::shared_ptr<ImageData> &image : images)
@@ -207,14 +217,22 @@ TEST_F(OrderServicesDisplayTest, EachEntryShowsWhatItOffers)
         QStringList toggles;
     };
     const std::vector<Case> cases = {
-        {"Entire Order", {"4x6", "8x10"}, "<html><b>Services for the Entire Order",
+        {"Entire Order",
+         {"4x6", "8x10"},
+         "<html><b>Services for the Entire Order",
          {"Lustre", "Metallic", "Coating  (Excludes: 8x10)", "Rush", "Spray", "Proof Sleeve"}},
-        {"Entire Order", {"4x6"}, "<html><b>Services for the Entire Order",
+        {"Entire Order",
+         {"4x6"},
+         "<html><b>Services for the Entire Order",
          {"Lustre", "Metallic", "Coating", "Rush", "Spray", "Proof Sleeve"}},
         // Metallic stays with the sizes although it is kept to the order level; Rush does not.
-        {"4x6", {"4x6", "8x10"}, "<html><b>Services for: 4x6 prints",
+        {"4x6",
+         {"4x6", "8x10"},
+         "<html><b>Services for: 4x6 prints",
          {"Lustre", "Metallic", "Coating", "Mount", "Spray", "Proof Sleeve"}},
-        {"8x10", {"4x6", "8x10"}, "<html><b>Services for: 8x10 prints",
+        {"8x10",
+         {"4x6", "8x10"},
+         "<html><b>Services for: 8x10 prints",
          {"Lustre", "Metallic", "Mount", "Spray", "Proof Sleeve"}},
     };
     for (const Case &c : cases) {
@@ -253,7 +271,12 @@ TEST_F(OrderServicesDisplayTest, AnOverrideListsItsPrintsAndClosingTakesThemOffW
     };
     const QStringList untouched = {"40", "40--30", "40", "40"};
     const std::vector<Case> cases = {
-        {"saved while checked", "Entire Order", false, false, {"a.jpg", "b.jpg", "c.jpg"}, {"", "30", "", ""}},
+        {"saved while checked",
+         "Entire Order",
+         false,
+         false,
+         {"a.jpg", "b.jpg", "c.jpg"},
+         {"", "30", "", ""}},
         {"closed by its box", "Entire Order", false, true, {"a.jpg", "b.jpg", "c.jpg"}, {"", "30", "", ""}},
         {"unchecked first", "Entire Order", true, false, {"a.jpg", "b.jpg", "c.jpg"}, untouched},
         {"for one size", "8x10", false, false, {"b.jpg"}, {"40", "40--30", "40", ""}},
@@ -270,7 +293,8 @@ TEST_F(OrderServicesDisplayTest, AnOverrideListsItsPrintsAndClosingTakesThemOffW
         whileShown(*display, [&](QDialog &dialog) {
             chooseEntry(dialog, QString::fromLatin1(c.entry));
             clickToggle(dialog, QStringLiteral("Spray"));
-            const auto warnings = test::ScriptedUser::current().shownTitled(QStringLiteral("Override Print Level Services?"));
+            const auto warnings
+                = test::ScriptedUser::current().shownTitled(QStringLiteral("Override Print Level Services?"));
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_EQ(warnings[0].message.messageKind, UserDialogs::WARNING_MESSAGE);
             EXPECT_EQ(warnings[0].buttons, QStringList{QStringLiteral("OK")});
@@ -281,7 +305,8 @@ TEST_F(OrderServicesDisplayTest, AnOverrideListsItsPrintsAndClosingTakesThemOffW
                 expected << QString::number(index + 1) + QStringLiteral(") ") + c.listed[index]
                                 + QStringLiteral("\n   -Coating");
             EXPECT_EQ(warnings[0].message.listText, expected.join(QStringLiteral("\n\n")));
-            EXPECT_TRUE(test::findButton(&dialog, QStringLiteral("Spray"))->isChecked()) << "the source stays checked";
+            EXPECT_TRUE(test::findButton(&dialog, QStringLiteral("Spray"))->isChecked())
+                << "the source stays checked";
             if (c.uncheckFirst)
                 clickToggle(dialog, QStringLiteral("Spray"));
             if (c.closeBox)
@@ -324,6 +349,43 @@ TEST_F(OrderServicesDisplayTest, ServicesChosenPerSizeOrForTheOrderAreSelected)
         QAbstractButton *rush = test::findButton(&dialog, QStringLiteral("Rush"));
         ASSERT_NE(rush, nullptr);
         EXPECT_TRUE(rush->isChecked());
+    });
+}
+
+TEST_F(OrderServicesDisplayTest, RadioServicesKeepOneOnPerEntryAndGroup)
+{
+    test::TestLabOptions options;
+    options.orderServices = ServiceText::join({
+        ServiceText("50", "Matte Spray").group("Finish").buttonGroup(1),
+        ServiceText("51", "Gloss Spray").group("Finish").buttonGroup(1),
+        ServiceText("52", "Crate").group("Finish").buttonGroup(2),
+    });
+    images.clear();
+    kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/r")), options);
+    const std::shared_ptr<ImageData> image = kit->addImage(QStringLiteral("a.jpg"));
+    kit->orderPrint(image, QStringLiteral("4x6"));
+    kit->orderPrint(image, QStringLiteral("5x7"));
+    std::unique_ptr<OrderServicesDisplay> display = makeDisplay();
+    whileShown(*display, [&](QDialog &dialog) {
+        auto checked = [&dialog] {
+            QStringList on;
+            for (const char *text : {"Matte Spray", "Gloss Spray", "Crate"}) {
+                if (QAbstractButton *toggle = test::findButton(&dialog, QString::fromLatin1(text));
+                    toggle && toggle->isChecked())
+                    on << QString::fromLatin1(text);
+            }
+            return on;
+        };
+        chooseEntry(dialog, QStringLiteral("4x6"));
+        clickToggle(dialog, QStringLiteral("Matte Spray"));
+        clickToggle(dialog, QStringLiteral("Crate"));
+        clickToggle(dialog, QStringLiteral("Gloss Spray"));
+        EXPECT_EQ(checked(), (QStringList{"Gloss Spray", "Crate"}));
+        chooseEntry(dialog, QStringLiteral("5x7"));
+        clickToggle(dialog, QStringLiteral("Matte Spray"));
+        EXPECT_EQ(checked(), QStringList{"Matte Spray"}) << "each size has groups of its own";
+        chooseEntry(dialog, QStringLiteral("4x6"));
+        EXPECT_EQ(checked(), (QStringList{"Gloss Spray", "Crate"}));
     });
 }
 
