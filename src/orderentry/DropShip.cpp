@@ -168,7 +168,6 @@ QWidget *DropShip::buildSavedRecipients()
                                     + dropShipField(recipient, "drop-ship-state") + QLatin1Char(')'),
                                 list);
             box->setObjectName(QString::number(m_savedRecipientBoxes.size()));
-            box->setProperty("actionCommand", QString::fromLatin1(DROP_SHIP_CHECKBOX));
             QObject::connect(box, &QCheckBox::clicked, m_dialog, [this, box] {
                 actionPerformed(QString::fromLatin1(DROP_SHIP_CHECKBOX), box);
             });

@@ -47,8 +47,6 @@ public:
     void updateDisplayableServices() override;
     QWidget *dialogParent() const override { return const_cast<OrderLevelServicesOnlyDisplay *>(this); }
 
-    const std::vector<std::shared_ptr<DisplayableService>> &services() const { return m_services; }
-
 private:
     void init();
     void buildDisplay();
