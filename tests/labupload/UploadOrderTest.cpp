@@ -318,6 +318,29 @@ TEST_F(UploadOrderTest, NoIdBringsASecondConnectionWithoutIdAndALaterLossStartsA
     }
 }
 
+TEST_F(UploadOrderTest, AResumeOffsetOutsideTheFileDropsTheIdAndStartsAgain)
+{
+    const int length = 12000000;
+    for (const qint64 answer : {qint64(-1), qint64(length) + 1}) {
+        SCOPED_TRACE(answer);
+        user = ScriptedUser::install();
+        lab.setIds({"upload-1"});
+        lab.cutAfter(1000000);
+        lab.answerNextResumeWith(answer);
+        const int before = lab.connectionCount();
+        const QString file = writeOrderFile(length);
+
+        ASSERT_TRUE(upload(file));
+
+        const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
+        ASSERT_EQ(connections.size(), 3);
+        EXPECT_EQ(connections.at(1).bytes, QByteArray(kResume + QByteArray::fromHex("0008") + "upload-1"));
+        EXPECT_EQ(connections.at(2).bytes, QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes));
+        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
+    }
+}
+
 TEST_F(UploadOrderTest, ServerLinesAreReadByTheirThreeTokens)
 {
     const QString port = QString::number(lab.port());
