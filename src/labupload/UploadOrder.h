@@ -117,10 +117,6 @@ protected:
     static QString uploadSizeText(qint64 length);
     static QString sentText(qint64 sent);
 
-    const std::shared_ptr<const OrvelLab> &lab() const { return m_lab; }
-    const QString &orderFile() const { return m_orderFile; }
-    UploadProgress *progress() const { return m_progress.get(); }
-
 private:
     void setupProgBar();
     // After a loss: a new connection with the upload announced again; false once cancelled.

@@ -194,8 +194,10 @@ void FakeLabUploadServer::Worker::serve(QTcpSocket &socket)
             return finish();
         if (reply == IdReply::Silence) {
             // Until the client gives up and closes.
-            while (!stopping && socket.state() == QAbstractSocket::ConnectedState)
-                socket.waitForReadyRead(50), record(index, socket.readAll());
+            while (!stopping && socket.state() == QAbstractSocket::ConnectedState) {
+                socket.waitForReadyRead(50);
+                record(index, socket.readAll());
+            }
             return finish();
         }
         waitWhileHeld();
