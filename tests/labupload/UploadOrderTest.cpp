@@ -341,6 +341,21 @@ TEST_F(UploadOrderTest, AResumeOffsetOutsideTheFileDropsTheIdAndStartsAgain)
     }
 }
 
+TEST_F(UploadOrderTest, WithoutInternetCancelEndsTheUploadBeforeAnyRequest)
+{
+    web.setReply(QStringLiteral("/probe"), FakeWebServer::Reply{500, "down", "text/plain", {}});
+    user->answer(QStringLiteral("Please connect to internet"), {0, false, QString()});
+    const QString file = writeOrderFile(1000);
+
+    ASSERT_TRUE(upload(file));
+
+    EXPECT_EQ(shownTitles(), QStringList({"Please connect to internet"}));
+    EXPECT_EQ(user->shown().at(0).buttons, QStringList({"Cancel", "Continue"}));
+    EXPECT_TRUE(web.requests(kStatsPath).isEmpty());
+    EXPECT_TRUE(web.requests(kLabIpPath).isEmpty());
+    EXPECT_EQ(lab.connectionCount(), 0);
+}
+
 TEST_F(UploadOrderTest, ServerLinesAreReadByTheirThreeTokens)
 {
     const QString port = QString::number(lab.port());
