@@ -130,9 +130,9 @@ void UploadOrder::closeRequested()
     UserDialogs::Message question;
     question.parent = m_progressWindow;
     question.title = QStringLiteral("Cancel Order");
-    question.text = QStringLiteral(
-        "<html><b>Do you want to cancel this order?</b><p>Pressing Yes will cancel the order, and pressing <p>No "
-        "will continue creating the order.");
+    question.text = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                                   "cancel the order, and pressing <p>No "
+                                   "will continue creating the order.");
     question.messageKind = UserDialogs::QUESTION_MESSAGE;
     question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
     question.initialButton = 1;
@@ -191,10 +191,11 @@ bool UploadOrder::checkUploadConnected()
 {
     setProgressTitle(QStringLiteral("Testing connection..."));
     const QString text = QStringLiteral(
-        "<html>Please make sure you are connected to the internet and <p>then press the continue button. If you "
+        "<html>Please make sure you are connected to the internet and <p>then press the continue button. If "
+        "you "
         "cannot connect <p>and wish to cancel creating and upload this order press <p>the \"Cancel\" button");
-    return SystemUtils::waitForConnection([] { return SystemUtils::checkInternetConnection(0); },
-                                          text, messageParent(), std::nullopt);
+    return SystemUtils::waitForConnection(
+        [] { return SystemUtils::checkInternetConnection(0); }, text, messageParent(), std::nullopt);
 }
 
 QString UploadOrder::registerUploadStarted(qint64 fileLength)
@@ -203,7 +204,8 @@ QString UploadOrder::registerUploadStarted(qint64 fileLength)
         = WebUtils::setUploadStarted(PhotographerAccount::getPhotographerID(), fileLength, m_lab->getLabID());
     const QString registrationId = lines.isEmpty() ? QString() : lines.constFirst().trimmed();
     if (registrationId.isEmpty()) {
-        Console::log(QStringLiteral("ERROR TRYING TO REGISTER THE UPLOAD ") + QStringLiteral("no registration id"));
+        Console::log(QStringLiteral("ERROR TRYING TO REGISTER THE UPLOAD ")
+                     + QStringLiteral("no registration id"));
         return kUploadNoIdText;
     }
     return registrationId;
@@ -370,7 +372,8 @@ qint64 UploadOrder::announceAgain(qint64 fileLength)
     qint64 offset = 0;
     IoStatus status = IoStatus::success();
     if (m_uploadId.isNull()) {
-        status = sendBytes(*m_output, LanWire::encodeInt64(START_WITHOUT_ID) + LanWire::encodeInt64(fileLength));
+        status
+            = sendBytes(*m_output, LanWire::encodeInt64(START_WITHOUT_ID) + LanWire::encodeInt64(fileLength));
         if (status)
             status = reopenFile(0);
     } else {
@@ -383,7 +386,8 @@ qint64 UploadOrder::announceAgain(qint64 fileLength)
             if (!held)
                 status = IoStatus::failure(reader.failure());
             else if (*held < 0 || *held > fileLength)
-                status = IoStatus::failure(QStringLiteral("the server holds %1 bytes of %2").arg(*held).arg(fileLength));
+                status = IoStatus::failure(
+                    QStringLiteral("the server holds %1 bytes of %2").arg(*held).arg(fileLength));
         }
         if (status) {
             offset = *held;
@@ -496,7 +500,8 @@ void UploadOrder::cleanup()
         if (!FileUtils::deleteFile(folder.absoluteFilePath()))
             Console::log(QStringLiteral("Could not delete the upload folder ") + folder.absoluteFilePath());
     } else {
-        Console::log(QStringLiteral("Kept the folder of an order file outside Uploads: ") + folder.absoluteFilePath());
+        Console::log(QStringLiteral("Kept the folder of an order file outside Uploads: ")
+                     + folder.absoluteFilePath());
     }
     m_orderFile.clear();
 }
@@ -540,24 +545,30 @@ void UploadOrder::closeSocket()
 
 void UploadOrder::showSuccessMessage()
 {
-    UiUtils::showMessageAndWait(messageParent(), QStringLiteral("Upload Completed Successfully!"),
-                                QStringLiteral("Upload Successful"), UserDialogs::INFORMATION_MESSAGE);
+    UiUtils::showMessageAndWait(messageParent(),
+                                QStringLiteral("Upload Completed Successfully!"),
+                                QStringLiteral("Upload Successful"),
+                                UserDialogs::INFORMATION_MESSAGE);
 }
 
 void UploadOrder::showErrorMessage()
 {
-    UiUtils::showMessageAndWait(messageParent(), QStringLiteral("Your upload was terminated."),
-                                QStringLiteral("Upload Terminated"), UserDialogs::INFORMATION_MESSAGE);
+    UiUtils::showMessageAndWait(messageParent(),
+                                QStringLiteral("Your upload was terminated."),
+                                QStringLiteral("Upload Terminated"),
+                                UserDialogs::INFORMATION_MESSAGE);
 }
 
 void UploadOrder::showUploadError()
 {
     UiUtils::showMessageAndWait(
         messageParent(),
-        QStringLiteral("<html>The connection to the lab was lost. This could <p>be caused by network problems or by "
-                       "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
-                       "problem persists please contact your lab."),
-        QStringLiteral("Connection lost"), UserDialogs::ERROR_MESSAGE);
+        QStringLiteral(
+            "<html>The connection to the lab was lost. This could <p>be caused by network problems or by "
+            "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
+            "problem persists please contact your lab."),
+        QStringLiteral("Connection lost"),
+        UserDialogs::ERROR_MESSAGE);
 }
 
 void UploadOrder::showNoLabConnection()
@@ -566,9 +577,11 @@ void UploadOrder::showNoLabConnection()
     question.parent = messageParent();
     question.title = QStringLiteral("Lab server offline");
     question.text = QStringLiteral(
-        "<html>We could not create a connection with your labs server. <p>There are several reasons why this might "
+        "<html>We could not create a connection with your labs server. <p>There are several reasons why this "
+        "might "
         "happen but the <p>most likely reason is that your labs server is not <p>currently connected to the "
-        "Internet. Please try again in <p>a few seconds. If this problem persists, please contact <p>your lab and "
+        "Internet. Please try again in <p>a few seconds. If this problem persists, please contact <p>your "
+        "lab and "
         "make them aware of the problem. Press the <p>\"Cancel\" button to stop the process of creating and "
         "<p>uploading a lab order.");
     question.messageKind = UserDialogs::WARNING_MESSAGE;

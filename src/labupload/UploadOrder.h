@@ -61,8 +61,8 @@ public:
     // Makes the progress dialog over the owner (null: the main window), showing it, whose close box
     // does nothing but call closeRequested (on the GUI thread). The views register theirs at the
     // program's start-up, the tests a stand-in; none gives no dialog. Called on the GUI thread.
-    using ProgressMaker
-        = std::function<std::unique_ptr<UploadProgress>(QWidget *owner, std::function<void()> closeRequested)>;
+    using ProgressMaker = std::function<std::unique_ptr<UploadProgress>(
+        QWidget *owner, std::function<void()> closeRequested)>;
     static void setProgressMaker(ProgressMaker maker);
 
     // The parent window is not owned. The order file's folder is deleted after the upload.

@@ -81,7 +81,9 @@ struct ProgressLog
 class RecordingProgress : public UploadProgress
 {
 public:
-    explicit RecordingProgress(std::shared_ptr<ProgressLog> log) : m_log(std::move(log)) {}
+    explicit RecordingProgress(std::shared_ptr<ProgressLog> log)
+        : m_log(std::move(log))
+    {}
 
     void setTitle(const QString &title) override { m_log->add({ProgressLog::Event::Title, title}); }
     void setMaximum(int maximum) override { m_log->add({ProgressLog::Event::Maximum, {}, maximum}); }
@@ -124,8 +126,10 @@ protected:
         web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
         web.setReply(kLabIpPath, lab.addressLine().toUtf8() + "\n");
         web.setReply(kStatsPath, QByteArray("reg-7\n"));
-        UploadOrder::setTimeouts({std::chrono::milliseconds(5000), std::chrono::milliseconds(3000),
-                                  std::chrono::milliseconds(2000), std::chrono::milliseconds(100)});
+        UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
+                                  std::chrono::milliseconds(3000),
+                                  std::chrono::milliseconds(2000),
+                                  std::chrono::milliseconds(100)});
         UploadOrder::setProgressMaker([this](QWidget *, std::function<void()> closeRequested) {
             progress = std::make_shared<ProgressLog>();
             progress->closeRequested = std::move(closeRequested);
@@ -145,7 +149,8 @@ protected:
     QString writeOrderFile(int size)
     {
         orderBytes = test::transferPatternBytes(size, 7);
-        const QString file = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
+        const QString file
+            = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
         EXPECT_TRUE(FileUtils::writeFile(file, orderBytes));
         return file;
     }
@@ -182,7 +187,8 @@ protected:
     {
         QList<QPair<QString, QString>> calls;
         for (const FakeWebServer::Request &request : web.requests(kStatsPath))
-            calls.append({request.queryValue(QStringLiteral("function")), request.queryValue(QStringLiteral("parameters"))});
+            calls.append({request.queryValue(QStringLiteral("function")),
+                          request.queryValue(QStringLiteral("parameters"))});
         return calls;
     }
 
@@ -224,8 +230,8 @@ TEST_F(UploadOrderTest, SendsHeaderLengthAndDataAndReportsStartAndCompletion)
         EXPECT_EQ(lab.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
         EXPECT_EQ(user->shown().at(0).message.text, "Upload Completed Successfully!");
-        const QList<QPair<QString, QString>> expected = {{"set_upload_started", "|*|200000|*|1"},
-                                                         {"set_upload_completed", each.completedWith}};
+        const QList<QPair<QString, QString>> expected
+            = {{"set_upload_started", "|*|200000|*|1"}, {"set_upload_completed", each.completedWith}};
         EXPECT_EQ(statsCalls().mid(statsBefore), expected);
     }
     EXPECT_EQ(web.requests(kLabIpPath).constLast().body, "lab_id=1");
@@ -242,11 +248,21 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
         qint64 resumedAt;
     };
     const std::vector<Case> cases = {
-        {"a shorter answer", "upload-1", QByteArray(QByteArray::fromHex("0008") + "upload-1"), 2400000, 2400000},
-        {"what it kept, id with U+0000", QString("a") + QChar(0) + "b", QByteArray::fromHex("000461C08062"),
-         std::nullopt, 2500000},
-        {"a shorter answer, id with U+1F600", QString::fromUtf8("\xF0\x9F\x98\x80"),
-         QByteArray::fromHex("0006EDA0BDEDB880"), 2400000, 2400000},
+        {"a shorter answer",
+         "upload-1",
+         QByteArray(QByteArray::fromHex("0008") + "upload-1"),
+         2400000,
+         2400000},
+        {"what it kept, id with U+0000",
+         QString("a") + QChar(0) + "b",
+         QByteArray::fromHex("000461C08062"),
+         std::nullopt,
+         2500000},
+        {"a shorter answer, id with U+1F600",
+         QString::fromUtf8("\xF0\x9F\x98\x80"),
+         QByteArray::fromHex("0006EDA0BDEDB880"),
+         2400000,
+         2400000},
     };
     const int length = 12000000;
     for (const Case &each : cases) {
@@ -275,7 +291,8 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
         const std::vector<ProgressLog::Event> events = progress->copy();
         std::size_t lost = 0;
         for (std::size_t index = 0; index < events.size(); ++index) {
-            if (events[index].kind == ProgressLog::Event::String && events[index].text == "Reconnecting. Please Wait...") {
+            if (events[index].kind == ProgressLog::Event::String
+                && events[index].text == "Reconnecting. Please Wait...") {
                 lost = index;
                 break;
             }
@@ -311,7 +328,8 @@ TEST_F(UploadOrderTest, NoIdBringsASecondConnectionWithoutIdAndALaterLossStartsA
         const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
         ASSERT_EQ(connections.size(), 3);
         EXPECT_EQ(connections.at(0).bytes, kStartWithId);
-        EXPECT_EQ(connections.at(1).bytes, QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes.left(1000000)));
+        EXPECT_EQ(connections.at(1).bytes,
+                  QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes.left(1000000)));
         EXPECT_EQ(connections.at(2).bytes, QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes));
         EXPECT_EQ(lab.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
@@ -426,8 +444,10 @@ TEST_F(UploadOrderTest, AnUnreachableServerAsksUntilCancelledOrReachable)
 TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesItsFolder)
 {
     // A pause far longer than the test may take: only the cancel can end it.
-    UploadOrder::setTimeouts({std::chrono::milliseconds(5000), std::chrono::milliseconds(3000),
-                              std::chrono::milliseconds(2000), std::chrono::milliseconds(60000)});
+    UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
+                              std::chrono::milliseconds(3000),
+                              std::chrono::milliseconds(2000),
+                              std::chrono::milliseconds(60000)});
     lab.holdNextReply();
     lab.cutAfter(1000000);
     const QString file = writeOrderFile(8000000);
@@ -507,7 +527,8 @@ TEST_F(UploadOrderTest, TheLabsClientPortIsBoundWhenFree)
 
 TEST_F(UploadOrderTest, OnlyAFolderDirectlyBelowUploadsIsDeleted)
 {
-    const QString outside = writeFile(QStringLiteral("Elsewhere/order.zip"), test::transferPatternBytes(1000, 3));
+    const QString outside
+        = writeFile(QStringLiteral("Elsewhere/order.zip"), test::transferPatternBytes(1000, 3));
     const QString inner = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("inner"));
     ASSERT_TRUE(QDir().mkpath(inner));
     const QString nested = QDir(inner).filePath(QStringLiteral("order.zip"));

@@ -77,7 +77,8 @@ private:
     std::unique_ptr<QThread> m_thread;
 };
 
-FakeLabUploadServer::Worker::Worker() : m_thread(QThread::create([this] { loop(); }))
+FakeLabUploadServer::Worker::Worker()
+    : m_thread(QThread::create([this] { loop(); }))
 {
     m_thread->start();
     std::unique_lock lock(mutex);
@@ -275,7 +276,9 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
     }
 }
 
-FakeLabUploadServer::FakeLabUploadServer() : m_worker(std::make_unique<Worker>()) {}
+FakeLabUploadServer::FakeLabUploadServer()
+    : m_worker(std::make_unique<Worker>())
+{}
 
 FakeLabUploadServer::~FakeLabUploadServer() = default;
 
@@ -364,7 +367,8 @@ int FakeLabUploadServer::connectionCount() const
 bool FakeLabUploadServer::isIdle() const
 {
     std::lock_guard lock(m_worker->mutex);
-    return std::all_of(m_worker->connections.cbegin(), m_worker->connections.cend(),
+    return std::all_of(m_worker->connections.cbegin(),
+                       m_worker->connections.cend(),
                        [](const Connection &connection) { return connection.finished; });
 }
 

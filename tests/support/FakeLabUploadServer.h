@@ -29,7 +29,7 @@ public:
     struct Connection
     {
         quint16 peerPort = 0;
-        QByteArray bytes; // everything the client sent, in order
+        QByteArray bytes;      // everything the client sent, in order
         bool finished = false; // the connection has ended
     };
 

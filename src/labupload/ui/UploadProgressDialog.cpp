@@ -17,7 +17,8 @@ class UploadProgressDialog::CloseFilter : public QObject
 {
 public:
     CloseFilter(QObject *parent, std::function<void()> closeRequested)
-        : QObject(parent), m_closeRequested(std::move(closeRequested))
+        : QObject(parent)
+        , m_closeRequested(std::move(closeRequested))
     {}
 
     void stop() { m_stopped = true; }
@@ -25,8 +26,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool escape = event->type() == QEvent::KeyPress
-                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        const bool escape
+            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (event->type() != QEvent::Close && !escape)
             return QObject::eventFilter(watched, event);
         event->ignore();
@@ -56,9 +57,8 @@ void UploadProgressDialog::install()
 {
     UploadOrder::setProgressMaker([](QWidget *owner, std::function<void()> closeRequested) {
         std::unique_ptr<UploadProgress> dialog;
-        const IoStatus made = UiUtils::invokeAndWait([&] {
-            dialog = std::make_unique<UploadProgressDialog>(owner, std::move(closeRequested));
-        });
+        const IoStatus made = UiUtils::invokeAndWait(
+            [&] { dialog = std::make_unique<UploadProgressDialog>(owner, std::move(closeRequested)); });
         return made ? std::move(dialog) : nullptr;
     });
 }
