@@ -310,9 +310,9 @@ QString SystemPreferences::getTempUploadDir()
         if (QDir().mkdir(folder, ownerOnly))
             return folder;
         if (!QFileInfo::exists(folder)) {
-            FileUtils::makeDirExist(folder);
-            QFile::setPermissions(folder, ownerOnly);
-            return folder;
+            const QString made = FileUtils::makeDirExist(folder);
+            QFile::setPermissions(made, ownerOnly);
+            return made;
         }
     }
 }
