@@ -174,6 +174,14 @@ std::optional<qint32> LanWire::Reader::int32(const char *what)
     return qFromBigEndian<qint32>(bytes);
 }
 
+std::optional<qint64> LanWire::Reader::int64(const char *what)
+{
+    char bytes[8];
+    if (!readExactly(bytes, 8, what))
+        return std::nullopt;
+    return qFromBigEndian<qint64>(bytes);
+}
+
 std::optional<QString> LanWire::Reader::text(const char *what)
 {
     char count[2];
@@ -186,6 +194,11 @@ std::optional<QString> LanWire::Reader::text(const char *what)
     if (!text)
         fail(QStringLiteral("the %1 is not a valid text").arg(QLatin1String(what)));
     return text;
+}
+
+QByteArray LanWire::encodeInt64(qint64 value)
+{
+    return lanWireInt64(value);
 }
 
 std::optional<QByteArray> LanWire::encodeText(const QString &text)

@@ -47,6 +47,7 @@ public:
         bool expect(const QByteArray &bytes, const char *what);
         std::optional<quint8> byte(const char *what);
         std::optional<qint32> int32(const char *what);
+        std::optional<qint64> int64(const char *what);
         std::optional<QString> text(const char *what);
         // Why the reading failed; null while it has not.
         const QString &failure() const { return m_failure; }
@@ -61,6 +62,8 @@ public:
 
     LanWire() = delete;
 
+    // An 8-byte big-endian integer.
+    static QByteArray encodeInt64(qint64 value);
     // A text in its wire form; none when it needs more than 65,535 bytes.
     static std::optional<QByteArray> encodeText(const QString &text);
 

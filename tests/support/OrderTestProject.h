@@ -46,6 +46,8 @@ struct TestLabOptions
     QString orderServices = {};
     // The product-group elements, whole; null gives the catalogue no product-groups element.
     QString productGroups = {};
+    // The local port of upload connections (upload-order-client-port); -1 leaves the key out.
+    int uploadOrderClientPort = -1;
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -110,6 +112,10 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + (options.productGroups.isNull()
                  ? QString()
                  : QStringLiteral("<product-groups>") + options.productGroups + QStringLiteral("</product-groups>"))
+          + (options.uploadOrderClientPort == -1
+                 ? QString()
+                 : QStringLiteral("<upload-order-client-port>%1</upload-order-client-port>")
+                       .arg(options.uploadOrderClientPort))
           + QStringLiteral("</orvella-lab>");
     return labFromCatalogueText(xml);
 }

@@ -302,13 +302,18 @@ QString SystemPreferences::getTempUploadDir()
 {
     const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
     // Making the folder claims its number, so concurrent callers (threads or processes) never
-    // share one.
+    // share one. Only the user may look inside: an order document holds the account password.
+    const QFileDevice::Permissions ownerOnly
+        = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     for (qint64 number = QDateTime::currentMSecsSinceEpoch();; ++number) {
         const QString folder = below(uploads, QString::number(number));
-        if (QDir().mkdir(folder))
+        if (QDir().mkdir(folder, ownerOnly))
             return folder;
-        if (!QFileInfo::exists(folder))
-            return FileUtils::makeDirExist(folder);
+        if (!QFileInfo::exists(folder)) {
+            const QString made = FileUtils::makeDirExist(folder);
+            QFile::setPermissions(made, ownerOnly);
+            return made;
+        }
     }
 }
 

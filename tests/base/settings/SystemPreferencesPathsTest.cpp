@@ -322,6 +322,10 @@ TEST_F(SystemPreferencesPaths, EveryUploadFolderIsNew)
         bool number = false;
         QFileInfo(folder).fileName().toLongLong(&number);
         EXPECT_TRUE(number) << folder.toStdString();
+        // The order document inside holds the account password: the user's eyes only.
+        const QFileDevice::Permissions ownerGroupOther(0x7077);
+        EXPECT_EQ(QFileInfo(folder).permissions() & ownerGroupOther,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 }
 

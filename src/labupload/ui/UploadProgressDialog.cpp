@@ -1,0 +1,97 @@
+#include "labupload/ui/UploadProgressDialog.h"
+
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+#include "framework/ProgressBarDialog.h"
+#include "labupload/UploadOrder.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+
+#include <atomic>
+
+namespace orvella {
+
+class UploadProgressDialog::CloseFilter : public QObject
+{
+public:
+    CloseFilter(QObject *parent, std::function<void()> closeRequested)
+        : QObject(parent)
+        , m_closeRequested(std::move(closeRequested))
+    {}
+
+    void stop() { m_stopped = true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool escape
+            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (event->type() != QEvent::Close && !escape)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        if (!m_stopped && m_closeRequested)
+            m_closeRequested();
+        return true;
+    }
+
+private:
+    std::function<void()> m_closeRequested;
+    std::atomic<bool> m_stopped = false; // set on the upload's thread, read on the GUI thread
+};
+
+UploadProgressDialog::UploadProgressDialog(QWidget *owner, std::function<void()> closeRequested)
+{
+    QWidget *window = owner ? owner : AppState::getDialogParent();
+    m_dialog = std::make_unique<ProgressBarDialog>(window, 100, window ? window->frameGeometry() : QRect());
+    m_filter = new CloseFilter(m_dialog->dialog(), std::move(closeRequested));
+    m_dialog->dialog()->installEventFilter(m_filter);
+    m_dialog->setStringPainted(true);
+    m_dialog->setVisible(true);
+}
+
+UploadProgressDialog::~UploadProgressDialog() = default;
+
+void UploadProgressDialog::install()
+{
+    UploadOrder::setProgressMaker([](QWidget *owner, std::function<void()> closeRequested) {
+        std::unique_ptr<UploadProgress> dialog;
+        const IoStatus made = UiUtils::invokeAndWait(
+            [&] { dialog = std::make_unique<UploadProgressDialog>(owner, std::move(closeRequested)); });
+        return made ? std::move(dialog) : nullptr;
+    });
+}
+
+void UploadProgressDialog::setTitle(const QString &title)
+{
+    m_dialog->setTitle(title);
+}
+
+void UploadProgressDialog::setMaximum(int maximum)
+{
+    m_dialog->setMaximum(maximum);
+}
+
+void UploadProgressDialog::setValue(int value)
+{
+    m_dialog->setValue(value);
+}
+
+void UploadProgressDialog::setString(const QString &text)
+{
+    m_dialog->setString(text);
+}
+
+void UploadProgressDialog::dispose()
+{
+    m_filter->stop();
+    m_dialog->dispose();
+}
+
+QWidget *UploadProgressDialog::window() const
+{
+    return m_dialog->dialog();
+}
+
+} // namespace orvella
