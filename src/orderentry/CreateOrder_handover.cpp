@@ -34,6 +34,14 @@ protected:
         try {
             m_runBuilder();
         } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QVariant();
+    }
+
+    void finished() override
+    {
+        if (const QVariant error = getValue(); error.isValid()) {
             UiUtils::showMessageLater(
                 m_wizard,
                 QStringLiteral("<html>There was an error creating your order. Please restart the <p>application "
@@ -41,22 +49,17 @@ protected:
                     + SystemPreferences::getMakerSiteAddress()
                     + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
                                      "problem. <p>Please reference the error : <p><p>")
-                    + QString::fromUtf8(error.what()),
+                    + error.toString(),
                 QStringLiteral("Could Not Create Order!"),
                 UserDialogs::ERROR_MESSAGE);
         }
-        return QVariant();
-    }
-
-    void finished() override
-    {
         // The upload path has closed the wizard already; it may be gone.
         if (m_wizard && !m_canceled())
             m_wizard->close();
     }
 
 private:
-    QPointer<CreateOrder> m_wizard; // read on the GUI thread only, except as a message's parent
+    QPointer<CreateOrder> m_wizard; // read on the GUI thread only
     const std::function<void()> m_runBuilder;
     const std::function<bool()> m_canceled;
 };

@@ -628,7 +628,7 @@ INSTANTIATE_TEST_SUITE_P(
         LowResCase{"notExactly1000", false, QSize(1001, 999), nullptr, 0}),
     [](const ::testing::TestParamInfo<LowResCase> &row) { return std::string(row.param.name); });
 
-TEST_F(CreateOrderTest, CancelBeforeFinishChangesNoSetting)
+TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
 {
     SystemPreferences::setOutputToQuillEx(true);
     SystemPreferences::setWorkingWithLowRes(true);
@@ -637,10 +637,22 @@ TEST_F(CreateOrderTest, CancelBeforeFinishChangesNoSetting)
     ASSERT_NO_FATAL_FAILURE(openWith(createOrderLab("6"), 1, [](test::EditorTestProject &project) {
         project.images[0]->setHighResSize(QSize(2000, 1500));
     }));
-    ASSERT_NE(openWizard(), nullptr);
-    ASSERT_NO_FATAL_FAILURE(toPageTwo());
-    click(QStringLiteral("Cancel"));
-    ASSERT_TRUE(test::waitForWindowGone(kWizardTitle));
+    struct Way
+    {
+        const char *name;
+        std::function<void()> close;
+    };
+    const Way ways[] = {
+        {"Cancel", [this] { click(QStringLiteral("Cancel")); }},
+        {"close box", [this] { static_cast<QWidget *>(m_wizard)->close(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NE(openWizard(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(toPageTwo());
+        way.close();
+        ASSERT_TRUE(test::waitForWindowGone(kWizardTitle));
+    }
 
     EXPECT_EQ(settingsFile(), before);
     EXPECT_TRUE(SystemPreferences::getOutputToQuillEx());
