@@ -45,8 +45,9 @@ QMap<QString, QString> AlbumFiling::loadAlbumPrefs(const QString &recordFile)
 {
     const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(recordFile);
     if (!document.ok()) {
-        Console::errorLog(QStringLiteral("Invalid systems prefs xml file!: ") + QFileInfo(recordFile).absoluteFilePath()
-                          + QLatin1Char(' ') + document.errorMessage());
+        Console::errorLog(QStringLiteral("Invalid systems prefs xml file!: ")
+                          + QFileInfo(recordFile).absoluteFilePath() + QLatin1Char(' ')
+                          + document.errorMessage());
         return {};
     }
     QMap<QString, QString> record;

@@ -127,8 +127,8 @@ void CreateOrder::setupMapUserSelections()
     m_mapUserSelections.insert(kContactKey, SystemPreferences::getUserStudioContactName());
     m_mapUserSelections.insert(kPhoneKey, SystemPreferences::getUserPhoneNumber());
     m_mapUserSelections.insert(kEmailKey, SystemPreferences::getUserEmail());
-    m_mapUserSelections.insert(kNotesKey,
-                               m_main->isPartnerLab() ? QStringLiteral("Not available.") : QStringLiteral(" "));
+    m_mapUserSelections.insert(
+        kNotesKey, m_main->isPartnerLab() ? QStringLiteral("Not available.") : QStringLiteral(" "));
 }
 
 void CreateOrder::addPageOne()
@@ -154,7 +154,8 @@ QLineEdit *CreateOrder::addField(const QString &key, const QString &value)
     auto *field = new QLineEdit(value);
     field->setObjectName(key);
     // Filled before listening, so the first value is no edit.
-    connect(field, &QLineEdit::textChanged, this, [this, key](const QString &text) { updateText(key, text); });
+    connect(
+        field, &QLineEdit::textChanged, this, [this, key](const QString &text) { updateText(key, text); });
     return field;
 }
 
@@ -164,7 +165,7 @@ QWidget *CreateOrder::buildPageOne()
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(createOrderHeader(QStringLiteral("Step 1 of 2: Contact Information & Notes")));
 
-    auto *box = new QGroupBox(QStringLiteral("Contact Information & Notes"));
+    auto *box = new QGroupBox(QStringLiteral("Contact Information && Notes"));
     auto *rows = new TableLayout({5, TableLayout::PREFERRED, 5, TableLayout::FILL, 5},
                                  {5, 25, 5, 25, 5, 25, 5, 25, 5, 25, 5, TableLayout::FILL, 5},
                                  box);
@@ -180,27 +181,34 @@ QWidget *CreateOrder::buildPageOne()
         row += 2;
     };
 
-    addRow(QStringLiteral("Studio Name* :"), addField(kStudioNameKey, m_mapUserSelections.value(kStudioNameKey)));
-    addRow(m_lab->getRequireAccountNumber() ? QStringLiteral("Account Number* :") : QStringLiteral("Account Number :"),
+    addRow(QStringLiteral("Studio Name* :"),
+           addField(kStudioNameKey, m_mapUserSelections.value(kStudioNameKey)));
+    addRow(m_lab->getRequireAccountNumber() ? QStringLiteral("Account Number* :")
+                                            : QStringLiteral("Account Number :"),
            addField(kAccountNumberKey, m_mapUserSelections.value(kAccountNumberKey)));
 
     const QString &labId = m_lab->getLabID();
     if (m_lab->getShowOrderIDField()) {
-        addRow(QStringLiteral("Order Number* :"), addField(kOrderIdKey, m_mapUserSelections.value(kOrderIdKey)),
+        addRow(QStringLiteral("Order Number* :"),
+               addField(kOrderIdKey, m_mapUserSelections.value(kOrderIdKey)),
                QStringLiteral("<html>Your order number"));
     } else if (labId == kLabRequiringEmail || labId == kLabWithStudioOrderNumber) {
-        addRow(QStringLiteral("Studio Order # :"), addField(kOrderIdKey, m_mapUserSelections.value(kOrderIdKey)));
+        addRow(QStringLiteral("Studio Order # :"),
+               addField(kOrderIdKey, m_mapUserSelections.value(kOrderIdKey)));
     } else if (m_lab->getRequireAccountPassword()) {
         // Not a table entry: the password goes to the lab's own settings when Next passes.
         m_passwordField = new QLineEdit(m_lab->getPhotographerLabPW());
         m_passwordField->setEchoMode(QLineEdit::Password);
         addRow(QStringLiteral("Acct. Password* :"), m_passwordField);
     } else {
-        addRow(QStringLiteral("Studio's Contact :"), addField(kContactKey, m_mapUserSelections.value(kContactKey)),
-               QStringLiteral("<html>Name of the person the lab should contact <p>if there are any questions"));
+        addRow(
+            QStringLiteral("Studio's Contact :"),
+            addField(kContactKey, m_mapUserSelections.value(kContactKey)),
+            QStringLiteral("<html>Name of the person the lab should contact <p>if there are any questions"));
     }
     addRow(QStringLiteral("Phone Number :"), addField(kPhoneKey, m_mapUserSelections.value(kPhoneKey)));
-    addRow(labId == kLabRequiringEmail ? QStringLiteral("eMail Address* :") : QStringLiteral("eMail Address :"),
+    addRow(labId == kLabRequiringEmail ? QStringLiteral("eMail Address* :")
+                                       : QStringLiteral("eMail Address :"),
            addField(kEmailKey, m_mapUserSelections.value(kEmailKey)));
 
     m_notesArea = new QPlainTextEdit(m_mapUserSelections.value(kNotesKey));
@@ -213,7 +221,7 @@ QWidget *CreateOrder::buildPageOne()
     });
     auto *notesCaption = new QLabel(QStringLiteral("Notes To Lab :"));
     rows->addWidget(notesCaption, QStringLiteral("1,%1,l,t").arg(row));
-    rows->addWidget(m_notesArea, QStringLiteral("3,%1").arg(row));
+    rows->addWidget(m_notesArea, QStringLiteral("3,%1,f,t").arg(row));
 
     layout->addWidget(box, 1);
     layout->addWidget(new QLabel(QStringLiteral("* Denotes required fields.")));
@@ -271,7 +279,9 @@ bool CreateOrder::checkPageOne()
     const bool needsPassword = m_lab->getRequireAccountPassword() && m_passwordField;
     const QString password = m_passwordField ? m_passwordField->text() : QString();
     const Check checks[] = {
-        {m_mapUserSelections.value(kStudioNameKey).isEmpty(), "Please provide the Studio Name.", "Studio Name"},
+        {m_mapUserSelections.value(kStudioNameKey).isEmpty(),
+         "Please provide the Studio Name.",
+         "Studio Name"},
         {m_mapUserSelections.value(kOrderIdKey).isEmpty() && m_lab->getShowOrderIDField(),
          "Please enter an Order Number.",
          "Order Number"},
@@ -288,7 +298,9 @@ bool CreateOrder::checkPageOne()
     };
     for (const Check &check : checks) {
         if (check.failed) {
-            UiUtils::showMessageLater(this, QString::fromUtf8(check.message), QString::fromUtf8(check.title),
+            UiUtils::showMessageLater(this,
+                                      QString::fromUtf8(check.message),
+                                      QString::fromUtf8(check.title),
                                       UserDialogs::WARNING_MESSAGE);
             return false;
         }
@@ -340,8 +352,9 @@ QWidget *CreateOrder::buildPageTwo()
     auto *transmitLayout = new QVBoxLayout(transmit);
     auto *upload = new QRadioButton(QStringLiteral("Upload through the Internet."));
     auto *media = new QRadioButton(QStringLiteral("Output compressed order file(s) (to put on CD)."));
-    media->setToolTip(QStringLiteral("<html>This option will output a compressed order file that <p>you can put "
-                                     "on a CD (or other storage device) to bring to your lab"));
+    media->setToolTip(
+        QStringLiteral("<html>This option will output a compressed order file that <p>you can put "
+                       "on a CD (or other storage device) to bring to your lab"));
     auto *group = new QButtonGroup(transmit);
     group->addButton(upload);
     group->addButton(media);
@@ -352,10 +365,10 @@ QWidget *CreateOrder::buildPageTwo()
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(new QLabel(QStringLiteral("       Make order files no bigger than: ")));
     m_partSizeField = new QLineEdit(QStringLiteral("700"));
-    m_partSizeField->setToolTip(
-        QStringLiteral("<html>The size of the media (storage device), you are going to put the order file on. "
-                       "<p>We will create multiple order files if the size of the order will not fit on the "
-                       "<p>size of the media you specify."));
+    m_partSizeField->setToolTip(QStringLiteral(
+        "<html>The size of the media (storage device), you are going to put the order file on. "
+        "<p>We will create multiple order files if the size of the order will not fit on the "
+        "<p>size of the media you specify."));
     m_partSizeField->setEnabled(!m_upload);
     m_partSizeField->setMaximumWidth(60);
     sizeRow->addWidget(m_partSizeField);

@@ -104,7 +104,7 @@ private:
     bool getOrderFileBuilderCanceled() const;
     void startUploadOrder(const QString &orderFile);
 
-    ImageMain *m_main;                 // not owned
+    ImageMain *m_main; // not owned
     std::shared_ptr<OrvelLab> m_lab;
     ImageProject *m_project = nullptr; // not owned
     Order *m_order = nullptr;          // not owned

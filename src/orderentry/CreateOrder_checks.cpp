@@ -73,9 +73,10 @@ bool CreateOrder::refuseDemoLab() const
         return false;
     UiUtils::showMessageLater(
         m_main,
-        QStringLiteral("<html>PLEASE NOTE: The Demo Lab that you used to create this project <p>is for "
-                       "demonstration purposes, and cannot be ordered from. <p>When you create a new project, "
-                       "please select a lab other <p>than the demo lab, so you can place orders.<p>"),
+        QStringLiteral(
+            "<html>PLEASE NOTE: The Demo Lab that you used to create this project <p>is for "
+            "demonstration purposes, and cannot be ordered from. <p>When you create a new project, "
+            "please select a lab other <p>than the demo lab, so you can place orders.<p>"),
         QStringLiteral("Cannot Order with Demo Lab"),
         UserDialogs::WARNING_MESSAGE);
     return true;
@@ -97,33 +98,35 @@ bool CreateOrder::checkVelmoraAlbumInfo()
         const int orderNumber = record.value(QStringLiteral("OrderNumber")).toInt(&numbered);
         const bool ofThisOrder = numbered && orderNumber == m_order->getOrderNumber();
         if (albumOfThisOrder && ofThisOrder
-            && createOrderAsk(this,
-                              QStringLiteral(
-                                  "<html><b>SINGLE ALBUM ORERS ONLY</b><p><p>It appears that you are ordering two "
-                                  "Velmora Albums<p>in this order. Velmora only allows one album per <p>order at "
-                                  "this time. Please press the Cancel Order<p>button and delete on of the albums "
-                                  "from the menu: <p>Album Menu -> Filing -> Manage Album.<p><p>"),
-                              QStringLiteral("Only one album per order"),
-                              UserDialogs::WARNING_MESSAGE,
-                              {kCancelOrder},
-                              0)
+            && createOrderAsk(
+                   this,
+                   QStringLiteral(
+                       "<html><b>SINGLE ALBUM ORERS ONLY</b><p><p>It appears that you are ordering two "
+                       "Velmora Albums<p>in this order. Velmora only allows one album per <p>order at "
+                       "this time. Please press the Cancel Order<p>button and delete on of the albums "
+                       "from the menu: <p>Album Menu -> Filing -> Manage Album.<p><p>"),
+                   QStringLiteral("Only one album per order"),
+                   UserDialogs::WARNING_MESSAGE,
+                   {kCancelOrder},
+                   0)
                    == 0)
             return false;
         if (!ofThisOrder)
             continue;
         if (record.value(QStringLiteral("CoverBorderID")).toUpper().contains(QLatin1Char('C'))
-            && createOrderAsk(this,
-                              QStringLiteral(
-                                  "<html><b>CAMEO PRODUCT NOTICE</b><p><p>It appears that you are ordering an "
-                                  "Velmora Album<p>and you have an album with a cameo cover. Did<p>you remember to "
-                                  "order your cameo image product? <p>If you did not order a cameo print please "
-                                  "press<p>Cancel Order and then order your cameo product<p>from the Edit / Order "
-                                  "screen.<p><p>Press Continue Order if you are ready to continue<p>with the "
-                                  "order."),
-                              QStringLiteral("Did you order your cameo image?"),
-                              UserDialogs::INFORMATION_MESSAGE,
-                              {kCancelOrder, kContinueWithOrder},
-                              1)
+            && createOrderAsk(
+                   this,
+                   QStringLiteral(
+                       "<html><b>CAMEO PRODUCT NOTICE</b><p><p>It appears that you are ordering an "
+                       "Velmora Album<p>and you have an album with a cameo cover. Did<p>you remember to "
+                       "order your cameo image product? <p>If you did not order a cameo print please "
+                       "press<p>Cancel Order and then order your cameo product<p>from the Edit / Order "
+                       "screen.<p><p>Press Continue Order if you are ready to continue<p>with the "
+                       "order."),
+                   QStringLiteral("Did you order your cameo image?"),
+                   UserDialogs::INFORMATION_MESSAGE,
+                   {kCancelOrder, kContinueWithOrder},
+                   1)
                    == 0)
             return false;
         albumOfThisOrder = true;
@@ -144,9 +147,12 @@ bool CreateOrder::checkVelmoraAlbumInfo()
                 return createOrderAsk(
                            this,
                            QStringLiteral(
-                               "<html><b>NO INDIVIDUAL PRINTS</b><p><p>It appears that you are ordering an Velmora "
-                               "Album <p>and you have ordered prints that were not used in<p>your album. At this "
-                               "time Velmora does not allow ordering<p>an album and individual prints in the same "
+                               "<html><b>NO INDIVIDUAL PRINTS</b><p><p>It appears that you are ordering an "
+                               "Velmora "
+                               "Album <p>and you have ordered prints that were not used in<p>your album. At "
+                               "this "
+                               "time Velmora does not allow ordering<p>an album and individual prints in the "
+                               "same "
                                "order.<p>If you want to remove prints from this order please<p>press Cancel "
                                "Order.<p><p>Press Continue Order if you want to continue with<p>the order."),
                            QStringLiteral("No prints orders outside album"),
@@ -185,7 +191,8 @@ void CreateOrder::showTooManyOrderedPrintsWarning(int ordered, int limit) const
         = QStringLiteral("<html>Warning: The number of prints you have ordered, ") + QString::number(ordered)
           + QStringLiteral(", is greater <p>")
           + QStringLiteral("than the maximum number of prints your lab can take per order, <p>")
-          + QStringLiteral("which is ") + m + QStringLiteral(". We recommend that you break this order down into <p>")
+          + QStringLiteral("which is ") + m
+          + QStringLiteral(". We recommend that you break this order down into <p>")
           + QStringLiteral("multiple orders that the lab can record separately on their end. <p>")
           + QStringLiteral("To do this we recommend :<ol><li>")
           + QStringLiteral("Look in the table on the top of the Invoicing screen to see <p>")
@@ -193,7 +200,8 @@ void CreateOrder::showTooManyOrderedPrintsWarning(int ordered, int limit) const
           + QStringLiteral("Write down image names, sizes, and quantities of those images <p>")
           + QStringLiteral("and then locate those images in the Edit / Order screen and <p>")
           + QStringLiteral("set the quantity to 0 (or some number that will help you get your <p>")
-          + QStringLiteral("order to under ") + m + QStringLiteral(" prints). <b>PLEASE NOTE: We highly recommend </b><p>")
+          + QStringLiteral("order to under ") + m
+          + QStringLiteral(" prints). <b>PLEASE NOTE: We highly recommend </b><p>")
           + QStringLiteral("<b>that you do not use Album Crop Masks for removing quantities </b><p>")
           + QStringLiteral("<b>as it will result in the image getting removed from your album </b><p>")
           + QStringLiteral("<b>design.</b></li><li>")
@@ -215,11 +223,12 @@ bool CreateOrder::readMediaSize()
     const qint64 megabytes = wholeNumber.match(text).hasMatch() ? text.toLongLong(&number) : 0;
     // A part of no size could never hold an image.
     if (!number || megabytes < 1) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>Please use whole numbers only for the storage media size. "
-                                                 "<p>(No letters or decimal points)"),
-                                  QStringLiteral("Use whole numbers"),
-                                  UserDialogs::ERROR_MESSAGE);
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>Please use whole numbers only for the storage media size. "
+                           "<p>(No letters or decimal points)"),
+            QStringLiteral("Use whole numbers"),
+            UserDialogs::ERROR_MESSAGE);
         return false;
     }
     m_orderData->setMaxOrderFileSize(megabytes);
@@ -274,15 +283,16 @@ void CreateOrder::showVelmoraLowResOrder()
         for (const std::shared_ptr<ImageData> &image : ordered) {
             if (!createOrderIsLargerThan(*image, 1100))
                 continue;
-            if (createOrderAsk(this,
-                               QStringLiteral("<html>It appears that you have high-resolution images in your order. "
-                                              "<p><p>You have the System Preference selected that Velmora has your "
-                                              "<p>high-resolution images at their lab. Do you wish to submit this "
-                                              "order <p>as a Digital Order?"),
-                               QStringLiteral("Is this a digital order?"),
-                               UserDialogs::WARNING_MESSAGE,
-                               {QStringLiteral("Submit As Digital Order"), QStringLiteral("Continue")},
-                               1)
+            if (createOrderAsk(
+                    this,
+                    QStringLiteral("<html>It appears that you have high-resolution images in your order. "
+                                   "<p><p>You have the System Preference selected that Velmora has your "
+                                   "<p>high-resolution images at their lab. Do you wish to submit this "
+                                   "order <p>as a Digital Order?"),
+                    QStringLiteral("Is this a digital order?"),
+                    UserDialogs::WARNING_MESSAGE,
+                    {QStringLiteral("Submit As Digital Order"), QStringLiteral("Continue")},
+                    1)
                 == 0) {
                 SystemPreferences::setWorkingWithLowRes(false);
                 m_lowResSwitch = true;
@@ -294,12 +304,13 @@ void CreateOrder::showVelmoraLowResOrder()
     for (const std::shared_ptr<ImageData> &image : ordered) {
         if (!createOrderIsExactly(*image, 1000))
             continue;
-        if (createOrderAsk(this,
-                           QStringLiteral("<html>Does Velmora have your high-resolution files <p>at the lab?"),
-                           QStringLiteral("Is this a digital order?"),
-                           UserDialogs::WARNING_MESSAGE,
-                           {QStringLiteral("Yes"), QStringLiteral("No")},
-                           1)
+        if (createOrderAsk(
+                this,
+                QStringLiteral("<html>Does Velmora have your high-resolution files <p>at the lab?"),
+                QStringLiteral("Is this a digital order?"),
+                UserDialogs::WARNING_MESSAGE,
+                {QStringLiteral("Yes"), QStringLiteral("No")},
+                1)
             == 0) {
             SystemPreferences::setWorkingWithLowRes(true);
             m_lowResSwitch = true;

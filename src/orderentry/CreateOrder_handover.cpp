@@ -22,7 +22,9 @@ namespace {
 class CreateOrderBuildWait final : public BackgroundWorker
 {
 public:
-    CreateOrderBuildWait(CreateOrder *wizard, std::function<void()> runBuilder, std::function<bool()> canceled)
+    CreateOrderBuildWait(CreateOrder *wizard,
+                         std::function<void()> runBuilder,
+                         std::function<bool()> canceled)
         : m_wizard(wizard)
         , m_runBuilder(std::move(runBuilder))
         , m_canceled(std::move(canceled))
@@ -44,8 +46,9 @@ protected:
         if (const QVariant error = getValue(); error.isValid()) {
             UiUtils::showMessageLater(
                 m_wizard,
-                QStringLiteral("<html>There was an error creating your order. Please restart the <p>application "
-                               "and try again. If this problem persists, please <p>contact Orvella (see ")
+                QStringLiteral(
+                    "<html>There was an error creating your order. Please restart the <p>application "
+                    "and try again. If this problem persists, please <p>contact Orvella (see ")
                     + SystemPreferences::getMakerSiteAddress()
                     + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
                                      "problem. <p>Please reference the error : <p><p>")
@@ -73,7 +76,8 @@ void CreateOrder::createOrder()
     SystemPreferences::saveSystemPreferences();
 
     m_mapUserSelections.insert(QStringLiteral("file-size"), m_partSizeField->text());
-    m_mapUserSelections.insert(QStringLiteral("upload"), m_upload ? QStringLiteral("true") : QStringLiteral("false"));
+    m_mapUserSelections.insert(QStringLiteral("upload"),
+                               m_upload ? QStringLiteral("true") : QStringLiteral("false"));
     m_orderData->setOrderSelectionsMap(m_mapUserSelections);
     if (!m_servicesBuilt) {
         buildServicesDisplays();

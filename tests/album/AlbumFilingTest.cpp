@@ -17,7 +17,10 @@ protected:
         m_kit = std::make_unique<test::OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/p1")));
     }
 
-    QString projectFile(const QString &relative) const { return QStringLiteral("Orvella/Projects/p1/") + relative; }
+    QString projectFile(const QString &relative) const
+    {
+        return QStringLiteral("Orvella/Projects/p1/") + relative;
+    }
 
     std::unique_ptr<test::OrderTestProject> m_kit;
 };

@@ -108,9 +108,10 @@ protected:
     {
         return qobject_cast<QLineEdit *>(test::findByToolTip(
             page(),
-            QStringLiteral("<html>The size of the media (storage device), you are going to put the order file on. "
-                           "<p>We will create multiple order files if the size of the order will not fit on the "
-                           "<p>size of the media you specify.")));
+            QStringLiteral(
+                "<html>The size of the media (storage device), you are going to put the order file on. "
+                "<p>We will create multiple order files if the size of the order will not fit on the "
+                "<p>size of the media you specify.")));
     }
 
     // Page one filled so that it passes, then Next.
@@ -137,13 +138,14 @@ protected:
         name.write("Album " + id.toUtf8() + "\n");
         QFile record(albums.filePath(id + QLatin1Char('/') + id + QStringLiteral(".album")));
         ASSERT_TRUE(record.open(QIODevice::WriteOnly));
-        record.write(QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><AlbumPreferences><AlbumCompanyID>%1"
-                                    "</AlbumCompanyID><OrderNumber>%2</OrderNumber><CoverBorderID>%3"
-                                    "</CoverBorderID></AlbumPreferences>")
-                         .arg(QString::fromUtf8(album.company))
-                         .arg(album.orderNumber)
-                         .arg(QString::fromUtf8(album.coverBorder))
-                         .toUtf8());
+        record.write(
+            QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><AlbumPreferences><AlbumCompanyID>%1"
+                           "</AlbumCompanyID><OrderNumber>%2</OrderNumber><CoverBorderID>%3"
+                           "</CoverBorderID></AlbumPreferences>")
+                .arg(QString::fromUtf8(album.company))
+                .arg(album.orderNumber)
+                .arg(QString::fromUtf8(album.coverBorder))
+                .toUtf8());
     }
 
     static QByteArray settingsFile()
@@ -173,7 +175,8 @@ void PrintTo(const PageOneCase &page, std::ostream *out)
 }
 
 class CreateOrderPageOneTest : public CreateOrderTest, public ::testing::WithParamInterface<PageOneCase>
-{};
+{
+};
 
 TEST_P(CreateOrderPageOneTest, ShowsTheRowsTheLabsSwitchesAndIdAskFor)
 {
@@ -209,7 +212,8 @@ QStringList createOrderLabels(const char *accountNumber, const char *rowThree, c
             QStringLiteral("* Denotes required fields.")};
 }
 
-TestLabOptions createOrderLab(const char *id, bool orderId = false, bool password = false, bool account = false)
+TestLabOptions
+createOrderLab(const char *id, bool orderId = false, bool password = false, bool account = false)
 {
     TestLabOptions lab;
     lab.labId = QString::fromUtf8(id);
@@ -226,27 +230,39 @@ INSTANTIATE_TEST_SUITE_P(
         PageOneCase{"orderIdFieldFirst",
                     createOrderLab("16", true, true),
                     createOrderLabels("Account Number :", "Order Number* :", "eMail Address* :"),
-                    false, true, " "},
+                    false,
+                    true,
+                    " "},
         PageOneCase{"lab16",
                     createOrderLab("16", false, true),
                     createOrderLabels("Account Number :", "Studio Order # :", "eMail Address* :"),
-                    false, true, " "},
+                    false,
+                    true,
+                    " "},
         PageOneCase{"lab117",
                     createOrderLab("117", false, false, true),
                     createOrderLabels("Account Number* :", "Studio Order # :", "eMail Address :"),
-                    false, true, " "},
+                    false,
+                    true,
+                    " "},
         PageOneCase{"password",
                     createOrderLab("1", false, true),
                     createOrderLabels("Account Number :", "Acct. Password* :", "eMail Address :"),
-                    true, true, " "},
+                    true,
+                    true,
+                    " "},
         PageOneCase{"contact",
                     createOrderLab("1"),
                     createOrderLabels("Account Number :", "Studio's Contact :", "eMail Address :"),
-                    false, true, " "},
+                    false,
+                    true,
+                    " "},
         PageOneCase{"partnerLab",
                     createOrderLab("5"),
                     createOrderLabels("Account Number :", "Studio's Contact :", "eMail Address :"),
-                    false, false, "Not available."}),
+                    false,
+                    false,
+                    "Not available."}),
     [](const ::testing::TestParamInfo<PageOneCase> &row) { return std::string(row.param.name); });
 
 TEST_F(CreateOrderTest, NextRunsTheChecksInOrderAndAOneBlankStudioNamePasses)
@@ -271,7 +287,8 @@ TEST_F(CreateOrderTest, NextRunsTheChecksInOrderAndAOneBlankStudioNamePasses)
         SCOPED_TRACE(step.title);
         click(QStringLiteral("Next >"));
         ASSERT_TRUE(waitForMessage(QString::fromUtf8(step.title)));
-        EXPECT_EQ(shownTitled(QString::fromUtf8(step.title)).back().message.text, QString::fromUtf8(step.message));
+        EXPECT_EQ(shownTitled(QString::fromUtf8(step.title)).back().message.text,
+                  QString::fromUtf8(step.message));
         EXPECT_EQ(ScriptedUser::current().shownCount(), ++shown) << "one message a refusal";
         EXPECT_FALSE(onPageTwo());
         test::typeInto(field(QString::fromUtf8(step.key)), QStringLiteral(" "));
@@ -292,8 +309,10 @@ TEST_F(CreateOrderTest, NextAsksForTheLabPasswordAndStoresTheTypedOne)
 
     click(QStringLiteral("Next >"));
     ASSERT_TRUE(waitForMessage(QStringLiteral("Acct. Password")));
-    EXPECT_TRUE(shownTitled(QStringLiteral("Acct. Password")).back().message.text.startsWith(
-        QStringLiteral("<html>Please enter your Lab Account Password.")));
+    EXPECT_TRUE(
+        shownTitled(QStringLiteral("Acct. Password"))
+            .back()
+            .message.text.startsWith(QStringLiteral("<html>Please enter your Lab Account Password.")));
 
     QLineEdit *password = nullptr;
     for (QLineEdit *edit : page()->findChildren<QLineEdit *>()) {
@@ -310,7 +329,8 @@ TEST_F(CreateOrderTest, BackAndNextKeepEveryEntryAndTheTransmitChoice)
 {
     ASSERT_NO_FATAL_FAILURE(openWith({}));
     ASSERT_NE(openWizard(), nullptr);
-    const QStringList keys{"Studio Name", "Account Number", "Studio Contact Name", "Phone number", "eMail Address"};
+    const QStringList keys{
+        "Studio Name", "Account Number", "Studio Contact Name", "Phone number", "eMail Address"};
     for (const QString &key : keys)
         test::typeInto(field(key), key + QStringLiteral(" typed"));
     notes()->setFocus();
@@ -362,7 +382,8 @@ TEST_F(CreateOrderTest, TheLabsLimitOpensTheWizardAndOneMoreIsTooBig)
     ASSERT_NO_FATAL_FAILURE(chooseAndExpectRefusal());
     ASSERT_TRUE(waitForMessage(QStringLiteral("Order too big")));
     const QString text = shownTitled(QStringLiteral("Order too big")).front().message.text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<html>Warning: The number of prints you have ordered, 8, is greater")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("<html>Warning: The number of prints you have ordered, 8, is greater")));
     EXPECT_EQ(text.count(QLatin1Char('7')), 3) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("which is 7. We recommend")));
     EXPECT_TRUE(text.contains(QStringLiteral("order to under 7 prints).")));
@@ -377,10 +398,10 @@ struct AlbumRuleCase
 {
     const char *name;
     std::vector<AlbumRecord> albums;
-    int printParent;      // the crop mask kind the extra print is booked on; 0: no extra print
+    int printParent;       // the crop mask kind the extra print is booked on; 0: no extra print
     const char *printSize; // of the extra print
     std::vector<std::pair<const char *, int>> answers; // title -> option
-    QStringList titles;   // the notices shown, in order
+    QStringList titles;                                // the notices shown, in order
     bool opens;
 };
 
@@ -390,7 +411,8 @@ void PrintTo(const AlbumRuleCase &rule, std::ostream *out)
 }
 
 class CreateOrderAlbumRuleTest : public CreateOrderTest, public ::testing::WithParamInterface<AlbumRuleCase>
-{};
+{
+};
 
 const QString kCameoTitle = QStringLiteral("Did you order your cameo image?");
 const QString kSingleTitle = QStringLiteral("Only one album per order");
@@ -402,10 +424,12 @@ TEST_P(CreateOrderAlbumRuleTest, FollowsThePartnerLabsAlbumRules)
     TestLabOptions lab = createOrderLab("6");
     lab.extraPrints = QStringLiteral(
         "<print><width>2.0</width><height>2.0</height><price>1.0</price><description>Cameo</description>"
-        "<id>CAMEO-2</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
+        "<id>CAMEO-2</id><order-multiple>1</order-multiple><is-standard-print-size>true</"
+        "is-standard-print-size>"
         "<product-group>Standard Products</product-group></print>");
     for (const auto &[title, option] : rule.answers)
-        ScriptedUser::current().answer(QString::fromUtf8(title), ScriptedUser::Reply{option, false, QString()});
+        ScriptedUser::current().answer(QString::fromUtf8(title),
+                                       ScriptedUser::Reply{option, false, QString()});
     // The one print every order has sits on an album page.
     ASSERT_NO_FATAL_FAILURE(openWith(lab, 0, [&rule](test::EditorTestProject &project) {
         auto albumCrop = std::make_shared<CropSet>(CropSet::getNewId(),
@@ -449,32 +473,45 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         AlbumRuleCase{"cameoContinuedThenAPrintOutsideCancelled",
                       {{"VelmoraLab", 1, "c2"}},
-                      CropSet::PARENT_EDIT_ORDER, "5x7",
+                      CropSet::PARENT_EDIT_ORDER,
+                      "5x7",
                       {{"cameo", 1}, {"outside", 0}},
                       {kCameoTitle, kPrintsTitle},
                       false},
         AlbumRuleCase{"aPrintOutsideContinued",
                       {{"xVELMORALABx", 1, "B1"}},
-                      CropSet::PARENT_EDIT_ORDER, "5x7",
+                      CropSet::PARENT_EDIT_ORDER,
+                      "5x7",
                       {{"outside", 1}},
                       {kPrintsTitle},
                       true},
-        AlbumRuleCase{"cameoCancelled", {{"VelmoraLab", 1, "C"}}, 0, "", {{"cameo", 0}}, {kCameoTitle}, false},
+        AlbumRuleCase{
+            "cameoCancelled", {{"VelmoraLab", 1, "C"}}, 0, "", {{"cameo", 0}}, {kCameoTitle}, false},
         AlbumRuleCase{"twoAlbumsOfThisOrder",
                       {{"VelmoraLab", 1, "B"}, {"VelmoraLab", 1, "B"}},
-                      0, "",
+                      0,
+                      "",
                       {{"one album", 0}},
                       {kSingleTitle},
                       false},
         AlbumRuleCase{"anotherOrdersAlbumIsIgnored",
                       {{"VelmoraLab", 2, "C"}},
-                      CropSet::PARENT_EDIT_ORDER, "5x7",
+                      CropSet::PARENT_EDIT_ORDER,
+                      "5x7",
                       {},
                       {},
                       true},
-        AlbumRuleCase{"anotherCompanysAlbumIsIgnored", {{"Other", 1, "C"}}, CropSet::PARENT_EDIT_ORDER, "5x7", {}, {}, true},
-        AlbumRuleCase{"cameoPrintsPass", {{"VelmoraLab", 1, "B"}}, CropSet::PARENT_EDIT_ORDER, "CAMEO-2", {}, {}, true},
-        AlbumRuleCase{"albumMasksPass", {{"VelmoraLab", 1, "B"}}, CropSet::PARENT_ALBUM, "5x7", {}, {}, true}),
+        AlbumRuleCase{"anotherCompanysAlbumIsIgnored",
+                      {{"Other", 1, "C"}},
+                      CropSet::PARENT_EDIT_ORDER,
+                      "5x7",
+                      {},
+                      {},
+                      true},
+        AlbumRuleCase{
+            "cameoPrintsPass", {{"VelmoraLab", 1, "B"}}, CropSet::PARENT_EDIT_ORDER, "CAMEO-2", {}, {}, true},
+        AlbumRuleCase{
+            "albumMasksPass", {{"VelmoraLab", 1, "B"}}, CropSet::PARENT_ALBUM, "5x7", {}, {}, true}),
     [](const ::testing::TestParamInfo<AlbumRuleCase> &row) { return std::string(row.param.name); });
 
 // ---- Finish -----------------------------------------------------------------------------------
@@ -546,8 +583,8 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
     };
     ASSERT_NO_FATAL_FAILURE(openWith({}));
     kit->project->getProjectPreferences()->setCustomerPhoneNumber(QStringLiteral("555-0100"));
-    for (const Case &answer : {Case{"Don't Send to Quill Ex", "555-0199", "555-0100"},
-                               Case{"Continue", "555-0123", "555-0123"}}) {
+    for (const Case &answer :
+         {Case{"Don't Send to Quill Ex", "555-0199", "555-0100"}, Case{"Continue", "555-0123", "555-0123"}}) {
         SCOPED_TRACE(answer.button);
         SystemPreferences::setOutputToQuillEx(true);
         SystemPreferences::saveSystemPreferences();
@@ -566,7 +603,8 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
         EXPECT_TRUE(watch->fired());
         EXPECT_TRUE(askedWithPhone);
         EXPECT_EQ(offDuringOrder, answer.button[0] == 'D');
-        EXPECT_EQ(kit->project->getProjectPreferences()->getCustomerPhoneNumber(), QString::fromUtf8(answer.phoneAfter));
+        EXPECT_EQ(kit->project->getProjectPreferences()->getCustomerPhoneNumber(),
+                  QString::fromUtf8(answer.phoneAfter));
         EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in memory";
         SystemPreferences::reloadPrefs();
         EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in the file";
@@ -589,7 +627,8 @@ void PrintTo(const LowResCase &lowRes, std::ostream *out)
 }
 
 class CreateOrderLowResTest : public CreateOrderTest, public ::testing::WithParamInterface<LowResCase>
-{};
+{
+};
 
 TEST_P(CreateOrderLowResTest, AsksAtTheRightSizeAndPutsTheSettingBackAtClose)
 {
@@ -623,8 +662,10 @@ INSTANTIATE_TEST_SUITE_P(
         LowResCase{"over1100Submitted", true, QSize(1101, 700), "Do you wish to submit this order", 0},
         LowResCase{"over1100Continued", true, QSize(700, 1101), "Do you wish to submit this order", 1},
         LowResCase{"exactly1100", true, QSize(1100, 1100), nullptr, 0},
-        LowResCase{"exactly1000Yes", false, QSize(1000, 1500), "Does Velmora have your high-resolution files", 0},
-        LowResCase{"exactly1000No", false, QSize(1500, 1000), "Does Velmora have your high-resolution files", 1},
+        LowResCase{
+            "exactly1000Yes", false, QSize(1000, 1500), "Does Velmora have your high-resolution files", 0},
+        LowResCase{
+            "exactly1000No", false, QSize(1500, 1000), "Does Velmora have your high-resolution files", 1},
         LowResCase{"notExactly1000", false, QSize(1001, 999), nullptr, 0}),
     [](const ::testing::TestParamInfo<LowResCase> &row) { return std::string(row.param.name); });
 
@@ -643,8 +684,14 @@ TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
         std::function<void()> close;
     };
     const Way ways[] = {
-        {"Cancel", [this] { click(QStringLiteral("Cancel")); }},
-        {"close box", [this] { static_cast<QWidget *>(m_wizard)->close(); }},
+        {"Cancel",
+         [this] {
+             click(QStringLiteral("Cancel"));
+         }},
+        {"close box",
+         [this] {
+             static_cast<QWidget *>(m_wizard)->close();
+         }},
     };
     for (const Way &way : ways) {
         SCOPED_TRACE(way.name);

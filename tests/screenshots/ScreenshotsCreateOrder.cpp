@@ -15,6 +15,7 @@
 #include "shell/ImageMain.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 
 namespace orvella::screenshots {
 
@@ -41,7 +42,8 @@ void ScreenshotsCreateOrder::shoot()
     const std::shared_ptr<ImageData> image = editor ? editor->getImageData() : nullptr;
     if (!order || !image || !editor->getCurrentCropSet() || !lab || lab->getAvailableSizes().empty()) {
         m_run.fail(name, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
-        m_run.fail(optionsName, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
+        m_run.fail(optionsName,
+                   QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         return;
     }
     order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 1);
@@ -51,11 +53,15 @@ void ScreenshotsCreateOrder::shoot()
     test::chooseMenuItem(m_window, {QStringLiteral("Project"), title});
     QWidget *wizard = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
     if (!wizard) {
-        m_run.fail(name, QStringLiteral("Project > \"Create Lab Order\" opened no window \"Create Lab Order\""));
+        m_run.fail(name,
+                   QStringLiteral("Project > \"Create Lab Order\" opened no window \"Create Lab Order\""));
     } else {
         QCoreApplication::processEvents();
         m_run.save(name, wizard->grab());
         m_run.begin(optionsName);
+        // The demo lab asks for an order number, which is no setting to take back.
+        if (auto *orderNumber = wizard->findChild<QLineEdit *>(QStringLiteral("Order ID")))
+            test::typeInto(orderNumber, QStringLiteral("1042"));
         test::clickButton(wizard, QStringLiteral("Next >"));
         QCoreApplication::processEvents();
         if (test::findButton(wizard, QStringLiteral("Finish")))
