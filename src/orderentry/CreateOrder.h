@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/DisposableDialog.h"
+#include "labupload/BuildOrderFile.h"
 #include "order/OrderData.h"
 
 #include <QMap>
@@ -31,7 +32,7 @@ class OrvelLab;
 // from its worker. The constructor runs the opening checks and shows the wizard modally without
 // waiting for it to close; a refused opening disposes it unshown. The dialog deletes itself once
 // disposed (DisposableDialog).
-class CreateOrder : public DisposableDialog
+class CreateOrder : public DisposableDialog, public OrderFileReadyForUpload
 {
     Q_OBJECT
 
@@ -48,7 +49,7 @@ public:
     void dropShipChanged();
 
     // Any thread (the builder's worker): the upload build is complete; the upload takes over.
-    void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &orderData);
+    void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &orderData) override;
 
     // Puts back what this order's questions changed in the settings and disposes the wizard. A second
     // call changes no setting.
@@ -98,10 +99,6 @@ private:
     std::vector<OrderData::SelectedService> getSelectedOrderServices() const;
     void buildDropShip();
     void showDropShip();
-    void constructOrderFileBuilder();
-    // On the waiting thread: starts the builder's thread and returns when it has ended.
-    void runOrderFileBuilder();
-    bool getOrderFileBuilderCanceled() const;
     void startUploadOrder(const QString &orderFile);
 
     ImageMain *m_main; // not owned
@@ -110,6 +107,7 @@ private:
     Order *m_order = nullptr;          // not owned
     QMap<QString, QString> m_mapUserSelections;
     std::shared_ptr<OrderData> m_orderData;
+    std::shared_ptr<BuildOrderFile> m_builder; // the last Finish's
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_pageOne = nullptr;

@@ -88,9 +88,17 @@ void CreateOrder::createOrder()
     showSendToQuillEx();
     showVelmoraLowResOrder();
 
-    constructOrderFileBuilder();
+    auto builder = std::make_shared<BuildOrderFile>(m_upload, m_orderData, this, m_order);
+    builder->addUploadListener(this);
+    m_builder = builder;
+    // The wait holds the builder itself: the wizard may be gone before the build ends.
     std::make_shared<CreateOrderBuildWait>(
-        this, [this] { runOrderFileBuilder(); }, [this] { return getOrderFileBuilderCanceled(); })
+        this,
+        [builder] {
+            builder->start();
+            builder->get();
+        },
+        [builder] { return builder->getOrderCanceled(); })
         ->start();
 }
 
@@ -131,8 +139,8 @@ void CreateOrder::close()
 
 // ---- The peers' dialogs and workers --------------------------------------------------------
 //
-// Each call below stands for one call into the services dialogs, the drop-ship dialog, the order
-// file builder or the upload; until those are joined in, each does nothing.
+// Each call below stands for one call into the services dialogs, the drop-ship dialog or the
+// upload; until those are joined in, each does nothing.
 
 void CreateOrder::buildServicesDisplays() {}
 
@@ -151,15 +159,6 @@ std::vector<OrderData::SelectedService> CreateOrder::getSelectedOrderServices() 
 void CreateOrder::buildDropShip() {}
 
 void CreateOrder::showDropShip() {}
-
-void CreateOrder::constructOrderFileBuilder() {}
-
-void CreateOrder::runOrderFileBuilder() {}
-
-bool CreateOrder::getOrderFileBuilderCanceled() const
-{
-    return false;
-}
 
 void CreateOrder::startUploadOrder(const QString &) {}
 

@@ -1,6 +1,7 @@
 #include "orderentry/CreateOrder.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
 #include "project/ProjectPreferences.h"
 
@@ -10,6 +11,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,10 +59,25 @@ protected:
                 }
                 if (prepare)
                     prepare(project);
+                giveOriginals(project);
             },
             test::makeTestLab(options)));
         window().activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Each image's original: a JPEG of its high-resolution size in the test's home, so that the order
+    // file builder finds every ordered image as it is recorded.
+    void giveOriginals(test::EditorTestProject &project)
+    {
+        ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("originals"))));
+        for (const std::shared_ptr<ImageData> &image : project.images) {
+            const QString file = pathInHome(QStringLiteral("originals/") + image->getName());
+            QImage original(image->getHighResSize().value_or(QSize(300, 200)), QImage::Format_RGB32);
+            original.fill(Qt::darkCyan);
+            ASSERT_TRUE(ImageUtils::saveJPEG(original, file, 0.8f).ok());
+            image->setOriginalImage(file);
+        }
     }
 
     // Project > Create Lab Order; the wizard, or null when it did not show.
@@ -531,6 +548,7 @@ TEST_F(CreateOrderTest, FinishHandsTheEntriesAndThePartSizeToTheOrderData)
         {"upload", false, nullptr, "700", "true", OrderData::DEFAULT_MAX_ORDER_FILE_SIZE},
         {"media", true, "650", "650", "false", 650},
     };
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
     ASSERT_NO_FATAL_FAILURE(openWith({}));
     for (const Case &finish : cases) {
         SCOPED_TRACE(finish.name);
@@ -548,7 +566,10 @@ TEST_F(CreateOrderTest, FinishHandsTheEntriesAndThePartSizeToTheOrderData)
         EXPECT_EQ(selections.value(QStringLiteral("Studio Name")), QStringLiteral("Lee Studio"));
         EXPECT_EQ(data->getMaxOrderFileSize(), finish.maxSize);
     }
-    EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
+    QStringList titles;
+    for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown())
+        titles << shown.message.title;
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Order Created Successfully")}) << "the media build's end only";
 }
 
 TEST_F(CreateOrderTest, APartSizeThatIsNoWholeNumberAboveZeroKeepsPageTwo)
