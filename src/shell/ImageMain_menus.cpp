@@ -10,6 +10,7 @@
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/LightTablePanel.h"
+#include "orderentry/CreateOrder.h"
 #include "project/ImageProject.h"
 #include "project/ui/ExportGroup.h"
 #include "project/ui/ImageProjectImport.h"
@@ -155,9 +156,10 @@ QMenuBar *ImageMain::buildMenuBar()
 
     QMenu *project = bar->addMenu(imageMainMenuText(QStringLiteral("Project"), QLatin1Char('P')));
     createMenuItem(project, QStringLiteral("Add Images"), QLatin1Char('A'), QStringLiteral("addimages"));
-    createMenuItem(
-        project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"))
-        ->setEnabled(false);
+    QAction *createLabOrder = createMenuItem(
+        project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"));
+    createLabOrder->setEnabled(projectOpen);
+    m_projectDependent.emplace_back(createLabOrder);
     createMenuItem(
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
@@ -307,6 +309,13 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("exportgroup")) {
         if (ImageProject *open = getProject())
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
+    } else if (command == QLatin1String("createlaborder")) {
+        // Queued, so that the menu has closed before the wizard's checks and questions show.
+        QPointer<ImageMain> window(this);
+        UiUtils::invokeLater([window] {
+            if (window && getProject())
+                new CreateOrder(window.data());
+        });
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

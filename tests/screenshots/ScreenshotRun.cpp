@@ -3,6 +3,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsServices.h"
 
@@ -81,6 +82,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
+           + ScreenshotsCreateOrder::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -195,7 +195,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         }
         const std::vector<ImageMainMenuRow> project{
             {"&Add Images", "addimages", true},
-            {"&Create Lab Order", "createlaborder", false},
+            {"&Create Lab Order", "createlaborder", withProject.project},
             {"&Export Image Group", "exportgroup", true},
         };
         const std::vector<ImageMainMenuRow> setup{

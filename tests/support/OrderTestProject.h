@@ -48,6 +48,12 @@ struct TestLabOptions
     QString productGroups = {};
     // The local port of upload connections (upload-order-client-port); -1 leaves the key out.
     int uploadOrderClientPort = -1;
+    // The Create Lab Order wizard's switches; a limit of 0 leaves the catalogue without one.
+    bool showOrderIdField = false;
+    bool requireAccountNumber = false;
+    bool dropShip = false;
+    bool orderServicesInternal = false;
+    int maxImagesInOrder = 0;
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -108,7 +114,14 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + (options.imageServices.isNull() ? standardImageServices : options.imageServices)
           + QStringLiteral("</image-services><order-services>")
           + (options.orderServices.isNull() ? standardOrderServices : options.orderServices)
-          + QStringLiteral("</order-services>")
+          + QStringLiteral("</order-services><show-order-id-field>") + flag(options.showOrderIdField)
+          + QStringLiteral("</show-order-id-field><require-account-number>") + flag(options.requireAccountNumber)
+          + QStringLiteral("</require-account-number><drop-ship>") + flag(options.dropShip)
+          + QStringLiteral("</drop-ship><ol-services-internal>") + flag(options.orderServicesInternal)
+          + QStringLiteral("</ol-services-internal>")
+          + (options.maxImagesInOrder > 0 ? QStringLiteral("<max-num-images-in-order>%1</max-num-images-in-order>")
+                                                .arg(options.maxImagesInOrder)
+                                          : QString())
           + (options.productGroups.isNull()
                  ? QString()
                  : QStringLiteral("<product-groups>") + options.productGroups + QStringLiteral("</product-groups>"))

@@ -1,0 +1,165 @@
+// Finish and what follows it: the hand-over to the order-file builder, the wait for it, the
+// upload once the order file is ready, and the close step.
+
+#include "orderentry/CreateOrder.h"
+
+#include "base/BackgroundWorker.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/SystemPreferences.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <exception>
+
+namespace orvella {
+
+namespace {
+
+// Waits off the GUI thread for the order-file builder, then closes the wizard unless the build was
+// cancelled or failed, when it stays open on page two.
+class CreateOrderBuildWait final : public BackgroundWorker
+{
+public:
+    CreateOrderBuildWait(CreateOrder *wizard,
+                         std::function<void()> runBuilder,
+                         std::function<bool()> canceled)
+        : m_wizard(wizard)
+        , m_runBuilder(std::move(runBuilder))
+        , m_canceled(std::move(canceled))
+    {}
+
+protected:
+    QVariant construct() override
+    {
+        try {
+            m_runBuilder();
+        } catch (const std::exception &error) {
+            return QString::fromUtf8(error.what());
+        }
+        return QVariant();
+    }
+
+    void finished() override
+    {
+        if (const QVariant error = getValue(); error.isValid()) {
+            UiUtils::showMessageLater(
+                m_wizard,
+                QStringLiteral(
+                    "<html>There was an error creating your order. Please restart the <p>application "
+                    "and try again. If this problem persists, please <p>contact Orvella (see ")
+                    + SystemPreferences::getMakerSiteAddress()
+                    + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
+                                     "problem. <p>Please reference the error : <p><p>")
+                    + error.toString(),
+                QStringLiteral("Could Not Create Order!"),
+                UserDialogs::ERROR_MESSAGE);
+        }
+        // The upload path has closed the wizard already; it may be gone.
+        if (m_wizard && !m_canceled())
+            m_wizard->close();
+    }
+
+private:
+    QPointer<CreateOrder> m_wizard; // read on the GUI thread only
+    const std::function<void()> m_runBuilder;
+    const std::function<bool()> m_canceled;
+};
+
+} // namespace
+
+void CreateOrder::createOrder()
+{
+    // What a cancelled or failed earlier Finish changed goes back before this one asks again.
+    putBackSwitches();
+    SystemPreferences::saveSystemPreferences();
+
+    m_mapUserSelections.insert(QStringLiteral("file-size"), m_partSizeField->text());
+    m_mapUserSelections.insert(QStringLiteral("upload"),
+                               m_upload ? QStringLiteral("true") : QStringLiteral("false"));
+    m_orderData->setOrderSelectionsMap(m_mapUserSelections);
+    if (!m_servicesBuilt) {
+        buildServicesDisplays();
+        m_servicesBuilt = true;
+    }
+    m_orderData->setSelectedServices(getSelectedOrderServices());
+
+    showSendToQuillEx();
+    showVelmoraLowResOrder();
+
+    auto builder = std::make_shared<BuildOrderFile>(m_upload, m_orderData, this, m_order);
+    builder->addUploadListener(this);
+    m_builder = builder;
+    // The wait holds the builder itself: the wizard may be gone before the build ends.
+    std::make_shared<CreateOrderBuildWait>(
+        this,
+        [builder] {
+            builder->start();
+            builder->get();
+        },
+        [builder] { return builder->getOrderCanceled(); })
+        ->start();
+}
+
+void CreateOrder::orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &)
+{
+    QPointer<CreateOrder> wizard(this);
+    UiUtils::invokeAndWait([wizard, orderFile] {
+        if (!wizard)
+            return;
+        wizard->hide();
+        wizard->startUploadOrder(orderFile);
+        wizard->close();
+    });
+}
+
+bool CreateOrder::putBackSwitches()
+{
+    bool changed = false;
+    if (m_quillExSwitch) {
+        SystemPreferences::setOutputToQuillEx(true);
+        m_quillExSwitch = false;
+        changed = true;
+    }
+    if (m_lowResSwitch) {
+        SystemPreferences::setWorkingWithLowRes(!SystemPreferences::getWorkingWithLowRes());
+        m_lowResSwitch = false;
+        changed = true;
+    }
+    return changed;
+}
+
+void CreateOrder::close()
+{
+    if (putBackSwitches())
+        SystemPreferences::saveSystemPreferences();
+    dispose();
+}
+
+// ---- The peers' dialogs and workers --------------------------------------------------------
+//
+// Each call below stands for one call into the services dialogs, the drop-ship dialog or the
+// upload; until those are joined in, each does nothing.
+
+void CreateOrder::buildServicesDisplays() {}
+
+QWidget *CreateOrder::buildOrderLevelServicesPanel()
+{
+    return nullptr;
+}
+
+void CreateOrder::showOrderServicesDisplay() {}
+
+std::vector<OrderData::SelectedService> CreateOrder::getSelectedOrderServices() const
+{
+    return {};
+}
+
+void CreateOrder::buildDropShip() {}
+
+void CreateOrder::showDropShip() {}
+
+void CreateOrder::startUploadOrder(const QString &) {}
+
+} // namespace orvella

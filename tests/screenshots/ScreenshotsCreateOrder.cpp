@@ -1,0 +1,79 @@
+#include "ScreenshotsCreateOrder.h"
+
+#include "ScreenshotProgram.h"
+#include "ScreenshotRun.h"
+
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+
+namespace orvella::screenshots {
+
+ScreenshotsCreateOrder::ScreenshotsCreateOrder(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsCreateOrder::windowNames()
+{
+    return {QStringLiteral("create-lab-order"), QStringLiteral("create-lab-order-options")};
+}
+
+void ScreenshotsCreateOrder::shoot()
+{
+    const QString name = QStringLiteral("create-lab-order");
+    const QString optionsName = QStringLiteral("create-lab-order-options");
+    const QString title = QStringLiteral("Create Lab Order");
+    m_run.begin(name);
+    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageProject *project = ImageMain::getProject();
+    const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
+    Order *order = project ? project->getCurrentOrder() : nullptr;
+    const std::shared_ptr<ImageData> image = editor ? editor->getImageData() : nullptr;
+    if (!order || !image || !editor->getCurrentCropSet() || !lab || lab->getAvailableSizes().empty()) {
+        m_run.fail(name, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
+        m_run.fail(optionsName,
+                   QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
+        return;
+    }
+    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 1);
+    const QString studioName = SystemPreferences::getUserStudioName();
+    SystemPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
+
+    test::chooseMenuItem(m_window, {QStringLiteral("Project"), title});
+    QWidget *wizard = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!wizard) {
+        m_run.fail(name,
+                   QStringLiteral("Project > \"Create Lab Order\" opened no window \"Create Lab Order\""));
+    } else {
+        QCoreApplication::processEvents();
+        m_run.save(name, wizard->grab());
+        m_run.begin(optionsName);
+        // The demo lab asks for an order number, which is no setting to take back.
+        if (auto *orderNumber = wizard->findChild<QLineEdit *>(QStringLiteral("Order ID")))
+            test::typeInto(orderNumber, QStringLiteral("1042"));
+        test::clickButton(wizard, QStringLiteral("Next >"));
+        QCoreApplication::processEvents();
+        if (test::findButton(wizard, QStringLiteral("Finish")))
+            m_run.save(optionsName, wizard->grab());
+        else
+            m_run.fail(optionsName, QStringLiteral("\"Next >\" did not show page two"));
+        test::clickButton(wizard, QStringLiteral("Cancel"));
+        if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
+            m_run.fail(optionsName, QStringLiteral("the wizard did not close by \"Cancel\""));
+    }
+    SystemPreferences::setUserStudioName(studioName);
+    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 0);
+}
+
+} // namespace orvella::screenshots

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QStringList>
+
+namespace orvella {
+class ImageMain;
+}
+
+namespace orvella::screenshots {
+
+class ScreenshotRun;
+
+// Both pages of the Create Lab Order wizard over the main pass's open project: a print of the
+// Edit/Order tab's image is ordered, a studio name set and an order number typed, so that neither
+// the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page two, and
+// "Cancel" ends it. The print and the studio name are taken back afterwards. GUI thread.
+class ScreenshotsCreateOrder
+{
+public:
+    ScreenshotsCreateOrder(ScreenshotRun &run, ImageMain *window);
+
+    // Every picture the shots write, in the order they shoot them.
+    static QStringList windowNames();
+
+    void shoot();
+
+private:
+    ScreenshotRun &m_run;
+    ImageMain *m_window; // not owned
+};
+
+} // namespace orvella::screenshots
