@@ -365,6 +365,8 @@ TEST_F(UploadBuildTest, WithoutTheLoginSwitchTheOnePartGoesToTheListenerUnasked)
     EXPECT_EQ(QFileInfo(listener.files[0]).fileName(), QStringLiteral("OrderFile_Part1.zip"));
     EXPECT_EQ(QFileInfo(listener.files[0]).absolutePath(), builder->getOrderFileDir());
     EXPECT_EQ(QFileInfo(builder->getOrderFileDir()).absolutePath(), uploads());
+    EXPECT_EQ(QFileInfo(builder->getOrderFileDir()).permissions().toInt() & 0x0077, 0);
+    EXPECT_EQ(QFileInfo(listener.files[0]).permissions().toInt() & 0x0077, 0);
     EXPECT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-t", listener.files[0]}).exitCode, 0);
     EXPECT_TRUE(labApiFunctions().isEmpty());
     EXPECT_TRUE(m_windows->loginsAsked().empty());
