@@ -21,6 +21,7 @@
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
@@ -249,6 +250,7 @@ void ImageMain::main(const QStringList &)
 {
     QtUserDialogs::install();
     OrderOverlaysPanel::install();
+    QtOrderBuildWindows::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());
