@@ -6,6 +6,7 @@
 #include "lab/PhotographerLabPrefs.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
+#include "project/ImportInstance.h"
 
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
@@ -237,6 +238,65 @@ TEST_F(BuildOrderFileTest, MoveOrderOntoTheOrderFolderItselfMovesNothingAndAsksN
 
     EXPECT_EQ(test::namesIn(mediaBase() + QStringLiteral("/Wedding")), QStringList{"OrderFile_Part1.zip"});
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Location?")).empty());
+}
+
+TEST_F(BuildOrderFileTest, OrderedImagesGroupByImportInProjectOrderAndUnknownImportsShareANewRecord)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    ImageProject &project = *m_kit->project;
+    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("first/x.jpg")), 100));
+    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("second/x.jpg")), 200));
+    struct Row
+    {
+        const char *name;
+        qint64 importTimeStamp;
+        bool ordered;
+    };
+    const Row rows[] = {{"b2.jpg", 200, true}, {"a1.jpg", 100, true}, {"lost1.jpg", 300, true},
+                        {"c1.jpg", 100, false}, {"lost2.jpg", 400, true}, {"d1.jpg", 100, true}};
+    for (const Row &row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        auto image = std::make_shared<ImageData>(project.getProjectDir(), name, pathInHome(name), row.importTimeStamp,
+                                                 &project);
+        image->setImageID(QStringLiteral("id-") + name);
+        project.addImage(image, false);
+        m_kit->addCrop(*image, CropSet::PARENT_EDIT_ORDER);
+        if (row.ordered)
+            m_kit->order().updateQty(image, m_kit->firstCrop(*image), m_kit->size("4x6"), 1, false);
+    }
+    m_data = std::make_shared<OrderData>();
+    const auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_kit->order());
+
+    const OrganizedOrderData grouping = builder->getOrganizedOrderData();
+
+    ASSERT_EQ(grouping.size(), 3u);
+    const auto namesOf = [](const ImportOrderImages &group) {
+        QStringList names;
+        for (const std::shared_ptr<ImageData> &image : group.images)
+            names.append(image->getName());
+        return names;
+    };
+    EXPECT_EQ(grouping[0].importInstance->getTimeStamp(), 100);
+    EXPECT_EQ(namesOf(grouping[0]), (QStringList{"a1.jpg", "d1.jpg"}));
+    EXPECT_EQ(grouping[1].importInstance->getTimeStamp(), 200);
+    EXPECT_EQ(namesOf(grouping[1]), QStringList{"b2.jpg"});
+    EXPECT_EQ(namesOf(grouping[2]), (QStringList{"lost1.jpg", "lost2.jpg"}));
+    ASSERT_EQ(project.getImportInstances().size(), 3u);
+    EXPECT_EQ(project.getImportInstances().back(), grouping[2].importInstance);
+}
+
+TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyMessage)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg", "..\\up.jpg"}, noiseOriginals().mid(0, 2));
+
+    build(false, orderData().build());
+
+    EXPECT_FALSE(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")));
+    EXPECT_TRUE(test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Error copying high-res image")).size() == 1; }));
+    EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Order Created Successfully")).empty());
 }
 
 // ---- Cancelling ------------------------------------------------------------------------------------
