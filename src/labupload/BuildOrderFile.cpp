@@ -227,9 +227,9 @@ void BuildOrderFile::setupProgBar(int imageCount)
     if (!windows)
         return;
     const std::weak_ptr<BackgroundWorker> weakSelf = weak_from_this();
-    std::unique_ptr<OrderBuildProgress> progress;
+    // Set on the GUI thread, where the close box reads it; the builder reads it only once this returns.
     UiUtils::invokeAndWait([&] {
-        progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
+        m_progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
             const std::shared_ptr<BackgroundWorker> self = weakSelf.lock();
             if (!self)
                 return;
@@ -249,7 +249,6 @@ void BuildOrderFile::setupProgBar(int imageCount)
                 setPriority(ThreadScheduling::FASTEST);
         });
     });
-    m_progress = std::move(progress);
 }
 
 void BuildOrderFile::setProgressTitle(const QString &title)

@@ -299,6 +299,29 @@ TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyM
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Order Created Successfully")).empty());
 }
 
+TEST_F(BuildOrderFileTest, OnItsOwnThreadTheBuildAsksEverythingOnTheGuiThread)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    const QString target = pathInHome(QStringLiteral("cd"));
+    QDir().mkpath(target);
+    m_windows->addFolder(target);
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(0));
+    m_user->answer(QStringLiteral("Remember Location?"), choose(1));
+    m_data = std::make_shared<OrderData>(orderData().build());
+    auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_kit->order());
+
+    builder->start();
+
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(target + QStringLiteral("/Wedding/OrderFile_Part1.zip")); }, 20000));
+    builder->get();
+    EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
+    EXPECT_EQ(m_windows->progressMaximum(), 1);
+    EXPECT_TRUE(m_windows->titles().contains(QStringLiteral("Copying high-resolution images...")));
+    EXPECT_TRUE(m_windows->progressClosed());
+}
+
 // ---- Cancelling ------------------------------------------------------------------------------------
 
 struct CancelCase
