@@ -19,6 +19,7 @@
 #include "support/TempHomeTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -154,8 +155,13 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
     const QString folder = mediaBase() + QStringLiteral("/Wedding1");
     EXPECT_EQ(builder->getOrderFileDir(), folder);
     ASSERT_EQ(test::namesIn(folder), GetParam().parts);
+    const QStringList copyOrder{"c.jpg", "a.jpg", "b.jpg"};
     for (const QString &part : GetParam().parts) {
         const QString path = folder + QLatin1Char('/') + part;
+        // No album data: no archive of it either.
+        const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", path});
+        EXPECT_EQ(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{copyOrder.at(GetParam().parts.indexOf(part)), "order.xml"}));
         const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", path});
         EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
         const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("zipinfo"), {"-v", path});
@@ -320,6 +326,77 @@ TEST_F(BuildOrderFileTest, OnItsOwnThreadTheBuildAsksEverythingOnTheGuiThread)
     EXPECT_EQ(m_windows->progressMaximum(), 1);
     EXPECT_TRUE(m_windows->titles().contains(QStringLiteral("Copying high-resolution images...")));
     EXPECT_TRUE(m_windows->progressClosed());
+}
+
+// Leaves a file where the album data of the order goes, as the album model does.
+class BuilderWithAlbumDetails : public BuildOrderFile
+{
+public:
+    using BuildOrderFile::BuildOrderFile;
+
+    bool addOrderDataFile() override
+    {
+        const QString details = QDir(getOrderFileDir()).filePath(QStringLiteral("AdditionalOrderDetails"));
+        QDir().mkpath(details);
+        QFile page(details + QStringLiteral("/page1.jpg"));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly) && page.write("page") == 4);
+        page.close();
+        return BuildOrderFile::addOrderDataFile();
+    }
+};
+
+TEST_F(BuildOrderFileTest, EveryPartGetsTheOrderDocumentTheDropShipFileAndTheAlbumArchive)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
+    const QString invoice = writeFile(QStringLiteral("invoices/ship.pdf"), "invoice");
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+    m_data = std::make_shared<OrderData>(
+        orderData().maxOrderFileSize(5).dropShip(QStringLiteral("Ann"), QStringLiteral("Oslo"), invoice).build());
+    m_data->setDropShip(true);
+    auto builder = std::make_shared<BuilderWithAlbumDetails>(false, m_data, nullptr, &m_kit->order());
+
+    builder->run();
+
+    const QString folder = mediaBase() + QStringLiteral("/Wedding");
+    ASSERT_EQ(test::namesIn(folder), (QStringList{"OrderFile_Part1.zip", "OrderFile_Part2.zip"}));
+    const QStringList images{"a.jpg", "b.jpg"};
+    for (int part = 0; part < 2; ++part) {
+        const QString path = folder + QLatin1Char('/') + test::namesIn(folder).at(part);
+        const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", path});
+        EXPECT_EQ(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{images.at(part), "order.xml", "ship.pdf", "AdditionalOrderDetails.zip"}));
+    }
+}
+
+TEST_F(BuildOrderFileTest, IdsInTheOrderDocumentBecomeImageNamesAndTemplateNamesFollowTheirImages)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    m_kit->addImage(QStringLiteral("a.jpg"));
+    m_kit->addImage(QStringLiteral("b.jpg"));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<orvella-order><image-info><name>id-a.jpg</name></image-info><image-info><name/></image-info>"
+        "<template><ImageArea><Image></Image></ImageArea><ImageArea><Image>id-b.jpg</Image></ImageArea>"
+        "<ImageArea><Image>id-gone</Image></ImageArea>"
+        "<TemplateImageName>t1</TemplateImageName><TemplateImageName>t2</TemplateImageName>"
+        "<TemplateImageName>t3</TemplateImageName></template></orvella-order>"));
+    const auto builder = std::make_shared<BuildOrderFile>(false, nullptr, nullptr, &m_kit->order());
+
+    builder->replaceIdsWithNames(document);
+
+    const pugi::xml_node root = document.document_element();
+    EXPECT_EQ(imageInfoNames(document), (QStringList{"a.jpg", ""}));
+    QStringList images;
+    for (const pugi::xml_node &area : root.child("template").children("ImageArea"))
+        images.append(QString::fromUtf8(area.child_value("Image")));
+    EXPECT_EQ(images, (QStringList{"", "b.jpg", ""}));
+    QStringList templateNames;
+    for (const pugi::xml_node &name : root.child("template").children("TemplateImageName"))
+        templateNames.append(QString::fromUtf8(name.child_value()));
+    EXPECT_EQ(templateNames, (QStringList{"b.jpg", "", "t3"}));
 }
 
 // ---- Cancelling ------------------------------------------------------------------------------------
