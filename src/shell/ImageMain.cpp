@@ -22,6 +22,7 @@
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
 #include "labupload/ui/UploadProgressDialog.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
@@ -251,6 +252,7 @@ void ImageMain::main(const QStringList &)
     QtUserDialogs::install();
     OrderOverlaysPanel::install();
     UploadProgressDialog::install();
+    QtOrderBuildWindows::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

@@ -3,6 +3,7 @@
 #include "shell/ImageMain.h"
 #include "framework/QtUserDialogs.h"
 #include "labupload/ui/UploadProgressDialog.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 
 #include <QtGlobal>
@@ -38,6 +39,7 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
         orvella::QtUserDialogs::install();
         orvella::OrderOverlaysPanel::install();
         orvella::UploadProgressDialog::install();
+        orvella::QtOrderBuildWindows::install();
         orvella::ImageMain::setupErrorLogging();
     });
 }

@@ -54,6 +54,8 @@ struct TestLabOptions
     bool dropShip = false;
     bool orderServicesInternal = false;
     int maxImagesInOrder = 0;
+    // The catalogue's max-upload-size in MB; null leaves the element out.
+    QString maxUploadSize = {};
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -122,6 +124,9 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + (options.maxImagesInOrder > 0 ? QStringLiteral("<max-num-images-in-order>%1</max-num-images-in-order>")
                                                 .arg(options.maxImagesInOrder)
                                           : QString())
+          + (options.maxUploadSize.isNull()
+                 ? QString()
+                 : QStringLiteral("<max-upload-size>") + options.maxUploadSize + QStringLiteral("</max-upload-size>"))
           + (options.productGroups.isNull()
                  ? QString()
                  : QStringLiteral("<product-groups>") + options.productGroups + QStringLiteral("</product-groups>"))
@@ -154,9 +159,10 @@ public:
 
     // An image "<name>" with id "id-<name>", a high-resolution size of 3000 x 2000 and one
     // horizontal crop mask of the edit/order kind for order 1.
-    std::shared_ptr<ImageData> addImage(const QString &name)
+    // With an original file, the image points at it.
+    std::shared_ptr<ImageData> addImage(const QString &name, const QString &originalFile = QString())
     {
-        auto image = std::make_shared<ImageData>(m_folder, name, QString(), 1, project.get());
+        auto image = std::make_shared<ImageData>(m_folder, name, originalFile, 1, project.get());
         image->setImageID(QStringLiteral("id-") + name);
         image->setHighResSize(QSize(3000, 2000));
         image->setHighResOriginalSize(QSize(2000, 3000));
