@@ -247,6 +247,9 @@ public:
     // The Quill Ex document itself.
     std::unique_ptr<pugi::xml_document> getQuillExXml(ImageProject &project, OrderData &orderData) const;
 
+    // The key under which the project and the order documents name the image: its id, or its name
+    // for an image without one.
+    static QString imageKeyOf(const ImageData &image);
     // Orders two image keys by the names of their images (case-sensitive); below 0, 0, above 0.
     int compare(const QString &a, const QString &b) const;
 
@@ -267,8 +270,6 @@ private:
     std::shared_ptr<ImageOrder> imageOrderOf(const ImageData &image) const;
     DocumentImage documentImage(const ImageProject &project, const QString &imageKey) const;
     std::shared_ptr<OrvelLab> lab() const;
-    static QString imageKeyOf(const ImageData &image);
-
     // Project form parts (Order_form.cpp).
     void appendBillingShippingInfo(pugi::xml_node root) const;
     void openBillingShippingInfo(const pugi::xml_node &root);

@@ -134,7 +134,18 @@ std::shared_ptr<ImageData> ImageProject::getImageData(const QString &key) const
 QStringList ImageProject::getAllImageNames() const
 {
     std::lock_guard lock(m_tableMutex);
-    return m_images.keys();
+    // In the order the records were filed, so every walk over the project sees the same order.
+    QStringList keys;
+    keys.reserve(m_images.size());
+    QSet<QString> listed;
+    for (const std::shared_ptr<ImageData> &image : m_imagesInOrder) {
+        const QString key = recordKey(*image);
+        if (m_images.value(key) == image && !listed.contains(key)) {
+            listed.insert(key);
+            keys.append(key);
+        }
+    }
+    return keys;
 }
 
 std::vector<std::shared_ptr<ImageData>> ImageProject::getList() const

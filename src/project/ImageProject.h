@@ -166,6 +166,7 @@ public:
     // Hands the record to the Trash (with the order and album prompt).
     void trashImage(const std::shared_ptr<ImageData> &image);
     std::shared_ptr<ImageData> getImageData(const QString &key) const;
+    // The keys of every record, in the order they were filed.
     QStringList getAllImageNames() const;
     // All Images' records.
     std::vector<std::shared_ptr<ImageData>> getList() const;

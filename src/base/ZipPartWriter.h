@@ -1,0 +1,49 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace orvella {
+
+// A zip archive written entry by entry and kept open, for files that grow while something watches
+// their length on disk: each entry reaches the file once it is closed, so the file's size is what
+// the archive holds so far. Entries are deflated at zlib's default level; names take "/" as the
+// separator; ZIP64 records are written only for what passes 4 GiB. ZipWriter (libzip) stays the
+// writer of archives made in one go.
+//
+// Threads: one thread at a time.
+class ZipPartWriter
+{
+public:
+    static constexpr qint64 BUFFER_SIZE = 64 * 1024;
+
+    // Creates (or truncates) the file.
+    static IoResult<std::unique_ptr<ZipPartWriter>> create(const QString &zipPath);
+    // Closes the archive when still open; a failure then is only logged.
+    ~ZipPartWriter();
+    ZipPartWriter(const ZipPartWriter &) = delete;
+    ZipPartWriter &operator=(const ZipPartWriter &) = delete;
+
+    // A new entry holding the file's bytes, read through a buffer of BUFFER_SIZE. The name's "\"
+    // become "/"; a name that is absolute or has a ".." step, or longer than 65535 bytes, is
+    // refused before anything is written. A failure leaves the archive unusable.
+    IoStatus addFile(const QString &entryName, const QString &sourceFile);
+    // The central directory, then the file itself; later calls do nothing.
+    IoStatus close();
+    bool isOpen() const { return m_zip != nullptr; }
+    const QString &path() const { return m_path; }
+
+    // The entry name a source name becomes, or null when it is refused.
+    static QString entryName(const QString &name);
+
+private:
+    explicit ZipPartWriter(const QString &path);
+
+    QString m_path;
+    void *m_zip = nullptr; // the open archive and its file; null once closed
+};
+
+} // namespace orvella

@@ -1,0 +1,465 @@
+#include "labupload/BuildOrderFile.h"
+
+#include "base/AppState.h"
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/SystemUtils.h"
+#include "base/ThreadScheduling.h"
+#include "base/UiUtils.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+#include "base/ZipPartWriter.h"
+#include "base/net/WebUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "lab/PhotographerLabPrefs.h"
+#include "labupload/OrderBuildWindows.h"
+#include "order/Order.h"
+#include "order/OrderData.h"
+#include "project/ImageProject.h"
+#include "project/ImportInstance.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QUrl>
+
+#include <pugixml.hpp>
+
+#include <unordered_set>
+
+namespace orvella {
+
+namespace {
+
+
+const QString kServerUnreachable = QStringLiteral(
+    "<html>Could not connect to the Orvella server to validate <p>your password. Please try again in a couple of "
+    "<p>minutes. If this problem persists, please notify <p>Orvella of this problem.<p>");
+const QString kLoginIncorrect = QStringLiteral("<html><font color=red>Login incorrect. Please try again.");
+const QString kCouldNotCreate
+    = QStringLiteral("<html>There was a problem creating your order. <p>Please restart the application and try again.");
+
+bool isAccepted(const QStringList &reply)
+{
+    return !reply.isEmpty() && reply.first().compare(QLatin1String("accept"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+BuildOrderFile::BuildOrderFile(bool upload, std::shared_ptr<OrderData> orderData, QWidget *owner, Order *order)
+    : m_upload(upload)
+    , m_orderData(orderData ? std::move(orderData) : std::make_shared<OrderData>())
+    , m_owner(owner)
+    , m_order(order)
+    , m_project(AppState::getProject())
+    , m_lab(AppState::getLab())
+    , m_mainWindow(AppState::getDialogParent())
+{
+    m_orderFileDir = getOrderDirectiory();
+    setMaxOrderSize();
+}
+
+BuildOrderFile::~BuildOrderFile() = default;
+
+void BuildOrderFile::run()
+{
+    construct();
+}
+
+// ---- Build sequence -------------------------------------------------------------------------------
+
+QVariant BuildOrderFile::construct()
+{
+    try {
+        const OrganizedOrderData organized = getOrganizedOrderData();
+        if (organized.empty()) {
+            // Nothing to build: the folder made for it goes again.
+            FileUtils::deleteDir(m_orderFileDir);
+            return {};
+        }
+        if (getOrderCanceled()) {
+            stopBuild();
+            return {};
+        }
+        int imageCount = 0;
+        for (const ImportOrderImages &group : organized)
+            imageCount += static_cast<int>(group.images.size());
+        setupProgBar(imageCount);
+
+        if (!logIntoLab() || getOrderCanceled() || !copyHighResolutionImages(organized) || getOrderCanceled()
+            || !addOrderDataFile() || getOrderCanceled()) {
+            stopBuild();
+            return {};
+        }
+        closeOutputStreams();
+        // A "Yes" given while the document was written ends the build here, before it is reported.
+        if (getOrderCanceled()) {
+            stopBuild();
+            return {};
+        }
+        if (m_upload) {
+            std::vector<OrderFileReadyForUpload *> listeners;
+            {
+                std::lock_guard lock(m_listenerMutex);
+                listeners = m_uploadListeners;
+            }
+            if (m_progress)
+                m_progress->close();
+            for (OrderFileReadyForUpload *listener : listeners)
+                listener->orderFileReadyForUpload(m_currentOrderFile, m_orderData);
+        } else {
+            showOrderFileCreated();
+        }
+    } catch (const CorruptImageFailure &failure) {
+        const QString text = QString::fromUtf8(failure.what());
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>It appears that one or more of your high resolution images <p>has been corrupted "
+                           "by another program. Please replace the <p>image referenced below with one that is not "
+                           "corrupt. You can <p>test the corrupt image in Photoshop to ensure our error is "
+                           "correct.<p><p>")
+                + text,
+            QStringLiteral("Corrupt Image Detected!"), UserDialogs::ERROR_MESSAGE);
+        Console::errorLog(QStringLiteral("PROBLEM CREATING ORDER FILE CORRUPT IMAGE ") + text);
+        m_cancelled = true;
+        stopBuild();
+    } catch (const std::exception &failure) {
+        const QString text = QString::fromUtf8(failure.what());
+        UiUtils::showMessageLater(
+            m_mainWindow,
+            QStringLiteral("<html>There was an error creating your order. Please restart the <p>application and "
+                           "try again. If this problem persists, please <p>contact Orvella (see ")
+                + SystemPreferences::getMakerSiteAddress()
+                + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the problem. "
+                                 "<p>Please reference the following error: <p><p>")
+                + text,
+            QStringLiteral("Could Not Create Order!"), UserDialogs::ERROR_MESSAGE);
+        Console::errorLog(QStringLiteral("PROBLEM CREATING ORDER FILE ") + text);
+        m_cancelled = true;
+        stopBuild();
+    }
+    return {};
+}
+
+void BuildOrderFile::stopBuild()
+{
+    m_cancelled = true;
+    closeOutputStreams();
+    m_orderData->clearOrderFileImageList();
+    if (QFileInfo::exists(m_orderFileDir))
+        FileUtils::deleteDir(m_orderFileDir);
+    if (m_progress)
+        m_progress->close();
+    if (m_upload)
+        UiUtils::showMessageLater(m_mainWindow, QStringLiteral("Your upload was terminated."),
+                                  QStringLiteral("Upload Terminated"), UserDialogs::WARNING_MESSAGE);
+}
+
+bool BuildOrderFile::getOrderCanceled() const
+{
+    return m_cancelled.load();
+}
+
+void BuildOrderFile::cancelOrder()
+{
+    m_cancelled = true;
+}
+
+void BuildOrderFile::addUploadListener(OrderFileReadyForUpload *listener)
+{
+    std::lock_guard lock(m_listenerMutex);
+    m_uploadListeners.push_back(listener);
+}
+
+void BuildOrderFile::removeUploadListener(OrderFileReadyForUpload *listener)
+{
+    std::lock_guard lock(m_listenerMutex);
+    std::erase(m_uploadListeners, listener);
+}
+
+OrganizedOrderData BuildOrderFile::getOrganizedOrderData()
+{
+    const qint64 groupingStarted = QDateTime::currentMSecsSinceEpoch();
+    OrganizedOrderData grouping;
+    QHash<qint64, std::size_t> groupOf;
+    for (const std::shared_ptr<ImportInstance> &instance : m_project->getImportInstances()) {
+        groupOf.insert(instance->getTimeStamp(), grouping.size());
+        grouping.push_back({instance, {}});
+    }
+    std::unordered_set<const ImageData *> ordered;
+    for (const std::shared_ptr<ImageData> &image : m_order->getOrderedImagesList())
+        ordered.insert(image.get());
+
+    for (const QString &key : m_project->getAllImageNames()) {
+        const std::shared_ptr<ImageData> image = m_project->getImageData(key);
+        if (!image || !ordered.contains(image.get()))
+            continue;
+        auto found = groupOf.constFind(image->getImportInstanceTimeStamp());
+        if (found == groupOf.constEnd()) {
+            // The images of an import the project lost share one new record.
+            auto instance = std::make_shared<ImportInstance>(image->getOriginalFile(), groupingStarted);
+            m_project->addImportInstance(instance);
+            m_project->saveProject();
+            found = groupOf.insert(image->getImportInstanceTimeStamp(), grouping.size());
+            groupOf.insert(groupingStarted, grouping.size());
+            grouping.push_back({instance, {}});
+        }
+        grouping[*found].images.push_back(image);
+    }
+    std::erase_if(grouping, [](const ImportOrderImages &group) { return group.images.empty(); });
+    return grouping;
+}
+
+// ---- Progress and cancelling ---------------------------------------------------------------------
+
+void BuildOrderFile::setupProgBar(int imageCount)
+{
+    const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
+    if (!windows)
+        return;
+    const std::weak_ptr<BackgroundWorker> weakSelf = weak_from_this();
+    std::unique_ptr<OrderBuildProgress> progress;
+    UiUtils::invokeAndWait([&] {
+        progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
+            const std::shared_ptr<BackgroundWorker> self = weakSelf.lock();
+            if (!self)
+                return;
+            setPriority(ThreadScheduling::SLOWEST);
+            UserDialogs::Message question;
+            question.parent = m_progress ? m_progress->window() : nullptr;
+            question.title = QStringLiteral("Cancel Order");
+            question.text = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                                           "cancel the order, and pressing <p>No will continue creating the order.");
+            question.messageKind = UserDialogs::WARNING_MESSAGE;
+            question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
+            question.initialButton = 1;
+            const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+            if (answer && answer.value().option == 0)
+                cancelOrder();
+            else
+                setPriority(ThreadScheduling::FASTEST);
+        });
+    });
+    m_progress = std::move(progress);
+}
+
+void BuildOrderFile::setProgressTitle(const QString &title)
+{
+    if (m_progress)
+        m_progress->setTitle(title);
+}
+
+void BuildOrderFile::setProgressValue(int value, const QString &text)
+{
+    if (!m_progress)
+        return;
+    m_progress->setValue(value);
+    m_progress->setString(text);
+}
+
+QWidget *BuildOrderFile::promptOwner() const
+{
+    QWidget *window = nullptr;
+    if (m_progress)
+        UiUtils::invokeAndWait([&] { window = m_progress->window(); });
+    return window ? window : m_owner;
+}
+
+// ---- Lab login -----------------------------------------------------------------------------------
+
+bool BuildOrderFile::logIntoLab()
+{
+    if (!m_upload || (m_lab && !m_lab->getRequireAccountPassword()))
+        return true;
+    setProgressTitle(QStringLiteral("Logging into lab..."));
+    return checkLabLogin();
+}
+
+bool BuildOrderFile::checkLabLogin()
+{
+    if (!SystemUtils::checkUploadConnected())
+        return false;
+    if (!SystemUtils::checkInternetConnection(SystemPreferences::getMakerSiteAddress())) {
+        UiUtils::showMessageLater(promptOwner(), kServerUnreachable, QStringLiteral("Could not connect to server"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
+    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
+    if (!lab)
+        return false;
+    const QStringList reply = WebUtils::checkPasswordRequired(lab->getLabID());
+    if (reply.isEmpty())
+        return false;
+    const QString verdict = reply.first();
+    if (verdict == QLatin1String("decline") || verdict == QLatin1String("error"))
+        return verifyLabLogin();
+    return verifyAccountLogin(verdict);
+}
+
+bool BuildOrderFile::verifyLabLogin()
+{
+    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
+    QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
+    QString account = SystemPreferences::getUserAccountNumber();
+    if (!PhotographerLabPrefs::getRememberLogin(*lab) || (password.isEmpty() && account.isEmpty())) {
+        PhotographerLabPrefs::setRememberLogin(*lab, true);
+        if (!askForPassword(lab, account, password, QString(), false, false))
+            return false;
+    }
+    bool triedStored = true;
+    while (!getOrderCanceled()) {
+        if (isAccepted(WebUtils::checkPhotographerLabLogin(lab->getLabID(), password)))
+            return true;
+        if (!askForPassword(lab, account, password, triedStored ? QString() : kLoginIncorrect, false, false))
+            return false;
+        triedStored = false;
+    }
+    return false;
+}
+
+bool BuildOrderFile::verifyAccountLogin(const QString &address)
+{
+    // The password goes only to the maker's own host, and only over TLS.
+    const QUrl url(address);
+    if (url.scheme() != QLatin1String("https")
+        || url.host().compare(QUrl(WebUtils::getLabApiPath()).host(), Qt::CaseInsensitive) != 0) {
+        Console::errorLog(QStringLiteral("Refused the account-checking address of the lab API: ") + url.host());
+        UiUtils::showMessageLater(promptOwner(), kServerUnreachable, QStringLiteral("Could not connect to server"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
+    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
+    QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
+    QString account = SystemPreferences::getUserAccountNumber();
+    if (!PhotographerLabPrefs::getRememberLogin(*lab) || (password.isEmpty() && account.isEmpty())) {
+        PhotographerLabPrefs::setRememberLogin(*lab, true);
+        if (!askForPassword(lab, account, password, QString(), true, true))
+            return false;
+    }
+    bool triedStored = true;
+    while (!getOrderCanceled()) {
+        if (isAccepted(WebUtils::checkPassword(address, account, password)))
+            return true;
+        if (!askForPassword(lab, account, password, triedStored ? QString() : kLoginIncorrect, true, true))
+            return false;
+        triedStored = false;
+    }
+    return false;
+}
+
+bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
+                                    QString &accountNumber,
+                                    QString &password,
+                                    const QString &message,
+                                    bool storeAccountNumber,
+                                    bool accountVariant)
+{
+    const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
+    std::optional<OrderBuildWindows::Login> login;
+    const bool remember = PhotographerLabPrefs::getRememberLogin(*lab);
+    QWidget *owner = promptOwner();
+    if (!windows || !UiUtils::invokeAndWait([&] {
+            login = windows->askLogin(owner, lab, accountNumber, message, remember, accountVariant);
+        })) {
+        UiUtils::showMessageLater(m_mainWindow, kCouldNotCreate, QStringLiteral("Could Not Create Order!"),
+                                  UserDialogs::ERROR_MESSAGE);
+        return false;
+    }
+    if (!login)
+        return false;
+    PhotographerLabPrefs::setPhotographerLabPW(*lab, login->remember ? login->password : QString(""));
+    PhotographerLabPrefs::setPhotographerLabUserID(*lab, login->accountNumber);
+    PhotographerLabPrefs::setRememberLogin(*lab, login->remember);
+    PhotographerLabPrefs::savePhotographerLabPrefs(*lab);
+    if (storeAccountNumber)
+        SystemPreferences::setUserAccountNumber(login->accountNumber);
+    SystemPreferences::saveSystemPreferences();
+    accountNumber = login->accountNumber;
+    password = login->password;
+    return true;
+}
+
+// ---- Completion of a media build -----------------------------------------------------------------
+
+void BuildOrderFile::showOrderFileCreated()
+{
+    QString text = m_partLargerThanLimit
+                       ? QStringLiteral("<html>The order was created successfully, but unfortunately one or more of "
+                                        "the images ordered <p>was bigger then the size of the order file you "
+                                        "specified, so you will find those <p>order files will be the size of the "
+                                        "image. The order files can be found in a folder at: <p>")
+                       : QStringLiteral("<html>The order was created successfully, and can be found at: <p><p>");
+    text += m_orderFileDir
+            + QStringLiteral("<p><p>You can now burn those order files to a CD and deliver it to your lab. If <p>"
+                             "you would like to save the order to a different location, press the <p>"
+                             "\"Move Order\" button, and locate the folder you would like to save the order <p>"
+                             "in. Press the \"Finish\" button if you do not wish to move the order file");
+    if (m_progress)
+        m_progress->close();
+
+    UserDialogs::Message created;
+    created.parent = m_owner;
+    created.title = QStringLiteral("Order Created Successfully");
+    created.text = text;
+    created.messageKind = UserDialogs::INFORMATION_MESSAGE;
+    created.buttonTexts = {QStringLiteral("Move Order"), QStringLiteral("Finish")};
+    created.initialButton = 1;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(created);
+    if (!answer || answer.value().option != 0)
+        return;
+
+    const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
+    const QString startFolder = QFileInfo(m_orderFileDir).absolutePath();
+    QString chosen;
+    while (true) {
+        chosen = QString();
+        if (!windows
+            || !UiUtils::invokeAndWait([&] { chosen = windows->chooseFolder(m_owner, startFolder); })) {
+            Console::errorLog(QStringLiteral("AN ERROR WAS THROWN WHILE DISPLAYING THE FOLDER CHOOSER FOR THE "
+                                             "ORDER'S NEW LOCATION"));
+            m_chooserResult = 1;
+            return;
+        }
+        if (chosen.isNull()) {
+            m_chooserResult = 1;
+            return;
+        }
+        const QFileInfo info(chosen);
+        if (info.exists() && info.isWritable())
+            break;
+    }
+    m_chooserResult = 0;
+    if (QDir(chosen).canonicalPath() == QDir(m_orderFileDir).canonicalPath())
+        return;
+
+    UserDialogs::Message remember;
+    remember.parent = m_owner;
+    remember.title = QStringLiteral("Remember Location?");
+    remember.text = QStringLiteral("Do you want to remember this location for the next order file?");
+    remember.messageKind = UserDialogs::QUESTION_MESSAGE;
+    remember.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
+    remember.initialButton = 1;
+    const IoResult<UserDialogs::Answer> rememberAnswer = UiUtils::askAndWait(remember);
+    if (rememberAnswer && rememberAnswer.value().option == 0) {
+        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), chosen);
+        SystemPreferences::saveSystemPreferences();
+    }
+    const QString moved = QDir(chosen).filePath(QFileInfo(m_orderFileDir).fileName());
+    if (QDir().rename(m_orderFileDir, moved)) {
+        m_orderFileDir = moved;
+        return;
+    }
+    UiUtils::showMessageLater(
+        m_owner,
+        QStringLiteral("<html>We could not save the order to the location you specified, so it <p> will be saved "
+                       "at :<p>")
+            + QFileInfo(m_orderFileDir).absoluteFilePath()
+            + QStringLiteral("<p>Please try to select a different location next time you create an order."),
+        QStringLiteral("Could not move order!"), UserDialogs::WARNING_MESSAGE);
+}
+
+} // namespace orvella
