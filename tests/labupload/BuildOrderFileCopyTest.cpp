@@ -2,12 +2,15 @@
 
 #include "base/AppState.h"
 #include "base/ZipReader.h"
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/RotateMismatchPanel.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "image/ImageUtils.h"
 #include "labupload/OriginalReorientation.h"
+#include "lan/FileDispatcher.h"
 #include "order/OrderData.h"
 #include "project/ui/ProjectImportViews.h"
 
@@ -57,6 +60,7 @@ protected:
     }
     void TearDown() override
     {
+        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
         OriginalReorientation::install({});
         ImportViews::install(nullptr);
         AppState::setDialogParent(nullptr);
@@ -104,12 +108,9 @@ protected:
     }
 
     // The record's file as the project keeps it on disk.
-    QString recordOnDisk(const ImageData &image) const
+    static QString recordOnDisk(ImageData &image)
     {
-        return QString::fromUtf8(test::contentsOf(QDir(kit->project->getProjectDir())
-                                                      .filePath(QStringLiteral("ImageData/")
-                                                                + image.getImageNameForSavingFiles()
-                                                                + QStringLiteral(".xml"))));
+        return QString::fromUtf8(test::contentsOf(image.getDataFile()));
     }
 
     static std::vector<test::ScriptedUser::Shown> shownTitled(const QString &title)
@@ -163,6 +164,42 @@ TEST_F(BuildOrderFileCopyTest, LeavingTheLocateDialogWithoutAFileCancelsTheOrder
     EXPECT_TRUE(builder->getOrderCanceled());
     EXPECT_FALSE(QFileInfo::exists(builder->getOrderFileDir()));
     EXPECT_TRUE(shownTitled(QStringLiteral("Order Created Successfully")).empty());
+}
+
+TEST_F(BuildOrderFileCopyTest, ALocateDialogThatCannotBeShownStopsTheBuildWithItsMessage)
+{
+    orderImage(QStringLiteral("a.jpg"));
+    ASSERT_TRUE(QFile::remove(pathInHome(QStringLiteral("photos/a.jpg"))));
+    ImportViews::install(nullptr);
+    ASSERT_TRUE(build());
+
+    const std::vector<test::ScriptedUser::Shown> failed = shownTitled(QStringLiteral("Could Not Create Order!"));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed.front().message.text,
+              QStringLiteral("<html>There was a problem creating your order. <p>Please restart the application and "
+                             "try again."));
+    EXPECT_TRUE(builder->getOrderCanceled());
+    EXPECT_FALSE(QFileInfo::exists(builder->getOrderFileDir()));
+    EXPECT_TRUE(shownTitled(QStringLiteral("Order Created Successfully")).empty());
+}
+
+TEST_F(BuildOrderFileCopyTest, AnOriginalTheNetworkedComputerCannotGiveIsLocatedInstead)
+{
+    const std::shared_ptr<ImageData> image = orderImage(QStringLiteral("a.jpg"));
+    const QString here = image->getOriginalFile();
+    image->setOriginalImage(QStringLiteral("studio/a.jpg"));
+    SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
+    test::LocateImageDriver locate([&](LocateImage &dialog) { EXPECT_TRUE(dialog.chooseImage(here)); });
+    ASSERT_TRUE(build());
+
+    const std::vector<test::ScriptedUser::Shown> unread = shownTitled(QStringLiteral("Unable to Read File"));
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread.front().message.text,
+              QStringLiteral("<html>An error occurred while reading the image from the networked <p>computer. "
+                             "Please make sure Ov Photaria is running on the <p>networked computer and try again."));
+    EXPECT_EQ(locate.shown(), 1);
+    EXPECT_EQ(image->getOriginalFile(), here);
+    EXPECT_EQ(entriesInParts().value(QStringLiteral("a.jpg")), test::contentsOf(here));
 }
 
 TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPointsBack)
