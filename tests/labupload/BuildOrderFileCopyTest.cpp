@@ -107,6 +107,37 @@ protected:
         return entries;
     }
 
+    // The names of the entries of every part, as often as they were written.
+    QStringList namesInParts() const
+    {
+        QStringList names;
+        QDirIterator parts(builder->getOrderFileDir(), {QStringLiteral("*.zip")}, QDir::Files);
+        while (parts.hasNext()) {
+            IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(parts.next());
+            for (qint64 index = 0; reader && index < reader.value()->entryCount(); ++index)
+                names.append(reader.value()->entry(index).value().name);
+        }
+        return names;
+    }
+
+    // A saved composite of the project, ordered, whose one image area holds the source image and a
+    // mask file.
+    void orderComposite(const QString &name, const QString &sourceId, const QString &mask)
+    {
+        const std::shared_ptr<ImageData> composite = orderImage(name);
+        composite->setIsCompositeImage(true);
+        composite->setCompositePath(QStringLiteral("Templates"));
+        const QString templates = QDir(kit->project->getProjectDir()).filePath(QStringLiteral("Templates"));
+        const QString maskFile = writeFile(QStringLiteral("masks/") + mask, "mask of " + mask.toUtf8());
+        writeFile(QDir(pathInHome(QString())).relativeFilePath(templates + QLatin1Char('/') + name
+                                                               + QStringLiteral("/template.xml")),
+                  (QStringLiteral("<Template ImageDataID=\"") + composite->getID()
+                   + QStringLiteral("\"><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
+                   + QStringLiteral("</Image><ImageMaskFile>") + maskFile
+                   + QStringLiteral("</ImageMaskFile></ImageArea></Layer></Template>"))
+                      .toUtf8());
+    }
+
     // The record's file as the project keeps it on disk.
     static QString recordOnDisk(ImageData &image)
     {
@@ -200,6 +231,23 @@ TEST_F(BuildOrderFileCopyTest, AnOriginalTheNetworkedComputerCannotGiveIsLocated
     EXPECT_EQ(locate.shown(), 1);
     EXPECT_EQ(image->getOriginalFile(), here);
     EXPECT_EQ(entriesInParts().value(QStringLiteral("a.jpg")), test::contentsOf(here));
+}
+
+TEST_F(BuildOrderFileCopyTest, CompositesBringTheirSourcesAndFilesEachOnce)
+{
+    orderImage(QStringLiteral("a.jpg"));
+    const std::shared_ptr<ImageData> unordered = orderImage(QStringLiteral("b.jpg"));
+    kit->order().removeImageOrders(*unordered);
+    orderComposite(QStringLiteral("c1"), QStringLiteral("id-a.jpg"), QStringLiteral("shared_mask"));
+    orderComposite(QStringLiteral("c2"), QStringLiteral("id-b.jpg"), QStringLiteral("shared_mask"));
+    ASSERT_TRUE(build());
+
+    ASSERT_FALSE(builder->getOrderCanceled());
+    QStringList names = namesInParts();
+    names.removeAll(QStringLiteral("order.xml"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("shared_mask")}))
+        << "an ordered source goes in as itself, a shared file once";
 }
 
 TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPointsBack)
