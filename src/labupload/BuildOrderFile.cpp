@@ -305,12 +305,15 @@ bool BuildOrderFile::verifyLabLogin()
     const std::shared_ptr<OrvelLab> lab = m_project->getLab();
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
     QString account = SystemPreferences::getUserAccountNumber();
-    if (!PhotographerLabPrefs::getRememberLogin(*lab) || (password.isEmpty() && account.isEmpty())) {
+    // The stored values go first, unprompted, when they are to be remembered and there are any.
+    const bool tryStored
+        = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
+    if (!tryStored) {
         PhotographerLabPrefs::setRememberLogin(*lab, true);
         if (!askForPassword(lab, account, password, QString(), false, false))
             return false;
     }
-    bool triedStored = true;
+    bool triedStored = tryStored;
     while (!getOrderCanceled()) {
         if (isAccepted(WebUtils::checkPhotographerLabLogin(lab->getLabID(), password)))
             return true;
@@ -335,12 +338,15 @@ bool BuildOrderFile::verifyAccountLogin(const QString &address)
     const std::shared_ptr<OrvelLab> lab = m_project->getLab();
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
     QString account = SystemPreferences::getUserAccountNumber();
-    if (!PhotographerLabPrefs::getRememberLogin(*lab) || (password.isEmpty() && account.isEmpty())) {
+    // The stored values go first, unprompted, when they are to be remembered and there are any.
+    const bool tryStored
+        = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
+    if (!tryStored) {
         PhotographerLabPrefs::setRememberLogin(*lab, true);
         if (!askForPassword(lab, account, password, QString(), true, true))
             return false;
     }
-    bool triedStored = true;
+    bool triedStored = tryStored;
     while (!getOrderCanceled()) {
         if (isAccepted(WebUtils::checkPassword(address, account, password)))
             return true;

@@ -136,7 +136,9 @@ bool BuildOrderFile::copyHighResolutionImages(const OrganizedOrderData &organize
             ++imageNumber;
         }
     }
-    if (m_orderData)
+    // The last part's list too, so the order document counts every part; the part stays the current
+    // one, the file an upload hands on.
+    if (m_orderData && !m_currentOrderFile.isNull())
         m_orderData->addOrderFileImageList(m_currentOrderFileImageList);
     if (locatedAny && m_project)
         m_project->saveProject();

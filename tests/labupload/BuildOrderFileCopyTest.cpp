@@ -18,7 +18,6 @@
 #include "support/EventWait.h"
 #include "support/FileFixtures.h"
 #include "support/LocateImageDriver.h"
-#include "support/NoiseJpeg.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"

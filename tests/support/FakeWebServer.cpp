@@ -41,6 +41,12 @@ QString decodeFormPart(QByteArray part)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(part));
 }
 
+// Where a reply for one service function of a path is kept among the replies by path.
+QString functionKey(const QString &path, const QString &function)
+{
+    return path + QStringLiteral("?function=") + function;
+}
+
 QString firstValue(const QList<QPair<QString, QString>> &items, const QString &name)
 {
     for (const auto &item : items) {
@@ -290,7 +296,10 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
             std::lock_guard lock(mutex);
             received.append(*request);
             silent = silentPaths.contains(path);
-            reply = replies.value(path, Reply{404, "no reply scripted for this path", "text/plain", {}, -1});
+            const QString byFunction = functionKey(path, request->queryValue(QStringLiteral("function")));
+            reply = replies.contains(byFunction)
+                        ? replies.value(byFunction)
+                        : replies.value(path, Reply{404, "no reply scripted for this path", "text/plain", {}, -1});
         }
         if (silent)
             return;
@@ -350,6 +359,13 @@ void FakeWebServer::setReply(const QString &path, const QByteArray &body)
     Reply reply;
     reply.body = body;
     setReply(path, reply);
+}
+
+void FakeWebServer::setFunctionReply(const QString &path, const QString &function, const QByteArray &body)
+{
+    Reply reply;
+    reply.body = body;
+    setReply(functionKey(path, function), reply);
 }
 
 void FakeWebServer::setSilent(const QString &path)

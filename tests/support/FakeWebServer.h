@@ -70,6 +70,9 @@ public:
 
     void setReply(const QString &path, const Reply &reply);
     void setReply(const QString &path, const QByteArray &body);
+    // For requests of the path whose query names the service function ("function=<name>"); other
+    // requests of the path keep its own reply.
+    void setFunctionReply(const QString &path, const QString &function, const QByteArray &body);
     // Requests for the path are read and recorded but never answered; the connection stays open
     // until the client gives up or the server ends.
     void setSilent(const QString &path);

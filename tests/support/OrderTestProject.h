@@ -3,6 +3,7 @@
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageDimensions.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -46,6 +47,8 @@ struct TestLabOptions
     QString orderServices = {};
     // The product-group elements, whole; null gives the catalogue no product-groups element.
     QString productGroups = {};
+    // The catalogue's max-upload-size in MB; null leaves the element out.
+    QString maxUploadSize = {};
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -107,6 +110,9 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + QStringLiteral("</image-services><order-services>")
           + (options.orderServices.isNull() ? standardOrderServices : options.orderServices)
           + QStringLiteral("</order-services>")
+          + (options.maxUploadSize.isNull()
+                 ? QString()
+                 : QStringLiteral("<max-upload-size>") + options.maxUploadSize + QStringLiteral("</max-upload-size>"))
           + (options.productGroups.isNull()
                  ? QString()
                  : QStringLiteral("<product-groups>") + options.productGroups + QStringLiteral("</product-groups>"))
@@ -135,12 +141,14 @@ public:
 
     // An image "<name>" with id "id-<name>", a high-resolution size of 3000 x 2000 and one
     // horizontal crop mask of the edit/order kind for order 1.
-    std::shared_ptr<ImageData> addImage(const QString &name)
+    // With an original file, the image points at it and, as an import does, records its size.
+    std::shared_ptr<ImageData> addImage(const QString &name, const QString &originalFile = QString())
     {
-        auto image = std::make_shared<ImageData>(m_folder, name, QString(), 1, project.get());
+        auto image = std::make_shared<ImageData>(m_folder, name, originalFile, 1, project.get());
         image->setImageID(QStringLiteral("id-") + name);
         image->setHighResSize(QSize(3000, 2000));
-        image->setHighResOriginalSize(QSize(2000, 3000));
+        image->setHighResOriginalSize(originalFile.isNull() ? std::optional<QSize>(QSize(2000, 3000))
+                                                            : ImageDimensions::getImageDimensions(originalFile));
         project->addImage(image, false);
         addCrop(*image, CropSet::PARENT_EDIT_ORDER);
         return image;

@@ -1,0 +1,501 @@
+#include "labupload/BuildOrderFile.h"
+
+#include "base/AppState.h"
+#include "base/settings/SystemPreferences.h"
+#include "lab/OrvelLab.h"
+#include "lab/PhotographerLabPrefs.h"
+#include "order/Order.h"
+#include "order/OrderData.h"
+
+#include "support/EventWait.h"
+#include "support/FakeWebServer.h"
+#include "support/FileFixtures.h"
+#include "support/OrderDataBuilder.h"
+#include "support/OrderTestProject.h"
+#include "support/OutsideTool.h"
+#include "support/ScriptedBuildWindows.h"
+#include "support/ScriptedUser.h"
+#include "support/TempHomeTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+namespace orvella {
+namespace {
+
+using test::OrderTestProject;
+using test::ScriptedBuildWindows;
+using test::ScriptedUser;
+
+constexpr qint64 kThreeMegabytes = 3 * 1024 * 1024;
+
+// Three noise originals of 3 MB, made once: they barely deflate, so each fills most of a 5 MB part.
+const QStringList &noiseOriginals()
+{
+    static QTemporaryDir folder;
+    static const QStringList files = [] {
+        QStringList made;
+        for (int index = 1; index <= 3; ++index) {
+            const QString path = folder.filePath(QStringLiteral("noise%1.jpg").arg(index));
+            EXPECT_TRUE(test::writeNoiseJpeg(path, kThreeMegabytes, static_cast<quint32>(index)));
+            made.append(path);
+        }
+        return made;
+    }();
+    return files;
+}
+
+ScriptedUser::Reply choose(int option)
+{
+    return ScriptedUser::Reply{option, false, QString()};
+}
+
+QStringList imageInfoNames(const pugi::xml_document &document)
+{
+    QStringList names;
+    for (const pugi::xml_node &info : document.document_element().children("image-info"))
+        names.append(QString::fromUtf8(info.child_value("name")));
+    return names;
+}
+
+class BuildOrderFileTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_user = ScriptedUser::install();
+        m_windows = ScriptedBuildWindows::install();
+    }
+
+    void TearDown() override
+    {
+        OrderBuildWindows::install(nullptr);
+        AppState::resetForTests();
+        m_kit.reset();
+        TempHomeTest::TearDown();
+    }
+
+    void makeProject(const test::TestLabOptions &options = {})
+    {
+        m_kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), options);
+        m_kit->project->setName(QStringLiteral("Wedding"));
+        AppState::setProject(m_kit->project.get());
+        AppState::setLab(m_kit->lab, m_kit->lab->getLabID(), QStringLiteral("Test Lab"));
+    }
+
+    // Each original ordered once as a 4x6, under the names given.
+    void orderImages(const QStringList &names, const QStringList &originals)
+    {
+        for (qsizetype index = 0; index < names.size(); ++index) {
+            const auto image = m_kit->addImage(names.at(index), originals.at(index));
+            m_kit->order().updateQty(image, m_kit->firstCrop(*image), m_kit->size("4x6"), 1, false);
+        }
+    }
+
+    std::shared_ptr<BuildOrderFile> build(bool upload, const OrderData &data)
+    {
+        m_data = std::make_shared<OrderData>(data);
+        auto builder = std::make_shared<BuildOrderFile>(upload, m_data, nullptr, &m_kit->order());
+        builder->run();
+        return builder;
+    }
+
+    test::OrderDataBuilder orderData() { return test::OrderDataBuilder(m_kit->lab, m_kit->order()); }
+
+    QString mediaBase() const { return pathInHome(QStringLiteral("base")); }
+
+    std::unique_ptr<pugi::xml_document> orderXmlIn(const QString &part)
+    {
+        const test::OutsideToolRun unzipped = test::runOutsideTool(QStringLiteral("unzip"), {"-p", part, "order.xml"});
+        auto document = std::make_unique<pugi::xml_document>();
+        EXPECT_TRUE(document->load_string(unzipped.output.toUtf8().constData())) << part.toStdString();
+        return document;
+    }
+
+    std::shared_ptr<ScriptedUser> m_user;
+    std::shared_ptr<ScriptedBuildWindows> m_windows;
+    std::unique_ptr<OrderTestProject> m_kit;
+    std::shared_ptr<OrderData> m_data;
+};
+
+// ---- Media builds ----------------------------------------------------------------------------------
+
+struct PartNamesCase
+{
+    const char *label;
+    std::optional<QString> orderId;
+    QStringList parts;
+};
+
+class MediaPartNamesTest : public BuildOrderFileTest, public ::testing::WithParamInterface<PartNamesCase>
+{};
+
+TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
+{
+    QDir().mkpath(mediaBase() + QStringLiteral("/Wedding"));
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"c.jpg", "a.jpg", "b.jpg"}, noiseOriginals());
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+    test::OrderDataBuilder data = orderData();
+    data.maxOrderFileSize(5);
+    if (GetParam().orderId)
+        data.orderId(*GetParam().orderId);
+
+    const auto builder = build(false, data.build());
+
+    const QString folder = mediaBase() + QStringLiteral("/Wedding1");
+    EXPECT_EQ(builder->getOrderFileDir(), folder);
+    ASSERT_EQ(test::namesIn(folder), GetParam().parts);
+    for (const QString &part : GetParam().parts) {
+        const QString path = folder + QLatin1Char('/') + part;
+        const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", path});
+        EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
+        const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("zipinfo"), {"-v", path});
+        const qsizetype entries = info.output.count(QStringLiteral("compression method:"));
+        EXPECT_GE(entries, 2);
+        EXPECT_EQ(info.output.count(QRegularExpression(QStringLiteral("compression method: +deflated"))), entries)
+            << info.output.toStdString();
+
+        const std::unique_ptr<pugi::xml_document> document = orderXmlIn(path);
+        const pugi::xml_node root = document->document_element();
+        EXPECT_EQ(imageInfoNames(*document), (QStringList{"a.jpg", "b.jpg", "c.jpg"}));
+        EXPECT_STREQ(root.last_child().name(), "albums-info");
+        EXPECT_STREQ(root.last_child().child_value("album-version"), "1.0");
+        EXPECT_STREQ(root.child_value("number-order-files"), "3");
+    }
+    const std::vector<ScriptedUser::Shown> created = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].buttons, (QStringList{"Move Order", "Finish"}));
+    EXPECT_TRUE(created[0].message.text.contains(folder));
+    EXPECT_FALSE(created[0].message.text.contains(QStringLiteral("bigger then")));
+    EXPECT_EQ(builder->getChooserResult(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ids, MediaPartNamesTest,
+    ::testing::Values(PartNamesCase{"stripped", QStringLiteral("A/B:1"), {"AB1.zip", "AB1_Part2.zip", "AB1_Part3.zip"}},
+                      PartNamesCase{"none", std::nullopt,
+                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
+                      PartNamesCase{"empty", QStringLiteral(""),
+                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
+                      PartNamesCase{"onlyStripped", QStringLiteral("/:*"),
+                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}}),
+    [](const ::testing::TestParamInfo<PartNamesCase> &row) { return std::string(row.param.label); });
+
+TEST_F(BuildOrderFileTest, AnOriginalAboveThePartSizeGetsAPartOfItsOwnAndTheOtherWording)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+
+    const auto builder = build(false, orderData().maxOrderFileSize(2).build());
+
+    EXPECT_EQ(test::namesIn(mediaBase() + QStringLiteral("/Wedding")),
+              (QStringList{"OrderFile_Part1.zip", "OrderFile_Part2.zip"}));
+    const std::vector<ScriptedUser::Shown> created = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_TRUE(created[0].message.text.contains(QStringLiteral("was bigger then the size of the order file")));
+}
+
+TEST_F(BuildOrderFileTest, MoveOrderMovesTheFolderAndRemembersTheLocationWhenAsked)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    const QString target = pathInHome(QStringLiteral("cd"));
+    QDir().mkpath(target);
+    m_windows->addFolder(pathInHome(QStringLiteral("missing")));
+    m_windows->addFolder(target);
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(0));
+    m_user->answer(QStringLiteral("Remember Location?"), choose(0));
+
+    const auto builder = build(false, orderData().build());
+
+    EXPECT_FALSE(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")));
+    EXPECT_EQ(test::namesIn(target + QStringLiteral("/Wedding")), QStringList{"OrderFile_Part1.zip"});
+    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("order-file-dir")), target);
+    EXPECT_EQ(builder->getChooserResult(), 0);
+}
+
+TEST_F(BuildOrderFileTest, MoveOrderOntoTheOrderFolderItselfMovesNothingAndAsksNothing)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    m_windows->addFolder(mediaBase() + QStringLiteral("/Wedding"));
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(0));
+
+    build(false, orderData().build());
+
+    EXPECT_EQ(test::namesIn(mediaBase() + QStringLiteral("/Wedding")), QStringList{"OrderFile_Part1.zip"});
+    EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Location?")).empty());
+}
+
+// ---- Cancelling ------------------------------------------------------------------------------------
+
+struct CancelCase
+{
+    const char *label;
+    int closeAt;   // the image number at which the progress window is closed
+    int answer;    // 0 "Yes", 1 "No"
+    bool finished; // whether the order folder and the success message remain
+};
+
+class CancelTest : public BuildOrderFileTest, public ::testing::WithParamInterface<CancelCase>
+{};
+
+TEST_P(CancelTest, YesLeavesNoOrderFolderAndNoSuccessNoContinues)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    QTemporaryDir small;
+    QStringList originals;
+    for (int index = 0; index < 3; ++index) {
+        originals.append(small.filePath(QStringLiteral("s%1.jpg").arg(index)));
+        ASSERT_TRUE(test::writeNoiseJpeg(originals.last(), 2000, static_cast<quint32>(index)));
+    }
+    orderImages({"a.jpg", "b.jpg", "c.jpg"}, originals);
+    m_windows->closeProgressAt(GetParam().closeAt);
+    m_user->answer(QStringLiteral("Cancel Order"), choose(GetParam().answer));
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+
+    const auto builder = build(false, orderData().build());
+
+    const std::vector<ScriptedUser::Shown> asked = m_user->shownTitled(QStringLiteral("Cancel Order"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].buttons, (QStringList{"Yes", "No"}));
+    EXPECT_EQ(asked[0].message.initialButton, 1);
+    EXPECT_EQ(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")), GetParam().finished);
+    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Order Created Successfully")).size(), GetParam().finished ? 1u : 0u);
+    EXPECT_EQ(builder->getOrderCanceled(), !GetParam().finished);
+    EXPECT_TRUE(m_data->getOrderFileImageList().empty() != GetParam().finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelTest,
+                         ::testing::Values(CancelCase{"noContinues", 2, 1, true},
+                                           CancelCase{"yesMidway", 2, 0, false},
+                                           CancelCase{"yesAfterTheLastImage", 3, 0, false}),
+                         [](const ::testing::TestParamInfo<CancelCase> &row) { return std::string(row.param.label); });
+
+// ---- Upload builds and the lab login ---------------------------------------------------------------
+
+class UploadBuildTest : public BuildOrderFileTest
+{
+protected:
+    void SetUp() override
+    {
+        BuildOrderFileTest::SetUp();
+        m_server.serveMakerServices();
+        m_server.setReply(QStringLiteral("/"), QByteArray("maker"));
+        m_server.setReply(QStringLiteral("/probe"), QByteArray("up"));
+        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
+                              &SystemPreferences::setInternetProbeNewsAddress,
+                              &SystemPreferences::setInternetProbeTechAddress})
+            setProbe(m_server.url(QStringLiteral("/probe")));
+    }
+
+    QStringList labApiFunctions() const
+    {
+        QStringList functions;
+        for (const test::FakeWebServer::Request &request : m_server.requests(QStringLiteral("/lab_api.php")))
+            functions.append(request.queryValue(QStringLiteral("function")));
+        return functions;
+    }
+
+    QString uploads() const { return pathInHome(QStringLiteral("Orvella/Uploads")); }
+
+    // The part handed to the upload listener, with its folder.
+    struct Listener : OrderFileReadyForUpload
+    {
+        void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &) override
+        {
+            files.append(orderFile);
+        }
+        QStringList files;
+    };
+
+    std::shared_ptr<BuildOrderFile> buildUpload(Listener &listener)
+    {
+        m_data = std::make_shared<OrderData>(orderData().build());
+        auto builder = std::make_shared<BuildOrderFile>(true, m_data, nullptr, &m_kit->order());
+        builder->addUploadListener(&listener);
+        builder->run();
+        return builder;
+    }
+
+    test::FakeWebServer m_server;
+};
+
+TEST_F(UploadBuildTest, OverTheLabsLimitWarnsOnceAndLeavesNothingInUploads)
+{
+    test::TestLabOptions options;
+    options.maxUploadSize = QStringLiteral("2");
+    makeProject(options);
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    Listener listener;
+
+    buildUpload(listener);
+
+    const std::vector<ScriptedUser::Shown> tooBig = m_user->shownTitled(QStringLiteral("Order too big"));
+    ASSERT_EQ(tooBig.size(), 1u);
+    EXPECT_EQ(tooBig[0].message.text.count(QStringLiteral(" 2MB")), 3) << tooBig[0].message.text.toStdString();
+    EXPECT_TRUE(listener.files.isEmpty());
+    EXPECT_TRUE(test::namesIn(uploads()).isEmpty());
+    EXPECT_TRUE(labApiFunctions().isEmpty());
+    EXPECT_TRUE(test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Upload Terminated")).size() == 1; }));
+}
+
+TEST_F(UploadBuildTest, WithoutTheLoginSwitchTheOnePartGoesToTheListenerUnasked)
+{
+    makeProject();
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    Listener listener;
+
+    const auto builder = buildUpload(listener);
+
+    ASSERT_EQ(listener.files.size(), 1);
+    EXPECT_EQ(QFileInfo(listener.files[0]).fileName(), QStringLiteral("OrderFile_Part1.zip"));
+    EXPECT_EQ(QFileInfo(listener.files[0]).absolutePath(), builder->getOrderFileDir());
+    EXPECT_EQ(QFileInfo(builder->getOrderFileDir()).absolutePath(), uploads());
+    EXPECT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-t", listener.files[0]}).exitCode, 0);
+    EXPECT_TRUE(labApiFunctions().isEmpty());
+    EXPECT_TRUE(m_windows->loginsAsked().empty());
+}
+
+struct LoginCase
+{
+    const char *label;
+    QByteArray checkReply;           // check_user_password_required
+    QByteArray loginReply;           // photographer_login
+    std::vector<OrderBuildWindows::Login> entered;
+    bool rememberStored;             // remember on, an account number stored, no password
+    bool copied;
+    QStringList messages;            // of each prompt shown, in order
+    QStringList functions;           // lab API functions requested, in order
+};
+
+class LoginTest : public UploadBuildTest, public ::testing::WithParamInterface<LoginCase>
+{};
+
+TEST_P(LoginTest, TheLabLoginDecidesWhetherTheOrderIsCopied)
+{
+    test::TestLabOptions options;
+    options.requirePassword = true;
+    makeProject(options);
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    const LoginCase &cases = GetParam();
+    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"),
+                              cases.checkReply);
+    for (const OrderBuildWindows::Login &login : cases.entered)
+        m_windows->addLogin(login);
+    if (cases.rememberStored) {
+        PhotographerLabPrefs::setRememberLogin(*m_kit->lab, true);
+        SystemPreferences::setUserAccountNumber(QStringLiteral("77"));
+    }
+    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("photographer_login"),
+                              cases.loginReply);
+    Listener listener;
+
+    buildUpload(listener);
+
+    EXPECT_EQ(listener.files.size(), cases.copied ? 1 : 0);
+    QStringList messages;
+    for (const ScriptedBuildWindows::LoginAsked &asked : m_windows->loginsAsked())
+        messages.append(asked.message);
+    EXPECT_EQ(messages, cases.messages);
+    EXPECT_EQ(labApiFunctions(), cases.functions);
+    if (!cases.copied) {
+        EXPECT_TRUE(test::namesIn(uploads()).isEmpty());
+    }
+}
+
+const QString kIncorrect = QStringLiteral("<html><font color=red>Login incorrect. Please try again.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LoginTest,
+    ::testing::Values(
+        LoginCase{"declineThenAccept", "decline\n", "accept\n", {{"77", "pw", true}}, false, true, {""},
+                  {"check_user_password_required", "photographer_login"}},
+        LoginCase{"promptCancelled", "decline\n", "accept\n", {}, false, false, {""},
+                  {"check_user_password_required"}},
+        LoginCase{"storedAccountGoesFirstUnprompted", "error\n", "ACCEPT\n", {}, true, true, {},
+                  {"check_user_password_required", "photographer_login"}},
+        LoginCase{"storedFailsThenPromptsWithoutMessage", "decline\n", "reject\n", {}, true, false, {""},
+                  {"check_user_password_required", "photographer_login"}},
+        LoginCase{"wrongPasswordReprompts", "decline\n", "reject\n", {{"77", "wrong", false}}, false, false,
+                  {"", kIncorrect}, {"check_user_password_required", "photographer_login"}},
+        LoginCase{"accountAddressOnAnotherHostIsNeverContacted", "https://elsewhere.invalid/check.php\n",
+                  "accept\n", {{"77", "pw", true}}, false, false, {}, {"check_user_password_required"}},
+        LoginCase{"noReplyFails", "", "accept\n", {}, false, false, {}, {"check_user_password_required"}}),
+    [](const ::testing::TestParamInfo<LoginCase> &row) { return std::string(row.param.label); });
+
+TEST_F(UploadBuildTest, AnAccountAddressOnAnotherHostTellsThatTheServerCouldNotBeReached)
+{
+    test::TestLabOptions options;
+    options.requirePassword = true;
+    makeProject(options);
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"),
+                              "http://127.0.0.1:1/check.php\n");
+    Listener listener;
+
+    buildUpload(listener);
+
+    EXPECT_TRUE(listener.files.isEmpty());
+    EXPECT_TRUE(
+        test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Could not connect to server")).size() == 1; }));
+}
+
+// ---- Image order -----------------------------------------------------------------------------------
+
+TEST_F(BuildOrderFileTest, ImagesKeepTheirInsertionOrderExceptWhereTheLabOrderSortsThemByName)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    const QStringList inserted{"g.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "e.jpg",
+                               "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "h.jpg"};
+    QTemporaryDir small;
+    QStringList originals;
+    for (qsizetype index = 0; index < inserted.size(); ++index) {
+        originals.append(small.filePath(inserted.at(index)));
+        ASSERT_TRUE(test::writeNoiseJpeg(originals.last(), 500, static_cast<quint32>(index)));
+    }
+    orderImages(inserted, originals);
+    QStringList sorted = inserted;
+    sorted.sort();
+    QStringList insertedIds;
+    for (const QString &name : inserted)
+        insertedIds.append(QStringLiteral("id-") + name);
+
+    EXPECT_EQ(m_kit->project->getAllImageNames(), insertedIds);
+    struct Case
+    {
+        QString jobType;
+        QStringList expected;
+    };
+    for (const Case &row : {Case{QStringLiteral("proofs"), insertedIds}, Case{QString(), insertedIds}}) {
+        OrderData data;
+        const auto document = m_kit->order().getLabOrderXml(*m_kit->project, data, row.jobType);
+        EXPECT_EQ(imageInfoNames(*document), row.expected) << row.jobType.toStdString();
+    }
+
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+    build(false, orderData().build());
+    const auto document = orderXmlIn(mediaBase() + QStringLiteral("/Wedding/OrderFile_Part1.zip"));
+    EXPECT_EQ(imageInfoNames(*document), sorted);
+    const test::OutsideToolRun listing = test::runOutsideTool(
+        QStringLiteral("zipinfo"), {"-1", mediaBase() + QStringLiteral("/Wedding/OrderFile_Part1.zip")});
+    QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(entries.mid(0, inserted.size()), inserted);
+}
+
+} // namespace
+} // namespace orvella
