@@ -118,11 +118,13 @@ public:
     class LocateImageText;
 
 protected:
-    // What was written already: the ordered images, and the composites' files and source images.
+    // What one copying run has done: the images and the composites' files written already (the
+    // ordered images count from the start), and whether the person located an original.
     struct ProcessedList
     {
         QSet<const ImageData *> images;
         QSet<QString> fileNames;
+        bool locatedAny = false;
     };
     // The composite's files and source images into the current part; false when the build must
     // stop.

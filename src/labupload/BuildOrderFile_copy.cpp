@@ -5,7 +5,6 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -27,7 +26,6 @@
 #include <QMutexLocker>
 
 #include <stdexcept>
-
 #include <utility>
 
 namespace orvella {
@@ -67,6 +65,16 @@ private:
     QString m_own;
     QString m_copy;
 };
+
+// The remote file fetched into "Remote Images" under the name; null when it could not be.
+QString copyFetchRemote(const QString &remoteFile, const QString &name)
+{
+    const QString folder = SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
+    const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
+                              ? PathContainment::resolve(folder, name)
+                              : QString();
+    return !local.isNull() && FileDispatcher::readRemoteFile(remoteFile, local) ? local : QString();
+}
 
 const QString &copyCouldNotCreateOrderText()
 {
@@ -113,7 +121,6 @@ bool BuildOrderFile::copyHighResolutionImages(const OrganizedOrderData &organize
     setProgressTitle(QStringLiteral("Copying high-resolution images..."));
 
     int imageNumber = 1;
-    bool locatedAny = false;
     for (const ImportOrderImages &group : organized) {
         for (const std::shared_ptr<ImageData> &image : group.images) {
             if (getOrderCanceled())
@@ -131,7 +138,7 @@ bool BuildOrderFile::copyHighResolutionImages(const OrganizedOrderData &organize
                 if (!copyHighResolutionCompsiteImage(image, processed))
                     m_cancelled = true;
             } else if (copyCheckedImage(image)) {
-                locatedAny = true;
+                processed.locatedAny = true;
             }
             ++imageNumber;
         }
@@ -140,7 +147,7 @@ bool BuildOrderFile::copyHighResolutionImages(const OrganizedOrderData &organize
     // one, the file an upload hands on.
     if (m_orderData && !m_currentOrderFile.isNull())
         m_orderData->addOrderFileImageList(m_currentOrderFileImageList);
-    if (locatedAny && m_project)
+    if (processed.locatedAny && m_project)
         m_project->saveProject();
     return !getOrderCanceled();
 }
@@ -178,17 +185,15 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
             QString used = item.file;
             QString fetched;
             if (!QFileInfo::exists(used) && remote) {
-                const QString folder = SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
-                const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
-                                          ? PathContainment::resolve(folder, name)
-                                          : QString();
-                if (!local.isNull() && FileDispatcher::readRemoteFile(item.file, local))
-                    used = fetched = local;
+                fetched = copyFetchRemote(item.file, name);
+                if (!fetched.isNull())
+                    used = fetched;
             }
             if (!QFileInfo::exists(used)) {
                 UiUtils::showMessageLater(m_owner, QStringLiteral("<html>Could not find composite file <p>") + used,
                                           QStringLiteral("Could not find file"), UserDialogs::WARNING_MESSAGE);
-                throw CorruptImageFailure(QString(QStringLiteral("Could not file Composite file : ") + used).toStdString());
+                throw CorruptImageFailure(
+                    QString(QStringLiteral("Could not file Composite file : ") + used).toStdString());
             }
             const bool written = (!m_currentOrderFile.isNull() || setupOrderFileDir()) && copyAndZipImage(used);
             if (!fetched.isNull())
@@ -206,7 +211,8 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
                     copySetOriginal(*source, fetched);
             }
             const TemporaryOriginal fetchedCopy(source, original, fetched);
-            copyCheckedImage(source);
+            if (copyCheckedImage(source))
+                processed.locatedAny = true;
         }
     }
     return !getOrderCanceled();
@@ -214,12 +220,8 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
 
 QString BuildOrderFile::copyRemoteImage(const ImageData &image)
 {
-    const QString folder = SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
-    const QString name = image.getOriginalFileName();
-    const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
-                              ? PathContainment::resolve(folder, name)
-                              : QString();
-    if (!local.isNull() && FileDispatcher::readRemoteFile(image.getOriginalFile(), local))
+    const QString local = copyFetchRemote(image.getOriginalFile(), image.getOriginalFileName());
+    if (!local.isNull())
         return local;
     const QString text = QStringLiteral("<html>An error occurred while reading the image from the networked <p>"
                                         "computer. Please make sure ")
