@@ -29,6 +29,7 @@
 
 #include <pugixml.hpp>
 
+#include <optional>
 #include <unordered_set>
 
 namespace orvella {
@@ -194,21 +195,25 @@ OrganizedOrderData BuildOrderFile::getOrganizedOrderData()
     for (const std::shared_ptr<ImageData> &image : m_order->getOrderedImagesList())
         ordered.insert(image.get());
 
+    // The images of imports the project does not know share one new record.
+    std::optional<std::size_t> unknownImports;
     for (const QString &key : m_project->getAllImageNames()) {
         const std::shared_ptr<ImageData> image = m_project->getImageData(key);
         if (!image || !ordered.contains(image.get()))
             continue;
-        auto found = groupOf.constFind(image->getImportInstanceTimeStamp());
-        if (found == groupOf.constEnd()) {
-            // The images of an import the project lost share one new record.
+        const auto found = groupOf.constFind(image->getImportInstanceTimeStamp());
+        if (found != groupOf.constEnd()) {
+            grouping[*found].images.push_back(image);
+            continue;
+        }
+        if (!unknownImports) {
             auto instance = std::make_shared<ImportInstance>(image->getOriginalFile(), groupingStarted);
             m_project->addImportInstance(instance);
             m_project->saveProject();
-            found = groupOf.insert(image->getImportInstanceTimeStamp(), grouping.size());
-            groupOf.insert(groupingStarted, grouping.size());
+            unknownImports = grouping.size();
             grouping.push_back({instance, {}});
         }
-        grouping[*found].images.push_back(image);
+        grouping[*unknownImports].images.push_back(image);
     }
     std::erase_if(grouping, [](const ImportOrderImages &group) { return group.images.empty(); });
     return grouping;
@@ -222,9 +227,9 @@ void BuildOrderFile::setupProgBar(int imageCount)
     if (!windows)
         return;
     const std::weak_ptr<BackgroundWorker> weakSelf = weak_from_this();
-    std::unique_ptr<OrderBuildProgress> progress;
+    // Set on the GUI thread, where the close box reads it; the builder reads it only once this returns.
     UiUtils::invokeAndWait([&] {
-        progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
+        m_progress = windows->showProgress(m_owner ? m_owner : m_mainWindow, imageCount, [this, weakSelf] {
             const std::shared_ptr<BackgroundWorker> self = weakSelf.lock();
             if (!self)
                 return;
@@ -244,7 +249,6 @@ void BuildOrderFile::setupProgBar(int imageCount)
                 setPriority(ThreadScheduling::FASTEST);
         });
     });
-    m_progress = std::move(progress);
 }
 
 void BuildOrderFile::setProgressTitle(const QString &title)

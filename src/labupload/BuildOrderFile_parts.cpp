@@ -58,8 +58,12 @@ QString BuildOrderFile::getCurrentOrderFile() const
 
 QString BuildOrderFile::getOrderDirectiory() const
 {
-    if (m_upload)
-        return SystemPreferences::getTempUploadDir();
+    if (m_upload) {
+        // order.xml in the parts holds the account password: only the photographer reads them.
+        const QString folder = SystemPreferences::getTempUploadDir();
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return folder;
+    }
 
     QString base = SystemPreferences::getPreference(QStringLiteral("order-file-dir"));
     if (base.isEmpty())
@@ -109,7 +113,11 @@ bool BuildOrderFile::setupOrderFileDir()
 {
     QDir().mkpath(m_orderFileDir);
     m_currentOrderFile = QDir(m_orderFileDir).filePath(nextOrderFileName());
-    return addOutputStreams(m_currentOrderFile);
+    if (!addOutputStreams(m_currentOrderFile))
+        return false;
+    if (m_upload)
+        QFile::setPermissions(m_currentOrderFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool BuildOrderFile::addOutputStreams(const QString &orderFile)

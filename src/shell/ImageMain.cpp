@@ -23,6 +23,7 @@
 #include "labupload/OriginalReorientation.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
@@ -253,6 +254,7 @@ void ImageMain::main(const QStringList &)
 {
     QtUserDialogs::install();
     OrderOverlaysPanel::install();
+    QtOrderBuildWindows::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

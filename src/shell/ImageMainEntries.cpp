@@ -2,6 +2,7 @@
 
 #include "shell/ImageMain.h"
 #include "framework/QtUserDialogs.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 
 #include <QtGlobal>
@@ -36,6 +37,7 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
     guardedEntry("orvella_setup_error_logging", [] {
         orvella::QtUserDialogs::install();
         orvella::OrderOverlaysPanel::install();
+        orvella::QtOrderBuildWindows::install();
         orvella::ImageMain::setupErrorLogging();
     });
 }

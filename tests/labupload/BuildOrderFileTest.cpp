@@ -6,6 +6,7 @@
 #include "lab/PhotographerLabPrefs.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
+#include "project/ImportInstance.h"
 
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
@@ -18,6 +19,7 @@
 #include "support/TempHomeTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -153,8 +155,13 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
     const QString folder = mediaBase() + QStringLiteral("/Wedding1");
     EXPECT_EQ(builder->getOrderFileDir(), folder);
     ASSERT_EQ(test::namesIn(folder), GetParam().parts);
+    const QStringList copyOrder{"c.jpg", "a.jpg", "b.jpg"};
     for (const QString &part : GetParam().parts) {
         const QString path = folder + QLatin1Char('/') + part;
+        // No album data: no archive of it either.
+        const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", path});
+        EXPECT_EQ(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{copyOrder.at(GetParam().parts.indexOf(part)), "order.xml"}));
         const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", path});
         EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
         const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("zipinfo"), {"-v", path});
@@ -237,6 +244,159 @@ TEST_F(BuildOrderFileTest, MoveOrderOntoTheOrderFolderItselfMovesNothingAndAsksN
 
     EXPECT_EQ(test::namesIn(mediaBase() + QStringLiteral("/Wedding")), QStringList{"OrderFile_Part1.zip"});
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Location?")).empty());
+}
+
+TEST_F(BuildOrderFileTest, OrderedImagesGroupByImportInProjectOrderAndUnknownImportsShareANewRecord)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    ImageProject &project = *m_kit->project;
+    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("first/x.jpg")), 100));
+    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("second/x.jpg")), 200));
+    struct Row
+    {
+        const char *name;
+        qint64 importTimeStamp;
+        bool ordered;
+    };
+    const Row rows[] = {{"b2.jpg", 200, true}, {"a1.jpg", 100, true}, {"lost1.jpg", 300, true},
+                        {"c1.jpg", 100, false}, {"lost2.jpg", 400, true}, {"d1.jpg", 100, true}};
+    for (const Row &row : rows) {
+        const QString name = QString::fromLatin1(row.name);
+        auto image = std::make_shared<ImageData>(project.getProjectDir(), name, pathInHome(name), row.importTimeStamp,
+                                                 &project);
+        image->setImageID(QStringLiteral("id-") + name);
+        project.addImage(image, false);
+        m_kit->addCrop(*image, CropSet::PARENT_EDIT_ORDER);
+        if (row.ordered)
+            m_kit->order().updateQty(image, m_kit->firstCrop(*image), m_kit->size("4x6"), 1, false);
+    }
+    m_data = std::make_shared<OrderData>();
+    const auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_kit->order());
+
+    const OrganizedOrderData grouping = builder->getOrganizedOrderData();
+
+    ASSERT_EQ(grouping.size(), 3u);
+    const auto namesOf = [](const ImportOrderImages &group) {
+        QStringList names;
+        for (const std::shared_ptr<ImageData> &image : group.images)
+            names.append(image->getName());
+        return names;
+    };
+    EXPECT_EQ(grouping[0].importInstance->getTimeStamp(), 100);
+    EXPECT_EQ(namesOf(grouping[0]), (QStringList{"a1.jpg", "d1.jpg"}));
+    EXPECT_EQ(grouping[1].importInstance->getTimeStamp(), 200);
+    EXPECT_EQ(namesOf(grouping[1]), QStringList{"b2.jpg"});
+    EXPECT_EQ(namesOf(grouping[2]), (QStringList{"lost1.jpg", "lost2.jpg"}));
+    ASSERT_EQ(project.getImportInstances().size(), 3u);
+    EXPECT_EQ(project.getImportInstances().back(), grouping[2].importInstance);
+}
+
+TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyMessage)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg", "..\\up.jpg"}, noiseOriginals().mid(0, 2));
+
+    build(false, orderData().build());
+
+    EXPECT_FALSE(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")));
+    EXPECT_TRUE(test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Error copying high-res image")).size() == 1; }));
+    EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Order Created Successfully")).empty());
+}
+
+TEST_F(BuildOrderFileTest, OnItsOwnThreadTheBuildAsksEverythingOnTheGuiThread)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
+    const QString target = pathInHome(QStringLiteral("cd"));
+    QDir().mkpath(target);
+    m_windows->addFolder(target);
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(0));
+    m_user->answer(QStringLiteral("Remember Location?"), choose(1));
+    m_data = std::make_shared<OrderData>(orderData().build());
+    auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_kit->order());
+
+    builder->start();
+
+    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(target + QStringLiteral("/Wedding/OrderFile_Part1.zip")); }, 20000));
+    builder->get();
+    EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
+    EXPECT_EQ(m_windows->progressMaximum(), 1);
+    EXPECT_TRUE(m_windows->titles().contains(QStringLiteral("Copying high-resolution images...")));
+    EXPECT_TRUE(m_windows->progressClosed());
+}
+
+// Leaves a file where the album data of the order goes, as the album model does.
+class BuilderWithAlbumDetails : public BuildOrderFile
+{
+public:
+    using BuildOrderFile::BuildOrderFile;
+
+    bool addOrderDataFile() override
+    {
+        const QString details = QDir(getOrderFileDir()).filePath(QStringLiteral("AdditionalOrderDetails"));
+        QDir().mkpath(details);
+        QFile page(details + QStringLiteral("/page1.jpg"));
+        EXPECT_TRUE(page.open(QIODevice::WriteOnly) && page.write("page") == 4);
+        page.close();
+        return BuildOrderFile::addOrderDataFile();
+    }
+};
+
+TEST_F(BuildOrderFileTest, EveryPartGetsTheOrderDocumentTheDropShipFileAndTheAlbumArchive)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
+    const QString invoice = writeFile(QStringLiteral("invoices/ship.pdf"), "invoice");
+    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+    m_data = std::make_shared<OrderData>(
+        orderData().maxOrderFileSize(5).dropShip(QStringLiteral("Ann"), QStringLiteral("Oslo"), invoice).build());
+    m_data->setDropShip(true);
+    auto builder = std::make_shared<BuilderWithAlbumDetails>(false, m_data, nullptr, &m_kit->order());
+
+    builder->run();
+
+    const QString folder = mediaBase() + QStringLiteral("/Wedding");
+    ASSERT_EQ(test::namesIn(folder), (QStringList{"OrderFile_Part1.zip", "OrderFile_Part2.zip"}));
+    const QStringList images{"a.jpg", "b.jpg"};
+    for (int part = 0; part < 2; ++part) {
+        const QString path = folder + QLatin1Char('/') + test::namesIn(folder).at(part);
+        const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", path});
+        EXPECT_EQ(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                  (QStringList{images.at(part), "order.xml", "ship.pdf", "AdditionalOrderDetails.zip"}));
+    }
+}
+
+TEST_F(BuildOrderFileTest, IdsInTheOrderDocumentBecomeImageNamesAndTemplateNamesFollowTheirImages)
+{
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    makeProject();
+    m_kit->addImage(QStringLiteral("a.jpg"));
+    m_kit->addImage(QStringLiteral("b.jpg"));
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(
+        "<orvella-order><image-info><name>id-a.jpg</name></image-info><image-info><name/></image-info>"
+        "<template><ImageArea><Image></Image></ImageArea><ImageArea><Image>id-b.jpg</Image></ImageArea>"
+        "<ImageArea><Image>id-gone</Image></ImageArea>"
+        "<TemplateImageName>t1</TemplateImageName><TemplateImageName>t2</TemplateImageName>"
+        "<TemplateImageName>t3</TemplateImageName></template></orvella-order>"));
+    const auto builder = std::make_shared<BuildOrderFile>(false, nullptr, nullptr, &m_kit->order());
+
+    builder->replaceIdsWithNames(document);
+
+    const pugi::xml_node root = document.document_element();
+    EXPECT_EQ(imageInfoNames(document), (QStringList{"a.jpg", ""}));
+    QStringList images;
+    for (const pugi::xml_node &area : root.child("template").children("ImageArea"))
+        images.append(QString::fromUtf8(area.child_value("Image")));
+    EXPECT_EQ(images, (QStringList{"", "b.jpg", ""}));
+    QStringList templateNames;
+    for (const pugi::xml_node &name : root.child("template").children("TemplateImageName"))
+        templateNames.append(QString::fromUtf8(name.child_value()));
+    EXPECT_EQ(templateNames, (QStringList{"b.jpg", "", "t3"}));
 }
 
 // ---- Cancelling ------------------------------------------------------------------------------------
@@ -365,6 +525,8 @@ TEST_F(UploadBuildTest, WithoutTheLoginSwitchTheOnePartGoesToTheListenerUnasked)
     EXPECT_EQ(QFileInfo(listener.files[0]).fileName(), QStringLiteral("OrderFile_Part1.zip"));
     EXPECT_EQ(QFileInfo(listener.files[0]).absolutePath(), builder->getOrderFileDir());
     EXPECT_EQ(QFileInfo(builder->getOrderFileDir()).absolutePath(), uploads());
+    EXPECT_EQ(QFileInfo(builder->getOrderFileDir()).permissions().toInt() & 0x0077, 0);
+    EXPECT_EQ(QFileInfo(listener.files[0]).permissions().toInt() & 0x0077, 0);
     EXPECT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-t", listener.files[0]}).exitCode, 0);
     EXPECT_TRUE(labApiFunctions().isEmpty());
     EXPECT_TRUE(m_windows->loginsAsked().empty());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/UiUtils.h"
 #include "labupload/OrderBuildWindows.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 #include <deque>
 #include <functional>
@@ -50,11 +53,14 @@ public:
         return m_titles;
     }
     int progressMaximum() const { return m_maximum; }
+    // Calls that came from another thread than the GUI thread, where every one belongs.
+    int callsOffGuiThread() const { return m_offGuiThread; }
     bool progressClosed() const { return m_closed; }
 
     std::unique_ptr<OrderBuildProgress>
     showProgress(QWidget *, int maximum, std::function<void()> closeRequested) override
     {
+        noteThread();
         m_maximum = maximum;
         return std::make_unique<Progress>(*this, std::move(closeRequested));
     }
@@ -62,6 +68,7 @@ public:
     std::optional<Login> askLogin(QWidget *, const std::shared_ptr<OrvelLab> &, const QString &accountNumber,
                                   const QString &message, bool, bool accountVariant) override
     {
+        noteThread();
         std::lock_guard lock(m_mutex);
         m_asked.push_back({accountNumber, message, accountVariant});
         if (m_logins.empty())
@@ -73,6 +80,7 @@ public:
 
     QString chooseFolder(QWidget *, const QString &) override
     {
+        noteThread();
         if (m_folders.empty())
             return QString();
         const QString folder = m_folders.front();
@@ -81,6 +89,12 @@ public:
     }
 
 private:
+    void noteThread()
+    {
+        if (!UiUtils::isGuiThread())
+            ++m_offGuiThread;
+    }
+
     class Progress : public OrderBuildProgress
     {
     public:
@@ -111,6 +125,7 @@ private:
     std::deque<QString> m_folders;
     std::vector<LoginAsked> m_asked; // guarded by m_mutex
     QStringList m_titles;            // guarded by m_mutex
+    std::atomic<int> m_offGuiThread{0};
     int m_closeAt = -1;
     int m_maximum = -1;
     bool m_closed = false;

@@ -1,0 +1,90 @@
+#include "base/ZipPartWriter.h"
+
+#include "support/FileFixtures.h"
+#include "support/OutsideTool.h"
+#include "support/TempHomeTest.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+struct EntryNameCase
+{
+    QString given;
+    QString expected; // null: refused
+};
+
+TEST(ZipPartWriterEntryNameTest, BackslashesBecomeSlashesAndNamesLeavingTheArchiveAreRefused)
+{
+    const EntryNameCase cases[] = {
+        {QStringLiteral("a.jpg"), QStringLiteral("a.jpg")},
+        {QStringLiteral("folder\\b.jpg"), QStringLiteral("folder/b.jpg")},
+        {QStringLiteral("x..y.jpg"), QStringLiteral("x..y.jpg")},
+        {QStringLiteral("/etc/passwd"), QString()},
+        {QStringLiteral("\\etc\\passwd"), QString()},
+        {QStringLiteral("../up.jpg"), QString()},
+        {QStringLiteral("a\\..\\..\\up.jpg"), QString()},
+        {QStringLiteral(""), QString()},
+        {QString(70000, QLatin1Char('n')), QString()},
+    };
+    for (const EntryNameCase &row : cases)
+        EXPECT_EQ(ZipPartWriter::entryName(row.given), row.expected) << row.given.left(40).toStdString();
+}
+
+class ZipPartWriterTest : public test::TempHomeTest
+{};
+
+TEST_F(ZipPartWriterTest, EachClosedEntryIsOnDiskWhileThePartStaysOpen)
+{
+    const QString first = pathInHome(QStringLiteral("first.jpg"));
+    const QString second = pathInHome(QStringLiteral("second.jpg"));
+    ASSERT_TRUE(test::writeNoiseJpeg(first, 300000, 1));
+    ASSERT_TRUE(test::writeNoiseJpeg(second, 300000, 2));
+    const QString zipPath = pathInHome(QStringLiteral("part.zip"));
+    IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(zipPath);
+    ASSERT_TRUE(writer) << writer.errorMessage().toStdString();
+    ZipPartWriter &part = *writer.value();
+
+    ASSERT_TRUE(part.addFile(QStringLiteral("images\\first.jpg"), first));
+    const qint64 afterFirst = QFileInfo(zipPath).size();
+    EXPECT_GT(afterFirst, QFileInfo(first).size() * 9 / 10);
+    ASSERT_TRUE(part.addFile(QStringLiteral("second.jpg"), second));
+    EXPECT_GT(QFileInfo(zipPath).size(), afterFirst + QFileInfo(second).size() * 9 / 10);
+    ASSERT_TRUE(part.close());
+    EXPECT_TRUE(part.close());
+
+    const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", zipPath});
+    EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
+    const test::OutsideToolRun names = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", zipPath});
+    EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"images/first.jpg", "second.jpg"}));
+    const test::OutsideToolRun extracted
+        = test::runOutsideTool(QStringLiteral("unzip"), {"-o", "-d", pathInHome(QStringLiteral("out")), zipPath});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.output.toStdString();
+    EXPECT_EQ(test::contentsOf(pathInHome(QStringLiteral("out/images/first.jpg"))), test::contentsOf(first));
+}
+
+TEST_F(ZipPartWriterTest, ARefusedNameOrAMissingSourceAddsNothing)
+{
+    const QString zipPath = pathInHome(QStringLiteral("part.zip"));
+    IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(zipPath);
+    ASSERT_TRUE(writer);
+    const QString source = writeFile(QStringLiteral("a.txt"), "text");
+    EXPECT_FALSE(writer.value()->addFile(QStringLiteral("../a.txt"), source));
+    EXPECT_FALSE(writer.value()->addFile(QStringLiteral("gone.txt"), pathInHome(QStringLiteral("gone.txt"))));
+    ASSERT_TRUE(writer.value()->addFile(QStringLiteral("a.txt"), source));
+    ASSERT_TRUE(writer.value()->close());
+    const test::OutsideToolRun names = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", zipPath});
+    EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{"a.txt"});
+}
+
+TEST_F(ZipPartWriterTest, APartInAMissingFolderCannotBeCreated)
+{
+    EXPECT_FALSE(ZipPartWriter::create(pathInHome(QStringLiteral("no/such/folder/part.zip"))));
+}
+
+} // namespace
+} // namespace orvella
