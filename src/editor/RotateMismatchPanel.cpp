@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "image/ImageUtils.h"
+#include "labupload/OriginalReorientation.h"
 #include "project/ui/LocateImage.h"
 #include "templates/CompositeUtils.h"
 
@@ -320,6 +321,14 @@ RotateMismatchPanel::repair(QWidget *owner, const std::shared_ptr<ImageData> &im
         *outcome = repairOnGuiThread(guardedOwner.data(), image, mode);
     });
     return answered ? *outcome : Outcome();
+}
+
+void RotateMismatchPanel::installForOrders()
+{
+    OriginalReorientation::install([](QWidget *owner, const std::shared_ptr<ImageData> &image) {
+        const Outcome outcome = repair(owner, image, ORDER_MODE);
+        return outcome.result ? outcome.rotatedCopy : QString();
+    });
 }
 
 RotateMismatchPanel::Outcome

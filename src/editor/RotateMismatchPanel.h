@@ -43,6 +43,9 @@ public:
     // Any thread: the dialog is built, shown modal over the owner (the main window when null) and
     // answered on the GUI thread while the caller waits; returns when it has closed.
     static Outcome repair(QWidget *owner, const std::shared_ptr<ImageData> &image, Mode mode);
+    // Makes this dialog, in order mode, the re-orientation the order-file builder asks for
+    // (OriginalReorientation).
+    static void installForOrders();
 
     // For tests: the full decode of the original, which runs on a worker; empty restores
     // ImageUtils::getImage.

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -113,6 +114,35 @@ public:
     // Every ordered image, checked and found, into a part through putImageInOrder; false when the
     // build must stop.
     virtual bool copyHighResolutionImages(const OrganizedOrderData &organized);
+    // The question the locate dialog asks when the person leaves it without a file.
+    class LocateImageText;
+
+protected:
+    // What one copying run has done: the images and the composites' files written already (the
+    // ordered images count from the start), and whether the person located an original.
+    struct ProcessedList
+    {
+        QSet<const ImageData *> images;
+        QSet<QString> fileNames;
+        bool locatedAny = false;
+    };
+    // The composite's files and source images into the current part; false when the build must
+    // stop.
+    bool copyHighResolutionCompsiteImage(const std::shared_ptr<ImageData> &image, ProcessedList &processed);
+    // The original fetched from the networked computer into "Remote Images"; null after telling
+    // the person it could not be read.
+    QString copyRemoteImage(const ImageData &image);
+    // Makes sure the original exists, from the last located folder or the locate dialog; true when
+    // the person located it in the dialog and the build goes on.
+    bool validateImageFile(const std::shared_ptr<ImageData> &image);
+    // False when the person chose to cancel the order; throws CorruptImageFailure when the
+    // original's size cannot be read.
+    bool validateImageDimensions(const std::shared_ptr<ImageData> &image);
+    // Found, checked and put into the order, the record given back its own original afterwards;
+    // true when it was located in the dialog.
+    bool copyCheckedImage(const std::shared_ptr<ImageData> &image);
+
+public:
     // ---- end of high-resolution copying ------------------------------------------------------------
 
     // Any thread.

@@ -14,11 +14,13 @@
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
+#include "editor/RotateMismatchPanel.h"
 #include "editor/StandaloneTDImageEditor.h"
 #include "framework/FrameMinimizedNotifier.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
+#include "labupload/OriginalReorientation.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
 #include "labupload/ui/UploadProgressDialog.h"
@@ -102,6 +104,7 @@ ImageMain::ImageMain()
     AppState::setDialogParent(this);
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
+    RotateMismatchPanel::installForOrders();
     ImageServices::install();
 
     try {
@@ -164,6 +167,7 @@ ImageMain::~ImageMain()
         AppState::setDialogParent(nullptr);
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
+        OriginalReorientation::install({});
     }
 }
 

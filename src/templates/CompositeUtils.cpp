@@ -44,6 +44,20 @@ void compositeUtilsReplaceChild(pugi::xml_node entry, const QString &tag, const 
     }
 }
 
+// A stored path at itself, else its name in the composite's folder, else in the folder "Images"
+// beside that folder; null when none exists.
+QString compositeUtilsResolve(const QString &stored, const QDir &compositeFolder)
+{
+    const QString name = QFileInfo(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+    const QStringList candidates{stored, compositeFolder.filePath(name),
+                                 QDir(compositeFolder.filePath(QStringLiteral("../Images"))).filePath(name)};
+    for (const QString &candidate : candidates) {
+        if (!name.isEmpty() && QFileInfo(candidate).isFile())
+            return QFileInfo(candidate).absoluteFilePath();
+    }
+    return QString();
+}
+
 } // namespace
 
 QString CompositeUtils::getCompositeImageDataID(const QString &compositeFolder)
@@ -115,6 +129,58 @@ void CompositeUtils::updateTemplateImageEntries(const QString &projectFolder,
         if (!written)
             Console::log(QStringLiteral(" COULD NOT UPDATE TEMPLATE ") + written.errorMessage());
     }
+}
+
+
+IoResult<std::vector<CompositeUtils::CompositeItem>>
+CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const ImageData &composite)
+{
+    const IoResult<QString> file = composite.getCompositeFile();
+    if (!file)
+        return file.status();
+    std::vector<CompositeItem> items;
+    if (file.value().isNull())
+        return items;
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.value());
+    if (!document)
+        return document.status();
+    const QDir folder = QFileInfo(file.value()).absoluteDir();
+    const QString id = composite.getID();
+    // A missing file named by the template fails the composite: the lab could not print it.
+    auto addFile = [&](const QString &stored) -> bool {
+        if (stored.isEmpty())
+            return true;
+        const QString found = compositeUtilsResolve(stored, folder);
+        if (found.isNull())
+            return false;
+        items.push_back({found, nullptr});
+        return true;
+    };
+    for (const pugi::xpath_node &found : document.value()->select_nodes("//Layer")) {
+        const pugi::xml_node layer = found.node();
+        const QString type = XmlUtils::getNodeValue(layer, QStringLiteral("LayerType"));
+        if (type == QLatin1String("type-frame") || type == QLatin1String("type-text") || layer.find_node([](const pugi::xml_node &node) {
+                return QLatin1String(node.name()) == QLatin1String("ImageShadow");
+            }))
+            return IoStatus::failure(QStringLiteral("The composite ") + id
+                                     + QStringLiteral(" holds frames, text or shadows, which cannot be ordered yet."));
+        for (const pugi::xml_node &area : layer.children("ImageArea")) {
+            const QString imageId = XmlUtils::getNodeValue(area.child("Image"));
+            if (area.child("Image"))
+                items.push_back({QString(), project.getImageData(imageId)});
+            if (!addFile(XmlUtils::getNodeValue(area.child("ImageMaskFile"))))
+                return IoStatus::failure(QStringLiteral("The mask files for the image: ") + id
+                                         + QStringLiteral(" are missing."));
+            const QString frame = XmlUtils::getNodeValue(area.child("ImageFrameFile"));
+            if (!addFile(frame) || !addFile(frame.isEmpty() ? frame : frame + QStringLiteral("_mask")))
+                return IoStatus::failure(QStringLiteral("The FRAME mask files for the image: ") + id
+                                         + QStringLiteral(" are missing."));
+        }
+        if (!addFile(XmlUtils::getNodeValue(layer.child("OpacityMaskFile"))))
+            return IoStatus::failure(QStringLiteral("The opacity mask files for the image: ") + id
+                                     + QStringLiteral(" are missing."));
+    }
+    return items;
 }
 
 } // namespace orvella

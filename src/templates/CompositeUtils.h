@@ -21,6 +21,22 @@ class CompositeUtils
 public:
     CompositeUtils() = delete;
 
+    // One thing the lab needs to print a composite: a file, or a source image placed in it (null
+    // for an id the project has no record of).
+    struct CompositeItem
+    {
+        QString file; // null for a source image
+        std::shared_ptr<ImageData> image;
+    };
+
+    // What the lab needs to print the composite, in the order of its layers: each image area's
+    // source image and mask file, and each layer's opacity mask. A stored file is looked for at its
+    // path, then under its name in the composite's folder, then in the folder "Images" beside it.
+    // Empty when the composite has no template. Fails when a needed file is missing or the
+    // template asks for what only the composite library can give (frames, text and shadows).
+    static IoResult<std::vector<CompositeItem>> getCompositeImageAndArributes(const ImageProject &project,
+                                                                              const ImageData &composite);
+
     // The id of the composite image the folder belongs to: the ImageDataID attribute of the root
     // of its template.xml; null when the file cannot be read or names none.
     static QString getCompositeImageDataID(const QString &compositeFolder);

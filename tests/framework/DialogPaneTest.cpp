@@ -1,6 +1,6 @@
 #include "framework/DialogPane.h"
 
-#include "framework/DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "framework/InfoDialogPane.h"
 #include "framework/RecordingListener.h"
 #include "framework/WarnDialogPane.h"

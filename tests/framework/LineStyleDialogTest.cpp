@@ -1,6 +1,6 @@
 #include "framework/LineStyleDialog.h"
 
-#include "framework/DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "framework/RecordingListener.h"
 #include "framework/WindowEvent.h"
 #include "widgets/LineStyleLabel.h"

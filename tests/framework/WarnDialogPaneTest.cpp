@@ -1,6 +1,6 @@
 #include "framework/WarnDialogPane.h"
 
-#include "framework/DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/InfoDialogPane.h"
 #include "support/TempHomeTest.h"

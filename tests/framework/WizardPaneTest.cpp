@@ -1,6 +1,6 @@
 #include "framework/WizardPane.h"
 
-#include "framework/DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TabbedForm.h"
 #include "framework/TaskbarForm.h"

@@ -23,18 +23,33 @@ QStringList namesIn(const QString &folder)
                                   QDir::Name);
 }
 
+namespace {
+
+QImage noisePicture(const QSize &pixels, quint32 seed)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    QRandomGenerator random(seed);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = random.generate() | 0xff000000u;
+    }
+    return image;
+}
+
+} // namespace
+
+bool writeNoiseJpeg(const QString &path, const QSize &pixels, quint32 seed)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && noisePicture(pixels, seed).save(path, "JPEG", 95);
+}
+
 bool writeNoiseJpeg(const QString &path, qint64 minimumBytes, quint32 seed)
 {
     // Noise hardly compresses, in JPEG or deflate, so the file's size follows the pixel count.
     int side = static_cast<int>(std::sqrt(static_cast<double>(minimumBytes) / 2.0)) + 1;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        QImage image(side, side, QImage::Format_RGB32);
-        QRandomGenerator random(seed);
-        for (int y = 0; y < side; ++y) {
-            auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-            for (int x = 0; x < side; ++x)
-                line[x] = random.generate() | 0xff000000u;
-        }
+        const QImage image = noisePicture(QSize(side, side), seed);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);

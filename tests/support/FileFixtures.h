@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -15,5 +16,7 @@ QStringList namesIn(const QString &folder);
 // A JPEG of random pixels (the seed picks them) of at least the size, written to the path with its
 // folders; false when it could not be made.
 bool writeNoiseJpeg(const QString &path, qint64 minimumBytes, quint32 seed = 1);
+// The same of exactly these pixels.
+bool writeNoiseJpeg(const QString &path, const QSize &pixels, quint32 seed = 1);
 
 } // namespace orvella::test

@@ -3,6 +3,7 @@
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageDimensions.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
@@ -159,13 +160,14 @@ public:
 
     // An image "<name>" with id "id-<name>", a high-resolution size of 3000 x 2000 and one
     // horizontal crop mask of the edit/order kind for order 1.
-    // With an original file, the image points at it.
+    // With an original file, the image points at it and, as an import does, records its size.
     std::shared_ptr<ImageData> addImage(const QString &name, const QString &originalFile = QString())
     {
         auto image = std::make_shared<ImageData>(m_folder, name, originalFile, 1, project.get());
         image->setImageID(QStringLiteral("id-") + name);
         image->setHighResSize(QSize(3000, 2000));
-        image->setHighResOriginalSize(QSize(2000, 3000));
+        image->setHighResOriginalSize(originalFile.isNull() ? std::optional<QSize>(QSize(2000, 3000))
+                                                            : ImageDimensions::getImageDimensions(originalFile));
         project->addImage(image, false);
         addCrop(*image, CropSet::PARENT_EDIT_ORDER);
         return image;
