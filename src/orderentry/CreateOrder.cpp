@@ -8,6 +8,7 @@
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
+#include "orderentry/OrderLevelServicesOnlyDisplay.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 #include "templates/CompositeSaveManager.h"
@@ -83,7 +84,11 @@ CreateOrder::CreateOrder(ImageMain *main)
     setVisible(true);
 }
 
-CreateOrder::~CreateOrder() = default;
+CreateOrder::~CreateOrder()
+{
+    // Before the lab and order it stands on go with the members.
+    delete m_orderLevelDisplay;
+}
 
 void CreateOrder::actionPerformed(const QString &command)
 {
@@ -385,7 +390,7 @@ QWidget *CreateOrder::buildPageTwo()
     return page;
 }
 
-void CreateOrder::setOrderServices()
+void CreateOrder::setOrderServices(const std::vector<std::shared_ptr<DisplayableService>> &)
 {
     setupOrderSerivcesToolBar();
 }

@@ -3,6 +3,8 @@
 #include "framework/DisposableDialog.h"
 #include "labupload/BuildOrderFile.h"
 #include "order/OrderData.h"
+#include "orderentry/DropShip.h"
+#include "orderentry/OrderServicesDisplay.h"
 
 #include <QMap>
 #include <QString>
@@ -20,6 +22,7 @@ namespace orvella {
 class ImageMain;
 class ImageProject;
 class Order;
+class OrderLevelServicesOnlyDisplay;
 class OrvelLab;
 
 // The two-step Create Lab Order wizard over the open project's current order and the current lab:
@@ -32,7 +35,10 @@ class OrvelLab;
 // from its worker. The constructor runs the opening checks and shows the wizard modally without
 // waiting for it to close; a refused opening disposes it unshown. The dialog deletes itself once
 // disposed (DisposableDialog).
-class CreateOrder : public DisposableDialog, public OrderFileReadyForUpload
+class CreateOrder : public DisposableDialog,
+                    public OrderFileReadyForUpload,
+                    public OrderServicesDisplay::OrderServicesSelected,
+                    public DropShip::DropShipModified
 {
     Q_OBJECT
 
@@ -45,8 +51,8 @@ public:
     void actionPerformed(const QString &command);
 
     // The order-services dialog or the drop-ship dialog changed what they hold.
-    void setOrderServices();
-    void dropShipChanged();
+    void setOrderServices(const std::vector<std::shared_ptr<DisplayableService>> &services) override;
+    void dropShipChanged() override;
 
     // Any thread (the builder's worker): the upload build is complete; the upload takes over.
     void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &orderData) override;
@@ -108,6 +114,11 @@ private:
     QMap<QString, QString> m_mapUserSelections;
     std::shared_ptr<OrderData> m_orderData;
     std::shared_ptr<BuildOrderFile> m_builder; // the last Finish's
+    std::unique_ptr<DropShip> m_dropShip;
+    std::unique_ptr<OrderServicesDisplay> m_servicesDisplay;
+    // Built with the services dialog for labs that keep their order services inside the wizard;
+    // owned by the wizard, placed on page two when the lab allows it.
+    OrderLevelServicesOnlyDisplay *m_orderLevelDisplay = nullptr;
 
     QStackedWidget *m_pages = nullptr;
     QWidget *m_pageOne = nullptr;

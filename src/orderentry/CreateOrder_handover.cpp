@@ -7,6 +7,9 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "labupload/UploadOrder.h"
+#include "orderentry/OrderLevelServicesOnlyDisplay.h"
+#include "shell/ImageMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -138,28 +141,57 @@ void CreateOrder::close()
 }
 
 // ---- The peers' dialogs and workers --------------------------------------------------------
-//
-// Each call below stands for one call into the services dialogs, the drop-ship dialog or the
-// upload; until those are joined in, each does nothing.
 
-void CreateOrder::buildServicesDisplays() {}
+void CreateOrder::buildServicesDisplays()
+{
+    m_servicesDisplay = std::make_unique<OrderServicesDisplay>(*m_lab, this, m_order);
+    m_servicesDisplay->addServicesSelectedListener(this);
+    if (m_lab->getShowOrderServicesInternal())
+        m_orderLevelDisplay = new OrderLevelServicesOnlyDisplay(*m_lab, this, m_order);
+}
 
 QWidget *CreateOrder::buildOrderLevelServicesPanel()
 {
-    return nullptr;
+    if (!m_servicesBuilt) {
+        buildServicesDisplays();
+        m_servicesBuilt = true;
+    }
+    return m_orderLevelDisplay;
 }
 
-void CreateOrder::showOrderServicesDisplay() {}
+void CreateOrder::showOrderServicesDisplay()
+{
+    m_servicesDisplay->setVisible(true);
+}
 
 std::vector<OrderData::SelectedService> CreateOrder::getSelectedOrderServices() const
 {
-    return {};
+    // A service chosen for some sizes only counts as chosen too.
+    const std::vector<std::shared_ptr<DisplayableService>> chosen = m_orderLevelPanel
+                                                                        ? m_orderLevelDisplay->getSelectedServices()
+                                                                        : m_servicesDisplay->getSelectedServices();
+    std::vector<OrderData::SelectedService> selected;
+    selected.reserve(chosen.size());
+    for (const std::shared_ptr<DisplayableService> &service : chosen)
+        selected.push_back(OrderData::snapshot(*service));
+    return selected;
 }
 
-void CreateOrder::buildDropShip() {}
+void CreateOrder::buildDropShip()
+{
+    m_dropShip = std::make_unique<DropShip>(this, true, *m_orderData);
+    m_dropShip->addDropShipChangeListener(this);
+}
 
-void CreateOrder::showDropShip() {}
+void CreateOrder::showDropShip()
+{
+    m_dropShip->setVisible(true);
+}
 
-void CreateOrder::startUploadOrder(const QString &) {}
+void CreateOrder::startUploadOrder(const QString &orderFile)
+{
+    // The upload keeps itself alive until it has ended; the wizard closes right after this.
+    std::make_shared<UploadOrder>(m_lab, m_main, orderFile)->start();
+}
 
 } // namespace orvella

@@ -3,12 +3,14 @@
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
+#include "lab/Service.h"
 #include "project/ProjectPreferences.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,10 +19,14 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <utility>
 #include <vector>
 
 namespace orvella {
@@ -726,6 +732,105 @@ TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
     EXPECT_TRUE(SystemPreferences::getOutputToQuillEx());
     EXPECT_TRUE(SystemPreferences::getWorkingWithLowRes());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
+}
+
+// ---- Page two's dialogs -----------------------------------------------------------------------
+
+// Clicks the page-two button and runs the body while the modal window it opens is up; the body
+// closes the window.
+void whileOpenedBy(QWidget *page, const QString &button, const QString &title, const std::function<void(QWidget &)> &body)
+{
+    bool ran = false;
+    QTimer::singleShot(0, page, [&] {
+        QWidget *window = test::waitForWindow(title, 10000);
+        ASSERT_NE(window, nullptr) << title.toStdString();
+        body(*window);
+        ran = true;
+    });
+    test::clickButton(page, button);
+    EXPECT_TRUE(ran) << title.toStdString();
+    EXPECT_EQ(test::findWindow(title), nullptr) << title.toStdString() << " is closed again";
+}
+
+void clickToggle(QWidget &window, const QString &text)
+{
+    QAbstractButton *toggle = test::findButton(&window, text);
+    ASSERT_NE(toggle, nullptr) << text.toStdString();
+    QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
+}
+
+QStringList serviceIds(const std::vector<OrderData::SelectedService> &services)
+{
+    QStringList ids;
+    for (const OrderData::SelectedService &selected : services)
+        ids << selected.service->getID();
+    return ids;
+}
+
+TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheOrder)
+{
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    TestLabOptions options;
+    options.dropShip = true;
+    ASSERT_NO_FATAL_FAILURE(openWith(options));
+    ASSERT_NE(openWizard(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(toPageTwo());
+    EXPECT_TRUE(pageOneLabels().contains(QStringLiteral("No services selected.")));
+
+    whileOpenedBy(page(), QStringLiteral("Add Order Services"), QStringLiteral("Finishing Services"), [](QWidget &dialog) {
+        clickToggle(dialog, QStringLiteral("Rush"));
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    EXPECT_TRUE(pageOneLabels().contains(QStringLiteral("Rush"))) << pageOneLabels().join(u'|').toStdString();
+    EXPECT_FALSE(pageOneLabels().contains(QStringLiteral("Drop ship this order.")));
+
+    whileOpenedBy(page(), QStringLiteral("Drop Ship Order"), QStringLiteral("Drop Ship Information"), [](QWidget &dialog) {
+        for (const auto &[key, text] : {std::pair{"setdsname", "Ann Lee"},
+                                        std::pair{"setdsaddress1", "1 Elm St"},
+                                        std::pair{"setdscity", "Dayton"},
+                                        std::pair{"setdszip", "45402"}}) {
+            QLineEdit *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(key));
+            ASSERT_NE(edit, nullptr) << key;
+            test::typeInto(edit, QString::fromLatin1(text));
+        }
+        auto *state = dialog.findChild<QComboBox *>(QStringLiteral("dsstate"));
+        ASSERT_NE(state, nullptr);
+        state->setFocus();
+        QTest::keyClicks(state, QStringLiteral("OH"));
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    const QStringList summary = pageOneLabels();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Rush")));
+    EXPECT_TRUE(summary.contains(QStringLiteral("Drop ship this order."))) << summary.join(u'|').toStdString();
+
+    const std::shared_ptr<OrderData> data = m_wizard->getOrderData();
+    EXPECT_TRUE(data->getDropShip());
+    EXPECT_EQ(data->getDropShipName(), QStringLiteral("Ann Lee"));
+    EXPECT_EQ(data->getDropShipZip(), QStringLiteral("45402"));
+    test::click(choice(QStringLiteral("Output compressed order file(s) (to put on CD).")));
+    ASSERT_NO_FATAL_FAILURE(finishAndWaitForClose());
+    EXPECT_EQ(serviceIds(data->getSelectedServices()), QStringList{QStringLiteral("41")});
+}
+
+TEST_F(CreateOrderTest, ALabKeepingItsOrderServicesInsideTheWizardTakesThemFromPageTwo)
+{
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    TestLabOptions options;
+    options.orderServicesInternal = true;
+    ASSERT_NO_FATAL_FAILURE(openWith(options));
+    ASSERT_NE(openWizard(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(toPageTwo());
+    EXPECT_FALSE(pageOneLabels().contains(QStringLiteral("No services selected."))) << "the panel stands there instead";
+    // The panel's choice counts, not the dialog's.
+    clickToggle(*page(), QStringLiteral("Rush"));
+    whileOpenedBy(page(), QStringLiteral("Add Order Services"), QStringLiteral("Finishing Services"), [](QWidget &dialog) {
+        clickToggle(dialog, QStringLiteral("Coating"));
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    const std::shared_ptr<OrderData> data = m_wizard->getOrderData();
+    test::click(choice(QStringLiteral("Output compressed order file(s) (to put on CD).")));
+    ASSERT_NO_FATAL_FAILURE(finishAndWaitForClose());
+    EXPECT_EQ(serviceIds(data->getSelectedServices()), QStringList{QStringLiteral("41")});
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace orvella::screenshots {
 
@@ -26,7 +27,39 @@ ScreenshotsCreateOrder::ScreenshotsCreateOrder(ScreenshotRun &run, ImageMain *wi
 
 QStringList ScreenshotsCreateOrder::windowNames()
 {
-    return {QStringLiteral("create-lab-order"), QStringLiteral("create-lab-order-options")};
+    return {QStringLiteral("create-lab-order"),
+            QStringLiteral("create-lab-order-options"),
+            QStringLiteral("finishing-services"),
+            QStringLiteral("drop-ship-information")};
+}
+
+void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
+                                           const QString &name,
+                                           const QString &button,
+                                           const QString &title,
+                                           const QString &closeButton)
+{
+    m_run.begin(name);
+    if (!test::findButton(wizard, button)) {
+        m_run.fail(name, QStringLiteral("page two shows no button \"") + button + QLatin1Char('"'));
+        return;
+    }
+    // The window is modal: the button returns only once it is closed again.
+    bool shown = false;
+    QTimer::singleShot(0, wizard, [&] {
+        QWidget *window = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
+        if (!window)
+            return;
+        shown = true;
+        QCoreApplication::processEvents();
+        m_run.save(name, window->grab());
+        test::clickButton(window, closeButton);
+    });
+    test::clickButton(wizard, button);
+    if (!shown)
+        m_run.fail(name, QLatin1Char('"') + button + QStringLiteral("\" opened no window \"") + title + QLatin1Char('"'));
+    else if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
+        m_run.fail(name, QStringLiteral("\"") + title + QStringLiteral("\" did not close by \"") + closeButton + QLatin1Char('"'));
 }
 
 void ScreenshotsCreateOrder::shoot()
@@ -64,10 +97,21 @@ void ScreenshotsCreateOrder::shoot()
             test::typeInto(orderNumber, QStringLiteral("1042"));
         test::clickButton(wizard, QStringLiteral("Next >"));
         QCoreApplication::processEvents();
-        if (test::findButton(wizard, QStringLiteral("Finish")))
+        if (test::findButton(wizard, QStringLiteral("Finish"))) {
             m_run.save(optionsName, wizard->grab());
-        else
+            shootOpenedBy(wizard,
+                          QStringLiteral("finishing-services"),
+                          QStringLiteral("Add Order Services"),
+                          QStringLiteral("Finishing Services"),
+                          QStringLiteral("Save & Close"));
+            shootOpenedBy(wizard,
+                          QStringLiteral("drop-ship-information"),
+                          QStringLiteral("Drop Ship Order"),
+                          QStringLiteral("Drop Ship Information"),
+                          QStringLiteral("Do Not Drop Ship"));
+        } else {
             m_run.fail(optionsName, QStringLiteral("\"Next >\" did not show page two"));
+        }
         test::clickButton(wizard, QStringLiteral("Cancel"));
         if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(optionsName, QStringLiteral("the wizard did not close by \"Cancel\""));

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace orvella {
 class ImageMain;
 }
@@ -12,8 +14,8 @@ class ScreenshotRun;
 
 // Both pages of the Create Lab Order wizard over the main pass's open project: a print of the
 // Edit/Order tab's image is ordered, a studio name set and an order number typed, so that neither
-// the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page two, and
-// "Cancel" ends it. The print and the studio name are taken back afterwards. GUI thread.
+// the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page two,
+// whose buttons open "Finishing Services" and "Drop Ship Information", and "Cancel" ends it. The print and the studio name are taken back afterwards. GUI thread.
 class ScreenshotsCreateOrder
 {
 public:
@@ -25,6 +27,13 @@ public:
     void shoot();
 
 private:
+    // Clicks the page-two button, shoots the modal window it opens and closes it by its button.
+    void shootOpenedBy(QWidget *wizard,
+                       const QString &name,
+                       const QString &button,
+                       const QString &title,
+                       const QString &closeButton);
+
     ScreenshotRun &m_run;
     ImageMain *m_window; // not owned
 };
