@@ -77,6 +77,7 @@ protected:
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
         m_maker.serveMakerServices();
+        m_maker.setReply(QStringLiteral("/"), QByteArray("maker"));
         m_maker.setReply(QStringLiteral("/probe"), QByteArray("up"));
         for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
                               &SystemPreferences::setInternetProbeNewsAddress,
@@ -137,7 +138,7 @@ protected:
                 seen << function + QLatin1Char(' ') + request.queryValue(QStringLiteral("parameters"));
             else if (path == kLabIpPath)
                 seen << QStringLiteral("get_lab_ip.php");
-            else if (path != QLatin1String("/probe"))
+            else if (path != QLatin1String("/probe") && path != QLatin1String("/"))
                 seen << path;
         }
         return seen;

@@ -7,6 +7,7 @@
 #include "project/ProjectPreferences.h"
 
 #include "editor/ImageEditorFixture.h"
+#include "support/ServiceText.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,24 @@ struct AlbumRecord
 class CreateOrderTest : public test::ImageEditorFixture
 {
 protected:
+    void SetUp() override
+    {
+        ImageEditorFixture::SetUp();
+        // An upload started by an upload build finds no connection at once instead of asking outside.
+        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
+                              &SystemPreferences::setInternetProbeNewsAddress,
+                              &SystemPreferences::setInternetProbeTechAddress})
+            setProbe(QStringLiteral("http://127.0.0.1:1/"));
+    }
+    void TearDown() override
+    {
+        // Such an upload ends by removing its folder; its message belongs to this test.
+        EXPECT_TRUE(test::waitUntil([this] {
+            return QDir(pathInHome(QStringLiteral("Orvella/Uploads"))).isEmpty();
+        }));
+        ImageEditorFixture::TearDown();
+    }
+
     // The project of the lab open on the main window, three images, the first with the prints.
     void openWith(const TestLabOptions &options,
                   int prints = 1,
@@ -572,10 +591,13 @@ TEST_F(CreateOrderTest, FinishHandsTheEntriesAndThePartSizeToTheOrderData)
         EXPECT_EQ(selections.value(QStringLiteral("Studio Name")), QStringLiteral("Lee Studio"));
         EXPECT_EQ(data->getMaxOrderFileSize(), finish.maxSize);
     }
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Please connect to internet")));
     QStringList titles;
     for (const ScriptedUser::Shown &shown : ScriptedUser::current().shown())
         titles << shown.message.title;
-    EXPECT_EQ(titles, QStringList{QStringLiteral("Order Created Successfully")}) << "the media build's end only";
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Order Created Successfully"), QStringLiteral("Please connect to internet")}))
+        << "the media build's end and the upload's";
 }
 
 TEST_F(CreateOrderTest, APartSizeThatIsNoWholeNumberAboveZeroKeepsPageTwo)
@@ -759,6 +781,17 @@ void clickToggle(QWidget &window, const QString &text)
     QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(8, toggle->height() / 2));
 }
 
+// Two order services of one group: 40 "Coating" and 41 "Rush" (order level only).
+TestLabOptions servicesLab()
+{
+    TestLabOptions options;
+    options.orderServices = test::ServiceText::join({
+        test::ServiceText("40", "Coating").group("Finish"),
+        test::ServiceText("41", "Rush").group("Finish").orderLevelOnly(),
+    });
+    return options;
+}
+
 QStringList serviceIds(const std::vector<OrderData::SelectedService> &services)
 {
     QStringList ids;
@@ -770,7 +803,7 @@ QStringList serviceIds(const std::vector<OrderData::SelectedService> &services)
 TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheOrder)
 {
     ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
-    TestLabOptions options;
+    TestLabOptions options = servicesLab();
     options.dropShip = true;
     ASSERT_NO_FATAL_FAILURE(openWith(options));
     ASSERT_NE(openWizard(), nullptr);
@@ -815,7 +848,7 @@ TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheO
 TEST_F(CreateOrderTest, ALabKeepingItsOrderServicesInsideTheWizardTakesThemFromPageTwo)
 {
     ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
-    TestLabOptions options;
+    TestLabOptions options = servicesLab();
     options.orderServicesInternal = true;
     ASSERT_NO_FATAL_FAILURE(openWith(options));
     ASSERT_NE(openWizard(), nullptr);
