@@ -55,7 +55,8 @@ public:
     void dropShipChanged() override;
 
     // Any thread (the builder's worker): the upload build is complete; the upload takes over.
-    void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &orderData) override;
+    void orderFileReadyForUpload(const QString &orderFile,
+                                 const std::shared_ptr<OrderData> &orderData) override;
 
     // Puts back what this order's questions changed in the settings and disposes the wizard. A second
     // call changes no setting.

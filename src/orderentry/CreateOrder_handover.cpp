@@ -167,9 +167,9 @@ void CreateOrder::showOrderServicesDisplay()
 std::vector<OrderData::SelectedService> CreateOrder::getSelectedOrderServices() const
 {
     // A service chosen for some sizes only counts as chosen too.
-    const std::vector<std::shared_ptr<DisplayableService>> chosen = m_orderLevelPanel
-                                                                        ? m_orderLevelDisplay->getSelectedServices()
-                                                                        : m_servicesDisplay->getSelectedServices();
+    const std::vector<std::shared_ptr<DisplayableService>> chosen
+        = m_orderLevelPanel ? m_orderLevelDisplay->getSelectedServices()
+                            : m_servicesDisplay->getSelectedServices();
     std::vector<OrderData::SelectedService> selected;
     selected.reserve(chosen.size());
     for (const std::shared_ptr<DisplayableService> &service : chosen)

@@ -21,6 +21,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -29,6 +30,7 @@
 #include <pugixml.hpp>
 
 #include <chrono>
+#include <utility>
 
 namespace orvella {
 namespace {
@@ -182,7 +184,8 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     test::chooseMenuItem(&window(), {QStringLiteral("Project"), kWizardTitle});
     QWidget *wizard = test::waitForWindow(kWizardTitle, 10000);
     ASSERT_NE(wizard, nullptr);
-    test::typeInto(wizard->findChild<QLineEdit *>(QStringLiteral("Studio Name")), QStringLiteral("Lee Studio"));
+    test::typeInto(wizard->findChild<QLineEdit *>(QStringLiteral("Studio Name")),
+                   QStringLiteral("Lee Studio"));
     QLineEdit *password = nullptr;
     for (QLineEdit *field : wizard->findChildren<QLineEdit *>()) {
         if (field->echoMode() == QLineEdit::Password)
@@ -195,7 +198,8 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     test::clickButton(wizard, QStringLiteral("Finish"));
 
     // The first reply held: the part lies complete in Uploads.
-    ASSERT_TRUE(test::waitUntil([&] { return m_lab.isHolding(); }, 60000)) << makerRequests().join(u',').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return m_lab.isHolding(); }, 60000))
+        << makerRequests().join(u',').toStdString();
     EXPECT_EQ(login.answers(), 1);
     const QStringList parts = filesBelow(uploads());
     ASSERT_EQ(parts.size(), 1) << parts.join(u',').toStdString();
@@ -221,6 +225,7 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     const QByteArray held = m_lab.assembledFile();
     EXPECT_EQ(QCryptographicHash::hash(held, QCryptographicHash::Sha256), partHash) << "byte for byte";
     ASSERT_GE(m_lab.connectionCount(), 2) << "the cut brought a second connection";
+    EXPECT_EQ(m_lab.resumedIds().size(), 1) << "which resumed with the id given";
 
     // What the lab holds is a sound archive of the originals and the order document.
     QTemporaryDir unpacked;
@@ -236,7 +241,8 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-q", heldFile, "-d", contents}).exitCode, 0);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
-        EXPECT_EQ(test::contentsOf(contents + QLatin1Char('/') + name), test::contentsOf(originals.filePath(name)));
+        EXPECT_EQ(test::contentsOf(contents + QLatin1Char('/') + name),
+                  test::contentsOf(originals.filePath(name)));
     }
     pugi::xml_document document;
     const QByteArray orderXml = test::contentsOf(contents + QStringLiteral("/order.xml"));
@@ -252,9 +258,8 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     }
     EXPECT_EQ(lines, (QStringList{"a.jpg 4x6 1", "b.jpg 4x6 1", "c.jpg 8x10 1"}));
 
-    const QString started = QStringLiteral("set_upload_started |*|%1|*|%2")
-                                .arg(partBytes.size())
-                                .arg(kit->lab->getLabID());
+    const QString started
+        = QStringLiteral("set_upload_started |*|%1|*|%2").arg(partBytes.size()).arg(kit->lab->getLabID());
     EXPECT_EQ(makerRequests(),
               (QStringList{QStringLiteral("check_user_password_required"),
                            QStringLiteral("photographer_login"),

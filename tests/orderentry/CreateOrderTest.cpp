@@ -61,9 +61,8 @@ protected:
     void TearDown() override
     {
         // Such an upload ends by removing its folder; its message belongs to this test.
-        EXPECT_TRUE(test::waitUntil([this] {
-            return QDir(pathInHome(QStringLiteral("Orvella/Uploads"))).isEmpty();
-        }));
+        EXPECT_TRUE(test::waitUntil(
+            [this] { return QDir(pathInHome(QStringLiteral("Orvella/Uploads"))).isEmpty(); }));
         ImageEditorFixture::TearDown();
     }
 
@@ -760,7 +759,10 @@ TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
 
 // Clicks the page-two button and runs the body while the modal window it opens is up; the body
 // closes the window.
-void whileOpenedBy(QWidget *page, const QString &button, const QString &title, const std::function<void(QWidget &)> &body)
+void whileOpenedBy(QWidget *page,
+                   const QString &button,
+                   const QString &title,
+                   const std::function<void(QWidget &)> &body)
 {
     bool ran = false;
     QTimer::singleShot(0, page, [&] {
@@ -802,7 +804,8 @@ QStringList serviceIds(const std::vector<OrderData::SelectedService> &services)
 
 TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheOrder)
 {
-    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
     TestLabOptions options = servicesLab();
     options.dropShip = true;
     ASSERT_NO_FATAL_FAILURE(openWith(options));
@@ -810,31 +813,38 @@ TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheO
     ASSERT_NO_FATAL_FAILURE(toPageTwo());
     EXPECT_TRUE(pageOneLabels().contains(QStringLiteral("No services selected.")));
 
-    whileOpenedBy(page(), QStringLiteral("Add Order Services"), QStringLiteral("Finishing Services"), [](QWidget &dialog) {
-        clickToggle(dialog, QStringLiteral("Rush"));
-        test::clickButton(&dialog, QStringLiteral("Save & Close"));
-    });
+    whileOpenedBy(page(),
+                  QStringLiteral("Add Order Services"),
+                  QStringLiteral("Finishing Services"),
+                  [](QWidget &dialog) {
+                      clickToggle(dialog, QStringLiteral("Rush"));
+                      test::clickButton(&dialog, QStringLiteral("Save & Close"));
+                  });
     EXPECT_TRUE(pageOneLabels().contains(QStringLiteral("Rush"))) << pageOneLabels().join(u'|').toStdString();
     EXPECT_FALSE(pageOneLabels().contains(QStringLiteral("Drop ship this order.")));
 
-    whileOpenedBy(page(), QStringLiteral("Drop Ship Order"), QStringLiteral("Drop Ship Information"), [](QWidget &dialog) {
-        for (const auto &[key, text] : {std::pair{"setdsname", "Ann Lee"},
-                                        std::pair{"setdsaddress1", "1 Elm St"},
-                                        std::pair{"setdscity", "Dayton"},
-                                        std::pair{"setdszip", "45402"}}) {
-            QLineEdit *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(key));
-            ASSERT_NE(edit, nullptr) << key;
-            test::typeInto(edit, QString::fromLatin1(text));
-        }
-        auto *state = dialog.findChild<QComboBox *>(QStringLiteral("dsstate"));
-        ASSERT_NE(state, nullptr);
-        state->setFocus();
-        QTest::keyClicks(state, QStringLiteral("OH"));
-        test::clickButton(&dialog, QStringLiteral("Save & Close"));
-    });
+    whileOpenedBy(page(),
+                  QStringLiteral("Drop Ship Order"),
+                  QStringLiteral("Drop Ship Information"),
+                  [](QWidget &dialog) {
+                      for (const auto &[key, text] : {std::pair{"setdsname", "Ann Lee"},
+                                                      std::pair{"setdsaddress1", "1 Elm St"},
+                                                      std::pair{"setdscity", "Dayton"},
+                                                      std::pair{"setdszip", "45402"}}) {
+                          QLineEdit *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(key));
+                          ASSERT_NE(edit, nullptr) << key;
+                          test::typeInto(edit, QString::fromLatin1(text));
+                      }
+                      auto *state = dialog.findChild<QComboBox *>(QStringLiteral("dsstate"));
+                      ASSERT_NE(state, nullptr);
+                      state->setFocus();
+                      QTest::keyClicks(state, QStringLiteral("OH"));
+                      test::clickButton(&dialog, QStringLiteral("Save & Close"));
+                  });
     const QStringList summary = pageOneLabels();
     EXPECT_TRUE(summary.contains(QStringLiteral("Rush")));
-    EXPECT_TRUE(summary.contains(QStringLiteral("Drop ship this order."))) << summary.join(u'|').toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Drop ship this order.")))
+        << summary.join(u'|').toStdString();
 
     const std::shared_ptr<OrderData> data = m_wizard->getOrderData();
     EXPECT_TRUE(data->getDropShip());
@@ -847,19 +857,24 @@ TEST_F(CreateOrderTest, PageTwosButtonsOpenBothDialogsAndWhatTheyHoldReachesTheO
 
 TEST_F(CreateOrderTest, ALabKeepingItsOrderServicesInsideTheWizardTakesThemFromPageTwo)
 {
-    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+    ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                   ScriptedUser::Reply{1, false, QString()});
     TestLabOptions options = servicesLab();
     options.orderServicesInternal = true;
     ASSERT_NO_FATAL_FAILURE(openWith(options));
     ASSERT_NE(openWizard(), nullptr);
     ASSERT_NO_FATAL_FAILURE(toPageTwo());
-    EXPECT_FALSE(pageOneLabels().contains(QStringLiteral("No services selected."))) << "the panel stands there instead";
+    EXPECT_FALSE(pageOneLabels().contains(QStringLiteral("No services selected.")))
+        << "the panel stands there instead";
     // The panel's choice counts, not the dialog's.
     clickToggle(*page(), QStringLiteral("Rush"));
-    whileOpenedBy(page(), QStringLiteral("Add Order Services"), QStringLiteral("Finishing Services"), [](QWidget &dialog) {
-        clickToggle(dialog, QStringLiteral("Coating"));
-        test::clickButton(&dialog, QStringLiteral("Save & Close"));
-    });
+    whileOpenedBy(page(),
+                  QStringLiteral("Add Order Services"),
+                  QStringLiteral("Finishing Services"),
+                  [](QWidget &dialog) {
+                      clickToggle(dialog, QStringLiteral("Coating"));
+                      test::clickButton(&dialog, QStringLiteral("Save & Close"));
+                  });
     const std::shared_ptr<OrderData> data = m_wizard->getOrderData();
     test::click(choice(QStringLiteral("Output compressed order file(s) (to put on CD).")));
     ASSERT_NO_FATAL_FAILURE(finishAndWaitForClose());

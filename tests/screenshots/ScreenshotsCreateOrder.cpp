@@ -57,9 +57,13 @@ void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
     });
     test::clickButton(wizard, button);
     if (!shown)
-        m_run.fail(name, QLatin1Char('"') + button + QStringLiteral("\" opened no window \"") + title + QLatin1Char('"'));
+        m_run.fail(name,
+                   QLatin1Char('"') + button + QStringLiteral("\" opened no window \"") + title
+                       + QLatin1Char('"'));
     else if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
-        m_run.fail(name, QStringLiteral("\"") + title + QStringLiteral("\" did not close by \"") + closeButton + QLatin1Char('"'));
+        m_run.fail(name,
+                   QStringLiteral("\"") + title + QStringLiteral("\" did not close by \"") + closeButton
+                       + QLatin1Char('"'));
 }
 
 void ScreenshotsCreateOrder::shoot()

@@ -14,8 +14,9 @@ class ScreenshotRun;
 
 // Both pages of the Create Lab Order wizard over the main pass's open project: a print of the
 // Edit/Order tab's image is ordered, a studio name set and an order number typed, so that neither
-// the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page two,
-// whose buttons open "Finishing Services" and "Drop Ship Information", and "Cancel" ends it. The print and the studio name are taken back afterwards. GUI thread.
+// the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page
+// two, whose buttons open "Finishing Services" and "Drop Ship Information", and "Cancel" ends it.
+// The print and the studio name are taken back afterwards. GUI thread.
 class ScreenshotsCreateOrder
 {
 public:
