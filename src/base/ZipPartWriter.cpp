@@ -24,7 +24,8 @@ voidpf partOpen(voidpf opaque, const void *, int)
 
 uLong partRead(voidpf, voidpf stream, void *buffer, uLong size)
 {
-    const qint64 read = static_cast<QFile *>(stream)->read(static_cast<char *>(buffer), static_cast<qint64>(size));
+    const qint64 read
+        = static_cast<QFile *>(stream)->read(static_cast<char *>(buffer), static_cast<qint64>(size));
     return read < 0 ? 0 : static_cast<uLong>(read);
 }
 
@@ -74,7 +75,9 @@ constexpr qint64 ZIP64_LIMIT = 0xffffffffLL;
 
 } // namespace
 
-ZipPartWriter::ZipPartWriter(const QString &path) : m_path(path) {}
+ZipPartWriter::ZipPartWriter(const QString &path)
+    : m_path(path)
+{}
 
 ZipPartWriter::~ZipPartWriter()
 {
@@ -132,16 +135,35 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
     const QDateTime modified = source.fileTime(QFileDevice::FileModificationTime);
     const QDate date = modified.date();
     const QTime time = modified.time();
-    info.tmz_date = {static_cast<uInt>(time.second()), static_cast<uInt>(time.minute()),
-                     static_cast<uInt>(time.hour()),   static_cast<uInt>(date.day()),
-                     static_cast<uInt>(date.month() - 1), static_cast<uInt>(date.year())};
+    info.tmz_date = {static_cast<uInt>(time.second()),
+                     static_cast<uInt>(time.minute()),
+                     static_cast<uInt>(time.hour()),
+                     static_cast<uInt>(date.day()),
+                     static_cast<uInt>(date.month() - 1),
+                     static_cast<uInt>(date.year())};
     const QByteArray utf8Name = name.toUtf8();
     // Bit 11: the name is UTF-8.
     constexpr uLong utf8Flag = 1u << 11;
     const int zip64 = source.size() >= ZIP64_LIMIT ? 1 : 0;
-    if (zipOpenNewFileInZip4_64(part->zip, utf8Name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                Z_DEFAULT_STRATEGY, nullptr, 0, 0, utf8Flag, zip64)
+    if (zipOpenNewFileInZip4_64(part->zip,
+                                utf8Name.constData(),
+                                &info,
+                                nullptr,
+                                0,
+                                nullptr,
+                                0,
+                                nullptr,
+                                Z_DEFLATED,
+                                Z_DEFAULT_COMPRESSION,
+                                0,
+                                -MAX_WBITS,
+                                DEF_MEM_LEVEL,
+                                Z_DEFAULT_STRATEGY,
+                                nullptr,
+                                0,
+                                0,
+                                utf8Flag,
+                                zip64)
         != ZIP_OK)
         return IoStatus::failure(m_path, part->file.errorString());
 

@@ -36,13 +36,13 @@ namespace orvella {
 
 namespace {
 
-
-const QString kServerUnreachable = QStringLiteral(
-    "<html>Could not connect to the Orvella server to validate <p>your password. Please try again in a couple of "
-    "<p>minutes. If this problem persists, please notify <p>Orvella of this problem.<p>");
+const QString kServerUnreachable
+    = QStringLiteral("<html>Could not connect to the Orvella server to validate <p>your password. Please try "
+                     "again in a couple of "
+                     "<p>minutes. If this problem persists, please notify <p>Orvella of this problem.<p>");
 const QString kLoginIncorrect = QStringLiteral("<html><font color=red>Login incorrect. Please try again.");
-const QString kCouldNotCreate
-    = QStringLiteral("<html>There was a problem creating your order. <p>Please restart the application and try again.");
+const QString kCouldNotCreate = QStringLiteral(
+    "<html>There was a problem creating your order. <p>Please restart the application and try again.");
 
 bool isAccepted(const QStringList &reply)
 {
@@ -51,7 +51,10 @@ bool isAccepted(const QStringList &reply)
 
 } // namespace
 
-BuildOrderFile::BuildOrderFile(bool upload, std::shared_ptr<OrderData> orderData, QWidget *owner, Order *order)
+BuildOrderFile::BuildOrderFile(bool upload,
+                               std::shared_ptr<OrderData> orderData,
+                               QWidget *owner,
+                               Order *order)
     : m_upload(upload)
     , m_orderData(orderData ? std::move(orderData) : std::make_shared<OrderData>())
     , m_owner(owner)
@@ -119,12 +122,14 @@ QVariant BuildOrderFile::construct()
         const QString text = QString::fromUtf8(failure.what());
         UiUtils::showMessageLater(
             m_mainWindow,
-            QStringLiteral("<html>It appears that one or more of your high resolution images <p>has been corrupted "
-                           "by another program. Please replace the <p>image referenced below with one that is not "
-                           "corrupt. You can <p>test the corrupt image in Photoshop to ensure our error is "
-                           "correct.<p><p>")
+            QStringLiteral(
+                "<html>It appears that one or more of your high resolution images <p>has been corrupted "
+                "by another program. Please replace the <p>image referenced below with one that is not "
+                "corrupt. You can <p>test the corrupt image in Photoshop to ensure our error is "
+                "correct.<p><p>")
                 + text,
-            QStringLiteral("Corrupt Image Detected!"), UserDialogs::ERROR_MESSAGE);
+            QStringLiteral("Corrupt Image Detected!"),
+            UserDialogs::ERROR_MESSAGE);
         Console::errorLog(QStringLiteral("PROBLEM CREATING ORDER FILE CORRUPT IMAGE ") + text);
         m_cancelled = true;
         stopBuild();
@@ -132,13 +137,16 @@ QVariant BuildOrderFile::construct()
         const QString text = QString::fromUtf8(failure.what());
         UiUtils::showMessageLater(
             m_mainWindow,
-            QStringLiteral("<html>There was an error creating your order. Please restart the <p>application and "
-                           "try again. If this problem persists, please <p>contact Orvella (see ")
+            QStringLiteral(
+                "<html>There was an error creating your order. Please restart the <p>application and "
+                "try again. If this problem persists, please <p>contact Orvella (see ")
                 + SystemPreferences::getMakerSiteAddress()
-                + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the problem. "
-                                 "<p>Please reference the following error: <p><p>")
+                + QStringLiteral(
+                    " for contact info) <p>and we will assist you in finding and fixing the problem. "
+                    "<p>Please reference the following error: <p><p>")
                 + text,
-            QStringLiteral("Could Not Create Order!"), UserDialogs::ERROR_MESSAGE);
+            QStringLiteral("Could Not Create Order!"),
+            UserDialogs::ERROR_MESSAGE);
         Console::errorLog(QStringLiteral("PROBLEM CREATING ORDER FILE ") + text);
         m_cancelled = true;
         stopBuild();
@@ -156,8 +164,10 @@ void BuildOrderFile::stopBuild()
     if (m_progress)
         m_progress->close();
     if (m_upload)
-        UiUtils::showMessageLater(m_mainWindow, QStringLiteral("Your upload was terminated."),
-                                  QStringLiteral("Upload Terminated"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(m_mainWindow,
+                                  QStringLiteral("Your upload was terminated."),
+                                  QStringLiteral("Upload Terminated"),
+                                  UserDialogs::WARNING_MESSAGE);
 }
 
 bool BuildOrderFile::getOrderCanceled() const
@@ -237,8 +247,9 @@ void BuildOrderFile::setupProgBar(int imageCount)
             UserDialogs::Message question;
             question.parent = m_progress ? m_progress->window() : nullptr;
             question.title = QStringLiteral("Cancel Order");
-            question.text = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
-                                           "cancel the order, and pressing <p>No will continue creating the order.");
+            question.text
+                = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
+                                 "cancel the order, and pressing <p>No will continue creating the order.");
             question.messageKind = UserDialogs::WARNING_MESSAGE;
             question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
             question.initialButton = 1;
@@ -288,7 +299,9 @@ bool BuildOrderFile::checkLabLogin()
     if (!SystemUtils::checkUploadConnected())
         return false;
     if (!SystemUtils::checkInternetConnection(SystemPreferences::getMakerSiteAddress())) {
-        UiUtils::showMessageLater(promptOwner(), kServerUnreachable, QStringLiteral("Could not connect to server"),
+        UiUtils::showMessageLater(promptOwner(),
+                                  kServerUnreachable,
+                                  QStringLiteral("Could not connect to server"),
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
@@ -334,8 +347,11 @@ bool BuildOrderFile::verifyAccountLogin(const QString &address)
     const QUrl url(address);
     if (url.scheme() != QLatin1String("https")
         || url.host().compare(QUrl(WebUtils::getLabApiPath()).host(), Qt::CaseInsensitive) != 0) {
-        Console::errorLog(QStringLiteral("Refused the account-checking address of the lab API: ") + url.host());
-        UiUtils::showMessageLater(promptOwner(), kServerUnreachable, QStringLiteral("Could not connect to server"),
+        Console::errorLog(QStringLiteral("Refused the account-checking address of the lab API: ")
+                          + url.host());
+        UiUtils::showMessageLater(promptOwner(),
+                                  kServerUnreachable,
+                                  QStringLiteral("Could not connect to server"),
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
@@ -375,7 +391,9 @@ bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
     if (!windows || !UiUtils::invokeAndWait([&] {
             login = windows->askLogin(owner, lab, accountNumber, message, remember, accountVariant);
         })) {
-        UiUtils::showMessageLater(m_mainWindow, kCouldNotCreate, QStringLiteral("Could Not Create Order!"),
+        UiUtils::showMessageLater(m_mainWindow,
+                                  kCouldNotCreate,
+                                  QStringLiteral("Could Not Create Order!"),
                                   UserDialogs::ERROR_MESSAGE);
         return false;
     }
@@ -397,17 +415,19 @@ bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
 
 void BuildOrderFile::showOrderFileCreated()
 {
-    QString text = m_partLargerThanLimit
-                       ? QStringLiteral("<html>The order was created successfully, but unfortunately one or more of "
-                                        "the images ordered <p>was bigger then the size of the order file you "
-                                        "specified, so you will find those <p>order files will be the size of the "
-                                        "image. The order files can be found in a folder at: <p>")
-                       : QStringLiteral("<html>The order was created successfully, and can be found at: <p><p>");
+    QString text
+        = m_partLargerThanLimit
+              ? QStringLiteral("<html>The order was created successfully, but unfortunately one or more of "
+                               "the images ordered <p>was bigger then the size of the order file you "
+                               "specified, so you will find those <p>order files will be the size of the "
+                               "image. The order files can be found in a folder at: <p>")
+              : QStringLiteral("<html>The order was created successfully, and can be found at: <p><p>");
     text += m_orderFileDir
-            + QStringLiteral("<p><p>You can now burn those order files to a CD and deliver it to your lab. If <p>"
-                             "you would like to save the order to a different location, press the <p>"
-                             "\"Move Order\" button, and locate the folder you would like to save the order <p>"
-                             "in. Press the \"Finish\" button if you do not wish to move the order file");
+            + QStringLiteral(
+                "<p><p>You can now burn those order files to a CD and deliver it to your lab. If <p>"
+                "you would like to save the order to a different location, press the <p>"
+                "\"Move Order\" button, and locate the folder you would like to save the order <p>"
+                "in. Press the \"Finish\" button if you do not wish to move the order file");
     if (m_progress)
         m_progress->close();
 
@@ -429,8 +449,9 @@ void BuildOrderFile::showOrderFileCreated()
         chosen = QString();
         if (!windows
             || !UiUtils::invokeAndWait([&] { chosen = windows->chooseFolder(m_owner, startFolder); })) {
-            Console::errorLog(QStringLiteral("AN ERROR WAS THROWN WHILE DISPLAYING THE FOLDER CHOOSER FOR THE "
-                                             "ORDER'S NEW LOCATION"));
+            Console::errorLog(
+                QStringLiteral("AN ERROR WAS THROWN WHILE DISPLAYING THE FOLDER CHOOSER FOR THE "
+                               "ORDER'S NEW LOCATION"));
             m_chooserResult = 1;
             return;
         }
@@ -465,11 +486,13 @@ void BuildOrderFile::showOrderFileCreated()
     }
     UiUtils::showMessageLater(
         m_owner,
-        QStringLiteral("<html>We could not save the order to the location you specified, so it <p> will be saved "
-                       "at :<p>")
+        QStringLiteral(
+            "<html>We could not save the order to the location you specified, so it <p> will be saved "
+            "at :<p>")
             + QFileInfo(m_orderFileDir).absoluteFilePath()
             + QStringLiteral("<p>Please try to select a different location next time you create an order."),
-        QStringLiteral("Could not move order!"), UserDialogs::WARNING_MESSAGE);
+        QStringLiteral("Could not move order!"),
+        UserDialogs::WARNING_MESSAGE);
 }
 
 } // namespace orvella

@@ -37,7 +37,9 @@ public:
 
     // On the builder's thread, once per listener in registration order; the order file is the
     // finished zip part.
-    virtual void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &orderData) = 0;
+    virtual void orderFileReadyForUpload(const QString &orderFile,
+                                         const std::shared_ptr<OrderData> &orderData)
+        = 0;
 };
 
 // Thrown by a step that finds an original damaged: the build ends with "Corrupt Image Detected!".
@@ -83,8 +85,8 @@ public:
 
     // The whole build on the calling thread.
     virtual void run();
-    // order.xml, the drop-ship file and AdditionalOrderDetails.zip into every part; false when the
-    // build must stop (the person was told why).
+    // order.xml, the drop-ship file and AdditionalOrderDetails.zip into every part. A failure throws
+    // std::runtime_error with the text the build then reports.
     virtual bool addOrderDataFile();
     // Opens the part file's zip stream and appends it to the streams; false after telling why.
     virtual bool addOutputStreams(const QString &orderFile);
@@ -103,7 +105,7 @@ public:
     virtual bool checkLabLogin();
     // The build sequence. Returns nothing of use.
     QVariant construct() override;
-    // Adds the file under its own name to every part; false when the build must stop.
+    // Adds the file under its own name to every part; a failure throws std::runtime_error.
     virtual bool copyAndZipFileToAllOrders(const QString &file);
     // The image's original under the image's name into the stream zipStreamFor gives.
     virtual bool copyAndZipImage(const std::shared_ptr<ImageData> &image);
@@ -227,8 +229,8 @@ protected:
     std::atomic<bool> m_cancelled{false};
 
     // High-resolution copying (BuildOrderFile_copy.cpp): its fields go here.
-    QString m_lastLocatedFolder;      // null until the person found a missing original
-    QString m_tempReorientedCopy;     // null when none is pending
+    QString m_lastLocatedFolder;  // null until the person found a missing original
+    QString m_tempReorientedCopy; // null when none is pending
     // end of high-resolution copying.
 
 private:

@@ -30,7 +30,8 @@ constexpr qint64 kBytesPerMegabyte = 1024000;
 std::vector<pugi::xml_node> elementsNamed(const pugi::xml_document &document, const char *name)
 {
     std::vector<pugi::xml_node> found;
-    for (const pugi::xpath_node &node : document.select_nodes(QByteArray(QByteArray("//") + name).constData()))
+    for (const pugi::xpath_node &node :
+         document.select_nodes(QByteArray(QByteArray("//") + name).constData()))
         found.push_back(node.node());
     return found;
 }
@@ -61,7 +62,8 @@ QString BuildOrderFile::getOrderDirectiory() const
     if (m_upload) {
         // order.xml in the parts holds the account password: only the photographer reads them.
         const QString folder = SystemPreferences::getTempUploadDir();
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;
     }
 
@@ -73,8 +75,9 @@ QString BuildOrderFile::getOrderDirectiory() const
     if (!QFileInfo(base).isDir())
         QDir().mkpath(base);
 
-    QString name = m_project ? FileUtils::replaceSpecialCharacters(m_project->getProjectName(), QLatin1Char('_'))
-                             : QString();
+    QString name = m_project
+                       ? FileUtils::replaceSpecialCharacters(m_project->getProjectName(), QLatin1Char('_'))
+                       : QString();
     if (name.isEmpty())
         name = QStringLiteral("New Order");
     QString folder = QDir(base).filePath(name);
@@ -91,7 +94,7 @@ void BuildOrderFile::setMaxOrderSize()
         return;
     }
     const qint64 megabytes = m_orderData->getMaxOrderFileSize() > 0 ? m_orderData->getMaxOrderFileSize()
-                                                                     : OrderData::DEFAULT_MAX_ORDER_FILE_SIZE;
+                                                                    : OrderData::DEFAULT_MAX_ORDER_FILE_SIZE;
     m_maxOrderSize = megabytes * kBytesPerMegabyte;
 }
 
@@ -131,14 +134,17 @@ bool BuildOrderFile::addOutputStreams(const QString &orderFile)
         Console::errorLog(QStringLiteral(" COULD NOT CREATE OUTPUT STREAMS ") + writer.errorMessage());
         UiUtils::showMessageLater(
             m_mainWindow,
-            QStringLiteral("<html>There was a problem creating the order file for <p>this order. It appears there "
-                           "is a file with the same name as the <p>order file we are trying to create. Please try "
-                           "to locate :<p>")
+            QStringLiteral(
+                "<html>There was a problem creating the order file for <p>this order. It appears there "
+                "is a file with the same name as the <p>order file we are trying to create. Please try "
+                "to locate :<p>")
                 + orderFile
-                + QStringLiteral("<p>delete or rename it if it exists, then try to create this order <p>again. If "
-                                 "this problem persists, report this bug :<p>")
+                + QStringLiteral(
+                    "<p>delete or rename it if it exists, then try to create this order <p>again. If "
+                    "this problem persists, report this bug :<p>")
                 + writer.errorMessage(),
-            QStringLiteral("Problem creating order"), UserDialogs::ERROR_MESSAGE);
+            QStringLiteral("Problem creating order"),
+            UserDialogs::ERROR_MESSAGE);
     }
     return false;
 }
@@ -207,11 +213,13 @@ ZipPartWriter *BuildOrderFile::zipStreamFor(ZipPartWriter *stream, const std::sh
 
 namespace {
 
-bool copyIntoPart(ZipPartWriter *stream, const QString &entryName, const QString &source,
+bool copyIntoPart(ZipPartWriter *stream,
+                  const QString &entryName,
+                  const QString &source,
                   const std::atomic<bool> &cancelled)
 {
-    const IoStatus copied
-        = stream ? stream->addFile(entryName, source) : IoStatus::failure(source, QStringLiteral("no order file"));
+    const IoStatus copied = stream ? stream->addFile(entryName, source)
+                                   : IoStatus::failure(source, QStringLiteral("no order file"));
     if (copied)
         return true;
     // A write that fails because the build was cancelled meanwhile is not news to anyone.
@@ -220,10 +228,12 @@ bool copyIntoPart(ZipPartWriter *stream, const QString &entryName, const QString
         UiUtils::showMessageLater(
             nullptr,
             QStringLiteral("<html>There was a problem copying the high resolution image :<p>") + source
-                + QStringLiteral("<p>Please make sure this image exists and try to create the order again. <p>If "
-                                 "this problem persists, please report the following error to Orvella: <p>")
+                + QStringLiteral(
+                    "<p>Please make sure this image exists and try to create the order again. <p>If "
+                    "this problem persists, please report the following error to Orvella: <p>")
                 + copied.errorMessage(),
-            QStringLiteral("Error copying high-res image"), UserDialogs::ERROR_MESSAGE);
+            QStringLiteral("Error copying high-res image"),
+            UserDialogs::ERROR_MESSAGE);
     }
     return false;
 }
@@ -232,8 +242,8 @@ bool copyIntoPart(ZipPartWriter *stream, const QString &entryName, const QString
 
 bool BuildOrderFile::copyAndZipImage(const std::shared_ptr<ImageData> &image)
 {
-    if (copyIntoPart(zipStreamFor(currentZipStream(), image), image->getName(), image->getOriginalFile(),
-                     m_cancelled))
+    if (copyIntoPart(
+            zipStreamFor(currentZipStream(), image), image->getName(), image->getOriginalFile(), m_cancelled))
         return true;
     m_cancelled = true;
     return false;
@@ -253,7 +263,8 @@ bool BuildOrderFile::copyAndZipFileToAllOrders(const QString &file)
         const IoStatus copied = stream->addFile(QFileInfo(file).fileName(), file);
         if (!copied)
             throw std::runtime_error(
-                QString(QStringLiteral("Error Compressing Order File : /n/n") + copied.errorMessage()).toStdString());
+                QString(QStringLiteral("Error Compressing Order File : /n/n") + copied.errorMessage())
+                    .toStdString());
     }
     return true;
 }
@@ -263,25 +274,30 @@ void BuildOrderFile::closeOutputStreams()
     for (const std::unique_ptr<ZipPartWriter> &stream : m_zipStreams) {
         const IoStatus closed = stream->close();
         if (!closed)
-            Console::errorLog(QStringLiteral(" COULD NO CLOSE THE ZIP OUTPUT STREAM ") + closed.errorMessage());
+            Console::errorLog(QStringLiteral(" COULD NO CLOSE THE ZIP OUTPUT STREAM ")
+                              + closed.errorMessage());
     }
 }
 
 void BuildOrderFile::showOrderTooBig()
 {
-    const QString limit = QString::number((m_lab ? m_lab->getMaxUploadSize() : m_maxOrderSize) / kBytesPerMegabyte);
+    const QString limit
+        = QString::number((m_lab ? m_lab->getMaxUploadSize() : m_maxOrderSize) / kBytesPerMegabyte);
     const QString text
         = QStringLiteral("<html>You lab has placed a maximum upload restriction of ") + limit
-          + QStringLiteral("MB on <p>all Internet orders. The order you are creating is bigger <p>than ") + limit
-          + QStringLiteral("MB. If you wish to continue submitting this order <p>through the internet you will need "
-                           "to seperate this order <p>into multiple orders. To do this we recommend :<ol><li>Go "
-                           "through your current order and write down image names, sizes<p>and quantities, and then "
-                           "set the quantity to 0 in the current <p>order until you believe that you have gotten "
-                           "the order down to <p>under ")
+          + QStringLiteral("MB on <p>all Internet orders. The order you are creating is bigger <p>than ")
           + limit
-          + QStringLiteral("MB.</li><li>Create a separate order by pressing the \"Add Order\" button <p>at the top of "
-                           "the Invoicing panel.</li><li>Create Lab Order for each order, and select the upload "
-                           "option <p>for submitting the order to the lab.</li></ol>Sorry for any inconvenience.");
+          + QStringLiteral(
+              "MB. If you wish to continue submitting this order <p>through the internet you will need "
+              "to seperate this order <p>into multiple orders. To do this we recommend :<ol><li>Go "
+              "through your current order and write down image names, sizes<p>and quantities, and then "
+              "set the quantity to 0 in the current <p>order until you believe that you have gotten "
+              "the order down to <p>under ")
+          + limit
+          + QStringLiteral(
+              "MB.</li><li>Create a separate order by pressing the \"Add Order\" button <p>at the top of "
+              "the Invoicing panel.</li><li>Create Lab Order for each order, and select the upload "
+              "option <p>for submitting the order to the lab.</li></ol>Sorry for any inconvenience.");
     const QString title = QStringLiteral("Order too big");
     if (!UiUtils::showMessageAndWait(m_mainWindow, text, title, UserDialogs::WARNING_MESSAGE)) {
         Console::errorLog(QStringLiteral("COULD NOT WAIT TO SHOW THE ORDER TOO BIG MESSAGE"));

@@ -35,7 +35,8 @@ TEST(ZipPartWriterEntryNameTest, BackslashesBecomeSlashesAndNamesLeavingTheArchi
 }
 
 class ZipPartWriterTest : public test::TempHomeTest
-{};
+{
+};
 
 TEST_F(ZipPartWriterTest, EachClosedEntryIsOnDiskWhileThePartStaysOpen)
 {
@@ -61,8 +62,8 @@ TEST_F(ZipPartWriterTest, EachClosedEntryIsOnDiskWhileThePartStaysOpen)
     const test::OutsideToolRun names = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", zipPath});
     EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
               (QStringList{"images/first.jpg", "second.jpg"}));
-    const test::OutsideToolRun extracted
-        = test::runOutsideTool(QStringLiteral("unzip"), {"-o", "-d", pathInHome(QStringLiteral("out")), zipPath});
+    const test::OutsideToolRun extracted = test::runOutsideTool(
+        QStringLiteral("unzip"), {"-o", "-d", pathInHome(QStringLiteral("out")), zipPath});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.output.toStdString();
     EXPECT_EQ(test::contentsOf(pathInHome(QStringLiteral("out/images/first.jpg"))), test::contentsOf(first));
 }

@@ -85,7 +85,8 @@ protected:
 
     void makeProject(const test::TestLabOptions &options = {})
     {
-        m_kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), options);
+        m_kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")),
+                                                   options);
         m_kit->project->setName(QStringLiteral("Wedding"));
         AppState::setProject(m_kit->project.get());
         AppState::setLab(m_kit->lab, m_kit->lab->getLabID(), QStringLiteral("Test Lab"));
@@ -114,7 +115,8 @@ protected:
 
     std::unique_ptr<pugi::xml_document> orderXmlIn(const QString &part)
     {
-        const test::OutsideToolRun unzipped = test::runOutsideTool(QStringLiteral("unzip"), {"-p", part, "order.xml"});
+        const test::OutsideToolRun unzipped
+            = test::runOutsideTool(QStringLiteral("unzip"), {"-p", part, "order.xml"});
         auto document = std::make_unique<pugi::xml_document>();
         EXPECT_TRUE(document->load_string(unzipped.output.toUtf8().constData())) << part.toStdString();
         return document;
@@ -136,7 +138,8 @@ struct PartNamesCase
 };
 
 class MediaPartNamesTest : public BuildOrderFileTest, public ::testing::WithParamInterface<PartNamesCase>
-{};
+{
+};
 
 TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
 {
@@ -167,7 +170,8 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
         const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("zipinfo"), {"-v", path});
         const qsizetype entries = info.output.count(QStringLiteral("compression method:"));
         EXPECT_GE(entries, 2);
-        EXPECT_EQ(info.output.count(QRegularExpression(QStringLiteral("compression method: +deflated"))), entries)
+        EXPECT_EQ(info.output.count(QRegularExpression(QStringLiteral("compression method: +deflated"))),
+                  entries)
             << info.output.toStdString();
 
         const std::unique_ptr<pugi::xml_document> document = orderXmlIn(path);
@@ -177,7 +181,8 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
         EXPECT_STREQ(root.last_child().child_value("album-version"), "1.0");
         EXPECT_STREQ(root.child_value("number-order-files"), "3");
     }
-    const std::vector<ScriptedUser::Shown> created = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
+    const std::vector<ScriptedUser::Shown> created
+        = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
     ASSERT_EQ(created.size(), 1u);
     EXPECT_EQ(created[0].buttons, (QStringList{"Move Order", "Finish"}));
     EXPECT_TRUE(created[0].message.text.contains(folder));
@@ -186,14 +191,18 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Ids, MediaPartNamesTest,
-    ::testing::Values(PartNamesCase{"stripped", QStringLiteral("A/B:1"), {"AB1.zip", "AB1_Part2.zip", "AB1_Part3.zip"}},
-                      PartNamesCase{"none", std::nullopt,
-                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
-                      PartNamesCase{"empty", QStringLiteral(""),
-                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
-                      PartNamesCase{"onlyStripped", QStringLiteral("/:*"),
-                                    {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}}),
+    Ids,
+    MediaPartNamesTest,
+    ::testing::Values(
+        PartNamesCase{"stripped", QStringLiteral("A/B:1"), {"AB1.zip", "AB1_Part2.zip", "AB1_Part3.zip"}},
+        PartNamesCase{
+            "none", std::nullopt, {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
+        PartNamesCase{"empty",
+                      QStringLiteral(""),
+                      {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}},
+        PartNamesCase{"onlyStripped",
+                      QStringLiteral("/:*"),
+                      {"OrderFile_Part1.zip", "OrderFile_Part2.zip", "OrderFile_Part3.zip"}}),
     [](const ::testing::TestParamInfo<PartNamesCase> &row) { return std::string(row.param.label); });
 
 TEST_F(BuildOrderFileTest, AnOriginalAboveThePartSizeGetsAPartOfItsOwnAndTheOtherWording)
@@ -207,9 +216,11 @@ TEST_F(BuildOrderFileTest, AnOriginalAboveThePartSizeGetsAPartOfItsOwnAndTheOthe
 
     EXPECT_EQ(test::namesIn(mediaBase() + QStringLiteral("/Wedding")),
               (QStringList{"OrderFile_Part1.zip", "OrderFile_Part2.zip"}));
-    const std::vector<ScriptedUser::Shown> created = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
+    const std::vector<ScriptedUser::Shown> created
+        = m_user->shownTitled(QStringLiteral("Order Created Successfully"));
     ASSERT_EQ(created.size(), 1u);
-    EXPECT_TRUE(created[0].message.text.contains(QStringLiteral("was bigger then the size of the order file")));
+    EXPECT_TRUE(
+        created[0].message.text.contains(QStringLiteral("was bigger then the size of the order file")));
 }
 
 TEST_F(BuildOrderFileTest, MoveOrderMovesTheFolderAndRemembersTheLocationWhenAsked)
@@ -251,20 +262,26 @@ TEST_F(BuildOrderFileTest, OrderedImagesGroupByImportInProjectOrderAndUnknownImp
     SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     ImageProject &project = *m_kit->project;
-    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("first/x.jpg")), 100));
-    project.addImportInstance(std::make_shared<ImportInstance>(pathInHome(QStringLiteral("second/x.jpg")), 200));
+    project.addImportInstance(
+        std::make_shared<ImportInstance>(pathInHome(QStringLiteral("first/x.jpg")), 100));
+    project.addImportInstance(
+        std::make_shared<ImportInstance>(pathInHome(QStringLiteral("second/x.jpg")), 200));
     struct Row
     {
         const char *name;
         qint64 importTimeStamp;
         bool ordered;
     };
-    const Row rows[] = {{"b2.jpg", 200, true}, {"a1.jpg", 100, true}, {"lost1.jpg", 300, true},
-                        {"c1.jpg", 100, false}, {"lost2.jpg", 400, true}, {"d1.jpg", 100, true}};
+    const Row rows[] = {{"b2.jpg", 200, true},
+                        {"a1.jpg", 100, true},
+                        {"lost1.jpg", 300, true},
+                        {"c1.jpg", 100, false},
+                        {"lost2.jpg", 400, true},
+                        {"d1.jpg", 100, true}};
     for (const Row &row : rows) {
         const QString name = QString::fromLatin1(row.name);
-        auto image = std::make_shared<ImageData>(project.getProjectDir(), name, pathInHome(name), row.importTimeStamp,
-                                                 &project);
+        auto image = std::make_shared<ImageData>(
+            project.getProjectDir(), name, pathInHome(name), row.importTimeStamp, &project);
         image->setImageID(QStringLiteral("id-") + name);
         project.addImage(image, false);
         m_kit->addCrop(*image, CropSet::PARENT_EDIT_ORDER);
@@ -301,7 +318,8 @@ TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyM
     build(false, orderData().build());
 
     EXPECT_FALSE(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")));
-    EXPECT_TRUE(test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Error copying high-res image")).size() == 1; }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return m_user->shownTitled(QStringLiteral("Error copying high-res image")).size() == 1; }));
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Order Created Successfully")).empty());
 }
 
@@ -320,7 +338,8 @@ TEST_F(BuildOrderFileTest, OnItsOwnThreadTheBuildAsksEverythingOnTheGuiThread)
 
     builder->start();
 
-    ASSERT_TRUE(test::waitUntil([&] { return QFileInfo::exists(target + QStringLiteral("/Wedding/OrderFile_Part1.zip")); }, 20000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return QFileInfo::exists(target + QStringLiteral("/Wedding/OrderFile_Part1.zip")); }, 20000));
     builder->get();
     EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
     EXPECT_EQ(m_windows->progressMaximum(), 1);
@@ -352,8 +371,10 @@ TEST_F(BuildOrderFileTest, EveryPartGetsTheOrderDocumentTheDropShipFileAndTheAlb
     orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
     const QString invoice = writeFile(QStringLiteral("invoices/ship.pdf"), "invoice");
     m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
-    m_data = std::make_shared<OrderData>(
-        orderData().maxOrderFileSize(5).dropShip(QStringLiteral("Ann"), QStringLiteral("Oslo"), invoice).build());
+    m_data = std::make_shared<OrderData>(orderData()
+                                             .maxOrderFileSize(5)
+                                             .dropShip(QStringLiteral("Ann"), QStringLiteral("Oslo"), invoice)
+                                             .build());
     m_data->setDropShip(true);
     auto builder = std::make_shared<BuilderWithAlbumDetails>(false, m_data, nullptr, &m_kit->order());
 
@@ -410,7 +431,8 @@ struct CancelCase
 };
 
 class CancelTest : public BuildOrderFileTest, public ::testing::WithParamInterface<CancelCase>
-{};
+{
+};
 
 TEST_P(CancelTest, YesLeavesNoOrderFolderAndNoSuccessNoContinues)
 {
@@ -434,16 +456,20 @@ TEST_P(CancelTest, YesLeavesNoOrderFolderAndNoSuccessNoContinues)
     EXPECT_EQ(asked[0].buttons, (QStringList{"Yes", "No"}));
     EXPECT_EQ(asked[0].message.initialButton, 1);
     EXPECT_EQ(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")), GetParam().finished);
-    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Order Created Successfully")).size(), GetParam().finished ? 1u : 0u);
+    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Order Created Successfully")).size(),
+              GetParam().finished ? 1u : 0u);
     EXPECT_EQ(builder->getOrderCanceled(), !GetParam().finished);
     EXPECT_TRUE(m_data->getOrderFileImageList().empty() != GetParam().finished);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, CancelTest,
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         CancelTest,
                          ::testing::Values(CancelCase{"noContinues", 2, 1, true},
                                            CancelCase{"yesMidway", 2, 0, false},
                                            CancelCase{"yesAfterTheLastImage", 3, 0, false}),
-                         [](const ::testing::TestParamInfo<CancelCase> &row) { return std::string(row.param.label); });
+                         [](const ::testing::TestParamInfo<CancelCase> &row) {
+                             return std::string(row.param.label);
+                         });
 
 // ---- Upload builds and the lab login ---------------------------------------------------------------
 
@@ -506,11 +532,13 @@ TEST_F(UploadBuildTest, OverTheLabsLimitWarnsOnceAndLeavesNothingInUploads)
 
     const std::vector<ScriptedUser::Shown> tooBig = m_user->shownTitled(QStringLiteral("Order too big"));
     ASSERT_EQ(tooBig.size(), 1u);
-    EXPECT_EQ(tooBig[0].message.text.count(QStringLiteral(" 2MB")), 3) << tooBig[0].message.text.toStdString();
+    EXPECT_EQ(tooBig[0].message.text.count(QStringLiteral(" 2MB")), 3)
+        << tooBig[0].message.text.toStdString();
     EXPECT_TRUE(listener.files.isEmpty());
     EXPECT_TRUE(test::namesIn(uploads()).isEmpty());
     EXPECT_TRUE(labApiFunctions().isEmpty());
-    EXPECT_TRUE(test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Upload Terminated")).size() == 1; }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return m_user->shownTitled(QStringLiteral("Upload Terminated")).size() == 1; }));
 }
 
 TEST_F(UploadBuildTest, WithoutTheLoginSwitchTheOnePartGoesToTheListenerUnasked)
@@ -535,17 +563,18 @@ TEST_F(UploadBuildTest, WithoutTheLoginSwitchTheOnePartGoesToTheListenerUnasked)
 struct LoginCase
 {
     const char *label;
-    QByteArray checkReply;           // check_user_password_required
-    QByteArray loginReply;           // photographer_login
+    QByteArray checkReply; // check_user_password_required
+    QByteArray loginReply; // photographer_login
     std::vector<OrderBuildWindows::Login> entered;
-    bool rememberStored;             // remember on, an account number stored, no password
+    bool rememberStored; // remember on, an account number stored, no password
     bool copied;
-    QStringList messages;            // of each prompt shown, in order
-    QStringList functions;           // lab API functions requested, in order
+    QStringList messages;  // of each prompt shown, in order
+    QStringList functions; // lab API functions requested, in order
 };
 
 class LoginTest : public UploadBuildTest, public ::testing::WithParamInterface<LoginCase>
-{};
+{
+};
 
 TEST_P(LoginTest, TheLabLoginDecidesWhetherTheOrderIsCopied)
 {
@@ -554,16 +583,16 @@ TEST_P(LoginTest, TheLabLoginDecidesWhetherTheOrderIsCopied)
     makeProject(options);
     orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
     const LoginCase &cases = GetParam();
-    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"),
-                              cases.checkReply);
+    m_server.setFunctionReply(
+        QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"), cases.checkReply);
     for (const OrderBuildWindows::Login &login : cases.entered)
         m_windows->addLogin(login);
     if (cases.rememberStored) {
         PhotographerLabPrefs::setRememberLogin(*m_kit->lab, true);
         SystemPreferences::setUserAccountNumber(QStringLiteral("77"));
     }
-    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("photographer_login"),
-                              cases.loginReply);
+    m_server.setFunctionReply(
+        QStringLiteral("/lab_api.php"), QStringLiteral("photographer_login"), cases.loginReply);
     Listener listener;
 
     buildUpload(listener);
@@ -582,20 +611,57 @@ TEST_P(LoginTest, TheLabLoginDecidesWhetherTheOrderIsCopied)
 const QString kIncorrect = QStringLiteral("<html><font color=red>Login incorrect. Please try again.");
 
 INSTANTIATE_TEST_SUITE_P(
-    Replies, LoginTest,
+    Replies,
+    LoginTest,
     ::testing::Values(
-        LoginCase{"declineThenAccept", "decline\n", "accept\n", {{"77", "pw", true}}, false, true, {""},
+        LoginCase{"declineThenAccept",
+                  "decline\n",
+                  "accept\n",
+                  {{"77", "pw", true}},
+                  false,
+                  true,
+                  {""},
                   {"check_user_password_required", "photographer_login"}},
-        LoginCase{"promptCancelled", "decline\n", "accept\n", {}, false, false, {""},
+        LoginCase{"promptCancelled",
+                  "decline\n",
+                  "accept\n",
+                  {},
+                  false,
+                  false,
+                  {""},
                   {"check_user_password_required"}},
-        LoginCase{"storedAccountGoesFirstUnprompted", "error\n", "ACCEPT\n", {}, true, true, {},
+        LoginCase{"storedAccountGoesFirstUnprompted",
+                  "error\n",
+                  "ACCEPT\n",
+                  {},
+                  true,
+                  true,
+                  {},
                   {"check_user_password_required", "photographer_login"}},
-        LoginCase{"storedFailsThenPromptsWithoutMessage", "decline\n", "reject\n", {}, true, false, {""},
+        LoginCase{"storedFailsThenPromptsWithoutMessage",
+                  "decline\n",
+                  "reject\n",
+                  {},
+                  true,
+                  false,
+                  {""},
                   {"check_user_password_required", "photographer_login"}},
-        LoginCase{"wrongPasswordReprompts", "decline\n", "reject\n", {{"77", "wrong", false}}, false, false,
-                  {"", kIncorrect}, {"check_user_password_required", "photographer_login"}},
-        LoginCase{"accountAddressOnAnotherHostIsNeverContacted", "https://elsewhere.invalid/check.php\n",
-                  "accept\n", {{"77", "pw", true}}, false, false, {}, {"check_user_password_required"}},
+        LoginCase{"wrongPasswordReprompts",
+                  "decline\n",
+                  "reject\n",
+                  {{"77", "wrong", false}},
+                  false,
+                  false,
+                  {"", kIncorrect},
+                  {"check_user_password_required", "photographer_login"}},
+        LoginCase{"accountAddressOnAnotherHostIsNeverContacted",
+                  "https://elsewhere.invalid/check.php\n",
+                  "accept\n",
+                  {{"77", "pw", true}},
+                  false,
+                  false,
+                  {},
+                  {"check_user_password_required"}},
         LoginCase{"noReplyFails", "", "accept\n", {}, false, false, {}, {"check_user_password_required"}}),
     [](const ::testing::TestParamInfo<LoginCase> &row) { return std::string(row.param.label); });
 
@@ -605,15 +671,16 @@ TEST_F(UploadBuildTest, AnAccountAddressOnAnotherHostTellsThatTheServerCouldNotB
     options.requirePassword = true;
     makeProject(options);
     orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
-    m_server.setFunctionReply(QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"),
+    m_server.setFunctionReply(QStringLiteral("/lab_api.php"),
+                              QStringLiteral("check_user_password_required"),
                               "http://127.0.0.1:1/check.php\n");
     Listener listener;
 
     buildUpload(listener);
 
     EXPECT_TRUE(listener.files.isEmpty());
-    EXPECT_TRUE(
-        test::waitUntil([&] { return m_user->shownTitled(QStringLiteral("Could not connect to server")).size() == 1; }));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return m_user->shownTitled(QStringLiteral("Could not connect to server")).size() == 1; }));
 }
 
 // ---- Image order -----------------------------------------------------------------------------------
@@ -622,8 +689,18 @@ TEST_F(BuildOrderFileTest, ImagesKeepTheirInsertionOrderExceptWhereTheLabOrderSo
 {
     SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
-    const QStringList inserted{"g.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "e.jpg",
-                               "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "h.jpg"};
+    const QStringList inserted{"g.jpg",
+                               "c.jpg",
+                               "k.jpg",
+                               "a.jpg",
+                               "l.jpg",
+                               "e.jpg",
+                               "b.jpg",
+                               "j.jpg",
+                               "d.jpg",
+                               "i.jpg",
+                               "f.jpg",
+                               "h.jpg"};
     QTemporaryDir small;
     QStringList originals;
     for (qsizetype index = 0; index < inserted.size(); ++index) {

@@ -65,8 +65,12 @@ public:
         return std::make_unique<Progress>(*this, std::move(closeRequested));
     }
 
-    std::optional<Login> askLogin(QWidget *, const std::shared_ptr<OrvelLab> &, const QString &accountNumber,
-                                  const QString &message, bool, bool accountVariant) override
+    std::optional<Login> askLogin(QWidget *,
+                                  const std::shared_ptr<OrvelLab> &,
+                                  const QString &accountNumber,
+                                  const QString &message,
+                                  bool,
+                                  bool accountVariant) override
     {
         noteThread();
         std::lock_guard lock(m_mutex);
@@ -99,7 +103,8 @@ private:
     {
     public:
         Progress(ScriptedBuildWindows &windows, std::function<void()> closeRequested)
-            : m_windows(windows), m_closeRequested(std::move(closeRequested))
+            : m_windows(windows)
+            , m_closeRequested(std::move(closeRequested))
         {}
         void setTitle(const QString &title) override
         {

@@ -22,14 +22,15 @@ class CloseToQuestion : public QObject
 {
 public:
     CloseToQuestion(QObject *parent, std::function<void()> closeRequested)
-        : QObject(parent), m_closeRequested(std::move(closeRequested))
+        : QObject(parent)
+        , m_closeRequested(std::move(closeRequested))
     {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        const bool escape = event->type() == QEvent::KeyPress
-                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        const bool escape
+            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (event->type() == QEvent::Close || escape) {
             event->ignore();
             m_closeRequested();
@@ -45,7 +46,9 @@ private:
 class ThreadDialogProgress : public OrderBuildProgress
 {
 public:
-    explicit ThreadDialogProgress(ThreadDialog *dialog) : m_dialog(dialog) {}
+    explicit ThreadDialogProgress(ThreadDialog *dialog)
+        : m_dialog(dialog)
+    {}
     ~ThreadDialogProgress() override { close(); }
 
     void setTitle(const QString &title) override
