@@ -47,8 +47,7 @@ public:
         : m_image(std::move(image))
         , m_own(std::move(own))
         , m_copy(std::move(copy))
-    {
-    }
+    {}
     ~TemporaryOriginal()
     {
         if (m_copy.isEmpty())
@@ -85,9 +84,10 @@ const QString &copyCouldNotCreateOrderText()
 
 QString copyCroppedText(const QString &name, const QSize &recorded, const QSize &file)
 {
-    return QStringLiteral("<html>It appears that the dimensions of the original high-resolution <p>image have "
-                          "been modified. This will affect how the image is cropped <p>and printed at the lab. "
-                          "<p><p>The image that was modified is ")
+    return QStringLiteral(
+               "<html>It appears that the dimensions of the original high-resolution <p>image have "
+               "been modified. This will affect how the image is cropped <p>and printed at the lab. "
+               "<p><p>The image that was modified is ")
            + name + QStringLiteral(".<p>") + QStringLiteral("The dimensions were changed from ")
            + QString::number(recorded.width()) + QStringLiteral(" x ") + QString::number(recorded.height())
            + QStringLiteral(" to ") + QString::number(file.width()) + QStringLiteral(" x ")
@@ -105,7 +105,10 @@ class BuildOrderFile::LocateImageText final : public LocateCancelDialogText
 public:
     int getContinueIndex() const override { return 1; }
     int getInitialIndex() const override { return 1; }
-    QString getMessage() const override { return QStringLiteral("Are you sure you want to cancel this order?"); }
+    QString getMessage() const override
+    {
+        return QStringLiteral("Are you sure you want to cancel this order?");
+    }
     QStringList getOptions() const override { return {QStringLiteral("Yes"), QStringLiteral("No")}; }
     QString getTitle() const override { return QStringLiteral("Cancel Order?"); }
 };
@@ -190,12 +193,15 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
                     used = fetched;
             }
             if (!QFileInfo::exists(used)) {
-                UiUtils::showMessageLater(m_owner, QStringLiteral("<html>Could not find composite file <p>") + used,
-                                          QStringLiteral("Could not find file"), UserDialogs::WARNING_MESSAGE);
+                UiUtils::showMessageLater(m_owner,
+                                          QStringLiteral("<html>Could not find composite file <p>") + used,
+                                          QStringLiteral("Could not find file"),
+                                          UserDialogs::WARNING_MESSAGE);
                 throw CorruptImageFailure(
                     QString(QStringLiteral("Could not file Composite file : ") + used).toStdString());
             }
-            const bool written = (!m_currentOrderFile.isNull() || setupOrderFileDir()) && copyAndZipImage(used);
+            const bool written
+                = (!m_currentOrderFile.isNull() || setupOrderFileDir()) && copyAndZipImage(used);
             if (!fetched.isNull())
                 QFile::remove(fetched);
             if (!written)
@@ -223,10 +229,11 @@ QString BuildOrderFile::copyRemoteImage(const ImageData &image)
     const QString local = copyFetchRemote(image.getOriginalFile(), image.getOriginalFileName());
     if (!local.isNull())
         return local;
-    const QString text = QStringLiteral("<html>An error occurred while reading the image from the networked <p>"
-                                        "computer. Please make sure ")
-                         + QString::fromLatin1(AppState::PROGRAM_NAME) + QStringLiteral(" is running on the <p>")
-                         + QStringLiteral("networked computer and try again.");
+    const QString text
+        = QStringLiteral("<html>An error occurred while reading the image from the networked <p>"
+                         "computer. Please make sure ")
+          + QString::fromLatin1(AppState::PROGRAM_NAME) + QStringLiteral(" is running on the <p>")
+          + QStringLiteral("networked computer and try again.");
     const QString title = QStringLiteral("Unable to Read File");
     if (!UiUtils::showMessageAndWait(nullptr, text, title, UserDialogs::WARNING_MESSAGE))
         UiUtils::showMessageLater(nullptr, text, title, UserDialogs::WARNING_MESSAGE);
@@ -251,7 +258,9 @@ bool BuildOrderFile::validateImageFile(const std::shared_ptr<ImageData> &image)
         = LocateImageQuestion::askAndWait(image->getOriginalFile(), image, QImage(), &text);
     if (!answer) {
         // The order would go out without this image, and the photographer would never know.
-        UiUtils::showMessageLater(nullptr, copyCouldNotCreateOrderText(), QStringLiteral("Could Not Create Order!"),
+        UiUtils::showMessageLater(nullptr,
+                                  copyCouldNotCreateOrderText(),
+                                  QStringLiteral("Could Not Create Order!"),
                                   UserDialogs::ERROR_MESSAGE);
         m_cancelled = true;
         return false;

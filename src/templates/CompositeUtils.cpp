@@ -49,7 +49,8 @@ void compositeUtilsReplaceChild(pugi::xml_node entry, const QString &tag, const 
 QString compositeUtilsResolve(const QString &stored, const QDir &compositeFolder)
 {
     const QString name = QFileInfo(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
-    const QStringList candidates{stored, compositeFolder.filePath(name),
+    const QStringList candidates{stored,
+                                 compositeFolder.filePath(name),
                                  QDir(compositeFolder.filePath(QStringLiteral("../Images"))).filePath(name)};
     for (const QString &candidate : candidates) {
         if (!name.isEmpty() && QFileInfo(candidate).isFile())
@@ -131,7 +132,6 @@ void CompositeUtils::updateTemplateImageEntries(const QString &projectFolder,
     }
 }
 
-
 IoResult<std::vector<CompositeUtils::CompositeItem>>
 CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const ImageData &composite)
 {
@@ -159,11 +159,13 @@ CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const
     for (const pugi::xpath_node &found : document.value()->select_nodes("//Layer")) {
         const pugi::xml_node layer = found.node();
         const QString type = XmlUtils::getNodeValue(layer, QStringLiteral("LayerType"));
-        if (type == QLatin1String("type-frame") || type == QLatin1String("type-text") || layer.find_node([](const pugi::xml_node &node) {
-                return QLatin1String(node.name()) == QLatin1String("ImageShadow");
-            }))
-            return IoStatus::failure(QStringLiteral("The composite ") + id
-                                     + QStringLiteral(" holds frames, text or shadows, which cannot be ordered yet."));
+        if (type == QLatin1String("type-frame") || type == QLatin1String("type-text")
+            || layer.find_node([](const pugi::xml_node &node) {
+                   return QLatin1String(node.name()) == QLatin1String("ImageShadow");
+               }))
+            return IoStatus::failure(
+                QStringLiteral("The composite ") + id
+                + QStringLiteral(" holds frames, text or shadows, which cannot be ordered yet."));
         for (const pugi::xml_node &area : layer.children("ImageArea")) {
             const QString imageId = XmlUtils::getNodeValue(area.child("Image"));
             if (area.child("Image"))

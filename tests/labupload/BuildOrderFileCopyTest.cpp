@@ -54,8 +54,10 @@ protected:
         AppState::setDialogParent(&window);
         ImportViews::install(&views);
         RotateMismatchPanel::installForOrders();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("orders")));
-        test::ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), {1, false, QString()});
+        SystemPreferences::putPreference(QStringLiteral("order-file-dir"),
+                                         pathInHome(QStringLiteral("orders")));
+        test::ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
+                                             {1, false, QString()});
     }
     void TearDown() override
     {
@@ -85,7 +87,8 @@ protected:
     // The whole media build, on a worker; true when it ran to its end.
     bool build()
     {
-        builder = std::make_shared<BuildOrderFile>(false, std::make_shared<OrderData>(), &window, &kit->order());
+        builder
+            = std::make_shared<BuildOrderFile>(false, std::make_shared<OrderData>(), &window, &kit->order());
         return test::runOnWorker([this] { builder->run(); }, 30000);
     }
 
@@ -128,13 +131,14 @@ protected:
         composite->setCompositePath(QStringLiteral("Templates"));
         const QString templates = QDir(kit->project->getProjectDir()).filePath(QStringLiteral("Templates"));
         const QString maskFile = writeFile(QStringLiteral("masks/") + mask, "mask of " + mask.toUtf8());
-        writeFile(QDir(pathInHome(QString())).relativeFilePath(templates + QLatin1Char('/') + name
-                                                               + QStringLiteral("/template.xml")),
-                  (QStringLiteral("<Template ImageDataID=\"") + composite->getID()
-                   + QStringLiteral("\"><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
-                   + QStringLiteral("</Image><ImageMaskFile>") + maskFile
-                   + QStringLiteral("</ImageMaskFile></ImageArea></Layer></Template>"))
-                      .toUtf8());
+        writeFile(
+            QDir(pathInHome(QString()))
+                .relativeFilePath(templates + QLatin1Char('/') + name + QStringLiteral("/template.xml")),
+            (QStringLiteral("<Template ImageDataID=\"") + composite->getID()
+             + QStringLiteral("\"><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
+             + QStringLiteral("</Image><ImageMaskFile>") + maskFile
+             + QStringLiteral("</ImageMaskFile></ImageArea></Layer></Template>"))
+                .toUtf8());
     }
 
     // The record's file as the project keeps it on disk.
@@ -173,8 +177,10 @@ TEST_F(BuildOrderFileCopyTest, TwoOriginalsOfOneMovedFolderAskOnceAndBothRecords
         EXPECT_TRUE(recordOnDisk(*image).contains(found)) << image->getName().toStdString();
     }
     const QMap<QString, QByteArray> entries = entriesInParts();
-    EXPECT_EQ(entries.value(QStringLiteral("a.jpg")), test::contentsOf(QDir(moved).filePath(QStringLiteral("a.jpg"))));
-    EXPECT_EQ(entries.value(QStringLiteral("b.jpg")), test::contentsOf(QDir(moved).filePath(QStringLiteral("b.jpg"))));
+    EXPECT_EQ(entries.value(QStringLiteral("a.jpg")),
+              test::contentsOf(QDir(moved).filePath(QStringLiteral("a.jpg"))));
+    EXPECT_EQ(entries.value(QStringLiteral("b.jpg")),
+              test::contentsOf(QDir(moved).filePath(QStringLiteral("b.jpg"))));
 }
 
 TEST_F(BuildOrderFileCopyTest, LeavingTheLocateDialogWithoutAFileCancelsTheOrder)
@@ -203,11 +209,13 @@ TEST_F(BuildOrderFileCopyTest, ALocateDialogThatCannotBeShownStopsTheBuildWithIt
     ImportViews::install(nullptr);
     ASSERT_TRUE(build());
 
-    const std::vector<test::ScriptedUser::Shown> failed = shownTitled(QStringLiteral("Could Not Create Order!"));
+    const std::vector<test::ScriptedUser::Shown> failed
+        = shownTitled(QStringLiteral("Could Not Create Order!"));
     ASSERT_EQ(failed.size(), 1u);
-    EXPECT_EQ(failed.front().message.text,
-              QStringLiteral("<html>There was a problem creating your order. <p>Please restart the application and "
-                             "try again."));
+    EXPECT_EQ(
+        failed.front().message.text,
+        QStringLiteral("<html>There was a problem creating your order. <p>Please restart the application and "
+                       "try again."));
     EXPECT_TRUE(builder->getOrderCanceled());
     EXPECT_FALSE(QFileInfo::exists(builder->getOrderFileDir()));
     EXPECT_TRUE(shownTitled(QStringLiteral("Order Created Successfully")).empty());
@@ -225,8 +233,9 @@ TEST_F(BuildOrderFileCopyTest, AnOriginalTheNetworkedComputerCannotGiveIsLocated
     const std::vector<test::ScriptedUser::Shown> unread = shownTitled(QStringLiteral("Unable to Read File"));
     ASSERT_EQ(unread.size(), 1u);
     EXPECT_EQ(unread.front().message.text,
-              QStringLiteral("<html>An error occurred while reading the image from the networked <p>computer. "
-                             "Please make sure Ov Photaria is running on the <p>networked computer and try again."));
+              QStringLiteral(
+                  "<html>An error occurred while reading the image from the networked <p>computer. "
+                  "Please make sure Ov Photaria is running on the <p>networked computer and try again."));
     EXPECT_EQ(locate.shown(), 1);
     EXPECT_EQ(image->getOriginalFile(), here);
     EXPECT_EQ(entriesInParts().value(QStringLiteral("a.jpg")), test::contentsOf(here));
@@ -245,7 +254,8 @@ TEST_F(BuildOrderFileCopyTest, CompositesBringTheirSourcesAndFilesEachOnce)
     QStringList names = namesInParts();
     names.removeAll(QStringLiteral("order.xml"));
     names.sort();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("shared_mask")}))
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("shared_mask")}))
         << "an ordered source goes in as itself, a shared file once";
 }
 
@@ -269,7 +279,8 @@ TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPoint
     EXPECT_EQ(test::contentsOf(original), originalBytes) << "the original is left as it was";
     const QMap<QString, QByteArray> entries = entriesInParts();
     ASSERT_TRUE(entries.contains(QStringLiteral("turned.jpg")));
-    const QString zipped = writeFile(QStringLiteral("zipped.jpg"), entries.value(QStringLiteral("turned.jpg")));
+    const QString zipped
+        = writeFile(QStringLiteral("zipped.jpg"), entries.value(QStringLiteral("turned.jpg")));
     EXPECT_EQ(ImageDimensions::getImageDimensions(zipped), std::optional<QSize>(kRecorded));
     QDirIterator left(SystemPreferences::getOrvellaHome(), QDir::Files, QDirIterator::Subdirectories);
     while (left.hasNext())
@@ -284,23 +295,27 @@ struct CroppedCase
     bool ordered;
 };
 
-class BuildOrderFileCroppedTest : public BuildOrderFileCopyTest, public ::testing::WithParamInterface<CroppedCase>
+class BuildOrderFileCroppedTest : public BuildOrderFileCopyTest,
+                                  public ::testing::WithParamInterface<CroppedCase>
 {
 };
 
 TEST_P(BuildOrderFileCroppedTest, ChangedDimensionsAskWhetherToCancelTheOrder)
 {
-    test::ScriptedUser::current().answer(QStringLiteral("Image Has Been Cropped"), {GetParam().option, false, QString()});
+    test::ScriptedUser::current().answer(QStringLiteral("Image Has Been Cropped"),
+                                         {GetParam().option, false, QString()});
     orderImage(QStringLiteral("cropped.jpg"), QSize(50, 40));
     ASSERT_TRUE(build());
 
-    const std::vector<test::ScriptedUser::Shown> asked = shownTitled(QStringLiteral("Image Has Been Cropped"));
+    const std::vector<test::ScriptedUser::Shown> asked
+        = shownTitled(QStringLiteral("Image Has Been Cropped"));
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked.front().buttons, (QStringList{QStringLiteral("Cancel Order"), QStringLiteral("Continue")}));
+    EXPECT_EQ(asked.front().buttons,
+              (QStringList{QStringLiteral("Cancel Order"), QStringLiteral("Continue")}));
     EXPECT_EQ(asked.front().message.initialButton, 0);
-    EXPECT_TRUE(asked.front().message.text.contains(
-        QStringLiteral("The image that was modified is cropped.jpg.<p>The dimensions were changed from 60 x 40 "
-                       "to 50 x 40.")));
+    EXPECT_TRUE(asked.front().message.text.contains(QStringLiteral(
+        "The image that was modified is cropped.jpg.<p>The dimensions were changed from 60 x 40 "
+        "to 50 x 40.")));
     EXPECT_EQ(builder->getOrderCanceled(), !GetParam().ordered);
     EXPECT_EQ(QFileInfo::exists(builder->getOrderFileDir()), GetParam().ordered);
     if (GetParam().ordered) {
@@ -308,7 +323,8 @@ TEST_P(BuildOrderFileCroppedTest, ChangedDimensionsAskWhetherToCancelTheOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, BuildOrderFileCroppedTest,
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         BuildOrderFileCroppedTest,
                          ::testing::Values(CroppedCase{1, true}, CroppedCase{0, false}));
 
 TEST_F(BuildOrderFileCopyTest, AnOriginalWhoseHeaderCannotBeReadEndsTheBuildAsCorrupt)
@@ -318,7 +334,8 @@ TEST_F(BuildOrderFileCopyTest, AnOriginalWhoseHeaderCannotBeReadEndsTheBuildAsCo
     writeFile(QStringLiteral("photos/bad.jpg"), QByteArray("not a picture at all"));
     ASSERT_TRUE(build());
 
-    const std::vector<test::ScriptedUser::Shown> corrupt = shownTitled(QStringLiteral("Corrupt Image Detected!"));
+    const std::vector<test::ScriptedUser::Shown> corrupt
+        = shownTitled(QStringLiteral("Corrupt Image Detected!"));
     ASSERT_EQ(corrupt.size(), 1u);
     EXPECT_TRUE(corrupt.front().message.text.endsWith(QStringLiteral("Corrupt image: bad.jpg")));
     EXPECT_TRUE(builder->getOrderCanceled());
