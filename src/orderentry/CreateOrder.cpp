@@ -432,22 +432,12 @@ void CreateOrder::setupServicesDisplay()
     // The services dialogs are widgets, so they are built on the GUI thread right after the wizard
     // shows instead of on a thread of their own.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!m_servicesBuilt) {
-                buildServicesDisplays();
-                m_servicesBuilt = true;
-            }
-        },
-        Qt::QueuedConnection);
+        this, [this] { buildServicesDisplays(); }, Qt::QueuedConnection);
 }
 
 void CreateOrder::showServicesDisplay()
 {
-    if (!m_servicesBuilt) {
-        buildServicesDisplays();
-        m_servicesBuilt = true;
-    }
+    buildServicesDisplays();
     showOrderServicesDisplay();
 }
 

@@ -99,7 +99,8 @@ private:
     bool putBackSwitches();
     void cancelCreateOrder();
 
-    // The peers' dialogs and workers, one call each.
+    // The peers' dialogs and workers, one call each. The services displays are built once, by
+    // whoever needs them first.
     void buildServicesDisplays();
     QWidget *buildOrderLevelServicesPanel();
     void showOrderServicesDisplay();

@@ -82,10 +82,7 @@ void CreateOrder::createOrder()
     m_mapUserSelections.insert(QStringLiteral("upload"),
                                m_upload ? QStringLiteral("true") : QStringLiteral("false"));
     m_orderData->setOrderSelectionsMap(m_mapUserSelections);
-    if (!m_servicesBuilt) {
-        buildServicesDisplays();
-        m_servicesBuilt = true;
-    }
+    buildServicesDisplays();
     m_orderData->setSelectedServices(getSelectedOrderServices());
 
     showSendToQuillEx();
@@ -144,6 +141,9 @@ void CreateOrder::close()
 
 void CreateOrder::buildServicesDisplays()
 {
+    if (m_servicesBuilt)
+        return;
+    m_servicesBuilt = true;
     m_servicesDisplay = std::make_unique<OrderServicesDisplay>(*m_lab, this, m_order);
     m_servicesDisplay->addServicesSelectedListener(this);
     if (m_lab->getShowOrderServicesInternal())
@@ -152,10 +152,7 @@ void CreateOrder::buildServicesDisplays()
 
 QWidget *CreateOrder::buildOrderLevelServicesPanel()
 {
-    if (!m_servicesBuilt) {
-        buildServicesDisplays();
-        m_servicesBuilt = true;
-    }
+    buildServicesDisplays();
     return m_orderLevelDisplay;
 }
 

@@ -90,14 +90,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     }
 
-    // Each image's original: a JPEG of its high-resolution size in the test's home, so that the order
-    // file builder finds every ordered image as it is recorded.
+    // Each image's original: a JPEG of its recorded original size in the test's home, so that the
+    // order file builder finds every ordered image as it is recorded.
     void giveOriginals(test::EditorTestProject &project)
     {
         ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("originals"))));
         for (const std::shared_ptr<ImageData> &image : project.images) {
             const QString file = pathInHome(QStringLiteral("originals/") + image->getName());
-            QImage original(image->getHighResSize().value_or(QSize(300, 200)), QImage::Format_RGB32);
+            QImage original(
+                image->getHighResOriginalSize().value_or(image->getHighResSize().value_or(QSize(300, 200))),
+                QImage::Format_RGB32);
             original.fill(Qt::darkCyan);
             ASSERT_TRUE(ImageUtils::saveJPEG(original, file, 0.8f).ok());
             image->setOriginalImage(file);
