@@ -4,6 +4,7 @@
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
+#include "order/QuillEx.h"
 #include "project/ProjectPreferences.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -63,6 +64,7 @@ protected:
         // Such an upload ends by removing its folder; its message belongs to this test.
         EXPECT_TRUE(test::waitUntil(
             [this] { return QDir(pathInHome(QStringLiteral("Orvella/Uploads"))).isEmpty(); }));
+        QuillEx::resetForTests();
         ImageEditorFixture::TearDown();
     }
 
@@ -630,11 +632,16 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
         const char *button;
         const char *typedId;
         const char *phoneAfter;
+        qsizetype quillExFiles;
     };
     ASSERT_NO_FATAL_FAILURE(openWith({}));
     kit->project->getProjectPreferences()->setCustomerPhoneNumber(QStringLiteral("555-0100"));
-    for (const Case &answer :
-         {Case{"Don't Send to Quill Ex", "555-0199", "555-0100"}, Case{"Continue", "555-0123", "555-0123"}}) {
+    const QDir quillExFolder(pathInHome(QStringLiteral("QuillEx")));
+    ASSERT_TRUE(quillExFolder.mkpath(QStringLiteral(".")));
+    QuillEx::resetForTests();
+    QuillEx::setQuillExPath(quillExFolder.absolutePath());
+    for (const Case &answer : {Case{"Don't Send to Quill Ex", "555-0199", "555-0100", 0},
+                               Case{"Continue", "555-0123", "555-0123", 1}}) {
         SCOPED_TRACE(answer.button);
         SystemPreferences::setOutputToQuillEx(true);
         SystemPreferences::saveSystemPreferences();
@@ -655,6 +662,10 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
         EXPECT_EQ(offDuringOrder, answer.button[0] == 'D');
         EXPECT_EQ(kit->project->getProjectPreferences()->getCustomerPhoneNumber(),
                   QString::fromUtf8(answer.phoneAfter));
+        const QStringList written = quillExFolder.entryList({QStringLiteral("*.xml")}, QDir::Files);
+        EXPECT_EQ(written.size(), answer.quillExFiles) << written.join(QLatin1Char(' ')).toStdString();
+        for (const QString &file : written)
+            EXPECT_TRUE(QFile::remove(quillExFolder.filePath(file)));
         EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in memory";
         SystemPreferences::reloadPrefs();
         EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in the file";
