@@ -10,6 +10,8 @@
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
+#include "labupload/ui/UploadProgressDialog.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -30,7 +32,44 @@ QStringList ScreenshotsCreateOrder::windowNames()
     return {QStringLiteral("create-lab-order"),
             QStringLiteral("create-lab-order-options"),
             QStringLiteral("finishing-services"),
-            QStringLiteral("drop-ship-information")};
+            QStringLiteral("drop-ship-information"),
+            QStringLiteral("order-build-progress"),
+            QStringLiteral("upload-progress")};
+}
+
+void ScreenshotsCreateOrder::shootProgressWindows()
+{
+    // The demo order builds and fails its upload in less time than a window takes to paint, so
+    // both windows are shown here as the build and the upload fill them, half way through.
+    const QString buildName = QStringLiteral("order-build-progress");
+    m_run.begin(buildName);
+    std::unique_ptr<OrderBuildProgress> build = QtOrderBuildWindows().showProgress(m_window, 4, [] {});
+    build->setTitle(QStringLiteral("Copying high-resolution images..."));
+    build->setValue(2);
+    build->setString(QStringLiteral("IMG_0042.jpg"));
+    // The title is set by a queued call.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (QWidget *window = build->window())
+        m_run.save(buildName, window->grab());
+    else
+        m_run.fail(buildName, QStringLiteral("the order build showed no progress window"));
+    build->close();
+
+    const QString uploadName = QStringLiteral("upload-progress");
+    m_run.begin(uploadName);
+    UploadProgressDialog upload(m_window, [] {});
+    upload.setTitle(QStringLiteral("Total upload size: 2.34MB"));
+    upload.setMaximum(2400);
+    upload.setValue(1000);
+    upload.setString(QStringLiteral("1.02MB Sent"));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    if (QWidget *window = upload.window())
+        m_run.save(uploadName, window->grab());
+    else
+        m_run.fail(uploadName, QStringLiteral("the upload showed no progress dialog"));
+    upload.dispose();
 }
 
 void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
@@ -120,6 +159,7 @@ void ScreenshotsCreateOrder::shoot()
         if (!test::waitForWindowGone(title, ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(optionsName, QStringLiteral("the wizard did not close by \"Cancel\""));
     }
+    shootProgressWindows();
     SystemPreferences::setUserStudioName(studioName);
     order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 0);
 }

@@ -16,7 +16,8 @@ class ScreenshotRun;
 // Edit/Order tab's image is ordered, a studio name set and an order number typed, so that neither
 // the opening nor Next asks anything; Project > "Create Lab Order" opens page one, "Next >" page
 // two, whose buttons open "Finishing Services" and "Drop Ship Information", and "Cancel" ends it.
-// The print and the studio name are taken back afterwards. GUI thread.
+// Then the order build's and the upload's progress windows. The print and the
+// studio name are taken back afterwards. GUI thread.
 class ScreenshotsCreateOrder
 {
 public:
@@ -34,6 +35,9 @@ private:
                        const QString &button,
                        const QString &title,
                        const QString &closeButton);
+
+    // The order build's progress window and the upload's progress dialog, each filled half way.
+    void shootProgressWindows();
 
     ScreenshotRun &m_run;
     ImageMain *m_window; // not owned
