@@ -320,25 +320,9 @@ bool BuildOrderFile::checkLabLogin()
 bool BuildOrderFile::verifyLabLogin()
 {
     const std::shared_ptr<OrvelLab> lab = m_project->getLab();
-    QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
-    QString account = SystemPreferences::getUserAccountNumber();
-    // The stored values go first, unprompted, when they are to be remembered and there are any.
-    const bool tryStored
-        = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
-    if (!tryStored) {
-        PhotographerLabPrefs::setRememberLogin(*lab, true);
-        if (!askForPassword(lab, account, password, QString(), false, false))
-            return false;
-    }
-    bool triedStored = tryStored;
-    while (!getOrderCanceled()) {
-        if (isAccepted(WebUtils::checkPhotographerLabLogin(lab->getLabID(), password)))
-            return true;
-        if (!askForPassword(lab, account, password, triedStored ? QString() : kLoginIncorrect, false, false))
-            return false;
-        triedStored = false;
-    }
-    return false;
+    return verifyLogin(false, [&lab](const QString &, const QString &password) {
+        return WebUtils::checkPhotographerLabLogin(lab->getLabID(), password);
+    });
 }
 
 bool BuildOrderFile::verifyAccountLogin(const QString &address)
@@ -355,6 +339,13 @@ bool BuildOrderFile::verifyAccountLogin(const QString &address)
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
+    return verifyLogin(true, [&address](const QString &account, const QString &password) {
+        return WebUtils::checkPassword(address, account, password);
+    });
+}
+
+bool BuildOrderFile::verifyLogin(bool accountVariant, const LoginCheck &check)
+{
     const std::shared_ptr<OrvelLab> lab = m_project->getLab();
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
     QString account = SystemPreferences::getUserAccountNumber();
@@ -363,14 +354,15 @@ bool BuildOrderFile::verifyAccountLogin(const QString &address)
         = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
     if (!tryStored) {
         PhotographerLabPrefs::setRememberLogin(*lab, true);
-        if (!askForPassword(lab, account, password, QString(), true, true))
+        if (!askForPassword(lab, account, password, QString(), accountVariant, accountVariant))
             return false;
     }
     bool triedStored = tryStored;
     while (!getOrderCanceled()) {
-        if (isAccepted(WebUtils::checkPassword(address, account, password)))
+        if (isAccepted(check(account, password)))
             return true;
-        if (!askForPassword(lab, account, password, triedStored ? QString() : kLoginIncorrect, true, true))
+        if (!askForPassword(
+                lab, account, password, triedStored ? QString() : kLoginIncorrect, accountVariant, accountVariant))
             return false;
         triedStored = false;
     }

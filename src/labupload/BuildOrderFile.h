@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -189,6 +190,9 @@ protected:
     // Hands the open part's image list to the order data and leaves no part open; its stream stays
     // open until the end.
     void finishCurrentPart();
+    // Starts the next part when the length would take the current one past the limit (an upload
+    // build refuses instead), opens a part when none is, and counts the length in.
+    bool openPartWithRoomFor(qint64 length);
     // The stop after a failed or cancelled step: streams closed, part lists cleared, folder deleted,
     // progress closed, and for an upload build the "Upload Terminated" message.
     void stopBuild();
@@ -197,6 +201,11 @@ protected:
     void showOrderFileCreated();
     bool verifyLabLogin();
     bool verifyAccountLogin(const QString &address);
+    // The lab's reply lines to a login with these values.
+    using LoginCheck = std::function<QStringList(const QString &account, const QString &password)>;
+    // The stored values first when they are to be remembered, then the prompt until the check
+    // accepts, the prompt is left or the build is cancelled.
+    bool verifyLogin(bool accountVariant, const LoginCheck &check);
     // The progress window, made over the owner on the GUI thread; none without installed windows.
     void setupProgBar(int imageCount);
     void setProgressTitle(const QString &title);

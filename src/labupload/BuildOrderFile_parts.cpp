@@ -163,9 +163,8 @@ void BuildOrderFile::finishCurrentPart()
     m_currentOrderFile = QString();
 }
 
-bool BuildOrderFile::putImageInOrder(const std::shared_ptr<ImageData> &image)
+bool BuildOrderFile::openPartWithRoomFor(qint64 length)
 {
-    const qint64 length = QFileInfo(image->getOriginalFile()).size();
     if (!m_currentOrderFile.isNull())
         m_currentOrderFileLength = QFileInfo(m_currentOrderFile).size();
     if (m_maxOrderSize != -1 && m_currentOrderFileLength + length > m_maxOrderSize) {
@@ -180,30 +179,21 @@ bool BuildOrderFile::putImageInOrder(const std::shared_ptr<ImageData> &image)
     }
     if (m_currentOrderFile.isNull() && !setupOrderFileDir())
         return false;
-    m_currentOrderFileImageList.append(Order::imageKeyOf(*image));
     m_currentOrderFileLength += length;
+    return true;
+}
+
+bool BuildOrderFile::putImageInOrder(const std::shared_ptr<ImageData> &image)
+{
+    if (!openPartWithRoomFor(QFileInfo(image->getOriginalFile()).size()))
+        return false;
+    m_currentOrderFileImageList.append(Order::imageKeyOf(*image));
     return copyAndZipImage(image);
 }
 
 bool BuildOrderFile::putCompositeImageInOrder(const QString &file)
 {
-    const qint64 length = QFileInfo(file).size();
-    if (!m_currentOrderFile.isNull())
-        m_currentOrderFileLength = QFileInfo(m_currentOrderFile).size();
-    if (m_maxOrderSize != -1 && m_currentOrderFileLength + length > m_maxOrderSize) {
-        if (m_upload) {
-            showOrderTooBig();
-            return false;
-        }
-        if (length > m_maxOrderSize)
-            m_partLargerThanLimit = true;
-        if (!m_currentOrderFile.isNull())
-            finishCurrentPart();
-    }
-    if (m_currentOrderFile.isNull() && !setupOrderFileDir())
-        return false;
-    m_currentOrderFileLength += length;
-    return copyAndZipImage(file);
+    return openPartWithRoomFor(QFileInfo(file).size()) && copyAndZipImage(file);
 }
 
 ZipPartWriter *BuildOrderFile::zipStreamFor(ZipPartWriter *stream, const std::shared_ptr<ImageData> &)

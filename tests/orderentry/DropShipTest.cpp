@@ -5,6 +5,7 @@
 #include "order/OrderData.h"
 
 #include "support/EventWait.h"
+#include "support/ModalDialogRun.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -81,21 +82,9 @@ protected:
         return dropShip;
     }
 
-    // Shows the modal dialog and runs the body while it is open; whatever the body leaves open is
-    // hidden afterwards.
     static void whileShown(DropShip &dropShip, const std::function<void(QDialog &)> &body)
     {
-        bool ran = false;
-        QDialog *dialog = dropShip.dialog();
-        QTimer::singleShot(0, dialog, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            body(*dialog);
-            ran = true;
-            if (dialog->isVisible())
-                dialog->hide();
-        });
-        dropShip.setVisible(true);
-        EXPECT_TRUE(ran);
+        test::whileModalShown(dropShip, body);
     }
 
     static QLineEdit *field(const QDialog &dialog, const char *key)

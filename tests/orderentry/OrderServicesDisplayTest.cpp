@@ -3,6 +3,7 @@
 #include "order/DisplayableService.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
 
+#include "support/ModalDialogRun.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -80,21 +81,9 @@ protected:
         return display;
     }
 
-    // Shows the modal dialog and runs the body while it is open; whatever the body leaves open is
-    // hidden afterwards.
     static void whileShown(OrderServicesDisplay &display, const std::function<void(QDialog &)> &body)
     {
-        bool ran = false;
-        QDialog *dialog = display.dialog();
-        QTimer::singleShot(0, dialog, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
-            body(*dialog);
-            ran = true;
-            if (dialog->isVisible())
-                dialog->hide();
-        });
-        display.setVisible(true);
-        EXPECT_TRUE(ran);
+        test::whileModalShown(display, body);
     }
 
     static QListWidget *sizeList(const QDialog &dialog) { return dialog.findChild<QListWidget *>(); }
