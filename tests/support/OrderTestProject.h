@@ -39,6 +39,8 @@ struct TestLabOptions
     // By print-size id: the order multiple (1 when absent) and the minimum pixels (none when absent).
     QMap<QString, int> orderMultiples = {};
     QMap<QString, QSize> minimumPixels = {};
+    // By print-size id: the catalogue price (1.0 when absent), written as it stands.
+    QMap<QString, QString> prices = {};
     // More print elements, whole, after the standard sizes.
     QString extraPrints = {};
     // The image-service and order-service elements, whole (ServiceText states one shortly); null
@@ -77,13 +79,13 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
                                                  "<y-pixel-min>%2</y-pixel-min></min-resolution>")
                                       .arg(minimum.width())
                                       .arg(minimum.height());
-        return QStringLiteral("<print><width>%1</width><height>%2</height><price>1.0</price>"
+        return QStringLiteral("<print><width>%1</width><height>%2</height><price>%7</price>"
                               "<description>%3</description><id>%4</id><order-multiple>%5</order-multiple>"
                               "<is-standard-print-size>true</is-standard-print-size>"
                               "<product-group>Standard Products</product-group>%6</print>")
             .arg(QString::fromLatin1(width), QString::fromLatin1(height), QString::fromLatin1(description), sizeId)
             .arg(options.orderMultiples.value(sizeId, 1))
-            .arg(resolution);
+            .arg(resolution, options.prices.value(sizeId, QStringLiteral("1.0")));
     };
     const QString standardImageServices
         = QStringLiteral("<image-service><id>50</id><description>Retouch</description></image-service>");
