@@ -85,7 +85,9 @@ void ImageDetailPane::paint(QPainter &painter, const QRect &tile) const
         painter.drawImage(placed, m_thumbnail);
     }
     // The list under the picture: 1 px inside the tile's edges.
-    const QRect list(tile.left() + 1, tile.top() + 1 + PICTURE_HEIGHT, tile.width() - 2,
+    const QRect list(tile.left() + 1,
+                     tile.top() + 1 + PICTURE_HEIGHT,
+                     tile.width() - 2,
                      tile.height() - PICTURE_HEIGHT - 2);
     painter.fillRect(list, Qt::white);
     painter.setClipRect(list);
@@ -95,7 +97,8 @@ void ImageDetailPane::paint(QPainter &painter, const QRect &tile) const
     for (const QString &line : m_lines) {
         if (baseline - metrics.ascent() > list.bottom())
             break;
-        painter.drawText(list.left() + 3, baseline, metrics.elidedText(line, Qt::ElideRight, list.width() - 6));
+        painter.drawText(
+            list.left() + 3, baseline, metrics.elidedText(line, Qt::ElideRight, list.width() - 6));
         baseline += metrics.lineSpacing();
     }
     painter.restore();

@@ -35,8 +35,9 @@ public:
 
     const ImageDetailPane *tile(const QModelIndex &index) const
     {
-        return index.isValid() && std::size_t(index.row()) < m_tiles.size() ? &m_tiles[std::size_t(index.row())]
-                                                                              : nullptr;
+        return index.isValid() && std::size_t(index.row()) < m_tiles.size()
+                   ? &m_tiles[std::size_t(index.row())]
+                   : nullptr;
     }
     const std::vector<ImageDetailPane> &tiles() const { return m_tiles; }
     void setTiles(std::vector<ImageDetailPane> tiles)
@@ -64,8 +65,9 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         if (const ImageDetailPane *tile = m_tileAt(index))
-            tile->paint(*painter, QRect(option.rect.topLeft(),
-                                        QSize(ImageDetailPane::TILE_WIDTH, ImageDetailPane::TILE_HEIGHT)));
+            tile->paint(*painter,
+                        QRect(option.rect.topLeft(),
+                              QSize(ImageDetailPane::TILE_WIDTH, ImageDetailPane::TILE_HEIGHT)));
     }
     QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
@@ -79,7 +81,7 @@ private:
 } // namespace
 
 std::vector<ImageDetailPane> InvoiceImageDetails::buildTiles(const InvoiceSnapshot &snapshot,
-                                                            ThreadSafeProgressBar *progress)
+                                                             ThreadSafeProgressBar *progress)
 {
     if (progress) {
         progress->setProgressText(QStringLiteral("Building Preview Images"));

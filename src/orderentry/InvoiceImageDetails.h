@@ -26,7 +26,8 @@ class InvoiceImageDetails : public QWidget
 public:
     // The snapshot's tiles in its tile order; advances the progress bar (may be null) by one per
     // image.
-    static std::vector<ImageDetailPane> buildTiles(const InvoiceSnapshot &snapshot, ThreadSafeProgressBar *progress);
+    static std::vector<ImageDetailPane> buildTiles(const InvoiceSnapshot &snapshot,
+                                                   ThreadSafeProgressBar *progress);
 
     explicit InvoiceImageDetails(QWidget *parent = nullptr);
     ~InvoiceImageDetails() override;

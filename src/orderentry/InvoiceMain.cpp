@@ -24,7 +24,9 @@ namespace orvella {
 class InvoiceMain::Build : public BackgroundWorker
 {
 public:
-    Build(QPointer<InvoiceMain> panel, unsigned generation, InvoiceSnapshot snapshot,
+    Build(QPointer<InvoiceMain> panel,
+          unsigned generation,
+          InvoiceSnapshot snapshot,
           ThreadSafeProgressBar *progress)
         : m_panel(std::move(panel))
         , m_generation(generation)
@@ -130,8 +132,8 @@ void InvoiceMain::setPane()
     m_progress->setProgressValue(0);
     m_progress->show();
     m_building = true;
-    m_running = std::make_shared<Build>(QPointer<InvoiceMain>(this), ++m_generation,
-                                        InvoiceSnapshot::take(*project), m_progress);
+    m_running = std::make_shared<Build>(
+        QPointer<InvoiceMain>(this), ++m_generation, InvoiceSnapshot::take(*project), m_progress);
     m_running->start();
 }
 

@@ -97,8 +97,8 @@ InvoiceOrderTable::Cells InvoiceOrderTable::buildCells(const InvoiceSnapshot &sn
         if (index + ALWAYS_SHOWN_SIZES >= count || totals[index] > 0)
             columns.emplace_back(sizes[index]->getDescription(), index);
     }
-    std::stable_sort(columns.begin(), columns.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    std::stable_sort(
+        columns.begin(), columns.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
 
     Cells cells;
     cells.columns.append(QStringLiteral("Name"));

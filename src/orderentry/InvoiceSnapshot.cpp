@@ -37,11 +37,9 @@ InvoiceSnapshot InvoiceSnapshot::take(ImageProject &project)
                 continue;
             const CropSet *crop = line.getCropSet().get();
             entry.cropTypes.push_back(crop ? crop->getCropType() : 0);
-            entry.lineServices.append(
-                crop && line.getImageSize()
-                    ? order->getCropAndPrintLevelServices(
-                          key, QString::number(crop->getId()), line.getImageSize()->getID())
-                    : QString());
+            entry.lineServices.append(crop && line.getImageSize() ? order->getCropAndPrintLevelServices(
+                                          key, QString::number(crop->getId()), line.getImageSize()->getID())
+                                                                  : QString());
         }
         entry.imageServices = order->getLabImageService(key);
         snapshot.entries.push_back(std::move(entry));
