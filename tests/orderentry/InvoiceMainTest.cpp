@@ -11,6 +11,7 @@
 #include "order/Order.h"
 #include "orderentry/InvoiceImageDetails.h"
 #include "orderentry/InvoiceOrderTable.h"
+#include "orderentry/PrintInvoice.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -18,6 +19,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QListView>
 #include <QTableView>
@@ -322,6 +324,30 @@ TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurre
         (kit->project->getProjectDir() + QStringLiteral("/project.xml")).toLocal8Bit().constData()));
     EXPECT_STREQ(saved.document_element().child_value("number-of-orders"), "2");
     EXPECT_STREQ(saved.document_element().child_value("current-order-number"), "2");
+}
+
+TEST_F(InvoiceMainTest, TheToolBarOpensTheWizardAndTheSummaryPrintDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
+    kit->orderPrint(kit->image(QStringLiteral("a.jpg")));
+    ASSERT_NO_FATAL_FAILURE(showInvoicing());
+
+    test::clickButton(invoice(), QStringLiteral(" Create Lab Order"));
+    QWidget *wizard = test::waitForWindow(QStringLiteral("Create Lab Order"), 10000);
+    ASSERT_NE(wizard, nullptr);
+    wizard->close();
+
+    test::clickButton(invoice(), QStringLiteral(" Print Order Summary "));
+    PrintInvoice *print = nullptr;
+    ASSERT_TRUE(test::waitUntil([&print] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<PrintInvoice *>(top); dialog && dialog->isVisible())
+                print = dialog;
+        }
+        return print != nullptr;
+    }));
+    EXPECT_EQ(print->parentWidget(), &window());
+    print->close();
 }
 
 } // namespace

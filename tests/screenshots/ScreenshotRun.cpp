@@ -4,6 +4,7 @@
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
+#include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsServices.h"
 
@@ -82,7 +83,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
-           + ScreenshotsCreateOrder::windowNames()
+           + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
