@@ -288,6 +288,36 @@ TEST_F(InvoiceMainTest, ChoosingAnotherOrderWithAnAlbumOpenAsksToCloseIt)
     }
 }
 
+TEST_F(InvoiceMainTest, AddOrderWithAnAlbumOpenAsksToCloseItFirst)
+{
+    struct Case
+    {
+        const char *name;
+        int answer; // 0 "Cancel", 1 "Close Album"
+        std::size_t nameQuestions;
+        bool albumOpen;
+    };
+    const Case cases[] = {{"Cancel", 0, 0, true}, {"CloseAlbum", 1, 1, false}};
+    ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
+    ASSERT_NO_FATAL_FAILURE(showInvoicing());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        albums().setAlbumOpenForTests(true);
+        ScriptedUser &user = *ScriptedUser::install();
+        user.answer(QStringLiteral("Close Album?"), {c.answer, false, QString()});
+        user.answer(QStringLiteral("Order Name"), {1, false, QString()});
+        test::clickButton(invoice(), QStringLiteral("Add Order"));
+        ASSERT_TRUE(waitForMessage(QStringLiteral("Close Album?")));
+        EXPECT_TRUE(shownTitled(QStringLiteral("Close Album?"))
+                        .front()
+                        .message.text.contains(QLatin1String("create a new order")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownTitled(QStringLiteral("Order Name")).size(), c.nameQuestions);
+        EXPECT_EQ(albums().isAlbumOpen(), c.albumOpen);
+        EXPECT_EQ(kit->project->getNumberOfOrders(), 1);
+    }
+}
+
 TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurrent)
 {
     ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
