@@ -145,7 +145,6 @@ TEST_F(StandaloneTDImageEditorTest, TheToolBarStandsInItsOrderAndGivesTheInforma
         EXPECT_EQ(compare->height(), 20);
         EXPECT_GE(compare->width(), std::max(40, compare->fontMetrics().horizontalAdvance(compare->text())))
             << "the label is not cut";
-        EXPECT_FALSE(compare->isEnabled()) << "the compare view is not part of the program yet";
         EXPECT_EQ(nav->getImageSelector()->minimumSize(), QSize(55, 20));
         EXPECT_EQ(nav->getImageSelector()->maximumSize(), QSize(450, 25));
         EXPECT_EQ(built.getOrderDisplay(), nullptr) << "no ordering panels";
@@ -194,7 +193,7 @@ TEST_F(StandaloneTDImageEditorTest, CompareTakesTheCurrentAndTheNextImageOrTheLa
         SCOPED_TRACE(c.shown);
         view->setImageData(kit->images[std::size_t(c.shown)]);
         EXPECT_EQ(view->getCompareImages(), images(c.compared));
-        EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
+        EXPECT_TRUE(view->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
     }
 }
 
