@@ -281,6 +281,13 @@ void ImageCompare::DisplayPanel::update(bool refreshGroup)
     const int count = m_imageSelector->count();
     if (index >= count)
         index = count - 1;
+    // An image given to the pane from outside its group stays until another is chosen.
+    const ImagePtr shown = getImageData();
+    if (index < 0 && shown && m_imageList->indexOf(shown) < 0) {
+        m_fillingList = false;
+        updateImage(shown);
+        return;
+    }
     if (index < 0 && count > 0)
         index = 0;
     m_imageSelector->setCurrentIndex(index);
