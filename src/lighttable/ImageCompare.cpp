@@ -271,7 +271,7 @@ std::vector<ImageCompare::DisplayPanel *> ImageCompare::getShownPanes() const
 {
     std::vector<DisplayPanel *> shown;
     for (DisplayPanel *pane : m_panes) {
-        if (pane->isShown())
+        if (pane && pane->isShown())
             shown.push_back(pane);
     }
     return shown;
@@ -285,7 +285,7 @@ bool ImageCompare::hasSinglePane() const
 void ImageCompare::deselectOthers(DisplayPanel *selected)
 {
     for (DisplayPanel *pane : m_panes) {
-        if (pane == selected)
+        if (!pane || pane == selected)
             continue;
         pane->setIsSelected(false);
         pane->getSurface()->repaint();
