@@ -100,7 +100,8 @@ ImageCompare *ScreenshotsCompare::waitForCompare(const QString &name, const QStr
 void ScreenshotsCompare::closeCompare(const QString &name, ImageCompare *view)
 {
     const QPointer<QWidget> frame = view->getFrame();
-    QTest::keyClick(frame, Qt::Key_Escape);
+    // In a loop of its own, so that the frame's deferred deletion runs once it is back.
+    screenshotInLoop([frame] { QTest::keyClick(frame, Qt::Key_Escape); });
     if (!test::waitUntil([frame] { return frame.isNull(); }, compareShotDeadlineMs))
         m_run.fail(name, QStringLiteral("Escape did not close the compare view"));
 }
@@ -146,7 +147,8 @@ void ScreenshotsCompare::shootSix()
     m_run.collectFaults(name);
 
     m_run.begin(magnifierName);
-    test::click(view->getMagnifierButton());
+    QToolButton *toggle = view->getMagnifierButton();
+    screenshotInLoop([toggle] { test::click(toggle); });
     QWidget *magnifier = view->getPane(0)->getMagnifier();
     if (!magnifier || !QTest::qWaitForWindowExposed(magnifier)) {
         m_run.fail(magnifierName, QStringLiteral("the magnifier toggle showed no magnifier"));
