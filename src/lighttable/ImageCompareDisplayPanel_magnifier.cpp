@@ -42,9 +42,11 @@ void ImageCompare::DisplayPanel::onZoom(const QPoint &surfacePoint)
     scroll->setWidget(surface);
     const QPoint centre = m_surface->mapToGlobal(surfacePoint);
     window->move(centre - QPoint(MAGNIFIER_SIZE / 2, MAGNIFIER_SIZE / 2));
-    takeMagnifier(window, centre);
     m_view->setComponentColor(window);
     window->show();
+    // The scroll area knows its ranges once laid out.
+    layout->activate();
+    takeMagnifier(window, centre);
 }
 
 void ImageCompare::DisplayPanel::takeMagnifier(QWidget *window, const QPoint &globalCentre)

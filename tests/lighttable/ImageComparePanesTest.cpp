@@ -219,6 +219,12 @@ TEST_F(ImageComparePanesTest, TheMagnifierZoomsFollowsTheChoicePassesOnAndClears
     const QPoint middle = first->getSurface()->mapToGlobal(first->getSurface()->rect().center());
     EXPECT_LE((magnifier->geometry().center() - middle).manhattanLength(), 2) << "centred on the pane";
     EXPECT_EQ(first->getZoomSurface()->getZoom(), 2.0);
+    // The middle of the image lies in the middle of the magnifier.
+    const auto *scroll = magnifier->findChild<QScrollArea *>();
+    ASSERT_NE(scroll, nullptr);
+    const QPoint shownMiddle = first->getZoomSurface()->mapFrom(scroll->viewport(), scroll->viewport()->rect().center());
+    EXPECT_LE((shownMiddle - first->getZoomSurface()->rect().center()).manhattanLength(), 12)
+        << "within the rounding of a pixel or two, doubled";
     EXPECT_EQ(first->getZoomSurface()->getImagePtr(), image(0));
     EXPECT_TRUE(view->getMagnifierButton()->isChecked());
 
