@@ -123,7 +123,6 @@ ImageEditor::ImageEditor(QWidget *mainWindow)
     resetOrderingLabel();
     setImageData(nullptr);
     addComponentListeners(this);
-    keepUnbuiltControlsOff();
 }
 
 ImageEditor::ImageEditor(QWidget *mainWindow, OwnLayout)
@@ -200,6 +199,7 @@ QToolButton *ImageEditor::makeCompareButton(QToolBar *bar)
     m_compareButton->setObjectName(QStringLiteral("compareButton"));
     m_compareButton->setText(QStringLiteral("Compare"));
     m_compareButton->setToolTip(QStringLiteral("Compare images full screen"));
+    connect(m_compareButton, &QToolButton::clicked, this, [this] { showCompareImages(); });
     return m_compareButton;
 }
 
@@ -325,12 +325,6 @@ QToolBar *ImageEditor::buildServicesToolBar()
     return bar;
 }
 
-void ImageEditor::keepUnbuiltControlsOff()
-{
-    // The compare view is not part of the program yet.
-    if (m_compareButton)
-        m_compareButton->setEnabled(false);
-}
 
 void ImageEditor::addComponentListeners(QWidget *container)
 {
@@ -366,7 +360,7 @@ void ImageEditor::enableEntireComponent(QWidget *container, bool enabled)
     }
     container->setEnabled(enabled);
     if (enabled)
-        keepUnbuiltControlsOff();
+        keepControlsInStep();
 }
 
 void ImageEditor::reloadImageOrderQuickDisplay()

@@ -140,6 +140,8 @@ public:
     void closeRankingMenu();
     // What "Compare" shows: the current image and the next of the bar's list, or the last alone.
     ImageList getCompareImages() const;
+    // "Compare": the compare view over those images and the project's current group.
+    void showCompareImages();
     // The external-editor button and F6: the round trip for the current image.
     void openInExternalEditor();
 
@@ -222,7 +224,6 @@ protected:
     // A fixed empty space on a tool bar.
     static QWidget *makeToolBarGap(QWidget *parent, int width, int height);
     QToolButton *getExternalEditorButton() const { return m_externalEditorButton; }
-    QToolButton *getCompareButton() const { return m_compareButton; }
 
     // The first steps of showing an image, which every view shares: the navigation bar takes the
     // project's list when the image is not in it, a disabled view is switched on, the image becomes
@@ -230,8 +231,8 @@ protected:
     void takeImage(const ImagePtr &image);
     // A quarter turn of the current image and the refresh of what shows it.
     virtual void rotateImage(bool clockwise);
-    // The controls of parts the program does not have yet stay off whatever enables the view.
-    virtual void keepUnbuiltControlsOff();
+    // Once the view is switched on: the controls whose state a view ties to its current image.
+    virtual void keepControlsInStep() {}
 
 private:
     class EditorMouseListener;

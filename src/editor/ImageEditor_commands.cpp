@@ -7,6 +7,7 @@
 #include "editor/OpenImageInEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "lighttable/ImageCompare.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -156,6 +157,15 @@ ImageEditor::ImageList ImageEditor::getCompareImages() const
     if (found != images.end() && found + 1 != images.end())
         return {m_image, *(found + 1)};
     return {m_image};
+}
+
+void ImageEditor::showCompareImages()
+{
+    const ImageList images = getCompareImages();
+    if (images.empty())
+        return;
+    ImageProject *project = m_project ? m_project : images.front()->getProject();
+    new ImageCompare(images, project ? project->getCurrentGroup() : nullptr, true);
 }
 
 void ImageEditor::zoomChosen(int index)

@@ -53,7 +53,7 @@ StandaloneTDImageEditor::StandaloneTDImageEditor(QWidget *mainWindow)
     m_imageInfoLayout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Image Info"), m_imageInfoPanel),
                                  QStringLiteral("0,0,l,c"));
     buildDisplay();
-    keepUnbuiltControlsOff();
+    keepControlsInStep();
 }
 
 QToolBar *StandaloneTDImageEditor::buildToolBar()
@@ -202,9 +202,8 @@ void StandaloneTDImageEditor::rotateImage(bool clockwise)
     getImageNav()->fillInfo();
 }
 
-void StandaloneTDImageEditor::keepUnbuiltControlsOff()
+void StandaloneTDImageEditor::keepControlsInStep()
 {
-    getCompareButton()->setEnabled(false);
     const ImagePtr &image = getImageData();
     getExternalEditorButton()->setEnabled(!image || !image->isCompositeImage());
 }

@@ -45,9 +45,8 @@ public:
 
 protected:
     void rotateImage(bool clockwise) override;
-    // "Compare" stays off until the compare view is part of the program; the external editor
-    // follows the current image.
-    void keepUnbuiltControlsOff() override;
+    // The external editor follows the current image.
+    void keepControlsInStep() override;
 
 private:
     void buildDisplay();

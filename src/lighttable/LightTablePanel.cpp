@@ -6,6 +6,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableToolBox.h"
 #include "project/ImageProject.h"
@@ -112,15 +113,19 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(right);
     row->addSpacing(12);
 
-    // The slide show, the compare view and the projection screen are not part of the program
-    // yet: their buttons stay switched off, also after the main window enables the panel.
-    const std::pair<const char *, const char *> notYetBuilt[] = {
+    // The slide show and the projection screen are not part of the program yet: their buttons
+    // stay switched off, also after the main window enables the panel.
+    const std::pair<const char *, const char *> viewButtons[] = {
         {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
-    for (const auto &[text, command] : notYetBuilt) {
+    for (const auto &[text, command] : viewButtons) {
         auto *button = new QPushButton(QLatin1String(text), bar);
         button->setObjectName(QLatin1String(command));
-        button->setEnabled(false);
-        m_notYetBuilt.push_back(button);
+        if (QLatin1String(command) == QLatin1String("compare")) {
+            connect(button, &QPushButton::clicked, this, [this] { showCompareImages(); });
+        } else {
+            button->setEnabled(false);
+            m_notYetBuilt.push_back(button);
+        }
         row->addWidget(button);
         row->addSpacing(6);
     }
@@ -222,6 +227,19 @@ void LightTablePanel::sortGroup(int keyIndex, bool descending)
         current->sortGroup(keyIndex, descending ? 1 : 0);
         setImageList(getImageList());
     }
+}
+
+void LightTablePanel::showCompareImages()
+{
+    const ImageList selected = getSelectedImages();
+    if (selected.empty()) {
+        UiUtils::showMessageLater(ImageMain::mainWindow(), QStringLiteral("Please select images to compare."),
+                                  QStringLiteral("Select images"), UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    new ImageCompare(selected, getSelectedGroup());
+    unsetCursor();
 }
 
 void LightTablePanel::rotateSelected(bool right)
@@ -339,6 +357,10 @@ bool LightTablePanel::eventFilter(QObject *watched, QEvent *event)
 bool LightTablePanel::gridKeyPressed(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers plain = modifiers & ~Qt::KeypadModifier;
+    if (key == Qt::Key_F5 && plain == Qt::NoModifier) {
+        showCompareImages();
+        return true;
+    }
     if (plain == Qt::ControlModifier && (key == Qt::Key_F || key == Qt::Key_H || key == Qt::Key_G)) {
         findImage();
         return true;

@@ -65,6 +65,9 @@ public:
     // Trashes the selection, or, while the Trash is viewed, deletes it for good on a worker.
     void deleteSelectedImages();
     void findImage();
+    // The compare view over the selected images and the viewed group; with none selected,
+    // "Please select images to compare.".
+    void showCompareImages();
     // "Find Image", over the parent: the name the person typed, null when they cancelled. The
     // Edit/Order view asks with it too.
     static QString askImageNameToFind(QWidget *parent);

@@ -9,6 +9,7 @@
 #include "base/UserDialogs.h"
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
+#include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/CreateOrder.h"
 #include "project/ImageProject.h"
@@ -129,8 +130,7 @@ QMenuBar *ImageMain::buildMenuBar()
     buildFileMenu(file);
 
     QMenu *view = bar->addMenu(imageMainMenuText(QStringLiteral("View"), QLatin1Char('V')));
-    createMenuItem(view, QStringLiteral("Compare Images"), QLatin1Char('C'), QStringLiteral("compareimages"))
-        ->setEnabled(false);
+    createMenuItem(view, QStringLiteral("Compare Images"), QLatin1Char('C'), QStringLiteral("compareimages"));
     m_filingItem = createCheckItem(
         view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
     m_albumItem = createCheckItem(
@@ -311,6 +311,9 @@ void ImageMain::dispatchMenuCommand(const QString &command)
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("createlaborder")) {
         CreateOrder::showLater(this);
+    } else if (command == QLatin1String("compareimages")) {
+        if (ImageProject *open = getProject())
+            new ImageCompare({}, open->getCurrentGroup());
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

@@ -63,6 +63,14 @@ QSize ImageDisplayPanel::getImageDimension()
     return m_record ? m_record->getLowResDimension() : QSize();
 }
 
+QRect ImageDisplayPanel::getImageRect() const
+{
+    const QSize drawn = m_scaled.isNull() ? m_displaySize : m_scaled.size();
+    if (!m_record || drawn.isEmpty())
+        return QRect();
+    return QRect(QPoint((width() - drawn.width()) / 2, (height() - drawn.height()) / 2), drawn);
+}
+
 void ImageDisplayPanel::updateDimensions()
 {
     if (!m_record)

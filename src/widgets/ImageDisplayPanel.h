@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 namespace orvella {
@@ -35,6 +36,9 @@ public:
     virtual QSize getImageDimension();
     ImageData *getImageData() const { return m_record; }
     QSize getDisplaySize() const { return m_displaySize; }
+    // Where the raster is drawn, centred: its last painted size, or the display size before
+    // the next paint.
+    QRect getImageRect() const;
     double getZoom() const { return m_zoom; }
 
 protected:

@@ -101,10 +101,9 @@ TEST_F(ImageEditorViewTest, TheToolBarStandsInItsOrderWithItsToolTipsAndKeepsThe
     EXPECT_EQ(steps, (QStringList{"Zoom To Fit", "50%", "100%", "200%", "400%"}));
     EXPECT_EQ(zoom->currentIndex(), 0);
 
-    // The external editor opens the photo shown; the compare view is not part of the program yet; no
-    // ranking either.
+    // The external editor opens the photo shown, and the compare view compares it; no ranking.
     EXPECT_TRUE(editor->findChild<QWidget *>(QStringLiteral("externalEditorButton"))->isEnabled());
-    EXPECT_FALSE(editor->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
+    EXPECT_TRUE(editor->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
     for (const QAbstractButton *button : bar->findChildren<QAbstractButton *>()) {
         if (button->text() == "Ranking") {
             EXPECT_FALSE(button->isVisibleTo(bar)) << "shown only in the projection edition";

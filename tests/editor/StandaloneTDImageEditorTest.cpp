@@ -7,6 +7,8 @@
 #include "framework/GuiThreadCheck.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
+#include "lighttable/ImageCompare.h"
+#include "lighttable/ImageCompareDisplayPanel.h"
 #include "lighttable/LightTablePanel.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -15,7 +17,9 @@
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -145,7 +149,6 @@ TEST_F(StandaloneTDImageEditorTest, TheToolBarStandsInItsOrderAndGivesTheInforma
         EXPECT_EQ(compare->height(), 20);
         EXPECT_GE(compare->width(), std::max(40, compare->fontMetrics().horizontalAdvance(compare->text())))
             << "the label is not cut";
-        EXPECT_FALSE(compare->isEnabled()) << "the compare view is not part of the program yet";
         EXPECT_EQ(nav->getImageSelector()->minimumSize(), QSize(55, 20));
         EXPECT_EQ(nav->getImageSelector()->maximumSize(), QSize(450, 25));
         EXPECT_EQ(built.getOrderDisplay(), nullptr) << "no ordering panels";
@@ -194,7 +197,22 @@ TEST_F(StandaloneTDImageEditorTest, CompareTakesTheCurrentAndTheNextImageOrTheLa
         SCOPED_TRACE(c.shown);
         view->setImageData(kit->images[std::size_t(c.shown)]);
         EXPECT_EQ(view->getCompareImages(), images(c.compared));
-        EXPECT_FALSE(view->findChild<QWidget *>(QStringLiteral("compareButton"))->isEnabled());
+
+        // "Compare" opens the full-screen view over them, one pane each.
+        test::click(view->findChild<QToolButton *>(QStringLiteral("compareButton")));
+        std::vector<QWidget *> frames;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("compareImages") && window->isVisible())
+                frames.push_back(window);
+        }
+        ASSERT_EQ(frames.size(), 1u);
+        const auto *compare = dynamic_cast<ImageCompare *>(frames[0]->findChildren<QWidget *>().value(0));
+        ASSERT_NE(compare, nullptr);
+        const std::vector<ImageCompare::DisplayPanel *> panes = compare->getShownPanes();
+        ASSERT_EQ(panes.size(), c.compared.size());
+        for (std::size_t at = 0; at < panes.size(); ++at)
+            EXPECT_EQ(panes[at]->getImageData(), images(c.compared)[at]);
+        delete frames[0];
     }
 }
 

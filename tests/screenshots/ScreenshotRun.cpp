@@ -1,5 +1,6 @@
 #include "ScreenshotRun.h"
 
+#include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
@@ -81,7 +82,8 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-tools"),
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
-           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsLightTable::windowNames() + ScreenshotsCompare::windowNames()
+           + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsExternalEditor::windowNames()

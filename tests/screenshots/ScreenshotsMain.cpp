@@ -9,6 +9,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
@@ -109,6 +110,7 @@ public:
         shootMenus();
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
+        ScreenshotsCompare(m_run, m_window).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();

@@ -183,7 +183,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"E&xit", "exit", true},
         };
         std::vector<ImageMainMenuRow> view{
-            {"&Compare Images", "compareimages", false},
+            {"&Compare Images", "compareimages", true},
             {"&Filing / Grouping", "filingitem", true, 0},
             {"Album &Builder", "albumitem", false, 0},
             {"&Quick Tools", "quicktoolsitem", true, 1},
