@@ -220,8 +220,9 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
                           CropSet::getWidthRect(*base.getCropSetLocation(), 1.5, *image->getHighResSize()));
                 EXPECT_EQ(written.value()->getQty(*image, mask, *four), 2);
             }
-            if (QByteArray(quantity) != "0")
+            if (QByteArray(quantity) != "0") {
                 EXPECT_EQ(written.value()->getTotalNumOrderedPrints(), 4) << "never billed twice";
+            }
         }
     });
     kit->project->removeOrderChangedListener(&notices);
@@ -235,14 +236,14 @@ TEST_F(BatchOrderTest, OneConfirmedSizeSkipsTheImagesOfTheOtherCropType)
     });
     const QString question = QStringLiteral("You have not selected a size for square images.");
     withDialog([&](QWidget *dialog) {
-        ScriptedUser::current().answer(question, {1});
+        ScriptedUser::current().answer(question, {1, false, QString()});
         pick(dialog, "rectangularsize", QStringLiteral("5x7"));
         generate(dialog, QStringLiteral("1"), QStringLiteral("No Size Selected"));
         EXPECT_EQ(shownTitled(QStringLiteral("No Size Selected")).back().buttons,
                   QStringList({QStringLiteral("OK"), QStringLiteral("Cancel")}));
         EXPECT_EQ(kit->order().getTotalNumOrderedPrints(), 0) << "cancelled";
 
-        ScriptedUser::install()->answer(question, {0});
+        ScriptedUser::install()->answer(question, {0, false, QString()});
         generate(dialog, QStringLiteral("1"), QStringLiteral("Success!"));
         EXPECT_EQ(shownTitled(QStringLiteral("Success!")).back().message.text,
                   QStringLiteral("<html>Batch order complete!<p>1 images were skipped: no size was chosen for "
