@@ -71,6 +71,7 @@ int main(int argc, char **argv)
         orvella::BatchOrderBooking booking(project, *order, sizes, quantity);
         for (const std::shared_ptr<orvella::ImageData> &image : all)
             booking.book(image);
+        booking.saveChangedRecords();
         project.orderChanged();
         const qint64 ms = timer.elapsed();
         counter.drain();

@@ -1,5 +1,6 @@
 #include "order/BatchOrderBooking.h"
 
+#include "base/BackgroundWorker.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -23,6 +24,32 @@ QSize batchImageSize(ImageData &image)
     const std::optional<QSize> &known = image.getHighResSize();
     return known ? *known : image.loadDefaultHighResDim();
 }
+
+// Each record write ends in a sync to the disk; a few writers side by side keep several syncs in
+// flight, which the disk completes together.
+constexpr std::size_t kBatchRecordWriters = 4;
+
+class BatchRecordWriter : public BackgroundWorker
+{
+public:
+    explicit BatchRecordWriter(std::vector<std::shared_ptr<ImageData>> records)
+        : m_records(std::move(records))
+    {
+    }
+
+protected:
+    QVariant construct() override
+    {
+        for (const std::shared_ptr<ImageData> &record : m_records) {
+            QMutexLocker lock(&record->getLock());
+            record->saveCropSets();
+        }
+        return {};
+    }
+
+private:
+    std::vector<std::shared_ptr<ImageData>> m_records;
+};
 
 bool isBatchMaskOf(const ImageData &image, const Order &order, const CropSet &crop)
 {
@@ -99,41 +126,63 @@ void BatchOrderBooking::book(const std::shared_ptr<ImageData> &image)
     if (!image)
         return;
     QMutexLocker lock(&image->getLock());
+    if (bookMasks(image))
+        m_changed.push_back(image);
+}
+
+bool BatchOrderBooking::bookMasks(const std::shared_ptr<ImageData> &image)
+{
     const QSize d = batchImageSize(*image);
     if (d.isEmpty())
-        return;
+        return false;
     // Never empty: an image without a mask of the order gets its default one here.
-    const std::shared_ptr<CropSet> base = image->getCropSets(m_order).first();
+    const qsizetype masksBefore = image->getCropSetList().size();
+    const std::shared_ptr<CropSet> base = image->getCropSets(m_order, false).first();
+    const bool baseMade = image->getCropSetList().size() != masksBefore;
     if (!base->getCropSetLocation())
-        return;
+        return baseMade;
     const bool square = base->getCropType() != CropSet::CROP_HORIZONTAL
                         && base->getCropType() != CropSet::CROP_VERTICAL;
     const std::shared_ptr<ImageSize> &size = square ? m_sizes.square : m_sizes.rectangular;
     if (!size) {
         ++m_skipped;
-        return;
+        return baseMade;
     }
     const Shape shape = square ? squareShape() : batchShape(*base, *size);
     std::shared_ptr<CropSet> mask = findBatchMask(*image, m_order, shape.ratio, d);
     ++m_booked;
     if (m_quantity == 0) {
         if (!mask)
-            return;
+            return baseMade;
         m_order.updateQty(image, mask, size, 0, false);
-        if (m_project.getCropOrdersInAllOrders(*mask, *image).isEmpty()) {
-            image->removeCropSet(mask, false);
-            image->saveCropSets();
-        }
-        return;
+        if (!m_project.getCropOrdersInAllOrders(*mask, *image).isEmpty())
+            return baseMade;
+        image->removeCropSet(mask, false);
+        return true;
     }
-    if (mask) {
-        m_order.updateQty(image, mask, size, m_quantity, false);
-        return;
+    const bool made = !mask;
+    if (made) {
+        mask = createBatchMask(*image, *base, shape, d, m_order.getOrderNumber());
+        image->addCropSet(mask, false);
     }
-    mask = createBatchMask(*image, *base, shape, d, m_order.getOrderNumber());
-    image->addCropSet(mask, false);
     m_order.updateQty(image, mask, size, m_quantity, false);
-    image->saveCropSets();
+    return baseMade || made;
+}
+
+void BatchOrderBooking::saveChangedRecords()
+{
+    const std::size_t writers = std::min(kBatchRecordWriters, m_changed.size());
+    std::vector<std::shared_ptr<BatchRecordWriter>> running;
+    for (std::size_t writer = 0; writer < writers; ++writer) {
+        std::vector<std::shared_ptr<ImageData>> share;
+        for (std::size_t index = writer; index < m_changed.size(); index += writers)
+            share.push_back(m_changed[index]);
+        running.push_back(std::make_shared<BatchRecordWriter>(std::move(share)));
+        running.back()->start();
+    }
+    for (const std::shared_ptr<BatchRecordWriter> &writer : running)
+        writer->get();
+    m_changed.clear();
 }
 
 } // namespace orvella

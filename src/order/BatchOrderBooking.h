@@ -3,6 +3,7 @@
 #include <QSize>
 
 #include <memory>
+#include <vector>
 
 namespace orvella {
 
@@ -21,8 +22,9 @@ class Order;
 // and a batch mask left without lines in every order of the project goes too.
 //
 // The lines change without telling the project: the caller tells it once when the batch is done.
-// Each image's record is saved once when its masks changed. The image's lock is held while its
-// masks are read and changed; the rest runs on the caller's thread, one batch at a time.
+// The records whose masks changed are saved together at the end (saveChangedRecords), each once.
+// The image's lock is held while its masks are read, changed and written; the rest runs on the
+// caller's thread, one batch at a time.
 class BatchOrderBooking
 {
 public:
@@ -43,6 +45,9 @@ public:
     BatchOrderBooking(ImageProject &project, Order &order, Sizes sizes, int quantity);
 
     void book(const std::shared_ptr<ImageData> &image);
+    // Writes the record of every image booked so far whose masks changed, a few side by side, and
+    // returns once all are written. A failed write is logged by the record.
+    void saveChangedRecords();
     // Images booked (lines set, or removed for a quantity of 0) and images left alone because no
     // size was chosen for their crop type.
     int bookedCount() const { return m_booked; }
@@ -63,12 +68,16 @@ public:
     static bool hasBatchLine(const ImageData &image, const Order &order, const Sizes &sizes);
 
 private:
+    // Books the image under its lock; true when its masks changed.
+    bool bookMasks(const std::shared_ptr<ImageData> &image);
+
     ImageProject &m_project; // not owned
     Order &m_order;          // not owned
     Sizes m_sizes;
     int m_quantity;
     int m_booked = 0;
     int m_skipped = 0;
+    std::vector<std::shared_ptr<ImageData>> m_changed; // records to save, each once
 };
 
 } // namespace orvella

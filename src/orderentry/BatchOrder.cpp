@@ -260,6 +260,7 @@ void BatchOrder::generateOrder(ImageGroup *group, const std::shared_ptr<ImageSiz
     BatchOrderBooking booking(*project, *order, {rectangular, square}, quantity);
     for (const std::shared_ptr<ImageData> &image : group->getImageDataList())
         booking.book(image);
+    booking.saveChangedRecords();
     project->orderChanged();
 
     if (invoiceHeld) {

@@ -8,6 +8,10 @@
 
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
+#include "support/WriteCounter.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,7 @@ protected:
         BatchOrderBooking booking(*kit().project, kit().order(), chosen, q);
         for (const auto &image : images)
             booking.book(image);
+        booking.saveChangedRecords();
         return booking.skippedCount();
     }
 
@@ -233,6 +238,48 @@ TEST_F(BatchOrderBookingTest, ABatchLineIsOneOfAChosenSizeOnABatchMask)
     EXPECT_FALSE(BatchOrderBooking::hasBatchLine(*image, kit().order(), sizes("4x6", "8x8")));
     EXPECT_TRUE(BatchOrderBooking::hasBatchLine(*image, kit().order(), sizes("5x7")));
     EXPECT_TRUE(BatchOrderBooking::hasBatchLine(*image, kit().order(), sizes(nullptr, "5x7")));
+}
+
+TEST_F(BatchOrderBookingTest, EachRecordWhoseMasksChangedIsWrittenOnceWithItsBatchMask)
+{
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (const char *name : {"a", "b", "c", "d", "e"})
+        images.push_back(kit().addImage(QString::fromLatin1(name)));
+    // Asking for the file gives every record a first file to watch.
+    const QString records = QFileInfo(images.front()->getDataFile()).absolutePath();
+    for (const auto &image : images)
+        image->getDataFile();
+    const struct
+    {
+        const char *name;
+        const char *size;
+        int quantity;
+        int files;
+    } cases[] = {
+        {"masks made", "4x6", 2, 5},
+        {"quantities set again on the same masks", "4x6", 3, 0},
+        {"masks removed", "4x6", 0, 5},
+        {"nothing to remove", "4x6", 0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WriteCounter writes({records});
+        run(images, sizes(c.size), c.quantity);
+        writes.drain();
+        EXPECT_EQ(writes.files(), c.files);
+        EXPECT_EQ(writes.writes(), c.files) << "once each";
+        for (const auto &image : images) {
+            QFile record(image->getDataFile());
+            ASSERT_TRUE(record.open(QIODevice::ReadOnly)) << record.fileName().toStdString();
+            pugi::xml_document written;
+            const QByteArray bytes = record.readAll();
+            ASSERT_TRUE(written.load_buffer(bytes.constData(), std::size_t(bytes.size())));
+            const std::size_t masks = std::size_t(std::distance(
+                written.document_element().child("crop-sets").children().begin(),
+                written.document_element().child("crop-sets").children().end()));
+            EXPECT_EQ(masks, image->getCropSetList().size() + 0u);
+        }
+    }
 }
 
 } // namespace
