@@ -1,5 +1,6 @@
 #include "ScreenshotRun.h"
 
+#include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
@@ -82,7 +83,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
-           + ScreenshotsCreateOrder::windowNames()
+           + ScreenshotsCreateOrder::windowNames() + ScreenshotsBatchOrder::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -9,6 +9,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
@@ -112,6 +113,7 @@ public:
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
+        ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
