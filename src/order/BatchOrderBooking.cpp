@@ -34,8 +34,7 @@ class BatchRecordWriter : public BackgroundWorker
 public:
     explicit BatchRecordWriter(std::vector<std::shared_ptr<ImageData>> records)
         : m_records(std::move(records))
-    {
-    }
+    {}
 
 protected:
     QVariant construct() override
@@ -63,8 +62,7 @@ BatchOrderBooking::BatchOrderBooking(ImageProject &project, Order &order, Sizes 
     , m_order(order)
     , m_sizes(std::move(sizes))
     , m_quantity(std::max(0, quantity))
-{
-}
+{}
 
 BatchOrderBooking::Shape BatchOrderBooking::batchShape(const CropSet &base, const ImageSize &rectangular)
 {
@@ -81,8 +79,8 @@ BatchOrderBooking::Shape BatchOrderBooking::squareShape()
     return {CropSet::CROP_SQUARE, 1.0};
 }
 
-std::shared_ptr<CropSet> BatchOrderBooking::findBatchMask(const ImageData &image, const Order &order, double ratio,
-                                                          const QSize &d)
+std::shared_ptr<CropSet>
+BatchOrderBooking::findBatchMask(const ImageData &image, const Order &order, double ratio, const QSize &d)
 {
     for (const std::shared_ptr<CropSet> &crop : image.getCropSetList()) {
         if (isBatchMaskOf(image, order, *crop) && crop->getCropSetLocation() && crop->getHeight() > 0
@@ -92,11 +90,11 @@ std::shared_ptr<CropSet> BatchOrderBooking::findBatchMask(const ImageData &image
     return nullptr;
 }
 
-std::shared_ptr<CropSet> BatchOrderBooking::createBatchMask(const ImageData &image, const CropSet &base,
-                                                            const Shape &shape, const QSize &d, int orderNumber)
+std::shared_ptr<CropSet> BatchOrderBooking::createBatchMask(
+    const ImageData &image, const CropSet &base, const Shape &shape, const QSize &d, int orderNumber)
 {
-    std::shared_ptr<CropSet> mask
-        = image.createCropSet(QSizeF(d), shape.ratio, 1.0, shape.cropType, CropSet::PARENT_PROOF, false, orderNumber);
+    std::shared_ptr<CropSet> mask = image.createCropSet(
+        QSizeF(d), shape.ratio, 1.0, shape.cropType, CropSet::PARENT_PROOF, false, orderNumber);
     const QRectF &from = *base.getCropSetLocation();
     mask->setCropSetLocation(std::make_shared<QRectF>(base.getCropType() == CropSet::CROP_HORIZONTAL
                                                           ? CropSet::getWidthRect(from, shape.ratio, d)
@@ -141,8 +139,8 @@ bool BatchOrderBooking::bookMasks(const std::shared_ptr<ImageData> &image)
     const bool baseMade = image->getCropSetList().size() != masksBefore;
     if (!base->getCropSetLocation())
         return baseMade;
-    const bool square = base->getCropType() != CropSet::CROP_HORIZONTAL
-                        && base->getCropType() != CropSet::CROP_VERTICAL;
+    const bool square
+        = base->getCropType() != CropSet::CROP_HORIZONTAL && base->getCropType() != CropSet::CROP_VERTICAL;
     const std::shared_ptr<ImageSize> &size = square ? m_sizes.square : m_sizes.rectangular;
     if (!size) {
         ++m_skipped;

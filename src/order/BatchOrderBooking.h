@@ -59,11 +59,11 @@ public:
     static Shape squareShape();
     // The order's first batch mask of the image whose crop has that ratio (within 0.01) in an image
     // of size d; none when there is none.
-    static std::shared_ptr<CropSet> findBatchMask(const ImageData &image, const Order &order, double ratio,
-                                                  const QSize &d);
+    static std::shared_ptr<CropSet>
+    findBatchMask(const ImageData &image, const Order &order, double ratio, const QSize &d);
     // A new batch mask of the order, fitted to the base mask in an image of size d; not added.
-    static std::shared_ptr<CropSet> createBatchMask(const ImageData &image, const CropSet &base, const Shape &shape,
-                                                    const QSize &d, int orderNumber);
+    static std::shared_ptr<CropSet> createBatchMask(
+        const ImageData &image, const CropSet &base, const Shape &shape, const QSize &d, int orderNumber);
     // Whether one of the image's batch masks holds a line of a chosen size in the order.
     static bool hasBatchLine(const ImageData &image, const Order &order, const Sizes &sizes);
 

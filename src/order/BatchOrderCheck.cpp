@@ -28,8 +28,9 @@ QString oneSizeNote(const ImageSize &size)
 
 QString bothSizesNote(const ImageSize &rectangular, const ImageSize &square)
 {
-    return QStringLiteral("PLEASE NOTE: Both print sizes you selected requre that <p>you order in quantities "
-                          "other than what you specified. Please <p>order in the following quantities : <p><p>")
+    return QStringLiteral(
+               "PLEASE NOTE: Both print sizes you selected requre that <p>you order in quantities "
+               "other than what you specified. Please <p>order in the following quantities : <p><p>")
            + rectangular.getDescription() + QStringLiteral("<font size=3> quantities of ")
            + QString::number(batchMultiple(rectangular)) + QStringLiteral("<p><p>") + square.getDescription()
            + QStringLiteral("<font size=3> quantities of ") + QString::number(batchMultiple(square))
@@ -58,14 +59,16 @@ BatchOrderCheck::Result BatchOrderCheck::check(const Inputs &inputs)
     if (!inputs.hasImages) {
         return {Step::NoImages,
                 QStringLiteral("No images"),
-                QStringLiteral("<html>There are no images in the group you selected. Please <p>add images to this "
-                               "group, or select a different group <p>to place an order for.")};
+                QStringLiteral(
+                    "<html>There are no images in the group you selected. Please <p>add images to this "
+                    "group, or select a different group <p>to place an order for.")};
     }
     const int q = std::max(0, inputs.quantity);
     if (q == 0 && !inputs.hasBatchLines) {
         return {Step::NoQuantity,
                 QStringLiteral("No images"),
-                QStringLiteral("<html>No quantity was specified. Please specify<p>a quantity to place an order.")};
+                QStringLiteral(
+                    "<html>No quantity was specified. Please specify<p>a quantity to place an order.")};
     }
     const ImageSize *rectangular = inputs.rectangular;
     const ImageSize *square = inputs.square;
@@ -82,7 +85,9 @@ BatchOrderCheck::Result BatchOrderCheck::check(const Inputs &inputs)
     if (rectangular && !square)
         return {Step::ConfirmNoSquareSize, QStringLiteral("No Size Selected"), noSizeQuestion("square")};
     if (square && !rectangular)
-        return {Step::ConfirmNoRectangularSize, QStringLiteral("No Size Selected"), noSizeQuestion("rectangular")};
+        return {Step::ConfirmNoRectangularSize,
+                QStringLiteral("No Size Selected"),
+                noSizeQuestion("rectangular")};
     if (!rectangular && !square) {
         return {Step::NoSize,
                 QStringLiteral("No Size Selected"),

@@ -35,7 +35,8 @@ namespace {
 
 const QString kBatchFaqText = QStringLiteral(
     "<html><b>What does the Batch ordering tool do?</b><p>The Batch ordering tool automates the process of "
-    "specifying a size <p>and quantity for a group of images. It does the same task as you stepping <p>through "
+    "specifying a size <p>and quantity for a group of images. It does the same task as you stepping "
+    "<p>through "
     "each image to place an order for it. <p><p><b>How will Batch ordering affect my other existing "
     "orders?</b><p>Your existing orders (for existing crop masks) will not be changed. The<p>Batch tool will "
     "create a Batch Mask (the same thing as a Crop Mask, <p>just with a different name), and will add or "
@@ -47,15 +48,11 @@ const QString kBatchFaqText = QStringLiteral(
     "it. The <p>Batch  Mask will show up in your list of Crop and Album Masks.<p><p><b>Can I remove Batch "
     "orders once I create them?</b><p>Yes, you can remove orders by specifying a quantity of 0 in the "
     "<p>quantity field of the Batch tool. PLEASE NOTE: Removing orders <p>using the method just specified "
-    "will only affect the orders for a Batch <p>Masks, and will not affect your other orders. If it turns out "
+    "will only affect the orders for a Batch <p>Masks, and will not affect your other orders. If it turns "
+    "out "
     "that the <p>quantity for a specific Batch Mask is zero, then that Batch Mask will <p>be automatically "
     "removed for you. You can also remove a batch order from<p>the Edit / Order screen by selecting the "
     "yellow/tan Batch thumbnail, and<p>setting its order size's quantity to 0.");
-
-QLabel *batchLabel(const QString &text, QWidget *parent)
-{
-    return new QLabel(text, parent);
-}
 
 // A push button draws its caption as plain text, so the strong caption is a bold font.
 QPushButton *boldButton(const QString &caption, QWidget *parent)
@@ -112,8 +109,9 @@ QWidget *BatchOrder::buildDisplay()
     auto *grid = new TableLayout(columns, rows, m_panel);
 
     const int titleSize = SystemPreferences::isMac() ? 4 : 5;
-    grid->addWidget(batchLabel(QStringLiteral("<html><font size=%1><b>Batch Ordering Tool").arg(titleSize), m_panel),
-                    QStringLiteral("1,1"));
+    grid->addWidget(
+        new QLabel(QStringLiteral("<html><font size=%1><b>Batch Ordering Tool").arg(titleSize), m_panel),
+        QStringLiteral("1,1"));
     auto *faq = boldButton(QStringLiteral("Batch FAQ"), m_panel);
     faq->setToolTip(QStringLiteral("Batch FAQ"));
     QObject::connect(faq, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(FAQ)); });
@@ -121,30 +119,32 @@ QWidget *BatchOrder::buildDisplay()
 
     ImageProject *project = ImageMain::getProject();
     grid->addWidget(
-        batchLabel(QStringLiteral("<html><strong>1) Select a group of images to order:</strong><html>"), m_panel),
+        new QLabel(QStringLiteral("<html><strong>1) Select a group of images to order:</strong><html>"),
+                   m_panel),
         QStringLiteral("1,3"));
-    m_groupCombo = new OvComboBox(QList<OvComboBox::ItemPtr>(), m_panel);
+    m_groupCombo = project ? ProjectGroupWidgets::createGroupCombo(*project, nullptr, m_panel)
+                           : new OvComboBox(QList<OvComboBox::ItemPtr>(), m_panel);
     m_groupCombo->setObjectName(QStringLiteral("batchgroup"));
-    if (project)
-        ProjectGroupWidgets::setGroupCombo(*m_groupCombo, *project, nullptr);
     grid->addWidget(m_groupCombo, QStringLiteral("3,3"));
 
-    grid->addWidget(batchLabel(QStringLiteral("<html><strong>2) Select an order size:</strong><html>"), m_panel),
-                    QStringLiteral("1,5,3,5"));
     grid->addWidget(
-        batchLabel(QStringLiteral("<html><em>Horizontal or Vertical crop mask:</em></html>"), m_panel),
+        new QLabel(QStringLiteral("<html><strong>2) Select an order size:</strong><html>"), m_panel),
+        QStringLiteral("1,5,3,5"));
+    grid->addWidget(
+        new QLabel(QStringLiteral("<html><em>Horizontal or Vertical crop mask:</em></html>"), m_panel),
         QStringLiteral("1,7,r,c"));
     m_rectangularCombo = getSizesCombo(false, m_rectangularSizes);
     m_rectangularCombo->setObjectName(QStringLiteral("rectangularsize"));
     grid->addWidget(m_rectangularCombo, QStringLiteral("3,7"));
-    grid->addWidget(batchLabel(QStringLiteral("<html><em>Square crop mask:</em></html>"), m_panel),
+    grid->addWidget(new QLabel(QStringLiteral("<html><em>Square crop mask:</em></html>"), m_panel),
                     QStringLiteral("1,9,r,c"));
     m_squareCombo = getSizesCombo(true, m_squareSizes);
     m_squareCombo->setObjectName(QStringLiteral("squaresize"));
     grid->addWidget(m_squareCombo, QStringLiteral("3,9"));
 
-    grid->addWidget(batchLabel(QStringLiteral("<html><strong>3) Enter the quantity: </strong><html>"), m_panel),
-                    QStringLiteral("1,11"));
+    grid->addWidget(
+        new QLabel(QStringLiteral("<html><strong>3) Enter the quantity: </strong><html>"), m_panel),
+        QStringLiteral("1,11"));
     m_quantityField = new QLineEdit(QStringLiteral("0"), m_panel);
     m_quantityField->setObjectName(QStringLiteral("batchquantity"));
     m_quantityField->setValidator(new QIntValidator(m_quantityField));
@@ -154,9 +154,11 @@ QWidget *BatchOrder::buildDisplay()
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 0, 0, 0);
     auto *generate = boldButton(QStringLiteral("Generate Batch order"), buttons);
-    QObject::connect(generate, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(GENERATE)); });
+    QObject::connect(
+        generate, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(GENERATE)); });
     auto *close = new QPushButton(QStringLiteral("Close"), buttons);
-    QObject::connect(close, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(CLOSE)); });
+    QObject::connect(
+        close, &QPushButton::clicked, m_panel, [this] { actionPerformed(QLatin1String(CLOSE)); });
     row->addWidget(generate);
     row->addWidget(close);
     grid->addWidget(buttons, QStringLiteral("1,13,3,13,c,c"));
@@ -210,8 +212,10 @@ void BatchOrder::actionPerformed(const QString &command)
     }
 }
 
-bool BatchOrder::validateOrder(ImageGroup *group, const std::shared_ptr<ImageSize> &rectangular,
-                               const std::shared_ptr<ImageSize> &square, int quantity)
+bool BatchOrder::validateOrder(ImageGroup *group,
+                               const std::shared_ptr<ImageSize> &rectangular,
+                               const std::shared_ptr<ImageSize> &square,
+                               int quantity)
 {
     const ImageGroup::ImageList images = group ? group->getImageDataList() : ImageGroup::ImageList();
     BatchOrderCheck::Inputs inputs;
@@ -243,8 +247,10 @@ bool BatchOrder::validateOrder(ImageGroup *group, const std::shared_ptr<ImageSiz
     return answer.ok() && answer.value().option == 0 && order;
 }
 
-void BatchOrder::generateOrder(ImageGroup *group, const std::shared_ptr<ImageSize> &rectangular,
-                               const std::shared_ptr<ImageSize> &square, int quantity)
+void BatchOrder::generateOrder(ImageGroup *group,
+                               const std::shared_ptr<ImageSize> &rectangular,
+                               const std::shared_ptr<ImageSize> &square,
+                               int quantity)
 {
     ImageProject *project = ImageMain::getProject();
     Order *order = project ? project->getCurrentOrder() : nullptr;
@@ -287,7 +293,8 @@ bool BatchOrder::isInvoiceShowing() const
 
 void BatchOrder::showFaq()
 {
-    UiUtils::showMessageLater(m_panel, kBatchFaqText, QStringLiteral("Answers to FAQ"), UserDialogs::PLAIN_MESSAGE);
+    UiUtils::showMessageLater(
+        m_panel, kBatchFaqText, QStringLiteral("Answers to FAQ"), UserDialogs::PLAIN_MESSAGE);
 }
 
 void BatchOrder::close()

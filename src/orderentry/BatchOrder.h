@@ -41,10 +41,14 @@ public:
 
     void actionPerformed(const QString &command);
     // The checks in their order; a failed one has told the person why and nothing is booked.
-    bool validateOrder(ImageGroup *group, const std::shared_ptr<ImageSize> &rectangular,
-                       const std::shared_ptr<ImageSize> &square, int quantity);
-    void generateOrder(ImageGroup *group, const std::shared_ptr<ImageSize> &rectangular,
-                       const std::shared_ptr<ImageSize> &square, int quantity);
+    bool validateOrder(ImageGroup *group,
+                       const std::shared_ptr<ImageSize> &rectangular,
+                       const std::shared_ptr<ImageSize> &square,
+                       int quantity);
+    void generateOrder(ImageGroup *group,
+                       const std::shared_ptr<ImageSize> &rectangular,
+                       const std::shared_ptr<ImageSize> &square,
+                       int quantity);
 
 private:
     using SizeList = std::vector<std::shared_ptr<ImageSize>>;
@@ -58,10 +62,10 @@ private:
     void showFaq();
     void close();
 
-    ImageMain *m_main;                     // not owned
-    QPointer<QDialog> m_dialog;            // owned
-    QWidget *m_panel = nullptr;            // the dialog's
-    OvComboBox *m_groupCombo = nullptr;    // the panel's
+    ImageMain *m_main;                  // not owned
+    QPointer<QDialog> m_dialog;         // owned
+    QWidget *m_panel = nullptr;         // the dialog's
+    OvComboBox *m_groupCombo = nullptr; // the panel's
     QComboBox *m_rectangularCombo = nullptr;
     QComboBox *m_squareCombo = nullptr;
     QLineEdit *m_quantityField = nullptr;

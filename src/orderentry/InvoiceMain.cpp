@@ -9,8 +9,7 @@ namespace orvella {
 
 InvoiceMain::InvoiceMain(QWidget *mainWindow)
     : QWidget(mainWindow)
-{
-}
+{}
 
 InvoiceMain::~InvoiceMain()
 {

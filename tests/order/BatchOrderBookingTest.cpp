@@ -33,8 +33,8 @@ protected:
         TempHomeTest::SetUp();
         test::TestLabOptions options;
         options.squarePrint = true;
-        m_kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/01022024101010")),
-                                                   options);
+        m_kit = std::make_unique<OrderTestProject>(
+            pathInHome(QStringLiteral("Orvella/Projects/01022024101010")), options);
     }
 
     OrderTestProject &kit() { return *m_kit; }
@@ -45,7 +45,8 @@ protected:
     }
 
     // Books the quantity for every image in order; answers the images skipped.
-    int run(const std::vector<std::shared_ptr<ImageData>> &images, const BatchOrderBooking::Sizes &chosen, int q)
+    int
+    run(const std::vector<std::shared_ptr<ImageData>> &images, const BatchOrderBooking::Sizes &chosen, int q)
     {
         BatchOrderBooking booking(*kit().project, kit().order(), chosen, q);
         for (const auto &image : images)
@@ -78,11 +79,20 @@ TEST_F(BatchOrderBookingTest, TheBatchMaskIsFittedToTheFirstCropMaskAndTurnedWit
         int maskType;
         QRectF expected;
     } cases[] = {
-        {"horizontal: width-limited, 4x6 lying", CropSet::CROP_HORIZONTAL, 0.0, CropSet::CROP_HORIZONTAL,
+        {"horizontal: width-limited, 4x6 lying",
+         CropSet::CROP_HORIZONTAL,
+         0.0,
+         CropSet::CROP_HORIZONTAL,
          CropSet::getWidthRect(base, 1.5, kHighRes)},
-        {"vertical: height-limited, 4x6 standing", CropSet::CROP_VERTICAL, 0.0, CropSet::CROP_VERTICAL,
+        {"vertical: height-limited, 4x6 standing",
+         CropSet::CROP_VERTICAL,
+         0.0,
+         CropSet::CROP_VERTICAL,
          CropSet::getHeightRect(base, 4.0 / 6.0, kHighRes)},
-        {"square: height-limited square", CropSet::CROP_SQUARE, 0.0, CropSet::CROP_SQUARE,
+        {"square: height-limited square",
+         CropSet::CROP_SQUARE,
+         0.0,
+         CropSet::CROP_SQUARE,
          CropSet::getHeightRect(base, 1.0, kHighRes)},
     };
     for (const auto &c : cases) {
@@ -127,7 +137,8 @@ TEST_F(BatchOrderBookingTest, ARotatedBaseTurnsTheBatchMaskByItsRotation)
 
 TEST_F(BatchOrderBookingTest, ASecondRunSetsTheQuantityOnTheSameMaskAndZeroRemovesIt)
 {
-    std::vector<std::shared_ptr<ImageData>> images{kit().addImage(QStringLiteral("a")), kit().addImage(QStringLiteral("b"))};
+    std::vector<std::shared_ptr<ImageData>> images{kit().addImage(QStringLiteral("a")),
+                                                   kit().addImage(QStringLiteral("b"))};
     const std::shared_ptr<ImageSize> four = kit().size(QStringLiteral("4x6"));
 
     run(images, sizes("4x6"), 2);
@@ -163,7 +174,8 @@ TEST_F(BatchOrderBookingTest, ZeroKeepsAMaskThatStillHasLines)
     kit().order().updateQty(otherSize, first, kit().size(QStringLiteral("5x7")), 1, false);
     Order &current = kit().order();
     kit().project->addOrder(std::make_unique<Order>(2, QStringLiteral("Order2"), kit().project.get()));
-    kit().project->getCurrentOrder()->updateQty(otherOrder, second, kit().size(QStringLiteral("4x6")), 1, false);
+    kit().project->getCurrentOrder()->updateQty(
+        otherOrder, second, kit().size(QStringLiteral("4x6")), 1, false);
     kit().project->setCurrentOrder(&current);
 
     run({otherSize, otherOrder}, sizes("4x6"), -3);
@@ -214,8 +226,8 @@ TEST_F(BatchOrderBookingTest, WithOneSizeTheImagesOfTheOtherCropTypeAreSkipped)
 
 TEST_F(BatchOrderBookingTest, AnImageWithoutAMaskOfTheOrderIsFittedToItsDefaultMask)
 {
-    auto image = std::make_shared<ImageData>(kit().project->getProjectDir(), QStringLiteral("bare"), QString(), 1,
-                                             kit().project.get());
+    auto image = std::make_shared<ImageData>(
+        kit().project->getProjectDir(), QStringLiteral("bare"), QString(), 1, kit().project.get());
     image->setImageID(QStringLiteral("id-bare"));
     image->setHighResSize(kHighRes);
     kit().project->addImage(image, false);
@@ -274,9 +286,9 @@ TEST_F(BatchOrderBookingTest, EachRecordWhoseMasksChangedIsWrittenOnceWithItsBat
             pugi::xml_document written;
             const QByteArray bytes = record.readAll();
             ASSERT_TRUE(written.load_buffer(bytes.constData(), std::size_t(bytes.size())));
-            const std::size_t masks = std::size_t(std::distance(
-                written.document_element().child("crop-sets").children().begin(),
-                written.document_element().child("crop-sets").children().end()));
+            const std::size_t masks
+                = std::size_t(std::distance(written.document_element().child("crop-sets").children().begin(),
+                                            written.document_element().child("crop-sets").children().end()));
             EXPECT_EQ(masks, image->getCropSetList().size() + 0u);
         }
     }

@@ -53,9 +53,11 @@ protected:
         ImageEditorFixture::TearDown();
     }
 
-    void open(const test::TestLabOptions &options, const std::function<void(test::EditorTestProject &)> &prepare = {})
+    void open(const test::TestLabOptions &options,
+              const std::function<void(test::EditorTestProject &)> &prepare = {})
     {
-        openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, prepare, test::makeTestLab(options));
+        openEditorProject(
+            {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, prepare, test::makeTestLab(options));
     }
 
     // Tools > "Batch Order Tool"; the body works the open dialog, then "Close" closes it.
@@ -120,10 +122,12 @@ TEST_F(BatchOrderTest, TheToolsMenuOpensTheDialogWithTheProjectsGroupsAndSizes)
         QStringList sizes;
         for (int i = 0; i < rectangular->count(); ++i)
             sizes << rectangular->itemText(i);
-        EXPECT_EQ(sizes, QStringList({"8x10", "5x7", "4x6", "Wallets (4)"})) << "the project's sizes reversed";
+        EXPECT_EQ(sizes, QStringList({"8x10", "5x7", "4x6", "Wallets (4)"}))
+            << "the project's sizes reversed";
         EXPECT_EQ(rectangular->currentIndex(), 0);
         EXPECT_EQ(combo(dialog, "squaresize")->count(), 0) << "the lab has no square size";
-        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("batchquantity"))->text(), QStringLiteral("0"));
+        EXPECT_EQ(dialog->findChild<QLineEdit *>(QStringLiteral("batchquantity"))->text(),
+                  QStringLiteral("0"));
 
         test::clickButton(dialog, QStringLiteral("Batch FAQ"));
         ASSERT_TRUE(waitForMessage(QStringLiteral("Answers to FAQ")));
@@ -150,7 +154,11 @@ TEST_F(BatchOrderTest, TheChecksSpeakThroughTheDialogAndBookNothing)
     } cases[] = {
         {"an empty group", true, "4x6", "2", "No images", "There are no images in the group you selected."},
         {"no quantity", false, "4x6", "0", "No images", "No quantity was specified."},
-        {"the rectangular multiple", false, "4x6", "3", "Change Quantity",
+        {"the rectangular multiple",
+         false,
+         "4x6",
+         "3",
+         "Change Quantity",
          "The print size : <p><p>4x6</font><p><p>Requires that you order in quantities of 2."},
     };
     withDialog([&](QWidget *dialog) {
@@ -203,7 +211,8 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
             EXPECT_EQ(notices.notices, 1);
             EXPECT_EQ(writes.writesOf(orderFile.absolutePath() + QLatin1Char('/') + orderFile.fileName()), 1);
 
-            IoResult<std::unique_ptr<Order>> written = Order::fromFile(orderFile.absoluteFilePath(), kit->project.get());
+            IoResult<std::unique_ptr<Order>> written
+                = Order::fromFile(orderFile.absoluteFilePath(), kit->project.get());
             ASSERT_TRUE(written.ok());
             for (const std::shared_ptr<ImageData> &image : kit->images) {
                 const auto masks = batchMasks(*image);
@@ -245,9 +254,10 @@ TEST_F(BatchOrderTest, OneConfirmedSizeSkipsTheImagesOfTheOtherCropType)
 
         ScriptedUser::install()->answer(question, {0, false, QString()});
         generate(dialog, QStringLiteral("1"), QStringLiteral("Success!"));
-        EXPECT_EQ(shownTitled(QStringLiteral("Success!")).back().message.text,
-                  QStringLiteral("<html>Batch order complete!<p>1 images were skipped: no size was chosen for "
-                                 "their crop type."));
+        EXPECT_EQ(
+            shownTitled(QStringLiteral("Success!")).back().message.text,
+            QStringLiteral("<html>Batch order complete!<p>1 images were skipped: no size was chosen for "
+                           "their crop type."));
         EXPECT_EQ(batchMasks(*kit->images.front()).size(), 1u);
         EXPECT_TRUE(batchMasks(*kit->images.back()).empty());
         EXPECT_EQ(kit->order().getImageSizeQty(*kit->images.front(), *kit->size(QStringLiteral("5x7"))), 1);

@@ -34,9 +34,8 @@ void ScreenshotsBatchOrder::shoot()
     }
     // The dialog is modal: the menu item returns only once it is closed again.
     const auto watch = test::whenWindowShows(title, [this, name](QWidget *dialog) {
-        screenshotShootAndClose(m_run, name, dialog, [](QWidget *shown) {
-            test::clickButton(shown, QStringLiteral("Close"));
-        });
+        screenshotShootAndClose(
+            m_run, name, dialog, [](QWidget *shown) { test::clickButton(shown, QStringLiteral("Close")); });
     });
     test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Batch Order Tool")});
     if (!watch->fired())

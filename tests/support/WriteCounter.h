@@ -39,7 +39,8 @@ public:
             for (char *p = buffer; p < buffer + length;) {
                 const auto *event = reinterpret_cast<const inotify_event *>(p);
                 if (event->len > 0)
-                    ++m_writes[m_folders.value(event->wd) + QLatin1Char('/') + QString::fromLocal8Bit(event->name)];
+                    ++m_writes[m_folders.value(event->wd) + QLatin1Char('/')
+                               + QString::fromLocal8Bit(event->name)];
                 p += sizeof(inotify_event) + event->len;
             }
         }
