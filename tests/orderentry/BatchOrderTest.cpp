@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -185,6 +186,10 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
     test::TestLabOptions options;
     options.squarePrint = true;
     open(options);
+    edit(kit->images.front());
+    auto *masksListed = editor()->findChild<QListWidget *>(QStringLiteral("cropSetList"));
+    ASSERT_NE(masksListed, nullptr);
+    ASSERT_EQ(masksListed->count(), 1);
     // With the Invoicing tab showing, each batch refreshes it once and writes the order file once.
     const int invoicing = tabs()->indexOf(window().getInvoiceMain());
     tabs()->setTabEnabled(invoicing, true);
@@ -210,6 +215,8 @@ TEST_F(BatchOrderTest, ABatchOf2On4x6IsBookedOnceOnOneMaskPerImageAndZeroRemoves
             EXPECT_EQ(refreshes.count(), 1);
             EXPECT_EQ(notices.notices, 1);
             EXPECT_EQ(writes.writesOf(orderFile.absolutePath() + QLatin1Char('/') + orderFile.fileName()), 1);
+            EXPECT_EQ(masksListed->count(), QByteArray(quantity) == "0" ? 1 : 2)
+                << "the editor lists the batch mask";
 
             IoResult<std::unique_ptr<Order>> written
                 = Order::fromFile(orderFile.absoluteFilePath(), kit->project.get());
