@@ -17,6 +17,7 @@
 #include "order/OrderData.h"
 
 #include "BenchProject.h"
+#include "support/WriteCounter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,9 +30,6 @@
 
 #include <pugixml.hpp>
 
-#include <sys/inotify.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <iostream>
 
@@ -39,51 +37,7 @@ namespace {
 
 constexpr int kTrashed = 500;
 using namespace orvella::bench;
-
-// Counts the files replaced in the watched folders: every write of the program ends with a rename
-// onto the file's name.
-class WriteCounter
-{
-public:
-    explicit WriteCounter(const QStringList &folders) : m_fd(inotify_init1(IN_NONBLOCK))
-    {
-        for (const QString &folder : folders) {
-            const int watch = inotify_add_watch(m_fd, QFile::encodeName(folder).constData(), IN_MOVED_TO);
-            m_folders.insert(watch, folder);
-        }
-    }
-    ~WriteCounter() { close(m_fd); }
-
-    void drain()
-    {
-        alignas(inotify_event) char buffer[64 * 1024];
-        for (;;) {
-            const ssize_t length = read(m_fd, buffer, sizeof buffer);
-            if (length <= 0)
-                return;
-            for (char *p = buffer; p < buffer + length;) {
-                const auto *event = reinterpret_cast<const inotify_event *>(p);
-                if (event->len > 0)
-                    ++m_writes[m_folders.value(event->wd) + QLatin1Char('/') + QString::fromLocal8Bit(event->name)];
-                p += sizeof(inotify_event) + event->len;
-            }
-        }
-    }
-
-    int files() const { return static_cast<int>(m_writes.size()); }
-    int writes() const
-    {
-        int total = 0;
-        for (const int count : m_writes)
-            total += count;
-        return total;
-    }
-
-private:
-    int m_fd;
-    QHash<int, QString> m_folders;
-    QHash<QString, int> m_writes;
-};
+using orvella::test::WriteCounter;
 
 } // namespace
 

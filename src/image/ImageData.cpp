@@ -342,6 +342,11 @@ std::shared_ptr<CropSet> ImageData::getCropSet(qint64 id) const
 
 QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)
 {
+    return getCropSets(order, true);
+}
+
+QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order, bool save)
+{
     QList<std::shared_ptr<CropSet>> crops;
     for (const std::shared_ptr<CropSet> &crop : std::as_const(m_cropSets)) {
         if (order.ownsCropSet(*this, *crop))
@@ -357,7 +362,7 @@ QList<std::shared_ptr<CropSet>> ImageData::getCropSets(const Order &order)
         made->setOrderNumber(order.getOrderNumber());
         made->setParent(CropSet::PARENT_EDIT_ORDER);
     }
-    addCropSet(made);
+    addCropSet(made, save);
     crops.append(made);
     return crops;
 }

@@ -209,6 +209,9 @@ public:
     // default mask for the order's number, is added and the record saved. A worker calls these
     // three holding getLock.
     QList<std::shared_ptr<CropSet>> getCropSets(const Order &order);
+    // As above; with save off a mask made here is added without saving the record, for a caller
+    // that saves it once after several changes.
+    QList<std::shared_ptr<CropSet>> getCropSets(const Order &order, bool save);
     // As above, of one parent kind. When none belongs, the default mask for the order's number is
     // added, and when its kind is another, a copy of it of the asked kind too; that one answers.
     QList<std::shared_ptr<CropSet>> getCropSets(const Order &order, int parent);

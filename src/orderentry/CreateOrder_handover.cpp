@@ -7,6 +7,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
 #include "shell/ImageMain.h"

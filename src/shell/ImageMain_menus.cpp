@@ -11,6 +11,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
+#include "orderentry/BatchOrder.h"
 #include "orderentry/CreateOrder.h"
 #include "project/ImageProject.h"
 #include "project/ui/ExportGroup.h"
@@ -222,7 +223,7 @@ void ImageMain::buildFileMenu(QMenu *file)
 
 void ImageMain::makeToolMenu(QMenu *tools)
 {
-    // Every item here waits for its module: disabled. The menu shows the tool tips of its items.
+    // The items whose modules are not built yet are disabled. The menu shows the tool tips of its items.
     tools->setToolTipsVisible(true);
     const SystemCatalog *catalog = getSystemCatalog();
     if (catalog && catalog->hasFolioCatalog()) {
@@ -245,9 +246,10 @@ void ImageMain::makeToolMenu(QMenu *tools)
         ordering->setToolTip(QStringLiteral("open proof ordering wizard"));
         ordering->setEnabled(false);
     }
-    createMenuItem(
-        tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"))
-        ->setEnabled(false);
+    QAction *batchOrder = createMenuItem(
+        tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"));
+    batchOrder->setEnabled(getProject() != nullptr);
+    m_projectDependent.emplace_back(batchOrder);
     createMenuItem(
         tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"))
         ->setEnabled(false);
@@ -314,6 +316,11 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
             new ImageCompare({}, open->getCurrentGroup());
+    } else if (command == QLatin1String("proofbatchorderingtool")) {
+        if (getProject()) {
+            // Shown modally: returns once the dialog has closed.
+            BatchOrder batch(this);
+        }
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

@@ -1,5 +1,6 @@
 #include "ScreenshotRun.h"
 
+#include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
@@ -86,6 +87,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
+           + ScreenshotsBatchOrder::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

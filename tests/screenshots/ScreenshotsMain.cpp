@@ -9,6 +9,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
@@ -116,6 +117,7 @@ public:
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
+        ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();

@@ -204,7 +204,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"P&references", "setuppreferences", false},
         };
         const std::vector<ImageMainMenuRow> tools{
-            {"&Batch Order Tool", "proofbatchorderingtool", false},
+            {"&Batch Order Tool", "proofbatchorderingtool", withProject.project},
             {"&Check for Updates", "checkforupdates", false},
         };
         const std::vector<ImageMainMenuRow> help{
