@@ -65,6 +65,8 @@ public:
     // Any one list of the lab; none when it has no list.
     static std::shared_ptr<PriceList> getPriceList(const std::shared_ptr<OrvelLab> &lab);
     static bool hasPriceLists(const std::shared_ptr<OrvelLab> &lab);
+    // Every list of the lab, read first when the cache has none, by id: the order they were made in.
+    static std::vector<std::shared_ptr<PriceList>> getPriceLists(const std::shared_ptr<OrvelLab> &lab);
 
     // Created when missing.
     static QString getListDirectory();
