@@ -364,6 +364,8 @@ void SetupPackages::addPackage()
     enableTextFields();
     auto package = std::make_shared<Package>(description, m_lab ? m_lab->getLabID() : QString());
     m_packages.push_back(package);
+    if (m_project)
+        m_project->setPackages(m_packages);
     m_currentPackage = package;
     m_choosing = true;
     m_chooser->addItem(description);
@@ -407,6 +409,8 @@ void SetupPackages::removePackage()
             Console::log(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + (*package)->getPackageFile());
         package = m_packages.erase(package);
     }
+    if (m_project)
+        m_project->setPackages(m_packages);
     m_choosing = true;
     if (m_chooser->count() > 1) {
         m_chooser->removeItem(m_chooser->currentIndex());

@@ -95,7 +95,7 @@ private:
     ImageProject *m_project = nullptr;                 // not owned
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<std::shared_ptr<ImageSize>> m_sizes;   // the lab's plain sizes, reversed
-    std::vector<std::shared_ptr<Package>> m_packages;  // the project's list, handed back on saving
+    std::vector<std::shared_ptr<Package>> m_packages;  // the project's list, handed back at each change
     std::vector<std::shared_ptr<Package>> m_removed;   // deleted while the dialog is open
     std::shared_ptr<Package> m_currentPackage;
     QPointer<QDialog> m_dialog;                        // owned

@@ -57,11 +57,7 @@ protected:
         } catch (const std::exception &error) {
             failure = QString::fromLocal8Bit(error.what());
         }
-        UiUtils::invokeAndWait([this] {
-            delete m_wait.data();
-            if (m_dialog)
-                m_dialog->unsetCursor();
-        });
+        UiUtils::invokeAndWait([this] { delete m_wait.data(); });
         if (!failure.isNull())
             UiUtils::showMessageLater(m_dialog,
                                       QStringLiteral("<html>There was an error saving your package. Please <p>"
@@ -77,6 +73,8 @@ protected:
         if (!m_dialog)
             return;
         m_setup->m_saving = false;
+        // Restored last: a person may save again from here on.
+        m_dialog->unsetCursor();
         if (!m_saved)
             return;
         m_setup->refreshEditOrder();
