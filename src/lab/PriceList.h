@@ -23,7 +23,8 @@ class Package;
 // each is offered. Lists live as ".pl" files in the price-list folder and are cached per lab once
 // read. The entries are the list's own copies, except the packages a read list takes over from
 // the current project, which it shares with the project. The cache and every list are used from
-// the GUI thread only.
+// the GUI thread, and from the package set-up's save task while an application-modal wait dialog
+// keeps input from the program; they are not locked.
 class PriceList
 {
 public:

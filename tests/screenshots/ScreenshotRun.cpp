@@ -5,6 +5,7 @@
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
 #include <QDateTime>
@@ -83,7 +84,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames()
-           + ScreenshotsExternalEditor::windowNames()
+           + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

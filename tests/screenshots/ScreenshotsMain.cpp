@@ -14,6 +14,7 @@
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsServices.h"
@@ -113,6 +114,7 @@ public:
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
+        ScreenshotsSetup(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
