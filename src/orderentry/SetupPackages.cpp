@@ -304,7 +304,7 @@ void SetupPackages::focusLost(QLineEdit *field, bool temporary)
 {
     const int row = m_fields.indexOf(field);
     if (!temporary && row >= 0 && m_currentPackage) {
-        const std::optional<int> typed = NumberText::toInt(field->text(), NumberText::Whole::BlanksAround);
+        const std::optional<int> typed = NumberText::toInt(field->text(), NumberText::Whole::DigitsOnly);
         if (!typed || *typed < 0) {
             // Asked for behind the focus change that is under way, which would otherwise win.
             const QPointer<QLineEdit> back(field);
