@@ -42,6 +42,7 @@ void setupPackagesShowQuantity(QLineEdit *field, int quantity)
     field->setText(QString::number(quantity));
     QPalette colours = field->palette();
     colours.setColor(QPalette::Base, quantity > 0 ? QColor(Qt::yellow) : QColor(Qt::white));
+    colours.setColor(QPalette::Text, Qt::black);
     field->setPalette(colours);
 }
 
@@ -159,11 +160,10 @@ void SetupPackages::buildDisplay()
     QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QStringLiteral("saveandclose")); });
     grid->addWidget(save, QStringLiteral("1,8"));
 
-    if (m_chooser->count() > 0) {
-        m_chooser->setCurrentIndex(0);
-        selectPackage();
+    m_chooser->setCurrentIndex(m_chooser->count() > 0 ? 0 : -1);
+    selectPackage();
+    if (m_currentPackage)
         enableTextFields();
-    }
     m_dialog->resize(WIDTH, HEIGHT);
     if (owner)
         m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, owner));
@@ -175,6 +175,7 @@ QWidget *SetupPackages::initializeTable()
     table->setAutoFillBackground(true);
     QPalette white = table->palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
     table->setPalette(white);
     QList<double> rows;
     for (std::size_t row = 0; row <= m_sizes.size(); ++row)

@@ -46,6 +46,7 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
     box->setAutoFillBackground(true);
     QPalette white = box->palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
     box->setPalette(white);
     return box;
 }
@@ -292,8 +293,12 @@ void SetupPricing::updateSelectedListPanel()
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("sizepanel"));
     panel->setAutoFillBackground(true);
+    // Dark text on white, the price fields white too, whatever the theme.
     QPalette white = panel->palette();
     white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
     panel->setPalette(white);
     QList<double> rows{5, kPricingRowHeight};
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index)
