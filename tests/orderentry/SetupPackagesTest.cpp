@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 
@@ -186,12 +187,16 @@ TEST_F(SetupPackagesTest, DeletingAnOrderedPackageClearsItFromOrdersAndPriceList
     ASSERT_TRUE(fileText(kit->project->getOrderFile(1)).contains(fam->getID()));
     ScriptedUser &user = ScriptedUser::current();
     user.answer(QStringLiteral("Delete Package?"), {1, false, QString()});
+    const int violationsBefore = GuiThreadCheck::violationCount();
+    const test::QtThreadWarnings threadWarnings;
 
     inSetupDialog(kPackages, kPackagesTitle, [&](QDialog &dialog) {
         clickTool(dialog, QStringLiteral("delpackage"));
         EXPECT_FALSE(QFileInfo::exists(fam->getPackageFile())) << "the file goes at once";
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
 
     const auto questions = user.shownTitled(QStringLiteral("Delete Package?"));
     ASSERT_EQ(questions.size(), 1u);
@@ -209,6 +214,30 @@ TEST_F(SetupPackagesTest, DeletingAnOrderedPackageClearsItFromOrdersAndPriceList
         EXPECT_FALSE(std::any_of(list->getSizes().begin(), list->getSizes().end(),
                                  [&fam](const auto &size) { return size->equals(*fam); }));
     }
+}
+
+TEST_F(SetupPackagesTest, APriceListThatCannotBeWrittenStopsTheSaveWithItsMessage)
+{
+    openWithImage({}, withFam);
+    const QString listFile = onlyList()->getListFile();
+    ScriptedUser &user = ScriptedUser::current();
+    user.answer(QStringLiteral("Delete Package?"), {1, false, QString()});
+    inSetupDialog(kPackages, kPackagesTitle, [&](QDialog &dialog) {
+        ASSERT_TRUE(QFile::remove(listFile));
+        ASSERT_TRUE(QDir().mkdir(listFile));
+        clickTool(dialog, QStringLiteral("delpackage"));
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+        ASSERT_TRUE(waitForMessage(QStringLiteral("Error Saving Package")));
+        EXPECT_TRUE(waitUntil([&dialog] { return dialog.cursor().shape() != Qt::WaitCursor; }));
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
+        QDir(listFile).removeRecursively();
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    const auto failures = user.shownTitled(QStringLiteral("Error Saving Package"));
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_TRUE(failures.front().message.text.startsWith(
+        QStringLiteral("<html>There was an error saving your package. Please <p>report the following error to Orvella: <p><p>")));
+    EXPECT_FALSE(fileText(listFile).contains(QStringLiteral("Fam"))) << "the second save went through";
 }
 
 TEST_F(SetupPackagesTest, DeletingTheOnlyPackageLeavesNothingToEdit)

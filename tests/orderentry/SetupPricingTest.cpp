@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -148,6 +150,28 @@ TEST_F(SetupPricingTest, ANewListBecomesTheShownOneAndRemovingItSelectsTheFirstR
     EXPECT_EQ(PriceList::getPriceLists(kit->lab).size(), 1u);
     EXPECT_TRUE(projectPreferencesText().contains(first->getListID()));
     EXPECT_EQ(PhotographerLabPrefs::getDefaultPriceListID(*kit->lab), first->getListID());
+}
+
+TEST_F(SetupPricingTest, TickingARowsShowBoxMakesItsListTheShownOne)
+{
+    openWithImage();
+    const std::shared_ptr<PriceList> first = onlyList();
+    const std::shared_ptr<PriceList> retail
+        = PriceList::createPriceList(kit->lab->getAvailableSizes(), kit->lab, kit->project.get(), QStringLiteral("Retail"));
+    inSetupDialog(kPricing, kPricingTitle, [&](QDialog &dialog) {
+        EXPECT_EQ(shownLists(dialog), QStringList{first->getListName()});
+        QTableView *table = listTable(dialog);
+        const QModelIndex box = table->model()->index(1, 0);
+        // A click on the box itself, as the style places it in the cell.
+        QStyleOptionViewItem option;
+        option.rect = table->visualRect(box);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const QRect indicator = table->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, table);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, indicator.center());
+        EXPECT_EQ(shownLists(dialog), QStringList{QStringLiteral("Retail")});
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    EXPECT_TRUE(projectPreferencesText().contains(retail->getListID()));
 }
 
 TEST_F(SetupPricingTest, PricesAreReadAsNumbersAndShownWithTwoDecimals)
