@@ -283,7 +283,6 @@ void SetupPricing::updateSelectedListPanel()
     m_sizeBoxes.clear();
     m_priceFields.clear();
     m_shownSizes.clear();
-    m_allBox = nullptr;
     for (const std::shared_ptr<ImageSize> &size : m_currentList->getSizes()) {
         if (m_includePackages || !std::dynamic_pointer_cast<Package>(size))
             m_shownSizes.push_back(size);
@@ -331,16 +330,15 @@ void SetupPricing::updateSelectedListPanel()
         grid->addWidget(box, QStringLiteral("5,%1").arg(row));
         m_sizeBoxes << box;
     }
-    m_allBox = setupPricingWhiteBox(QStringLiteral("<html><b>All:"), panel);
-    m_allBox->setToolTip(QStringLiteral("Check this box to turn off or on all check boxes"));
-    m_allBox->setChecked(allVisible);
-    QObject::connect(m_allBox, &QCheckBox::clicked, m_dialog, [this](bool on) { setAllVisible(on); });
-    grid->addWidget(m_allBox, QStringLiteral("5,1"));
+    QCheckBox *all = setupPricingWhiteBox(QStringLiteral("<html><b>All:"), panel);
+    all->setToolTip(QStringLiteral("Check this box to turn off or on all check boxes"));
+    all->setChecked(allVisible);
+    QObject::connect(all, &QCheckBox::clicked, m_dialog, [this](bool on) { setAllVisible(on); });
+    grid->addWidget(all, QStringLiteral("5,1"));
     panel->setMinimumSize(16, kPricingRowHeight * (int(m_shownSizes.size()) + 2));
 
     // The old panel goes with the scroll pane's takeWidget; its fields may still hold the focus.
     delete m_sizePane->takeWidget();
-    m_sizePanel = panel;
     m_sizePane->setWidget(panel);
 }
 

@@ -14,7 +14,6 @@ class QLineEdit;
 class QScrollArea;
 class QStandardItemModel;
 class QTableView;
-class QWidget;
 
 namespace orvella {
 
@@ -88,9 +87,7 @@ private:
     QStandardItemModel *m_model = nullptr;
     QLabel *m_listTitle = nullptr;
     QScrollArea *m_sizePane = nullptr;
-    QWidget *m_sizePanel = nullptr;
     QCheckBox *m_showPricing = nullptr;
-    QCheckBox *m_allBox = nullptr;
     QList<QCheckBox *> m_sizeBoxes;
     QList<QLineEdit *> m_priceFields;
     std::vector<std::shared_ptr<ImageSize>> m_shownSizes; // one per price field and size box
