@@ -262,6 +262,15 @@ std::shared_ptr<PriceList> PriceList::getPriceList(const std::shared_ptr<OrvelLa
     return lists.empty() ? nullptr : lists.begin()->second;
 }
 
+std::vector<std::shared_ptr<PriceList>> PriceList::getPriceLists(const std::shared_ptr<OrvelLab> &lab)
+{
+    loadPriceLists(lab);
+    std::vector<std::shared_ptr<PriceList>> lists;
+    for (const auto &[listId, list] : cache()[lab])
+        lists.push_back(list);
+    return lists;
+}
+
 bool PriceList::hasPriceLists(const std::shared_ptr<OrvelLab> &lab)
 {
     return getPriceList(lab) != nullptr;

@@ -23,7 +23,8 @@ class Package;
 // each is offered. Lists live as ".pl" files in the price-list folder and are cached per lab once
 // read. The entries are the list's own copies, except the packages a read list takes over from
 // the current project, which it shares with the project. The cache and every list are used from
-// the GUI thread only.
+// the GUI thread, and from the package set-up's save task while an application-modal wait dialog
+// keeps input from the program; they are not locked.
 class PriceList
 {
 public:
@@ -65,6 +66,8 @@ public:
     // Any one list of the lab; none when it has no list.
     static std::shared_ptr<PriceList> getPriceList(const std::shared_ptr<OrvelLab> &lab);
     static bool hasPriceLists(const std::shared_ptr<OrvelLab> &lab);
+    // Every list of the lab, read first when the cache has none, by id: the order they were made in.
+    static std::vector<std::shared_ptr<PriceList>> getPriceLists(const std::shared_ptr<OrvelLab> &lab);
 
     // Created when missing.
     static QString getListDirectory();

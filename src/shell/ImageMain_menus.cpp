@@ -13,6 +13,8 @@
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/BatchOrder.h"
 #include "orderentry/CreateOrder.h"
+#include "orderentry/SetupPackages.h"
+#include "orderentry/SetupPricing.h"
 #include "project/ImageProject.h"
 #include "project/ui/ExportGroup.h"
 #include "project/ui/ImageProjectImport.h"
@@ -165,10 +167,11 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
     QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
-    createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages"))
-        ->setEnabled(false);
-    createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing"))
-        ->setEnabled(false);
+    for (QAction *priced : {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
+                            createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing"))}) {
+        priced->setEnabled(projectOpen);
+        m_projectDependent.emplace_back(priced);
+    }
     createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))
         ->setEnabled(false);
 
@@ -321,6 +324,12 @@ void ImageMain::dispatchMenuCommand(const QString &command)
             // Shown modally: returns once the dialog has closed.
             BatchOrder batch(this);
         }
+    } else if (command == QLatin1String("setuppackages")) {
+        if (getProject())
+            SetupPackages(this).setVisible(true);
+    } else if (command == QLatin1String("setuppricing")) {
+        if (getProject())
+            SetupPricing(this, true).setVisible(true);
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

@@ -8,6 +8,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
 #include <QDateTime>
@@ -88,7 +89,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsBatchOrder::windowNames()
-           + ScreenshotsExternalEditor::windowNames()
+           + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

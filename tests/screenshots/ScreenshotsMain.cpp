@@ -17,6 +17,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsServices.h"
@@ -119,6 +120,7 @@ public:
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
+        ScreenshotsSetup(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

@@ -199,8 +199,8 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&Export Image Group", "exportgroup", true},
         };
         const std::vector<ImageMainMenuRow> setup{
-            {"P&ackages", "setuppackages", false},
-            {"&Pricing", "setuppricing", false},
+            {"P&ackages", "setuppackages", withProject.project},
+            {"&Pricing", "setuppricing", withProject.project},
             {"P&references", "setuppreferences", false},
         };
         const std::vector<ImageMainMenuRow> tools{

@@ -2,6 +2,8 @@
 
 #include "base/UiUtils.h"
 
+#include <algorithm>
+
 namespace orvella::test {
 
 std::shared_ptr<ScriptedUser> ScriptedUser::install()
@@ -23,7 +25,15 @@ ScriptedUser &ScriptedUser::current()
 void ScriptedUser::answer(const QString &titleOrTextPart, const Reply &reply)
 {
     const std::lock_guard lock(m_mutex);
-    m_rules.push_back({titleOrTextPart, reply});
+    m_rules.push_back({titleOrTextPart, {reply}});
+}
+
+void ScriptedUser::answerInTurn(const QString &titleOrTextPart, std::vector<Reply> replies)
+{
+    if (replies.empty())
+        return;
+    const std::lock_guard lock(m_mutex);
+    m_rules.push_back({titleOrTextPart, std::move(replies)});
 }
 
 void ScriptedUser::setDefaultReply(const Reply &reply)
@@ -69,9 +79,10 @@ UserDialogs::Answer ScriptedUser::showModal(const Message &message)
         const std::lock_guard lock(m_mutex);
         m_shown.push_back({message, message.buttons(), true});
         reply = m_defaultReply;
-        for (const Rule &rule : m_rules) {
+        for (Rule &rule : m_rules) {
             if (message.title.contains(rule.part) || message.text.contains(rule.part)) {
-                reply = rule.reply;
+                reply = rule.replies[std::min(rule.used, rule.replies.size() - 1)];
+                ++rule.used;
                 break;
             }
         }

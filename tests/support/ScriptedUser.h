@@ -43,6 +43,8 @@ public:
     static ScriptedUser &current();
 
     void answer(const QString &titleOrTextPart, const Reply &reply);
+    // The matching messages get the replies in turn; the last one answers every later one.
+    void answerInTurn(const QString &titleOrTextPart, std::vector<Reply> replies);
     void setDefaultReply(const Reply &reply);
     // Runs while a modal message is open, before it is answered: a test looks around here.
     void setWhileShown(std::function<void(const Message &)> look);
@@ -59,7 +61,8 @@ private:
     struct Rule
     {
         QString part;
-        Reply reply;
+        std::vector<Reply> replies; // never empty
+        std::size_t used = 0;
     };
 
     mutable std::mutex m_mutex;

@@ -1,0 +1,429 @@
+// The package set-up dialog: its layout, the chooser, the quantity fields and adding and deleting
+// packages. The save task is in SetupPackages_save.cpp.
+
+#include "orderentry/SetupPackages.h"
+
+#include "base/AppState.h"
+#include "base/Console.h"
+#include "base/NumberText.h"
+#include "base/UiUtils.h"
+#include "framework/TableLayout.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+#include "widgets/ResourcePack.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+constexpr char kSetupPackagesTitle[] = "Setup Packages";
+
+// A quantity field shows a size the package holds on yellow, any other on white.
+void setupPackagesShowQuantity(QLineEdit *field, int quantity)
+{
+    field->setText(QString::number(quantity));
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, quantity > 0 ? QColor(Qt::yellow) : QColor(Qt::white));
+    colours.setColor(QPalette::Text, Qt::black);
+    field->setPalette(colours);
+}
+
+} // namespace
+
+// The dialog window: the close box and Escape run the dialog's own closing, which decides whether
+// it closes; the quantity fields' focus changes reach the dialog object through this filter.
+class SetupPackages::Window final : public QDialog
+{
+public:
+    Window(QWidget *owner, SetupPackages *setup)
+        : QDialog(owner)
+        , m_setup(setup)
+    {}
+
+    void reject() override { m_setup->windowClosing(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *field = qobject_cast<QLineEdit *>(watched);
+        if (field && event->type() == QEvent::FocusIn) {
+            m_setup->focusGained(field);
+        } else if (field && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            m_setup->focusLost(field, reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    SetupPackages *m_setup; // owns this window
+};
+
+SetupPackages::SetupPackages(ImageMain *mainWindow)
+    : m_mainWindow(mainWindow)
+{
+    Q_ASSERT(UiUtils::isGuiThread());
+    init();
+    buildDisplay();
+}
+
+SetupPackages::~SetupPackages()
+{
+    delete m_dialog.data();
+}
+
+void SetupPackages::init()
+{
+    m_project = ImageMain::getProject();
+    m_lab = m_project ? m_project->getLab() : nullptr;
+    if (m_lab) {
+        for (const std::shared_ptr<ImageSize> &size : m_lab->getAvailableSizes()) {
+            if (!std::dynamic_pointer_cast<Package>(size))
+                m_sizes.push_back(size);
+        }
+        std::reverse(m_sizes.begin(), m_sizes.end());
+    }
+    if (m_project)
+        m_packages = m_project->getPackages();
+}
+
+void SetupPackages::buildDisplay()
+{
+    QWidget *owner = m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : AppState::getDialogParent();
+    m_dialog = new Window(owner, this);
+    m_dialog->setWindowTitle(QString::fromLatin1(kSetupPackagesTitle));
+    m_dialog->setModal(true);
+
+    auto *grid = new TableLayout({50, 200, 50}, {0.10, 0.05, 0.07, 0.05, 0.35, 0.09, 0.10, 0.09, 0.10}, m_dialog);
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Packages"), m_dialog),
+                    QStringLiteral("0,0,2,0"));
+
+    auto *buttonRow = new QWidget(m_dialog);
+    auto *buttons = new TableLayout({0.02, 0.64, 0.05, 0.12, 0.02, 0.12, 0.02}, {TableLayout::FILL}, buttonRow);
+    m_chooser = new QComboBox(buttonRow);
+    m_chooser->setObjectName(QStringLiteral("selectpackage"));
+    QPalette white = m_chooser->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Button, Qt::white);
+    m_chooser->setPalette(white);
+    for (const std::shared_ptr<Package> &package : m_packages)
+        m_chooser->addItem(package->getDescription());
+    QObject::connect(m_chooser, &QComboBox::currentIndexChanged, m_dialog, [this] {
+        if (!m_choosing)
+            actionPerformed(QStringLiteral("selectpackage"));
+    });
+    buttons->addWidget(m_chooser, QStringLiteral("1,0"));
+    const struct
+    {
+        const char *icon;
+        const char *command;
+        const char *cell;
+    } iconButtons[] = {{"Plus.gif", "addpackage", "3,0"}, {"Minus.gif", "delpackage", "5,0"}};
+    for (const auto &entry : iconButtons) {
+        auto *button = new QToolButton(buttonRow);
+        const QString command = QString::fromLatin1(entry.command);
+        button->setObjectName(command);
+        button->setIcon(ResourcePack::getImageIcon(QString::fromLatin1(entry.icon)));
+        QObject::connect(button, &QToolButton::clicked, m_dialog, [this, command] { actionPerformed(command); });
+        buttons->addWidget(button, QString::fromLatin1(entry.cell));
+    }
+    grid->addWidget(buttonRow, QStringLiteral("1,2"));
+
+    auto *sizes = new QGroupBox(QStringLiteral(" Sizes "), m_dialog);
+    auto *sizesGrid = new TableLayout({0.02, 0.96, 0.02}, {0.02, 0.96, 0.02}, sizes);
+    auto *pane = new QScrollArea(sizes);
+    pane->setWidgetResizable(true);
+    pane->setWidget(initializeTable());
+    sizesGrid->addWidget(pane, QStringLiteral("1,1"));
+    grid->addWidget(sizes, QStringLiteral("1,4,1,7"));
+
+    auto *save = new QPushButton(QStringLiteral("Save && Close"), m_dialog);
+    save->setObjectName(QStringLiteral("saveandclose"));
+    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QStringLiteral("saveandclose")); });
+    grid->addWidget(save, QStringLiteral("1,8"));
+
+    m_chooser->setCurrentIndex(m_chooser->count() > 0 ? 0 : -1);
+    selectPackage();
+    if (m_currentPackage)
+        enableTextFields();
+    m_dialog->resize(WIDTH, HEIGHT);
+    if (owner)
+        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, owner));
+}
+
+QWidget *SetupPackages::initializeTable()
+{
+    auto *table = new QWidget;
+    table->setAutoFillBackground(true);
+    QPalette white = table->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    table->setPalette(white);
+    QList<double> rows;
+    for (std::size_t row = 0; row <= m_sizes.size(); ++row)
+        rows << TableLayout::PREFERRED;
+    rows << TableLayout::FILL;
+    auto *grid = new TableLayout({0.45, 0.45}, rows, table);
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Size"), table), QStringLiteral("0,0"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Quantity"), table), QStringLiteral("1,0"));
+    for (std::size_t index = 0; index < m_sizes.size(); ++index) {
+        const int row = int(index) + 1;
+        auto *name = new QLabel(m_sizes[index]->getDescription(), table);
+        auto *field = new QLineEdit(QStringLiteral("0"), table);
+        name->setBuddy(field);
+        field->setObjectName(m_sizes[index]->getDescription());
+        // Three columns of text, as the field is meant to hold.
+        field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('m')) * 3 + 12);
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        field->installEventFilter(m_dialog);
+        grid->addWidget(name, QStringLiteral("0,%1").arg(row));
+        grid->addWidget(field, QStringLiteral("1,%1,l,c").arg(row));
+        m_fields << field;
+    }
+    return table;
+}
+
+void SetupPackages::setVisible(bool visible)
+{
+    if (!m_dialog)
+        return;
+    if (visible)
+        m_dialog->exec();
+    else
+        m_dialog->hide();
+}
+
+void SetupPackages::actionPerformed(const QString &command)
+{
+    if (command == QLatin1String("selectpackage"))
+        selectPackage();
+    else if (command == QLatin1String("addpackage"))
+        addPackage();
+    else if (command == QLatin1String("delpackage"))
+        removePackage();
+    else if (command == QLatin1String("saveandclose"))
+        saveAndClose();
+}
+
+void SetupPackages::selectPackage()
+{
+    const QString chosen = m_chooser->currentText();
+    m_currentPackage = nullptr;
+    for (const std::shared_ptr<Package> &package : m_packages) {
+        if (package->getDescription() == chosen) {
+            m_currentPackage = package;
+            break;
+        }
+    }
+    updateQuantities();
+}
+
+void SetupPackages::updateQuantities()
+{
+    if (!m_currentPackage) {
+        disableTextFields();
+        return;
+    }
+    for (int row = 0; row < m_fields.size(); ++row) {
+        const QString description = m_sizes[std::size_t(row)]->getDescription();
+        int quantity = 0;
+        for (const auto &[size, count] : m_currentPackage->getContents()) {
+            if (size && size->getDescription() == description) {
+                quantity = count;
+                break;
+            }
+        }
+        setupPackagesShowQuantity(m_fields[row], quantity);
+    }
+}
+
+void SetupPackages::enableTextFields()
+{
+    for (QLineEdit *field : std::as_const(m_fields)) {
+        field->setReadOnly(false);
+        field->setFocusPolicy(Qt::StrongFocus);
+    }
+}
+
+void SetupPackages::disableTextFields()
+{
+    for (QLineEdit *field : std::as_const(m_fields)) {
+        field->setReadOnly(true);
+        field->setFocusPolicy(Qt::NoFocus);
+        if (field->hasFocus())
+            field->clearFocus();
+        setupPackagesShowQuantity(field, 0);
+    }
+}
+
+bool SetupPackages::packageExists(const QString &description) const
+{
+    return std::any_of(m_packages.begin(), m_packages.end(), [&description](const auto &package) {
+        return package->getDescription().compare(description, Qt::CaseInsensitive) == 0;
+    });
+}
+
+bool SetupPackages::orderContainsPackage(const QString &description) const
+{
+    if (!m_project)
+        return false;
+    // Package lines stay whole: a total under the package's own name is what counts.
+    for (const Order *order : m_project->getAllOrders()) {
+        for (const auto &[size, total] : order->getSizeTotals(false)) {
+            if (total > 0 && size && size->getDescription() == description)
+                return true;
+        }
+    }
+    return false;
+}
+
+void SetupPackages::focusGained(QLineEdit *field)
+{
+    field->selectAll();
+}
+
+void SetupPackages::focusLost(QLineEdit *field, bool temporary)
+{
+    const int row = m_fields.indexOf(field);
+    if (!temporary && row >= 0 && m_currentPackage) {
+        const std::optional<int> typed = NumberText::toInt(field->text(), NumberText::Whole::DigitsOnly);
+        if (!typed || *typed < 0) {
+            // Asked for behind the focus change that is under way, which would otherwise win.
+            const QPointer<QLineEdit> back(field);
+            UiUtils::invokeLater([back] {
+                if (back) {
+                    back->setFocus();
+                    back->selectAll();
+                }
+            });
+            UiUtils::showMessageAndWait(m_dialog,
+                                        QStringLiteral("Please enter a valid quantity"),
+                                        QStringLiteral("Message"),
+                                        UserDialogs::INFORMATION_MESSAGE);
+        } else {
+            const std::shared_ptr<ImageSize> &size = m_sizes[std::size_t(row)];
+            const int quantity = ImageOrderQuickDisplay::validateOrderMuliple(size, *typed, field);
+            m_currentPackage->addImageSize(size, quantity);
+            setupPackagesShowQuantity(field, quantity);
+        }
+    }
+    savePackages();
+}
+
+void SetupPackages::addPackage()
+{
+    QString description;
+    for (;;) {
+        UserDialogs::Message prompt;
+        prompt.parent = m_dialog;
+        prompt.title = QStringLiteral("Set Package Description");
+        prompt.text = QStringLiteral("<html>Please enter a description for the new package       ");
+        prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
+        prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
+        prompt.inputText = QString("");
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
+        if (!answer || answer->option != 0 || answer->text.isNull())
+            return;
+        description = answer->text;
+        if (description.trimmed().isEmpty() || description.size() > MAX_DESCRIPTION_LENGTH) {
+            UiUtils::showMessageAndWait(m_dialog,
+                                        QStringLiteral("Description must be between %1 and %2 characters long")
+                                            .arg(MIN_DESCRIPTION_LENGTH)
+                                            .arg(MAX_DESCRIPTION_LENGTH),
+                                        QStringLiteral("Message"),
+                                        UserDialogs::INFORMATION_MESSAGE);
+            continue;
+        }
+        if (packageExists(description)) {
+            UiUtils::showMessageAndWait(m_dialog,
+                                        QStringLiteral("A package with that description already exists."),
+                                        QStringLiteral("Message"),
+                                        UserDialogs::INFORMATION_MESSAGE);
+            continue;
+        }
+        break;
+    }
+    enableTextFields();
+    auto package = std::make_shared<Package>(description, m_lab ? m_lab->getLabID() : QString());
+    m_packages.push_back(package);
+    if (m_project)
+        m_project->setPackages(m_packages);
+    m_currentPackage = package;
+    m_choosing = true;
+    m_chooser->addItem(description);
+    m_chooser->setCurrentIndex(m_chooser->count() - 1);
+    m_choosing = false;
+    updateQuantities();
+}
+
+void SetupPackages::removePackage()
+{
+    if (m_chooser->currentIndex() < 0 || !m_currentPackage) {
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("Please select a package to remove"),
+                                  QStringLiteral("Select Package"),
+                                  UserDialogs::INFORMATION_MESSAGE);
+        return;
+    }
+    const QString description = m_currentPackage->getDescription();
+    QString text = QStringLiteral("Are you sure you want to delete package ") + description + QLatin1Char('?');
+    if (orderContainsPackage(description))
+        text += QStringLiteral("\n\nNOTE: There are one or more orders for this package")
+                + QStringLiteral("\nthat will be removed if you choose to delete this package.");
+    UserDialogs::Message question;
+    question.parent = m_dialog;
+    question.title = QStringLiteral("Delete Package?");
+    question.text = text;
+    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Delete")};
+    question.initialButton = 0;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (!answer || answer->option != 1)
+        return;
+
+    for (auto package = m_packages.begin(); package != m_packages.end();) {
+        if ((*package)->getDescription() != description) {
+            ++package;
+            continue;
+        }
+        m_removed.push_back(*package);
+        if (!(*package)->deletePackage())
+            Console::log(QStringLiteral(" COULD NOT DELETE THE PACKAGE FILE ") + (*package)->getPackageFile());
+        package = m_packages.erase(package);
+    }
+    if (m_project)
+        m_project->setPackages(m_packages);
+    m_choosing = true;
+    if (m_chooser->count() > 1) {
+        m_chooser->removeItem(m_chooser->currentIndex());
+        m_chooser->setCurrentIndex(0);
+        m_choosing = false;
+        selectPackage();
+        return;
+    }
+    m_chooser->clear();
+    m_choosing = false;
+    m_currentPackage = nullptr;
+    disableTextFields();
+}
+
+} // namespace orvella

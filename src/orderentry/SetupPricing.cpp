@@ -1,0 +1,488 @@
+#include "orderentry/SetupPricing.h"
+
+#include "base/AppState.h"
+#include "base/Console.h"
+#include "base/NumberText.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "framework/TableLayout.h"
+#include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
+#include "lab/Package.h"
+#include "lab/PriceList.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "orderentry/InvoiceMain.h"
+#include "project/ImageProject.h"
+#include "project/ProjectPreferences.h"
+#include "shell/ImageMain.h"
+#include "widgets/ResourcePack.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+constexpr int kPricingRowHeight = 22;
+
+QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setAutoFillBackground(true);
+    QPalette white = box->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    box->setPalette(white);
+    return box;
+}
+
+} // namespace
+
+// The dialog window: the close box and Escape close as "Save & Close" does; the price fields' focus
+// changes reach the dialog object through this filter.
+class SetupPricing::Window final : public QDialog
+{
+public:
+    Window(QWidget *owner, SetupPricing *setup)
+        : QDialog(owner)
+        , m_setup(setup)
+    {}
+
+    void reject() override { m_setup->close(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (auto *field = qobject_cast<QLineEdit *>(watched)) {
+            if (event->type() == QEvent::FocusIn)
+                m_setup->priceFocusGained(field);
+            else if (event->type() == QEvent::FocusOut)
+                m_setup->priceFocusLost(field);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+
+private:
+    SetupPricing *m_setup; // owns this window
+};
+
+SetupPricing::SetupPricing(ImageMain *mainWindow, bool includePackages)
+    : m_mainWindow(mainWindow)
+    , m_includePackages(includePackages)
+{
+    Q_ASSERT(UiUtils::isGuiThread());
+    m_lab = ImageMain::getLab();
+    const ImageProject *project = ImageMain::getProject();
+    if (project && project->getProjectPreferences())
+        m_currentListId = project->getProjectPreferences()->getPriceListID();
+    if (m_lab)
+        m_lists = PriceList::getPriceLists(m_lab);
+    m_currentList = findList(m_currentListId);
+    buildDisplay();
+    setPriceListsModel();
+    updateSelectedListPanel();
+}
+
+SetupPricing::~SetupPricing()
+{
+    delete m_dialog.data();
+}
+
+std::shared_ptr<PriceList> SetupPricing::findList(const QString &listId) const
+{
+    for (const std::shared_ptr<PriceList> &list : m_lists) {
+        if (list->getListID() == listId)
+            return list;
+    }
+    return nullptr;
+}
+
+void SetupPricing::buildDisplay()
+{
+    QWidget *owner = m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : AppState::getDialogParent();
+    m_dialog = new Window(owner, this);
+    m_dialog->setWindowTitle(QStringLiteral("Setup Pricing"));
+    m_dialog->setModal(true);
+    auto *grid = new TableLayout({10, 130, 30, 2, 30, 60, 50, 150, 15},
+                                 {10, 30, 10, 25, 250, 25, 5, 15, 5, 28, 10},
+                                 m_dialog);
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Setup Price Lists"), m_dialog),
+                    QStringLiteral("1,1,7,1"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Price Lists"), m_dialog), QStringLiteral("1,3"));
+    const struct
+    {
+        const char *icon;
+        const char *command;
+        const char *cell;
+    } iconButtons[] = {{"Plus.gif", "addpricelist", "2,3"}, {"Minus.gif", "removepricelist", "4,3"}};
+    for (const auto &entry : iconButtons) {
+        auto *button = new QToolButton(m_dialog);
+        const QString command = QString::fromLatin1(entry.command);
+        button->setObjectName(command);
+        button->setIcon(ResourcePack::getImageIcon(QString::fromLatin1(entry.icon)));
+        QObject::connect(button, &QToolButton::clicked, m_dialog, [this, command] { actionPerformed(command); });
+        grid->addWidget(button, QString::fromLatin1(entry.cell));
+    }
+
+    m_table = new QTableView(m_dialog);
+    m_table->setObjectName(QStringLiteral("pricelists"));
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_model = new QStandardItemModel(0, 2, m_table);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("Show*"), QStringLiteral("Name")});
+    m_table->setModel(m_model);
+    m_table->setColumnWidth(0, 20);
+    QObject::connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_dialog, [this] {
+        valueChanged();
+    });
+    QObject::connect(m_model, &QStandardItemModel::itemChanged, m_dialog, [this](QStandardItem *item) {
+        if (!m_marking)
+            tableChanged(item->row());
+    });
+    grid->addWidget(m_table, QStringLiteral("1,4,4,4"));
+    grid->addWidget(new QLabel(QStringLiteral("*The list that will show up on the \"Edit/Order\" panel."), m_dialog),
+                    QStringLiteral("1,5,7,5"));
+
+    m_listTitle = new QLabel(m_dialog);
+    grid->addWidget(m_listTitle, QStringLiteral("6,3,7,3"));
+    m_sizePane = new QScrollArea(m_dialog);
+    m_sizePane->setWidgetResizable(true);
+    grid->addWidget(m_sizePane, QStringLiteral("6,4,7,4"));
+
+    m_showPricing = new QCheckBox(QStringLiteral("Show Price List on Edit/Order Screen"), m_dialog);
+    m_showPricing->setObjectName(QStringLiteral("showPriceList"));
+    m_showPricing->setChecked(SystemPreferences::getIsEditOrderPricingVisible());
+    QObject::connect(m_showPricing, &QCheckBox::clicked, m_dialog, [this] {
+        actionPerformed(QStringLiteral("showPriceList"));
+    });
+    grid->addWidget(m_showPricing, QStringLiteral("2,7,8,7"));
+
+    auto *buttonRow = new QWidget(m_dialog);
+    auto *buttons = new TableLayout({0.5, TableLayout::PREFERRED, 0.5}, {TableLayout::PREFERRED}, buttonRow);
+    auto *save = new QPushButton(QStringLiteral("Save && Close"), buttonRow);
+    save->setObjectName(QStringLiteral("saveandclose"));
+    QObject::connect(save, &QPushButton::clicked, m_dialog, [this] { actionPerformed(QStringLiteral("saveandclose")); });
+    buttons->addWidget(save, QStringLiteral("1,0"));
+    grid->addWidget(buttonRow, QStringLiteral("0,9,8,9"));
+
+    m_dialog->resize(WIDTH, HEIGHT);
+    if (owner)
+        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, owner));
+}
+
+void SetupPricing::setVisible(bool visible)
+{
+    if (!m_dialog)
+        return;
+    if (visible)
+        m_dialog->exec();
+    else
+        m_dialog->hide();
+}
+
+void SetupPricing::actionPerformed(const QString &command)
+{
+    if (command == QLatin1String("addpricelist"))
+        addPriceList();
+    else if (command == QLatin1String("removepricelist"))
+        removePriceList();
+    else if (command == QLatin1String("saveandclose"))
+        close();
+    else if (command == QLatin1String("showPriceList"))
+        m_pricingVisibilityChanged = true;
+}
+
+void SetupPricing::setPriceListsModel()
+{
+    m_marking = true;
+    m_model->removeRows(0, m_model->rowCount());
+    for (const std::shared_ptr<PriceList> &list : m_lists) {
+        auto *show = new QStandardItem;
+        show->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        auto *name = new QStandardItem(list->getListName());
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        m_model->appendRow({show, name});
+    }
+    m_marking = false;
+    // A rebuilt table shows no highlighted row, so none is remembered either.
+    m_highlightedRow = -1;
+    markCurrentList();
+}
+
+void SetupPricing::markCurrentList()
+{
+    m_marking = true;
+    for (int row = 0; row < m_model->rowCount() && row < int(m_lists.size()); ++row) {
+        const bool current = m_lists[std::size_t(row)]->getListID() == m_currentListId;
+        m_model->item(row, 0)->setCheckState(current ? Qt::Checked : Qt::Unchecked);
+    }
+    m_marking = false;
+}
+
+void SetupPricing::valueChanged()
+{
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    if (rows.isEmpty())
+        return;
+    const int row = rows.first().row();
+    if (row < 0 || row >= int(m_lists.size()))
+        return;
+    m_highlightedRow = row;
+    setSelectedPriceList(m_lists[std::size_t(row)]);
+}
+
+void SetupPricing::tableChanged(int row)
+{
+    if (row >= 0 && row < int(m_lists.size()))
+        setSelectedPriceList(m_lists[std::size_t(row)]);
+}
+
+void SetupPricing::setSelectedPriceList(const std::shared_ptr<PriceList> &list)
+{
+    if (!list)
+        return;
+    m_currentList = list;
+    m_currentListId = list->getListID();
+    if (ImageProject *project = ImageMain::getProject()) {
+        if (ProjectPreferences *preferences = project->getProjectPreferences()) {
+            preferences->setPriceListID(m_currentListId);
+            preferences->savePreferences();
+        }
+    }
+    if (m_lab) {
+        m_lab->setDefaultPriceListID(m_currentListId);
+        if (!m_lab->savePhotographerLabPrefs())
+            Console::log(QStringLiteral("ERROR: Unable to save photographer lab prefs file."));
+    }
+    markCurrentList();
+    updateSelectedListPanel();
+}
+
+void SetupPricing::updateSelectedListPanel()
+{
+    if (!m_currentList)
+        return;
+    m_listTitle->setText(QStringLiteral("<html><font size=4>") + m_currentList->getListName().toHtmlEscaped());
+    m_sizeBoxes.clear();
+    m_priceFields.clear();
+    m_shownSizes.clear();
+    for (const std::shared_ptr<ImageSize> &size : m_currentList->getSizes()) {
+        if (m_includePackages || !std::dynamic_pointer_cast<Package>(size))
+            m_shownSizes.push_back(size);
+    }
+
+    // The sizes keep the list's order: sizes have no order of their own.
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("sizepanel"));
+    panel->setAutoFillBackground(true);
+    // Dark text on white, the price fields white too, whatever the theme.
+    QPalette white = panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    panel->setPalette(white);
+    QList<double> rows{5, kPricingRowHeight};
+    for (std::size_t index = 0; index < m_shownSizes.size(); ++index)
+        rows << kPricingRowHeight;
+    rows << TableLayout::FILL << 5;
+    auto *grid = new TableLayout({3, 68, 13, 60, 5, 20}, rows, panel);
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Size"), panel), QStringLiteral("1,1,c,f"));
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Price"), panel), QStringLiteral("3,1"));
+    bool allVisible = true;
+    for (std::size_t index = 0; index < m_shownSizes.size(); ++index) {
+        const std::shared_ptr<ImageSize> &size = m_shownSizes[index];
+        const int row = int(index) + 2;
+        auto *name = new QLabel(size->getDescription(), panel);
+        name->setAlignment(Qt::AlignCenter);
+        grid->addWidget(name, QStringLiteral("1,%1,c,f").arg(row));
+        grid->addWidget(new QLabel(QStringLiteral("$"), panel), QStringLiteral("2,%1").arg(row));
+        auto *price = new QLineEdit(size->getPriceText(), panel);
+        price->setObjectName(size->getDescription());
+        name->setBuddy(price);
+        price->installEventFilter(m_dialog);
+        grid->addWidget(price, QStringLiteral("3,%1").arg(row));
+        m_priceFields << price;
+        QCheckBox *box = setupPricingWhiteBox(QString(), panel);
+        box->setObjectName(QStringLiteral("visible:") + size->getDescription());
+        box->setChecked(size->isVisible());
+        allVisible = allVisible && size->isVisible();
+        QObject::connect(box, &QCheckBox::toggled, m_dialog, [this, size](bool on) {
+            sizeVisibilityChanged(size, on);
+        });
+        grid->addWidget(box, QStringLiteral("5,%1").arg(row));
+        m_sizeBoxes << box;
+    }
+    QCheckBox *all = setupPricingWhiteBox(QStringLiteral("<html><b>All:"), panel);
+    all->setToolTip(QStringLiteral("Check this box to turn off or on all check boxes"));
+    all->setChecked(allVisible);
+    QObject::connect(all, &QCheckBox::clicked, m_dialog, [this](bool on) { setAllVisible(on); });
+    grid->addWidget(all, QStringLiteral("5,1"));
+    panel->setMinimumSize(16, kPricingRowHeight * (int(m_shownSizes.size()) + 2));
+
+    // The old panel goes with the scroll pane's takeWidget; its fields may still hold the focus.
+    delete m_sizePane->takeWidget();
+    m_sizePane->setWidget(panel);
+}
+
+void SetupPricing::priceFocusGained(QLineEdit *field)
+{
+    m_previousText = field->text();
+    field->selectAll();
+    m_sizePane->ensureWidgetVisible(field);
+}
+
+void SetupPricing::priceFocusLost(QLineEdit *field)
+{
+    const int index = m_priceFields.indexOf(field);
+    if (index < 0 || !m_currentList)
+        return;
+    const std::optional<double> price = NumberText::toDouble(field->text());
+    if (!price) {
+        field->setText(m_previousText);
+        UiUtils::showMessageAndWait(
+            m_dialog, QStringLiteral("Please use numbers only."), QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
+        return;
+    }
+    const std::shared_ptr<ImageSize> &size = m_shownSizes[std::size_t(index)];
+    size->setPrice(*price);
+    field->setText(size->getPriceText());
+    if (!m_currentList->saveList())
+        Console::log(QStringLiteral("Could not save the price list ") + m_currentList->getListName());
+}
+
+void SetupPricing::sizeVisibilityChanged(const std::shared_ptr<ImageSize> &size, bool visible)
+{
+    if (!m_currentList)
+        return;
+    size->setVisible(visible);
+    if (!m_currentList->saveList())
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("<html>Could not save price list:<p><p>")
+                                      + m_currentList->getListFile().toHtmlEscaped(),
+                                  QStringLiteral("Message"),
+                                  UserDialogs::ERROR_MESSAGE);
+}
+
+void SetupPricing::setAllVisible(bool visible)
+{
+    m_dialog->setCursor(Qt::WaitCursor);
+    for (QCheckBox *box : std::as_const(m_sizeBoxes))
+        box->setChecked(visible);
+    m_dialog->unsetCursor();
+}
+
+void SetupPricing::addPriceList()
+{
+    QString name;
+    for (;;) {
+        UserDialogs::Message prompt;
+        prompt.parent = m_dialog;
+        prompt.title = QStringLiteral("Choose List Name");
+        prompt.text = QStringLiteral("<html>Please enter in the name for the new price list.       ");
+        prompt.messageKind = UserDialogs::QUESTION_MESSAGE;
+        prompt.optionKind = UserDialogs::OK_CANCEL_OPTION;
+        prompt.inputText = QString("");
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(prompt);
+        if (!answer || answer->option != 0 || answer->text.isNull())
+            return;
+        name = answer->text;
+        const QString refusal
+            = name.trimmed().isEmpty() ? QStringLiteral("Please enter a name longer than 1 character.")
+              : std::any_of(m_lists.begin(), m_lists.end(), [&name](const auto &list) { return list->getListName() == name; })
+                  ? QStringLiteral("A Price List with this name already exists!")
+                  : QString();
+        if (refusal.isNull())
+            break;
+        UiUtils::showMessageAndWait(m_dialog, refusal, QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
+    }
+    const std::shared_ptr<PriceList> list
+        = m_lab ? PriceList::createPriceList(m_lab->getAvailableSizes(), m_lab, ImageMain::getProject(), name)
+                : nullptr;
+    if (!list || !list->saveList()) {
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("<html>There was an error creating your price list. <p>Please close "
+                                                 "the program and try again. If <p>the problem persists, please "
+                                                 "report the following <p>error to Orvella: <p><p>")
+                                      + (list ? list->getListFile() : QStringLiteral("no lab")).toHtmlEscaped(),
+                                  QStringLiteral("Error Creating Price List"),
+                                  UserDialogs::ERROR_MESSAGE);
+        return;
+    }
+    m_lists = PriceList::getPriceLists(m_lab);
+    setPriceListsModel();
+    setSelectedPriceList(list);
+}
+
+void SetupPricing::removePriceList()
+{
+    if (m_highlightedRow < 0 || m_highlightedRow >= int(m_lists.size())) {
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("Please highlight a price list to remove"),
+                                  QStringLiteral("Select Price List"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    if (m_lists.size() <= 1) {
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("<html>You must keep at least 1 Price List."),
+                                  QStringLiteral("Cannot Remove Price List"),
+                                  UserDialogs::ERROR_MESSAGE);
+        return;
+    }
+    const std::shared_ptr<PriceList> list = m_lists[std::size_t(m_highlightedRow)];
+    UserDialogs::Message question;
+    question.parent = m_dialog;
+    question.title = QStringLiteral("Delete List?");
+    question.text = QStringLiteral("<html>Are you sure you want to delete the price list:<p><p>")
+                    + list->getListName().toHtmlEscaped();
+    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Remove")};
+    question.initialButton = 1;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (!answer || answer->option != 1)
+        return;
+    if (!list->deletePriceList())
+        Console::log(QStringLiteral("Could not delete the price list file of ") + list->getListName());
+    m_lists = PriceList::getPriceLists(m_lab);
+    setPriceListsModel();
+    if (!m_lists.empty())
+        setSelectedPriceList(m_lists.front());
+}
+
+void SetupPricing::close()
+{
+    ImageEditor *editor = ImageMain::getImageEditor();
+    if (editor && editor->getImageOrderQuickDisplay())
+        editor->getImageOrderQuickDisplay()->resetPrices();
+    if (m_mainWindow && m_mainWindow->getTabbedPane() && m_mainWindow->getInvoiceMain()
+        && m_mainWindow->getTabbedPane()->currentWidget() == m_mainWindow->getInvoiceMain())
+        m_mainWindow->getInvoiceMain()->setPane();
+    if (m_pricingVisibilityChanged) {
+        SystemPreferences::loadPrefs();
+        SystemPreferences::setIsEditOrderPricingVisible(m_showPricing->isChecked());
+        SystemPreferences::saveSystemPreferences();
+        if (editor)
+            editor->reloadImageOrderQuickDisplay();
+    }
+    m_dialog->accept();
+}
+
+} // namespace orvella
