@@ -95,7 +95,7 @@ void PrintJobRun::askToCancel(const std::function<void()> &cancel)
     question.parent = m_progress->dialog();
     question.title = QStringLiteral("Cancel Printing");
     question.text = QStringLiteral("<html><b>Do you want to cancel printing?");
-    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.messageKind = m_texts.cancelQuestionKind;
     question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
     if (!answer.ok()) {

@@ -31,6 +31,7 @@ public:
         QString documentName; // the printer's name of the job
         QString success;      // the "Success!" message
         QString errorIntro;   // the "Error Printing" message before the failure's text
+        int cancelQuestionKind = UserDialogs::WARNING_MESSAGE; // of "Cancel Printing"
     };
 
     // A null parent stands for the main window.

@@ -51,7 +51,6 @@ PrintInvoice::PrintInvoice(ImageMain *mainWindow, ImageProject *project)
 
     if (mainWindow)
         move(UiUtils::getLocationRelativeTo(this, mainWindow));
-    show();
 }
 
 PrintInvoice::~PrintInvoice() = default;

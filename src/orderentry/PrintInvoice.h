@@ -9,7 +9,7 @@ class ImageProject;
 
 // The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close" buttons.
 // "Print" prints the summary of the project's current order on a job of its own (PrintWorkorder);
-// "Close" closes and deletes the dialog. Made, it shows itself over the main window.
+// "Close" closes and deletes the dialog. Made over the main window; the caller shows it.
 // GUI thread; the project is not owned and stays open while the dialog shows.
 class PrintInvoice : public QDialog
 {
