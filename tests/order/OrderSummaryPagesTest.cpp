@@ -158,7 +158,8 @@ TEST_F(OrderSummaryPagesTest, TotalsListOnlyTheOrderedSizesInCatalogueOrder)
     kit->orderPrint(a, QStringLiteral("8x10"));
     kit->orderPrint(a, QStringLiteral("4x6"), 2);
     kit->orderPrint(b, QStringLiteral("4x6"), 3);
-    const QStringList cover = textsOf(pages().page(0));
+    const Pages summary = pages();
+    const QStringList cover = textsOf(summary.page(0));
     EXPECT_EQ(cover.mid(cover.indexOf(QStringLiteral("Totals")) + 1),
               (QStringList{QStringLiteral("4x6  -  5"), QStringLiteral("8x10  -  1")}));
 }
@@ -195,11 +196,12 @@ TEST_F(OrderSummaryPagesTest, ImagesAreNumberedInTheirNaturalOrder)
     for (const char *name : {"c.jpg", "a.jpg", "b.jpg"})
         kit->orderPrint(kit->addImage(QString::fromLatin1(name)), QStringLiteral("5x7"));
     QStringList titles;
-    for (const Pages::Text &text : pages().page(1).texts) {
+    const Pages summary = pages();
+    for (const Pages::Text &text : summary.page(1).texts) {
         if (text.font == Pages::Font::Header)
             titles << text.text;
     }
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("1) a.jpg"), QStringLiteral("2) b.jpg"), QStringLiteral("3) c.jpg")}));
+    EXPECT_EQ(titles.join(QLatin1Char('|')), QStringLiteral("1) a.jpg|2) b.jpg|3) c.jpg"));
 }
 
 TEST_F(OrderSummaryPagesTest, LinesThatDoNotFitContinueAtopTheNextPagesInTheSameColumnsThenTheSeparator)
@@ -237,8 +239,9 @@ TEST_F(OrderSummaryPagesTest, LinesThatDoNotFitContinueAtopTheNextPagesInTheSame
         EXPECT_GT(lastPageOfA, 1) << "a.jpg runs onto a further page";
         const char *sizes[] = {"Wallets (4)", "4x6", "5x7", "8x10"};
         for (int i = 0; i < 4 * c.masks; ++i) {
-            EXPECT_EQ(all[size_t(i)].size, QString::fromLatin1(sizes[i % 4])) << i;
-            EXPECT_EQ(all[size_t(i)].mask, QStringLiteral("Crop Mask %1").arg(i / 4 + 1)) << i;
+            // By the lab's sizes, then by mask.
+            EXPECT_EQ(all[size_t(i)].size, QString::fromLatin1(sizes[i / c.masks])) << i;
+            EXPECT_EQ(all[size_t(i)].mask, QStringLiteral("Crop Mask %1").arg(i % c.masks + 1)) << i;
             EXPECT_EQ(all[size_t(i)].x, column) << i;
         }
 

@@ -1,6 +1,7 @@
 #include "orderentry/PrintInvoice.h"
 
 #include "base/AppState.h"
+#include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PrintPreview.h"
 #include "image/ImageUtils.h"

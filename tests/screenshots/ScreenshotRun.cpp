@@ -5,6 +5,7 @@
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsServices.h"
 
 #include <QDateTime>
@@ -82,7 +83,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
-           + ScreenshotsCreateOrder::windowNames()
+           + ScreenshotsCreateOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

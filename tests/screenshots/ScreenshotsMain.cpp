@@ -16,6 +16,7 @@
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
+#include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -112,6 +113,7 @@ public:
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
+        ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
