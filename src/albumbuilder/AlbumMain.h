@@ -5,8 +5,8 @@ class QWidget;
 namespace orvella {
 
 // The Album Builder of the main window. So far it offers what the main window asks of it: its
-// column panel (the second side column) and the closing of an open album, of which there is none
-// yet. GUI thread.
+// column panel (the second side column), whether an album is open and the closing of the open
+// album. No album is opened by the program yet; the test kit sets one open. GUI thread.
 class AlbumMain
 {
 public:
@@ -17,14 +17,17 @@ public:
     AlbumMain &operator=(const AlbumMain &) = delete;
 
     QWidget *getColumnPanel() const { return m_columnPanel; }
-    bool isAlbumOpen() const { return false; }
+    bool isAlbumOpen() const { return m_albumOpen; }
     // Closes the open album, if any.
-    void closeAlbumFile() {}
+    void closeAlbumFile() { m_albumOpen = false; }
+    // For the test kit: an album counts as open until closed.
+    void setAlbumOpenForTests(bool open) { m_albumOpen = open; }
     // Closes the album page designer when it is open full screen.
     void killFullScreenDesigner() {}
 
 private:
     QWidget *m_columnPanel; // owned by the main window
+    bool m_albumOpen = false;
 };
 
 } // namespace orvella

@@ -172,11 +172,11 @@ QString ImageSize::getOrderHashKey() const
            + DoubleFormat::toText(std::max(m_width, m_height));
 }
 
-QString ImageSize::getPriceText() const
+QString ImageSize::priceText(double amount)
 {
     // The C library rounds the exact binary value and sends true ties to the even digit.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", m_price);
+    std::snprintf(buffer, sizeof buffer, "%.2f", amount);
     QString text = QString::fromLatin1(buffer);
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text;

@@ -84,7 +84,9 @@ public:
     // The id in a current project of file version above 1.0, else "<smaller>:<larger>".
     QString getOrderHashKey() const;
     // Two fraction digits, half-even, the locale's decimal separator, no grouping.
-    QString getPriceText() const;
+    QString getPriceText() const { return priceText(m_price); }
+    // An amount of money in that form.
+    static QString priceText(double amount);
 
     // Exact width and height; orientation counts.
     bool isSizeEqual(const ImageSize &other) const;

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -48,6 +49,15 @@ QLabel *createOrderHeader(const QString &text)
 }
 
 } // namespace
+
+void CreateOrder::showLater(ImageMain *main)
+{
+    QPointer<ImageMain> window(main);
+    UiUtils::invokeLater([window] {
+        if (window && ImageMain::getProject())
+            new CreateOrder(window.data());
+    });
+}
 
 CreateOrder::CreateOrder(ImageMain *main)
     : DisposableDialog(main, main, QStringLiteral("Create Lab Order"), true)

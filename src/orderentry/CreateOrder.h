@@ -47,6 +47,11 @@ public:
     explicit CreateOrder(ImageMain *main);
     ~CreateOrder() override;
 
+    // Makes the wizard behind the GUI thread's waiting events, so that the menu or button that
+    // asked for it is done before its checks and questions show; nothing once the window or the
+    // project is gone. GUI thread.
+    static void showLater(ImageMain *main);
+
     // The buttons' commands: "cancel", "next", "back", "finish", "dropship", "finishingservices".
     void actionPerformed(const QString &command);
 

@@ -1,24 +1,106 @@
 #pragma once
 
+#include "project/ImageProject.h"
+
+#include <QPointer>
 #include <QWidget>
+
+#include <atomic>
+#include <memory>
+
+class QComboBox;
 
 namespace orvella {
 
-// The Invoicing tab of the main window. So far it offers what the main window's tab change asks
-// of it; it shows no invoice yet. GUI thread.
-class InvoiceMain : public QWidget
+class ImageMain;
+class InvoiceImageDetails;
+class InvoiceOrderTable;
+class Order;
+class TableLayout;
+class ThreadSafeProgressBar;
+
+// The Invoicing tab of the main window: a tool bar (the orders chooser, "Add Order",
+// " Create Lab Order", " Print Order Summary " and a progress bar) over the current order's bill
+// (InvoiceOrderTable) and its tiles (InvoiceImageDetails).
+//
+// A rebuild (setPane) makes the tool bar, takes a snapshot of the order and hands it to a worker,
+// which computes the table's cells, the tiles' lines and their scaled thumbnails; the widgets are
+// made from them on the GUI thread once it finishes. A rebuild asked for while one runs is merged
+// into one more after it.
+//
+// Threads: GUI thread, except orderChanged, which the project calls on the thread that changed the
+// order and which queues one rebuild however often it is called before that runs.
+class InvoiceMain : public QWidget, public ImageProject::OrderListener
 {
     Q_OBJECT
 
 public:
-    explicit InvoiceMain(QWidget *mainWindow);
+    // The main window keeps the panel as its child.
+    explicit InvoiceMain(ImageMain *mainWindow);
     ~InvoiceMain() override;
 
-    // Brings the panel up to date when its tab is selected.
-    void setPane() {}
-    // Whether an invoice was shown since the tab was last left.
-    bool wasShown() const { return false; }
-    void clearInvoice() {}
+    // Rebuilds the panel for the main window's current project; nothing without one.
+    void setPane();
+    void orderChanged(Order *order) override;
+    // Whether an invoice was shown since the tab was last left; the main window clears it.
+    bool wasShown() const { return m_shown; }
+    void setShown(bool shown) { m_shown = shown; }
+    // Removes the table, the tiles and the tool bar's contents, freeing their pictures; a rebuild
+    // that runs then shows nothing.
+    void clearInvoice();
+
+    // The panel follows the project's order changes while its tab is selected; null stops.
+    void listenTo(ImageProject *project);
+
+    // The chooser's and buttons' work (InvoiceMain_orders.cpp).
+    void addOrder();
+    void openOrder(Order *order);
+    void showCreateOrder();
+    // " Print Order Summary ": opens the order summary's print dialog.
+    void printOrderSummary();
+
+    // What the panel shows now; null while it shows none.
+    QComboBox *getOrdersChooser() const;
+    InvoiceOrderTable *getOrderTable() const;
+    InvoiceImageDetails *getImageDetails() const { return m_details; }
+    ThreadSafeProgressBar *getProgressBar() const { return m_progress; }
+    // True from a rebuild's start until its widgets are shown.
+    bool isBuilding() const { return m_building; }
+
+Q_SIGNALS:
+    // A rebuild's table and tiles are shown.
+    void paneBuilt();
+
+private:
+    class Build;
+
+    void buildToolBar(ImageProject &project);
+    void removeToolBar();
+    void showBuilt(unsigned generation, std::shared_ptr<Build> build);
+    // The chooser's choice and "Add Order" (InvoiceMain_orders.cpp).
+    void orderChosen(int index);
+    void addOrderPressed();
+    // Asks whether to close the open album before the order changes; true to go on.
+    bool closeAlbumToContinue(const QString &question);
+
+    ImageMain *m_mainWindow; // not owned
+    TableLayout *m_layout;   // owned by this widget
+    QPointer<QWidget> m_toolBar;
+    QPointer<QComboBox> m_chooser;
+    // Kept for the panel's life, so that a running worker always reports to a live bar; each
+    // tool bar holds it while it is shown.
+    ThreadSafeProgressBar *m_progress;
+    QPointer<InvoiceOrderTable> m_table;
+    InvoiceImageDetails *m_details = nullptr; // made at the first rebuild, owned by this widget
+
+    bool m_shown = false;
+    bool m_building = false;
+    bool m_rebuildAgain = false;
+    // Counts rebuilds and clearings, so a worker's result that a clearing overtook is dropped.
+    unsigned m_generation = 0;
+    std::shared_ptr<Build> m_running;
+    ImageProject *m_listened = nullptr; // not owned
+    std::atomic<bool> m_orderChangeQueued{false};
 };
 
 } // namespace orvella

@@ -121,8 +121,7 @@ void ImageMain::setupTabs()
     } else {
         m_digitalProducts->hide();
     }
-    const int invoicing = m_tabs->addTab(m_invoiceMain, QStringLiteral("Invoicing"));
-    m_tabs->setTabEnabled(invoicing, false);
+    m_tabs->addTab(m_invoiceMain, QStringLiteral("Invoicing"));
     const int storefront = m_tabs->addTab(m_storefront->getMainPanel(), QStringLiteral("Storefront"));
     m_tabs->setTabEnabled(storefront, false);
 
@@ -143,8 +142,14 @@ void ImageMain::tabChanged(int index)
         m_imageEditor->getImageNav()->hideInfo();
     if (selected == m_invoiceMain) {
         m_invoiceMain->setPane();
+        ImageProject *project = getProject();
+        if (project && project->getCurrentOrder())
+            m_invoiceMain->listenTo(project);
     } else if (m_invoiceMain->wasShown()) {
+        // The invoice's pictures go as soon as the tab is left.
         setCursor(Qt::WaitCursor);
+        m_invoiceMain->setShown(false);
+        m_invoiceMain->listenTo(nullptr);
         m_invoiceMain->clearInvoice();
         unsetCursor();
     }

@@ -310,12 +310,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         if (ImageProject *open = getProject())
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("createlaborder")) {
-        // Queued, so that the menu has closed before the wizard's checks and questions show.
-        QPointer<ImageMain> window(this);
-        UiUtils::invokeLater([window] {
-            if (window && getProject())
-                new CreateOrder(window.data());
-        });
+        CreateOrder::showLater(this);
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {

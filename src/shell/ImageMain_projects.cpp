@@ -14,6 +14,7 @@
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
+#include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectWork.h"
@@ -232,6 +233,8 @@ void ImageMain::dropProject()
         m_imageFiling->setProject(nullptr);
         m_storefront->setProject(nullptr);
         m_digitalProducts->setProject(nullptr);
+        m_invoiceMain->listenTo(nullptr);
+        m_invoiceMain->clearInvoice();
     }
     unsetCursor();
 }

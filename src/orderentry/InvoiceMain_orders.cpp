@@ -1,0 +1,177 @@
+// The Invoicing tab's tool bar: switching and adding orders, the wizard and the summary print.
+
+#include "orderentry/InvoiceMain.h"
+
+#include "albumbuilder/AlbumMain.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "editor/ImageEditor.h"
+#include "order/Order.h"
+#include "orderentry/CreateOrder.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "orderentry/PrintInvoice.h"
+#include "shell/ImageMain.h"
+
+#include <QComboBox>
+
+namespace orvella {
+
+namespace {
+
+const QString kSwitchOrderQuestion = QStringLiteral(
+    "<html>To avoid confusion, the orders for an album can only be <p>associated with one Orvel's order. "
+    "For this reason you <p>must close the open album before switching to a new order. <p>Press cancel to "
+    "stop this operation, or Close Album to <p>close your current album and switch to the selected order.");
+const QString kAddOrderQuestion = QStringLiteral(
+    "<html>To avoid confusion, the orders for an album can only be <p>associated with one Orvel's order. "
+    "For this reason, you <p>must close the open album before adding a new order. <p>Press cancel to "
+    "stop this operation or Close Album to <p>close your current album and create a new order.");
+
+void updateEditorCropSets()
+{
+    if (ImageEditor *editor = ImageMain::getImageEditor())
+        editor->updateCropSetList();
+}
+
+// The Edit/Order panel takes the project's current order and refills its fields.
+void editorTakesCurrentOrder(ImageProject &project)
+{
+    ImageEditor *editor = ImageMain::getImageEditor();
+    if (ImageOrderQuickDisplay *quantities = editor ? editor->getOrderDisplay() : nullptr) {
+        quantities->setOrder(project.getCurrentOrder());
+        quantities->setTextFields();
+    }
+}
+
+} // namespace
+
+bool InvoiceMain::closeAlbumToContinue(const QString &question)
+{
+    UserDialogs::Message message;
+    message.parent = m_mainWindow;
+    message.title = QStringLiteral("Close Album?");
+    message.text = question;
+    message.messageKind = UserDialogs::WARNING_MESSAGE;
+    message.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Close Album")};
+    message.initialButton = 1;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(message);
+    if (answer.ok() && answer.value().option == 0)
+        return false;
+    if (AlbumMain *albums = m_mainWindow->getAlbumMain())
+        albums->closeAlbumFile();
+    return true;
+}
+
+void InvoiceMain::orderChosen(int index)
+{
+    ImageProject *project = ImageMain::getProject();
+    if (!project || index == project->getCurrentOrderNumber() - 1)
+        return;
+    QPointer<InvoiceMain> panel(this);
+    auto switchOrder = [panel, index] {
+        ImageProject *open = ImageMain::getProject();
+        if (!panel || !open)
+            return;
+        const std::vector<Order *> orders = open->getAllOrders();
+        if (index < 0 || std::size_t(index) >= orders.size())
+            return;
+        panel->openOrder(orders[std::size_t(index)]);
+        updateEditorCropSets();
+    };
+    AlbumMain *albums = m_mainWindow->getAlbumMain();
+    if (!albums || !albums->isAlbumOpen()) {
+        switchOrder();
+        return;
+    }
+    UiUtils::invokeLater([panel, switchOrder] {
+        if (!panel)
+            return;
+        if (panel->closeAlbumToContinue(kSwitchOrderQuestion)) {
+            switchOrder();
+        } else if (panel->m_chooser) {
+            if (ImageProject *open = ImageMain::getProject())
+                panel->m_chooser->setCurrentIndex(open->getCurrentOrderNumber() - 1);
+        }
+    });
+}
+
+void InvoiceMain::openOrder(Order *order)
+{
+    ImageProject *project = ImageMain::getProject();
+    if (!project || !order)
+        return;
+    m_mainWindow->setCursor(Qt::WaitCursor);
+    project->setCurrentOrder(order);
+    editorTakesCurrentOrder(*project);
+    setPane();
+    project->saveProject();
+    m_mainWindow->unsetCursor();
+}
+
+void InvoiceMain::addOrderPressed()
+{
+    AlbumMain *albums = m_mainWindow->getAlbumMain();
+    if (!albums || !albums->isAlbumOpen()) {
+        addOrder();
+        updateEditorCropSets();
+        return;
+    }
+    QPointer<InvoiceMain> panel(this);
+    UiUtils::invokeLater([panel] {
+        if (panel && panel->closeAlbumToContinue(kAddOrderQuestion)) {
+            panel->addOrder();
+            updateEditorCropSets();
+        }
+    });
+}
+
+void InvoiceMain::addOrder()
+{
+    ImageProject *project = ImageMain::getProject();
+    if (!project)
+        return;
+    UserDialogs::Message ask;
+    ask.parent = m_mainWindow;
+    ask.title = QStringLiteral("Order Name");
+    ask.text = QStringLiteral("What would you like to name the new Order?");
+    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
+    ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
+    ask.inputText = QStringLiteral("");
+    QString name;
+    while (name.trimmed().isEmpty()) {
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+        if (!answer.ok() || answer.value().option != 0 || answer.value().text.isNull())
+            return;
+        name = answer.value().text;
+    }
+    // The project may have closed while the question was open.
+    project = ImageMain::getProject();
+    if (!project)
+        return;
+    m_mainWindow->setCursor(Qt::WaitCursor);
+    project->addOrder(name);
+    project->setCurrentOrder(project->getCurrentOrder());
+    editorTakesCurrentOrder(*project);
+    setPane();
+    if (m_chooser)
+        m_chooser->setCurrentIndex(project->getCurrentOrderNumber() - 1);
+    project->saveProject();
+    m_mainWindow->unsetCursor();
+}
+
+void InvoiceMain::showCreateOrder()
+{
+    CreateOrder::showLater(m_mainWindow);
+}
+
+void InvoiceMain::printOrderSummary()
+{
+    ImageProject *project = ImageMain::getProject();
+    if (!project)
+        return;
+    auto *dialog = new PrintInvoice(m_mainWindow, project);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+} // namespace orvella
