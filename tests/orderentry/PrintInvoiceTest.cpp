@@ -15,8 +15,11 @@
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFile>
 #include <QImage>
+#include <QProgressBar>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -24,6 +27,10 @@
 
 #include <atomic>
 #include <cmath>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orvella {
 namespace {
@@ -86,8 +93,8 @@ protected:
     }
 
     // Opens the dialog, answers "What Print Size?" (0 Small, 1 Medium, 2 Large) and presses "Print";
-    // returns once the job has ended.
-    void printWith(int sizeAnswer)
+    // returns once the job has ended, having run whilePrinting first.
+    void printWith(int sizeAnswer, const std::function<void()> &whilePrinting = {})
     {
         ScriptedUser::Reply reply;
         reply.option = sizeAnswer;
@@ -97,6 +104,8 @@ protected:
         QWidget *shown = test::waitForWindow(QStringLiteral("Print"), 5000);
         ASSERT_EQ(shown, dialog);
         test::clickButton(dialog, QStringLiteral("Print"));
+        if (whilePrinting)
+            whilePrinting();
         ASSERT_TRUE(test::waitUntil([] { return !ProjectWork::isRunning(); }, 60000));
         QCoreApplication::processEvents();
         test::clickButton(dialog, QStringLiteral("Close"));
@@ -245,6 +254,44 @@ TEST_F(PrintInvoiceTest, ACancelledPrintDialogPrintsAndShowsNothing)
     EXPECT_EQ(m_printDialogs.load(), 1);
     EXPECT_FALSE(QFile::exists(m_pdf));
     EXPECT_EQ(ScriptedUser::current().shownCount(), 1u) << "only the print size question";
+}
+
+TEST_F(PrintInvoiceTest, ClosingTheProgressAsksAndYesLeavesTheLaterPagesUnprinted)
+{
+    // Large: six images on item page 1, five on page 2, the rest on pages 3 and 4.
+    for (int i = 1; i <= 20; ++i)
+        orderedImage(QStringLiteral("IMG_%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("4x6"), 1);
+    // The job waits on page 2 at the thumbnail of IMG_08 until the test lets it read the file.
+    const QString held = kit->project->getImageData(QStringLiteral("id-IMG_08.jpg"))->getThumbFile();
+    ASSERT_TRUE(QFile::remove(held));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
+    auto release = [&held] {
+        const int writer = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        // A job that has not reached the file yet finds a plain one.
+        QFile::remove(held);
+        QFile(held).open(QIODevice::WriteOnly);
+    };
+    answerPrintDialog(true);
+    printWith(2, [&] {
+        QWidget *progress = test::waitForWindow(QStringLiteral("Please Wait..."), 60000);
+        auto *bar = progress ? progress->findChild<QProgressBar *>() : nullptr;
+        const bool onPage2 = bar && test::waitUntil([bar] { return bar->value() == 2; }, 60000);
+        if (onPage2) {
+            EXPECT_TRUE(progress->isModal()) << "over the dialog, which it keeps from closing";
+            QCloseEvent close;
+            QApplication::sendEvent(progress, &close);
+        }
+        release();
+        ASSERT_TRUE(onPage2);
+    });
+    EXPECT_EQ(shown(QStringLiteral("Cancel Printing")), 1u);
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Cancel Printing")).front().message.text,
+              QStringLiteral("<html><b>Do you want to cancel printing?"));
+    EXPECT_EQ(shown(QStringLiteral("Success!")), 0u);
+    EXPECT_EQ(shown(QStringLiteral("Error Printing")), 0u);
+    EXPECT_EQ(pdfPages(), 3) << "the cover and item pages 1 and 2";
 }
 
 } // namespace

@@ -10,8 +10,8 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// The order summary's "Print" dialog over the main pass's open project, opened as the Invoicing
-// tab's " Print Order Summary " opens it, shot, then closed by "Close". GUI thread.
+// The order summary's "Print" dialog over the main pass's open project: the Invoicing tab shown,
+// its " Print Order Summary " clicked, the dialog shot, then closed by "Close". GUI thread.
 class ScreenshotsPrintSummary
 {
 public:
