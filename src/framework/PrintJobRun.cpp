@@ -109,9 +109,15 @@ void PrintJobRun::askToCancel(const std::function<void()> &cancel)
 void PrintJobRun::print(QPrinter &printer, const Pageable &document, const std::function<bool()> &cancelled)
 {
     const IoStatus printed = PrintPreview::printDocument(printer, document, cancelled);
+    // The message is queued before the progress closes, so that it shows as soon as the progress
+    // is gone.
+    if (!cancelled())
+        tellEnd(printed);
     closeProgress();
-    if (cancelled())
-        return;
+}
+
+void PrintJobRun::tellEnd(const IoStatus &printed)
+{
     const QString success = m_texts.success;
     if (printed) {
         UiUtils::invokeLater([parent = m_parent, success] {

@@ -58,6 +58,7 @@ public:
 
 private:
     void askToCancel(const std::function<void()> &cancel);
+    void tellEnd(const IoStatus &printed);
 
     QPointer<QWidget> m_parent; // not owned; followed on the GUI thread only
     Texts m_texts;

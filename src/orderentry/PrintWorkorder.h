@@ -23,8 +23,8 @@ class OrderSummaryPages;
 // printer.
 //
 // Threads: made on the GUI thread with std::make_shared; init, startPrinting and print run on the
-// job's own thread (construct), every window through the GUI thread. cancelPrinting may be called
-// from any thread; print reads the flag before each page. The order and the project are not owned;
+// job's own thread (construct), every window through the GUI thread. cancelPrinting is called on
+// the GUI thread (the progress's question) or the job's; print reads the flag before each page. The order and the project are not owned;
 // the project stays open while the job lives, and nobody changes the order while its dialogs show.
 class PrintWorkorder : public BackgroundWorker, public Pageable, public Printable2D
 {
