@@ -256,6 +256,23 @@ TEST_F(PrintInvoiceTest, ACancelledPrintDialogPrintsAndShowsNothing)
     EXPECT_EQ(ScriptedUser::current().shownCount(), 1u) << "only the print size question";
 }
 
+TEST_F(PrintInvoiceTest, APrinterThatCannotStartShowsTheErrorAndNoSuccess)
+{
+    orderedImage(QStringLiteral("a.jpg"), QStringLiteral("5x7"), 3);
+    m_pdf = pathInHome(QStringLiteral("no such folder/summary.pdf"));
+    answerPrintDialog(true);
+    printWith(0);
+    ASSERT_EQ(shown(QStringLiteral("Error Printing")), 1u);
+    EXPECT_TRUE(ScriptedUser::current()
+                    .shownTitled(QStringLiteral("Error Printing"))
+                    .front()
+                    .message.text.startsWith(QStringLiteral("<html>There was an error printing your order summary. "
+                                                            "<p>Please restart the program to see if this fixes <p>"
+                                                            "problem. If the problem persists, plase notify <p>Orvella "
+                                                            "of the following error: <p><p>The printer")));
+    EXPECT_EQ(shown(QStringLiteral("Success!")), 0u);
+}
+
 TEST_F(PrintInvoiceTest, ClosingTheProgressAsksAndYesLeavesTheLaterPagesUnprinted)
 {
     // Large: six images on item page 1, five on page 2, the rest on pages 3 and 4.
