@@ -63,15 +63,14 @@ void ImageDetailPane::setImageData(const InvoiceSnapshot &snapshot, std::size_t 
     }
     m_lines.append(serviceDescriptions(entry.imageServices, lab, false));
 
-    m_thumbnail = QImage();
-    const QImage thumb = m_image->getThumbImage(false);
-    if (thumb.isNull())
+    // The record's cached thumbnail is shared, not copied; it is drawn at the fitted size.
+    m_thumbnail = m_image->getThumbImage(false);
+    m_thumbnailSize = QSize();
+    if (m_thumbnail.isNull())
         return;
-    const QSize box(std::min(thumb.width(), TILE_WIDTH), std::min(thumb.height(), THUMB_MAX_HEIGHT));
-    const QSize fitted = ImageUtils::fitImageDimension(thumb.size(), box);
-    m_thumbnail = fitted == thumb.size()
-                      ? thumb
-                      : ImageUtils::scaleImageHQ(thumb, double(fitted.width()) / double(thumb.width()));
+    const QSize box(std::min(m_thumbnail.width(), TILE_WIDTH),
+                    std::min(m_thumbnail.height(), THUMB_MAX_HEIGHT));
+    m_thumbnailSize = ImageUtils::fitImageDimension(m_thumbnail.size(), box);
 }
 
 void ImageDetailPane::paint(QPainter &painter, const QRect &tile) const
@@ -80,8 +79,9 @@ void ImageDetailPane::paint(QPainter &painter, const QRect &tile) const
     painter.fillRect(tile, Qt::black);
     if (!m_thumbnail.isNull()) {
         const QRect picture(tile.left(), tile.top(), TILE_WIDTH, PICTURE_HEIGHT);
-        QRect placed(QPoint(0, 0), m_thumbnail.size());
+        QRect placed(QPoint(0, 0), m_thumbnailSize);
         placed.moveCenter(picture.center());
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(placed, m_thumbnail);
     }
     // The list under the picture: 1 px inside the tile's edges.

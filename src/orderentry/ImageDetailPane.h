@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
@@ -18,7 +19,8 @@ struct InvoiceSnapshot;
 // line ("(2) H-4x6, Lustre": quantity, crop-type prefix, size and the print's services, those the
 // lab marks initially selected left out) and one per further service of the image. A value: a
 // worker fills it (setImageData, which reads the thumbnail under the record's lock and scales it),
-// the tiles' view paints it on the GUI thread.
+// the tiles' view paints it on the GUI thread. Only the tiles in view are drawn, so the thumbnail is
+// scaled as it is drawn: 2,000 of them scaled up front would cost the rebuild more than all else.
 class ImageDetailPane
 {
 public:
@@ -30,7 +32,7 @@ public:
 
     ImageDetailPane() = default;
 
-    // Takes the lines of the snapshot's entry and the image's thumbnail, fitted into
+    // Takes the lines of the snapshot's entry and the image's thumbnail with its size fitted into
     // min(width, 175) x min(height, 96). Any thread.
     void setImageData(const InvoiceSnapshot &snapshot, std::size_t entry);
 
@@ -40,6 +42,8 @@ public:
     const std::shared_ptr<ImageData> &getImage() const { return m_image; }
     const QStringList &getLines() const { return m_lines; }
     const QImage &getThumbnail() const { return m_thumbnail; }
+    // The size the thumbnail is drawn at.
+    QSize getThumbnailSize() const { return m_thumbnailSize; }
 
     // Draws the tile into the rectangle (175 x 180). GUI thread.
     void paint(QPainter &painter, const QRect &tile) const;
@@ -48,6 +52,7 @@ private:
     std::shared_ptr<ImageData> m_image;
     QStringList m_lines;
     QImage m_thumbnail;
+    QSize m_thumbnailSize;
 };
 
 } // namespace orvella

@@ -124,8 +124,10 @@ InvoiceImageDetails::InvoiceImageDetails(QWidget *parent)
         [model = m_model](const QModelIndex &index) { return model->tile(index); }, m_view));
     connect(m_view, &QListView::doubleClicked, this, [this](const QModelIndex &index) {
         const ImageDetailPane *tile = m_model->tile(index);
-        if (tile && tile->getImage() && ImageMain::instance())
-            ImageMain::instance()->editImage(tile->getImage());
+        // A copy: leaving the tab releases the tiles while the editor takes the image.
+        const std::shared_ptr<ImageData> image = tile ? tile->getImage() : nullptr;
+        if (image && ImageMain::instance())
+            ImageMain::instance()->editImage(image);
     });
     layout->addWidget(m_view, QStringLiteral("1,1"));
 }

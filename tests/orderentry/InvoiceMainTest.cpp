@@ -11,6 +11,7 @@
 #include "order/Order.h"
 #include "orderentry/InvoiceImageDetails.h"
 #include "orderentry/InvoiceOrderTable.h"
+#include "orderentry/PrintInvoice.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "support/QtThreadWarnings.h"
@@ -18,6 +19,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QListView>
 #include <QTableView>
@@ -286,6 +288,36 @@ TEST_F(InvoiceMainTest, ChoosingAnotherOrderWithAnAlbumOpenAsksToCloseIt)
     }
 }
 
+TEST_F(InvoiceMainTest, AddOrderWithAnAlbumOpenAsksToCloseItFirst)
+{
+    struct Case
+    {
+        const char *name;
+        int answer; // 0 "Cancel", 1 "Close Album"
+        std::size_t nameQuestions;
+        bool albumOpen;
+    };
+    const Case cases[] = {{"Cancel", 0, 0, true}, {"CloseAlbum", 1, 1, false}};
+    ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
+    ASSERT_NO_FATAL_FAILURE(showInvoicing());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        albums().setAlbumOpenForTests(true);
+        ScriptedUser &user = *ScriptedUser::install();
+        user.answer(QStringLiteral("Close Album?"), {c.answer, false, QString()});
+        user.answer(QStringLiteral("Order Name"), {1, false, QString()});
+        test::clickButton(invoice(), QStringLiteral("Add Order"));
+        ASSERT_TRUE(waitForMessage(QStringLiteral("Close Album?")));
+        EXPECT_TRUE(shownTitled(QStringLiteral("Close Album?"))
+                        .front()
+                        .message.text.contains(QLatin1String("create a new order")));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownTitled(QStringLiteral("Order Name")).size(), c.nameQuestions);
+        EXPECT_EQ(albums().isAlbumOpen(), c.albumOpen);
+        EXPECT_EQ(kit->project->getNumberOfOrders(), 1);
+    }
+}
+
 TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurrent)
 {
     ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
@@ -322,6 +354,30 @@ TEST_F(InvoiceMainTest, AddOrderAsksAgainForABlankNameAndMakesTheNamedOrderCurre
         (kit->project->getProjectDir() + QStringLiteral("/project.xml")).toLocal8Bit().constData()));
     EXPECT_STREQ(saved.document_element().child_value("number-of-orders"), "2");
     EXPECT_STREQ(saved.document_element().child_value("current-order-number"), "2");
+}
+
+TEST_F(InvoiceMainTest, TheToolBarOpensTheWizardAndTheSummaryPrintDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(open({QStringLiteral("a.jpg")}));
+    kit->orderPrint(kit->image(QStringLiteral("a.jpg")));
+    ASSERT_NO_FATAL_FAILURE(showInvoicing());
+
+    test::clickButton(invoice(), QStringLiteral(" Create Lab Order"));
+    QWidget *wizard = test::waitForWindow(QStringLiteral("Create Lab Order"), 10000);
+    ASSERT_NE(wizard, nullptr);
+    wizard->close();
+
+    test::clickButton(invoice(), QStringLiteral(" Print Order Summary "));
+    PrintInvoice *print = nullptr;
+    ASSERT_TRUE(test::waitUntil([&print] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<PrintInvoice *>(top); dialog && dialog->isVisible())
+                print = dialog;
+        }
+        return print != nullptr;
+    }));
+    EXPECT_EQ(print->parentWidget(), &window());
+    print->close();
 }
 
 } // namespace

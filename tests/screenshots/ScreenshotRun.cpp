@@ -4,6 +4,7 @@
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
+#include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsServices.h"
@@ -83,7 +84,8 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
-           + ScreenshotsCreateOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
+           + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
+           + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -13,6 +13,7 @@
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsCreateOrder.h"
+#include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -113,6 +114,7 @@ public:
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
+        ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         shootOpenProject();

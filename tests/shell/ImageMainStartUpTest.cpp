@@ -89,17 +89,17 @@ struct ImageMainTabsCase
     std::vector<bool> enabled;
 };
 
-TEST_F(ImageMainStartUpTest, OnlyTheLightTableAndEditOrderTabsAreLiveAndDigitalProductsFollowsItsSetting)
+TEST_F(ImageMainStartUpTest, TheLightTableEditOrderAndInvoicingTabsAreLiveAndDigitalProductsFollowsItsSetting)
 {
     const std::vector<ImageMainTabsCase> cases = {
         {"setting absent",
          true,
          {"Light Table", "Edit/Order", "Digital Products", "Invoicing", "Storefront"},
-         {true, true, false, false, false}},
+         {true, true, false, true, false}},
         {"show-digial-products-tab false",
          false,
          {"Light Table", "Edit/Order", "Invoicing", "Storefront"},
-         {true, true, false, false}},
+         {true, true, true, false}},
     };
     for (const ImageMainTabsCase &c : cases) {
         SCOPED_TRACE(c.name);
