@@ -1,16 +1,11 @@
 #include "lighttable/PrintThumbnails.h"
 
-#include "base/UiUtils.h"
-#include "framework/PrintPreview.h"
 #include "framework/ProgressBarDialog.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/ProjectWork.h"
-#include "shell/ImageMain.h"
 
-#include <QEvent>
-#include <QDialog>
 #include <QFontMetricsF>
 #include <QMutexLocker>
 #include <QPainter>
@@ -18,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 namespace orvella {
 
@@ -27,29 +21,6 @@ namespace {
 // The sheet is laid out at 85 units an inch, then scaled onto the paper's points.
 constexpr double kPrintThumbnailsCellRatio = 85.0 / 72.0;
 constexpr double kPrintThumbnailsCellWidth = 601.5 / PrintThumbnails::COLUMNS;
-
-// Keeps the progress dialog open when its close box is pressed and asks instead.
-class PrintThumbnailsCloseFilter : public QObject
-{
-public:
-    PrintThumbnailsCloseFilter(QObject *parent, std::function<void()> closing)
-        : QObject(parent)
-        , m_closing(std::move(closing))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Close)
-            return QObject::eventFilter(watched, event);
-        event->ignore();
-        m_closing();
-        return true;
-    }
-
-private:
-    std::function<void()> m_closing;
-};
 
 } // namespace
 
@@ -61,6 +32,12 @@ PrintThumbnails::PrintThumbnails(ImageProject *project, QStringList images, bool
     , m_showProgress(showProgress)
     , m_useThumbnails(useThumbnails)
     , m_font(QStringLiteral("Arial"))
+    , m_run(nullptr,
+            {QStringLiteral("Thumbnails"), QStringLiteral("Thumbnails printed successfully!"),
+             QStringLiteral("<html>There was an error printing your thumbnail images. <p>Please restart the program "
+                            "to see if this fixes <p>problem. If the problem persists, plase notify <p>Orvella of the "
+                            "following error: <p><p>"),
+             UserDialogs::QUESTION_MESSAGE})
 {
     // Fourteen of the page's units: the painter's unit is the point on every device.
     m_font.setPixelSize(14);
@@ -149,7 +126,8 @@ IoStatus PrintThumbnails::print(QPainter &painter, const PageFormat &, int pageI
 
 bool PrintThumbnails::tellPage(int pageIndex, int first, int last)
 {
-    if (!m_showProgress || !m_progress)
+    ProgressBarDialog *progress = m_run.progress();
+    if (!m_showProgress || !progress)
         return false;
     bool firstTime = false;
     {
@@ -158,84 +136,29 @@ bool PrintThumbnails::tellPage(int pageIndex, int first, int last)
         m_pagesAsked.insert(pageIndex);
     }
     if (!firstTime) {
-        m_progress->setString(QStringLiteral("Spooling..."));
+        progress->setString(QStringLiteral("Spooling..."));
         return false;
     }
-    m_progress->setString(QStringLiteral("Printing Page ") + QString::number(pageIndex + 1) + QStringLiteral(" of ")
+    progress->setString(QStringLiteral("Printing Page ") + QString::number(pageIndex + 1) + QStringLiteral(" of ")
                           + QString::number(m_pages));
-    m_progress->setMaximum(last - first + 1);
-    m_progress->setValue(0);
+    progress->setMaximum(last - first + 1);
+    progress->setValue(0);
     return true;
 }
 
 void PrintThumbnails::tellImage(int index, const QString &name)
 {
-    m_progress->setValue(index + 1);
-    m_progress->setString(name);
+    m_run.progress()->setValue(index + 1);
+    m_run.progress()->setString(name);
 }
 
 void PrintThumbnails::startPrinting()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QStringLiteral("Thumbnails"));
-    bool confirmed = false;
-    const IoStatus asked = UiUtils::invokeAndWait(
-        [&printer, &confirmed] { confirmed = PrintPreview::runPrintDialog(printer, ImageMain::mainWindow()); });
-    if (!asked || !confirmed)
+    if (!m_run.choosePrinter(printer))
         return;
-    showProgress();
-    const IoStatus printed = PrintPreview::printDocument(printer, *this, [this] { return isCancelled(); });
-    if (printed && !isCancelled()) {
-        UiUtils::showMessageLater(nullptr, QStringLiteral("Thumbnails printed successfully!"),
-                                  QStringLiteral("Success!"), UserDialogs::INFORMATION_MESSAGE);
-    } else if (!isCancelled()) {
-        std::cout << " printer exceptoion " << printed.errorMessage().toStdString() << std::endl;
-        UiUtils::showMessageLater(
-            nullptr,
-            QStringLiteral("<html>There was an error printing your thumbnail images. <p>Please restart the program "
-                           "to see if this fixes <p>problem. If the problem persists, plase notify <p>Orvella of the "
-                           "following error: <p><p>")
-                + printed.errorMessage().toHtmlEscaped(),
-            QStringLiteral("Error Printing"), UserDialogs::ERROR_MESSAGE);
-    }
-    cleanUp();
-}
-
-void PrintThumbnails::showProgress()
-{
-    UiUtils::invokeAndWait([this] {
-        QWidget *owner = ImageMain::mainWindow();
-        m_progress = std::make_unique<ProgressBarDialog>(owner, std::max(1, std::min(m_count, int(PER_PAGE))),
-                                                         owner ? owner->frameGeometry() : QRect());
-        m_progress->setTitle(QStringLiteral("Please Wait..."));
-        m_progress->setStringPainted(true);
-        m_progress->dialog()->installEventFilter(new PrintThumbnailsCloseFilter(m_progress->dialog(), [this] {
-            askToCancel();
-        }));
-        m_progress->setVisible(true);
-    });
-}
-
-void PrintThumbnails::askToCancel()
-{
-    UserDialogs::Message question;
-    question.parent = m_progress->dialog();
-    question.title = QStringLiteral("Cancel Printing");
-    question.text = QStringLiteral("<html><b>Do you want to cancel printing?");
-    question.messageKind = UserDialogs::QUESTION_MESSAGE;
-    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
-    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
-    if (!answer.ok()) {
-        std::cout << "COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
-        return;
-    }
-    if (answer.value().option == 0)
-        cancelPrinting();
-}
-
-void PrintThumbnails::cleanUp()
-{
-    UiUtils::invokeAndWait([this] { m_progress.reset(); });
+    m_run.showProgress(std::min(m_count, int(PER_PAGE)), [this] { cancelPrinting(); });
+    m_run.print(printer, *this, [this] { return isCancelled(); });
 }
 
 } // namespace orvella

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "framework/Pageable.h"
+#include "framework/PrintJobRun.h"
 #include "framework/Printable2D.h"
 
 #include <QFont>
@@ -12,12 +13,9 @@
 #include <memory>
 #include <mutex>
 
-class QPrinter;
-
 namespace orvella {
 
 class ImageProject;
-class ProgressBarDialog;
 
 // Contact sheets of a group: 16 thumbnails a page, four by four, each with its name under it, on
 // US Letter portrait paper. The printable of its own pages for the preview, and the print job:
@@ -59,14 +57,10 @@ protected:
     QVariant construct() override;
 
 private:
-    void showProgress();
-    // The question the progress dialog's close box asks; GUI thread.
-    void askToCancel();
     // True the first time the page is asked for while the progress shows: its images are then
     // followed one by one.
     bool tellPage(int pageIndex, int first, int last);
     void tellImage(int index, const QString &name);
-    void cleanUp();
 
     ImageProject *m_project; // not owned
     QStringList m_images;
@@ -76,8 +70,7 @@ private:
     bool m_useThumbnails;
     QFont m_font;
     std::atomic<bool> m_cancelled{false};
-    // Made and destroyed through the GUI thread; told from the job's thread.
-    std::unique_ptr<ProgressBarDialog> m_progress;
+    PrintJobRun m_run;
     std::mutex m_pagesMutex;
     QSet<int> m_pagesAsked; // guarded by m_pagesMutex
 };

@@ -7,9 +7,10 @@ namespace orvella {
 class ImageMain;
 class ImageProject;
 
-// The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close"
-// buttons; "Print" prints the summary of the project's current order on a worker of its own.
-// GUI thread.
+// The modal "Print" dialog of the Invoicing tab: a short text and the "Print" and "Close" buttons.
+// "Print" prints the summary of the project's current order on a job of its own (PrintWorkorder);
+// "Close" closes and deletes the dialog. Made over the main window; the caller shows it.
+// GUI thread; the project is not owned and stays open while the dialog shows.
 class PrintInvoice : public QDialog
 {
     Q_OBJECT
@@ -18,9 +19,11 @@ public:
     PrintInvoice(ImageMain *mainWindow, ImageProject *project);
     ~PrintInvoice() override;
 
+    // The buttons' commands: "print" and "close".
+    void actionPerformed(const QString &command);
+
 private:
-    ImageMain *m_mainWindow;
-    ImageProject *m_project;
+    ImageProject *m_project; // not owned
 };
 
 } // namespace orvella

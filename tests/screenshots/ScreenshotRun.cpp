@@ -8,6 +8,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -88,7 +89,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
-           + ScreenshotsBatchOrder::windowNames()
+           + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -20,6 +20,7 @@
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
+#include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -119,6 +120,7 @@ public:
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
+        ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         shootOpenProject();

@@ -1,0 +1,148 @@
+#include "framework/PrintJobRun.h"
+
+#include "base/AppState.h"
+#include "base/UiUtils.h"
+#include "framework/Pageable.h"
+#include "framework/PrintPreview.h"
+#include "framework/ProgressBarDialog.h"
+
+#include <QDialog>
+#include <QEvent>
+#include <QPrinter>
+
+#include <algorithm>
+#include <iostream>
+
+namespace orvella {
+
+namespace {
+
+// Keeps the progress dialog open when its close box is pressed and asks instead.
+class PrintJobCloseFilter : public QObject
+{
+public:
+    PrintJobCloseFilter(QObject *parent, std::function<void()> closing)
+        : QObject(parent)
+        , m_closing(std::move(closing))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close)
+            return QObject::eventFilter(watched, event);
+        event->ignore();
+        m_closing();
+        return true;
+    }
+
+private:
+    std::function<void()> m_closing;
+};
+
+} // namespace
+
+PrintJobRun::PrintJobRun(QWidget *parent, Texts texts)
+    : m_parent(parent)
+    , m_texts(std::move(texts))
+{
+}
+
+PrintJobRun::~PrintJobRun() = default;
+
+IoResult<UserDialogs::Answer> PrintJobRun::ask(UserDialogs::Message question)
+{
+    IoResult<UserDialogs::Answer> answer = IoStatus::failure(QStringLiteral("The question was not asked."));
+    const IoStatus asked = UiUtils::invokeAndWait([this, &question, &answer] {
+        question.parent = m_parent.data();
+        answer = UiUtils::askAndWait(question);
+    });
+    if (!asked)
+        return asked;
+    return answer;
+}
+
+bool PrintJobRun::choosePrinter(QPrinter &printer)
+{
+    printer.setDocName(m_texts.documentName);
+    bool confirmed = false;
+    const IoStatus asked = UiUtils::invokeAndWait([this, &printer, &confirmed] {
+        QWidget *parent = m_parent ? m_parent.data() : AppState::getDialogParent();
+        confirmed = PrintPreview::runPrintDialog(printer, parent);
+    });
+    return asked && confirmed;
+}
+
+void PrintJobRun::showProgress(int maximum, std::function<void()> cancel)
+{
+    UiUtils::invokeAndWait([this, maximum, cancel = std::move(cancel)] {
+        QWidget *owner = m_parent ? m_parent.data() : AppState::getDialogParent();
+        QWidget *reference = owner ? owner->window() : nullptr;
+        m_progress = std::make_unique<ProgressBarDialog>(owner, std::max(1, maximum),
+                                                         reference ? reference->frameGeometry() : QRect(),
+                                                         qobject_cast<QDialog *>(owner) != nullptr);
+        m_progress->setTitle(QStringLiteral("Please Wait..."));
+        m_progress->setStringPainted(true);
+        m_progress->dialog()->installEventFilter(
+            new PrintJobCloseFilter(m_progress->dialog(), [this, cancel] { askToCancel(cancel); }));
+        m_progress->setVisible(true);
+    });
+}
+
+void PrintJobRun::askToCancel(const std::function<void()> &cancel)
+{
+    UserDialogs::Message question;
+    question.parent = m_progress->dialog();
+    question.title = QStringLiteral("Cancel Printing");
+    question.text = QStringLiteral("<html><b>Do you want to cancel printing?");
+    question.messageKind = m_texts.cancelQuestionKind;
+    question.buttonTexts = {QStringLiteral("Yes"), QStringLiteral("No")};
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (!answer.ok()) {
+        std::cout << "COULD NOT WAIT " << answer.errorMessage().toStdString() << std::endl;
+        return;
+    }
+    if (answer.value().option == 0)
+        cancel();
+}
+
+void PrintJobRun::print(QPrinter &printer, const Pageable &document, const std::function<bool()> &cancelled)
+{
+    const IoStatus printed = PrintPreview::printDocument(printer, document, cancelled);
+    // The message is queued before the progress closes, so that it shows as soon as the progress
+    // is gone.
+    if (!cancelled())
+        tellEnd(printed);
+    closeProgress();
+}
+
+void PrintJobRun::tellEnd(const IoStatus &printed)
+{
+    const QString success = m_texts.success;
+    if (printed) {
+        UiUtils::invokeLater([parent = m_parent, success] {
+            UiUtils::showMessageLater(parent.data(), success, QStringLiteral("Success!"),
+                                      UserDialogs::INFORMATION_MESSAGE);
+        });
+        return;
+    }
+    std::cout << " printer exceptoion " << printed.errorMessage().toStdString() << std::endl;
+    const QString error = m_texts.errorIntro + printed.errorMessage().toHtmlEscaped();
+    UiUtils::invokeLater([parent = m_parent, error] {
+        UiUtils::showMessageLater(parent.data(), error, QStringLiteral("Error Printing"),
+                                  UserDialogs::ERROR_MESSAGE);
+    });
+}
+
+void PrintJobRun::hideProgress()
+{
+    if (m_progress)
+        m_progress->dispose();
+}
+
+void PrintJobRun::closeProgress()
+{
+    UiUtils::invokeAndWait([this] { m_progress.reset(); });
+}
+
+} // namespace orvella
