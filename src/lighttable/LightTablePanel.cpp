@@ -8,6 +8,7 @@
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableToolBox.h"
+#include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
@@ -112,15 +113,19 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(right);
     row->addSpacing(12);
 
-    // The slide show, the compare view and the projection screen are not part of the program
-    // yet: their buttons stay switched off, also after the main window enables the panel.
-    const std::pair<const char *, const char *> notYetBuilt[] = {
+    // The compare view and the projection screen are not part of the program yet: their buttons
+    // stay switched off, also after the main window enables the panel.
+    const std::pair<const char *, const char *> viewButtons[] = {
         {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
-    for (const auto &[text, command] : notYetBuilt) {
+    for (const auto &[text, command] : viewButtons) {
         auto *button = new QPushButton(QLatin1String(text), bar);
         button->setObjectName(QLatin1String(command));
-        button->setEnabled(false);
-        m_notYetBuilt.push_back(button);
+        if (QLatin1String(command) == QLatin1String("slideshow")) {
+            connect(button, &QPushButton::clicked, this, [this] { showSlideShow(); });
+        } else {
+            button->setEnabled(false);
+            m_notYetBuilt.push_back(button);
+        }
         row->addWidget(button);
         row->addSpacing(6);
     }
@@ -201,6 +206,11 @@ void LightTablePanel::setImageList(const ImageList &images)
     m_toolBoxButton->setEnabled(!noToolBox);
     for (QWidget *button : m_notYetBuilt)
         button->setEnabled(false);
+}
+
+void LightTablePanel::showSlideShow()
+{
+    SlideShow::startShow(m_table->getImages(), ImageMain::mainWindow());
 }
 
 void LightTablePanel::refreshGrid()
