@@ -210,7 +210,8 @@ void LightTablePanel::setImageList(const ImageList &images)
 
 void LightTablePanel::showSlideShow()
 {
-    SlideShow::startShow(m_table->getImages(), ImageMain::mainWindow());
+    ImageGroup *current = getCurrentGroup();
+    SlideShow::startShow(current ? current->getImageDataList() : ImageList(), ImageMain::mainWindow());
 }
 
 void LightTablePanel::refreshGrid()

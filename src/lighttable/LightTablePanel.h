@@ -65,7 +65,7 @@ public:
     // Trashes the selection, or, while the Trash is viewed, deletes it for good on a worker.
     void deleteSelectedImages();
     void findImage();
-    // A slide show of the grid's images.
+    // A slide show of the current group's images.
     void showSlideShow();
     // "Find Image", over the parent: the name the person typed, null when they cancelled. The
     // Edit/Order view asks with it too.

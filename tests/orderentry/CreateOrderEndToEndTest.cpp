@@ -37,7 +37,7 @@ namespace {
 
 using test::ScriptedUser;
 
-const QString kWizardTitle = QStringLiteral("Create Lab Order");
+const QString kEndToEndWizardTitle = QStringLiteral("Create Lab Order");
 const QString kLabApiPath = QStringLiteral("/lab_api.php");
 const QString kLabIpPath = QStringLiteral("/orvella/utils/get_lab_ip.php");
 const QString kStatsPath = QStringLiteral("/phov_stats_api.php");
@@ -181,8 +181,8 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
 
     m_lab.holdNextReply();
     LoginAnswerer login(QStringLiteral("pw"));
-    test::chooseMenuItem(&window(), {QStringLiteral("Project"), kWizardTitle});
-    QWidget *wizard = test::waitForWindow(kWizardTitle, 10000);
+    test::chooseMenuItem(&window(), {QStringLiteral("Project"), kEndToEndWizardTitle});
+    QWidget *wizard = test::waitForWindow(kEndToEndWizardTitle, 10000);
     ASSERT_NE(wizard, nullptr);
     test::typeInto(wizard->findChild<QLineEdit *>(QStringLiteral("Studio Name")),
                    QStringLiteral("Lee Studio"));
@@ -220,7 +220,7 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     EXPECT_EQ(shownTitled(QStringLiteral("Upload Successful")).front().message.text,
               QStringLiteral("Upload Completed Successfully!"));
     EXPECT_TRUE(test::waitUntil([&] { return filesBelow(uploads()).isEmpty(); }));
-    EXPECT_EQ(test::findWindow(kWizardTitle), nullptr);
+    EXPECT_EQ(test::findWindow(kEndToEndWizardTitle), nullptr);
 
     const QByteArray held = m_lab.assembledFile();
     EXPECT_EQ(QCryptographicHash::hash(held, QCryptographicHash::Sha256), partHash) << "byte for byte";
