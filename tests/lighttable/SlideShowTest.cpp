@@ -94,5 +94,229 @@ TEST_F(SlideShowTest, OneImageShowsForTheSlideTimeAndTheShowEnds)
     }
 }
 
+TEST_F(SlideShowTest, StepsAreCutsAndStopAtTheEndsOfTheList)
+{
+    openWithProxies();
+    for (const char *fade : {"no-fade", "fade-next-image", "move-and-fade"}) {
+        SCOPED_TRACE(fade);
+        setPref("slide-show-fade", fade);
+        ASSERT_TRUE(startByButton());
+        key(Qt::Key_Left);
+        EXPECT_EQ(shownIndex(), 0);
+        EXPECT_EQ(shownFrame(), -1);
+        key(Qt::Key_Right);
+        expectCutTo(1);
+        key(Qt::Key_Left);
+        expectCutTo(0);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        expectCutTo(2);
+        pressKey(m_show, Qt::Key_Right);
+        EXPECT_TRUE(waitForShowGone());
+    }
+}
+
+TEST_F(SlideShowTest, WithoutFadeEveryChangeIsACut)
+{
+    setPref("slide-show-fade", "no-fade");
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    advance(3000);
+    expectCutTo(1);
+    const QMutexLocker guard(&state().lock);
+    EXPECT_TRUE(state().transImages.empty());
+}
+
+TEST_F(SlideShowTest, AFadePlaysFifteenFramesFortyMillisecondsApart)
+{
+    setPref("slide-show-fade", "fade-next-image");
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    advance(2999);
+    EXPECT_EQ(shownIndex(), 0);
+    EXPECT_EQ(shownFrame(), -1);
+    advance(1);
+    EXPECT_EQ(shownIndex(), 1);
+    for (int frame = 0; frame < SlideShowState::FRAME_COUNT; ++frame) {
+        EXPECT_EQ(shownFrame(), frame);
+        EXPECT_TRUE(state().transitioning.load());
+        advance(39);
+        EXPECT_EQ(shownFrame(), frame);
+        advance(1);
+    }
+    EXPECT_EQ(shownFrame(), -1);
+    EXPECT_FALSE(state().transitioning.load());
+    const QMutexLocker guard(&state().lock);
+    EXPECT_EQ(state().currentCentre, state().nextCentre);
+    EXPECT_DOUBLE_EQ(state().currentZoom, state().nextZoom);
+    EXPECT_FALSE(state().shownScaled.isNull());
+}
+
+TEST_F(SlideShowTest, PauseHoldsTheSlideWhileStepsStillCut)
+{
+    setPref("slide-show-fade", "fade-next-image");
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    key(Qt::Key_P);
+    EXPECT_TRUE(m_show->isPaused());
+    EXPECT_TRUE(controls()->getButton(QStringLiteral("pause"))->isChecked());
+    advance(20000);
+    EXPECT_EQ(shownIndex(), 0);
+    key(Qt::Key_Right);
+    expectCutTo(1);
+    advance(20000);
+    EXPECT_EQ(shownIndex(), 1);
+    key(Qt::Key_P);
+    EXPECT_FALSE(m_show->isPaused());
+    EXPECT_FALSE(controls()->getButton(QStringLiteral("pause"))->isChecked());
+    // The slide time ran out while paused: the show goes on at once.
+    expectCutTo(2);
+}
+
+TEST_F(SlideShowTest, SEscapeAndTheStopButtonEndTheShow)
+{
+    openWithProxies();
+    for (const char *way : {"S", "Escape", "stop button"}) {
+        SCOPED_TRACE(way);
+        ASSERT_TRUE(startByButton());
+        const QString chosen = QLatin1String(way);
+        if (chosen == QLatin1String("S"))
+            pressKey(m_show, Qt::Key_S);
+        else if (chosen == QLatin1String("Escape"))
+            pressKey(controls(), Qt::Key_Escape);
+        else
+            click(controls()->getButton(QStringLiteral("stop")));
+        EXPECT_FALSE(m_show->isVisible());
+        EXPECT_FALSE(controls()->isVisible());
+        EXPECT_TRUE(waitForShowGone());
+    }
+}
+
+TEST_F(SlideShowTest, VolumeMuteSliderAndControlKeysFollowTheKeyTable)
+{
+    openWithProxies();
+    setPref("default-volume", "40");
+    ASSERT_TRUE(startByButton());
+    QSlider *slider = controls()->getVolumeSlider();
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->value(), 40);
+    EXPECT_FALSE(slider->isVisible());
+
+    struct Step
+    {
+        const char *name;
+        Qt::Key key;
+        int slider;
+        bool muted;
+        bool sliderShown;
+        bool controlsShown;
+    };
+    const Step steps[] = {
+        {"Up", Qt::Key_Up, 45, false, false, true},
+        {"Up again", Qt::Key_Up, 50, false, false, true},
+        {"Down", Qt::Key_Down, 45, false, false, true},
+        {"M", Qt::Key_M, 45, true, false, true},
+        {"V", Qt::Key_V, 45, true, true, true},
+        {"M again", Qt::Key_M, 45, false, true, true},
+        {"V again", Qt::Key_V, 45, false, false, true},
+        {"Tab", Qt::Key_Tab, 45, false, false, false},
+        {"Tab again", Qt::Key_Tab, 45, false, false, true},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        key(step.key);
+        EXPECT_EQ(slider->value(), step.slider);
+        EXPECT_EQ(m_show->isMusicMuted(), step.muted);
+        EXPECT_EQ(controls()->getButton(QStringLiteral("mute"))->isChecked(), step.muted);
+        EXPECT_EQ(controls()->isSliderShown(), step.sliderShown);
+        EXPECT_EQ(slider->isVisible(), step.sliderShown);
+        EXPECT_EQ(controls()->isVisible(), step.controlsShown);
+        ASSERT_TRUE(test::waitUntil([&] {
+            const QMutexLocker guard(&state().lock);
+            return state().nameBox.isEmpty() == !step.controlsShown;
+        }));
+    }
+    EXPECT_EQ(shownIndex(), 0);
+}
+
+TEST_F(SlideShowTest, TheControlWindowsCellsStepPauseAndShowTheVolumeRow)
+{
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    CtrlWindow *window = controls();
+    ASSERT_TRUE(window->isVisible());
+    const char *const commands[] = {"stepback", "pause", "stop", "forward", "volume"};
+    for (int column = 0; column < 5; ++column) {
+        QAbstractButton *button = window->getButton(QLatin1String(commands[column]));
+        ASSERT_TRUE(button) << commands[column];
+        EXPECT_EQ(button->geometry(), QRect(28 * column, 0, 28, 28)) << commands[column];
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << commands[column];
+    }
+    const QRect screen = m_show->geometry();
+    EXPECT_EQ(window->geometry().center().x(), screen.center().x());
+    EXPECT_GT(window->geometry().top(), screen.center().y());
+
+    click(window->getButton(QStringLiteral("forward")));
+    settleAndPaint();
+    expectCutTo(1);
+    click(window->getButton(QStringLiteral("stepback")));
+    settleAndPaint();
+    expectCutTo(0);
+    click(window->getButton(QStringLiteral("pause")));
+    settleAndPaint();
+    EXPECT_TRUE(m_show->isPaused());
+    EXPECT_TRUE(state().paused.load());
+    click(window->getButton(QStringLiteral("volume")));
+    EXPECT_TRUE(window->getVolumeSlider()->isVisible());
+    QAbstractButton *mute = window->getButton(QStringLiteral("mute"));
+    ASSERT_TRUE(mute->isVisible());
+    EXPECT_EQ(mute->text(), QStringLiteral("Mute"));
+    const QRect slider = window->getVolumeSlider()->geometry();
+    EXPECT_EQ(slider.left(), 28);
+    EXPECT_EQ(slider.width(), 4 * 28);
+    EXPECT_GE(slider.top(), 28);
+    EXPECT_LE(slider.bottom(), 2 * 28);
+    EXPECT_EQ(mute->geometry().left(), 28 * 5);
+    click(mute);
+    EXPECT_TRUE(m_show->isMusicMuted());
+    EXPECT_TRUE(mute->isChecked());
+}
+
+TEST_F(SlideShowTest, NoWidgetIsTouchedOffTheGuiThreadInAShowWithFadesAndMovement)
+{
+    setPref("slide-show-fade", "move-and-fade");
+    setPref("slide-show-time", "1");
+    openWithProxies();
+    const int violations = GuiThreadCheck::violationCount();
+    QtThreadWarnings warnings;
+    ASSERT_TRUE(startByButton());
+    for (int step = 0; step < 200 && m_show; ++step)
+        advance(100);
+    EXPECT_TRUE(waitForShowGone());
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(SlideShowTest, StopDuringATransitionReturnsAtOnceAndFreesTheRastersAfterTheThreads)
+{
+    setPref("slide-show-fade", "move-and-fade");
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    advance(3000 + 3 * SlideShowState::FRAME_INTERVAL_MS);
+    ASSERT_TRUE(state().transitioning.load());
+    ASSERT_GT(shownFrame(), 0);
+    const std::shared_ptr<SlideShowState> kept = m_show->getState();
+    pressKey(m_show, Qt::Key_S);
+    EXPECT_FALSE(m_show->isVisible());
+    EXPECT_FALSE(kept->rastersReleased());
+    EXPECT_TRUE(waitForShowGone());
+    EXPECT_TRUE(kept->rastersReleased());
+    EXPECT_EQ(kept->threadsAtRelease(), 0);
+    const QMutexLocker guard(&kept->lock);
+    EXPECT_TRUE(kept->transImages.empty());
+    EXPECT_TRUE(kept->currentImage.isNull());
+    EXPECT_TRUE(kept->nextImage.isNull());
+}
+
 } // namespace
 } // namespace orvella::test
