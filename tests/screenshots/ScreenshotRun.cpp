@@ -3,6 +3,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsServices.h"
@@ -80,7 +81,8 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-tools"),
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
-           + ScreenshotsLightTable::windowNames() + ScreenshotsEditor::windowNames()
+           + ScreenshotsLightTable::windowNames() + ScreenshotsSlideShow::windowNames()
+           + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames()
            + ScreenshotsExternalEditor::windowNames()

@@ -12,6 +12,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsProduction.h"
@@ -108,6 +109,7 @@ public:
         shootMenus();
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
+        ScreenshotsSlideShow(m_run).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
