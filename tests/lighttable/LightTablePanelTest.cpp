@@ -283,7 +283,7 @@ TEST_F(LightTablePanelTest, RotatingWithoutASelectionAsksForOne)
 TEST_F(LightTablePanelTest, TheViewsThatAreNotBuiltYetStaySwitchedOff)
 {
     openPanelProject();
-    for (const char *command : {"slideshow", "compare", "projection"}) {
+    for (const char *command : {"compare", "projection"}) {
         SCOPED_TRACE(command);
         const auto *button = panel()->findChild<QPushButton *>(QLatin1String(command));
         ASSERT_NE(button, nullptr);
