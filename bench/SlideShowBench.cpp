@@ -41,7 +41,8 @@ std::vector<std::shared_ptr<ImageData>> benchImages(const QString &folder, int c
         image->setImageID(QString::number(5000 + at));
         QImage proxy(1000, 667, QImage::Format_RGB32);
         proxy.fill(QColor::fromHsv((at * 47) % 360, 160, 200));
-        proxy.save(orvella::SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), "JPG", 90);
+        proxy.save(
+            orvella::SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), "JPG", 90);
         images.push_back(std::move(image));
     }
     return images;
@@ -89,8 +90,8 @@ int main(int argc, char *argv[])
     orvella::SlideShowSettings settings;
     settings.slideTimeMs = 100;
     settings.fade = QStringLiteral("fade-next-image");
-    const auto show = std::make_shared<SlideShowState>(images, settings, QSize(1920, 1080), nullptr,
-                                                       std::make_shared<orvella::WaitClock>(), 1);
+    const auto show = std::make_shared<SlideShowState>(
+        images, settings, QSize(1920, 1080), nullptr, std::make_shared<orvella::WaitClock>(), 1);
     show->setupAlphas();
     setUpOnce(show, 0); // the frames are allocated on first use
     double total = 0.0;

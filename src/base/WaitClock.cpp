@@ -123,9 +123,8 @@ bool WaitClock::settle(int realDeadlineMs)
     if (m_kind != Kind::Manual)
         return true;
     std::unique_lock lock(m_mutex);
-    return m_settled.wait_for(lock, std::chrono::milliseconds(realDeadlineMs), [this] {
-        return settledLocked();
-    });
+    return m_settled.wait_for(
+        lock, std::chrono::milliseconds(realDeadlineMs), [this] { return settledLocked(); });
 }
 
 bool WaitClock::advance(int ms, int realDeadlineMs)

@@ -81,9 +81,11 @@ CtrlWindow::CtrlWindow(SlideShow *show)
 
     const double cell = kCtrlWindowCell;
     m_layout = new TableLayout({cell, cell, cell, cell, cell, TableLayout::PREFERRED}, {cell, 0}, this);
-    const std::pair<const char *, const char *> pictures[] = {
-        {"stepback", "StepBack16.gif"}, {"pause", "Pause16.gif"}, {"stop", "Stop16.gif"},
-        {"forward", "StepForward16.gif"}, {"volume", "volume.gif"}};
+    const std::pair<const char *, const char *> pictures[] = {{"stepback", "StepBack16.gif"},
+                                                              {"pause", "Pause16.gif"},
+                                                              {"stop", "Stop16.gif"},
+                                                              {"forward", "StepForward16.gif"},
+                                                              {"volume", "volume.gif"}};
     int column = 0;
     for (const auto &[command, picture] : pictures) {
         const QString name = QLatin1String(command);

@@ -37,7 +37,9 @@ void MoveThread::body()
         }
     }
     const int interval = SlideShowState::stepInterval(m_kind);
-    const auto stopped = [&show] { return !show.moving.load(); };
+    const auto stopped = [&show] {
+        return !show.moving.load();
+    };
     while (show.moving.load()) {
         {
             const QMutexLocker guard(&show.lock);

@@ -51,8 +51,10 @@ void SlideShow::setMovementSeed(std::optional<unsigned> seed)
 SlideShow *SlideShow::startShow(const ImageList &images, QWidget *parent)
 {
     if (images.empty()) {
-        UiUtils::showMessageAndWait(parent, QStringLiteral("No images to view in the slideshow!"),
-                                    QStringLiteral("Message"), UserDialogs::INFORMATION_MESSAGE);
+        UiUtils::showMessageAndWait(parent,
+                                    QStringLiteral("No images to view in the slideshow!"),
+                                    QStringLiteral("Message"),
+                                    UserDialogs::INFORMATION_MESSAGE);
         return nullptr;
     }
     QScreen *screen = ProjectionPreferences::getDisplay(2);
@@ -85,12 +87,14 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     if (!clock)
         clock = std::make_shared<WaitClock>();
     const unsigned seed = slideShowTestSeed() ? *slideShowTestSeed() : std::random_device{}();
-    m_state = std::make_shared<SlideShowState>(images, settings, bounds.size(),
-                                               project ? project->getCurrentOrder() : nullptr, clock, seed);
+    m_state = std::make_shared<SlideShowState>(
+        images, settings, bounds.size(), project ? project->getCurrentOrder() : nullptr, clock, seed);
     m_mp3Player = std::make_shared<Mp3Player>();
 
     m_state->setFrame(
-        [this](SlideShowState::Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+        [this](SlideShowState::Task task) {
+            QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        },
         [this] { update(); });
     const std::weak_ptr<SlideShowState> state = m_state;
     SlideShowThread::FrameCalls calls;

@@ -48,8 +48,11 @@ int SlideShowSettings::slideTimeOf(int seconds)
     return seconds <= 0 ? 100 : seconds * 1000;
 }
 
-SlideShowState::SlideShowState(std::vector<ImagePtr> images_, const SlideShowSettings &settings_,
-                               QSize screen_, Order *order_, std::shared_ptr<WaitClock> clock_,
+SlideShowState::SlideShowState(std::vector<ImagePtr> images_,
+                               const SlideShowSettings &settings_,
+                               QSize screen_,
+                               Order *order_,
+                               std::shared_ptr<WaitClock> clock_,
                                unsigned randomSeed)
     : images(std::move(images_))
     , settings(settings_)
@@ -85,8 +88,8 @@ double SlideShowState::getDefaultZoom(QSize image, QSize screen, bool fit)
 {
     if (image.isEmpty())
         return 1.0;
-    const double fitting = std::min(double(screen.width()) / image.width(),
-                                    double(screen.height()) / image.height());
+    const double fitting
+        = std::min(double(screen.width()) / image.width(), double(screen.height()) / image.height());
     if (fit)
         return fitting;
     if (image.width() <= screen.width() && image.height() <= screen.height())

@@ -57,8 +57,12 @@ public:
     // Queues a task to the frame's thread, in the frame's context.
     using Poster = std::function<void(Task)>;
 
-    SlideShowState(std::vector<ImagePtr> images, const SlideShowSettings &settings, QSize screen,
-                   Order *order, std::shared_ptr<WaitClock> clock, unsigned randomSeed);
+    SlideShowState(std::vector<ImagePtr> images,
+                   const SlideShowSettings &settings,
+                   QSize screen,
+                   Order *order,
+                   std::shared_ptr<WaitClock> clock,
+                   unsigned randomSeed);
     ~SlideShowState();
 
     // ---- Fixed for the show -----------------------------------------------------------------
@@ -131,10 +135,10 @@ public:
     mutable QMutex lock;
     int index = 0;
     QString currentName;
-    QImage currentImage;      // the current slide's raster
-    QImage shownScaled;       // the current slide pre-scaled to shownScaledZoom, or none
+    QImage currentImage; // the current slide's raster
+    QImage shownScaled;  // the current slide pre-scaled to shownScaledZoom, or none
     double shownScaledZoom = 0.0;
-    QImage nextImage;         // the next slide scaled to nextZoom, left by the set-up
+    QImage nextImage; // the next slide scaled to nextZoom, left by the set-up
     double currentZoom = 1.0;
     double nextZoom = 1.0;
     QPoint currentCentre;
@@ -143,19 +147,19 @@ public:
     std::array<float, FRAME_COUNT> fadeOutAlphas{};
     bool alphasBuilt = false;
     std::vector<QImage> transImages; // FRAME_COUNT frames of half the screen, made on first use
-    int framesForIndex = -1;          // the slide index the finished frames lead to
-    int shownFrame = -1;              // the frame on screen, -1 for the slide itself
+    int framesForIndex = -1;         // the slide index the finished frames lead to
+    int shownFrame = -1;             // the frame on screen, -1 for the slide itself
     QPoint frameCentre;
-    QRect nameBox;                    // where the last name was drawn
+    QRect nameBox; // where the last name was drawn
 
 private:
     std::mt19937 m_random;
     std::atomic<bool> m_repaintPending{false};
-    Poster m_poster;    // guarded by m_frameLock
-    Task m_repaint;     // GUI thread only
+    Poster m_poster; // guarded by m_frameLock
+    Task m_repaint;  // GUI thread only
     mutable QMutex m_frameLock;
-    bool m_released = false;      // guarded by lock
-    int m_threadsAtRelease = -1;  // guarded by lock
+    bool m_released = false;     // guarded by lock
+    int m_threadsAtRelease = -1; // guarded by lock
 };
 
 } // namespace orvella

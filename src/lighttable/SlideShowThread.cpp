@@ -17,7 +17,8 @@
 
 namespace orvella {
 
-SlideShowThread::SlideShowThread(std::shared_ptr<SlideShowState> state, std::shared_ptr<Mp3Player> player,
+SlideShowThread::SlideShowThread(std::shared_ptr<SlideShowState> state,
+                                 std::shared_ptr<Mp3Player> player,
                                  FrameCalls calls)
     : SlideShowTask(std::move(state))
     , m_player(std::move(player))
@@ -62,7 +63,9 @@ void SlideShowThread::body()
     if (!show.stopped.load())
         startMp3Player();
 
-    const auto wake = [this] { return commandOrStop(); };
+    const auto wake = [this] {
+        return commandOrStop();
+    };
     int nextMove = show.getNextMove();
     while (!show.stopped.load()) {
         SlideShowTask::join(m_transition);

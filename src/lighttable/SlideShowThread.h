@@ -30,7 +30,9 @@ public:
         std::function<void()> ended;   // every show thread and the player have ended
     };
 
-    SlideShowThread(std::shared_ptr<SlideShowState> state, std::shared_ptr<Mp3Player> player, FrameCalls calls);
+    SlideShowThread(std::shared_ptr<SlideShowState> state,
+                    std::shared_ptr<Mp3Player> player,
+                    FrameCalls calls);
 
     void post(Command command);
     // Mutes and stops the music, raises the stop flag and clears the effect flags, waking every

@@ -23,7 +23,8 @@ void SlideShow::paintEvent(QPaintEvent *)
         if (frame >= 0 && frame < int(state.transImages.size()) && !state.transImages[frame].isNull()) {
             const QImage &image = state.transImages[frame];
             const QSize doubled = image.size() * SlideShowState::FADE_SETUP_SCALE;
-            painter.drawImage(QRect(SlideShowState::topLeftAround(state.frameCentre, doubled), doubled), image);
+            painter.drawImage(QRect(SlideShowState::topLeftAround(state.frameCentre, doubled), doubled),
+                              image);
         } else if (!state.currentImage.isNull()) {
             const QSize size = SlideShowState::scaledSize(state.currentImage.size(), state.currentZoom);
             const QPoint topLeft = SlideShowState::topLeftAround(state.currentCentre, size);
@@ -40,7 +41,9 @@ void SlideShow::paintEvent(QPaintEvent *)
             font.setPixelSize(28);
             const QFontMetrics metrics(font);
             const int fontHeight = metrics.height();
-            state.nameBox = QRect(9, height() - 13 - fontHeight, metrics.horizontalAdvance(state.currentName) + 2,
+            state.nameBox = QRect(9,
+                                  height() - 13 - fontHeight,
+                                  metrics.horizontalAdvance(state.currentName) + 2,
                                   fontHeight + 2);
             painter.fillRect(state.nameBox, Qt::black);
             painter.setFont(font);

@@ -29,7 +29,9 @@ void transitionSetupDraw(QImage &frame, const QImage &image, float opacity, QPoi
 
 } // namespace
 
-TransitionSetupThread::TransitionSetupThread(std::shared_ptr<SlideShowState> state, int currentKind, int nextKind)
+TransitionSetupThread::TransitionSetupThread(std::shared_ptr<SlideShowState> state,
+                                             int currentKind,
+                                             int nextKind)
     : SlideShowTask(std::move(state))
     , m_currentKind(currentKind)
     , m_nextKind(nextKind)
@@ -49,7 +51,8 @@ void TransitionSetupThread::body()
         predictedCentre = show.currentCentre;
         predictedZoom = show.currentZoom;
     }
-    const QImage next = nextIndex < int(show.images.size()) ? show.loadImage(show.images[nextIndex]) : QImage();
+    const QImage next
+        = nextIndex < int(show.images.size()) ? show.loadImage(show.images[nextIndex]) : QImage();
 
     // The frames begin where the moving slide will roughly be when the fade starts.
     const int steps = SlideShowState::predictedSteps(show.settings.slideTimeMs, m_currentKind);
@@ -65,12 +68,15 @@ void TransitionSetupThread::body()
     }
     const QImage currentHalf = transitionSetupHalf(current, predictedZoom);
     QImage nextHalf = transitionSetupHalf(next, nextZoom);
-    const QPoint currentHalfCentre = SlideShowState::scaleCenter(predictedCentre, SlideShowState::FADE_SETUP_SCALE);
+    const QPoint currentHalfCentre
+        = SlideShowState::scaleCenter(predictedCentre, SlideShowState::FADE_SETUP_SCALE);
     const QSize frameSize(int(std::lround(show.screen.width() / SlideShowState::FADE_SETUP_SCALE)),
                           int(std::lround(show.screen.height() / SlideShowState::FADE_SETUP_SCALE)));
 
     const int delay = SlideShowState::frameDelay(show.settings.slideTimeMs);
-    const auto fadingStopped = [&show] { return !show.fading.load(); };
+    const auto fadingStopped = [&show] {
+        return !show.fading.load();
+    };
     // An interrupted sleep only ends early: the loop ends on the flag.
     show.clock->sleep(delay, fadingStopped);
 
@@ -92,8 +98,11 @@ void TransitionSetupThread::body()
         if (!nextHalf.isNull()) {
             {
                 const QMutexLocker guard(&show.lock);
-                transitionSetupDraw(show.transImages[frame], nextHalf, show.fadeInAlphas[frame],
-                                    SlideShowState::scaleCenter(nextCentre, SlideShowState::FADE_SETUP_SCALE));
+                transitionSetupDraw(
+                    show.transImages[frame],
+                    nextHalf,
+                    show.fadeInAlphas[frame],
+                    SlideShowState::scaleCenter(nextCentre, SlideShowState::FADE_SETUP_SCALE));
             }
             show.clock->sleep(delay, fadingStopped);
         }

@@ -16,10 +16,12 @@ void TransitionThread::body()
     SlideShowState &show = state();
     {
         const QMutexLocker guard(&show.lock);
-        show.frameCentre = SlideShowState::transitionCentre(show.screenCentre(), show.nextImage.size(),
-                                                            show.currentCentre);
+        show.frameCentre = SlideShowState::transitionCentre(
+            show.screenCentre(), show.nextImage.size(), show.currentCentre);
     }
-    const auto cut = [&show] { return !show.transitioning.load(); };
+    const auto cut = [&show] {
+        return !show.transitioning.load();
+    };
     for (int frame = 0; frame < SlideShowState::FRAME_COUNT && show.transitioning.load(); ++frame) {
         {
             const QMutexLocker guard(&show.lock);

@@ -93,7 +93,8 @@ TEST(SlideShowScreenTest, TheShowOpensOnTheChosenScreenOrThePrimaryOne)
         SCOPED_TRACE(caseName);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kSlideShowScreenCase), QLatin1String(caseName));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           QStringLiteral("offscreen:configfile=") + config);
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);

@@ -13,10 +13,36 @@ namespace {
 
 TEST(SlideTransitionsTest, TheAlphaTablesFadeInFromAQuarterAndOutWithAQuickDrop)
 {
-    const float fadeIn[] = {0.25f, 0.30f, 0.35f, 0.40f, 0.45f, 0.50f, 0.55f, 0.60f,
-                            0.65f, 0.70f, 0.75f, 0.80f, 0.85f, 0.90f, 1.00f};
-    const float fadeOut[] = {1.00f, 0.95f, 0.90f, 0.85f, 0.80f, 0.75f, 0.70f, 0.65f,
-                             0.60f, 0.55f, 0.50f, 0.45f, 0.40f, 0.15f, 0.00f};
+    const float fadeIn[] = {0.25f,
+                            0.30f,
+                            0.35f,
+                            0.40f,
+                            0.45f,
+                            0.50f,
+                            0.55f,
+                            0.60f,
+                            0.65f,
+                            0.70f,
+                            0.75f,
+                            0.80f,
+                            0.85f,
+                            0.90f,
+                            1.00f};
+    const float fadeOut[] = {1.00f,
+                             0.95f,
+                             0.90f,
+                             0.85f,
+                             0.80f,
+                             0.75f,
+                             0.70f,
+                             0.65f,
+                             0.60f,
+                             0.55f,
+                             0.50f,
+                             0.45f,
+                             0.40f,
+                             0.15f,
+                             0.00f};
     const auto in = SlideShowState::fadeInTable();
     const auto out = SlideShowState::fadeOutTable();
     for (int frame = 0; frame < SlideShowState::FRAME_COUNT; ++frame) {
@@ -46,8 +72,12 @@ TEST(SlideTransitionsTest, EachMovementKindTakesItsStepAtItsInterval)
         int stepsIn3000;
     };
     const Case cases[] = {
-        {0, {99, 50}, 1.0, 40, 49},    {1, {101, 50}, 1.0, 40, 49}, {2, {100, 49}, 1.0, 40, 49},
-        {3, {100, 51}, 1.0, 40, 49},   {4, {100, 50}, 1.0015, 60, 33}, {5, {100, 50}, 0.9985, 60, 33},
+        {0, {99, 50}, 1.0, 40, 49},
+        {1, {101, 50}, 1.0, 40, 49},
+        {2, {100, 49}, 1.0, 40, 49},
+        {3, {100, 51}, 1.0, 40, 49},
+        {4, {100, 50}, 1.0015, 60, 33},
+        {5, {100, 50}, 0.9985, 60, 33},
         {-1, {100, 50}, 1.0, 40, 49},
     };
     for (const Case &c : cases) {
@@ -69,8 +99,12 @@ TEST(SlideTransitionsTest, TheDefaultZoomFitsTheScreenOnlyWhenAskedOrNeeded)
         double zoom;
     };
     const Case cases[] = {
-        {{500, 400}, true, 2.0}, {{500, 400}, false, 1.0}, {{2000, 1000}, true, 0.5},
-        {{2000, 1000}, false, 0.5}, {{1000, 800}, false, 1.0}, {{}, true, 1.0},
+        {{500, 400}, true, 2.0},
+        {{500, 400}, false, 1.0},
+        {{2000, 1000}, true, 0.5},
+        {{2000, 1000}, false, 0.5},
+        {{1000, 800}, false, 1.0},
+        {{}, true, 1.0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.image.width()) + (c.fit ? " fit" : ""));
@@ -127,8 +161,8 @@ TEST(SlideTransitionsTest, AtTheLastImageTheHalfSizeFramesFadeToBlack)
     SlideShowSettings settings;
     settings.fade = QStringLiteral("fade-next-image");
     const auto clock = std::make_shared<WaitClock>(WaitClock::Kind::Manual);
-    const auto show = std::make_shared<SlideShowState>(std::vector<SlideShowState::ImagePtr>{nullptr}, settings,
-                                                       QSize(1920, 1080), nullptr, clock, 1);
+    const auto show = std::make_shared<SlideShowState>(
+        std::vector<SlideShowState::ImagePtr>{nullptr}, settings, QSize(1920, 1080), nullptr, clock, 1);
     show->setupAlphas();
     const QColor colour(200, 100, 50);
     {

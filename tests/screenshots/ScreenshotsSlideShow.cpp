@@ -46,8 +46,9 @@ void ScreenshotsSlideShow::shoot()
         if (auto *candidate = dynamic_cast<SlideShow *>(widget); candidate && candidate->isVisible())
             show = candidate;
     }
-    if (!show || !test::waitUntil([&] { return show && show->getState()->firstPaintDone.load(); },
-                                  ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!show
+        || !test::waitUntil([&] { return show && show->getState()->firstPaintDone.load(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the slide show did not show its first slide"));
         return;
     }
