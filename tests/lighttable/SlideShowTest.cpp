@@ -318,5 +318,26 @@ TEST_F(SlideShowTest, StopDuringATransitionReturnsAtOnceAndFreesTheRastersAfterT
     EXPECT_TRUE(kept->nextImage.isNull());
 }
 
+// The program's own clock: a show of three short slides with fades and movement runs to its end.
+TEST_F(SlideShowTest, OnTheRealClockAShowWithFadesAndMovementRunsToItsEnd)
+{
+    SlideShow::setClockForShows(nullptr);
+    setPref("slide-show-fade", "move-and-fade");
+    setPref("slide-show-time", "0");
+    openWithProxies();
+    QWidget *button = panel()->findChild<QWidget *>(QStringLiteral("slideshow"));
+    ASSERT_TRUE(button);
+    click(button);
+    m_show = shownSlideShow();
+    ASSERT_TRUE(m_show);
+    const std::shared_ptr<SlideShowState> kept = m_show->getState();
+    EXPECT_FALSE(kept->clock->isManual());
+    ASSERT_TRUE(test::waitUntil([&] { return m_show.isNull(); }, 30000));
+    EXPECT_EQ(kept->clock->threadCount(), 0);
+    EXPECT_TRUE(kept->rastersReleased());
+    const QMutexLocker guard(&kept->lock);
+    EXPECT_EQ(kept->index, 2);
+}
+
 } // namespace
 } // namespace orvella::test
