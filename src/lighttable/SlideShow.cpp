@@ -5,6 +5,7 @@
 #include "base/UserDialogs.h"
 #include "base/WaitClock.h"
 #include "base/settings/ProjectionPreferences.h"
+#include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "lighttable/CtrlWindow.h"
 #include "lighttable/SlideShowState.h"
@@ -181,11 +182,13 @@ void SlideShow::stopSlideShow()
 
 void SlideShow::showStopped()
 {
+    GuiThreadCheck::assertGuiThread("SlideShow::showStopped");
     stopSlideShow();
 }
 
 void SlideShow::dispose()
 {
+    GuiThreadCheck::assertGuiThread("SlideShow::dispose");
     hide();
     if (m_ctrlWin)
         m_ctrlWin->close();

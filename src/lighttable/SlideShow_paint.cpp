@@ -1,6 +1,7 @@
 #include "lighttable/SlideShow.h"
 
 #include "base/WaitClock.h"
+#include "framework/GuiThreadCheck.h"
 #include "lighttable/SlideShowState.h"
 
 #include <QFont>
@@ -13,6 +14,7 @@ namespace orvella {
 
 void SlideShow::paintEvent(QPaintEvent *)
 {
+    GuiThreadCheck::assertGuiThread("SlideShow::paintEvent");
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
