@@ -9,6 +9,7 @@
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableToolBox.h"
+#include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
@@ -113,8 +114,8 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(right);
     row->addSpacing(12);
 
-    // The slide show and the projection screen are not part of the program yet: their buttons
-    // stay switched off, also after the main window enables the panel.
+    // The projection screen is not part of the program yet: its button stays switched off, also
+    // after the main window enables the panel.
     const std::pair<const char *, const char *> viewButtons[] = {
         {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
     for (const auto &[text, command] : viewButtons) {
@@ -122,6 +123,8 @@ QWidget *LightTablePanel::buildToolBar()
         button->setObjectName(QLatin1String(command));
         if (QLatin1String(command) == QLatin1String("compare")) {
             connect(button, &QPushButton::clicked, this, [this] { showCompareImages(); });
+        } else if (QLatin1String(command) == QLatin1String("slideshow")) {
+            connect(button, &QPushButton::clicked, this, [this] { showSlideShow(); });
         } else {
             button->setEnabled(false);
             m_notYetBuilt.push_back(button);
@@ -206,6 +209,12 @@ void LightTablePanel::setImageList(const ImageList &images)
     m_toolBoxButton->setEnabled(!noToolBox);
     for (QWidget *button : m_notYetBuilt)
         button->setEnabled(false);
+}
+
+void LightTablePanel::showSlideShow()
+{
+    ImageGroup *current = getCurrentGroup();
+    SlideShow::startShow(current ? current->getImageDataList() : ImageList(), ImageMain::mainWindow());
 }
 
 void LightTablePanel::refreshGrid()

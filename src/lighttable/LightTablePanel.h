@@ -68,6 +68,8 @@ public:
     // The compare view over the selected images and the viewed group; with none selected,
     // "Please select images to compare.".
     void showCompareImages();
+    // A slide show of the current group's images.
+    void showSlideShow();
     // "Find Image", over the parent: the name the person typed, null when they cancelled. The
     // Edit/Order view asks with it too.
     static QString askImageNameToFind(QWidget *parent);

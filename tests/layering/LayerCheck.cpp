@@ -71,7 +71,8 @@ const QHash<QString, Level> &folderLevels()
              "account",
              "projection",
              "partnerlab",
-             "update"});
+             "update",
+             "lighttable/audio"});
         add(kFramework, {"framework", "widgets", "widgets/spinner"});
         add(kViews,
             {"shell",

@@ -280,15 +280,12 @@ TEST_F(LightTablePanelTest, RotatingWithoutASelectionAsksForOne)
     }
 }
 
-TEST_F(LightTablePanelTest, TheViewsThatAreNotBuiltYetStaySwitchedOff)
+TEST_F(LightTablePanelTest, TheProjectionScreenNotBuiltYetStaysSwitchedOff)
 {
     openPanelProject();
-    for (const char *command : {"slideshow", "projection"}) {
-        SCOPED_TRACE(command);
-        const auto *button = panel()->findChild<QPushButton *>(QLatin1String(command));
-        ASSERT_NE(button, nullptr);
-        EXPECT_FALSE(button->isEnabled());
-    }
+    const auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isEnabled());
 }
 
 TEST_F(LightTablePanelTest, DeleteWithNothingSelectedAsksNothing)

@@ -5,6 +5,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
@@ -86,6 +87,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsCompare::windowNames()
+           + ScreenshotsSlideShow::windowNames()
            + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()

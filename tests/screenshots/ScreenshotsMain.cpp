@@ -14,6 +14,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
@@ -114,6 +115,7 @@ public:
         shootQuickTools();
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsCompare(m_run, m_window).shoot();
+        ScreenshotsSlideShow(m_run).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();

@@ -32,11 +32,13 @@ void failOnCrossThreadWarnings(QtMsgType type, const QMessageLogContext &context
 
 } // namespace
 
-// Tests run without a display. Tests that do not make a home of their own still never touch the
+// Tests run without a display; a child test may give the offscreen platform its screens
+// ("offscreen:configfile=..."). Tests that do not make a home of their own still never touch the
 // real one.
 TestProcess::TestProcess()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && m_home.isValid()) {
         qputenv("HOME", QFile::encodeName(m_home.path()));
         qputenv("ORVELLA_TEST_PROCESS", "1");
