@@ -12,6 +12,7 @@
 #include "widgets/OvComboBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -91,6 +92,15 @@ ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group, bool)
 {}
 
 ImageCompare::~ImageCompare() = default;
+
+void ImageCompare::closeAll()
+{
+    GuiThreadCheck::assertGuiThread("ImageCompare::closeAll");
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->findChild<ImageCompare *>(QString(), Qt::FindDirectChildrenOnly))
+            window->close();
+    }
+}
 
 QColor ImageCompare::textColorFor(const QColor &background)
 {

@@ -53,6 +53,8 @@ public:
     // The image views' form; the flag changes nothing.
     ImageCompare(const ImageList &images, ImageGroup *group, bool unused);
     ~ImageCompare() override;
+    // Closes every open compare view: they show the project that is closing.
+    static void closeAll();
 
     // The text colour that reads on the background: the background inverted, or on a mid grey
     // (every channel within 29 of 128) white below 128 grey and black from it on.

@@ -8,6 +8,7 @@
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanelGroupWatch.h"
 #include "lighttable/LightTableToolBox.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"

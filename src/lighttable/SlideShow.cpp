@@ -90,6 +90,7 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     const unsigned seed = slideShowTestSeed() ? *slideShowTestSeed() : std::random_device{}();
     m_state = std::make_shared<SlideShowState>(
         images, settings, bounds.size(), project ? project->getCurrentOrder() : nullptr, clock, seed);
+    m_state->projectHold = ImageMain::getProjectOwner();
     m_mp3Player = std::make_shared<Mp3Player>();
 
     m_state->setFrame(
@@ -178,6 +179,15 @@ void SlideShow::stopSlideShow()
     // Only flags change here; the show thread queues the disposal once everything has ended.
     m_showThread->stopShow();
     QGuiApplication::restoreOverrideCursor();
+}
+
+void SlideShow::stopAll()
+{
+    GuiThreadCheck::assertGuiThread("SlideShow::stopAll");
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *show = dynamic_cast<SlideShow *>(window))
+            show->stopSlideShow();
+    }
 }
 
 void SlideShow::showStopped()

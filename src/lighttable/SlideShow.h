@@ -47,6 +47,8 @@ public:
     bool togglePause();
     bool isPaused() const { return m_paused; }
     void stopSlideShow();
+    // Stops every running show: they show the project that is closing.
+    static void stopAll();
     // The new muted state; false without a player.
     bool muteMusic();
     // True without a player.

@@ -4,6 +4,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "project/ImageProject.h"
 
 #include <QMutexLocker>
 

@@ -17,6 +17,7 @@
 namespace orvella {
 
 class ImageData;
+class ImageProject;
 class Order;
 class WaitClock;
 
@@ -70,6 +71,9 @@ public:
     const SlideShowSettings settings;
     const QSize screen;
     Order *const order; // not owned; the open project's current order, or none
+    // Keeps the project of that order alive while any show thread may still read it, also when
+    // the project is closed during the show; set before the threads start.
+    std::shared_ptr<ImageProject> projectHold;
     const std::shared_ptr<WaitClock> clock;
 
     // The raster the show draws for the record: its default crop mask's colour treatment, cut to

@@ -314,6 +314,13 @@ ImageProject *ImageMain::getProject()
     return AppState::getProject();
 }
 
+std::shared_ptr<ImageProject> ImageMain::getProjectOwner()
+{
+    ImageMainState &state = ImageMainState::get();
+    const std::lock_guard lock(state.mutex);
+    return state.openProject;
+}
+
 void ImageMain::setProject(ImageProject *project)
 {
     AppState::setProject(project);

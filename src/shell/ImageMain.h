@@ -115,6 +115,9 @@ public:
     // makes the main window its owner.
     static ImageProject *getProject();
     static void setProject(ImageProject *project);
+    // The owner of the project that openProject made current, for work whose threads may outlive
+    // its closing; null for a project that setProject points at.
+    static std::shared_ptr<ImageProject> getProjectOwner();
 
     // Makes the project the open project with its lock: the one its opening took
     // (ImageProject::takeOpeningLock), else taken now; then hands it to the modules, enables what

@@ -13,7 +13,9 @@
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
+#include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
+#include "lighttable/SlideShow.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
@@ -227,6 +229,8 @@ void ImageMain::dropProject()
     setWindowTitle(QLatin1String(PROGRAM_NAME));
     disableProjComps();
     // Every module lets go of the project, which is gone once closing ends.
+    ImageCompare::closeAll();
+    SlideShow::stopAll();
     if (m_tabs) {
         m_imageEditor->setProject(nullptr);
         m_lightTable->setProject(nullptr);

@@ -1,5 +1,6 @@
 #include "editor/OpenImageInEditor.h"
 
+#include "editor/ImageDisplayPane.h"
 #include "image/CropSet.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,17 @@ TEST_F(ImageCompareOpeningTest, TheBackgroundComesFromTheSettingOrIsBlack)
         }
         delete view->getFrame();
     }
+}
+
+TEST_F(ImageCompareOpeningTest, ClosingTheProjectClosesTheView)
+{
+    openCompareProject(2);
+    ImageCompare *view = compareByButton({0, 1});
+    ASSERT_NE(view, nullptr);
+    const QPointer<QWidget> frame(view->getFrame());
+    ASSERT_TRUE(ImageMain::closeProject());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame.isNull()) << "a view of a closed project stays open";
 }
 
 TEST_F(ImageCompareOpeningTest, TheEditorsCompareShowsTheImageAndTheNextOne)

@@ -192,6 +192,15 @@ TEST_F(SlideShowTest, SEscapeAndTheStopButtonEndTheShow)
     }
 }
 
+TEST_F(SlideShowTest, ClosingTheProjectEndsTheShow)
+{
+    openWithProxies();
+    ASSERT_TRUE(startByButton());
+    ASSERT_TRUE(ImageMain::closeProject());
+    EXPECT_FALSE(m_show->isVisible());
+    EXPECT_TRUE(waitForShowGone());
+}
+
 TEST_F(SlideShowTest, VolumeMuteSliderAndControlKeysFollowTheKeyTable)
 {
     openWithProxies();
