@@ -79,6 +79,24 @@ void NullAudioLine::drainAll()
     output.changed.notify_all();
 }
 
+bool NullAudioLine::drainUntil(const std::function<bool(const std::vector<NullLineRecord> &)> &condition,
+                               int timeoutMs)
+{
+    NullOutput &output = nullOutput();
+    std::unique_lock lock(output.mutex);
+    return output.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+        bool drained = false;
+        for (NullLineRecord &record : output.records) {
+            drained = drained || record.pending > 0;
+            record.pending = 0;
+        }
+        // The writers wait on the same condition.
+        if (drained)
+            output.changed.notify_all();
+        return condition(output.records);
+    });
+}
+
 std::vector<NullLineRecord> NullAudioLine::records()
 {
     NullOutput &output = nullOutput();

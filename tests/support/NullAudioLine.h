@@ -39,6 +39,10 @@ public:
     static void setCapacity(qint64 bytes);
     // Takes every line's undrained bytes as played.
     static void drainAll();
+    // Keeps taking every line's bytes as played until the records meet the condition, for up to
+    // timeoutMs; true when they do.
+    static bool drainUntil(const std::function<bool(const std::vector<NullLineRecord> &)> &condition,
+                           int timeoutMs = 10000);
     static std::vector<NullLineRecord> records();
     // Waits up to timeoutMs until the records meet the condition; true when they do.
     static bool waitUntil(const std::function<bool(const std::vector<NullLineRecord> &)> &condition,

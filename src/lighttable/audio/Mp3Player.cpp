@@ -280,7 +280,7 @@ IoStatus Mp3Player::rawplay(const AudioFormat &format, AudioStream &stream)
         }
         if (ended && status && m_allowed.load())
             line->drain();
-        else if (!ended && status)
+        else if (!ended && status && m_allowed.load())
             waitForChange();
     }
     {
