@@ -208,17 +208,38 @@ void AudioSinkLine::drain()
         return;
     const qint64 bytesPerSecond = qint64(m_format.sampleRate) * m_format.frameSize();
     qint64 budgetMs = m_buffer->size() * 1000 / std::max<qint64>(bytesPerSecond, 1) + kDrainSlackMs;
-    std::unique_lock lock(m_stateMutex);
     while (budgetMs > 0) {
-        if (m_interrupted || m_buffer->isInterrupted() || m_state == SinkState::Stopped)
+        SinkState state = SinkState::Stopped;
+        {
+            const std::lock_guard lock(m_stateMutex);
+            if (m_interrupted)
+                return;
+            state = m_state;
+        }
+        if (m_buffer->isInterrupted() || state == SinkState::Stopped)
             return;
-        if (m_state == SinkState::Idle && m_buffer->size() == 0)
+        // Idle means the sink found the line's buffer empty; the sound server still plays what
+        // it holds.
+        if (state == SinkState::Idle && m_buffer->size() == 0 && unplayedInSink() <= 0)
             return;
-        m_stateChanged.wait_for(lock, std::chrono::milliseconds(kDrainSliceMs));
+        {
+            std::unique_lock lock(m_stateMutex);
+            m_stateChanged.wait_for(lock, std::chrono::milliseconds(kDrainSliceMs), [this] { return m_interrupted; });
+        }
         if (!m_stopped)
             budgetMs -= kDrainSliceMs;
     }
     Console::errorLog(QStringLiteral("Sound output: the last sound did not finish playing"));
+}
+
+qint64 AudioSinkLine::unplayedInSink()
+{
+    qint64 unplayed = 0;
+    runOnLineThread([this, &unplayed] {
+        if (m_sink && (m_sink->state() == QAudio::IdleState || m_sink->state() == QAudio::ActiveState))
+            unplayed = m_sink->bufferSize() - m_sink->bytesFree();
+    });
+    return unplayed;
 }
 
 void AudioSinkLine::closeSink()

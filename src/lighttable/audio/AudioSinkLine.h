@@ -45,6 +45,8 @@ private:
     void startSink();
     void closeSink();
     void noteState();
+    // The bytes the sound server has taken and not yet played; from the owner's thread.
+    qint64 unplayedInSink();
     // Runs the call on m_thread and waits for it; false when the line is not open.
     bool runOnLineThread(const std::function<void()> &call);
 
