@@ -25,7 +25,10 @@ NullOutput &nullOutput()
 class FailingAudioLine : public AudioLine
 {
 public:
-    IoStatus open(const AudioFormat &) override { return IoStatus::failure(QStringLiteral("no output line")); }
+    IoStatus open(const AudioFormat &) override
+    {
+        return IoStatus::failure(QStringLiteral("no output line"));
+    }
     void start() override {}
     void stop() override {}
     void close() override {}
@@ -109,8 +112,8 @@ bool NullAudioLine::waitUntil(const std::function<bool(const std::vector<NullLin
 {
     NullOutput &output = nullOutput();
     std::unique_lock lock(output.mutex);
-    return output.changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                   [&] { return condition(output.records); });
+    return output.changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [&] { return condition(output.records); });
 }
 
 NullAudioLine::~NullAudioLine() = default;

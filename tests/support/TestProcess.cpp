@@ -52,7 +52,9 @@ TestProcess::TestProcess()
     NullAudioLine::install();
 }
 
-ChildTestRun TestProcess::runChild(const QString &filter, const QProcessEnvironment &environment, int timeoutMs,
+ChildTestRun TestProcess::runChild(const QString &filter,
+                                   const QProcessEnvironment &environment,
+                                   int timeoutMs,
                                    const std::function<void(const QByteArray &output)> &onOutput)
 {
     ChildTestRun run;

@@ -28,7 +28,9 @@ public:
     // tests that need a fresh process (a library that connects to a server once). Its standard
     // error goes to ours; onOutput sees its standard output so far whenever more arrives. A child
     // still running after timeoutMs is killed.
-    static ChildTestRun runChild(const QString &filter, const QProcessEnvironment &environment, int timeoutMs,
+    static ChildTestRun runChild(const QString &filter,
+                                 const QProcessEnvironment &environment,
+                                 int timeoutMs,
                                  const std::function<void(const QByteArray &output)> &onOutput = {});
 
     // Runs every test; the process's exit status.

@@ -58,8 +58,8 @@ qint64 AudioLineBuffer::size() const
 bool AudioLineBuffer::waitUntilEmpty(int timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                       [this] { return m_interrupted || m_size == 0; });
+    m_changed.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this] { return m_interrupted || m_size == 0; });
     return m_size == 0;
 }
 

@@ -81,6 +81,7 @@ IoStatus AudioSinkLine::open(const AudioFormat &format)
     if (m_thread || !format.isValid())
         return IoStatus::failure(kNoOutputLine);
     m_format = format;
+    m_written = 0;
     const qint64 bytesPerSecond = qint64(format.sampleRate) * format.frameSize();
     m_buffer = std::make_unique<AudioLineBuffer>(
         std::max(bytesPerSecond / kLineBufferDivisor, kMinimumLineBuffer), format.frameSize());
@@ -194,11 +195,15 @@ qint64 AudioSinkLine::write(const char *data, qint64 size)
     if (!m_buffer || !m_context)
         return 0;
     const qint64 written = m_buffer->write(data, size);
+    m_written += written;
     // A sink that ran dry waits for this before it pulls again.
-    QMetaObject::invokeMethod(m_context, [this] {
-        if (m_feed)
-            Q_EMIT m_feed->readyRead();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context,
+        [this] {
+            if (m_feed)
+                Q_EMIT m_feed->readyRead();
+        },
+        Qt::QueuedConnection);
     return written;
 }
 
@@ -206,6 +211,13 @@ void AudioSinkLine::drain()
 {
     if (!m_buffer || !m_context)
         return;
+    // The server starts playing a stream only once it holds a part of its buffer: a sound
+    // shorter than that gets silence after it.
+    const qint64 sinkBuffer = sinkBufferSize() / m_format.frameSize() * m_format.frameSize();
+    if (m_written < sinkBuffer) {
+        const std::vector<char> silence(std::size_t(sinkBuffer - m_written), 0);
+        write(silence.data(), qint64(silence.size()));
+    }
     const qint64 bytesPerSecond = qint64(m_format.sampleRate) * m_format.frameSize();
     qint64 budgetMs = m_buffer->size() * 1000 / std::max<qint64>(bytesPerSecond, 1) + kDrainSlackMs;
     while (budgetMs > 0) {
@@ -224,12 +236,23 @@ void AudioSinkLine::drain()
             return;
         {
             std::unique_lock lock(m_stateMutex);
-            m_stateChanged.wait_for(lock, std::chrono::milliseconds(kDrainSliceMs), [this] { return m_interrupted; });
+            m_stateChanged.wait_for(
+                lock, std::chrono::milliseconds(kDrainSliceMs), [this] { return m_interrupted; });
         }
         if (!m_stopped)
             budgetMs -= kDrainSliceMs;
     }
     Console::errorLog(QStringLiteral("Sound output: the last sound did not finish playing"));
+}
+
+qint64 AudioSinkLine::sinkBufferSize()
+{
+    qint64 size = 0;
+    runOnLineThread([this, &size] {
+        if (m_sink)
+            size = m_sink->bufferSize();
+    });
+    return size;
 }
 
 qint64 AudioSinkLine::unplayedInSink()
@@ -272,10 +295,13 @@ void AudioSinkLine::setMasterGain(float decibels)
     m_volume = QAudio::convertVolume(decibels, QAudio::DecibelVolumeScale, QAudio::LinearVolumeScale);
     const std::lock_guard lock(m_mutex);
     if (m_context) {
-        QMetaObject::invokeMethod(m_context, [this] {
-            if (m_sink)
-                m_sink->setVolume(m_volume.load());
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_context,
+            [this] {
+                if (m_sink)
+                    m_sink->setVolume(m_volume.load());
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -45,7 +45,9 @@ private:
     void startSink();
     void closeSink();
     void noteState();
-    // The bytes the sound server has taken and not yet played; from the owner's thread.
+    // From the owner's thread: the bytes the sound server buffers for the stream, and those it
+    // has taken and not yet played.
+    qint64 sinkBufferSize();
     qint64 unplayedInSink();
     // Runs the call on m_thread and waits for it; false when the line is not open.
     bool runOnLineThread(const std::function<void()> &call);
@@ -55,6 +57,7 @@ private:
     QObject *m_context = nullptr;      // owned; lives on m_thread
     std::unique_ptr<AudioLineBuffer> m_buffer;
     AudioFormat m_format;
+    qint64 m_written = 0; // on the owner's thread
 
     // On m_thread only.
     QAudioSink *m_sink = nullptr; // owned by m_context

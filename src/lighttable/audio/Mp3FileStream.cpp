@@ -104,8 +104,10 @@ qint64 Mp3FileStream::read(char *data, qint64 maxSize)
     qint64 total = 0;
     while (!m_ended && total < wanted) {
         std::size_t done = 0;
-        const int result = mpg123_read(m_handle, reinterpret_cast<unsigned char *>(data + total),
-                                       static_cast<std::size_t>(wanted - total), &done);
+        const int result = mpg123_read(m_handle,
+                                       reinterpret_cast<unsigned char *>(data + total),
+                                       static_cast<std::size_t>(wanted - total),
+                                       &done);
         total += qint64(done);
         if (result == MPG123_DONE) {
             m_ended = true;

@@ -4,6 +4,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <string_view>
 
 namespace orvella {
 
@@ -21,8 +22,7 @@ constexpr int kMostChannels = 32;
 constexpr quint32 kHighestSampleRate = 1'000'000;
 // The tail of the sub-format GUID that marks an extensible file's sub-format as a plain wave
 // format tag (its first two bytes).
-constexpr char kWaveSubFormatTail[14] = {'\x00', '\x00', '\x00', '\x00', '\x10', '\x00', '\x80',
-                                         '\x00', '\x00', '\xAA', '\x00', '\x38', '\x9B', '\x71'};
+constexpr std::string_view kWaveSubFormatTail("\x00\x00\x00\x00\x10\x00\x80\x00\x00\xAA\x00\x38\x9B\x71", 14);
 
 quint16 le16(const char *data)
 {
@@ -64,7 +64,7 @@ IoResult<WaveFormat> readWaveFormat(QIODevice &device, qint64 size)
     format.blockAlign = le16(data + 12);
     format.bits = le16(data + 14);
     if (format.tag == kWaveExtensible && size >= kExtensibleFormatSize
-        && std::equal(std::begin(kWaveSubFormatTail), std::end(kWaveSubFormatTail), data + 26))
+        && std::string_view(data + 26, kWaveSubFormatTail.size()) == kWaveSubFormatTail)
         format.tag = le16(data + 24);
     return format;
 }

@@ -73,15 +73,32 @@ TEST_F(AudioFileReaderTest, DecodesPcmWavFilesToSigned16BitAtTheirRateAndChannel
     const test::WavLayout stereo16{44100, 2, 16, 1, false, {}};
     const test::WavLayout mono8{22050, 1, 8, 1, false, {}};
     const test::WavLayout mono24{48000, 1, 24, 1, false, {}};
-    const test::WavLayout withList{8000, 1, 16, 1, false, QByteArray("LIST\x03\x00\x00\x00" "abc\x00", 12)};
+    const test::WavLayout withList{8000,
+                                   1,
+                                   16,
+                                   1,
+                                   false,
+                                   QByteArray("LIST\x03\x00\x00\x00"
+                                              "abc\x00",
+                                              12)};
     const test::WavLayout extensible{32000, 2, 16, 1, true, {}};
     const WavCase cases[] = {
         {"16-bit stereo 44.1 kHz", stereo16, tone, {44100, 2}, tone},
-        {"8-bit mono 22.05 kHz", mono8, bytesOf({0x00, 0x80, 0xFF, 0x01}), {22050, 1},
+        {"8-bit mono 22.05 kHz",
+         mono8,
+         bytesOf({0x00, 0x80, 0xFF, 0x01}),
+         {22050, 1},
          bytesOf({0x00, 0x80, 0x00, 0x00, 0x00, 0x7F, 0x00, 0x81})},
-        {"24-bit mono keeps the upper 16 bits", mono24, bytesOf({0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80}),
-         {48000, 1}, bytesOf({0x34, 0x56, 0xFF, 0xFF, 0x00, 0x80})},
-        {"a chunk of odd size before the samples", withList, bytesOf({0x01, 0x02}), {8000, 1}, bytesOf({0x01, 0x02})},
+        {"24-bit mono keeps the upper 16 bits",
+         mono24,
+         bytesOf({0x12, 0x34, 0x56, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80}),
+         {48000, 1},
+         bytesOf({0x34, 0x56, 0xFF, 0xFF, 0x00, 0x80})},
+        {"a chunk of odd size before the samples",
+         withList,
+         bytesOf({0x01, 0x02}),
+         {8000, 1},
+         bytesOf({0x01, 0x02})},
         {"extensible PCM", extensible, bytesOf({1, 2, 3, 4}), {32000, 2}, bytesOf({1, 2, 3, 4})},
     };
     for (const WavCase &wavCase : cases) {
@@ -115,11 +132,15 @@ TEST_F(AudioFileReaderTest, RefusesWhatIsNotIntegerPcmOfEightToTwentyFourBits)
         const char *reason;
     };
     const Refused cases[] = {
-        {"float samples", test::wavFileBytes({44100, 2, 32, 3, false, {}}, bytesOf({0, 0, 0, 0})),
+        {"float samples",
+         test::wavFileBytes({44100, 2, 32, 3, false, {}}, bytesOf({0, 0, 0, 0})),
          "unsupported encoding 3"},
         {"ADPCM", test::wavFileBytes({44100, 1, 4, 2, false, {}}, bytesOf({0})), "unsupported encoding 2"},
-        {"extensible float", test::wavFileBytes({44100, 1, 32, 3, true, {}}, bytesOf({0})), "unsupported encoding"},
-        {"32-bit integers", test::wavFileBytes({44100, 1, 32, 1, false, {}}, bytesOf({0, 0, 0, 0})),
+        {"extensible float",
+         test::wavFileBytes({44100, 1, 32, 3, true, {}}, bytesOf({0})),
+         "unsupported encoding"},
+        {"32-bit integers",
+         test::wavFileBytes({44100, 1, 32, 1, false, {}}, bytesOf({0, 0, 0, 0})),
          "unsupported sample size of 32 bits"},
         {"no channels", test::wavFileBytes({44100, 0, 16, 1, false, {}}, {}), "unsupported channel count 0"},
         {"no chunks", header, "no sound data"},
@@ -183,7 +204,8 @@ TEST_F(AudioFileReaderTest, WithoutTheMp3DecoderMp3FilesFailAndWavFilesStillOpen
     EXPECT_FALSE(AudioFileReader::isMp3DecoderPresent());
     const IoResult<std::unique_ptr<AudioStream>> stream = AudioFileReader::open(mp3);
     ASSERT_FALSE(stream.ok());
-    EXPECT_TRUE(stream.errorMessage().contains(QLatin1String("no MP3 decoder"))) << stream.errorMessage().toStdString();
+    EXPECT_TRUE(stream.errorMessage().contains(QLatin1String("no MP3 decoder")))
+        << stream.errorMessage().toStdString();
     EXPECT_TRUE(AudioFileReader::probe(wav).ok());
 
     AudioFileReader::setMp3DecoderMissing(false);

@@ -96,13 +96,20 @@ protected:
         m_server.setProcessEnvironment(environment);
         m_server.setProcessChannelMode(QProcess::ForwardedChannels);
         m_server.start(pulseaudio,
-                       {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-level=error", "-L",
-                        "module-native-protocol-unix socket=" + socketPath() + " auth-anonymous=1", "-L",
+                       {"-n",
+                        "--daemonize=no",
+                        "--exit-idle-time=-1",
+                        "--use-pid-file=no",
+                        "--log-level=error",
+                        "-L",
+                        "module-native-protocol-unix socket=" + socketPath() + " auth-anonymous=1",
+                        "-L",
                         "module-null-sink sink_name=music"});
         if (!m_server.waitForStarted(10000))
             return false;
         const QDeadlineTimer deadline(20000);
-        while (!QFileInfo::exists(socketPath()) && !deadline.hasExpired() && m_server.state() == QProcess::Running)
+        while (!QFileInfo::exists(socketPath()) && !deadline.hasExpired()
+               && m_server.state() == QProcess::Running)
             QThread::msleep(20);
         return QFileInfo::exists(socketPath());
     }
@@ -127,14 +134,18 @@ protected:
     QProcess m_server;
 };
 
-TEST_F(AudioSinkLineTest, AnMp3PlaysToItsEndIntoAPrivateNullSink)
+TEST_F(AudioSinkLineTest, AnMp3AndAShortWavPlayToTheirEndIntoAPrivateNullSink)
 {
     const QString wav = writeTone("tone.wav");
+    // Shorter than what the server holds before it starts to play.
+    const QString blip = writeFile(
+        "blip.wav",
+        test::wavFileBytes({22050, 1, 16, 1, false, {}}, test::sineTone16(22050, 1, 500, 880.0, 8000)));
     const QString mp3 = pathInHome("tone.mp3");
     const test::OutsideToolRun lame = test::runOutsideTool("lame", {"--quiet", wav, mp3});
     ASSERT_EQ(lame.exitCode, 0) << lame.output.toStdString();
     ASSERT_TRUE(startServer());
-    const test::ChildTestRun run = runChild("play", socketPath(), {mp3});
+    const test::ChildTestRun run = runChild("play", socketPath(), {mp3, blip});
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
 }
 

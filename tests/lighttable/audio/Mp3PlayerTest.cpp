@@ -2,8 +2,11 @@
 
 #include "support/LogCapture.h"
 #include "support/NullAudioLine.h"
+#include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/WavFixture.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -86,7 +89,8 @@ TEST_F(Mp3PlayerTest, TheVolumeReachesTheLineAsAMasterGainInDecibels)
     {
         int volume;
         float decibels;
-    } cases[] = {{100, 0.0F}, {99, -1.0F}, {50, -25.0F}, {1, -50.0F}, {0, -50.0F}, {150, 0.0F}, {-20, -50.0F}};
+    } cases[]
+        = {{100, 0.0F}, {99, -1.0F}, {50, -25.0F}, {1, -50.0F}, {0, -50.0F}, {150, 0.0F}, {-20, -50.0F}};
     for (const auto &volumeCase : cases) {
         SCOPED_TRACE(volumeCase.volume);
         player.setVolume(volumeCase.volume);
@@ -161,7 +165,8 @@ TEST_F(Mp3PlayerTest, TerminatingAPausedPlayerEndsItWithoutResumingTheLine)
     player.pause();
     player.terminatePlayer();
     EXPECT_TRUE(player.wait(kPlayerEndsMs));
-    EXPECT_EQ(NullAudioLine::records().back().calls, (QStringList{"start", "stop", "interrupt", "stop", "close"}));
+    EXPECT_EQ(NullAudioLine::records().back().calls,
+              (QStringList{"start", "stop", "interrupt", "stop", "close"}));
 }
 
 TEST_F(Mp3PlayerTest, OneLoopedFilePlaysAgainAndAgainUntilStopped)
@@ -187,8 +192,10 @@ TEST_F(Mp3PlayerTest, OneLoopedFilePlaysAgainAndAgainUntilStopped)
 TEST_F(Mp3PlayerTest, WithoutLoopTheListPlaysOnceInOrder)
 {
     Mp3Player player;
-    const QString first = writeFile("first.wav", test::wavFileBytes({8000, 1, 16, 1, false, {}}, QByteArray("\x01\x00", 2)));
-    const QString second = writeFile("second.wav", test::wavFileBytes({11025, 2, 16, 1, false, {}}, QByteArray("\x02\x00\x03\x00", 4)));
+    const QString first
+        = writeFile("first.wav", test::wavFileBytes({8000, 1, 16, 1, false, {}}, QByteArray("\x01\x00", 2)));
+    const QString second = writeFile(
+        "second.wav", test::wavFileBytes({11025, 2, 16, 1, false, {}}, QByteArray("\x02\x00\x03\x00", 4)));
     player.addMp3File(first);
     player.addMp3File(second);
     player.play();
@@ -243,6 +250,9 @@ TEST_F(Mp3PlayerTest, AListWhoseFilesAllFailEndsAfterOnePass)
             EXPECT_TRUE(lines.at(0).contains("no output line")) << lines.at(0).toStdString();
         }
         EXPECT_TRUE(NullAudioLine::records().empty());
+        // The log has the failures; the photographer is not told.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0U);
     }
 }
 

@@ -38,7 +38,8 @@ protected:
 
     QString writeTone(const QString &name)
     {
-        return writeFile(name, test::wavFileBytes({8000, 1, 16, 1, false, {}}, test::sineTone16(8000, 1, 64, 440, 100)));
+        return writeFile(
+            name, test::wavFileBytes({8000, 1, 16, 1, false, {}}, test::sineTone16(8000, 1, 64, 440, 100)));
     }
 };
 
@@ -62,7 +63,8 @@ TEST_F(SlideShowMusicTest, TheDefaultVolumeSettingGivesThePlayersVolume)
         Mp3Player player;
         ASSERT_TRUE(SlideShowMusic::startMp3Player(&player));
         EXPECT_EQ(player.getVolume(), volumeCase.volume);
-        ASSERT_TRUE(NullAudioLine::waitUntil([](const Records &records) { return !records.empty() && !records[0].gains.isEmpty(); }));
+        ASSERT_TRUE(NullAudioLine::waitUntil(
+            [](const Records &records) { return !records.empty() && !records[0].gains.isEmpty(); }));
         EXPECT_EQ(NullAudioLine::records().at(0).gains.first(), volumeCase.decibels);
         player.stopPlay();
         EXPECT_TRUE(player.wait(5000));
