@@ -27,7 +27,8 @@ bool SlideShowMusic::startMp3Player(Mp3Player *player)
     const QStringList files = SystemPreferences::getMusicFiles();
     if (files.isEmpty())
         return false;
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    const auto seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    QRandomGenerator random(seed);
     for (const QString &file : playOrder(files, SystemPreferences::getIsMusicOrderRandom(), random))
         player->addMp3File(file);
     player->setLoop(true);
