@@ -1,6 +1,13 @@
 #include "support/TestProcess.h"
 
+#include "support/NullAudioLine.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +51,38 @@ TestProcess::TestProcess()
         qputenv("ORVELLA_TEST_PROCESS", "1");
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
+    NullAudioLine::install();
+}
+
+ChildTestRun TestProcess::runChild(const QString &filter,
+                                   const QProcessEnvironment &environment,
+                                   int timeoutMs,
+                                   const std::function<void(const QByteArray &output)> &onOutput)
+{
+    ChildTestRun run;
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+    if (!child.waitForStarted(10000))
+        return run;
+    const QDeadlineTimer deadline(timeoutMs);
+    while (child.state() == QProcess::Running && !deadline.hasExpired()) {
+        child.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+        const QByteArray more = child.readAllStandardOutput();
+        run.output += more;
+        if (!more.isEmpty() && onOutput)
+            onOutput(run.output);
+    }
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished(10000);
+        run.output += child.readAllStandardOutput();
+        return run;
+    }
+    run.output += child.readAllStandardOutput();
+    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+    return run;
 }
 
 int TestProcess::run(int &argc, char **argv)

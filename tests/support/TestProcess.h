@@ -1,17 +1,37 @@
 #pragma once
 
+#include <QByteArray>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace orvella::test {
 
+// What a child test process did.
+struct ChildTestRun
+{
+    int exitCode = -1; // -1 when it did not start, crashed or did not end in time
+    QByteArray output; // its standard output
+};
+
 // What every test process does around its application object: the offscreen platform chosen
-// before Qt starts, a temporary home (a test process started by a test keeps its parent's), and
-// Qt's cross-thread warnings turned into test failures. Construct it first in main, then the
-// application, then install the user, then run.
+// before Qt starts, a temporary home (a test process started by a test keeps its parent's), the
+// null sound output, and Qt's cross-thread warnings turned into test failures. Construct it first
+// in main, then the application, then install the user, then run.
 class TestProcess
 {
 public:
     TestProcess();
+
+    // Runs this test program again for the tests the gtest filter names, in the environment, for
+    // tests that need a fresh process (a library that connects to a server once). Its standard
+    // error goes to ours; onOutput sees its standard output so far whenever more arrives. A child
+    // still running after timeoutMs is killed.
+    static ChildTestRun runChild(const QString &filter,
+                                 const QProcessEnvironment &environment,
+                                 int timeoutMs,
+                                 const std::function<void(const QByteArray &output)> &onOutput = {});
 
     // Runs every test; the process's exit status.
     int run(int &argc, char **argv);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IoResult.h"
 #include "lighttable/audio/AudioFormat.h"
 
 #include <QString>
@@ -63,17 +64,18 @@ public:
     void setPriority(int priority);
     // Whether the thread has been started and has not ended.
     bool isAlive() const;
+    // Whether play has started the thread, whether or not it has ended since.
+    bool wasStarted() const { return m_started.load(); }
     // Waits up to timeoutMs for the player thread to end; true when it has ended or never started.
     bool wait(int timeoutMs);
 
 private:
-    // An output line opened for the format; null (and logged) when none can be had.
-    std::unique_ptr<AudioLine> getLine(const AudioFormat &format);
-    // Plays one decoded stream to its end, or until paused for good or stopped.
-    void rawplay(const AudioFormat &format, AudioStream &stream);
-    bool playFile(const QString &path);
+    // An output line opened for the format; null, with the reason in status, when none can be had.
+    std::unique_ptr<AudioLine> getLine(const AudioFormat &format, IoStatus &status);
+    // Plays one decoded stream to its end, or until the player is stopped.
+    IoStatus rawplay(const AudioFormat &format, AudioStream &stream);
+    IoStatus playFile(const QString &path);
     void run();
-    void applyVolume();
     // Waits up to 100 ms, or less when a call changes the player's state.
     void waitForChange();
     void wakeUp();
@@ -93,7 +95,7 @@ private:
     mutable std::mutex m_lineMutex;
     AudioLine *m_line = nullptr; // not owned: rawplay's line while it plays; guarded by m_lineMutex
 
-    std::mutex m_threadMutex;
+    mutable std::mutex m_threadMutex;
     std::unique_ptr<QThread> m_thread; // guarded by m_threadMutex
     std::atomic<bool> m_started = false;
 

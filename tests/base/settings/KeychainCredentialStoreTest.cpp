@@ -1,11 +1,9 @@
 #include "base/settings/KeychainCredentialStore.h"
 
 #include "support/TempHomeTest.h"
+#include "support/TestProcess.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 
@@ -15,7 +13,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -114,36 +111,19 @@ protected:
         environment.remove("QTKEYCHAIN_BACKEND");
         if (!backend.isEmpty())
             environment.insert("QTKEYCHAIN_BACKEND", backend);
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=KeychainCredentialStoreChild.") + childTest});
-        if (!child.waitForStarted(10000))
-            return -1;
-        const QDeadlineTimer deadline(60000);
-        QByteArray output;
         bool done = false;
-        while (child.state() == QProcess::Running && !deadline.hasExpired()) {
-            child.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
-            output += child.readAllStandardOutput();
-            if (!done && output.contains("calls done")) {
-                done = true;
-                if (whenDone)
-                    whenDone();
-            }
-        }
-        if (child.state() != QProcess::NotRunning) {
-            child.kill();
-            child.waitForFinished(10000);
-            std::cout << output.toStdString();
-            return -1;
-        }
-        output += child.readAllStandardOutput();
-        const int exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-        if (exitCode != 0)
-            std::cout << output.toStdString();
-        return exitCode;
+        const test::ChildTestRun run = test::TestProcess::runChild(
+            QStringLiteral("KeychainCredentialStoreChild.") + childTest, environment, 60000,
+            [&](const QByteArray &output) {
+                if (!done && output.contains("calls done")) {
+                    done = true;
+                    if (whenDone)
+                        whenDone();
+                }
+            });
+        if (run.exitCode != 0)
+            std::cout << run.output.toStdString();
+        return run.exitCode;
     }
 };
 
