@@ -1,19 +1,15 @@
 #include "lighttable/SlideShowThread.h"
 
-#include "base/ThreadScheduling.h"
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "lighttable/MoveThread.h"
 #include "lighttable/SlideShowState.h"
 #include "lighttable/TransitionSetupThread.h"
 #include "lighttable/TransitionThread.h"
 #include "lighttable/audio/Mp3Player.h"
+#include "lighttable/audio/SlideShowMusic.h"
 
 #include <QMutexLocker>
-
-#include <chrono>
-#include <random>
 
 namespace orvella {
 
@@ -143,27 +139,7 @@ void SlideShowThread::runCommands()
 
 void SlideShowThread::startMp3Player()
 {
-    if (!m_player)
-        return;
-    QStringList files = SystemPreferences::getMusicFiles();
-    if (files.isEmpty())
-        return;
-    QStringList order;
-    if (SystemPreferences::getIsMusicOrderRandom()) {
-        std::mt19937 random(unsigned(std::chrono::steady_clock::now().time_since_epoch().count()));
-        while (!files.isEmpty()) {
-            const int taken = std::uniform_int_distribution<int>(0, int(files.size()) - 1)(random);
-            order.append(files.takeAt(taken));
-        }
-    } else {
-        order = files;
-    }
-    for (const QString &file : order)
-        m_player->addMp3File(file);
-    m_player->setLoop(true);
-    m_player->setVolume(SystemPreferences::getVolumeDefault());
-    m_player->setPriority(ThreadScheduling::FASTEST);
-    m_player->play();
+    SlideShowMusic::startMp3Player(m_player.get());
 }
 
 void SlideShowThread::stopEffects()
