@@ -96,8 +96,12 @@ ImageCompare::~ImageCompare() = default;
 void ImageCompare::closeAll()
 {
     GuiThreadCheck::assertGuiThread("ImageCompare::closeAll");
+    // The view has no meta-object of its own, so findChild would take any widget for it.
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->findChild<ImageCompare *>(QString(), Qt::FindDirectChildrenOnly))
+        const QList<QWidget *> children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        if (std::any_of(children.begin(), children.end(), [](QWidget *child) {
+                return dynamic_cast<ImageCompare *>(child) != nullptr;
+            }))
             window->close();
     }
 }
