@@ -30,8 +30,10 @@ constexpr int FakeUploadReadTimeoutMs = 10000;
 // The protocol has no final acknowledgement: a client learns of a cut only from a write that
 // fails after it. A small receive window keeps what it has sent but the server has not read
 // small, so a cut far from the file's end always reaches it.
-void fakeUploadNarrowWindow(const QTcpServer &server)
+void fakeUploadSetWindow(const QTcpServer &server, FakeLabUploadServer::ReceiveWindow window)
 {
+    if (window != FakeLabUploadServer::ReceiveWindow::Narrow)
+        return;
     const int size = 64 * 1024;
     ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
@@ -41,7 +43,7 @@ void fakeUploadNarrowWindow(const QTcpServer &server)
 class FakeLabUploadServer::Worker
 {
 public:
-    Worker();
+    explicit Worker(FakeLabUploadServer::ReceiveWindow receiveWindow);
     ~Worker();
 
     mutable std::mutex mutex;
@@ -74,11 +76,13 @@ private:
     // The data up to the client's end or the scripted cut, appended to the upload's copy.
     void receiveData(QTcpSocket &socket, int index, const QString &upload);
 
+    const FakeLabUploadServer::ReceiveWindow window;
     std::unique_ptr<QThread> m_thread;
 };
 
-FakeLabUploadServer::Worker::Worker()
-    : m_thread(QThread::create([this] { loop(); }))
+FakeLabUploadServer::Worker::Worker(FakeLabUploadServer::ReceiveWindow receiveWindow)
+    : window(receiveWindow)
+    , m_thread(QThread::create([this] { loop(); }))
 {
     m_thread->start();
     std::unique_lock lock(mutex);
@@ -102,7 +106,7 @@ void FakeLabUploadServer::Worker::loop()
     QTcpServer server;
     const bool listening = server.listen(QHostAddress::LocalHost, 0);
     if (listening)
-        fakeUploadNarrowWindow(server);
+        fakeUploadSetWindow(server, window);
     const quint16 listenPort = listening ? server.serverPort() : 0;
     {
         std::lock_guard lock(mutex);
@@ -121,7 +125,7 @@ void FakeLabUploadServer::Worker::loop()
         if (refuse && server.isListening())
             server.close();
         else if (!refuse && !server.isListening() && server.listen(QHostAddress::LocalHost, listenPort))
-            fakeUploadNarrowWindow(server);
+            fakeUploadSetWindow(server, window);
         {
             std::lock_guard lock(mutex);
             refusingApplied = refuse;
@@ -276,8 +280,8 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
     }
 }
 
-FakeLabUploadServer::FakeLabUploadServer()
-    : m_worker(std::make_unique<Worker>())
+FakeLabUploadServer::FakeLabUploadServer(ReceiveWindow window)
+    : m_worker(std::make_unique<Worker>(window))
 {}
 
 FakeLabUploadServer::~FakeLabUploadServer() = default;

@@ -33,7 +33,13 @@ public:
         bool finished = false; // the connection has ended
     };
 
-    FakeLabUploadServer();
+    // How much the server lets the client send ahead of what it has read. Narrow, 64 KiB, keeps
+    // what the client sent but the server never read small, so a scripted cut far from the file's
+    // end always reaches the client; the system's own window lets a benchmark time the client
+    // rather than this server.
+    enum class ReceiveWindow { Narrow, System };
+
+    explicit FakeLabUploadServer(ReceiveWindow window = ReceiveWindow::Narrow);
     ~FakeLabUploadServer();
     FakeLabUploadServer(const FakeLabUploadServer &) = delete;
     FakeLabUploadServer &operator=(const FakeLabUploadServer &) = delete;
