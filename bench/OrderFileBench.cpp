@@ -150,8 +150,9 @@ int main(int argc, char **argv)
 
     // The maker's services and the lab's upload server, both on loopback.
     orvella::test::FakeWebServer web;
-    // With the system's receive window, as socat's receiver has, the client is what is timed.
-    orvella::test::FakeLabUploadServer labServer(orvella::test::FakeLabUploadServer::ReceiveWindow::System);
+    // With the system's receive window, as socat's receiver has, and one copy of the data, the
+    // client is what is timed.
+    orvella::test::FakeLabUploadServer labServer(orvella::test::FakeLabUploadServer::Purpose::Timing);
     if (!web.isListening() || !labServer.isListening()) {
         std::cerr << "the stand-in servers could not start" << std::endl;
         return 1;

@@ -33,13 +33,14 @@ public:
         bool finished = false; // the connection has ended
     };
 
-    // How much the server lets the client send ahead of what it has read. Narrow, 64 KiB, keeps
-    // what the client sent but the server never read small, so a scripted cut far from the file's
-    // end always reaches the client; the system's own window lets a benchmark time the client
-    // rather than this server.
-    enum class ReceiveWindow { Narrow, System };
+    // Testing: a receive window of 64 KiB keeps what the client sent but the server never read
+    // small, so a scripted cut far from the file's end always reaches the client, and every
+    // connection's bytes are recorded. Timing, for a benchmark that times the client rather than
+    // this server: the system's own window, and the data bytes kept in the assembled file only
+    // (a connection's record ends with the file length).
+    enum class Purpose { Testing, Timing };
 
-    explicit FakeLabUploadServer(ReceiveWindow window = ReceiveWindow::Narrow);
+    explicit FakeLabUploadServer(Purpose purpose = Purpose::Testing);
     ~FakeLabUploadServer();
     FakeLabUploadServer(const FakeLabUploadServer &) = delete;
     FakeLabUploadServer &operator=(const FakeLabUploadServer &) = delete;
