@@ -458,9 +458,7 @@ IoStatus UploadOrder::upload(QFile &file, QTcpSocket &output, qint64 startOffset
             return IoStatus::failure(m_orderFile, file.errorString());
         if (count == 0 || m_cancelled)
             break;
-        // One piece may stay queued in the socket, so it goes out while the next one is read.
-        const IoStatus written
-            = sendBytes(output, QByteArray::fromRawData(buffer.constData(), count), BLOCK_SIZE);
+        const IoStatus written = sendBytes(output, QByteArray::fromRawData(buffer.constData(), count));
         if (!written)
             return written;
         sent += count;
@@ -474,11 +472,10 @@ IoStatus UploadOrder::upload(QFile &file, QTcpSocket &output, qint64 startOffset
             shownOnce = true;
         }
     }
-    // The file counts as sent once the system holds all of it.
-    return m_cancelled ? IoStatus::success() : sendBytes(output, QByteArray());
+    return IoStatus::success();
 }
 
-IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes, qint64 mayStayQueued)
+IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes)
 {
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = socket.write(bytes.constData() + done, bytes.size() - done);
@@ -486,7 +483,7 @@ IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes, qin
             return IoStatus::failure(socket.errorString());
         done += written;
     }
-    while (socket.bytesToWrite() > mayStayQueued) {
+    while (socket.bytesToWrite() > 0) {
         if (!socket.waitForBytesWritten(int(m_timeouts.sendStall.count())))
             return IoStatus::failure(socket.errorString());
     }

@@ -133,8 +133,7 @@ private:
     IoStatus reopenFile(qint64 offset);
     // Reads the server's reply on the current socket, each wait bounded by the read time-out.
     LanWire::Reader socketReader();
-    // Writes the bytes and waits until no more than mayStayQueued of them wait in the socket.
-    IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes, qint64 mayStayQueued = 0);
+    IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
     void setProgressTitle(const QString &title);
