@@ -97,6 +97,13 @@ QString ZipPartWriter::entryName(const QString &name)
     return entry;
 }
 
+bool ZipPartWriter::needsZip64(qint64 sourceLength)
+{
+    // Deflate grows data that does not compress by five bytes for each block of 16 KiB it stores,
+    // less than one byte in 3000, and a few bytes at its end.
+    return sourceLength + sourceLength / 3000 + 64 >= ZIP64_LIMIT;
+}
+
 IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath)
 {
     std::unique_ptr<ZipPartWriter> writer(new ZipPartWriter(zipPath));
@@ -144,7 +151,7 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
     const QByteArray utf8Name = name.toUtf8();
     // Bit 11: the name is UTF-8.
     constexpr uLong utf8Flag = 1u << 11;
-    const int zip64 = source.size() >= ZIP64_LIMIT ? 1 : 0;
+    const int zip64 = needsZip64(source.size()) ? 1 : 0;
     if (zipOpenNewFileInZip4_64(part->zip,
                                 utf8Name.constData(),
                                 &info,

@@ -11,7 +11,7 @@ namespace orvella {
 // A zip archive written entry by entry and kept open, for files that grow while something watches
 // their length on disk: each entry reaches the file once it is closed, so the file's size is what
 // the archive holds so far. Entries are deflated at zlib's default level; names take "/" as the
-// separator; ZIP64 records are written only for what passes 4 GiB. ZipWriter (libzip) stays the
+// separator; ZIP64 records are written only for what may pass 4 GiB. ZipWriter (libzip) stays the
 // writer of archives made in one go.
 //
 // Threads: one thread at a time.
@@ -38,6 +38,10 @@ public:
 
     // The entry name a source name becomes, or null when it is refused.
     static QString entryName(const QString &name);
+    // Whether an entry of a source that long gets ZIP64 records: when it may pass 4 GiB once
+    // deflated (data that does not compress grows a little), since a local header written
+    // without them cannot be widened after the data.
+    static bool needsZip64(qint64 sourceLength);
 
 private:
     explicit ZipPartWriter(const QString &path);

@@ -230,11 +230,11 @@ IoResult<QTcpSocket *> UploadOrder::connect()
     IoStatus announced = sendBytes(*m_output, LanWire::encodeInt64(START_WITH_ID));
     if (announced) {
         LanWire::Reader reader = socketReader();
-        const std::optional<QString> id = reader.text("upload id");
+        const IoResult<QString> id = readUploadId(reader);
         if (id)
-            m_uploadId = *id;
+            m_uploadId = id.value();
         else
-            announced = IoStatus::failure(reader.failure());
+            announced = id.status();
     }
     if (!announced) {
         Console::log(QStringLiteral("The lab server gave no upload id: ") + announced.errorMessage());
@@ -379,20 +379,16 @@ qint64 UploadOrder::announceAgain(qint64 fileLength)
     } else {
         const std::optional<QByteArray> id = LanWire::encodeText(m_uploadId);
         status = sendBytes(*m_output, LanWire::encodeInt64(RESUME) + id.value_or(QByteArray()));
-        std::optional<qint64> held;
         if (status) {
             LanWire::Reader reader = socketReader();
-            held = reader.int64("resume offset");
-            if (!held)
-                status = IoStatus::failure(reader.failure());
-            else if (*held < 0 || *held > fileLength)
-                status = IoStatus::failure(
-                    QStringLiteral("the server holds %1 bytes of %2").arg(*held).arg(fileLength));
+            const IoResult<qint64> held = readResumeOffset(reader, fileLength);
+            if (held)
+                offset = held.value();
+            else
+                status = held.status();
         }
-        if (status) {
-            offset = *held;
+        if (status)
             status = reopenFile(offset);
-        }
         if (status)
             status = sendBytes(*m_output, LanWire::encodeInt64(fileLength));
         if (!status) {
@@ -409,6 +405,24 @@ qint64 UploadOrder::announceAgain(qint64 fileLength)
     setProgressMaximum(fileLength);
     setProgressString(kUploadReconnectingText);
     return offset;
+}
+
+IoResult<QString> UploadOrder::readUploadId(LanWire::Reader &reader)
+{
+    const std::optional<QString> id = reader.text("upload id");
+    if (!id)
+        return IoStatus::failure(reader.failure());
+    return *id;
+}
+
+IoResult<qint64> UploadOrder::readResumeOffset(LanWire::Reader &reader, qint64 fileLength)
+{
+    const std::optional<qint64> held = reader.int64("resume offset");
+    if (!held)
+        return IoStatus::failure(reader.failure());
+    if (*held < 0 || *held > fileLength)
+        return IoStatus::failure(QStringLiteral("the server holds %1 bytes of %2").arg(*held).arg(fileLength));
+    return *held;
 }
 
 LanWire::Reader UploadOrder::socketReader()

@@ -78,6 +78,12 @@ public:
     void closeRequested();
     bool isCancelled() const { return m_cancelled; }
 
+    // The server's two replies as read from its stream: the upload id, and how many bytes of a
+    // file of that length it holds. A reply that is not one (a stream that ends early, a text that
+    // is not valid, an offset outside 0 to the length) is a failure with the reason.
+    static IoResult<QString> readUploadId(LanWire::Reader &reader);
+    static IoResult<qint64> readResumeOffset(LanWire::Reader &reader, qint64 fileLength);
+
 protected:
     QVariant construct() override;
 

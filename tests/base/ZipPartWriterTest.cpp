@@ -34,6 +34,25 @@ TEST(ZipPartWriterEntryNameTest, BackslashesBecomeSlashesAndNamesLeavingTheArchi
         EXPECT_EQ(ZipPartWriter::entryName(row.given), row.expected) << row.given.left(40).toStdString();
 }
 
+TEST(ZipPartWriterZip64Test, EntriesThatMayPassFourGibibytesOnceDeflatedGetZip64FromTheStart)
+{
+    const struct
+    {
+        qint64 length;
+        bool zip64;
+    } cases[] = {
+        {0, false},
+        {3LL << 30, false},
+        {4290000000LL, false},
+        // Below 4 GiB, but deflate's five bytes per stored block of 64 KiB take it past.
+        {0xffffffffLL - 65536, true},
+        {0xffffffffLL, true},
+        {5LL << 30, true},
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(ZipPartWriter::needsZip64(row.length), row.zip64) << row.length;
+}
+
 class ZipPartWriterTest : public test::TempHomeTest
 {
 };

@@ -2,11 +2,16 @@
 
 #include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageDimensions.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
+#include "project/ImageProject.h"
 #include "project/ImportInstance.h"
+#include "project/group/ImageGroup.h"
 
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
@@ -21,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QRectF>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -685,56 +692,171 @@ TEST_F(UploadBuildTest, AnAccountAddressOnAnotherHostTellsThatTheServerCouldNotB
 
 // ---- Image order -----------------------------------------------------------------------------------
 
-TEST_F(BuildOrderFileTest, ImagesKeepTheirInsertionOrderExceptWhereTheLabOrderSortsThemByName)
+// Where the order of the images is read, and what the lab or the project sees there.
+enum class ImageOrderSource { LabDocument, PartOrderDocument, PartEntries, ProjectOrderFile };
+enum class ExpectedImageOrder { Inserted, ByName, OrderedImages };
+
+struct ImageOrderCase
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
-    makeProject();
-    const QStringList inserted{"g.jpg",
-                               "c.jpg",
-                               "k.jpg",
-                               "a.jpg",
-                               "l.jpg",
-                               "e.jpg",
-                               "b.jpg",
-                               "j.jpg",
-                               "d.jpg",
-                               "i.jpg",
-                               "f.jpg",
-                               "h.jpg"};
-    QTemporaryDir small;
-    QStringList originals;
-    for (qsizetype index = 0; index < inserted.size(); ++index) {
-        originals.append(small.filePath(inserted.at(index)));
-        ASSERT_TRUE(test::writeNoiseJpeg(originals.last(), 500, static_cast<quint32>(index)));
-    }
-    orderImages(inserted, originals);
-    QStringList sorted = inserted;
-    sorted.sort();
-    QStringList insertedIds;
-    for (const QString &name : inserted)
-        insertedIds.append(QStringLiteral("id-") + name);
+    const char *label;
+    ImageOrderSource source;
+    QString jobType; // the lab document's job type argument
+    const char *sortOption;
+    ExpectedImageOrder expected;
+};
 
-    EXPECT_EQ(m_kit->project->getAllImageNames(), insertedIds);
-    struct Case
+class ImageOrderTest : public BuildOrderFileTest, public ::testing::WithParamInterface<ImageOrderCase>
+{
+protected:
+    // A new project with its built-in groups (Ordered Images among them): twelve ordered images
+    // filed neither sorted nor reversed, keys in filing order (so sorting by key is not sorting by
+    // name), one unordered image among them, and All Images rearranged so that Ordered Images
+    // follows neither the filing order nor the names.
+    void SetUp() override
     {
-        QString jobType;
-        QStringList expected;
-    };
-    for (const Case &row : {Case{QStringLiteral("proofs"), insertedIds}, Case{QString(), insertedIds}}) {
-        OrderData data;
-        const auto document = m_kit->order().getLabOrderXml(*m_kit->project, data, row.jobType);
-        EXPECT_EQ(imageInfoNames(*document), row.expected) << row.jobType.toStdString();
+        BuildOrderFileTest::SetUp();
+        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+        m_lab = test::makeTestLab();
+        AppState::setLab(m_lab, m_lab->getLabID(), QStringLiteral("Test Lab"));
+        m_project = ImageProject::createProject(QStringLiteral("Wedding"));
+        ASSERT_TRUE(m_project);
+        ASSERT_TRUE(m_project->getOrderedImagesGroup());
+        AppState::setProject(m_project.get());
+        const QStringList filed{"g.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "m.jpg", "e.jpg",
+                                "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "h.jpg"};
+        for (qsizetype index = 0; index < filed.size(); ++index) {
+            const QString name = filed.at(index);
+            const QString original = m_originals.filePath(name);
+            ASSERT_TRUE(test::writeNoiseJpeg(original, 500, static_cast<quint32>(index)));
+            auto image
+                = std::make_shared<ImageData>(m_project->getProjectDir(), name, original, 1, m_project.get());
+            image->setImageID(QStringLiteral("key-%1").arg(index, 2, 10, QLatin1Char('0')));
+            // As an import does: the original's own size.
+            image->setHighResOriginalSize(ImageDimensions::getImageDimensions(original));
+            auto crop = std::make_shared<CropSet>(CropSet::getNewId(),
+                                                  std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
+                                                  CropSet::CROP_HORIZONTAL,
+                                                  CropSet::PARENT_EDIT_ORDER,
+                                                  0.0,
+                                                  1);
+            image->addCropSet(crop, false);
+            m_project->addImage(image, false);
+            if (name != QLatin1String("m.jpg"))
+                order().updateQty(image, crop, m_lab->getImageSize(QStringLiteral("4x6")), 1, false);
+            m_images.insert(name, image);
+        }
+        ImageGroup &all = m_project->getAllGroup();
+        all.moveImage(m_images.value("h.jpg"), nullptr, m_project->getList().front());
+        all.moveImage(m_images.value("g.jpg"), m_project->getList().back(), nullptr);
     }
 
-    m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
-    build(false, orderData().build());
-    const auto document = orderXmlIn(mediaBase() + QStringLiteral("/Wedding/OrderFile_Part1.zip"));
-    EXPECT_EQ(imageInfoNames(*document), sorted);
-    const test::OutsideToolRun listing = test::runOutsideTool(
-        QStringLiteral("zipinfo"), {"-1", mediaBase() + QStringLiteral("/Wedding/OrderFile_Part1.zip")});
-    QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(entries.mid(0, inserted.size()), inserted);
+    void TearDown() override
+    {
+        if (m_project)
+            m_project->waitForSaves();
+        AppState::resetForTests();
+        m_project.reset();
+        BuildOrderFileTest::TearDown();
+    }
+
+    Order &order() const { return *m_project->getCurrentOrder(); }
+
+    // The image names in the order the case's source lists them.
+    QStringList namesInSource()
+    {
+        const ImageOrderCase &row = GetParam();
+        switch (row.source) {
+        case ImageOrderSource::LabDocument: {
+            OrderData data;
+            return namesForKeys(imageInfoNames(*order().getLabOrderXml(*m_project, data, row.jobType)));
+        }
+        case ImageOrderSource::ProjectOrderFile: {
+            order().saveOrderManually();
+            pugi::xml_document document;
+            const QString file = m_project->getOrderFile(m_project->getCurrentOrderNumber());
+            EXPECT_TRUE(document.load_file(QFile::encodeName(file).constData())) << file.toStdString();
+            return namesForKeys(imageInfoNames(document));
+        }
+        case ImageOrderSource::PartOrderDocument:
+        case ImageOrderSource::PartEntries:
+            break;
+        }
+        m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
+        m_data = std::make_shared<OrderData>(test::OrderDataBuilder(m_lab, order()).build());
+        std::make_shared<BuildOrderFile>(false, m_data, nullptr, &order())->run();
+        const QString part = mediaBase() + QStringLiteral("/Wedding/OrderFile_Part1.zip");
+        if (row.source == ImageOrderSource::PartOrderDocument)
+            return imageInfoNames(*orderXmlIn(part));
+        const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part});
+        QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        entries.removeAll(QStringLiteral("order.xml"));
+        return entries;
+    }
+
+    QStringList namesForKeys(const QStringList &keys) const
+    {
+        QStringList names;
+        for (const QString &key : keys) {
+            const std::shared_ptr<ImageData> image = m_project->getImageData(key);
+            names.append(image ? image->getName() : QStringLiteral("unknown key ") + key);
+        }
+        return names;
+    }
+
+    std::shared_ptr<OrvelLab> m_lab;
+    std::unique_ptr<ImageProject> m_project;
+    QTemporaryDir m_originals;
+    QHash<QString, std::shared_ptr<ImageData>> m_images;
+};
+
+TEST_P(ImageOrderTest, TheLabAndTheProjectSeeTheImagesInTheOrderTheirJobTypeAndSettingAsk)
+{
+    const ImageOrderCase &row = GetParam();
+    SystemPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(row.sortOption));
+    const QStringList inserted{"g.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "e.jpg",
+                               "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "h.jpg"};
+    const QStringList byName{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",
+                             "g.jpg", "h.jpg", "i.jpg", "j.jpg", "k.jpg", "l.jpg"};
+    const QStringList orderedImages{"h.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "e.jpg",
+                                    "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "g.jpg"};
+    const QStringList &expected = row.expected == ExpectedImageOrder::Inserted ? inserted
+                                  : row.expected == ExpectedImageOrder::ByName ? byName
+                                                                               : orderedImages;
+
+    EXPECT_EQ(namesInSource().join(QLatin1Char(' ')), expected.join(QLatin1Char(' ')));
 }
+
+constexpr char kAlphaNumeric[] = "sort_images_alpha_numeric";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources,
+    ImageOrderTest,
+    ::testing::Values(
+        ImageOrderCase{"proofs", ImageOrderSource::LabDocument, QStringLiteral("proofs"), kAlphaNumeric,
+                       ExpectedImageOrder::Inserted},
+        ImageOrderCase{"proofsWithOrderedImages", ImageOrderSource::LabDocument, QStringLiteral("proofs"),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::Inserted},
+        ImageOrderCase{"noJobType", ImageOrderSource::LabDocument, QString(), kAlphaNumeric,
+                       ExpectedImageOrder::Inserted},
+        ImageOrderCase{"noJobTypeWithOrderedImages", ImageOrderSource::LabDocument, QString(),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::Inserted},
+        ImageOrderCase{"emptyJobType", ImageOrderSource::LabDocument, QStringLiteral(""), kAlphaNumeric,
+                       ExpectedImageOrder::ByName},
+        ImageOrderCase{"standard", ImageOrderSource::LabDocument, QStringLiteral("standard"), kAlphaNumeric,
+                       ExpectedImageOrder::ByName},
+        ImageOrderCase{"standardWithOrderedImages", ImageOrderSource::LabDocument, QStringLiteral("standard"),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::OrderedImages},
+        ImageOrderCase{"partDocument", ImageOrderSource::PartOrderDocument, QString(), kAlphaNumeric,
+                       ExpectedImageOrder::ByName},
+        ImageOrderCase{"partDocumentWithOrderedImages", ImageOrderSource::PartOrderDocument, QString(),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::OrderedImages},
+        ImageOrderCase{"partEntries", ImageOrderSource::PartEntries, QString(),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::Inserted},
+        ImageOrderCase{"projectOrderFile", ImageOrderSource::ProjectOrderFile, QString(), kAlphaNumeric,
+                       ExpectedImageOrder::Inserted},
+        ImageOrderCase{"projectOrderFileWithOrderedImages", ImageOrderSource::ProjectOrderFile, QString(),
+                       Order::SORT_VIA_ORDERED_IMAGES, ExpectedImageOrder::Inserted}),
+    [](const ::testing::TestParamInfo<ImageOrderCase> &row) { return std::string(row.param.label); });
 
 } // namespace
 } // namespace orvella

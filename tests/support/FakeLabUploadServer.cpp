@@ -30,8 +30,10 @@ constexpr int FakeUploadReadTimeoutMs = 10000;
 // The protocol has no final acknowledgement: a client learns of a cut only from a write that
 // fails after it. A small receive window keeps what it has sent but the server has not read
 // small, so a cut far from the file's end always reaches it.
-void fakeUploadNarrowWindow(const QTcpServer &server)
+void fakeUploadSetWindow(const QTcpServer &server, FakeLabUploadServer::Purpose purpose)
 {
+    if (purpose != FakeLabUploadServer::Purpose::Testing)
+        return;
     const int size = 64 * 1024;
     ::setsockopt(int(server.socketDescriptor()), SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
 }
@@ -41,7 +43,7 @@ void fakeUploadNarrowWindow(const QTcpServer &server)
 class FakeLabUploadServer::Worker
 {
 public:
-    Worker();
+    explicit Worker(FakeLabUploadServer::Purpose workerPurpose);
     ~Worker();
 
     mutable std::mutex mutex;
@@ -74,11 +76,13 @@ private:
     // The data up to the client's end or the scripted cut, appended to the upload's copy.
     void receiveData(QTcpSocket &socket, int index, const QString &upload);
 
+    const FakeLabUploadServer::Purpose purpose;
     std::unique_ptr<QThread> m_thread;
 };
 
-FakeLabUploadServer::Worker::Worker()
-    : m_thread(QThread::create([this] { loop(); }))
+FakeLabUploadServer::Worker::Worker(FakeLabUploadServer::Purpose workerPurpose)
+    : purpose(workerPurpose)
+    , m_thread(QThread::create([this] { loop(); }))
 {
     m_thread->start();
     std::unique_lock lock(mutex);
@@ -102,7 +106,7 @@ void FakeLabUploadServer::Worker::loop()
     QTcpServer server;
     const bool listening = server.listen(QHostAddress::LocalHost, 0);
     if (listening)
-        fakeUploadNarrowWindow(server);
+        fakeUploadSetWindow(server, purpose);
     const quint16 listenPort = listening ? server.serverPort() : 0;
     {
         std::lock_guard lock(mutex);
@@ -121,7 +125,7 @@ void FakeLabUploadServer::Worker::loop()
         if (refuse && server.isListening())
             server.close();
         else if (!refuse && !server.isListening() && server.listen(QHostAddress::LocalHost, listenPort))
-            fakeUploadNarrowWindow(server);
+            fakeUploadSetWindow(server, purpose);
         {
             std::lock_guard lock(mutex);
             refusingApplied = refuse;
@@ -271,13 +275,14 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
         const QByteArray bytes = socket.read(cut ? *cut - received : 64 * 1024);
         received += bytes.size();
         std::lock_guard lock(mutex);
-        connections[index].bytes += bytes;
+        if (purpose == FakeLabUploadServer::Purpose::Testing)
+            connections[index].bytes += bytes;
         uploads[upload] += bytes;
     }
 }
 
-FakeLabUploadServer::FakeLabUploadServer()
-    : m_worker(std::make_unique<Worker>())
+FakeLabUploadServer::FakeLabUploadServer(Purpose purpose)
+    : m_worker(std::make_unique<Worker>(purpose))
 {}
 
 FakeLabUploadServer::~FakeLabUploadServer() = default;

@@ -33,7 +33,14 @@ public:
         bool finished = false; // the connection has ended
     };
 
-    FakeLabUploadServer();
+    // Testing: a receive window of 64 KiB keeps what the client sent but the server never read
+    // small, so a scripted cut far from the file's end always reaches the client, and every
+    // connection's bytes are recorded. Timing, for a benchmark that times the client rather than
+    // this server: the system's own window, and the data bytes kept in the assembled file only
+    // (a connection's record ends with the file length).
+    enum class Purpose { Testing, Timing };
+
+    explicit FakeLabUploadServer(Purpose purpose = Purpose::Testing);
     ~FakeLabUploadServer();
     FakeLabUploadServer(const FakeLabUploadServer &) = delete;
     FakeLabUploadServer &operator=(const FakeLabUploadServer &) = delete;
