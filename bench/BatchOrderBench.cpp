@@ -10,7 +10,7 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include "BenchProject.h"
+#include "BenchOpenedProject.h"
 #include "support/WriteCounter.h"
 
 #include <QApplication>
@@ -39,23 +39,11 @@ int main(int argc, char **argv)
     const int images = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
 
     const QString folder = QDir::homePath() + QStringLiteral("/Orvella/Projects/") + kFolderName;
-    if (!makeProject(folder, images)) {
-        std::cerr << "the project could not be written" << std::endl;
-        return 1;
-    }
     const std::shared_ptr<orvella::OrvelLab> lab = makeLab();
-    if (!lab) {
-        std::cerr << "the lab did not read" << std::endl;
+    const std::unique_ptr<orvella::ImageProject> opened = openGeneratedProject(images, 0, lab);
+    if (!opened)
         return 1;
-    }
-    orvella::ImageMain::setLab(lab);
-    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr);
-    if (!opened) {
-        std::cerr << "the project did not open: " << opened.message.toStdString() << std::endl;
-        return 1;
-    }
-    orvella::ImageProject &project = *opened.project;
-    project.waitForSaves();
+    orvella::ImageProject &project = *opened;
     orvella::Order *order = project.getCurrentOrder();
     if (!order) {
         std::cerr << "the project has no current order" << std::endl;

@@ -18,7 +18,7 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include "../bench/BenchProject.h"
+#include "BenchOpenedProject.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -81,25 +81,10 @@ int main(int argc, char **argv)
         return 1;
     QApplication application(argc, argv);
 
-    const QString folder
-        = QDir::homePath() + QStringLiteral("/Orvella/Projects/") + orvella::bench::kFolderName;
-    if (!orvella::bench::makeProject(folder, kImages, 160)) {
-        std::cerr << "the project could not be written" << std::endl;
-        return 1;
-    }
     const std::shared_ptr<orvella::OrvelLab> lab = makeInvoicingLab();
-    if (!lab) {
-        std::cerr << "the lab did not read" << std::endl;
+    std::unique_ptr<orvella::ImageProject> project = orvella::bench::openGeneratedProject(kImages, 160, lab);
+    if (!project)
         return 1;
-    }
-    orvella::ImageMain::setLab(lab);
-    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr);
-    if (!opened) {
-        std::cerr << "the project did not open: " << opened.message.toStdString() << std::endl;
-        return 1;
-    }
-    std::unique_ptr<orvella::ImageProject> project = std::move(opened.project);
-    project->waitForSaves();
     orvella::AppState::setProject(project.get());
 
     orvella::Order *order = project->getCurrentOrder();

@@ -13,7 +13,7 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
-#include "../bench/BenchProject.h"
+#include "BenchOpenedProject.h"
 #include "support/EventWait.h"
 
 #include <QApplication>
@@ -67,24 +67,10 @@ int main(int argc, char **argv)
         return 1;
     QApplication application(argc, argv);
 
-    const QString folder = QDir::homePath() + QStringLiteral("/Orvella/Projects/") + orvella::bench::kFolderName;
-    if (!orvella::bench::makeProject(folder, kImages, 60)) {
-        std::cerr << "the project could not be written" << std::endl;
-        return 1;
-    }
     const std::shared_ptr<orvella::OrvelLab> lab = makeQuantityPanelLab();
-    if (!lab) {
-        std::cerr << "the lab did not read" << std::endl;
+    std::unique_ptr<orvella::ImageProject> project = orvella::bench::openGeneratedProject(kImages, 60, lab);
+    if (!project)
         return 1;
-    }
-    orvella::ImageMain::setLab(lab);
-    orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr);
-    if (!opened) {
-        std::cerr << "the project did not open: " << opened.message.toStdString() << std::endl;
-        return 1;
-    }
-    std::unique_ptr<orvella::ImageProject> project = std::move(opened.project);
-    project->waitForSaves();
 
     QWidget window;
     window.resize(1600, 1000);
