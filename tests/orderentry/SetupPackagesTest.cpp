@@ -1,17 +1,25 @@
 // The package set-up dialog, opened from Setup > Packages and worked by real input.
 
 #include "framework/GuiThreadCheck.h"
+#include "framework/PrintPreview.h"
+#include "orderentry/InvoiceMain.h"
+#include "orderentry/InvoiceOrderTable.h"
 #include "orderentry/SetupPackages.h"
+#include "project/ProjectWork.h"
 
 #include "orderentry/SetupDialogFixture.h"
+#include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 #include "support/QuantityEntry.h"
+#include "support/UiDriver.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPrinter>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +64,7 @@ protected:
     }
 };
 
-TEST_F(SetupPackagesTest, APackageMadeAndPricedThroughTheSetupMenuIsOfferedOnEditOrder)
+TEST_F(SetupPackagesTest, APackageMadeAndPricedThroughTheSetupMenuIsOfferedBilledAndPrinted)
 {
     openWithImage();
     ScriptedUser::current().answer(kDescriptionPrompt, typed(QStringLiteral("Fam")));
@@ -88,6 +96,35 @@ TEST_F(SetupPackagesTest, APackageMadeAndPricedThroughTheSetupMenuIsOfferedOnEdi
             return label->text() == QLatin1String("$9.50") && label->isVisibleTo(&panel);
         });
     })) << "the package's row shows its price";
+
+    // One "Fam" typed on Edit/Order is billed at that price and printed in the order summary.
+    ASSERT_TRUE(test::typeQuantity(panel, test::quantityField(panel, QStringLiteral("Fam")), QStringLiteral("1")));
+    ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Invoicing")));
+    InvoiceMain *invoice = window().getInvoiceMain();
+    ASSERT_TRUE(waitUntil([invoice] { return !invoice->isBuilding() && invoice->getOrderTable(); }));
+    const QAbstractItemModel &bill = *invoice->getOrderTable()->getTable()->model();
+    const int subTotal = bill.columnCount() - 1;
+    EXPECT_EQ(bill.headerData(subTotal, Qt::Horizontal).toString(), QStringLiteral("SubTotal"));
+    EXPECT_EQ(bill.index(0, subTotal).data().toString(), QStringLiteral("$9.50"));
+
+    const QString pdf = pathInHome(QStringLiteral("summary.pdf"));
+    PrintPreview::setPrintDialog([&pdf](QPrinter &printer, QWidget *) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    test::clickButton(invoice, QStringLiteral(" Print Order Summary "));
+    QWidget *print = test::waitForWindow(QStringLiteral("Print"), 5000);
+    ASSERT_NE(print, nullptr);
+    test::clickButton(print, QStringLiteral("Print"));
+    EXPECT_TRUE(test::waitUntil([] { return !shownTitled(QStringLiteral("Success!")).empty(); }, 60000));
+    EXPECT_TRUE(test::waitUntil([] { return !ProjectWork::isRunning(); }, 60000));
+    PrintPreview::setPrintDialog({});
+    const test::OutsideToolRun text
+        = test::runOutsideTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_EQ(text.exitCode, 0) << text.output.toStdString();
+    EXPECT_TRUE(text.output.contains(QStringLiteral("Fam"))) << text.output.toStdString();
+    test::clickButton(print, QStringLiteral("Close"));
 }
 
 TEST_F(SetupPackagesTest, RefusedDescriptionsAreAskedAgain)
