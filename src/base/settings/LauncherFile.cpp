@@ -1,11 +1,11 @@
 #include "base/settings/LauncherFile.h"
 
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
 
 #include <QFile>
 #include <QList>
-#include <QSaveFile>
 
 namespace orvella {
 
@@ -33,24 +33,13 @@ std::optional<MemoryNumber> findMemoryNumber(const QByteArray &line)
     return MemoryNumber{start, end};
 }
 
-IoResult<QByteArray> readWhole(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IoStatus::failure(path, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return IoStatus::failure(path, file.errorString());
-    return bytes;
-}
-
 } // namespace
 
 QString LauncherFile::readMemoryText(const QString &path)
 {
     if (path.isEmpty() || !QFile::exists(path))
         return QString();
-    const IoResult<QByteArray> bytes = readWhole(path);
+    const IoResult<QByteArray> bytes = FileUtils::readFileBytes(path);
     if (!bytes) {
         Console::log(bytes.errorMessage() + QLatin1String(" could not read lax file "));
         return QString();
@@ -82,7 +71,7 @@ std::optional<int> LauncherFile::memoryMegabytes()
 
 IoStatus LauncherFile::replaceMemory(const QString &path, int megabytes)
 {
-    const IoResult<QByteArray> bytes = readWhole(path);
+    const IoResult<QByteArray> bytes = FileUtils::readFileBytes(path);
     if (!bytes)
         return bytes.status();
 
@@ -93,13 +82,7 @@ IoStatus LauncherFile::replaceMemory(const QString &path, int megabytes)
             line.replace(found->start, found->end - found->start, number);
     }
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return IoStatus::failure(path, file.errorString());
-    file.write(lines.join('\n'));
-    if (!file.commit())
-        return IoStatus::failure(path, file.errorString());
-    return IoStatus::success();
+    return FileUtils::writeFile(path, lines.join('\n'));
 }
 
 } // namespace orvella
