@@ -162,15 +162,10 @@ copyTree(const QString &sourceFolder, const QString &destinationFolder, const QS
 
 IoResult<QString> readWholeFile(const QString &path)
 {
-    if (path.isNull())
-        return IoStatus::failure(QStringLiteral("The file is null"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return IoStatus::failure(path, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return IoStatus::failure(path, file.errorString());
-    const QString text = QString::fromUtf8(bytes);
+    const IoResult<QByteArray> bytes = FileUtils::readFileBytes(path);
+    if (!bytes)
+        return bytes.status();
+    const QString text = QString::fromUtf8(bytes.value());
     return orEmpty(text);
 }
 
@@ -461,6 +456,19 @@ QStringList FileUtils::getSubDirectoryFilesInSequence(const QString &folder, con
 {
     SubDirectoryFiles listing;
     return listing.list(folder, filter, true);
+}
+
+IoResult<QByteArray> FileUtils::readFileBytes(const QString &path)
+{
+    if (path.isNull())
+        return IoStatus::failure(QStringLiteral("The file is null"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoStatus::failure(path, file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return IoStatus::failure(path, file.errorString());
+    return bytes;
 }
 
 IoResult<QString> FileUtils::readFileToString(const QString &file)

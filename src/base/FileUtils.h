@@ -107,6 +107,8 @@ public:
     static QStringList getSubDirectoryFiles(const QString &folder, const NameFilter &filter = {});
     static QStringList getSubDirectoryFilesInSequence(const QString &folder, const NameFilter &filter);
 
+    // The whole file as it is on disk.
+    static IoResult<QByteArray> readFileBytes(const QString &path);
     // The whole file decoded as UTF-8.
     static IoResult<QString> readFileToString(const QString &file);
     static IoResult<QString> readFileToStringByteArray(const QString &file);

@@ -4,6 +4,8 @@
 
 #include <QSize>
 
+#include <optional>
+
 namespace orvella {
 
 // What one decode of an image file may take: the pixels its header declares and the memory its
@@ -13,15 +15,24 @@ namespace orvella {
 class DecodeBudget
 {
 public:
-    // The settings store's megapixel limit.
+    // The settings store's megapixel limit, within the program's memory limit.
     static DecodeBudget fromPreferences();
     // The memory budget is 16 bytes a pixel, the most a decode holds at once (four components of
-    // 16-bit coefficients and a 32-bit picture), and never above 4 GiB.
+    // 16-bit coefficients and a 32-bit picture), never above 4 GiB nor the program's memory limit.
     static DecodeBudget forMegapixels(int megapixels);
+
+    // The program's memory limit, which one decoded picture may not pass; none: only the
+    // megapixel limit counts. Also Qt's image readers' allocation limit (none: Qt's own).
+    // Set at start-up.
+    static void setProgramMemoryLimit(std::optional<int> megabytes);
+    static std::optional<int> programMemoryLimit();
+    // At start-up: the limit the launcher file gives (none without one).
+    static void useLauncherMemoryLimit();
 
     qint64 maxPixels() const { return m_maxPixels; }
     qint64 maxMemoryBytes() const { return m_maxMemoryBytes; }
 
+    // Both the pixels and the memory of the decoded 32-bit picture fit.
     bool allows(const QSize &declared) const;
     // The too-big failure for a file that declares that size.
     ImageFailure refusal(const QSize &declared) const;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
@@ -22,6 +23,8 @@ constexpr char kConstructMainWindow[] = "orvella_construct_main_window";
 
 // Must match SystemPreferences::INSTALL_DIR_VARIABLE: the launcher does not link the library.
 constexpr char kInstallDirVariable[] = "ORVELLA_INSTALL_DIR";
+// Must match SystemPreferences::LAUNCHER_NAME_VARIABLE: the library names the launcher file after it.
+constexpr char kLauncherNameVariable[] = "ORVELLA_LAUNCHER_NAME";
 
 constexpr char kLibraryName[] = "liborvella.so";
 
@@ -78,6 +81,7 @@ int main(int, char *argv[])
 
     // So the program finds its files from whatever folder it was started in.
     qputenv(kInstallDirVariable, QFile::encodeName(installFolder));
+    qputenv(kLauncherNameVariable, QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8());
 
     setupErrorLogging();
     setupLookAndFeel(kDefaultTheme);

@@ -2,6 +2,7 @@
 
 #include "shell/ImageMain.h"
 #include "framework/QtUserDialogs.h"
+#include "image/DecodeBudget.h"
 #include "labupload/ui/UploadProgressDialog.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
@@ -41,6 +42,8 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
         orvella::UploadProgressDialog::install();
         orvella::QtOrderBuildWindows::install();
         orvella::ImageMain::setupErrorLogging();
+        // After the log is set up, so that a launcher file that cannot be read is logged.
+        orvella::DecodeBudget::useLauncherMemoryLimit();
     });
 }
 

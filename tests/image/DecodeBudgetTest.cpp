@@ -5,11 +5,13 @@
 #include "image/TiffCodec.h"
 #include "base/settings/SystemPreferences.h"
 
+#include "support/AnnouncedInstallation.h"
 #include "support/HostileImages.h"
 #include "support/TempHomeTest.h"
 
 #include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +56,12 @@ const struct
 
 class DecodeBudgetTest : public test::TempHomeTest
 {
+protected:
+    void TearDown() override
+    {
+        DecodeBudget::setProgramMemoryLimit(std::nullopt);
+        TempHomeTest::TearDown();
+    }
 };
 
 TEST_F(DecodeBudgetTest, SmallFilesDeclaringHugePicturesAreRefusedAsTooBigBeforeDecoding)
@@ -151,6 +159,53 @@ TEST_F(DecodeBudgetTest, TheMegapixelSettingMovesTheLimit)
     SystemPreferences::setDecodeMegapixelLimit(1);
     EXPECT_TRUE(DecodeBudget::fromPreferences().allows(QSize(1000, 1000)));
     EXPECT_FALSE(DecodeBudget::fromPreferences().allows(overOne));
+}
+
+TEST_F(DecodeBudgetTest, StartUpTakesTheMemoryLimitFromTheLauncherFile)
+{
+    const int readersOwnLimit = QImageReader::allocationLimit();
+    const struct
+    {
+        const char *runtimeOptions; // null: no launcher file
+        std::optional<int> megabytes;
+        bool takesLargePicture; // 6000 x 4000, 96 MB decoded
+    } cases[] = {
+        {"-Xmx512M", 512, true},
+        {"-Xmx64", 64, false},
+        {nullptr, std::nullopt, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.runtimeOptions ? c.runtimeOptions : "no launcher file");
+        const test::AnnouncedInstallation installation(pathInHome("install"));
+        QFile::remove(installation.laxFile());
+        if (c.runtimeOptions)
+            installation.writeLaxFile(QByteArray("lax.runtime.options.additional=") + c.runtimeOptions + '\n');
+
+        DecodeBudget::useLauncherMemoryLimit();
+
+        EXPECT_EQ(DecodeBudget::programMemoryLimit(), c.megabytes);
+        EXPECT_EQ(QImageReader::allocationLimit(), c.megabytes.value_or(readersOwnLimit));
+        const DecodeBudget budget = DecodeBudget::fromPreferences();
+        EXPECT_EQ(budget.maxMemoryBytes(), c.megabytes ? qint64(*c.megabytes) << 20 : qint64(4000000000));
+        // The megapixel limit stays as it was.
+        EXPECT_EQ(budget.maxPixels(), qint64(250000000));
+        EXPECT_EQ(budget.allows(QSize(6000, 4000)), c.takesLargePicture);
+        EXPECT_TRUE(budget.allows(QSize(4000, 3000)));
+    }
+}
+
+TEST_F(DecodeBudgetTest, AtTheSmallestMemoryLimitAPictureOver64MegabytesIsTooBig)
+{
+    DecodeBudget::setProgramMemoryLimit(64);
+
+    const ImageResult<QImage> large = JpegCodec::decode(budgetTestJpeg(QSize(6000, 4000), 0.1f));
+    ASSERT_FALSE(large.ok());
+    EXPECT_EQ(large.failure().kind(), ImageFailure::Kind::TooBig);
+    EXPECT_TRUE(large.errorMessage().contains(QLatin1String("64 megabytes"))) << large.errorMessage().toStdString();
+
+    const ImageResult<QImage> smaller = JpegCodec::decode(budgetTestJpeg(QSize(4000, 3000), 0.1f));
+    ASSERT_TRUE(smaller.ok()) << smaller.errorMessage().toStdString();
+    EXPECT_EQ(smaller->size(), QSize(4000, 3000));
 }
 
 } // namespace

@@ -84,6 +84,10 @@ public:
     // Where a network launcher announces its version and its application cache folder.
     static constexpr char NETWORK_LAUNCHER_VERSION_VARIABLE[] = "ORVELLA_NETWORK_LAUNCHER_VERSION";
     static constexpr char NETWORK_LAUNCHER_CACHE_VARIABLE[] = "ORVELLA_NETWORK_LAUNCHER_CACHE";
+    // Where an application name is given directly, and where the launcher announces its own file
+    // name (from which the application name is taken when none is given directly).
+    static constexpr char APPLICATION_NAME_VARIABLE[] = "ORVELLA_APPLICATION_NAME";
+    static constexpr char LAUNCHER_NAME_VARIABLE[] = "ORVELLA_LAUNCHER_NAME";
 
     // The fixed paths: always the local computer's, always spelled Orvella, never created.
     static QString USER_HOME_DIRECTORY();
@@ -121,8 +125,11 @@ public:
     // working folder.
     static QString getInstallDirectory();
     static bool isNetworkLaunched();
-    // No application name is announced, so both are null.
+    // The name given directly; else the launcher's file name with everything from ".exe" on
+    // removed; else null.
     static QString getApplicationName();
+    // The launcher file: "<announced folder>/<application name>.lax". Null when the launcher
+    // announces no folder or no name (a network launcher's cache folder is not the installation).
     static QString getSystemLaxFile();
 
     // The data home of the current host, created when missing: locally ~/Orvella, or an existing

@@ -206,13 +206,22 @@ bool SystemPreferences::isNetworkLaunched()
 
 QString SystemPreferences::getApplicationName()
 {
-    return QString();
+    const QString given = qEnvironmentVariable(APPLICATION_NAME_VARIABLE);
+    if (!given.isEmpty())
+        return given;
+    const QString launcher = qEnvironmentVariable(LAUNCHER_NAME_VARIABLE);
+    if (launcher.isEmpty())
+        return QString();
+    return launcher.left(launcher.indexOf(QLatin1String(".exe")));
 }
 
 QString SystemPreferences::getSystemLaxFile()
 {
-    // The launcher properties file is named after the application name, which nothing announces.
-    return QString();
+    const QString folder = qEnvironmentVariable(INSTALL_DIR_VARIABLE);
+    const QString name = getApplicationName();
+    if (folder.isEmpty() || name.isEmpty())
+        return QString();
+    return QDir(folder).filePath(name + QLatin1String(".lax"));
 }
 
 QString SystemPreferences::getOrvellaHome()

@@ -7,6 +7,7 @@
 #include "base/settings/PlatformFacts.h"
 
 #include "support/FileFixtures.h"
+#include "support/ScopedEnvironment.h"
 #include "support/TempHomeTest.h"
 
 #include <QDir>
@@ -26,35 +27,7 @@ namespace {
 
 using SP = SystemPreferences;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char *name, const QString &value)
-        : m_name(name)
-        , m_had(qEnvironmentVariableIsSet(name))
-        , m_previous(qgetenv(name))
-    {
-        if (value.isNull())
-            qunsetenv(name);
-        else
-            qputenv(name, value.toLocal8Bit());
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            qputenv(m_name, m_previous);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    const char *m_name;
-    bool m_had;
-    QByteArray m_previous;
-};
+using test::ScopedEnvironment;
 
 class SystemPreferencesPaths : public test::TempHomeTest
 {
@@ -66,6 +39,8 @@ protected:
         m_launcherVersion
             = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_VERSION_VARIABLE, QString());
         m_launcherCache = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, QString());
+        m_applicationName = std::make_unique<ScopedEnvironment>(SP::APPLICATION_NAME_VARIABLE, QString());
+        m_launcherName = std::make_unique<ScopedEnvironment>(SP::LAUNCHER_NAME_VARIABLE, QString());
     }
 
     QString home(const QString &relative) const { return pathInHome(relative); }
@@ -78,6 +53,8 @@ protected:
     std::unique_ptr<ScopedEnvironment> m_install;
     std::unique_ptr<ScopedEnvironment> m_launcherVersion;
     std::unique_ptr<ScopedEnvironment> m_launcherCache;
+    std::unique_ptr<ScopedEnvironment> m_applicationName;
+    std::unique_ptr<ScopedEnvironment> m_launcherName;
 };
 
 TEST_F(SystemPreferencesPaths, TheFixedPathsNameTheHomeFolderAndCreateNothing)
@@ -375,6 +352,36 @@ TEST_F(SystemPreferencesPaths, TheInstallationFolderIsAnnouncedOrTheWorkingFolde
 
         const ScopedEnvironment announced(SP::INSTALL_DIR_VARIABLE, home("install"));
         EXPECT_EQ(SP::getInstallDirectory(), home("install"));
+    }
+}
+
+TEST_F(SystemPreferencesPaths, TheLauncherFileIsNamedAfterTheAnnouncedApplicationName)
+{
+    const struct
+    {
+        const char *given;
+        const char *launcher;
+        bool folder;
+        const char *name;
+        const char *laxFile; // below the temporary home; null: none
+    } cases[] = {
+        {nullptr, "Photaria v5", true, "Photaria v5", "install/Photaria v5.lax"},
+        {nullptr, "Photaria v5.exe", true, "Photaria v5", "install/Photaria v5.lax"},
+        {nullptr, "Photaria.exe v5", true, "Photaria", "install/Photaria.lax"},
+        {"Studio", "Photaria v5.exe", true, "Studio", "install/Studio.lax"},
+        {nullptr, "Photaria v5", false, "Photaria v5", nullptr},
+        {nullptr, nullptr, true, nullptr, nullptr},
+    };
+    for (const auto &c : cases) {
+        const ScopedEnvironment given(SP::APPLICATION_NAME_VARIABLE, c.given ? QString(c.given) : QString());
+        const ScopedEnvironment launcher(SP::LAUNCHER_NAME_VARIABLE, c.launcher ? QString(c.launcher) : QString());
+        const ScopedEnvironment folder(SP::INSTALL_DIR_VARIABLE, c.folder ? home("install") : QString());
+        // A network launcher's cache is no place for the launcher file.
+        const ScopedEnvironment cache(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
+        const std::string label = std::string(c.given ? c.given : "-") + " / " + (c.launcher ? c.launcher : "-");
+
+        EXPECT_EQ(SP::getApplicationName(), c.name ? QString(c.name) : QString()) << label;
+        EXPECT_EQ(SP::getSystemLaxFile(), c.laxFile ? home(c.laxFile) : QString()) << label;
     }
 }
 
