@@ -66,7 +66,10 @@ IoStatus MatLoader::parseDocument(const QString &path, const QString &substitute
             }
         }
         if (readPath.isEmpty()) {
-            showNoCompanyFile();
+            // A shape file belongs to one opening, which is then skipped: a catalogue with many such
+            // openings must not raise a dialog for each.
+            if (m_shapesBeingRead.isEmpty())
+                showNoCompanyFile();
             return IoStatus::failure(path, QStringLiteral("no such catalogue file"));
         }
     }

@@ -18,7 +18,7 @@ namespace orvella {
 // Reads one album maker's catalogue file at a time into a catalogue: each of the known elements
 // becomes an entry keyed by the ids of the known elements around it, custom openings get the
 // outline of their shape file, and a missing file is replaced by "AlbumSample.xml" or
-// "GenericMats.xml" of its folder. Names from the files never reach outside the company folder.
+// "GenericMats.xml" of its folder; a company or size file without either warns the user. Names from the files never reach outside the company folder.
 // One thread at a time; the catalogue is not owned.
 class MatLoader
 {
@@ -27,7 +27,7 @@ public:
 
     // Reads the file (or its substitute) with the root key (null for none) at the start of the
     // key chain. Malformed XML, a DTD or a bad segment stops the file: what was stored before stays,
-    // and the failure is logged and returned. No file at all warns the user and fails.
+    // and the failure is logged and returned. No file at all fails.
     IoStatus parseDocument(const QString &path, const QString &rootKey);
     // As above for a file that is missing unless the path is set; its substitutes are looked for
     // in the folder given.
@@ -57,7 +57,9 @@ private:
     QString m_path; // the file asked for, also while its substitute is read
     QStringList m_chain;
     QList<bool> m_openKnown; // per open element: whether it put an entry on the chain
-    QSet<QString> m_shapesBeingRead; // so a shape file that names itself is not read again and again
+    // Set only in the reader of a shape file: so a shape file that names itself is not read again
+    // and again.
+    QSet<QString> m_shapesBeingRead;
 };
 
 } // namespace orvella

@@ -221,6 +221,10 @@ TEST_F(MatInformationTest, ABrokenOrHostileSizeFileStopsCleanly)
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='sizes/s3.xml'/>"
          "</AlbumMat></AlbumSize>",
          true, {"C1_M2_S3_7"}, {}},
+        {"missing shape files, quietly",
+         "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='shapes/none.xml'/>"
+         "<MatImage ID='2'/><MatImage ID='3' Shape='Custom' File='shapes/gone.xml'/></AlbumMat></AlbumSize>",
+         true, {"C1_M2_S3_7"}, {"C1_M2_S3_7_2"}},
         {"a custom opening without a file",
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom'/></AlbumMat></AlbumSize>", true,
          {"C1_M2_S3_7"}, {}},
