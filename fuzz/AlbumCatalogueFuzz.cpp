@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString company = information.setupParse(QStringLiteral("F"));
     if (!company.isNull() && catalogue.getCompanyFilePath(company) != folder + QStringLiteral("F.XML"))
         fuzz::FuzzProcess::fail(QStringLiteral("a company without the file it was read from"));
-    for (const QString &sizeKey : catalogue.getSizeDescriptionOrder())
+    // A size file may describe further sizes, so the order is walked as it was before reading.
+    const QStringList sizes = catalogue.getSizeDescriptionOrder();
+    for (const QString &sizeKey : sizes)
         (void)information.load(sizeKey);
     for (const QString &sizeKey : catalogue.getAllModelSizes(QString()).keys()) {
         (void)catalogue.getModelSizeDefaultMats(sizeKey);

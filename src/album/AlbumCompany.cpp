@@ -16,8 +16,8 @@ bool albumKeyInPrefix(const QString &key, const QString &prefix, Qt::CaseSensiti
            || key.at(prefix.size()) == QLatin1Char('_');
 }
 
-AlbumCompany::Table albumPrefixQuery(const AlbumCompany::Table &table, const QString &prefix,
-                                     Qt::CaseSensitivity cs)
+AlbumCompany::Table
+albumPrefixQuery(const AlbumCompany::Table &table, const QString &prefix, Qt::CaseSensitivity cs)
 {
     if (prefix.isEmpty())
         return table;
@@ -29,7 +29,9 @@ AlbumCompany::Table albumPrefixQuery(const AlbumCompany::Table &table, const QSt
     return result;
 }
 
-QString albumFirstAttribute(const AlbumCompany::Table &table, const QString &prefix, const QString &name,
+QString albumFirstAttribute(const AlbumCompany::Table &table,
+                            const QString &prefix,
+                            const QString &name,
                             Qt::CaseSensitivity cs)
 {
     for (auto it = table.cbegin(); it != table.cend(); ++it) {
@@ -151,14 +153,15 @@ IoStatus AlbumCompany::addSegment(const QString &, const Attributes &attributes)
         return IoStatus::success();
     const QString type = attributes.value(QStringLiteral("Type")).toLower();
     const int count = type == QLatin1String("move") || type == QLatin1String("line") ? 1
-                      : type == QLatin1String("quad")                                 ? 2
-                      : type == QLatin1String("curve")                                ? 3
-                                                                                      : 0;
+                      : type == QLatin1String("quad")                                ? 2
+                      : type == QLatin1String("curve")                               ? 3
+                                                                                     : 0;
     if (count == 0)
         return IoStatus::success();
     const std::optional<QList<float>> p = getXYPoints(count, attributes);
     if (!p)
-        return IoStatus::failure(QStringLiteral("a ") + type + QStringLiteral(" segment without its coordinates"));
+        return IoStatus::failure(QStringLiteral("a ") + type
+                                 + QStringLiteral(" segment without its coordinates"));
     const QList<float> &v = *p;
     if (type == QLatin1String("move"))
         shape->moveTo(v[0], v[1]);
@@ -173,9 +176,20 @@ IoStatus AlbumCompany::addSegment(const QString &, const Attributes &attributes)
 
 void AlbumCompany::resetAllMats()
 {
-    for (Table *table : {&m_companyAttributes, &m_models, &m_sizes, &m_sizeDescriptions, &m_mats, &m_matImages,
-                         &m_covers, &m_coverTitles, &m_coverMaterials, &m_coverColors, &m_coverTextColors,
-                         &m_coverSpineTitles, &m_insertColors, &m_linerColors})
+    for (Table *table : {&m_companyAttributes,
+                         &m_models,
+                         &m_sizes,
+                         &m_sizeDescriptions,
+                         &m_mats,
+                         &m_matImages,
+                         &m_covers,
+                         &m_coverTitles,
+                         &m_coverMaterials,
+                         &m_coverColors,
+                         &m_coverTextColors,
+                         &m_coverSpineTitles,
+                         &m_insertColors,
+                         &m_linerColors})
         table->clear();
     m_companyFiles.clear();
     m_matImageOutlines.clear();
@@ -316,7 +330,8 @@ std::optional<QMap<int, QString>> AlbumCompany::getModelSizeDefaultMats(const QS
     for (const QString &value : record) {
         const QStringList parts = value.split(QLatin1Char('='), Qt::SkipEmptyParts);
         const std::optional<int> position
-            = parts.isEmpty() ? std::nullopt : NumberText::toInt(parts.at(0), NumberText::Whole::BlanksAround);
+            = parts.isEmpty() ? std::nullopt
+                              : NumberText::toInt(parts.at(0), NumberText::Whole::BlanksAround);
         if (!position || parts.size() < 2) {
             Console::log(QStringLiteral(" SKIPPED DEFAULT MAT ") + sizeKey + QStringLiteral(": ") + value);
             continue;
@@ -357,7 +372,8 @@ std::optional<QList<float>> AlbumCompany::getXYPoints(int count, const Attribute
     QList<float> points;
     for (int i = 1; i <= count; ++i) {
         for (const QLatin1Char axis : {QLatin1Char('x'), QLatin1Char('y')}) {
-            const std::optional<float> value = NumberText::toFloat(attributes.value(axis + QString::number(i)));
+            const std::optional<float> value
+                = NumberText::toFloat(attributes.value(axis + QString::number(i)));
             if (!value)
                 return std::nullopt;
             points.append(*value);

@@ -108,6 +108,8 @@ public:
     // x1, y1, x2, y2 ... of the record for count points; none when one is missing or no number.
     static std::optional<QList<float>> getXYPoints(int count, const Attributes &attributes);
 
+    // The order lists themselves: reading a file adds to them, so a caller that reads while it walks
+    // one walks a copy.
     const QStringList &getSizeDescriptionOrder() const { return m_sizeDescriptionOrder; }
     const QStringList &getMatOrder() const { return m_matOrder; }
 

@@ -15,7 +15,8 @@ MatInformation::MatInformation(const QString &catalogueFolder)
 
 MatInformation::MatInformation(const QString &catalogueFolder, AlbumCompany &catalogue)
     : m_catalogue(catalogue)
-    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory() : catalogueFolder)
+    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+                                         : catalogueFolder)
     , m_loader(catalogue)
 {
     findAvailAlbums();
@@ -25,10 +26,12 @@ MatInformation::MatInformation(const QString &catalogueFolder, const QString &co
     : MatInformation(catalogueFolder, companyFolderName, AlbumCompany::getInstance())
 {}
 
-MatInformation::MatInformation(const QString &catalogueFolder, const QString &companyFolderName,
+MatInformation::MatInformation(const QString &catalogueFolder,
+                               const QString &companyFolderName,
                                AlbumCompany &catalogue)
     : m_catalogue(catalogue)
-    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory() : catalogueFolder)
+    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+                                         : catalogueFolder)
     , m_loader(catalogue)
 {
     (void)readCompanyFile(companyFolderName);
@@ -39,8 +42,7 @@ void MatInformation::findAvailAlbums()
 {
     if (m_folder.isEmpty())
         return;
-    const QStringList companies
-        = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList companies = QDir(m_folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     m_catalogue.resetCompanyAttributes();
     for (const QString &company : companies)
         m_catalogue.addCompanyAttribute(company, {{QStringLiteral("CompanyName"), company}});
@@ -69,8 +71,8 @@ IoStatus MatInformation::load(const QString &sizeKey)
     const QString file = m_catalogue.getModelSizeDescriptionAttribute(sizeKey, QStringLiteral("File"));
     const QString path = rootDir.isEmpty() ? QString() : PathContainment::resolve(rootDir, file);
     if (path.isNull() && !file.isEmpty())
-        Console::log(QStringLiteral(" ALBUM SIZE FILE OUTSIDE ITS COMPANY FOLDER ") + sizeKey + QStringLiteral(": ")
-                     + file);
+        Console::log(QStringLiteral(" ALBUM SIZE FILE OUTSIDE ITS COMPANY FOLDER ") + sizeKey
+                     + QStringLiteral(": ") + file);
     return m_loader.parseDocument(path, rootDir, rootKey);
 }
 
@@ -81,8 +83,8 @@ IoStatus MatInformation::readCompanyFile(const QString &companyFolderName)
         return IoStatus::failure(companyFolderName, QStringLiteral("no album company folder name"));
     }
     const QString companyFolder = QDir(m_folder).filePath(companyFolderName);
-    return m_loader.parseDocument(QDir(companyFolder).filePath(companyFolderName + QStringLiteral(".XML")),
-                                  companyFolder, QString());
+    return m_loader.parseDocument(
+        QDir(companyFolder).filePath(companyFolderName + QStringLiteral(".XML")), companyFolder, QString());
 }
 
 } // namespace orvella

@@ -33,15 +33,19 @@ void showNoCompanyFile()
 {
     UiUtils::showMessageLater(
         nullptr,
-        QStringLiteral("<html>The files for the album company used for creating your album <p>design could not "
-                       "be found. We recommend that you check for <p>program updates to receive the album "
-                       "company files. If this <p>does not work, please contact customer support"),
-        QStringLiteral("Could not locate album company file"), UserDialogs::WARNING_MESSAGE);
+        QStringLiteral(
+            "<html>The files for the album company used for creating your album <p>design could not "
+            "be found. We recommend that you check for <p>program updates to receive the album "
+            "company files. If this <p>does not work, please contact customer support"),
+        QStringLiteral("Could not locate album company file"),
+        UserDialogs::WARNING_MESSAGE);
 }
 
 } // namespace
 
-MatLoader::MatLoader(AlbumCompany &catalogue) : m_catalogue(catalogue) {}
+MatLoader::MatLoader(AlbumCompany &catalogue)
+    : m_catalogue(catalogue)
+{}
 
 MatLoader::MatLoader(AlbumCompany &catalogue, QSet<QString> shapesBeingRead)
     : m_catalogue(catalogue)
@@ -53,7 +57,8 @@ IoStatus MatLoader::parseDocument(const QString &path, const QString &rootKey)
     return parseDocument(path, QFileInfo(path).absolutePath(), rootKey);
 }
 
-IoStatus MatLoader::parseDocument(const QString &path, const QString &substituteFolder, const QString &rootKey)
+IoStatus
+MatLoader::parseDocument(const QString &path, const QString &substituteFolder, const QString &rootKey)
 {
     QString readPath = path;
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
@@ -155,7 +160,8 @@ QString MatLoader::getEntityID(const AlbumCompany::Attributes &attributes) const
     return key + attributes.value(albumIdAttribute(), QStringLiteral(""));
 }
 
-IoResult<bool> MatLoader::addElement(const QString &name, const QString &key, AlbumCompany::Attributes attributes)
+IoResult<bool>
+MatLoader::addElement(const QString &name, const QString &key, AlbumCompany::Attributes attributes)
 {
     using Add = void (AlbumCompany::*)(const QString &, const AlbumCompany::Attributes &);
     static const QHash<QString, Add> adds{
@@ -189,11 +195,12 @@ IoResult<bool> MatLoader::addElement(const QString &name, const QString &key, Al
         return true;
     }
     if (name == QLatin1String("MatImage")) {
-        if (attributes.value(QStringLiteral("Shape")).compare(QLatin1String("Custom"), Qt::CaseInsensitive) == 0) {
+        if (attributes.value(QStringLiteral("Shape")).compare(QLatin1String("Custom"), Qt::CaseInsensitive)
+            == 0) {
             const std::optional<QPainterPath> outline = customOutline(key, attributes);
             if (!outline) {
-                Console::log(QStringLiteral(" SKIPPED CUSTOM OPENING ") + key + QStringLiteral(": no outline in ")
-                             + attributes.value(QStringLiteral("File")));
+                Console::log(QStringLiteral(" SKIPPED CUSTOM OPENING ") + key
+                             + QStringLiteral(": no outline in ") + attributes.value(QStringLiteral("File")));
                 return true;
             }
             attributes.remove(QStringLiteral("File"));

@@ -18,8 +18,8 @@ namespace orvella {
 // Reads one album maker's catalogue file at a time into a catalogue: each of the known elements
 // becomes an entry keyed by the ids of the known elements around it, custom openings get the
 // outline of their shape file, and a missing file is replaced by "AlbumSample.xml" or
-// "GenericMats.xml" of its folder; a company or size file without either warns the user. Names from the files never reach outside the company folder.
-// One thread at a time; the catalogue is not owned.
+// "GenericMats.xml" of its folder; a company or size file without either warns the user. Names from the files
+// never reach outside the company folder. One thread at a time; the catalogue is not owned.
 class MatLoader
 {
 public:
@@ -51,7 +51,8 @@ private:
     QString getEntityID(const AlbumCompany::Attributes &attributes) const;
     // The custom opening's outline, from the shape file that its File names in the company folder;
     // none when that file is outside the folder, missing or holds no shape.
-    std::optional<QPainterPath> customOutline(const QString &openingKey, const AlbumCompany::Attributes &attributes);
+    std::optional<QPainterPath> customOutline(const QString &openingKey,
+                                              const AlbumCompany::Attributes &attributes);
 
     AlbumCompany &m_catalogue;
     QString m_path; // the file asked for, also while its substitute is read

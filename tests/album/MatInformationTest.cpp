@@ -1,5 +1,5 @@
-#include "album/AlbumCompany.h"
 #include "album/MatInformation.h"
+#include "album/AlbumCompany.h"
 
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -25,8 +25,9 @@ const QByteArray sizeFile
       "<CoverMaterial ID='Linen' Material='Linen'><CoverColor ID='Navy' R='0' G='0' B='128'/></CoverMaterial>"
       "<InsertColor ID='white' Color='White'/><DefaultMats a='1=7' b='2=8'/></AlbumSize>";
 
-const QByteArray ovalFile = "<Shape ID='Oval'><Segment Type='move' x1='0' y1='0'/>"
-                            "<Segment Type='line' x1='1' y1='0'/><Segment Type='line' x1='1' y1='1'/></Shape>";
+const QByteArray ovalFile
+    = "<Shape ID='Oval'><Segment Type='move' x1='0' y1='0'/>"
+      "<Segment Type='line' x1='1' y1='0'/><Segment Type='line' x1='1' y1='1'/></Shape>";
 
 class MatInformationTest : public test::TempHomeTest
 {
@@ -143,7 +144,8 @@ TEST_F(MatInformationTest, AMissingFileIsReadFromItsFoldersSubstitute)
         SCOPED_TRACE(c.label);
         AlbumCompany catalogue;
         for (const char *name : c.substitutes) {
-            const QString companyName = QString::fromLatin1(name).startsWith("Generic") ? "Generic" : "Sample";
+            const QString companyName
+                = QString::fromLatin1(name).startsWith("Generic") ? "Generic" : "Sample";
             write(QStringLiteral("F/") + name,
                   QByteArray(companyFile).replace("Velmora", companyName.toUtf8()));
         }
@@ -166,10 +168,11 @@ TEST_F(MatInformationTest, NoFileAndNoSubstituteWarnsAndReadsNothing)
     EXPECT_TRUE(information.setupParse("G").isNull());
     EXPECT_EQ(warnings(), 2u);
     const test::ScriptedUser::Shown shown = m_user->shown().front();
-    EXPECT_EQ(shown.message.text,
-              "<html>The files for the album company used for creating your album <p>design could not be found. "
-              "We recommend that you check for <p>program updates to receive the album company files. If this "
-              "<p>does not work, please contact customer support");
+    EXPECT_EQ(
+        shown.message.text,
+        "<html>The files for the album company used for creating your album <p>design could not be found. "
+        "We recommend that you check for <p>program updates to receive the album company files. If this "
+        "<p>does not work, please contact customer support");
 }
 
 TEST_F(MatInformationTest, TheListingNamesCompaniesByFolderUntilACompanyIsRead)
@@ -203,34 +206,56 @@ TEST_F(MatInformationTest, ABrokenOrHostileSizeFileStopsCleanly)
         QStringList openings; // of mat 7
     };
     const std::vector<Case> cases = {
-        {"malformed after a mat", "<AlbumSize ID='S3'><AlbumMat ID='7'/><AlbumMat ID='8'></AlbumSize>", false,
-         {"C1_M2_S3_7", "C1_M2_S3_8"}, {}},
+        {"malformed after a mat",
+         "<AlbumSize ID='S3'><AlbumMat ID='7'/><AlbumMat ID='8'></AlbumSize>",
+         false,
+         {"C1_M2_S3_7", "C1_M2_S3_8"},
+         {}},
         {"a DTD with an entity",
-         "<!DOCTYPE a [<!ENTITY x 'y'>]><AlbumSize ID='S3'><AlbumMat ID='7'/></AlbumSize>", false, {}, {}},
-        {"an undeclared entity", "<AlbumSize ID='S3'><AlbumMat ID='7' NumImages='&x;'/></AlbumSize>", false, {},
+         "<!DOCTYPE a [<!ENTITY x 'y'>]><AlbumSize ID='S3'><AlbumMat ID='7'/></AlbumSize>",
+         false,
+         {},
+         {}},
+        {"an undeclared entity",
+         "<AlbumSize ID='S3'><AlbumMat ID='7' NumImages='&x;'/></AlbumSize>",
+         false,
+         {},
          {}},
         {"a segment without coordinates",
          "<AlbumSize ID='S3'><AlbumMat ID='7'/><Shape ID='s'/><Segment Type='curve' x1='1'/>"
          "<AlbumMat ID='8'/></AlbumSize>",
-         false, {"C1_M2_S3_7"}, {}},
+         false,
+         {"C1_M2_S3_7"},
+         {}},
         {"a shape file outside the company folder",
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='../../outside.xml'/>"
          "<MatImage ID='2' Shape='Custom' File='/etc/passwd'/><MatImage ID='3'/></AlbumMat></AlbumSize>",
-         true, {"C1_M2_S3_7"}, {"C1_M2_S3_7_3"}},
+         true,
+         {"C1_M2_S3_7"},
+         {"C1_M2_S3_7_3"}},
         {"a shape file without a shape",
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='sizes/s3.xml'/>"
          "</AlbumMat></AlbumSize>",
-         true, {"C1_M2_S3_7"}, {}},
+         true,
+         {"C1_M2_S3_7"},
+         {}},
         {"missing shape files, quietly",
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='shapes/none.xml'/>"
          "<MatImage ID='2'/><MatImage ID='3' Shape='Custom' File='shapes/gone.xml'/></AlbumMat></AlbumSize>",
-         true, {"C1_M2_S3_7"}, {"C1_M2_S3_7_2"}},
+         true,
+         {"C1_M2_S3_7"},
+         {"C1_M2_S3_7_2"}},
         {"a custom opening without a file",
-         "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom'/></AlbumMat></AlbumSize>", true,
-         {"C1_M2_S3_7"}, {}},
-        {"deep unknown elements", QByteArray("<AlbumSize ID='S3'>") + QByteArray("<a>").repeated(100000)
-                                      + "<AlbumMat ID='7'/>" + QByteArray("</a>").repeated(100000) + "</AlbumSize>",
-         true, {"C1_M2_S3_7"}, {}},
+         "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom'/></AlbumMat></AlbumSize>",
+         true,
+         {"C1_M2_S3_7"},
+         {}},
+        {"deep unknown elements",
+         QByteArray("<AlbumSize ID='S3'>") + QByteArray("<a>").repeated(100000) + "<AlbumMat ID='7'/>"
+             + QByteArray("</a>").repeated(100000) + "</AlbumSize>",
+         true,
+         {"C1_M2_S3_7"},
+         {}},
         {"not XML at all", QByteArray("\x00\xff\xfe", 3), false, {}, {}},
         {"empty", "", false, {}, {}},
     };
@@ -254,7 +279,8 @@ TEST_F(MatInformationTest, ABrokenOrHostileSizeFileStopsCleanly)
 TEST_F(MatInformationTest, KnownElementsNestedBeyondAnyCatalogueStopTheFile)
 {
     writeCompany();
-    write("F/sizes/s3.xml", QByteArray("<AlbumSize ID='S3'>") + QByteArray("<AlbumMat ID='7'>").repeated(100000));
+    write("F/sizes/s3.xml",
+          QByteArray("<AlbumSize ID='S3'>") + QByteArray("<AlbumMat ID='7'>").repeated(100000));
     MatInformation information(folder(), m_catalogue);
     information.setupParse("F");
     EXPECT_FALSE(information.load("C1_M2_S3"));
@@ -282,10 +308,12 @@ TEST_F(MatInformationTest, SizeFilesAndCompanyNamesOutsideTheCatalogueAreNotRead
 TEST_F(MatInformationTest, AShapeFileThatNamesItselfIsReadOnce)
 {
     writeCompany();
-    write("F/shapes/oval.xml", "<Shape ID='Oval'><MatImage ID='9' Shape='Custom' File='shapes/oval.xml'/>"
-                               "<Segment Type='move' x1='1' y1='2'/></Shape>");
-    write("F/sizes/s3.xml", "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' "
-                            "File='shapes/oval.xml'/></AlbumMat></AlbumSize>");
+    write("F/shapes/oval.xml",
+          "<Shape ID='Oval'><MatImage ID='9' Shape='Custom' File='shapes/oval.xml'/>"
+          "<Segment Type='move' x1='1' y1='2'/></Shape>");
+    write("F/sizes/s3.xml",
+          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' "
+          "File='shapes/oval.xml'/></AlbumMat></AlbumSize>");
     MatInformation information(folder(), m_catalogue);
     information.setupParse("F");
     ASSERT_TRUE(information.load("C1_M2_S3"));
