@@ -82,6 +82,9 @@ IoStatus MatInformation::readCompanyFile(const QString &companyFolderName)
         Console::log(QStringLiteral(" NO ALBUM COMPANY FOLDER NAMED ") + companyFolderName);
         return IoStatus::failure(companyFolderName, QStringLiteral("no album company folder name"));
     }
+    // Without a lab there is no catalogue folder, and a relative one would read the working folder's.
+    if (m_folder.isEmpty())
+        return m_loader.parseDocument(QString(), QString(), QString());
     const QString companyFolder = QDir(m_folder).filePath(companyFolderName);
     return m_loader.parseDocument(
         QDir(companyFolder).filePath(companyFolderName + QStringLiteral(".XML")), companyFolder, QString());

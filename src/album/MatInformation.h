@@ -15,7 +15,8 @@ class AlbumCompany;
 class MatInformation
 {
 public:
-    // A null or empty folder stands for the current lab's AlbumCompanies folder. Lists the companies.
+    // A null or empty folder stands for the current lab's AlbumCompanies folder; without a current lab
+    // there is none, and no company is listed or read. Lists the companies.
     explicit MatInformation(const QString &catalogueFolder);
     MatInformation(const QString &catalogueFolder, AlbumCompany &catalogue);
     // As above after reading the company file <folder>/<company>/<company>.XML; a company name that

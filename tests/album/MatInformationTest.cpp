@@ -175,6 +175,15 @@ TEST_F(MatInformationTest, NoFileAndNoSubstituteWarnsAndReadsNothing)
         "<p>does not work, please contact customer support");
 }
 
+TEST_F(MatInformationTest, WithoutALabNoCatalogueFolderIsRead)
+{
+    writeFile("F/F.XML", companyFile);
+    MatInformation information(QString(), "F", m_catalogue);
+    EXPECT_TRUE(m_catalogue.getAllCompanyAttributes().isEmpty());
+    EXPECT_TRUE(information.setupParse("F").isNull());
+    EXPECT_EQ(warnings(), 2u);
+}
+
 TEST_F(MatInformationTest, TheListingNamesCompaniesByFolderUntilACompanyIsRead)
 {
     write("B/B.XML", "<AlbumCompany ID='Bid' CompanyName='Bravo'/>");
@@ -189,6 +198,8 @@ TEST_F(MatInformationTest, TheListingNamesCompaniesByFolderUntilACompanyIsRead)
 
     MatInformation reopened(folder(), "A", m_catalogue);
     EXPECT_EQ(m_catalogue.getAllCompanyNames(), (QStringList{"A", "B"}));
+    ASSERT_TRUE(reopened.parseDocument(m_catalogue.getCompanyFilePath("Aid")));
+    EXPECT_EQ(m_catalogue.getCompanyAttribute("Aid", "CompanyName"), "Alpha");
     EXPECT_EQ(m_catalogue.getCompanyFilePath("Aid"), folder() + "/A/A.XML");
     EXPECT_EQ(m_catalogue.getCompanyFilePath("Bid"), folder() + "/B/B.XML");
 }
