@@ -126,7 +126,7 @@ IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zi
     return writer;
 }
 
-IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceFile)
+IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceFile, const std::atomic<bool> *stop)
 {
     auto *part = static_cast<OpenPart *>(m_zip);
     if (!part)
@@ -176,6 +176,10 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
 
     std::array<char, BUFFER_SIZE> buffer;
     while (true) {
+        if (stop && stop->load()) {
+            zipCloseFileInZip(part->zip);
+            return IoStatus::failure(sourceFile, QStringLiteral("the copy was stopped"));
+        }
         const qint64 read = source.read(buffer.data(), BUFFER_SIZE);
         if (read < 0) {
             zipCloseFileInZip(part->zip);

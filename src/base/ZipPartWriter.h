@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 namespace orvella {
@@ -29,8 +30,9 @@ public:
 
     // A new entry holding the file's bytes, read through a buffer of BUFFER_SIZE. The name's "\"
     // become "/"; a name that is absolute or has a ".." step, or longer than 65535 bytes, is
-    // refused before anything is written. A failure leaves the archive unusable.
-    IoStatus addFile(const QString &entryName, const QString &sourceFile);
+    // refused before anything is written. With a stop flag, the copy ends between blocks once the
+    // flag is set, and fails as stopped. A failure leaves the archive unusable.
+    IoStatus addFile(const QString &entryName, const QString &sourceFile, const std::atomic<bool> *stop = nullptr);
     // The central directory, then the file itself; later calls do nothing.
     IoStatus close();
     bool isOpen() const { return m_zip != nullptr; }

@@ -208,7 +208,8 @@ bool copyIntoPart(ZipPartWriter *stream,
                   const QString &source,
                   const std::atomic<bool> &cancelled)
 {
-    const IoStatus copied = stream ? stream->addFile(entryName, source)
+    // A cancel stops the copy of a large original between its blocks.
+    const IoStatus copied = stream ? stream->addFile(entryName, source, &cancelled)
                                    : IoStatus::failure(source, QStringLiteral("no order file"));
     if (copied)
         return true;

@@ -101,6 +101,27 @@ TEST_F(ZipPartWriterTest, ARefusedNameOrAMissingSourceAddsNothing)
     EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList{"a.txt"});
 }
 
+TEST_F(ZipPartWriterTest, ASetStopFlagEndsTheCopyBeforeTheNextBlock)
+{
+    // Three blocks of bytes that do not deflate: a copy that ran on would leave them in the part.
+    QByteArray noise(3 * ZipPartWriter::BUFFER_SIZE, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    const QString source = writeFile(QStringLiteral("large.jpg"), noise);
+    const QString zipPath = pathInHome(QStringLiteral("part.zip"));
+    IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(zipPath);
+    ASSERT_TRUE(writer);
+    const std::atomic<bool> stop{true};
+    const IoStatus stopped = writer.value()->addFile(QStringLiteral("large.jpg"), source, &stop);
+    EXPECT_FALSE(stopped);
+    EXPECT_TRUE(stopped.errorMessage().contains(QStringLiteral("stopped"))) << stopped.errorMessage().toStdString();
+    writer.value()->close();
+    EXPECT_LT(QFileInfo(zipPath).size(), ZipPartWriter::BUFFER_SIZE);
+}
+
 TEST_F(ZipPartWriterTest, APartInAMissingFolderCannotBeCreated)
 {
     EXPECT_FALSE(ZipPartWriter::create(pathInHome(QStringLiteral("no/such/folder/part.zip"))));
