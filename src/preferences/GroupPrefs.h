@@ -1,0 +1,15 @@
+#pragma once
+
+#include "preferences/PreferencesSection.h"
+
+namespace orvella {
+
+class GroupPrefs : public PreferencesSection
+{
+public:
+    explicit GroupPrefs(UserPreferences &dialog);
+
+    QString toString() const override;
+};
+
+} // namespace orvella

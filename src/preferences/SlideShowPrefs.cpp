@@ -1,0 +1,15 @@
+#include "preferences/SlideShowPrefs.h"
+
+namespace orvella {
+
+SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
+    : PreferencesSection(dialog)
+{
+}
+
+QString SlideShowPrefs::toString() const
+{
+    return QStringLiteral("SlideShow");
+}
+
+} // namespace orvella

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+#include "widgets/spinner/SpinnerControl.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace orvella {
+
+class ImageMain;
+class PreferencesSection;
+class QuillExPrefs;
+class SpinnerListModel;
+class TableLayout;
+
+// The Preferences dialog. Every section writes its settings into the live stores as soon as a
+// control changes; Save & Close writes the stores to their files, Cancel (and the close box)
+// reloads them, so nothing edited survives.
+class UserPreferences : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // Builds the dialog over its owner (none: no owner); exec() shows it.
+    explicit UserPreferences(ImageMain *owner);
+    ~UserPreferences() override;
+
+    ImageMain *owner() const { return m_owner; }
+
+    // The spinners whose values only Save & Close commits. A section that builds one hands it
+    // over; a section not built leaves its spinner unset.
+    void setProxySizeSpinner(SpinnerControl *spinner) { m_proxySizeSpinner = spinner; }
+    void setProxyQualitySelector(SpinnerControl *selector) { m_proxyQualitySelector = selector; }
+    void setLauncherMemorySpinner(SpinnerControl *spinner) { m_launcherMemorySpinner = spinner; }
+    void setSlideShowSpinner(SpinnerControl *spinner) { m_slideShowSpinner = spinner; }
+
+    // What Save & Close refreshes besides the light table's colours.
+    void setLightTableRefresh() { m_lightTableRefresh = true; }
+    void setEditorRefresh() { m_editorRefresh = true; }
+    void setInvoicingRefresh() { m_invoicingRefresh = true; }
+
+    // The Edit / Order section's group-list note shows once per opened dialog.
+    bool isGroupListNoteShown() const { return m_groupListNoteShown; }
+    void setGroupListNoteShown() { m_groupListNoteShown = true; }
+
+    // The network set-up information window, at most once per opened dialog.
+    void showInfoView(QWidget *owner);
+
+    // The settings-table entry "memory" the launcher file gave, or null.
+    QString launcherMemory() const;
+
+    // The proxy-quality items: 0.50 to 1.00 by repeated additions of 0.01, labelled "50%" to "100%".
+    static std::unique_ptr<SpinnerListModel> getSpinQualityModel();
+
+    void save();
+    void closePreferences();
+    void revertChanges();
+
+    QTreeWidget *sectionTree() const { return m_tree; }
+    PreferencesSection *shownSection() const { return m_shown; }
+
+protected:
+    void reject() override;
+
+private:
+    void getLaxPrefs();
+    void addMenu();
+    QWidget *addNavigation();
+    void setupWindow();
+    void showComponent(PreferencesSection *section);
+    void checkSpinnerValues();
+    void saveLaxPrefs();
+
+    ImageMain *m_owner = nullptr;
+    QHash<QString, QString> m_pendingLauncherChanges;
+    TableLayout *m_layout = nullptr;
+    QTreeWidget *m_tree = nullptr;
+    PreferencesSection *m_shown = nullptr;
+    QuillExPrefs *m_quillEx = nullptr; // built on every system, listed off the Mac
+    QPointer<SpinnerControl> m_proxySizeSpinner;
+    QPointer<SpinnerControl> m_proxyQualitySelector;
+    QPointer<SpinnerControl> m_launcherMemorySpinner;
+    QPointer<SpinnerControl> m_slideShowSpinner;
+    bool m_lightTableRefresh = false;
+    bool m_editorRefresh = false;
+    bool m_invoicingRefresh = false;
+    bool m_groupListNoteShown = false;
+    bool m_networkInfoShown = false;
+};
+
+} // namespace orvella
