@@ -12,9 +12,9 @@ QString QuillExPrefs::toString() const
     return QStringLiteral("Quill Ex Integration");
 }
 
-bool QuillExPrefs::save()
+std::optional<IoStatus> QuillExPrefs::save()
 {
-    return true;
+    return IoStatus::success();
 }
 
 } // namespace orvella

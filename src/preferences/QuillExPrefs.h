@@ -1,6 +1,9 @@
 #pragma once
 
+#include "base/IoResult.h"
 #include "preferences/PreferencesSection.h"
+
+#include <optional>
 
 namespace orvella {
 
@@ -11,8 +14,9 @@ public:
 
     QString toString() const override;
 
-    // True when the dialog may close; false keeps it open (the section has said why).
-    bool save();
+    // Nothing when the section refuses (it has said why) and the dialog stays open; else how
+    // writing the Quill Ex settings went (success too when they needed no writing).
+    std::optional<IoStatus> save();
 };
 
 } // namespace orvella
