@@ -76,7 +76,7 @@ bool sideFileTokenAllowed(QXmlStreamReader &xml)
     return false;
 }
 
-QString attributeOrNull(const QXmlStreamAttributes &attributes, const QString &name)
+QString sideFileAttribute(const QXmlStreamAttributes &attributes, const QString &name)
 {
     return attributes.hasAttribute(name) ? orEmpty(attributes.value(name).toString()) : QString();
 }
@@ -292,7 +292,7 @@ AlbumFiling::UnorderedImages AlbumFiling::openUnorderedImages(const QString &fil
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"image")
-                image = attributeOrNull(xml.attributes(), QStringLiteral("name"));
+                image = sideFileAttribute(xml.attributes(), QStringLiteral("name"));
             else
                 kept = xml.attributes();
             break;
@@ -301,7 +301,7 @@ AlbumFiling::UnorderedImages AlbumFiling::openUnorderedImages(const QString &fil
             break;
         case QXmlStreamReader::EndElement:
             if (xml.name() == u"size") {
-                const QString quantityText = attributeOrNull(kept, QStringLiteral("qty"));
+                const QString quantityText = sideFileAttribute(kept, QStringLiteral("qty"));
                 const std::optional<int> quantity
                     = NumberText::toInt(quantityText, NumberText::Whole::DigitsOnly);
                 if (!quantity) {
@@ -345,7 +345,7 @@ AlbumFiling::UncorrelatedOrders AlbumFiling::openUncorrelatedOrders(const QStrin
         switch (xml.readNext()) {
         case QXmlStreamReader::StartElement:
             if (xml.name() == u"image")
-                size = attributeOrNull(xml.attributes(), QStringLiteral("size"));
+                size = sideFileAttribute(xml.attributes(), QStringLiteral("size"));
             break;
         case QXmlStreamReader::Characters:
             text += xml.text();

@@ -9,42 +9,42 @@
 namespace orvella::test {
 namespace {
 
-QString escapedAttribute(const QString &value)
+QString catalogueEscaped(const QString &value)
 {
     return value.toHtmlEscaped().replace(QLatin1Char('\''), QStringLiteral("&#39;"));
 }
 
 // Known attributes in order, those with empty values left out, then the extra ones.
-QString attributesText(const AlbumCatalogueBuilder::Attributes &known,
-                       const AlbumCatalogueBuilder::Attributes &extra = {})
+QString catalogueAttributes(const AlbumCatalogueBuilder::Attributes &known,
+                            const AlbumCatalogueBuilder::Attributes &extra = {})
 {
     QString text;
     for (const auto &attribute : known + extra) {
         if (!attribute.second.isEmpty())
             text += QLatin1Char(' ') + attribute.first + QStringLiteral("='")
-                    + escapedAttribute(attribute.second) + QLatin1Char('\'');
+                    + catalogueEscaped(attribute.second) + QLatin1Char('\'');
     }
     return text;
 }
 
-QString element(const QString &name,
-                const AlbumCatalogueBuilder::Attributes &attributes,
-                const QString &children = QString())
+QString catalogueElement(const QString &name,
+                         const AlbumCatalogueBuilder::Attributes &attributes,
+                         const QString &children = QString())
 {
-    const QString start = QLatin1Char('<') + name + attributesText(attributes);
+    const QString start = QLatin1Char('<') + name + catalogueAttributes(attributes);
     if (children.isEmpty())
         return start + QStringLiteral("/>");
     return start + QLatin1Char('>') + children + QStringLiteral("</") + name + QLatin1Char('>');
 }
 
-QString colourElement(const QString &name, const AlbumCatalogueBuilder::Colour &colour)
+QString catalogueColour(const QString &name, const AlbumCatalogueBuilder::Colour &colour)
 {
-    return element(name,
-                   {{"ID", colour.id},
-                    {"Color", colour.name},
-                    {"R", QString::number(colour.r)},
-                    {"G", QString::number(colour.g)},
-                    {"B", QString::number(colour.b)}});
+    return catalogueElement(name,
+                            {{"ID", colour.id},
+                             {"Color", colour.name},
+                             {"R", QString::number(colour.r)},
+                             {"G", QString::number(colour.g)},
+                             {"B", QString::number(colour.b)}});
 }
 
 } // namespace
@@ -102,14 +102,15 @@ QByteArray AlbumCatalogueBuilder::companyXml(const Company &company)
     for (const Design &design : company.designs) {
         QString sizes;
         for (const Size &size : design.sizes)
-            sizes += element(
+            sizes += catalogueElement(
                 "AlbumSizeDescription",
                 {{"ID", size.id}, {"SizeDescription", size.description}, {"File", size.sizeFile()}});
-        designs += element(
+        designs += catalogueElement(
             "AlbumModel", {{"ID", design.id}, {"AlbumName", design.name}, {"Active", design.active}}, sizes);
     }
-    const QString companyElement = element(
-        "AlbumCompany", {{"ID", company.id}, {"CompanyName", company.name}}, element("Designs", {}, designs));
+    const QString companyElement = catalogueElement("AlbumCompany",
+                                                    {{"ID", company.id}, {"CompanyName", company.name}},
+                                                    catalogueElement("Designs", {}, designs));
     return (QStringLiteral("<?xml version='1.0' encoding='UTF-8'?><Catalogue>") + companyElement
             + QStringLiteral("</Catalogue>"))
         .toUtf8();
@@ -122,45 +123,47 @@ QByteArray AlbumCatalogueBuilder::sizeXml(const Size &size)
         QString openings;
         for (const Opening &opening : mat.openings)
             openings += QLatin1String("<MatImage")
-                        + attributesText({{"ID", opening.id},
-                                          {"Width", opening.width},
-                                          {"Height", opening.height},
-                                          {"OffsetX", opening.offsetX},
-                                          {"OffsetY", opening.offsetY},
-                                          {"Shape", opening.shape},
-                                          {"File", opening.file}},
-                                         opening.extra)
+                        + catalogueAttributes({{"ID", opening.id},
+                                               {"Width", opening.width},
+                                               {"Height", opening.height},
+                                               {"OffsetX", opening.offsetX},
+                                               {"OffsetY", opening.offsetY},
+                                               {"Shape", opening.shape},
+                                               {"File", opening.file}},
+                                              opening.extra)
                         + QStringLiteral("/>");
         const QString numImages
             = mat.numImages.isEmpty() ? QString::number(mat.openings.size()) : mat.numImages;
-        children += element("AlbumMat",
-                            {{"ID", mat.id}, {"NumImages", numImages}, {"Pages", mat.panorama ? "2" : "1"}},
-                            openings);
+        children += catalogueElement(
+            "AlbumMat",
+            {{"ID", mat.id}, {"NumImages", numImages}, {"Pages", mat.panorama ? "2" : "1"}},
+            openings);
     }
     for (const CoverMaterial &material : size.coverMaterials) {
         QString colours;
         for (const Colour &colour : material.colours)
-            colours += colourElement("CoverColor", colour);
-        children += element("CoverMaterial", {{"ID", material.id}, {"Material", material.name}}, colours);
+            colours += catalogueColour("CoverColor", colour);
+        children
+            += catalogueElement("CoverMaterial", {{"ID", material.id}, {"Material", material.name}}, colours);
     }
     for (const Colour &colour : size.coverTextColours)
-        children += colourElement("CoverTextColor", colour);
+        children += catalogueColour("CoverTextColor", colour);
     for (const QString &insert : size.insertColours)
-        children += element("InsertColor", {{"ID", insert}, {"Color", insert}});
+        children += catalogueElement("InsertColor", {{"ID", insert}, {"Color", insert}});
     if (!size.defaultMats.isEmpty()) {
         Attributes entries;
         for (int i = 0; i < size.defaultMats.size(); ++i)
             entries.append({QStringLiteral("m") + QString::number(i + 1), size.defaultMats.at(i)});
-        children += element("DefaultMats", entries);
+        children += catalogueElement("DefaultMats", entries);
     }
     children += size.extraXml;
     return (QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>")
-            + element("AlbumSize",
-                      {{"ID", size.id},
-                       {"MaxPages", size.maxPages},
-                       {"AlbumWidth", size.width},
-                       {"AlbumHeight", size.height}},
-                      children))
+            + catalogueElement("AlbumSize",
+                               {{"ID", size.id},
+                                {"MaxPages", size.maxPages},
+                                {"AlbumWidth", size.width},
+                                {"AlbumHeight", size.height}},
+                               children))
         .toUtf8();
 }
 
@@ -168,12 +171,12 @@ QByteArray AlbumCatalogueBuilder::shapeXml(const Shape &shape)
 {
     QString segments;
     for (int i = 0; i < shape.points.size(); ++i)
-        segments += element("Segment",
-                            {{"Type", i == 0 ? "move" : "line"},
-                             {"x1", QString::number(shape.points.at(i).x())},
-                             {"y1", QString::number(shape.points.at(i).y())}});
+        segments += catalogueElement("Segment",
+                                     {{"Type", i == 0 ? "move" : "line"},
+                                      {"x1", QString::number(shape.points.at(i).x())},
+                                      {"y1", QString::number(shape.points.at(i).y())}});
     return (QStringLiteral("<?xml version='1.0' encoding='UTF-8'?>")
-            + element("Shape", {{"ID", shape.id}}, segments))
+            + catalogueElement("Shape", {{"ID", shape.id}}, segments))
         .toUtf8();
 }
 
