@@ -1,12 +1,14 @@
 #include "album/AlbumMat.h"
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumFonts.h"
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatLayout.h"
 
 #include "support/GoldenImage.h"
 #include "support/LogCapture.h"
 
+#include <QFontInfo>
 #include <QImage>
 #include <QPainter>
 
@@ -290,6 +292,27 @@ TEST(AlbumMatCoverTest, ACloneKeepsTheColoursAtItsOwnSizeTitledCover)
     EXPECT_EQ(clone->getTextColor(), QColor(Qt::blue));
     EXPECT_EQ(clone->getAlbumDimension(), QSize(12, 8));
     EXPECT_EQ(clone->getMatOffset(), QSize(0, 0));
+}
+
+TEST(AlbumFontsTest, TheCataloguesTypefacesComeFromTheInstalledFonts)
+{
+    AlbumFonts::installSubstitutions();
+    const struct
+    {
+        const char *named;
+        const char *shown;
+    } cases[] = {
+        {"Monotype Corsiva", "Z003"},
+        {"Arial", "Liberation Sans"},
+        {"Ariel", "Liberation Sans"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.named);
+        // Fontconfig may add the foundry: "Z003 [urw]".
+        const QString family = QFontInfo(QFont(QLatin1String(c.named))).family();
+        EXPECT_TRUE(family.startsWith(QLatin1String(c.shown))) << family.toStdString();
+    }
+    EXPECT_FALSE(QFontInfo(QFont(QStringLiteral("MatFont"))).family().isEmpty());
 }
 
 } // namespace
