@@ -1,5 +1,7 @@
 #include "albumbuilder/AlbumMain.h"
 
+#include "image/ImageData.h"
+
 #include <QWidget>
 
 namespace orvella {
@@ -10,5 +12,10 @@ AlbumMain::AlbumMain(QWidget *mainWindow)
 }
 
 AlbumMain::~AlbumMain() = default;
+
+QImage AlbumMain::getLowResImage(ImageData &image, const CropSet *crop)
+{
+    return image.getLowResImageColorized(crop);
+}
 
 } // namespace orvella

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QImage>
+
 class QWidget;
 
 namespace orvella {
+
+class CropSet;
+class ImageData;
 
 // The Album Builder of the main window. So far it offers what the main window asks of it: its
 // column panel (the second side column), whether an album is open and the closing of the open
@@ -24,6 +29,10 @@ public:
     void setAlbumOpenForTests(bool open) { m_albumOpen = open; }
     // Closes the album page designer when it is open full screen.
     void killFullScreenDesigner() {}
+
+    // The display copy of an image placed on an album page: its low-resolution picture in the
+    // crop mask's black-and-white or sepia look, or in colour. Any thread.
+    static QImage getLowResImage(ImageData &image, const CropSet *crop);
 
 private:
     QWidget *m_columnPanel; // owned by the main window
