@@ -56,9 +56,17 @@ PreferencesSection::buildPanel(const QString &title, const QList<double> &column
     scroll->setWidgetResizable(true);
     auto *panel = new QGroupBox(title);
     auto *grid = new TableLayout(columns, rows, panel);
+    m_panel = panel;
     scroll->setWidget(panel);
     outer->addWidget(scroll);
     return grid;
+}
+
+void PreferencesSection::showEvent(QShowEvent *event)
+{
+    if (m_panel)
+        m_panel->setMinimumHeight(m_panel->sizeHint().height());
+    QWidget::showEvent(event);
 }
 
 QWidget *PreferencesSection::withText(QAbstractButton *button, const QString &text)
@@ -73,6 +81,7 @@ QWidget *PreferencesSection::withText(QAbstractButton *button, const QString &te
     layout->setSpacing(4);
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::RichText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     button->setAccessibleName(text);
     layout->addWidget(button, 0, Qt::AlignTop);
