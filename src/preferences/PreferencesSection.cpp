@@ -3,6 +3,7 @@
 #include "framework/TableLayout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,6 +53,7 @@ PreferencesSection::buildPanel(const QString &title, const QList<double> &column
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *panel = new QGroupBox(title);
@@ -64,8 +66,12 @@ PreferencesSection::buildPanel(const QString &title, const QList<double> &column
 
 void PreferencesSection::showEvent(QShowEvent *event)
 {
-    if (m_panel)
+    if (m_panel) {
         m_panel->setMinimumHeight(m_panel->sizeHint().height());
+        // The pane lays its widget out again only when asked.
+        QEvent relayout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &relayout);
+    }
     QWidget::showEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QScrollArea;
 
 namespace orvella {
 
@@ -40,7 +41,8 @@ protected:
 
 private:
     UserPreferences &m_dialog;
-    QWidget *m_panel = nullptr; // owned by the scroll pane
+    QScrollArea *m_scroll = nullptr; // child
+    QWidget *m_panel = nullptr;      // owned by the scroll pane
 };
 
 } // namespace orvella
