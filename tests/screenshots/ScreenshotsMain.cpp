@@ -18,6 +18,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsPreferences.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -125,6 +126,7 @@ public:
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
+        ScreenshotsPreferences(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -398,6 +400,8 @@ int main(int argc, char *argv[])
     // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
+    // As the launcher names itself: the launcher file beside it is then found.
+    qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
 
     QStringList names = screenshots::ScreenshotRun::windowNames();
     QString logName = QStringLiteral("program.log");
