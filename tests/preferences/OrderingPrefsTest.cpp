@@ -1,0 +1,71 @@
+#include "base/settings/SystemPreferences.h"
+
+#include "preferences/PreferencesSectionFixture.h"
+
+#include <QRadioButton>
+
+namespace orvella {
+namespace {
+
+const QString kAlpha = QStringLiteral("Sort ordered images alpha-numerically");
+const QString kOrdered = QStringLiteral("Sort based on the sequence of the Ordered Images group");
+
+class OrderingPrefsTest : public test::PreferencesSectionFixture
+{
+protected:
+    static QRadioButton *radio(QWidget *section, const QString &text)
+    {
+        return qobject_cast<QRadioButton *>(test::findButton(section, text));
+    }
+};
+
+TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
+{
+    struct Case
+    {
+        QString stored; // null: none stored
+        QString click;
+        QString expected;
+    };
+    const Case cases[] = {
+        {QString(), kOrdered, QStringLiteral("sort_images_via_ordered_images")},
+        {QStringLiteral("sort_images_via_ordered_images"), kAlpha, QStringLiteral("sort_images_alpha_numeric")},
+    };
+    openProject();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.click.toStdString());
+        SystemPreferences::removePreference(QStringLiteral("sort-option-currently-selected"));
+        if (!c.stored.isNull())
+            SystemPreferences::setSortOptionCurrentlySelected(c.stored);
+        SystemPreferences::saveSystemPreferences();
+        inPreferences([&](UserPreferences &dialog) {
+            QWidget *section = showSection(dialog, QStringLiteral("Ordering Preferences"));
+            ASSERT_NE(section, nullptr);
+            ASSERT_NE(radio(section, kAlpha), nullptr);
+            ASSERT_NE(radio(section, kOrdered), nullptr);
+            EXPECT_NE(radio(section, kAlpha)->isChecked(), radio(section, kOrdered)->isChecked());
+            EXPECT_TRUE(radio(section, c.click == kAlpha ? kOrdered : kAlpha)->isChecked());
+            test::click(radio(section, c.click));
+            EXPECT_TRUE(radio(section, c.click)->isChecked());
+            EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected) << "stored at once";
+            test::clickButton(&dialog, QStringLiteral("Save & Close"));
+        });
+        SystemPreferences::reloadPrefs();
+        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected);
+    }
+}
+
+TEST_F(OrderingPrefsTest, CancelPutsTheStoredOptionBack)
+{
+    openProject();
+    inPreferences([&](UserPreferences &dialog) {
+        QWidget *section = showSection(dialog, QStringLiteral("Ordering Preferences"));
+        ASSERT_NE(section, nullptr);
+        test::click(radio(section, kOrdered));
+        test::clickButton(&dialog, QStringLiteral("Cancel"));
+    });
+    EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), QStringLiteral("sort_images_alpha_numeric"));
+}
+
+} // namespace
+} // namespace orvella
