@@ -26,7 +26,7 @@ GroupPrefs::GroupPrefs(UserPreferences &dialog)
     columns[8] = 10;
     columns[9] = 110;
     columns[10] = 10;
-    auto *layout = new TableLayout(columns, {10, 50, 10, 24, 5, 24, TableLayout::FILL, 10}, box);
+    auto *layout = new TableLayout(columns, {10, 64, 10, 24, 5, 24, TableLayout::FILL, 10}, box);
 
     auto *note = new QLabel(QStringLiteral("<html><b>Default Groups</b><p>Default groups will automatically be "
                                            "created and inserted into new projects."));

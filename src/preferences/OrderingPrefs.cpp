@@ -17,7 +17,7 @@ OrderingPrefs::OrderingPrefs(UserPreferences &dialog)
 {
     auto *box = new QGroupBox(QStringLiteral("Ordering Preferences"));
     (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, 20, 10, 130, 10, 24, 5, 24, TableLayout::FILL},
+    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, 20, 10, 110, 10, 24, 5, 24, TableLayout::FILL},
                                    box);
 
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Image Sequencing")), QStringLiteral("1,1"));
