@@ -8,7 +8,6 @@
 #include "project/group/GroupNameCheck.h"
 #include "project/group/ImageGroup.h"
 
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,15 +17,14 @@ namespace orvella {
 GroupPrefs::GroupPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Filing / Grouping Preferences"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
     QList<double> columns(11, TableLayout::FILL);
     columns[0] = 10;
     columns[1] = 10;
     columns[8] = 10;
     columns[9] = 110;
     columns[10] = 10;
-    auto *layout = new TableLayout(columns, {10, 64, 10, 24, 5, 24, TableLayout::FILL, 10}, box);
+    TableLayout *layout = buildPanel(
+        QStringLiteral("Filing / Grouping Preferences"), columns, {10, 64, 10, 24, 5, 24, TableLayout::FILL, 10});
 
     auto *note = new QLabel(QStringLiteral("<html><b>Default Groups</b><p>Default groups will automatically be "
                                            "created and inserted into new projects."));

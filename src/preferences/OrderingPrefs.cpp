@@ -6,7 +6,6 @@
 #include "preferences/UserPreferences.h"
 
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -15,10 +14,9 @@ namespace orvella {
 OrderingPrefs::OrderingPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Ordering Preferences"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, 20, 10, 110, 10, 24, 5, 24, TableLayout::FILL},
-                                   box);
+    TableLayout *layout = buildPanel(QStringLiteral("Ordering Preferences"),
+                                     {10, TableLayout::FILL, 10},
+                                     {10, 20, 10, 110, 10, 24, 5, 24, TableLayout::FILL});
 
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Image Sequencing")), QStringLiteral("1,1"));
     auto *note = new QLabel(QStringLiteral(

@@ -12,7 +12,6 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -22,19 +21,18 @@ namespace orvella {
 QuillExPrefs::QuillExPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Quill Ex Integration"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
     QList<double> columns(10, TableLayout::FILL);
     columns.first() = 10;
     columns.last() = 10;
-    auto *layout
-        = new TableLayout(columns, {5, 5, 24, 10, 20, 5, TableLayout::FILL, 10, 20, 5, 24, 10}, box);
+    TableLayout *layout = buildPanel(QStringLiteral("Quill Ex Integration"),
+                                     columns,
+                                     {5, 5, 24, 10, 20, 5, TableLayout::FILL, 10, 20, 5, 24, 10});
 
-    // The caption's markup only asked for rich text; a check box shows its words plainly.
-    auto *output = new QCheckBox(QStringLiteral("Output order information to Quill Ex."));
+    auto *output = new QCheckBox;
     output->setChecked(SystemPreferences::getOutputToQuillEx());
     connect(output, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setOutputToQuillEx(ticked); });
-    layout->addWidget(output, QStringLiteral("1,2,8,2"));
+    layout->addWidget(withText(output, QStringLiteral("<html>Output order information to Quill Ex.")),
+                      QStringLiteral("1,2,8,2"));
 
     layout->addWidget(new QLabel(QStringLiteral("Add the Quill Ex print size id for each corresponding size.")),
                       QStringLiteral("1,4,8,4"));

@@ -1,14 +1,14 @@
 #include "base/settings/SystemPreferences.h"
 #include "preferences/GroupPrefs.h"
 
-#include "preferences/PreferencesSectionFixture.h"
+#include "preferences/PreferencesLabProjectFixture.h"
 
 #include <QListWidget>
 
 namespace orvella {
 namespace {
 
-class GroupPrefsTest : public test::PreferencesSectionFixture
+class GroupPrefsTest : public test::PreferencesLabProjectFixture
 {
 protected:
     static QListWidget *list(QWidget *section) { return section->findChild<QListWidget *>(); }
@@ -76,7 +76,7 @@ TEST_F(GroupPrefsTest, AddGroupAsksAgainWithoutAMessageForANameANewProjectCouldN
     openProject();
     const std::size_t earlier = ScriptedUser::current().shownCount();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Filing / Grouping"));
+        QWidget *section = openSection(dialog, QStringLiteral("Filing / Grouping"));
         ASSERT_NE(section, nullptr);
         QStringList expected;
         for (const NameCase &c : cases) {
@@ -107,7 +107,7 @@ TEST_F(GroupPrefsTest, ANameAddedTwiceIsListedTwiceAndRemovingOneLeavesTheOther)
     ScriptedUser::current().answer(QStringLiteral("Add Group"), typed(QStringLiteral("Family")));
     openProject();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Filing / Grouping"));
+        QWidget *section = openSection(dialog, QStringLiteral("Filing / Grouping"));
         ASSERT_NE(section, nullptr);
         test::clickButton(section, QStringLiteral("Add Group"));
         test::clickButton(section, QStringLiteral("Add Group"));
@@ -128,21 +128,27 @@ TEST_F(GroupPrefsTest, ANameAddedTwiceIsListedTwiceAndRemovingOneLeavesTheOther)
     EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Family")});
 }
 
-TEST_F(GroupPrefsTest, CancelPutsTheStoredListBack)
+TEST_F(GroupPrefsTest, CancelAndTheCloseBoxPutTheStoredListBack)
 {
     SystemPreferences::setDefaultGroupNames({QStringLiteral("Kids")});
     SystemPreferences::saveSystemPreferences();
     ScriptedUser::current().answer(QStringLiteral("Add Group"), typed(QStringLiteral("Family")));
     openProject();
-    inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Filing / Grouping"));
-        ASSERT_NE(section, nullptr);
-        EXPECT_EQ(listed(section), QStringList{QStringLiteral("Kids")});
-        test::clickButton(section, QStringLiteral("Add Group"));
-        EXPECT_EQ(listed(section), (QStringList{QStringLiteral("Kids"), QStringLiteral("Family")}));
-        test::clickButton(&dialog, QStringLiteral("Cancel"));
-    });
-    EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Kids")});
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Cancel");
+        inPreferences([&](UserPreferences &dialog) {
+            QWidget *section = openSection(dialog, QStringLiteral("Filing / Grouping"));
+            ASSERT_NE(section, nullptr);
+            EXPECT_EQ(listed(section), QStringList{QStringLiteral("Kids")});
+            test::clickButton(section, QStringLiteral("Add Group"));
+            EXPECT_EQ(listed(section), (QStringList{QStringLiteral("Kids"), QStringLiteral("Family")}));
+            if (closeBox)
+                dialog.close();
+            else
+                test::clickButton(&dialog, QStringLiteral("Cancel"));
+        });
+        EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Kids")});
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "preferences/PreferencesSectionFixture.h"
+#include "preferences/PreferencesLabProjectFixture.h"
+#include "support/ModuleRefreshCount.h"
 
 #include <QRadioButton>
 
@@ -10,7 +11,7 @@ namespace {
 const QString kAlpha = QStringLiteral("Sort ordered images alpha-numerically");
 const QString kOrdered = QStringLiteral("Sort based on the sequence of the Ordered Images group");
 
-class OrderingPrefsTest : public test::PreferencesSectionFixture
+class OrderingPrefsTest : public test::PreferencesLabProjectFixture
 {
 protected:
     static QRadioButton *radio(QWidget *section, const QString &text)
@@ -38,8 +39,9 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
         if (!c.stored.isNull())
             SystemPreferences::setSortOptionCurrentlySelected(c.stored);
         SystemPreferences::saveSystemPreferences();
+        test::ModuleRefreshCount refreshes(window());
         inPreferences([&](UserPreferences &dialog) {
-            QWidget *section = showSection(dialog, QStringLiteral("Ordering Preferences"));
+            QWidget *section = openSection(dialog, QStringLiteral("Ordering Preferences"));
             ASSERT_NE(section, nullptr);
             ASSERT_NE(radio(section, kAlpha), nullptr);
             ASSERT_NE(radio(section, kOrdered), nullptr);
@@ -50,21 +52,33 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
             EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected) << "stored at once";
             test::clickButton(&dialog, QStringLiteral("Save & Close"));
         });
+        EXPECT_TRUE(refreshes.takeInvoicingRebuilt());
         SystemPreferences::reloadPrefs();
         EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected);
+        // The next Save & Close, with no choice made, leaves the invoicing panel alone.
+        inPreferences([&](UserPreferences &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
+        EXPECT_FALSE(refreshes.takeInvoicingRebuilt());
     }
 }
 
-TEST_F(OrderingPrefsTest, CancelPutsTheStoredOptionBack)
+TEST_F(OrderingPrefsTest, CancelAndTheCloseBoxPutTheStoredOptionBack)
 {
     openProject();
-    inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Ordering Preferences"));
-        ASSERT_NE(section, nullptr);
-        test::click(radio(section, kOrdered));
-        test::clickButton(&dialog, QStringLiteral("Cancel"));
-    });
-    EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), QStringLiteral("sort_images_alpha_numeric"));
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "the close box" : "Cancel");
+        test::ModuleRefreshCount refreshes(window());
+        inPreferences([&](UserPreferences &dialog) {
+            QWidget *section = openSection(dialog, QStringLiteral("Ordering Preferences"));
+            ASSERT_NE(section, nullptr);
+            test::click(radio(section, kOrdered));
+            if (closeBox)
+                dialog.close();
+            else
+                test::clickButton(&dialog, QStringLiteral("Cancel"));
+        });
+        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), QStringLiteral("sort_images_alpha_numeric"));
+        EXPECT_FALSE(refreshes.takeInvoicingRebuilt());
+    }
 }
 
 } // namespace

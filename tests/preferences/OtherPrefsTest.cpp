@@ -1,15 +1,15 @@
 #include "base/settings/SystemPreferences.h"
 
-#include "preferences/PreferencesSectionFixture.h"
+#include "preferences/PreferencesLabProjectFixture.h"
 
 #include <QCheckBox>
 
 namespace orvella {
 namespace {
 
-const QString kLowResCaption = QStringLiteral("Velmora is keeping my high-resolution files at the lab.");
+const QString kLowResCaption = QStringLiteral("<html>Velmora is keeping my high-resolution files at the lab.");
 
-class OtherPrefsTest : public test::PreferencesSectionFixture
+class OtherPrefsTest : public test::PreferencesLabProjectFixture
 {
 protected:
     void openLabProject(const QString &labId)
@@ -28,7 +28,7 @@ TEST_P(OtherPrefsListingTest, TheSectionIsListedLastOnlyForLabSix)
     const QString labId = QString::fromLatin1(GetParam());
     openLabProject(labId);
     inPreferences([&](UserPreferences &dialog) {
-        const QStringList sections = sectionTexts(dialog);
+        const QStringList sections = sectionRows(dialog);
         ASSERT_FALSE(sections.isEmpty());
         if (labId == QLatin1String("6"))
             EXPECT_EQ(sections.last(), QStringLiteral("Other Preferences"));
@@ -44,9 +44,9 @@ TEST_F(OtherPrefsTest, TheBoxStoresTrueOrFalseAtOnceAndShowsWhatIsStored)
 {
     openLabProject(QStringLiteral("6"));
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Other Preferences"));
+        QWidget *section = openSection(dialog, QStringLiteral("Other Preferences"));
         ASSERT_NE(section, nullptr);
-        auto *box = qobject_cast<QCheckBox *>(test::findButton(section, kLowResCaption));
+        auto *box = qobject_cast<QCheckBox *>(test::findByToolTip(section, kLowResCaption));
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(box->isChecked());
         for (const QString &expected : {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("true")}) {
@@ -57,9 +57,9 @@ TEST_F(OtherPrefsTest, TheBoxStoresTrueOrFalseAtOnceAndShowsWhatIsStored)
     });
     SystemPreferences::reloadPrefs();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Other Preferences"));
+        QWidget *section = openSection(dialog, QStringLiteral("Other Preferences"));
         ASSERT_NE(section, nullptr);
-        auto *box = qobject_cast<QCheckBox *>(test::findButton(section, kLowResCaption));
+        auto *box = qobject_cast<QCheckBox *>(test::findByToolTip(section, kLowResCaption));
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isChecked());
         test::clickButton(&dialog, QStringLiteral("Cancel"));

@@ -2,7 +2,7 @@
 #include "order/QuillEx.h"
 #include "preferences/QuillExPrefs.h"
 
-#include "preferences/PreferencesSectionFixture.h"
+#include "preferences/PreferencesLabProjectFixture.h"
 #include "support/OutsideTool.h"
 
 #include <QCheckBox>
@@ -13,19 +13,19 @@
 namespace orvella {
 namespace {
 
-class QuillExPrefsTest : public test::PreferencesSectionFixture
+class QuillExPrefsTest : public test::PreferencesLabProjectFixture
 {
 protected:
     void SetUp() override
     {
-        PreferencesSectionFixture::SetUp();
+        PreferencesLabProjectFixture::SetUp();
         QuillEx::resetForTests();
         ASSERT_TRUE(m_quillExFolder.isValid());
     }
     void TearDown() override
     {
         QuillEx::resetForTests();
-        PreferencesSectionFixture::TearDown();
+        PreferencesLabProjectFixture::TearDown();
     }
 
     QString file() const { return QuillEx::getQuillExPreferencesFile(); }
@@ -52,7 +52,8 @@ protected:
     }
     static QCheckBox *outputBox(QWidget *section)
     {
-        return qobject_cast<QCheckBox *>(test::findButton(section, QStringLiteral("Output order information to Quill Ex.")));
+        return qobject_cast<QCheckBox *>(
+            test::findByToolTip(section, QStringLiteral("<html>Output order information to Quill Ex.")));
     }
 
     // The product elements of the file: size id -> Quill Ex id.
@@ -74,7 +75,7 @@ TEST_F(QuillExPrefsTest, TheSectionShowsTheStoredFolderAndAnIdFieldForEachPrintS
     writeHandMadeFile(existingFolder());
     openProject();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Quill Ex Integration"));
+        QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
         ASSERT_NE(section, nullptr);
         ASSERT_NE(folderField(section), nullptr);
         EXPECT_EQ(folderField(section)->text(), existingFolder());
@@ -97,7 +98,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOffAMissingFolderSavesAndTheFileStaysAsItW
     const QByteArray before = fileBytes(file());
     openProject();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Quill Ex Integration"));
+        QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
         ASSERT_NE(section, nullptr);
         test::typeInto(folderField(section), missingFolder());
         test::typeInto(idField(section, QStringLiteral("5x7")), QStringLiteral("Q57"));
@@ -114,7 +115,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAMissingFolderIsRefusedAndCancelDropsThe
     const QByteArray before = fileBytes(file());
     openProject();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Quill Ex Integration"));
+        QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
         ASSERT_NE(section, nullptr);
         test::click(outputBox(section));
         EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "the switch is stored at once";
@@ -139,7 +140,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAnExistingFolderWritesTheFolderAndEveryI
 {
     openProject();
     inPreferences([&](UserPreferences &dialog) {
-        QWidget *section = showSection(dialog, QStringLiteral("Quill Ex Integration"));
+        QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
         ASSERT_NE(section, nullptr);
         EXPECT_TRUE(folderField(section)->text().isEmpty()) << "no folder stored";
         test::click(outputBox(section));
