@@ -23,11 +23,13 @@ GroupPrefs::GroupPrefs(UserPreferences &dialog)
     columns[8] = 10;
     columns[9] = 110;
     columns[10] = 10;
-    TableLayout *layout = buildPanel(
-        QStringLiteral("Filing / Grouping Preferences"), columns, {10, 64, 10, 24, 5, 24, TableLayout::FILL, 10});
+    TableLayout *layout = buildPanel(QStringLiteral("Filing / Grouping Preferences"),
+                                     columns,
+                                     {10, 64, 10, 24, 5, 24, TableLayout::FILL, 10});
 
-    auto *note = new QLabel(QStringLiteral("<html><b>Default Groups</b><p>Default groups will automatically be "
-                                           "created and inserted into new projects."));
+    auto *note
+        = new QLabel(QStringLiteral("<html><b>Default Groups</b><p>Default groups will automatically be "
+                                    "created and inserted into new projects."));
     note->setWordWrap(true);
     layout->addWidget(note, QStringLiteral("1,1,9,1"));
 

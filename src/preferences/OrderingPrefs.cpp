@@ -20,10 +20,11 @@ OrderingPrefs::OrderingPrefs(UserPreferences &dialog)
 
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Image Sequencing")), QStringLiteral("1,1"));
     auto *note = new QLabel(QStringLiteral(
-        "<html>When ordering images from your lab, you have three options as to how you would like the lab to "
-        "physically sequence your images. You may select alpha-numerically, or set it to sequence the images in "
-        "the sequence that they appear on the Light Table. NOTE: In order to sequence via a group on the Light "
-        "Table, your lab must be setup to do so as well. Please make your selection below."));
+        "<html>When ordering images from your lab, you have three options as to how you would "
+        "like the lab to physically sequence your images. You may select alpha-numerically, or "
+        "set it to sequence the images in the sequence that they appear on the Light Table. "
+        "NOTE: In order to sequence via a group on the Light Table, your lab must be setup to do "
+        "so as well. Please make your selection below."));
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(note, QStringLiteral("1,3"));
@@ -31,8 +32,9 @@ OrderingPrefs::OrderingPrefs(UserPreferences &dialog)
     auto *group = new QButtonGroup(this);
     QRadioButton *alpha = addOption(QStringLiteral("Sort ordered images alpha-numerically"),
                                     QString::fromLatin1(SORT_ALPHA_NUMERIC));
-    QRadioButton *ordered = addOption(QStringLiteral("Sort based on the sequence of the Ordered Images group"),
-                                      QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
+    QRadioButton *ordered
+        = addOption(QStringLiteral("Sort based on the sequence of the Ordered Images group"),
+                    QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
     group->addButton(alpha);
     group->addButton(ordered);
     layout->addWidget(alpha, QStringLiteral("1,5"));

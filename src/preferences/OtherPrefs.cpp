@@ -14,13 +14,15 @@ OtherPrefs::OtherPrefs(UserPreferences &dialog)
     QList<double> columns(10, TableLayout::FILL);
     columns.first() = 10;
     columns.last() = 10;
-    TableLayout *layout
-        = buildPanel(QStringLiteral("Other Preferences"), columns, {10, 0, 0, 0, 0, 20, 24, TableLayout::FILL});
+    TableLayout *layout = buildPanel(
+        QStringLiteral("Other Preferences"), columns, {10, 0, 0, 0, 0, 20, 24, TableLayout::FILL});
 
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Image Workflow")), QStringLiteral("1,5,8,5"));
     auto *lowRes = new QCheckBox;
     lowRes->setChecked(SystemPreferences::getWorkingWithLowRes());
-    connect(lowRes, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setWorkingWithLowRes(ticked); });
+    connect(lowRes, &QCheckBox::toggled, this, [](bool ticked) {
+        SystemPreferences::setWorkingWithLowRes(ticked);
+    });
     layout->addWidget(
         withText(lowRes, QStringLiteral("<html>Velmora is keeping my high-resolution files at the lab.")),
         QStringLiteral("1,6,8,6"));

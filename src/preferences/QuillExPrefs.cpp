@@ -30,17 +30,21 @@ QuillExPrefs::QuillExPrefs(UserPreferences &dialog)
 
     auto *output = new QCheckBox;
     output->setChecked(SystemPreferences::getOutputToQuillEx());
-    connect(output, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setOutputToQuillEx(ticked); });
+    connect(output, &QCheckBox::toggled, this, [](bool ticked) {
+        SystemPreferences::setOutputToQuillEx(ticked);
+    });
     layout->addWidget(withText(output, QStringLiteral("<html>Output order information to Quill Ex.")),
                       QStringLiteral("1,2,8,2"));
 
-    layout->addWidget(new QLabel(QStringLiteral("Add the Quill Ex print size id for each corresponding size.")),
-                      QStringLiteral("1,4,8,4"));
+    layout->addWidget(
+        new QLabel(QStringLiteral("Add the Quill Ex print size id for each corresponding size.")),
+        QStringLiteral("1,4,8,4"));
 
     auto *sizes = new QWidget;
     auto *sizesLayout = new TableLayout({TableLayout::FILL}, {22, TableLayout::FILL}, sizes);
-    sizesLayout->addWidget(new QLabel(SystemPreferences::isMac() ? QStringLiteral("  Size        Quill Ex Size ID")
-                                                                 : QStringLiteral("  Size                Quill Ex Size ID")),
+    sizesLayout->addWidget(new QLabel(SystemPreferences::isMac()
+                                          ? QStringLiteral("  Size        Quill Ex Size ID")
+                                          : QStringLiteral("  Size                Quill Ex Size ID")),
                            QStringLiteral("0,0"));
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -61,6 +65,7 @@ QuillExPrefs::~QuillExPrefs() = default;
 QWidget *QuillExPrefs::buildSizesPnl()
 {
     auto *table = new QWidget;
+    // Print sizes have no order of their own: the rows keep the order the lab lists them in.
     ImageProject *project = ImageMain::getProject();
     const std::vector<std::shared_ptr<ImageSize>> sizes
         = project ? project->getAvailablePrintSizes(false) : std::vector<std::shared_ptr<ImageSize>>();
@@ -93,12 +98,13 @@ std::optional<IoStatus> QuillExPrefs::save()
         QuillEx::setQuillExID(row.size->getID(), orEmpty(row.field->text()));
     const QString folder = m_folder->text();
     if (!QFileInfo(folder).isDir()) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>Error: The path you provided to the Quill Ex Program <p>"
-                                                 "Directory does not exist. Please double check the path <p>you "
-                                                 "entered and try to save again."),
-                                  QStringLiteral("Bad Quill Ex Path"),
-                                  UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>Error: The path you provided to the Quill Ex Program <p>"
+                           "Directory does not exist. Please double check the path <p>you "
+                           "entered and try to save again."),
+            QStringLiteral("Bad Quill Ex Path"),
+            UserDialogs::WARNING_MESSAGE);
         return std::nullopt;
     }
     QuillEx::setQuillExPath(folder);

@@ -1,5 +1,5 @@
-#include "base/settings/SystemPreferences.h"
 #include "preferences/GroupPrefs.h"
+#include "base/settings/SystemPreferences.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
 
@@ -21,7 +21,10 @@ protected:
         return names;
     }
 
-    static std::size_t prompts() { return ScriptedUser::current().shownTitled(QStringLiteral("Add Group")).size(); }
+    static std::size_t prompts()
+    {
+        return ScriptedUser::current().shownTitled(QStringLiteral("Add Group")).size();
+    }
 };
 
 struct NameCase
@@ -59,8 +62,11 @@ TEST_F(GroupPrefsTest, AddGroupAsksAgainWithoutAMessageForANameANewProjectCouldN
 {
     std::vector<NameCase> cases(std::begin(kNameCases), std::end(kNameCases));
     // Names the group files keep for themselves.
-    for (const QString &kept : {QStringLiteral("LastAccessedGroup"), QStringLiteral("ranking - 5"),
-                                QStringLiteral("Album - Smith"), QStringLiteral("."), QStringLiteral(".."),
+    for (const QString &kept : {QStringLiteral("LastAccessedGroup"),
+                                QStringLiteral("ranking - 5"),
+                                QStringLiteral("Album - Smith"),
+                                QStringLiteral("."),
+                                QStringLiteral(".."),
                                 QString("")})
         cases.push_back({kept, false});
 
@@ -92,8 +98,10 @@ TEST_F(GroupPrefsTest, AddGroupAsksAgainWithoutAMessageForANameANewProjectCouldN
     });
     const std::vector<ScriptedUser::Shown> shown = ScriptedUser::current().shown();
     for (std::size_t index = earlier; index < shown.size(); ++index)
-        EXPECT_EQ(shown[index].message.title, QStringLiteral("Add Group")) << shown[index].message.text.toStdString();
-    const ScriptedUser::Shown prompt = ScriptedUser::current().shownTitled(QStringLiteral("Add Group")).front();
+        EXPECT_EQ(shown[index].message.title, QStringLiteral("Add Group"))
+            << shown[index].message.text.toStdString();
+    const ScriptedUser::Shown prompt
+        = ScriptedUser::current().shownTitled(QStringLiteral("Add Group")).front();
     EXPECT_EQ(prompt.message.text, QStringLiteral("Enter a name for the new group"));
     EXPECT_EQ(prompt.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
 
@@ -118,7 +126,8 @@ TEST_F(GroupPrefsTest, ANameAddedTwiceIsListedTwiceAndRemovingOneLeavesTheOther)
         EXPECT_EQ(listed(section).size(), 2) << "nothing selected: nothing removed";
 
         QListWidget *names = list(section);
-        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(1)).center());
+        QTest::mouseClick(
+            names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(1)).center());
         test::clickButton(section, QStringLiteral("Remove Group"));
         EXPECT_EQ(listed(section), QStringList{QStringLiteral("Family")});
         EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Family")});

@@ -30,7 +30,9 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
     };
     const Case cases[] = {
         {QString(), kOrdered, QStringLiteral("sort_images_via_ordered_images")},
-        {QStringLiteral("sort_images_via_ordered_images"), kAlpha, QStringLiteral("sort_images_alpha_numeric")},
+        {QStringLiteral("sort_images_via_ordered_images"),
+         kAlpha,
+         QStringLiteral("sort_images_alpha_numeric")},
     };
     openProject();
     for (const Case &c : cases) {
@@ -56,7 +58,8 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
         SystemPreferences::reloadPrefs();
         EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected);
         // The next Save & Close, with no choice made, leaves the invoicing panel alone.
-        inPreferences([&](UserPreferences &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
+        inPreferences(
+            [&](UserPreferences &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
         EXPECT_FALSE(refreshes.takeInvoicingRebuilt());
     }
 }
@@ -76,7 +79,8 @@ TEST_F(OrderingPrefsTest, CancelAndTheCloseBoxPutTheStoredOptionBack)
             else
                 test::clickButton(&dialog, QStringLiteral("Cancel"));
         });
-        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), QStringLiteral("sort_images_alpha_numeric"));
+        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(),
+                  QStringLiteral("sort_images_alpha_numeric"));
         EXPECT_FALSE(refreshes.takeInvoicingRebuilt());
     }
 }

@@ -7,7 +7,8 @@
 namespace orvella {
 namespace {
 
-const QString kLowResCaption = QStringLiteral("<html>Velmora is keeping my high-resolution files at the lab.");
+const QString kLowResCaption
+    = QStringLiteral("<html>Velmora is keeping my high-resolution files at the lab.");
 
 class OtherPrefsTest : public test::PreferencesLabProjectFixture
 {
@@ -21,7 +22,8 @@ protected:
 };
 
 class OtherPrefsListingTest : public OtherPrefsTest, public ::testing::WithParamInterface<const char *>
-{};
+{
+};
 
 TEST_P(OtherPrefsListingTest, TheSectionIsListedLastOnlyForLabSix)
 {
@@ -49,7 +51,8 @@ TEST_F(OtherPrefsTest, TheBoxStoresTrueOrFalseAtOnceAndShowsWhatIsStored)
         auto *box = qobject_cast<QCheckBox *>(test::findByToolTip(section, kLowResCaption));
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(box->isChecked());
-        for (const QString &expected : {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("true")}) {
+        for (const QString &expected :
+             {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("true")}) {
             test::click(box);
             EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("working-with-low-res")), expected);
         }

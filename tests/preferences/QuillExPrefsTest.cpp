@@ -1,6 +1,6 @@
+#include "preferences/QuillExPrefs.h"
 #include "base/settings/SystemPreferences.h"
 #include "order/QuillEx.h"
-#include "preferences/QuillExPrefs.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
 #include "support/OutsideTool.h"
@@ -36,7 +36,8 @@ protected:
     void writeHandMadeFile(const QString &folder)
     {
         writeFile(QStringLiteral("Orvella/System Preferences/QuillExPreferences.xml"),
-                  (QStringLiteral("<?xml version=\"1.0\"?><!-- by hand --><quill-ex-prefs><quill-ex-path>") + folder
+                  (QStringLiteral("<?xml version=\"1.0\"?><!-- by hand --><quill-ex-prefs><quill-ex-path>")
+                   + folder
                    + QStringLiteral("</quill-ex-path><product><product-id>4x6</product-id><quill-ex-id>Q46"
                                     "</quill-ex-id></product></quill-ex-prefs>"))
                       .toUtf8());
@@ -44,7 +45,8 @@ protected:
 
     static QLineEdit *folderField(QWidget *section)
     {
-        return qobject_cast<QLineEdit *>(test::findByToolTip(section, QStringLiteral("Quill Ex Install Folder")));
+        return qobject_cast<QLineEdit *>(
+            test::findByToolTip(section, QStringLiteral("Quill Ex Install Folder")));
     }
     static QLineEdit *idField(QWidget *section, const QString &sizeText)
     {
@@ -79,7 +81,9 @@ TEST_F(QuillExPrefsTest, TheSectionShowsTheStoredFolderAndAnIdFieldForEachPrintS
         ASSERT_NE(section, nullptr);
         ASSERT_NE(folderField(section), nullptr);
         EXPECT_EQ(folderField(section)->text(), existingFolder());
-        for (const QString &size : {QStringLiteral("Wallets (4)"), QStringLiteral("4x6"), QStringLiteral("5x7"),
+        for (const QString &size : {QStringLiteral("Wallets (4)"),
+                                    QStringLiteral("4x6"),
+                                    QStringLiteral("5x7"),
                                     QStringLiteral("8x10")}) {
             QLineEdit *field = idField(section, size);
             ASSERT_NE(field, nullptr) << size.toStdString();
@@ -123,9 +127,10 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAMissingFolderIsRefusedAndCancelDropsThe
         test::typeInto(idField(section, QStringLiteral("4x6")), QStringLiteral("changed"));
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
         ASSERT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("Bad Quill Ex Path")) == 1; }));
-        EXPECT_EQ(lastShownText(QStringLiteral("Bad Quill Ex Path")),
-                  QStringLiteral("<html>Error: The path you provided to the Quill Ex Program <p>Directory does not "
-                                 "exist. Please double check the path <p>you entered and try to save again."));
+        EXPECT_EQ(
+            lastShownText(QStringLiteral("Bad Quill Ex Path")),
+            QStringLiteral("<html>Error: The path you provided to the Quill Ex Program <p>Directory does not "
+                           "exist. Please double check the path <p>you entered and try to save again."));
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(folderField(section)->text(), missingFolder()) << "the values stay as edited";
         test::clickButton(&dialog, QStringLiteral("Cancel"));
@@ -150,7 +155,8 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAnExistingFolderWritesTheFolderAndEveryI
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
         EXPECT_FALSE(dialog.isVisible());
     });
-    const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file()});
+    const test::OutsideToolRun lint
+        = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file()});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
     const auto document = readXml(file());
     const pugi::xml_node root = document->document_element();
@@ -176,8 +182,32 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnTheFileIsWrittenAgainWhenNothingChanged)
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_FALSE(fileBytes(file()).contains("by hand")) << "the file was written anew";
-    EXPECT_EQ(QString::fromUtf8(readXml(file())->document_element().child_value("quill-ex-path")), existingFolder());
+    EXPECT_EQ(QString::fromUtf8(readXml(file())->document_element().child_value("quill-ex-path")),
+              existingFolder());
     EXPECT_EQ(products().value(QStringLiteral("4x6")), QStringLiteral("Q46"));
+}
+
+TEST_F(QuillExPrefsTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStays)
+{
+    SystemPreferences::setOutputToQuillEx(true);
+    SystemPreferences::saveSystemPreferences();
+    // A folder where the file belongs: nothing can replace it.
+    ASSERT_TRUE(QDir().mkpath(file()));
+    openProject();
+    bool stayed = false;
+    inPreferences([&](UserPreferences &dialog) {
+        QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
+        ASSERT_NE(section, nullptr);
+        test::typeInto(folderField(section), existingFolder());
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+        stayed = dialog.isVisible();
+        test::clickButton(&dialog, QStringLiteral("Cancel"));
+    });
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Bad Quill Ex Path")), 0);
+    ASSERT_EQ(shownWithTitle(QStringLiteral("Could not save")), 1);
+    EXPECT_TRUE(lastShownText(QStringLiteral("Could not save")).contains(file().toHtmlEscaped()))
+        << lastShownText(QStringLiteral("Could not save")).toStdString();
 }
 
 } // namespace

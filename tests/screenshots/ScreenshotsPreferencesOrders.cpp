@@ -28,13 +28,15 @@ void ScreenshotsPreferencesOrders::shoot()
     ScreenshotsPreferences preferences(m_run, m_program);
     preferences.shootSection(QStringLiteral("preferences-ordering"), QStringLiteral("Ordering Preferences"));
     preferences.shootSection(QStringLiteral("preferences-quill-ex"), QStringLiteral("Quill Ex Integration"));
-    preferences.shootSection(QStringLiteral("preferences-filing-grouping"), QStringLiteral("Filing / Grouping"));
+    preferences.shootSection(QStringLiteral("preferences-filing-grouping"),
+                             QStringLiteral("Filing / Grouping"));
     const QString prompt = QStringLiteral("add-group");
     preferences.inSection(prompt, QStringLiteral("Filing / Grouping"), [&](UserPreferences &dialog) {
         QWidget *section = dialog.shownSection();
-        screenshotShootModalAndCancel(m_run, prompt, QStringLiteral("Add Group"), QStringLiteral("\"Add Group\""), [&] {
-            test::clickButton(section, QStringLiteral("Add Group"));
-        });
+        screenshotShootModalAndCancel(
+            m_run, prompt, QStringLiteral("Add Group"), QStringLiteral("\"Add Group\""), [&] {
+                test::clickButton(section, QStringLiteral("Add Group"));
+            });
     });
 }
 
