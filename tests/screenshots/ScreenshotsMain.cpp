@@ -3,15 +3,18 @@
 // given, and closes the window again by its own button. Run it on a display (Xvfb). With
 // --without-own-lab it makes the pass of an installation without a lab of its own instead, with
 // --server-port-in-use the pass of a start whose file server finds its port held, with
-// --production the pass of the production edition.
+// --production the pass of the production edition, with --lab-six the pass of an installation
+// whose own lab is lab "6".
 //
-// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production]
+// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production |
+//        --lab-six]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
+#include "ScreenshotsLabSix.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
 #include "ScreenshotsSlideShow.h"
@@ -19,6 +22,7 @@
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
+#include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -127,6 +131,7 @@ public:
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
+        ScreenshotsPreferencesOrders(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -376,10 +381,11 @@ int main(int argc, char *argv[])
     const bool withoutOwnLab = argc == 3 && qstrcmp(argv[2], "--without-own-lab") == 0;
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
     const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production) {
+    const bool labSix = argc == 3 && qstrcmp(argv[2], "--lab-six") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix) {
         std::fprintf(stderr,
                      "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
-                     "--production]\n",
+                     "--production | --lab-six]\n",
                      argv[0]);
         return 2;
     }
@@ -397,9 +403,10 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
     // The demo lab.zip lies beside the program, in the installation folder; an installation
-    // without a lab of its own is an empty folder.
+    // without a lab of its own is an empty folder, and the copied one of lab "6" starts as one.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
-            QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
+            QFile::encodeName(withoutOwnLab || labSix ? emptyInstallation.path()
+                                                      : QCoreApplication::applicationDirPath()));
     // As the launcher names itself: the launcher file beside it is then found.
     qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
 
@@ -414,6 +421,9 @@ int main(int argc, char *argv[])
     } else if (production) {
         names = screenshots::ScreenshotsProduction::windowNames();
         logName = QStringLiteral("program-production.log");
+    } else if (labSix) {
+        names = screenshots::ScreenshotsLabSix::windowNames();
+        logName = QStringLiteral("program-lab-six.log");
     }
 
     int status = 1;
@@ -436,6 +446,11 @@ int main(int argc, char *argv[])
             status = pass.run();
         } else if (production) {
             screenshots::ScreenshotsProduction pass(run);
+            status = pass.run();
+        } else if (labSix) {
+            if (!screenshots::ScreenshotsLabSix::prepare(run, emptyInstallation.path()))
+                return 1;
+            screenshots::ScreenshotsLabSix pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);
