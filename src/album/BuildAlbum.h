@@ -1,6 +1,8 @@
 #pragma once
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumMatLayout.h"
+#include "album/AlbumStrip.h"
 
 #include <QColor>
 #include <QList>
@@ -11,9 +13,12 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+
+class QDir;
 
 namespace orvella {
 
@@ -22,6 +27,7 @@ class AlbumMatCover;
 class AlbumMatPage;
 class CropSet;
 class ImageData;
+class ImageProject;
 class ImageSize;
 class Order;
 
@@ -40,20 +46,11 @@ class Order;
 // Threads: the page list is guarded by a mutex and every walk over it walks a copy (getPages). The
 // rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
 // Bookings run on the caller's thread. The Display is called on the GUI thread only.
-class BuildAlbum
+class BuildAlbum : public AlbumStrip
 {
 public:
     using Record = QMap<QString, QString>;
     using Pages = QList<std::shared_ptr<AlbumMat>>;
-
-    // One default mat: the catalogue mat id and its openings.
-    struct DefaultMat
-    {
-        QString matId;
-        AlbumCompany::Table layout;
-    };
-    // By number of openings.
-    using DefaultMats = QMap<int, DefaultMat>;
 
     // What a window showing the strip is told. Every call arrives on the GUI thread.
     class Display
@@ -63,7 +60,10 @@ public:
         // The entries changed: lay every cell out again.
         virtual void pagesChanged() = 0;
         // The page's information line changed.
-        virtual void labelChanged(const std::shared_ptr<AlbumMat> &page) = 0;
+        // Identifies the page only: it may have left the strip meanwhile.
+        virtual void labelChanged(const AlbumMat *page) = 0;
+        // The page is painted again; identifies the page only.
+        virtual void pageChanged(const AlbumMat *page) = 0;
         // The strip's preferred size changed.
         virtual void preferredSizeChanged(const QSize &size) = 0;
         // The cursor type of a Qt::CursorShape (3 is the wait cursor, 0 the arrow).
@@ -81,7 +81,7 @@ public:
     BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck);
     // Creates the new album of the record the new-album wizard wrote (with a window).
     explicit BuildAlbum(const Record &record);
-    ~BuildAlbum();
+    ~BuildAlbum() override;
     BuildAlbum(const BuildAlbum &) = delete;
     BuildAlbum &operator=(const BuildAlbum &) = delete;
 
@@ -89,10 +89,14 @@ public:
 
     // Reads every page file of the folder into the pages.
     void openAlbumMats(const QString &albumFolder);
-    // True when the album folder did not exist (nothing was opened).
+    // True when the album folder did not exist, or the record or its size could not open one.
     bool isFolderMissing() const { return m_folderMissing; }
+    // True once the cover and the sides are in the page list.
+    bool isOpened() const { return m_opened; }
     // Whether it was made to be shown: the order check was on, or it creates an album.
     bool hasWindow() const { return m_withWindow; }
+    bool isOrderCheck() const override { return m_withWindow; }
+    ImageProject *getProject() const override;
 
     // Null for a negative or too large index (a negative one is logged).
     std::shared_ptr<AlbumMat> getAlbumPage(int index) const;
@@ -108,17 +112,17 @@ public:
     // Null when absent.
     QString getAlbumPreferences(const QString &key) const;
     const Record &getAlbumPreferencesMap() const { return m_record; }
-    // Null id: none. Otherwise the catalogue's openings of that mat.
-    std::optional<AlbumCompany::Table> getMatLayout(const QString &layoutId) const;
+    // The catalogue's openings of that mat; none for a null id.
+    AlbumMatLayout getMatLayout(const QString &layoutId) const;
 
     // <project>/Albums/<AlbumID>/<index>.ap; null for a negative index (logged) or without a record.
     // With a window the folder is made when missing.
     QString getAlbumPageFile(int index) const;
-    QString getAlbumPageFile(const AlbumMat *page) const;
+    QString getAlbumPageFile(const AlbumMatPage &side) const override;
     // <project>/Albums/<AlbumID>; null without a safe AlbumID or without a project.
     QString getAlbumFolder() const;
 
-    AlbumCompany &getAlbumCompany() const { return *m_catalogue; }
+    const AlbumCompany &getAlbumCompany() const override { return *m_catalogue; }
     // The album size, whole inches.
     QSize getAlbumDimension() const { return m_albumSize; }
     QSizeF getAlbumDimensionF() const { return m_albumDimension; }
@@ -147,14 +151,15 @@ public:
     void redrawAllMats();
     void resetMatList();
     void resetPreferredSize(int entries);
-    void updateLabel(const AlbumMat *page);
+    void updateLabel(AlbumMatPage &side) override;
+    void repaintPage(AlbumMatPage &side) override;
+    void repaintImageViews() override;
     void changeCursor(int cursorType);
 
     // ---- Pages -------------------------------------------------------------------------------
 
     void saveAllPages();
-    bool deleteAlbumPageFile(const AlbumMat *page);
-    void clearAllPages();
+    bool deleteAlbumPageFile(const AlbumMatPage &side);
     // Appends that many blank sides; nothing for 0 or less.
     void addGenericMats(int count);
     // Inserts before the position side, or appends when none; a null side makes a blank one.
@@ -164,7 +169,7 @@ public:
 
     // The default mats, built at the first call from the photographer's .dm file, else the
     // catalogue's default mats of the size.
-    const DefaultMats &getDefaultMats();
+    std::shared_ptr<const DefaultMats> getDefaultMats() override;
     void setDefaultMats(const QMap<int, QString> &matIds);
     // Hands the default mats to every side; on the GUI thread (queued when called elsewhere).
     void setMatDefaults();
@@ -181,7 +186,7 @@ public:
                          const QString &locationId,
                          const QString &imageId,
                          bool skipDuplicateTest) const;
-    QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) const;
+    QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override;
     // "8x10" gives "10x8". The text must hold an "x".
     static QString getSizeInverse(const QString &size);
 
@@ -206,7 +211,7 @@ public:
                         int quantityChange);
 
     void updateImagesInAlbum(const std::shared_ptr<ImageData> &image, int quantityChange);
-    void updateImagesInAlbum(const QString &imageId);
+    void updateImagesInAlbum(const QString &imageId) override;
     void removeImage(const QString &imageId);
     const QStringList &getImagesInAlbum() const { return m_imagesInAlbum; }
     void setImagesNotInAlbum();
@@ -214,8 +219,6 @@ public:
     void updateUnorderedImages(const ImageData &image, const QString &size, int quantityChange);
     const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const { return m_unorderedImages; }
 
-    void removeImageFromAlbum(const ImageData &image);
-    void removeCropSetFromAlbum(const CropSet &crop);
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image);
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
 
@@ -242,24 +245,32 @@ public:
     QString getUnorderedImagesFile() const;
 
 private:
-    void clearFields();
+    // Lets queued calls find out whether the strip still lives.
+    struct DisplayLink
+    {
+        BuildAlbum *album;
+    };
+
+    QString sizeKey() const;
+    void rememberProjectFolder();
+    bool recordIsUsable() const;
+    void reportUnopened();
     void openExisting(const QString &albumFolder);
     void createNew();
-    void buildAlbumInit();
+    // False when the album size cannot be shown (reported).
+    bool buildAlbumInit();
     void loadCatalogue();
-    void setAlbumDimension();
+    bool setAlbumDimension();
+    void closeNumberingGaps(const QDir &folder, const std::map<int, QString> &files);
     void setMatColor();
     void setupStringOrderSizes();
     void askOpenCorrectOrder(int orderNumber, const QString &albumFolder);
-    void readPages(const QString &albumFolder);
     void insertCover();
-    void bookUnordered(const ImageData &image, const QString &orderSize, int quantityChange);
     void bookSize(const std::shared_ptr<ImageData> &image,
                   const std::shared_ptr<CropSet> &crop,
                   const QString &sizeText,
                   int quantityChange);
     void saveUncorrelatedOrders() const;
-    std::shared_ptr<AlbumMat> coverEntry() const;
     // Runs the call on the GUI thread for the display (queued from elsewhere); nothing without one.
     void tellDisplay(std::function<void(Display &)> call);
 
@@ -267,6 +278,7 @@ private:
     bool m_withWindow = false;
     bool m_orderCheck = false;
     bool m_folderMissing = false;
+    bool m_opened = false;
     QString m_projectFolder;
 
     mutable std::mutex m_pagesMutex; // guards m_pages
@@ -293,9 +305,10 @@ private:
     QMap<QString, QMap<QString, int>> m_unorderedImages;
     QStringList m_imagesInAlbum;
     QStringList m_matFavorites;
-    std::optional<DefaultMats> m_defaultMats;
+    std::shared_ptr<const DefaultMats> m_defaultMats;
 
     Display *m_display = nullptr; // not owned
+    std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(DisplayLink{this});
 };
 
 } // namespace orvella
