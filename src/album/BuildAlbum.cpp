@@ -167,12 +167,13 @@ void BuildAlbum::askOpenCorrectOrder(int orderNumber, const QString &albumFolder
         Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ") + QString::number(orderNumber));
         return;
     }
-    project->setCurrentOrder(orders[static_cast<std::size_t>(orderNumber - 1)]);
-    if (views)
-        UiUtils::invokeLater([] {
-            if (AlbumViews *current = AlbumViews::get())
-                current->currentOrderChanged();
-        });
+    Order *order = orders[static_cast<std::size_t>(orderNumber - 1)];
+    if (views) {
+        views->openOrder(*order);
+        openAlbumMats(albumFolder);
+        return;
+    }
+    project->setCurrentOrder(order);
     openAlbumMats(albumFolder);
     project->saveProject();
 }
