@@ -1,6 +1,5 @@
 #include "albumbuilder/AlbumMain.h"
 
-#include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "editor/ImageEditor.h"
@@ -100,6 +99,11 @@ void AlbumMain::openOrder(Order &order)
         project->setCurrentOrder(&order);
         project->saveProject();
     }
+}
+
+QImage AlbumMain::getLowResImage(ImageData &image, const CropSet *crop)
+{
+    return image.getLowResImageColorized(crop);
 }
 
 } // namespace orvella

@@ -2,6 +2,7 @@
 
 #include "album/AlbumViews.h"
 
+#include <QImage>
 #include <QMap>
 #include <QString>
 
@@ -54,6 +55,10 @@ public:
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                    const std::shared_ptr<CropSet> &crop) override;
     void openOrder(Order &order) override;
+
+    // The display copy of an image placed on an album page: its low-resolution picture in the
+    // crop mask's black-and-white or sepia look, or in colour. Any thread.
+    static QImage getLowResImage(ImageData &image, const CropSet *crop);
 
 private:
     QWidget *m_mainWindow;          // not owned

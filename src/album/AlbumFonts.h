@@ -1,0 +1,15 @@
+#pragma once
+
+namespace orvella {
+
+// The typefaces the album makers' catalogues and the album pages name, mapped onto the fonts the
+// program installs ("Monotype Corsiva" to Z003, "Arial" and "Ariel" to Liberation Sans, "MatFont"
+// to the default sans). Any thread; the substitutions are installed once.
+class AlbumFonts
+{
+public:
+    AlbumFonts() = delete;
+    static void installSubstitutions();
+};
+
+} // namespace orvella
