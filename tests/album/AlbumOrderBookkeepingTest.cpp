@@ -26,7 +26,7 @@ protected:
         AlbumCompany::getInstance().resetAllMats();
         test::TestLabOptions lab;
         lab.orderMultiples = {{QStringLiteral("4x6"), 2}};
-        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), test::AlbumCatalogueOptions{}, lab);
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), AlbumFixture::albumCompany(), lab);
         AlbumFixture::write(SystemPreferences::getLabAlbumSizeCorrelationsFile(), "5x3=8x10\n");
         AlbumFixture::write(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});

@@ -24,7 +24,8 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
-using test::AlbumPageText;
+using Page = AlbumPageFile::Content;
+using Company = test::AlbumCatalogueBuilder::Company;
 
 class BuildAlbumTest : public test::TempHomeTest
 {
@@ -42,15 +43,15 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    AlbumFixture &albums(const test::AlbumCatalogueOptions &catalogue = {})
+    AlbumFixture &albums(const Company &company = AlbumFixture::albumCompany())
     {
         if (!m_albums)
-            m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), catalogue);
+            m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
         return *m_albums;
     }
-    static AlbumPageText side(const QString &matId, const QString &layout = QStringLiteral("C1_M2_S3_7"))
+    static Page side(const QString &matId, const QString &layout = QStringLiteral("C1_M2_S3_7"))
     {
-        return AlbumPageText{matId, layout, QString()};
+        return Page{matId, layout, QString(), {}};
     }
     static QString matIdOf(const BuildAlbum &album, int index)
     {
@@ -76,7 +77,7 @@ protected:
 struct NumberingCase
 {
     const char *name;
-    std::vector<std::pair<QString, AlbumPageText>> files;
+    std::vector<std::pair<QString, Page>> files;
     bool orderCheck;
     QStringList matIds;    // of the entries after the cover, in order
     QStringList filesLeft; // the album folder's page files afterwards
@@ -119,22 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
     BuildAlbumNumberingTest,
     ::testing::Values(
         NumberingCase{"GapClosedWithTheOrderCheck",
-                      {{"1.ap", {"m1", "C1_M2_S3_7", {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}}}},
+                      {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
                       true,
                       {"m1", "m2", "m4"},
                       {"1.ap", "2.ap", "3.ap"}},
         NumberingCase{"GapReadWithoutWriting",
-                      {{"1.ap", {"m1", "C1_M2_S3_7", {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}}}},
+                      {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
                       false,
                       {"m1", "m2", "m4"},
                       {"1.ap", "2.ap", "4.ap"}},
         NumberingCase{"UpperCaseSuffixAndNumberOrder",
-                      {{"10.ap", {"m10", "", {}}}, {"2.AP", {"m2", "", {}}}, {"1.ap", {"m1", "", {}}}},
+                      {{"10.ap", {"m10", "", {}, {}}}, {"2.AP", {"m2", "", {}, {}}}, {"1.ap", {"m1", "", {}, {}}}},
                       false,
                       {"m1", "m2", "m10"},
                       {"1.ap", "10.ap", "2.AP"}},
         NumberingCase{"NamesWithoutANumberAreSkipped",
-                      {{"1.ap", {"m1", "", {}}}, {"cover.ap", {"mx", "", {}}}, {"0.ap", {"m0", "", {}}}},
+                      {{"1.ap", {"m1", "", {}, {}}}, {"cover.ap", {"mx", "", {}, {}}}, {"0.ap", {"m0", "", {}, {}}}},
                       false,
                       {"m1"},
                       {"0.ap", "1.ap", "cover.ap"}}),
@@ -142,11 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
 {
-    std::vector<std::pair<QString, AlbumPageText>> files;
+    std::vector<std::pair<QString, Page>> files;
     for (int i = 1; i <= 4; ++i)
         files.emplace_back(QStringLiteral("%1.ap").arg(i), side(QStringLiteral("m%1").arg(i)));
-    files.emplace_back(QStringLiteral("5.ap"), AlbumPageText{"p5", "C1_M2_S3_9", "p6"});
-    files.emplace_back(QStringLiteral("6.ap"), AlbumPageText{"p6", "C1_M2_S3_9", "p5"});
+    files.emplace_back(QStringLiteral("5.ap"), Page{"p5", "C1_M2_S3_9", "p6", {}});
+    files.emplace_back(QStringLiteral("6.ap"), Page{"p6", "C1_M2_S3_9", "p5", {}});
     files.emplace_back(QStringLiteral("7.ap"), side(QStringLiteral("m7")));
     const QString folder = albums().writeAlbum(AlbumFixture::record(), files);
 
@@ -187,9 +188,9 @@ TEST_F(BuildAlbumTest, ANewAlbumGetsThePageLimitOfBlankSidesTheirFilesAndTheLabs
 
 TEST_F(BuildAlbumTest, ANewAlbumTakesItsPageCountFromTheRecordAndMaxPagesDefaultsTo25)
 {
-    test::AlbumCatalogueOptions catalogue;
-    catalogue.maxPages = QString();
-    albums(catalogue);
+    Company company = AlbumFixture::albumCompany();
+    AlbumFixture::albumSize(company).maxPages = QString();
+    albums(company);
     BuildAlbum::Record record = AlbumFixture::record();
     record.insert(QStringLiteral("inital_num_pages"), QStringLiteral("2"));
 
@@ -279,9 +280,9 @@ TEST_F(BuildAlbumTest, AMissingFolderIsToldWithAWindowAndReturnedWithoutOne)
 
 TEST_F(BuildAlbumTest, ARecordWithoutADigitAlbumIdOrASizeWithoutDimensionsDoesNotOpen)
 {
-    test::AlbumCatalogueOptions catalogue;
-    catalogue.albumHeight = QStringLiteral("0");
-    AlbumFixture &kit = albums(catalogue);
+    Company company = AlbumFixture::albumCompany();
+    AlbumFixture::albumSize(company).height = QStringLiteral("0");
+    AlbumFixture &kit = albums(company);
     const QString folder = kit.writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}});
     const QMap<QString, QByteArray> before = AlbumFixture::snapshot(kit.albumsFolder());
 
@@ -314,10 +315,10 @@ class BuildAlbumGeometryTest : public BuildAlbumTest, public ::testing::WithPara
 TEST_P(BuildAlbumGeometryTest, ThumbnailsHaveALongSideOf105)
 {
     const GeometryCase &c = GetParam();
-    test::AlbumCatalogueOptions catalogue;
-    catalogue.albumWidth = c.width;
-    catalogue.albumHeight = c.height;
-    const QString folder = albums(catalogue).writeAlbum(AlbumFixture::record(), {});
+    Company company = AlbumFixture::albumCompany();
+    AlbumFixture::albumSize(company).width = c.width;
+    AlbumFixture::albumSize(company).height = c.height;
+    const QString folder = albums(company).writeAlbum(AlbumFixture::record(), {});
 
     BuildAlbum album(AlbumFixture::record(), folder, false);
 
@@ -375,16 +376,13 @@ class BuildAlbumColourTest : public BuildAlbumTest, public ::testing::WithParamI
 TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
 {
     const ColourCase &c = GetParam();
-    test::AlbumCatalogueOptions catalogue;
-    catalogue.extra = QStringLiteral("<InsertColor ID='Ivory'/><InsertColor ID='brown'/><InsertColor ID='GRAY'/>"
-                                     "<InsertColor ID='Red'/><CoverMaterial ID='Linen'>"
-                                     "<CoverColor ID='Navy' R='0' G='0' B='128'/></CoverMaterial>"
-                                     "<CoverTextColor ID='Gold' R='200' G='160' B='0'/>");
+    Company company = AlbumFixture::albumCompany();
+    AlbumFixture::albumSize(company).insertColours = {"Ivory", "brown", "GRAY", "Red"};
     BuildAlbum::Record record = AlbumFixture::record();
     record.insert(QStringLiteral("InsertColorID"), c.insertColour);
     record.insert(QStringLiteral("CoverColorID"), c.coverColour);
     record.insert(QStringLiteral("CoverImprintingColorID"), c.imprintColour);
-    const QString folder = albums(catalogue).writeAlbum(record, {{"1.ap", side("m1")}});
+    const QString folder = albums(company).writeAlbum(record, {{"1.ap", side("m1")}});
 
     BuildAlbum album(record, folder, false);
 
@@ -434,11 +432,11 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
 {
     AlbumFixture &kit = albums();
     const std::shared_ptr<ImageData> placed = kit.kit.addImage(QStringLiteral("a.jpg"));
-    const QString cropId = QString::number(kit.kit.firstCrop(*placed)->getId());
+    const qint64 cropId = kit.kit.firstCrop(*placed)->getId();
     // The second side names an image the project does not have.
     const QString folder = kit.writeAlbum(AlbumFixture::record(),
-                                          {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{"1", placed->getID(), cropId}}}},
-                                           {"2.ap", {"m2", "C1_M2_S3_8", {}, {{"2", "id-gone", "7"}}}},
+                                          {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{placed->getID(), "1", cropId, {}}}}},
+                                           {"2.ap", {"m2", "C1_M2_S3_8", {}, {{"id-gone", "2", 7, {}}}}},
                                            {"4.ap", side("m4")}});
     BuildAlbum open(AlbumFixture::record(), folder, true);
     ASSERT_TRUE(open.isOpened());

@@ -19,7 +19,6 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
-using test::AlbumPageText;
 
 // An 8 x 10 album (cells of 84 x 105) in Ivory with a navy cover: the cover and eight sides, the
 // third laid out as mat 7 (one 4x6 opening).
@@ -31,10 +30,10 @@ protected:
         TempHomeTest::SetUp();
         test::ScriptedUser::install();
         AlbumCompany::getInstance().resetAllMats();
-        test::AlbumCatalogueOptions catalogue;
-        catalogue.albumWidth = QStringLiteral("8");
-        catalogue.maxPages = QStringLiteral("30");
-        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), catalogue);
+        test::AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
+        AlbumFixture::albumSize(company).width = QStringLiteral("8");
+        AlbumFixture::albumSize(company).maxPages = QStringLiteral("30");
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
     }
     void TearDown() override
     {
@@ -46,11 +45,11 @@ protected:
 
     AlbumStripView &open()
     {
-        std::vector<std::pair<QString, AlbumPageText>> files;
+        std::vector<std::pair<QString, AlbumPageFile::Content>> files;
         for (int i = 1; i <= 8; ++i)
             files.emplace_back(QStringLiteral("%1.ap").arg(i),
-                               AlbumPageText{QStringLiteral("m%1").arg(i), i == 3 ? QStringLiteral("C1_M2_S3_7") : QString(""),
-                                             QString()});
+                               AlbumPageFile::Content{QStringLiteral("m%1").arg(i),
+                                                      i == 3 ? QStringLiteral("C1_M2_S3_7") : QString(""), QString(), {}});
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), files);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
         m_area = std::make_unique<QScrollArea>();
