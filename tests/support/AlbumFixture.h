@@ -62,9 +62,9 @@ public:
         size.id = QStringLiteral("S3");
         size.description = QStringLiteral("Square");
         size.maxPages = QStringLiteral("5");
-        size.mats = {Builder::Mat{QStringLiteral("7"), {{"1", "4", "6", "0", "0", "", ""}}},
-                     Builder::Mat{QStringLiteral("8"), {{"1", "5", "7", "-2", "0", "", ""}, {"2", "8", "10", "2", "0", "", ""}}},
-                     Builder::Mat{QStringLiteral("9"), {{"1", "10", "20", "0", "0", "", ""}}, true}};
+        size.mats = {Builder::Mat{QStringLiteral("7"), {{"1", "4", "6", "0", "0", "Rectangle", ""}}},
+                     Builder::Mat{QStringLiteral("8"), {{"1", "5", "7", "-2", "0", "Rectangle", ""}, {"2", "8", "10", "2", "0", "Rectangle", ""}}},
+                     Builder::Mat{QStringLiteral("9"), {{"1", "10", "20", "0", "0", "Rectangle", ""}}, true}};
         size.insertColours = {QStringLiteral("Ivory"), QStringLiteral("brown")};
         size.coverMaterials = {{QStringLiteral("Linen"), QStringLiteral("Linen"), {{"Navy", "Navy", 0, 0, 128}}}};
         size.coverTextColours = {{QStringLiteral("Gold"), QStringLiteral("Gold"), 200, 160, 0}};
