@@ -547,9 +547,13 @@ void BuildAlbum::repaintPage(AlbumMatPage &side)
 
 void BuildAlbum::repaintImageViews()
 {
-    if (!m_withWindow)
+    // One repaint waits at a time: a side read with many images asks once per image.
+    if (!m_withWindow || m_displayLink->repaintPending.exchange(true))
         return;
-    UiUtils::invokeLater([] {
+    std::weak_ptr<DisplayLink> link = m_displayLink;
+    UiUtils::invokeLater([link] {
+        if (const std::shared_ptr<DisplayLink> alive = link.lock())
+            alive->repaintPending = false;
         if (AlbumViews *views = AlbumViews::get())
             views->repaintLightTable();
     });

@@ -5,6 +5,11 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
+#include "album/AlbumViews.h"
+#include "base/AppState.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
 #include "base/settings/SystemPreferences.h"
 
 #include "support/AlbumFixture.h"
@@ -464,6 +469,93 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
     EXPECT_EQ(AlbumFixture::snapshot(kit.kit.project->getProjectDir()), project);
     EXPECT_EQ(AlbumFixture::snapshot(homePath()), home);
     EXPECT_EQ(open.getAlbumCompany().getAllModelSizeMats(QString()), openMats);
+}
+
+// ---- What the windows are told ---------------------------------------------------------------
+
+// Records what an open album asks of the windows.
+class RecordingAlbumViews : public AlbumViews
+{
+public:
+    RecordingAlbumViews() { AlbumViews::install(this); }
+    ~RecordingAlbumViews() override { AlbumViews::install(nullptr); }
+
+    QWidget *getDialogParent() override { return nullptr; }
+    void closeAlbumFile() override { calls << QStringLiteral("closeAlbumFile"); }
+    void repaintLightTable() override { calls << QStringLiteral("repaintLightTable"); }
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop) override
+    {
+        calls << QStringLiteral("editor ") + image->getID() + (crop ? QStringLiteral(" with mask") : QString());
+    }
+    void openOrder(Order &order) override
+    {
+        calls << QStringLiteral("openOrder %1").arg(order.getOrderNumber());
+        AppState::getProject()->setCurrentOrder(&order);
+    }
+
+    QStringList calls;
+};
+
+TEST_F(BuildAlbumTest, PlacedImagesAreCountedAndMarkedUntilTheAlbumCloses)
+{
+    AlbumFixture &kit = albums();
+    const std::shared_ptr<ImageData> placed = kit.kit.addImage(QStringLiteral("a.jpg"));
+    const qint64 cropId = kit.kit.firstCrop(*placed)->getId();
+    const QString folder = kit.writeAlbum(AlbumFixture::record(),
+                                          {{"1.ap", {"m1", "C1_M2_S3_8", {}, {{placed->getID(), "1", cropId, {}},
+                                                                              {placed->getID(), "2", cropId, {}}}}}});
+    RecordingAlbumViews views;
+    BuildAlbum album(AlbumFixture::record(), folder, true);
+    ASSERT_TRUE(album.isOpened());
+    EXPECT_EQ(album.getImagesInAlbum(), (QStringList{placed->getID(), placed->getID()}));
+    EXPECT_TRUE(placed->isInAlbum());
+    EXPECT_EQ(album.getOrderSize("5x7", "m1", "1", placed->getID(), false), "AlreadyInAlbum");
+
+    album.setImagesNotInAlbum();
+    QCoreApplication::processEvents();
+
+    EXPECT_FALSE(placed->isInAlbum());
+    EXPECT_EQ(views.calls, QStringList{"repaintLightTable"});
+}
+
+TEST_F(BuildAlbumTest, TheEditorHearsOfCropMasksOnlyForTheImageItShows)
+{
+    AlbumFixture &kit = albums();
+    const std::shared_ptr<ImageData> shownImage = kit.kit.addImage(QStringLiteral("a.jpg"));
+    const std::shared_ptr<ImageData> other = kit.kit.addImage(QStringLiteral("b.jpg"));
+    const QString folder = kit.writeAlbum(AlbumFixture::record(), {});
+    RecordingAlbumViews views;
+    BuildAlbum album(AlbumFixture::record(), folder, true);
+    BuildAlbum windowless(AlbumFixture::record(), folder, false);
+    AppState::setEditorImage(shownImage);
+
+    album.updateImageEditorCropSets(shownImage);
+    album.updateImageEditorCropSets(shownImage, kit.kit.firstCrop(*shownImage));
+    album.updateImageEditorCropSets(other, kit.kit.firstCrop(*other));
+    windowless.updateImageEditorCropSets(shownImage);
+    EXPECT_TRUE(views.calls.isEmpty()); // queued to the GUI thread
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(views.calls, (QStringList{"editor id-a.jpg", "editor id-a.jpg with mask"}));
+    AppState::setEditorImage(nullptr);
+}
+
+TEST_F(BuildAlbumTest, TheAlbumBuilderClosesAnAlbumWhoseFolderIsMissingAndSwitchesToTheAlbumsOrder)
+{
+    AlbumFixture &kit = albums();
+    kit.kit.project->addOrder(std::make_unique<Order>(2, QStringLiteral("Order2"), kit.kit.project.get()));
+    kit.kit.project->setCurrentOrder(kit.kit.project->getAllOrders().front());
+    BuildAlbum::Record record = AlbumFixture::record();
+    record.insert(QStringLiteral("OrderNumber"), QStringLiteral("2"));
+    const QString folder = kit.writeAlbum(record, {{"1.ap", side("m1")}});
+    m_user->answer(QStringLiteral("Open Correct Order?"), {1, false, QString()});
+    RecordingAlbumViews views;
+
+    BuildAlbum missing(AlbumFixture::record(QStringLiteral("42")), kit.albumFolder(QStringLiteral("42")), true);
+    BuildAlbum switched(record, folder, true);
+
+    EXPECT_EQ(views.calls, (QStringList{"closeAlbumFile", "openOrder 2"}));
+    EXPECT_TRUE(switched.isOpened());
 }
 
 } // namespace
