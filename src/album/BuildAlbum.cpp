@@ -72,7 +72,6 @@ std::optional<AlbumCompany::Attributes> recordWithId(const AlbumCompany::Table &
 
 BuildAlbum::BuildAlbum(const QString &albumFolder)
     : m_withWindow(true)
-    , m_orderCheck(true)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     if (!albumFolder.isNull())
@@ -82,7 +81,6 @@ BuildAlbum::BuildAlbum(const QString &albumFolder)
 BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck)
     : m_record(record)
     , m_withWindow(orderCheck)
-    , m_orderCheck(orderCheck)
 {
     if (orderCheck) {
         m_catalogue = &AlbumCompany::getInstance();
@@ -96,7 +94,6 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
 BuildAlbum::BuildAlbum(const Record &record)
     : m_record(record)
     , m_withWindow(true)
-    , m_orderCheck(true)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     createNew();
@@ -137,7 +134,7 @@ void BuildAlbum::openExisting(const QString &albumFolder)
     const std::optional<int> orderNumber
         = NumberText::toInt(m_record.value(QStringLiteral("OrderNumber")), NumberText::Whole::BlanksAround);
     const ImageProject *project = getProject();
-    if (m_orderCheck && orderNumber && *orderNumber != -1 && project
+    if (m_withWindow && orderNumber && *orderNumber != -1 && project
         && *orderNumber != project->getCurrentOrderNumber()) {
         askOpenCorrectOrder(*orderNumber, albumFolder);
         return;

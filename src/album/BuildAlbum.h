@@ -278,7 +278,6 @@ private:
 
     Record m_record;
     bool m_withWindow = false;
-    bool m_orderCheck = false;
     bool m_folderMissing = false;
     bool m_opened = false;
     QString m_projectFolder;
