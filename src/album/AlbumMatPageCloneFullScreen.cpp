@@ -41,7 +41,6 @@ QPoint AlbumMatPageCloneFullScreen::getPointFromParent(const QPoint &point) cons
 
 IoStatus AlbumMatPageCloneFullScreen::toXml()
 {
-    // The parent writes the page; a clone only shows it.
     return IoStatus::success();
 }
 

@@ -33,7 +33,11 @@ public:
     void dispose() { m_cache.clear(); }
 
     void paintMat(QPainter &painter) override;
+    // The parent writes the page and keeps its label; a clone only shows it.
     IoStatus toXml() override;
+
+protected:
+    void updateStripLabel() override {}
 
 private:
     const AlbumMatPage &m_parent;

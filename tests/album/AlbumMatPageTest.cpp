@@ -440,6 +440,11 @@ TEST_F(AlbumMatPageTest, ANewPanoramaHalfAdoptsTheCropMaskTheOtherHalfMade)
     ASSERT_NE(left.getCropSet(location(1)), nullptr);
     EXPECT_EQ(left.getCropSet(location(1)), right.getCropSet(location(1)));
     EXPECT_TRUE(image->isInAlbum());
+
+    right.removePanoImageData(location(1));
+    EXPECT_TRUE(right.getImageTable().empty());
+    EXPECT_FALSE(right.getImageRectangles().contains(location(1)));
+    EXPECT_EQ(left.getImageTable().size(), 1u) << "only the half asked";
 }
 
 TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
@@ -478,8 +483,10 @@ TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
         EXPECT_EQ(page.pixelColor(20, 20), QColor(Qt::black));
     }
     m_strip.pageFiles.insert(clone->getMatID(), pagePath(9));
+    const int labels = m_strip.labelUpdates;
     clone->savePage();
     EXPECT_FALSE(QFileInfo::exists(pagePath(9))) << "a clone writes no page file";
+    EXPECT_EQ(m_strip.labelUpdates, labels);
 }
 
 } // namespace
