@@ -219,7 +219,8 @@ public:
     const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const { return m_unorderedImages; }
 
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image);
-    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
+                                   const std::shared_ptr<CropSet> &crop);
 
     const QMap<QString, std::shared_ptr<ImageSize>> &getAvailableSizes() const { return m_labSizes; }
     const QMap<QString, std::shared_ptr<ImageSize>> &getOrderSizes() const { return m_orderSizes; }
