@@ -585,5 +585,58 @@ TEST_F(BuildAlbumTest, TheAlbumBuilderClosesAnAlbumWhoseFolderIsMissingAndSwitch
     EXPECT_TRUE(switched.isOpened());
 }
 
+// Records what a strip tells the view that shows it.
+class RecordingDisplay : public BuildAlbum::Display
+{
+public:
+    void pagesChanged() override { calls << QStringLiteral("pages"); }
+    void labelChanged(const AlbumMat *page) override
+    {
+        calls << (page ? QStringLiteral("label") : QString());
+    }
+    void pageChanged(const AlbumMat *page) override { calls << (page ? QStringLiteral("page") : QString()); }
+    void preferredSizeChanged(const QSize &size) override
+    {
+        calls << QStringLiteral("size %1x%2").arg(size.width()).arg(size.height());
+    }
+    void cursorChanged(int cursorType) override { calls << QStringLiteral("cursor %1").arg(cursorType); }
+
+    QStringList calls;
+};
+
+TEST_F(BuildAlbumTest, TheViewHearsOnTheGuiThreadAndNotAfterTheStripIsGone)
+{
+    const QString folder
+        = albums().writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
+    auto album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
+    RecordingDisplay display;
+    album->setDisplay(&display);
+    auto side = std::dynamic_pointer_cast<AlbumMatPage>(album->getAlbumPage(1));
+
+    album->resetMatList();
+    EXPECT_EQ(display.calls, (QStringList{"pages", "size 230x247"}));
+    display.calls.clear();
+
+    QThread *worker = QThread::create([&album, &side] {
+        album->updateLabel(*side);
+        album->changeCursor(3);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
+    delete worker;
+    EXPECT_TRUE(display.calls.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(display.calls, (QStringList{"label", "cursor 3"}));
+
+    display.calls.clear();
+    worker = QThread::create([&album, &side] { album->repaintPage(*side); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
+    delete worker;
+    album.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(display.calls.isEmpty());
+}
+
 } // namespace
 } // namespace orvella
