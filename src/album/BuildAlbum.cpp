@@ -226,6 +226,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
     for (auto file = files.begin(); file != files.end(); ++file) {
         const int position = static_cast<int>(pages.size()) + 1;
         renumbered = renumbered || file->first != position;
+        m_readingPosition = position;
         const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(folder.filePath(file->second));
         const QString matId = page.value(QStringLiteral("MatID"));
         const AlbumMatLayout layout = getMatLayout(page.value(QStringLiteral("LayoutID")));
@@ -253,6 +254,7 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
         pages.append(std::make_shared<AlbumMatPage>(
             this, matId, layout, m_thumbnailSize, getOffsetDimension(), m_albumSize, page, m_matColor));
     }
+    m_readingPosition = -1;
     {
         const std::lock_guard<std::mutex> lock(m_pagesMutex);
         m_pages = pages;
@@ -465,7 +467,13 @@ QString BuildAlbum::getAlbumPageFile(int index) const
 
 QString BuildAlbum::getAlbumPageFile(const AlbumMatPage &side) const
 {
-    const int index = getPagePosition(&side);
+    int index = getPagePosition(&side);
+    // A side that rewrites itself while it is being read is not in the list yet: it takes the
+    // position it is read for (a panorama's second half the one after its first).
+    if (index < 1 && m_readingPosition > 0) {
+        const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(&side);
+        index = m_readingPosition + (half && half->getSideNumber() == 2 ? 1 : 0);
+    }
     return index < 1 ? QString() : getAlbumPageFile(index);
 }
 

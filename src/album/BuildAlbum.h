@@ -283,6 +283,7 @@ private:
     mutable std::mutex m_pagesMutex; // guards m_pages
     Pages m_pages;
     int m_pageCount = 0;
+    int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
     int m_pageLimit = 0;
     std::shared_ptr<AlbumMatCover> m_cover;
 

@@ -638,5 +638,31 @@ TEST_F(BuildAlbumTest, TheViewHearsOnTheGuiThreadAndNotAfterTheStripIsGone)
     EXPECT_TRUE(display.calls.isEmpty());
 }
 
+TEST_F(BuildAlbumTest, ASideWhoseImageIsGoneRewritesItsOwnFileWithAWindowOnly)
+{
+    AlbumFixture &kit = albums();
+    const std::shared_ptr<ImageData> kept = kit.kit.addImage(QStringLiteral("a.jpg"));
+    const qint64 keptCrop = kit.kit.firstCrop(*kept)->getId();
+    const QString folder = kit.writeAlbum(
+        AlbumFixture::record(),
+        {{"1.ap", side("m1")},
+         {"2.ap", {"m2", "C1_M2_S3_8", {}, {{kept->getID(), "1", keptCrop, {}}, {"id-gone", "2", 7, {}}}}}});
+    const QByteArray before = AlbumFixture::snapshot(folder).value("2.ap");
+    test::LogCapture log;
+
+    BuildAlbum windowless(AlbumFixture::record(), folder, false);
+    EXPECT_EQ(AlbumFixture::snapshot(folder).value("2.ap"), before);
+    EXPECT_NE(log.text().find("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!!"),
+              std::string::npos);
+
+    BuildAlbum album(AlbumFixture::record(), folder, true);
+
+    EXPECT_EQ(pageFiles(folder), (QStringList{"1.ap", "2.ap"}));
+    const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(folder + "/2.ap");
+    EXPECT_EQ(page.value("MatID"), "m2");
+    EXPECT_EQ(page.value("NumberOfImages"), "1");
+    EXPECT_EQ(page.value("MatImageName0"), kept->getID());
+}
+
 } // namespace
 } // namespace orvella
