@@ -15,6 +15,7 @@
 #include "orderentry/CreateOrder.h"
 #include "orderentry/SetupPackages.h"
 #include "orderentry/SetupPricing.h"
+#include "preferences/UserPreferences.h"
 #include "project/ImageProject.h"
 #include "project/ui/ExportGroup.h"
 #include "project/ui/ImageProjectImport.h"
@@ -172,8 +173,10 @@ QMenuBar *ImageMain::buildMenuBar()
         priced->setEnabled(projectOpen);
         m_projectDependent.emplace_back(priced);
     }
-    createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))
-        ->setEnabled(false);
+    QAction *preferences
+        = createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"));
+    preferences->setEnabled(projectOpen);
+    m_projectDependent.emplace_back(preferences);
 
     makeToolMenu(bar->addMenu(imageMainMenuText(QStringLiteral("Tools"), QLatin1Char('T'))));
 
@@ -330,6 +333,11 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("setuppricing")) {
         if (getProject())
             SetupPricing(this, true).setVisible(true);
+    } else if (command == QLatin1String("setuppreferences")) {
+        if (getProject()) {
+            UserPreferences preferences(this);
+            preferences.exec();
+        }
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {
