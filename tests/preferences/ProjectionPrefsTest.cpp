@@ -280,7 +280,8 @@ TEST_F(ProjectionPrefsTest, FindMoreLabsWaitsForTheInternetThenTheFinderAddsToTh
         const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet"));
         EXPECT_EQ(asked.front().buttons, QStringList({"Cancel", "Continue"}));
         EXPECT_EQ(asked.front().message.parent, preferences);
-        QCoreApplication::processEvents();
+        // The wait cursor goes once the check has given up.
+        EXPECT_TRUE(test::waitUntil([&] { return preferences->cursor().shape() != Qt::WaitCursor; }));
         EXPECT_EQ(test::findWindow(QStringLiteral("Find More Labs")), nullptr);
 
         // Continue asks again; once the Internet answers the finder opens and adds its lab.
@@ -340,7 +341,11 @@ TEST_F(ProjectionTwoScreensChild, EachComponentStoresItsOwnScreen)
                 EXPECT_TRUE(driveDisplayChooser(preferences, QLatin1String(choice.component), [&](SetDisplayScreenDialog *chooser) {
                     const QList<QAbstractButton *> buttons = chooser->screenButtons();
                     ASSERT_EQ(buttons.size(), 2);
-                    EXPECT_EQ(buttons.at(0)->y(), buttons.at(1)->y());
+                    // Side by side, each picture scaled to the same width.
+                    EXPECT_EQ(buttons.at(0)->geometry().center().y(), buttons.at(1)->geometry().center().y());
+                    EXPECT_LT(buttons.at(0)->x(), buttons.at(1)->x());
+                    EXPECT_EQ(buttons.at(1)->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
+                    EXPECT_NEAR(buttons.at(1)->iconSize().height(), 112.5, 1.0);
                     EXPECT_EQ(chooser->chosenButton(), buttons.at(0));
                     QAbstractButton *wanted = buttons.at(choice.screen);
                     test::click(wanted);
