@@ -168,15 +168,14 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
     QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
-    for (QAction *priced : {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
-                            createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing"))}) {
-        priced->setEnabled(projectOpen);
-        m_projectDependent.emplace_back(priced);
+    for (QAction *needsProject :
+         {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
+          createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing")),
+          createMenuItem(
+              setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))}) {
+        needsProject->setEnabled(projectOpen);
+        m_projectDependent.emplace_back(needsProject);
     }
-    QAction *preferences
-        = createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"));
-    preferences->setEnabled(projectOpen);
-    m_projectDependent.emplace_back(preferences);
 
     makeToolMenu(bar->addMenu(imageMainMenuText(QStringLiteral("Tools"), QLatin1Char('T'))));
 
@@ -334,10 +333,8 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         if (getProject())
             SetupPricing(this, true).setVisible(true);
     } else if (command == QLatin1String("setuppreferences")) {
-        if (getProject()) {
-            UserPreferences preferences(this);
-            preferences.exec();
-        }
+        if (getProject())
+            showPreferences();
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {
@@ -347,6 +344,13 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("onlinevideotutorials")) {
         viewOnlineHelp(QStringLiteral("video"));
     }
+}
+
+void ImageMain::showPreferences()
+{
+    const bool serverWasEnabled = SystemPreferences::isServerEnabled();
+    UserPreferences(this).exec();
+    followServerSetting(serverWasEnabled);
 }
 
 void ImageMain::viewOnlineHelp(const QString &action)
