@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMainWindow>
-#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -35,29 +34,14 @@ inline bool drivePreferencesSection(ImageMain &window,
                 dialog->reject();
             return;
         }
-        const QList<QTreeWidgetItem *> rows = tree->findItems(section, Qt::MatchExactly);
-        EXPECT_EQ(rows.size(), 1) << section.toStdString();
-        if (rows.size() != 1) {
+        if (!clickTreeRow(tree, section)) {
             if (auto *dialog = qobject_cast<QDialog *>(preferences))
                 dialog->reject();
             return;
         }
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(rows.first()).center());
         drive(preferences);
-        if (preferences->isVisible()) {
-            // Looked up by its whole text: "Save & Close" carries an "&" of its own.
-            QPushButton *close = nullptr;
-            for (QPushButton *button : preferences->findChildren<QPushButton *>()) {
-                if (button->isVisible() && button->text().remove(QLatin1Char('&')).simplified()
-                                               == QString(closeWith).remove(QLatin1Char('&')).simplified())
-                    close = button;
-            }
-            EXPECT_NE(close, nullptr) << closeWith.toStdString();
-            if (close)
-                click(close);
-            else if (auto *dialog = qobject_cast<QDialog *>(preferences))
-                dialog->reject();
-        }
+        if (preferences->isVisible())
+            clickButton(preferences, closeWith);
         driven = true;
     });
     chooseMenuItem(&window, {QStringLiteral("Setup"), QStringLiteral("Preferences")});

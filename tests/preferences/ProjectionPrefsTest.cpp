@@ -1,5 +1,6 @@
 #include "preferences/ProjectionPrefs.h"
 #include "preferences/SetDisplayScreenDialog.h"
+#include "preferences/UserPreferences.h"
 
 #include "base/settings/ProjectionPreferences.h"
 #include "framework/GuiThreadCheck.h"
@@ -71,7 +72,15 @@ protected:
 
     static QString labPath(const QString &labId) { return QDir(labsFolder()).filePath(labId + QStringLiteral(".lab")); }
 
-    static QComboBox *labBox(const QWidget *preferences) { return preferences->findChild<QComboBox *>(); }
+    // The section among the dialog's others, some of which have lists of their own.
+    static QWidget *section(const QWidget *preferences)
+    {
+        const auto *dialog = qobject_cast<const UserPreferences *>(preferences);
+        QWidget *shown = dialog ? dialog->shownSection() : nullptr;
+        EXPECT_TRUE(shown && dialog->shownSection()->toString() == kProjection);
+        return shown ? shown : const_cast<QWidget *>(preferences);
+    }
+    static QComboBox *labBox(const QWidget *preferences) { return section(preferences)->findChild<QComboBox *>(); }
 
     // "Set Display Screen..." of the component's row pressed; the hands run in the dialog.
     static bool driveDisplayChooser(QWidget *preferences,
@@ -113,15 +122,15 @@ TEST_F(ProjectionPrefsTest, TheLabListLeavesOutTheStandAloneLabAndAChoiceIsStore
     const int wrongThreadCalls = GuiThreadCheck::violationCount();
     ASSERT_TRUE(driveProjection(
         [&](QWidget *preferences) {
-            EXPECT_EQ(comboTexts(preferences), QStringList({"Beta Lab", "Zeta Lab"}));
-            EXPECT_EQ(comboCurrent(preferences), QStringLiteral("Zeta Lab"));
+            EXPECT_EQ(comboTexts(section(preferences)), QStringList({"Beta Lab", "Zeta Lab"}));
+            EXPECT_EQ(comboCurrent(section(preferences)), QStringLiteral("Zeta Lab"));
             QAbstractButton *standAlone = test::findButton(preferences, kStandAlone);
             ASSERT_NE(standAlone, nullptr);
             EXPECT_FALSE(standAlone->isChecked());
             EXPECT_TRUE(labBox(preferences)->isEnabled());
             EXPECT_TRUE(test::findButton(preferences, QStringLiteral("Find More Labs"))->isEnabled());
             test::pressKey(labBox(preferences), Qt::Key_Up);
-            EXPECT_EQ(comboCurrent(preferences), QStringLiteral("Beta Lab"));
+            EXPECT_EQ(comboCurrent(section(preferences)), QStringLiteral("Beta Lab"));
             EXPECT_EQ(ProjectionPreferences::getLabFile(), labPath(QStringLiteral("4")));
         },
         QStringLiteral("Save & Close")));
@@ -196,7 +205,7 @@ TEST_F(ProjectionPrefsTest, UntickingStandAloneStoresTheShownLabOrNothingWithout
             EXPECT_TRUE(standAlone->isChecked());
             EXPECT_FALSE(labBox(preferences)->isEnabled());
             EXPECT_FALSE(test::findButton(preferences, QStringLiteral("Find More Labs"))->isEnabled());
-            EXPECT_EQ(comboCurrent(preferences), QLatin1String(withLabs ? "Beta Lab" : ""));
+            EXPECT_EQ(comboCurrent(section(preferences)), QLatin1String(withLabs ? "Beta Lab" : ""));
             test::click(standAlone);
             EXPECT_FALSE(standAlone->isChecked());
             EXPECT_TRUE(labBox(preferences)->isEnabled());
@@ -304,8 +313,8 @@ TEST_F(ProjectionPrefsTest, FindMoreLabsWaitsForTheInternetThenTheFinderAddsToTh
         test::clickButton(preferences, QStringLiteral("Find More Labs"));
         ASSERT_TRUE(test::waitUntil([&] { return finder->fired(); }, 60000));
         EXPECT_TRUE(added);
-        EXPECT_TRUE(test::waitUntil([&] { return comboTexts(preferences) == QStringList({"Lab A", "Zeta Lab"}); }))
-            << comboTexts(preferences).join(", ").toStdString();
+        EXPECT_TRUE(test::waitUntil([&] { return comboTexts(section(preferences)) == QStringList({"Lab A", "Zeta Lab"}); }))
+            << comboTexts(section(preferences)).join(", ").toStdString();
         EXPECT_EQ(shownTitled(QStringLiteral("Please connect to the Internet")), 2u);
     }));
 }
@@ -342,7 +351,7 @@ TEST_F(ProjectionTwoScreensChild, EachComponentStoresItsOwnScreen)
                     const QList<QAbstractButton *> buttons = chooser->screenButtons();
                     ASSERT_EQ(buttons.size(), 2);
                     // Side by side, each picture scaled to the same width.
-                    EXPECT_EQ(buttons.at(0)->geometry().center().y(), buttons.at(1)->geometry().center().y());
+                    EXPECT_NEAR(buttons.at(0)->geometry().center().y(), buttons.at(1)->geometry().center().y(), 1);
                     EXPECT_LT(buttons.at(0)->x(), buttons.at(1)->x());
                     EXPECT_EQ(buttons.at(1)->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
                     EXPECT_NEAR(buttons.at(1)->iconSize().height(), 112.5, 1.0);

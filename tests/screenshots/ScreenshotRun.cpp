@@ -11,6 +11,7 @@
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsPreferences.h"
+#include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -94,7 +95,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
-           + ScreenshotsPreferences::windowNames()
+           + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesNetwork::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

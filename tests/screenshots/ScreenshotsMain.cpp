@@ -3,9 +3,11 @@
 // given, and closes the window again by its own button. Run it on a display (Xvfb). With
 // --without-own-lab it makes the pass of an installation without a lab of its own instead, with
 // --server-port-in-use the pass of a start whose file server finds its port held, with
-// --production the pass of the production edition.
+// --production the pass of the production edition, with --projection the pass of an installation
+// with projection sales integrated.
 //
-// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production]
+// Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production |
+// --projection]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
@@ -19,6 +21,8 @@
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
+#include "ScreenshotsPreferencesNetwork.h"
+#include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -127,6 +131,7 @@ public:
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
+        ScreenshotsPreferencesNetwork(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -376,10 +381,11 @@ int main(int argc, char *argv[])
     const bool withoutOwnLab = argc == 3 && qstrcmp(argv[2], "--without-own-lab") == 0;
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
     const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production) {
+    const bool projection = argc == 3 && qstrcmp(argv[2], "--projection") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !projection) {
         std::fprintf(stderr,
                      "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
-                     "--production]\n",
+                     "--production | --projection]\n",
                      argv[0]);
         return 2;
     }
@@ -412,6 +418,9 @@ int main(int argc, char *argv[])
     } else if (production) {
         names = screenshots::ScreenshotsProduction::windowNames();
         logName = QStringLiteral("program-production.log");
+    } else if (projection) {
+        names = screenshots::ScreenshotsPreferencesProjection::windowNames();
+        logName = QStringLiteral("program-projection.log");
     }
 
     int status = 1;
@@ -435,6 +444,9 @@ int main(int argc, char *argv[])
         } else if (production) {
             screenshots::ScreenshotsProduction pass(run);
             status = pass.run();
+        } else if (projection) {
+            screenshots::ScreenshotsPreferencesProjection pass(run);
+            status = pass.run(home.filePath(QStringLiteral("Projection Sales")));
         } else {
             screenshots::ScreenshotDriver driver(run);
             status = driver.run();
