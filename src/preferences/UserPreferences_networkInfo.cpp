@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace orvella {
 
@@ -42,7 +43,13 @@ void UserPreferences::showInfoView(QWidget *owner)
                        "opening project.</i></p></html>"),
         window);
     text->setWordWrap(true);
-    layout->addWidget(text, QStringLiteral("1,1"));
+    // Qt spaces the paragraphs wider than the window's fixed size allows: the rest scrolls.
+    auto *scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(text);
+    layout->addWidget(scroll, QStringLiteral("1,1"));
     auto *ok = new QPushButton(QStringLiteral("OK"), window);
     connect(ok, &QPushButton::clicked, window, &QDialog::close);
     layout->addWidget(ok, QStringLiteral("1,3,c,c"));

@@ -402,6 +402,10 @@ int main(int argc, char *argv[])
     QDir::setCurrent(home.path());
 
     QApplication application(argc, argv);
+    if (projection && !screenshots::ScreenshotsPreferencesProjection::prepare(home.filePath(QStringLiteral("Projection Sales")))) {
+        std::fprintf(stderr, "screenshots: no projection component folder\n");
+        return 1;
+    }
     // The demo lab.zip lies beside the program, in the installation folder; an installation
     // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
@@ -446,7 +450,7 @@ int main(int argc, char *argv[])
             status = pass.run();
         } else if (projection) {
             screenshots::ScreenshotsPreferencesProjection pass(run);
-            status = pass.run(home.filePath(QStringLiteral("Projection Sales")));
+            status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);
             status = driver.run();

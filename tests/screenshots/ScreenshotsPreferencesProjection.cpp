@@ -31,16 +31,21 @@ QStringList ScreenshotsPreferencesProjection::windowNames()
     return {projectionName, setDisplayScreenName};
 }
 
-int ScreenshotsPreferencesProjection::run(const QString &componentFolder)
+bool ScreenshotsPreferencesProjection::prepare(const QString &componentFolder)
 {
-    m_run.begin(projectionName);
-    if (!QDir().mkpath(componentFolder)) {
-        m_run.fail(projectionName, QStringLiteral("no projection component folder ") + componentFolder);
-        return m_run.finish();
-    }
+    if (!QDir().mkpath(componentFolder))
+        return false;
     ProjectionPreferences::setInstallPath(componentFolder);
     ProjectionPreferences::savePreferences();
-    if (startWithProject()) {
+    return true;
+}
+
+int ScreenshotsPreferencesProjection::run()
+{
+    m_run.begin(projectionName);
+    if (!ImageMain::isProjectionIntegrated()) {
+        m_run.fail(projectionName, QStringLiteral("projection sales are not integrated"));
+    } else if (startWithProject()) {
         ScreenshotsPreferences preferences(m_run, *this);
         preferences.inSection(projectionName, QStringLiteral("Projection"), [&](UserPreferences &dialog) {
             m_run.save(projectionName, dialog.grab());

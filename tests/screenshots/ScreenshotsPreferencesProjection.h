@@ -19,9 +19,12 @@ public:
     // Every picture the pass writes.
     static QStringList windowNames();
 
-    // Records the component in the given folder, starts the program with a project open and shoots;
-    // the process's status.
-    int run(const QString &componentFolder);
+    // Records a projection component in the folder before anything asks whether projection sales
+    // are integrated (the answer is fixed at its first use); false when the folder cannot be made.
+    static bool prepare(const QString &componentFolder);
+
+    // Starts the program with a project open and shoots; the process's status.
+    int run();
 
 private:
     bool startWithProject();
