@@ -76,21 +76,27 @@ QWidget *NetworkPrefs::buildLocalHostPanel()
 {
     auto *panel = new QWidget(this);
     ComponentBorder::applyEtched(panel);
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, TableLayout::FILL, 0.2, 0.2, 10, 0.2, 10}, panel);
+    auto *layout
+        = new TableLayout({10, TableLayout::FILL, 10}, {10, TableLayout::FILL, 0.2, 0.2, 10, 0.2, 10}, panel);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Local Computer"), panel),
                       QStringLiteral("1,1"));
     const QString hostName = QHostInfo::localHostName();
-    layout->addWidget(new QLabel(QStringLiteral("Local Computer Name: ") + hostName, panel), QStringLiteral("1,2"));
+    layout->addWidget(new QLabel(QStringLiteral("Local Computer Name: ") + hostName, panel),
+                      QStringLiteral("1,2"));
     m_address = new QLabel(kIpAddressLabel, panel);
     layout->addWidget(m_address, QStringLiteral("1,3"));
-    std::make_shared<NetworkPrefsAddressLookUp>(hostName, [label = QPointer<QLabel>(m_address)](const QString &address) {
-        if (label)
-            label->setText(kIpAddressLabel + address);
-    })->start();
+    std::make_shared<NetworkPrefsAddressLookUp>(
+        hostName,
+        [label = QPointer<QLabel>(m_address)](const QString &address) {
+            if (label)
+                label->setText(kIpAddressLabel + address);
+        })
+        ->start();
 
     auto *server = new QCheckBox(QStringLiteral("Allow my computer to be used as a Orvella server"), panel);
     server->setChecked(SystemPreferences::isServerEnabled());
-    connect(server, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setServerEnabled(ticked); });
+    connect(
+        server, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setServerEnabled(ticked); });
     layout->addWidget(server, QStringLiteral("1,5"));
     return panel;
 }
@@ -99,12 +105,14 @@ QWidget *NetworkPrefs::buildRemoteHostPanel()
 {
     auto *panel = new QWidget(this);
     ComponentBorder::applyEtched(panel);
-    auto *layout = new TableLayout({10, 0.5, 10, 0.3, 0.2, 10}, {5, 0.1, 10, TableLayout::FILL, 5, 28, 5}, panel);
+    auto *layout
+        = new TableLayout({10, 0.5, 10, 0.3, 0.2, 10}, {5, 0.1, 10, TableLayout::FILL, 5, 28, 5}, panel);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Remote Computers"), panel),
                       QStringLiteral("1,1,3,1"));
 
     auto *helpPanel = new QWidget(panel);
-    auto *helpLayout = new TableLayout({TableLayout::PREFERRED, 3, TableLayout::PREFERRED}, {TableLayout::FILL}, helpPanel);
+    auto *helpLayout = new TableLayout(
+        {TableLayout::PREFERRED, 3, TableLayout::PREFERRED}, {TableLayout::FILL}, helpPanel);
     helpLayout->addWidget(new QLabel(QStringLiteral("Help"), helpPanel), QStringLiteral("0,0,r,c"));
     auto *help = new QToolButton(helpPanel);
     help->setIcon(ResourcePack::getImageIcon(QStringLiteral("Help16.gif")));
@@ -129,7 +137,8 @@ QWidget *NetworkPrefs::buildRemoteHostPanel()
     return panel;
 }
 
-std::optional<RemoteHost> NetworkPrefs::remoteHostBelowMountRoot(const QString &mountRoot, const QString &folder)
+std::optional<RemoteHost> NetworkPrefs::remoteHostBelowMountRoot(const QString &mountRoot,
+                                                                 const QString &folder)
 {
     if (mountRoot.isEmpty())
         return std::nullopt;
@@ -180,9 +189,10 @@ void NetworkPrefs::addRemoteLocation()
     if (!canWriteTestFile(SystemPreferences::getRemoteShareRoot(mountRoot, *host))) {
         UiUtils::showMessageLater(
             mainWindow,
-            QStringLiteral("<html>The directory you selected does not have the appropriate share <p>settings in "
-                           "place. Please make sure you have the folder set up <p>to allow writing and try "
-                           "again. <p>"),
+            QStringLiteral(
+                "<html>The directory you selected does not have the appropriate share <p>settings in "
+                "place. Please make sure you have the folder set up <p>to allow writing and try "
+                "again. <p>"),
             QStringLiteral("Unable to Write to Folder"),
             UserDialogs::WARNING_MESSAGE);
         return;

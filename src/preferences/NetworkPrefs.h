@@ -29,7 +29,8 @@ public:
 
     // The computer and folder a chosen folder stands for: below <mount root>/<name>/ the computer
     // is <name> and the rest the folder. None for any other folder.
-    static std::optional<RemoteHost> remoteHostBelowMountRoot(const QString &mountRoot, const QString &folder);
+    static std::optional<RemoteHost> remoteHostBelowMountRoot(const QString &mountRoot,
+                                                              const QString &folder);
     // Creates the first of "test.txt", "test1.txt", "test2.txt", ... that does not exist in the
     // folder, empty, and deletes it again: whether the folder can be written.
     static bool canWriteTestFile(const QString &folder);

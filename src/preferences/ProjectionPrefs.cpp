@@ -100,9 +100,11 @@ void ProjectionPrefs::buildPanel()
                     {"Slide Show", kSlideShowDisplay, 11},
                     {"Projection Sales", kProjectionSalesDisplay, 13}};
     for (const auto &display : displays) {
-        layout->addWidget(new QLabel(QLatin1String(display.component), this), QStringLiteral("3,%1").arg(display.row));
+        layout->addWidget(new QLabel(QLatin1String(display.component), this),
+                          QStringLiteral("3,%1").arg(display.row));
         auto *button = new QPushButton(QStringLiteral("Set Display Screen..."), this);
-        button->setAccessibleName(QStringLiteral("Set Display Screen for ") + QLatin1String(display.component));
+        button->setAccessibleName(QStringLiteral("Set Display Screen for ")
+                                  + QLatin1String(display.component));
         const int displayId = display.displayId;
         connect(button, &QPushButton::clicked, this, [this, displayId] { selectDisplay(displayId); });
         layout->addWidget(button, QStringLiteral("5,%1").arg(display.row));
@@ -133,16 +135,16 @@ void ProjectionPrefs::updateLabList()
         if (lab && lab->getLabID() != kStandAloneLabId)
             m_labs.push_back(lab);
     }
-    std::stable_sort(m_labs.begin(), m_labs.end(), [](const auto &a, const auto &b) { return a->compareTo(*b) < 0; });
+    std::stable_sort(
+        m_labs.begin(), m_labs.end(), [](const auto &a, const auto &b) { return a->compareTo(*b) < 0; });
     for (const std::shared_ptr<OrvelLab> &lab : m_labs)
         m_labBox->addItem(lab->toString());
 }
 
 void ProjectionPrefs::setSelectedLab(const QString &labId)
 {
-    const auto found = std::find_if(m_labs.begin(), m_labs.end(), [&labId](const auto &lab) {
-        return lab->getLabID() == labId;
-    });
+    const auto found = std::find_if(
+        m_labs.begin(), m_labs.end(), [&labId](const auto &lab) { return lab->getLabID() == labId; });
     m_labBox->setCurrentIndex(found == m_labs.end() ? -1 : int(found - m_labs.begin()));
 }
 
@@ -159,9 +161,10 @@ void ProjectionPrefs::standAloneClicked(bool ticked)
         UserDialogs::Message question;
         question.parent = window();
         question.title = QStringLiteral("Stand-Alone Tool");
-        question.text = QStringLiteral("<html>PLEASE NOTE: The stand-alone tool can only be used to record <p>orders. "
-                                       "Any orders created using the stand-alone tool cannot <p>be sent to a lab. "
-                                       "<p><p>Would you like to continue?");
+        question.text
+            = QStringLiteral("<html>PLEASE NOTE: The stand-alone tool can only be used to record <p>orders. "
+                             "Any orders created using the stand-alone tool cannot <p>be sent to a lab. "
+                             "<p><p>Would you like to continue?");
         question.messageKind = UserDialogs::WARNING_MESSAGE;
         question.optionKind = UserDialogs::YES_NO_OPTION;
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
@@ -197,11 +200,12 @@ void ProjectionPrefs::findMoreLabs()
         if (!connected)
             return;
         QWidget *mainWindow = dialog().owner();
-        FindLabs finder([this, alive](const QString &) {
-            if (*alive)
-                updateLabList();
-        },
-                        mainWindow ? mainWindow : window());
+        FindLabs finder(
+            [this, alive](const QString &) {
+                if (*alive)
+                    updateLabList();
+            },
+            mainWindow ? mainWindow : window());
     });
 }
 

@@ -36,7 +36,8 @@ SetDisplayScreenDialog::ScreenGrabber &screenGrabber()
 // that it does not show) on the others.
 void setDisplayScreenBorder(QAbstractButton *button, const QColor &color)
 {
-    button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid %1; padding: 0px; }").arg(color.name()));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: 2px solid %1; padding: 0px; }").arg(color.name()));
 }
 
 } // namespace
@@ -56,12 +57,14 @@ SetDisplayScreenDialog::SetDisplayScreenDialog(int displayId, QWidget *parent)
                                     TableLayout::PREFERRED,
                                     TableLayout::FILL},
                                    this);
-    layout->addWidget(new QLabel(QStringLiteral("<html><b>Available Displays:"), this), QStringLiteral("1,1"));
+    layout->addWidget(new QLabel(QStringLiteral("<html><b>Available Displays:"), this),
+                      QStringLiteral("1,1"));
     QWidget *screens = buildScreenButtons();
     layout->addWidget(screens, QStringLiteral("1,3"));
 
     auto *buttons = new QWidget(this);
-    auto *buttonLayout = new TableLayout({TableLayout::PREFERRED, 10, TableLayout::PREFERRED}, {TableLayout::PREFERRED}, buttons);
+    auto *buttonLayout = new TableLayout(
+        {TableLayout::PREFERRED, 10, TableLayout::PREFERRED}, {TableLayout::PREFERRED}, buttons);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);
     auto *ok = new QPushButton(QStringLiteral("OK"), buttons);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

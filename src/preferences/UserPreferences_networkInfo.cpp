@@ -23,24 +23,26 @@ void UserPreferences::showInfoView(QWidget *owner)
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QStringLiteral("Info: Network Configuration"));
     window->setModal(false);
-    auto *layout = new TableLayout({5, TableLayout::FILL, 5}, {5, TableLayout::FILL, 5, TableLayout::PREFERRED, 5}, window);
+    auto *layout = new TableLayout(
+        {5, TableLayout::FILL, 5}, {5, TableLayout::FILL, 5, TableLayout::PREFERRED, 5}, window);
     auto *text = new QLabel(
-        QStringLiteral("<html><p><b>To setup networking please:</b></p>"
-                       "<p><b>1) Setup sharing on the remote computer:</b></p>"
-                       "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>MACs</b>: Setup sharing through System Preferences -> "
-                       "Sharing</p>"
-                       "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>PCs</b>: Share the 'Orvella' folder located in your User "
-                       "Home directory.\n"
-                       "<p></p>"
-                       "<p><b>2) Add remote location</b></p>"
-                       "<p> &nbsp;&nbsp;&nbsp;&nbsp;'Add Remote Location' - navigate to remote computer and "
-                       "select share from step 1</p>"
-                       "<p></p>"
-                       "<p><b>3) Macintosh Only</b></p>"
-                       "<p>&nbsp;&nbsp;&nbsp;&nbsp;Enter the Name or IP address of remote computer.</p>"
-                       "<p></p>"
-                       "<p><i>Save and close system preferences. You should now see remote projects when "
-                       "opening project.</i></p></html>"),
+        QStringLiteral(
+            "<html><p><b>To setup networking please:</b></p>"
+            "<p><b>1) Setup sharing on the remote computer:</b></p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>MACs</b>: Setup sharing through System Preferences -> "
+            "Sharing</p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>PCs</b>: Share the 'Orvella' folder located in your User "
+            "Home directory.\n"
+            "<p></p>"
+            "<p><b>2) Add remote location</b></p>"
+            "<p> &nbsp;&nbsp;&nbsp;&nbsp;'Add Remote Location' - navigate to remote computer and "
+            "select share from step 1</p>"
+            "<p></p>"
+            "<p><b>3) Macintosh Only</b></p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;Enter the Name or IP address of remote computer.</p>"
+            "<p></p>"
+            "<p><i>Save and close system preferences. You should now see remote projects when "
+            "opening project.</i></p></html>"),
         window);
     text->setWordWrap(true);
     // Qt spaces the paragraphs wider than the window's fixed size allows: the rest scrolls.

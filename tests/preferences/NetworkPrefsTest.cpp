@@ -49,7 +49,8 @@ protected:
             return QList<QHostAddress>();
         });
         FileDispatcher::setNameLookup([](const QHostAddress &address) {
-            return address == QHostAddress(QStringLiteral("10.0.0.3")) ? QStringLiteral("studio3.lan") : QString();
+            return address == QHostAddress(QStringLiteral("10.0.0.3")) ? QStringLiteral("studio3.lan")
+                                                                       : QString();
         });
         mainWindow();
         ASSERT_EQ(openOnWorker(newProject(QStringLiteral("Networked"))), QString());
@@ -81,7 +82,8 @@ protected:
     {
         auto *list = preferences->findChild<QListWidget *>();
         ASSERT_NE(list, nullptr);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
+        QTest::mouseClick(
+            list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
     }
 
     // "Add Remote Location..." answered with the folder; the folder the chooser opened at is kept.
@@ -91,7 +93,8 @@ protected:
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&openedAt] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (auto *chooser = qobject_cast<QFileDialog *>(window); chooser && chooser->isVisible() && openedAt.isNull())
+                if (auto *chooser = qobject_cast<QFileDialog *>(window);
+                    chooser && chooser->isVisible() && openedAt.isNull())
                     openedAt = chooser->directory().absolutePath();
             }
         });
@@ -111,7 +114,8 @@ protected:
                 test::clickButton(dialog, QStringLiteral("Cancel"));
                 return;
             }
-            auto *field = qobject_cast<QLineEdit *>(test::findByToolTip(dialog, QStringLiteral("Remote computer name")));
+            auto *field = qobject_cast<QLineEdit *>(
+                test::findByToolTip(dialog, QStringLiteral("Remote computer name")));
             ASSERT_NE(field, nullptr);
             test::typeInto(field, name);
             test::clickButton(dialog, QStringLiteral("OK"));
@@ -134,9 +138,11 @@ TEST_F(NetworkPrefsTest, ThisComputerShowsItsNameAndAddressAndTheServerSwitchIsS
         };
         EXPECT_EQ(labelWith(QStringLiteral("Local Computer Name: ")),
                   QStringLiteral("Local Computer Name: ") + QHostInfo::localHostName());
-        EXPECT_TRUE(test::waitUntil([&] { return labelWith(QStringLiteral("IP Address: ")) == "IP Address: 192.168.1.5"; }))
-            << labelWith(QStringLiteral("IP Address: ")).toStdString();
-        QAbstractButton *server = test::findButton(preferences, QStringLiteral("Allow my computer to be used as a Orvella server"));
+        EXPECT_TRUE(test::waitUntil([&] {
+            return labelWith(QStringLiteral("IP Address: ")) == "IP Address: 192.168.1.5";
+        })) << labelWith(QStringLiteral("IP Address: ")).toStdString();
+        QAbstractButton *server = test::findButton(
+            preferences, QStringLiteral("Allow my computer to be used as a Orvella server"));
         ASSERT_NE(server, nullptr);
         EXPECT_FALSE(server->isChecked());
         test::click(server);
@@ -169,12 +175,15 @@ TEST_F(NetworkPrefsTest, AFolderMountedElsewhereIsNamedByThePersonAndItsProjects
 {
     const QString share = pathInHome(QStringLiteral("elsewhere/studio3-share"));
     const QString project = share + QStringLiteral("/Projects/02022025030405");
-    writeBytes(project + QStringLiteral("/project.xml"),
-               (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
-                + projectAttributes(QStringLiteral("Harbour"), QStringLiteral("78"), QStringLiteral("1"), QStringLiteral("1.3"))
-                + QStringLiteral("</orvella-project>"))
-                   .toUtf8());
-    writeBytes(share + QStringLiteral("/Projects/ProjectNameFiles/02022025030405"), "Harbour|-|-|1|-|-|1.3|-|-|");
+    writeBytes(
+        project + QStringLiteral("/project.xml"),
+        (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project>")
+         + projectAttributes(
+             QStringLiteral("Harbour"), QStringLiteral("78"), QStringLiteral("1"), QStringLiteral("1.3"))
+         + QStringLiteral("</orvella-project>"))
+            .toUtf8());
+    writeBytes(share + QStringLiteral("/Projects/ProjectNameFiles/02022025030405"),
+               "Harbour|-|-|1|-|-|1.3|-|-|");
 
     const auto asked = answerRemoteComputer(QStringLiteral("studio3"));
     ASSERT_TRUE(driveNetworking(
@@ -206,12 +215,14 @@ struct NetworkPrefsRefusedCase
 {
     const char *name;
     std::function<QString(const test::TempHomeTest &)> folder; // null: the chooser is cancelled
-    QString typedName;                                          // null: the name dialog is cancelled
+    QString typedName;                                         // null: the name dialog is cancelled
     bool warned;
 };
 
-class NetworkPrefsRefusedTest : public NetworkPrefsTest, public ::testing::WithParamInterface<NetworkPrefsRefusedCase>
-{};
+class NetworkPrefsRefusedTest : public NetworkPrefsTest,
+                                public ::testing::WithParamInterface<NetworkPrefsRefusedCase>
+{
+};
 
 TEST_P(NetworkPrefsRefusedTest, NothingIsAdded)
 {
@@ -237,7 +248,8 @@ TEST_P(NetworkPrefsRefusedTest, NothingIsAdded)
     EXPECT_EQ(asked->fired(), bool(c.folder));
     // The warning is queued behind the dialog's events.
     if (c.warned) {
-        EXPECT_TRUE(test::waitUntil([] { return !ScriptedUser::current().shownTitled(kUnableToWrite).empty(); }));
+        EXPECT_TRUE(
+            test::waitUntil([] { return !ScriptedUser::current().shownTitled(kUnableToWrite).empty(); }));
     }
     QCoreApplication::processEvents();
     const auto warnings = ScriptedUser::current().shownTitled(kUnableToWrite);
@@ -335,10 +347,14 @@ struct NetworkPrefsCancelCase
     std::function<void(NetworkPrefsTest &, QWidget *preferences)> change;
 };
 
-class NetworkPrefsCancelTest : public NetworkPrefsTest, public ::testing::WithParamInterface<NetworkPrefsCancelCase>
+class NetworkPrefsCancelTest : public NetworkPrefsTest,
+                               public ::testing::WithParamInterface<NetworkPrefsCancelCase>
 {
 public:
-    void addShare(QWidget *preferences) { addLocation(preferences, pathInHome(QStringLiteral("mnt/attic/Data"))); }
+    void addShare(QWidget *preferences)
+    {
+        addLocation(preferences, pathInHome(QStringLiteral("mnt/attic/Data")));
+    }
 };
 
 TEST_P(NetworkPrefsCancelTest, RestoresTheStoredValues)
@@ -358,7 +374,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NetworkPrefsCancelCase{"enable_server",
                                [](NetworkPrefsTest &, QWidget *preferences) {
-                                   test::clickButton(preferences, QStringLiteral("Allow my computer to be used as a Orvella server"));
+                                   test::clickButton(
+                                       preferences,
+                                       QStringLiteral("Allow my computer to be used as a Orvella server"));
                                    EXPECT_FALSE(SystemPreferences::isServerEnabled());
                                }},
         NetworkPrefsCancelCase{"remote_computer_added",
@@ -370,7 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
                                [](NetworkPrefsTest &, QWidget *preferences) {
                                    auto *list = preferences->findChild<QListWidget *>();
                                    ASSERT_NE(list, nullptr);
-                                   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                   QTest::mouseClick(list->viewport(),
+                                                     Qt::LeftButton,
+                                                     Qt::NoModifier,
                                                      list->visualItemRect(list->item(0)).center());
                                    test::clickButton(preferences, QStringLiteral("Remove Selected Location"));
                                    EXPECT_TRUE(SystemPreferences::getRemoteHosts().isEmpty());
@@ -396,13 +416,16 @@ TEST(NetworkPrefsFolderTest, BelowTheMountRootTheFirstFolderIsTheComputerAndTheR
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.folder);
-        const std::optional<RemoteHost> host = NetworkPrefs::remoteHostBelowMountRoot(QStringLiteral("/mnt"), c.folder);
+        const std::optional<RemoteHost> host
+            = NetworkPrefs::remoteHostBelowMountRoot(QStringLiteral("/mnt"), c.folder);
         EXPECT_EQ(host, c.host);
         if (host) {
-            EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"), *host), QDir::cleanPath(c.folder));
+            EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"), *host),
+                      QDir::cleanPath(c.folder));
         }
     }
-    EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"), RemoteHost("studio3.lan", "/media/share/")),
+    EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"),
+                                                    RemoteHost("studio3.lan", "/media/share/")),
               QStringLiteral("/media/share"));
 }
 

@@ -70,7 +70,10 @@ protected:
         return test::drivePreferencesSection(mainWindow(), kProjection, drive, closeWith);
     }
 
-    static QString labPath(const QString &labId) { return QDir(labsFolder()).filePath(labId + QStringLiteral(".lab")); }
+    static QString labPath(const QString &labId)
+    {
+        return QDir(labsFolder()).filePath(labId + QStringLiteral(".lab"));
+    }
 
     // The section among the dialog's others, some of which have lists of their own.
     static QWidget *section(const QWidget *preferences)
@@ -80,7 +83,10 @@ protected:
         EXPECT_TRUE(shown && dialog->shownSection()->toString() == kProjection);
         return shown ? shown : const_cast<QWidget *>(preferences);
     }
-    static QComboBox *labBox(const QWidget *preferences) { return section(preferences)->findChild<QComboBox *>(); }
+    static QComboBox *labBox(const QWidget *preferences)
+    {
+        return section(preferences)->findChild<QComboBox *>();
+    }
 
     // "Set Display Screen..." of the component's row pressed; the hands run in the dialog.
     static bool driveDisplayChooser(QWidget *preferences,
@@ -97,7 +103,8 @@ protected:
                 test::clickButton(window, QStringLiteral("Cancel"));
             driven = true;
         });
-        QWidget *button = test::findByToolTip(preferences, QStringLiteral("Set Display Screen for ") + component);
+        QWidget *button
+            = test::findByToolTip(preferences, QStringLiteral("Set Display Screen for ") + component);
         EXPECT_NE(button, nullptr) << component.toStdString();
         if (button)
             test::click(button);
@@ -149,7 +156,8 @@ struct ProjectionStandAloneCase
 
 class ProjectionStandAloneTest : public ProjectionPrefsTest,
                                  public ::testing::WithParamInterface<ProjectionStandAloneCase>
-{};
+{
+};
 
 TEST_P(ProjectionStandAloneTest, TheQuestionDecides)
 {
@@ -225,9 +233,10 @@ TEST_F(ProjectionPrefsTest, CancelRestoresTheStoredLabAndDisplays)
     ASSERT_TRUE(driveProjection([&](QWidget *preferences) {
         test::pressKey(labBox(preferences), Qt::Key_Up);
         ASSERT_EQ(ProjectionPreferences::getLabFile(), labPath(QStringLiteral("4")));
-        EXPECT_TRUE(driveDisplayChooser(preferences, QStringLiteral("Slide Show"), [](SetDisplayScreenDialog *chooser) {
-            test::clickButton(chooser, QStringLiteral("OK"));
-        }));
+        EXPECT_TRUE(driveDisplayChooser(
+            preferences, QStringLiteral("Slide Show"), [](SetDisplayScreenDialog *chooser) {
+                test::clickButton(chooser, QStringLiteral("OK"));
+            }));
         EXPECT_EQ(ProjectionPreferences::getDisplayScreens().keys(), QList<int>({2}));
     }));
     EXPECT_EQ(ProjectionPreferences::getLabFile(), labPath(QStringLiteral("3")));
@@ -238,21 +247,24 @@ TEST_F(ProjectionPrefsTest, OneScreenOffersOneButtonChosenInTheHighlightColour)
 {
     startWithProject();
     ASSERT_TRUE(driveProjection([&](QWidget *preferences) {
-        EXPECT_TRUE(driveDisplayChooser(preferences, QStringLiteral("Compare Images"), [](SetDisplayScreenDialog *chooser) {
-            const QList<QAbstractButton *> buttons = chooser->screenButtons();
-            ASSERT_EQ(buttons.size(), 1);
-            EXPECT_EQ(buttons.front()->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
-            EXPECT_EQ(chooser->chosenButton(), buttons.front());
-            EXPECT_EQ(borderColour(buttons.front()), chooser->palette().color(QPalette::Highlight));
-            EXPECT_TRUE(ProjectionPreferences::getDisplayScreens().isEmpty());
-            test::clickButton(chooser, QStringLiteral("Cancel"));
-        }));
+        EXPECT_TRUE(driveDisplayChooser(
+            preferences, QStringLiteral("Compare Images"), [](SetDisplayScreenDialog *chooser) {
+                const QList<QAbstractButton *> buttons = chooser->screenButtons();
+                ASSERT_EQ(buttons.size(), 1);
+                EXPECT_EQ(buttons.front()->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
+                EXPECT_EQ(chooser->chosenButton(), buttons.front());
+                EXPECT_EQ(borderColour(buttons.front()), chooser->palette().color(QPalette::Highlight));
+                EXPECT_TRUE(ProjectionPreferences::getDisplayScreens().isEmpty());
+                test::clickButton(chooser, QStringLiteral("Cancel"));
+            }));
         EXPECT_TRUE(ProjectionPreferences::getDisplayScreens().isEmpty());
-        EXPECT_TRUE(driveDisplayChooser(preferences, QStringLiteral("Compare Images"), [](SetDisplayScreenDialog *chooser) {
-            test::clickButton(chooser, QStringLiteral("OK"));
-        }));
-        EXPECT_EQ(ProjectionPreferences::getDisplayScreens(),
-                  (QMap<int, QString>{{1, ProjectionPreferences::getDeviceKey(QGuiApplication::primaryScreen())}}));
+        EXPECT_TRUE(driveDisplayChooser(
+            preferences, QStringLiteral("Compare Images"), [](SetDisplayScreenDialog *chooser) {
+                test::clickButton(chooser, QStringLiteral("OK"));
+            }));
+        EXPECT_EQ(
+            ProjectionPreferences::getDisplayScreens(),
+            (QMap<int, QString>{{1, ProjectionPreferences::getDeviceKey(QGuiApplication::primaryScreen())}}));
     }));
 }
 
@@ -265,11 +277,13 @@ TEST_F(ProjectionPrefsTest, AScreenWhosePictureCannotBeTakenGetsNoButton)
     startWithProject();
     ASSERT_TRUE(driveProjection([&](QWidget *preferences) {
         test::LogCapture log;
-        EXPECT_TRUE(driveDisplayChooser(preferences, QStringLiteral("Projection Sales"), [](SetDisplayScreenDialog *chooser) {
-            EXPECT_TRUE(chooser->screenButtons().isEmpty());
-            test::clickButton(chooser, QStringLiteral("OK"));
-        }));
-        EXPECT_NE(log.text().find("Error creating a screen capture: no picture here"), std::string::npos) << log.text();
+        EXPECT_TRUE(driveDisplayChooser(
+            preferences, QStringLiteral("Projection Sales"), [](SetDisplayScreenDialog *chooser) {
+                EXPECT_TRUE(chooser->screenButtons().isEmpty());
+                test::clickButton(chooser, QStringLiteral("OK"));
+            }));
+        EXPECT_NE(log.text().find("Error creating a screen capture: no picture here"), std::string::npos)
+            << log.text();
         EXPECT_TRUE(ProjectionPreferences::getDisplayScreens().isEmpty());
     }));
 }
@@ -285,8 +299,10 @@ TEST_F(ProjectionPrefsTest, FindMoreLabsWaitsForTheInternetThenTheFinderAddsToTh
     ASSERT_TRUE(driveProjection([&](QWidget *preferences) {
         // Cancel, the default answer: asked once, no finder.
         test::clickButton(preferences, QStringLiteral("Find More Labs"));
-        ASSERT_TRUE(test::waitUntil([] { return shownTitled(QStringLiteral("Please connect to the Internet")) == 1; }));
-        const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet"));
+        ASSERT_TRUE(test::waitUntil(
+            [] { return shownTitled(QStringLiteral("Please connect to the Internet")) == 1; }));
+        const auto asked
+            = ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet"));
         EXPECT_EQ(asked.front().buttons, QStringList({"Cancel", "Continue"}));
         EXPECT_EQ(asked.front().message.parent, preferences);
         // The wait cursor goes once the check has given up.
@@ -313,8 +329,9 @@ TEST_F(ProjectionPrefsTest, FindMoreLabsWaitsForTheInternetThenTheFinderAddsToTh
         test::clickButton(preferences, QStringLiteral("Find More Labs"));
         ASSERT_TRUE(test::waitUntil([&] { return finder->fired(); }, 60000));
         EXPECT_TRUE(added);
-        EXPECT_TRUE(test::waitUntil([&] { return comboTexts(section(preferences)) == QStringList({"Lab A", "Zeta Lab"}); }))
-            << comboTexts(section(preferences)).join(", ").toStdString();
+        EXPECT_TRUE(test::waitUntil([&] {
+            return comboTexts(section(preferences)) == QStringList({"Lab A", "Zeta Lab"});
+        })) << comboTexts(section(preferences)).join(", ").toStdString();
         EXPECT_EQ(shownTitled(QStringLiteral("Please connect to the Internet")), 2u);
     }));
 }
@@ -347,28 +364,33 @@ TEST_F(ProjectionTwoScreensChild, EachComponentStoresItsOwnScreen)
             } choices[] = {{"Projection Sales", 0, 1}, {"Compare Images", 1, 0}};
             for (const auto &choice : choices) {
                 SCOPED_TRACE(choice.component);
-                EXPECT_TRUE(driveDisplayChooser(preferences, QLatin1String(choice.component), [&](SetDisplayScreenDialog *chooser) {
-                    const QList<QAbstractButton *> buttons = chooser->screenButtons();
-                    ASSERT_EQ(buttons.size(), 2);
-                    // Side by side, each picture scaled to the same width.
-                    EXPECT_NEAR(buttons.at(0)->geometry().center().y(), buttons.at(1)->geometry().center().y(), 1);
-                    EXPECT_LT(buttons.at(0)->x(), buttons.at(1)->x());
-                    EXPECT_EQ(buttons.at(1)->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
-                    EXPECT_NEAR(buttons.at(1)->iconSize().height(), 112.5, 1.0);
-                    EXPECT_EQ(chooser->chosenButton(), buttons.at(0));
-                    QAbstractButton *wanted = buttons.at(choice.screen);
-                    test::click(wanted);
-                    EXPECT_EQ(chooser->chosenButton(), wanted);
-                    EXPECT_EQ(borderColour(wanted), chooser->palette().color(QPalette::Highlight));
-                    if (choice.screen == 1) {
-                        EXPECT_EQ(borderColour(buttons.at(0)), chooser->palette().color(QPalette::Window));
-                    }
-                    test::clickButton(chooser, QStringLiteral("OK"));
-                }));
+                EXPECT_TRUE(driveDisplayChooser(
+                    preferences, QLatin1String(choice.component), [&](SetDisplayScreenDialog *chooser) {
+                        const QList<QAbstractButton *> buttons = chooser->screenButtons();
+                        ASSERT_EQ(buttons.size(), 2);
+                        // Side by side, each picture scaled to the same width.
+                        EXPECT_NEAR(buttons.at(0)->geometry().center().y(),
+                                    buttons.at(1)->geometry().center().y(),
+                                    1);
+                        EXPECT_LT(buttons.at(0)->x(), buttons.at(1)->x());
+                        EXPECT_EQ(buttons.at(1)->iconSize().width(), SetDisplayScreenDialog::PICTURE_WIDTH);
+                        EXPECT_NEAR(buttons.at(1)->iconSize().height(), 112.5, 1.0);
+                        EXPECT_EQ(chooser->chosenButton(), buttons.at(0));
+                        QAbstractButton *wanted = buttons.at(choice.screen);
+                        test::click(wanted);
+                        EXPECT_EQ(chooser->chosenButton(), wanted);
+                        EXPECT_EQ(borderColour(wanted), chooser->palette().color(QPalette::Highlight));
+                        if (choice.screen == 1) {
+                            EXPECT_EQ(borderColour(buttons.at(0)),
+                                      chooser->palette().color(QPalette::Window));
+                        }
+                        test::clickButton(chooser, QStringLiteral("OK"));
+                    }));
             }
-            EXPECT_TRUE(driveDisplayChooser(preferences, QStringLiteral("Projection Sales"), [&](SetDisplayScreenDialog *chooser) {
-                EXPECT_EQ(chooser->chosenButton(), chooser->screenButtons().value(1));
-            }));
+            EXPECT_TRUE(driveDisplayChooser(
+                preferences, QStringLiteral("Projection Sales"), [&](SetDisplayScreenDialog *chooser) {
+                    EXPECT_EQ(chooser->chosenButton(), chooser->screenButtons().value(1));
+                }));
         },
         QStringLiteral("Save & Close")));
     ProjectionPreferences::reloadPrefs();

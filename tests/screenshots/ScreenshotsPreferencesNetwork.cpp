@@ -45,7 +45,8 @@ void ScreenshotsPreferencesNetwork::shoot()
                     test::clickButton(window, QStringLiteral("OK"));
                 });
             } else {
-                m_run.fail(networkInfoName, QStringLiteral("the help button showed no \"%1\"").arg(networkInfoTitle));
+                m_run.fail(networkInfoName,
+                           QStringLiteral("the help button showed no \"%1\"").arg(networkInfoTitle));
             }
         } else {
             m_run.fail(networkInfoName, QStringLiteral("no help button \"Networking Help\""));
@@ -64,7 +65,8 @@ void ScreenshotsPreferencesNetwork::shoot()
         const auto chooser = test::acceptNextFileChooser({QDir::homePath()});
         test::clickButton(&dialog, QStringLiteral("Add Remote Location..."));
         if (!shown)
-            m_run.fail(addRemoteComputerName, QStringLiteral("\"Add Remote Location...\" asked for no computer"));
+            m_run.fail(addRemoteComputerName,
+                       QStringLiteral("\"Add Remote Location...\" asked for no computer"));
         m_run.collectFaults(addRemoteComputerName);
         m_run.begin(networkingName);
     });

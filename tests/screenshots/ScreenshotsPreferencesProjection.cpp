@@ -51,16 +51,19 @@ int ScreenshotsPreferencesProjection::run()
             m_run.save(projectionName, dialog.grab());
             m_run.begin(setDisplayScreenName);
             bool shown = false;
-            const auto chooser = test::whenWindowShows(QStringLiteral("Set Display Screen"), [&](QWidget *window) {
-                shown = true;
-                screenshotShootAndClose(m_run, setDisplayScreenName, window, [](QWidget *screens) {
-                    test::clickButton(screens, QStringLiteral("Cancel"));
-                });
-            });
-            if (QWidget *button = test::findByToolTip(&dialog, QStringLiteral("Set Display Screen for Compare Images")))
+            const auto chooser
+                = test::whenWindowShows(QStringLiteral("Set Display Screen"), [&](QWidget *window) {
+                      shown = true;
+                      screenshotShootAndClose(m_run, setDisplayScreenName, window, [](QWidget *screens) {
+                          test::clickButton(screens, QStringLiteral("Cancel"));
+                      });
+                  });
+            if (QWidget *button
+                = test::findByToolTip(&dialog, QStringLiteral("Set Display Screen for Compare Images")))
                 test::click(button);
             if (!shown)
-                m_run.fail(setDisplayScreenName, QStringLiteral("\"Set Display Screen...\" showed no chooser"));
+                m_run.fail(setDisplayScreenName,
+                           QStringLiteral("\"Set Display Screen...\" showed no chooser"));
             m_run.collectFaults(setDisplayScreenName);
             m_run.begin(projectionName);
         });
@@ -76,7 +79,8 @@ bool ScreenshotsPreferencesProjection::startWithProject()
     std::unique_ptr<ImageMain> window = test::startMainWindow();
     m_run.collectFaults(projectionName);
     if (ImageMain::startUpExitStatus() != -1) {
-        m_run.fail(projectionName, QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
+        m_run.fail(projectionName,
+                   QStringLiteral("start-up ended with status %1").arg(ImageMain::startUpExitStatus()));
         return false;
     }
     m_owned = std::move(window);
