@@ -5,6 +5,9 @@
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
+#include "preferences/QualityPercentage.h"
+#include "widgets/spinner/SpinnerControl.h"
+#include "widgets/spinner/SpinnerListModel.h"
 
 #include "preferences/PreferencesDialogFixture.h"
 #include "support/ModuleRefreshCount.h"
@@ -15,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -33,6 +37,31 @@ protected:
         EXPECT_EQ(lint.exitCode, 0) << file.toStdString() << ": " << lint.output.toStdString();
     }
 };
+
+TEST(UserPreferencesQualityList, HoldsFiftyOneItemsMadeByRepeatedAdditionAndLabelledByTheirPercent)
+{
+    const std::unique_ptr<SpinnerListModel> model = UserPreferences::getSpinQualityModel();
+    const QVariantList &items = model->getList();
+    ASSERT_EQ(items.size(), 51);
+    const struct
+    {
+        int index;
+        double value;
+        const char *label;
+    } samples[] = {
+        {0, 0.5, "50%"},
+        {6, 0.56, "56%"},
+        {40, 0.9000000000000004, "90%"}, // 0.01 added forty times, not 0.9
+        {50, 1.0000000000000004, "100%"},
+    };
+    for (const auto &sample : samples) {
+        SCOPED_TRACE(sample.index);
+        const QualityPercentage item = items.at(sample.index).value<QualityPercentage>();
+        EXPECT_EQ(item.getValue(), sample.value);
+        EXPECT_EQ(items.at(sample.index).toString(), QString::fromLatin1(sample.label))
+            << "the text the spinner shows";
+    }
+}
 
 TEST_F(UserPreferencesTest, TheDialogListsItsSectionsBesideAnEmptyPanelCentredOnTheWindow)
 {
@@ -252,6 +281,38 @@ TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)
         EXPECT_EQ(refreshes.editorRebuilds(), 0) << "no panel rebuilt";
         EXPECT_EQ(refreshes.lightTableLists(), 0);
     }
+}
+
+TEST_F(UserPreferencesTest, WhatSaveAndCloseKeptIsThereAfterTheProgramStartsAgain)
+{
+    startWithProject();
+    inPreferences([&](UserPreferences &dialog) {
+        PreferencesSection *images = openSection(dialog, QStringLiteral("Images"));
+        ASSERT_NE(images, nullptr);
+        for (SpinnerControl *spinner : images->findChildren<SpinnerControl *>()) {
+            if (spinner->isVisible())
+                test::typeInto(spinner->findChild<QLineEdit *>(), QStringLiteral("800"));
+        }
+        // What the Light Table section's colour button stores for black.
+        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    stop();
+    // A new start reads the settings from their file.
+    SystemPreferences::reloadPrefs();
+    startWithProject(QStringLiteral("Jones"));
+    EXPECT_EQ(SystemPreferences::getLowResSize(), 800);
+    const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    EXPECT_EQ(table->viewport()->palette().color(QPalette::Base), QColor(Qt::black));
+    inPreferences([&](UserPreferences &dialog) {
+        PreferencesSection *images = openSection(dialog, QStringLiteral("Images"));
+        ASSERT_NE(images, nullptr);
+        bool shown = false;
+        for (SpinnerControl *spinner : images->findChildren<SpinnerControl *>())
+            shown = shown || (spinner->isVisible() && spinner->findChild<QLineEdit *>()->text() == "800");
+        EXPECT_TRUE(shown);
+        test::clickButton(&dialog, QStringLiteral("Cancel"));
+    });
 }
 
 } // namespace

@@ -410,6 +410,8 @@ int main(int argc, char *argv[])
     // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
+    // As the launcher names itself: the launcher file beside it is then found.
+    qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
 
     QStringList names = screenshots::ScreenshotRun::windowNames();
     QString logName = QStringLiteral("program.log");
