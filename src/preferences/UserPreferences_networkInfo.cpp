@@ -1,10 +1,64 @@
+// The network set-up information window of the Networking section: once per opened dialog.
+
 #include "preferences/UserPreferences.h"
+
+#include "base/UiUtils.h"
+#include "framework/TableLayout.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
 
 namespace orvella {
 
-void UserPreferences::showInfoView(QWidget *)
+void UserPreferences::showInfoView(QWidget *owner)
 {
+    if (m_networkInfoShown)
+        return;
     m_networkInfoShown = true;
+
+    // Non-modal beside the modal dialog, which owns it (a child of it, it takes input there).
+    auto *window = new QDialog(owner ? owner : this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("Info: Network Configuration"));
+    window->setModal(false);
+    auto *layout = new TableLayout(
+        {5, TableLayout::FILL, 5}, {5, TableLayout::FILL, 5, TableLayout::PREFERRED, 5}, window);
+    auto *text = new QLabel(
+        QStringLiteral(
+            "<html><p><b>To setup networking please:</b></p>"
+            "<p><b>1) Setup sharing on the remote computer:</b></p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>MACs</b>: Setup sharing through System Preferences -> "
+            "Sharing</p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;<b>PCs</b>: Share the 'Orvella' folder located in your User "
+            "Home directory.\n"
+            "<p></p>"
+            "<p><b>2) Add remote location</b></p>"
+            "<p> &nbsp;&nbsp;&nbsp;&nbsp;'Add Remote Location' - navigate to remote computer and "
+            "select share from step 1</p>"
+            "<p></p>"
+            "<p><b>3) Macintosh Only</b></p>"
+            "<p>&nbsp;&nbsp;&nbsp;&nbsp;Enter the Name or IP address of remote computer.</p>"
+            "<p></p>"
+            "<p><i>Save and close system preferences. You should now see remote projects when "
+            "opening project.</i></p></html>"),
+        window);
+    text->setWordWrap(true);
+    // Qt spaces the paragraphs wider than the window's fixed size allows: the rest scrolls.
+    auto *scroll = new QScrollArea(window);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(text);
+    layout->addWidget(scroll, QStringLiteral("1,1"));
+    auto *ok = new QPushButton(QStringLiteral("OK"), window);
+    connect(ok, &QPushButton::clicked, window, &QDialog::close);
+    layout->addWidget(ok, QStringLiteral("1,3,c,c"));
+    window->setFixedSize(500, 240);
+    window->show();
+    if (owner)
+        window->move(UiUtils::getLocationRelativeTo(window, owner));
 }
 
 } // namespace orvella

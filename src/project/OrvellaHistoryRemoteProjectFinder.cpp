@@ -36,8 +36,7 @@ void OrvellaHistory::RemoteProjectFinder::start()
 
 QString OrvellaHistory::RemoteProjectFinder::getRemoteRoot(const QString &mountRoot, const Host &host)
 {
-    return QDir::cleanPath(mountRoot + QLatin1Char('/') + host.getHostName() + QLatin1Char('/')
-                           + host.getHostFolder());
+    return SystemPreferences::getRemoteShareRoot(mountRoot, host);
 }
 
 QString OrvellaHistory::RemoteProjectFinder::getRegistryPath()

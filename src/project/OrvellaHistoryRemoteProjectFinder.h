@@ -29,7 +29,7 @@ public:
 
     void start();
 
-    // Where the computer's data home is reached: <mount root>/<host name>/<host folder>.
+    // Where the computer's data home is reached (SystemPreferences::getRemoteShareRoot).
     static QString getRemoteRoot(const QString &mountRoot, const Host &host);
     // The registry folder below any computer's data home.
     static QString getRegistryPath();

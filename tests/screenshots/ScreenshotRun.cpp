@@ -12,6 +12,7 @@
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
+#include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -95,7 +96,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
-           + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
+           + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames() + ScreenshotsPreferencesNetwork::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

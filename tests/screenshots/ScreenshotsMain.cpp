@@ -4,10 +4,11 @@
 // --without-own-lab it makes the pass of an installation without a lab of its own instead, with
 // --server-port-in-use the pass of a start whose file server finds its port held, with
 // --production the pass of the production edition, with --lab-six the pass of an installation
-// whose own lab is lab "6".
+// whose own lab is lab "6", with --projection the pass of an installation with projection
+// sales integrated.
 //
 // Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production |
-//        --lab-six]
+//        --lab-six | --projection]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
@@ -23,6 +24,8 @@
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
+#include "ScreenshotsPreferencesNetwork.h"
+#include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -132,6 +135,7 @@ public:
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
         ScreenshotsPreferencesOrders(m_run, *this).shoot();
+        ScreenshotsPreferencesNetwork(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -382,10 +386,11 @@ int main(int argc, char *argv[])
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
     const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
     const bool labSix = argc == 3 && qstrcmp(argv[2], "--lab-six") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix) {
+    const bool projection = argc == 3 && qstrcmp(argv[2], "--projection") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix && !projection) {
         std::fprintf(stderr,
                      "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
-                     "--production | --lab-six]\n",
+                     "--production | --lab-six | --projection]\n",
                      argv[0]);
         return 2;
     }
@@ -402,6 +407,11 @@ int main(int argc, char *argv[])
     QDir::setCurrent(home.path());
 
     QApplication application(argc, argv);
+    if (projection
+        && !screenshots::ScreenshotsPreferencesProjection::prepare(home.filePath(QStringLiteral("Projection Sales")))) {
+        std::fprintf(stderr, "screenshots: no projection component folder\n");
+        return 1;
+    }
     // The demo lab.zip lies beside the program, in the installation folder; an installation
     // without a lab of its own is an empty folder, and the copied one of lab "6" starts as one.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
@@ -424,6 +434,9 @@ int main(int argc, char *argv[])
     } else if (labSix) {
         names = screenshots::ScreenshotsLabSix::windowNames();
         logName = QStringLiteral("program-lab-six.log");
+    } else if (projection) {
+        names = screenshots::ScreenshotsPreferencesProjection::windowNames();
+        logName = QStringLiteral("program-projection.log");
     }
 
     int status = 1;
@@ -451,6 +464,9 @@ int main(int argc, char *argv[])
             if (!screenshots::ScreenshotsLabSix::prepare(run, emptyInstallation.path()))
                 return 1;
             screenshots::ScreenshotsLabSix pass(run);
+            status = pass.run();
+        } else if (projection) {
+            screenshots::ScreenshotsPreferencesProjection pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);

@@ -135,7 +135,7 @@ public:
     static QString getSystemLaxFile();
 
     // The data home of the current host, created when missing: locally ~/Orvella, or an existing
-    // ~/orvella instead; for a networked computer <mount root>/<host name>/<host folder>.
+    // ~/orvella instead; for a networked computer its share root (getRemoteShareRoot).
     static QString getOrvellaHome();
     // Below the current host's data home, each created. The lab folders need the current lab,
     // whose id must be a plain name: null without one.
@@ -317,6 +317,10 @@ public:
     // Where a networked computer's shares are mounted.
     static QString getRemoteMountRoot();
     static void setRemoteMountRoot(const QString &folder);
+    // Where a networked computer's data home is reached: <mount root>/<host name>/<host folder>,
+    // or the host folder itself when that is absolute (a share mounted elsewhere). Every reader of
+    // a remote data home goes through it.
+    static QString getRemoteShareRoot(const QString &mountRoot, const Host &host);
 
     // The maker's web services, each script's full address (https), and the three public sites
     // that tell whether the Internet answers, in the order they are tried: a search engine, a news

@@ -232,10 +232,16 @@ QString SystemPreferences::getOrvellaHome()
         const QString lowerCase = below(USER_HOME_DIRECTORY(), QStringLiteral("orvella"));
         return QFileInfo(lowerCase).isDir() ? lowerCase : home;
     }
+    return FileUtils::makeDirExist(getRemoteShareRoot(getRemoteMountRoot(), host));
+}
+
+QString SystemPreferences::getRemoteShareRoot(const QString &mountRoot, const Host &host)
+{
+    const QString &folder = host.getHostFolder();
+    if (QDir::isAbsolutePath(folder))
+        return QDir::cleanPath(folder);
     // A networked computer's shares are mounted below the mount root, one folder per computer.
-    const QString share = QDir::cleanPath(getRemoteMountRoot() + QLatin1Char('/') + host.getHostName()
-                                          + QLatin1Char('/') + host.getHostFolder());
-    return FileUtils::makeDirExist(share);
+    return QDir::cleanPath(mountRoot + QLatin1Char('/') + host.getHostName() + QLatin1Char('/') + folder);
 }
 
 QString SystemPreferences::getOrvellaLabDirs()

@@ -1,9 +1,7 @@
 #include "lab/ui/ChooseLab.h"
 
 #include "base/AppState.h"
-#include "base/BackgroundWorker.h"
 #include "base/Console.h"
-#include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
@@ -25,33 +23,6 @@
 #include <functional>
 
 namespace orvella {
-
-namespace {
-
-// Tests the connection off the GUI thread and asks again until there is one or the photographer
-// gives up; the finder opens on the GUI thread afterwards.
-class ChooseLabConnectionCheck final : public BackgroundWorker
-{
-public:
-    ChooseLabConnectionCheck(QWidget *parent, std::function<void(bool connected)> done)
-        : m_parent(parent)
-        , m_done(std::move(done))
-    {}
-
-protected:
-    QVariant construct() override
-    {
-        return SystemUtils::askUntilOnline(m_parent);
-    }
-
-    void finished() override { m_done(getValue().toBool()); }
-
-private:
-    QPointer<QWidget> m_parent;
-    std::function<void(bool)> m_done;
-};
-
-} // namespace
 
 // The modal window: closing it by its frame is Cancel.
 class ChooseLab::Dialog final : public QDialog
@@ -182,7 +153,7 @@ void ChooseLab::findMoreLabs()
     m_checkingConnection = true;
     m_dialog->setCursor(Qt::WaitCursor);
     const std::shared_ptr<bool> alive = m_alive;
-    std::make_shared<ChooseLabConnectionCheck>(m_dialog.get(), [this, alive](bool connected) {
+    FindLabs::checkConnected(m_dialog.get(), [this, alive](bool connected) {
         if (!*alive)
             return;
         m_checkingConnection = false;
@@ -190,9 +161,13 @@ void ChooseLab::findMoreLabs()
             return;
         m_dialog->unsetCursor();
         if (connected) {
-            FindLabs finder(this, m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : m_dialog.get());
+            const auto labAdded = [this](const QString &labId) {
+                updateLabList();
+                setSelectedLab(labId);
+            };
+            FindLabs finder(labAdded, m_mainWindow ? static_cast<QWidget *>(m_mainWindow) : m_dialog.get());
         }
-    })->start();
+    });
 }
 
 void ChooseLab::cancel()

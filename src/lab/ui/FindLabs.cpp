@@ -8,7 +8,6 @@
 #include "framework/TableLayout.h"
 #include "lab/LabCatalogueDownload.h"
 #include "lab/OrvelLab.h"
-#include "lab/ui/ChooseLab.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -25,6 +24,26 @@
 namespace orvella {
 
 namespace {
+
+// Tests the connection off the GUI thread and asks again until there is one or the photographer
+// gives up; the outcome goes to the callback on the GUI thread.
+class FindLabsConnectionCheck final : public BackgroundWorker
+{
+public:
+    FindLabsConnectionCheck(QWidget *parent, std::function<void(bool connected)> done)
+        : m_parent(parent)
+        , m_done(std::move(done))
+    {}
+
+protected:
+    QVariant construct() override { return SystemUtils::askUntilOnline(m_parent); }
+
+    void finished() override { m_done(getValue().toBool()); }
+
+private:
+    QPointer<QWidget> m_parent;
+    std::function<void(bool)> m_done;
+};
 
 // Runs one blocking call off the GUI thread and hands its result to the GUI thread, unless the
 // window it belongs to has gone meanwhile.
@@ -63,7 +82,7 @@ private:
 class FindLabs::Dialog final : public QDialog
 {
 public:
-    Dialog(ChooseLab *chooser, QWidget *parent);
+    Dialog(LabAdded labAdded, QWidget *parent);
 
     void setupLabInfo();
     void updateList();
@@ -73,7 +92,7 @@ private:
     void labsRead(const IoResult<std::vector<LabLiteDescription>> &read);
     void downloaded(const QString &labId, const LabCatalogueDownload::Result &result);
 
-    ChooseLab *m_chooser;
+    LabAdded m_labAdded;
     QComboBox *m_stateBox = nullptr;
     QListWidget *m_list = nullptr;
     QPushButton *m_cancelButton = nullptr;
@@ -82,9 +101,9 @@ private:
     std::vector<LabLiteDescription> m_shown; // the list's rows; empty when the placeholder shows
 };
 
-FindLabs::Dialog::Dialog(ChooseLab *chooser, QWidget *parent)
+FindLabs::Dialog::Dialog(LabAdded labAdded, QWidget *parent)
     : QDialog(parent)
-    , m_chooser(chooser)
+    , m_labAdded(std::move(labAdded))
 {
     setWindowTitle(QStringLiteral("Find More Labs"));
     setModal(true);
@@ -197,10 +216,8 @@ void FindLabs::Dialog::downloaded(const QString &labId, const LabCatalogueDownlo
     switch (result.outcome) {
     case Outcome::Installed:
         OrvelLab::resetAvailableLabs();
-        if (m_chooser) {
-            m_chooser->updateLabList();
-            m_chooser->setSelectedLab(labId);
-        }
+        if (m_labAdded)
+            m_labAdded(labId);
         accept();
         return;
     case Outcome::AlreadyDownloaded:
@@ -226,12 +243,17 @@ void FindLabs::Dialog::downloaded(const QString &labId, const LabCatalogueDownlo
     }
 }
 
-FindLabs::FindLabs(ChooseLab *chooser, QWidget *parent)
-    : m_dialog(std::make_unique<Dialog>(chooser, parent))
+FindLabs::FindLabs(LabAdded labAdded, QWidget *parent)
+    : m_dialog(std::make_unique<Dialog>(std::move(labAdded), parent))
 {
     m_dialog->exec();
 }
 
 FindLabs::~FindLabs() = default;
+
+void FindLabs::checkConnected(QWidget *parent, std::function<void(bool connected)> done)
+{
+    std::make_shared<FindLabsConnectionCheck>(parent, std::move(done))->start();
+}
 
 } // namespace orvella

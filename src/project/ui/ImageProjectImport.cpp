@@ -174,10 +174,14 @@ bool ImageProjectImport::needsRemoteQuestion(const QString &path)
         return false;
     if (path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//")))
         return false;
-    // A networked computer's folder is reached under the mount root: such a path is a network path.
-    const QString root = SystemPreferences::getRemoteMountRoot();
-    if (!root.isEmpty()) {
-        const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // A networked computer's folder is reached under the mount root, or at the current computer's
+    // share root when that is mounted elsewhere: such a path is a network path.
+    const QString mountRoot = SystemPreferences::getRemoteMountRoot();
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &root :
+         {mountRoot, SystemPreferences::getRemoteShareRoot(mountRoot, SystemPreferences::getCurrentHost())}) {
+        if (root.isEmpty())
+            continue;
         const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
         if (clean == base || clean.startsWith(base + QLatin1Char('/')))
             return false;

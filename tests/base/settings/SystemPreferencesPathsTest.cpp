@@ -240,6 +240,12 @@ TEST_F(SystemPreferencesPaths, ARemoteHostsDataHomeIsBelowTheMountRoot)
     EXPECT_EQ(SP::getDigitalTemplateDir(), home("Orvella/Digital Templates"));
     EXPECT_EQ(SP::getSystemLocation("help-dir"), home("Orvella/help"));
 
+    // A share mounted elsewhere is stored by its absolute folder, which is its data home.
+    const RemoteHost elsewhere("studio3.lan", home("media/studio3"));
+    SP::setCurrentHost(elsewhere);
+    EXPECT_EQ(SP::getOrvellaHome(), home("media/studio3"));
+    EXPECT_EQ(SP::getProjectDirectory(), home("media/studio3/Projects"));
+
     SP::setCurrentHost(SP::LOCAL_HOST());
     EXPECT_FALSE(SP::isCurrentHostRemote());
     EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));

@@ -73,6 +73,13 @@ TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNe
     EXPECT_FALSE(
         ImageProjectImport::needsRemoteQuestion(mountRoot + QStringLiteral("/studio-pc/photos/x.jpg")));
     EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(QStringLiteral("//server/share/x.jpg")));
+    // A share mounted elsewhere is a network path too, while its computer's data home is in use.
+    const QString elsewhere = pathInHome(QStringLiteral("media/studio3"));
+    SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio3.lan"), elsewhere));
+    EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(elsewhere + QStringLiteral("/photos/x.jpg")));
+    EXPECT_TRUE(ImageProjectImport::needsRemoteQuestion(pathInHome(QStringLiteral("media/other/x.jpg"))));
+    SystemPreferences::setCurrentHost(
+        RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
 
     const QString file = photo(QStringLiteral("local/x.jpg"));
     test::ScriptedUser::current().answer(QStringLiteral("Adding Images to Remote Project"),
