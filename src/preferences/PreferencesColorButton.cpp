@@ -60,6 +60,8 @@ void PreferencesColorButton::showColor(const QColor &color)
 {
     QPalette colors = palette();
     colors.setColor(QPalette::Button, color);
+    // "Click" stays readable on any colour.
+    colors.setColor(QPalette::ButtonText, color.lightness() < 128 ? Qt::white : Qt::black);
     setPalette(colors);
 }
 

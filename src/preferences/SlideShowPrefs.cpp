@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
 
 #include <algorithm>
@@ -33,15 +34,16 @@ constexpr double kSlideShowGap = 2;
 
 const QString kFadeNextImage = QStringLiteral("fade-next-image");
 
+// Qt's rich text reads an entity only with its closing semicolon.
 QString slideShowKeyboardHelp()
 {
     return QStringLiteral(
-        "<html><p>The keyboard controls for the slideshow are:</p><p>&nbsp &nbsp &nbsp &nbsp &nbsp &nbsp "
-        "&nbsp &nbsp <b>Tab</b>: Hide &nbsp &nbsp <b>Esc</b>: Quit</p><p>&nbsp &nbsp &nbsp &nbsp &nbsp "
-        "&nbsp &nbsp &nbsp <b>S</b>: Stop &nbsp &nbsp <b>P</b>: Pause &nbsp &nbsp <b>M</b>: Mute &nbsp "
-        "&nbsp <b>V</b>: Show Volume Panel</p><p>&nbsp &nbsp &nbsp &nbsp &nbsp &nbsp &nbsp &nbsp "
-        "<b>KeyPad-L</b>: Prev Image &nbsp &nbsp <b>KeyPad-R</b>: Next Image</p><p>&nbsp &nbsp &nbsp "
-        "&nbsp &nbsp &nbsp &nbsp &nbsp <b>KeyPad-U</b>: Volume Up &nbsp &nbsp <b>KeyPad-D</b>: Volume "
+        "<html><p>The keyboard controls for the slideshow are:</p><p>&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; "
+        "&nbsp; &nbsp; <b>Tab</b>: Hide &nbsp; &nbsp; <b>Esc</b>: Quit</p><p>&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; "
+        "&nbsp; &nbsp; &nbsp; <b>S</b>: Stop &nbsp; &nbsp; <b>P</b>: Pause &nbsp; &nbsp; <b>M</b>: Mute &nbsp; "
+        "&nbsp; <b>V</b>: Show Volume Panel</p><p>&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; &nbsp; "
+        "<b>KeyPad-L</b>: Prev Image &nbsp; &nbsp; <b>KeyPad-R</b>: Next Image</p><p>&nbsp; &nbsp; &nbsp; "
+        "&nbsp; &nbsp; &nbsp; &nbsp; &nbsp; <b>KeyPad-U</b>: Volume Up &nbsp; &nbsp; <b>KeyPad-D</b>: Volume "
         "Down</p>");
 }
 
@@ -61,6 +63,13 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
 {
     auto *box = new QGroupBox(QStringLiteral("Slideshow Preferences"));
     (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
+    // With the music rows the section is taller than the dialog: it scrolls.
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, box))->addWidget(scroll, QStringLiteral("0,0"));
+    auto *panel = new QWidget;
     const bool projection = ImageMain::isProjectionIntegrated();
     const double line = kSlideShowLine;
     const double gap = kSlideShowGap;
@@ -72,7 +81,7 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     } else {
         rows << TableLayout::FILL;
     }
-    auto *grid = new TableLayout({5, 190, 10, 75, 10, TableLayout::FILL, 5}, rows, box);
+    auto *grid = new TableLayout({5, 190, 10, 75, 10, TableLayout::FILL, 5}, rows, panel);
 
     auto *duration = new QLabel(QStringLiteral("<html><b>Image Duration</b><p>Please specify below the number of "
                                                "seconds you want to wait before switching to the next image"));
@@ -124,6 +133,7 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
 
     if (projection)
         buildMusicRows(grid);
+    scroll->setWidget(panel);
 }
 
 QString SlideShowPrefs::toString() const

@@ -18,6 +18,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -30,6 +31,7 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
+#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
@@ -125,6 +127,7 @@ public:
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
+        ScreenshotsPreferencesViews(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -398,6 +401,14 @@ int main(int argc, char *argv[])
     // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
+
+    // The main pass runs with projection sales integrated, so the windows show their projection
+    // rows; the flag is fixed at its first use, early in the start.
+    if (argc == 2) {
+        const QString projection = home.filePath(QStringLiteral("Projection"));
+        QDir().mkpath(projection);
+        ProjectionPreferences::setInstallPath(projection);
+    }
 
     QStringList names = screenshots::ScreenshotRun::windowNames();
     QString logName = QStringLiteral("program.log");
