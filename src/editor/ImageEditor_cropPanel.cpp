@@ -64,9 +64,11 @@ cropPanelIconButton(QWidget *parent, const QString &name, const char *icon, cons
 
 QWidget *ImageEditor::buildCropsPanel()
 {
-    delete m_cropsPanel;
+    // A rebuild (the Preferences' layout switches) puts the new panel where the old one was.
+    const QPointer<QWidget> old = m_cropsPanel;
+    QWidget *parent = old ? old->parentWidget() : this;
     m_sizeMap.clear();
-    auto *panel = new QWidget(this);
+    auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("cropsPanel"));
     m_cropsPanel = panel;
     auto *column = new QVBoxLayout(panel);
@@ -202,6 +204,11 @@ QWidget *ImageEditor::buildCropsPanel()
     tiltRow->addStretch(1);
     column->addLayout(tiltRow);
 
+    if (old) {
+        if (QLayout *holder = parent->layout())
+            delete holder->replaceWidget(old, panel);
+        delete old;
+    }
     refreshCropTiltControls();
     setCropTypeButtons();
     updateCropSetButtons();

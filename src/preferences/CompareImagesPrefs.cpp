@@ -5,7 +5,6 @@
 #include "preferences/PreferencesColorButton.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QLabel>
 
 namespace orvella {
@@ -13,11 +12,9 @@ namespace orvella {
 CompareImagesPrefs::CompareImagesPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Compare Images Preferences"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
     const double line = TableLayout::PREFERRED;
-    auto *grid = new TableLayout({5, 60, TableLayout::FILL, 5}, {5, 5, line, 10, line, 10, line, TableLayout::FILL},
-                                 box);
+    TableLayout *grid = buildPanel(QStringLiteral("Compare Images Preferences"), {5, 60, TableLayout::FILL, 5},
+                                   {5, 5, line, 10, line, 10, line, TableLayout::FILL});
 
     m_background = new PreferencesColorButton(QStringLiteral("choosebackgroundcolor"),
                                               QStringLiteral("Choose a background color"),
@@ -34,15 +31,15 @@ CompareImagesPrefs::CompareImagesPrefs(UserPreferences &dialog)
     connect(m_crop, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setCompareCropImage(on); });
     grid->addWidget(m_crop, QStringLiteral("1,4,3,4"));
 
-    // A check box shows rich text as typed, so the text goes plain, broken where the panel ends.
-    m_showTools = new QCheckBox(
-        QStringLiteral("Show tools when first viewing Compare Images\n(TAB toggle the tools on and off)"));
+    m_showTools = new QCheckBox;
     m_showTools->setObjectName(QStringLiteral("showtools"));
     m_showTools->setChecked(SystemPreferences::getCompareImagesShowToolsToStart());
     connect(m_showTools, &QCheckBox::toggled, this, [](bool on) {
         SystemPreferences::setCompareImagesShowToolsToStart(on);
     });
-    grid->addWidget(m_showTools, QStringLiteral("1,6,3,6"));
+    grid->addWidget(withText(m_showTools, QStringLiteral("<html>Show tools when first viewing Compare Images (TAB "
+                                                         "toggle the tools on and off)")),
+                    QStringLiteral("1,6,3,6"));
 }
 
 QString CompareImagesPrefs::toString() const

@@ -9,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -25,14 +24,11 @@ constexpr double kLightTableLine = TableLayout::PREFERRED;
 LightTablePrefs::LightTablePrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Light Table Preferences"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
     const double gap = kLightTableGap;
     const double line = kLightTableLine;
-    auto *grid = new TableLayout({gap, TableLayout::FILL, gap},
-                                 {gap, line, line, gap, line, 12, line, line, gap, line, gap, line, 12, line,
-                                  line, gap, line, TableLayout::FILL},
-                                 box);
+    TableLayout *grid = buildPanel(QStringLiteral("Light Table Preferences"), {gap, TableLayout::FILL, gap},
+                                   {gap, line, line, gap, line, 12, line, line, gap, line, gap, line, 12, line,
+                                    line, gap, line, TableLayout::FILL});
 
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Image Name")), QStringLiteral("1,1"));
     m_printName = new QCheckBox(QStringLiteral("Print image name on Light Table"));

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
+
 namespace orvella {
 
+class TableLayout;
 class UserPreferences;
 
 // One panel of the Preferences dialog. A section reads its settings when it is built and writes
@@ -19,6 +23,16 @@ public:
 
 protected:
     UserPreferences &dialog() const { return m_dialog; }
+
+    // Fills the section with its panel: a titled etched frame around a grid of these columns and
+    // rows, inside a scroll pane whose bars appear as needed. The controls go into the grid's
+    // cells. Called once, by the section's constructor.
+    TableLayout *buildPanel(const QString &title, const QList<double> &columns, const QList<double> &rows);
+
+    // The check box or radio button with its text, ready to be placed. A text that begins
+    // "<html>" is rendered beside the button by a rich-text label, a click on which works the
+    // button too; the button's accessible name is then that text.
+    static QWidget *withText(QAbstractButton *button, const QString &text);
 
 private:
     UserPreferences &m_dialog;

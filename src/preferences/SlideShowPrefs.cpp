@@ -15,12 +15,10 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QSlider>
 
 #include <algorithm>
@@ -61,15 +59,6 @@ Button *slideShowButton(const QString &text, const QString &command)
 SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
-    auto *box = new QGroupBox(QStringLiteral("Slideshow Preferences"));
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this))->addWidget(box, QStringLiteral("0,0"));
-    // With the music rows the section is taller than the dialog: it scrolls.
-    auto *scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    (new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, box))->addWidget(scroll, QStringLiteral("0,0"));
-    auto *panel = new QWidget;
     const bool projection = ImageMain::isProjectionIntegrated();
     const double line = kSlideShowLine;
     const double gap = kSlideShowGap;
@@ -81,7 +70,9 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     } else {
         rows << TableLayout::FILL;
     }
-    auto *grid = new TableLayout({5, 190, 10, 75, 10, TableLayout::FILL, 5}, rows, panel);
+    // With the music rows the panel is taller than the dialog, and scrolls.
+    TableLayout *grid
+        = buildPanel(QStringLiteral("Slideshow Preferences"), {5, 190, 10, 75, 10, TableLayout::FILL, 5}, rows);
 
     auto *duration = new QLabel(QStringLiteral("<html><b>Image Duration</b><p>Please specify below the number of "
                                                "seconds you want to wait before switching to the next image"));
@@ -133,7 +124,6 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
 
     if (projection)
         buildMusicRows(grid);
-    scroll->setWidget(panel);
 }
 
 QString SlideShowPrefs::toString() const

@@ -4,6 +4,8 @@
 
 namespace orvella {
 
+// "System": the program's memory limit, kept in the launcher file. Its spinner writes nothing;
+// Save & Close rewrites the launcher file when the number changed.
 class SystemPreferencesPanel : public PreferencesSection
 {
 public:

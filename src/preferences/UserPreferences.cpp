@@ -1,8 +1,18 @@
 #include "preferences/UserPreferences.h"
 
+#include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/LauncherFile.h"
+#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
+#include "order/QuillEx.h"
+#include "orderentry/InvoiceMain.h"
 #include "preferences/CompareImagesPrefs.h"
 #include "preferences/GroupPrefs.h"
 #include "preferences/ImageEditorPrefs.h"
@@ -12,14 +22,20 @@
 #include "preferences/OrderingPrefs.h"
 #include "preferences/OtherPrefs.h"
 #include "preferences/ProjectionPrefs.h"
+#include "preferences/QualityPercentage.h"
 #include "preferences/QuillExPrefs.h"
 #include "preferences/SlideShowPrefs.h"
 #include "preferences/SystemPreferencesPanel.h"
 #include "shell/ImageMain.h"
 #include "widgets/spinner/SpinnerListModel.h"
 
+#include <QFile>
+#include <QLayout>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace orvella {
 
@@ -29,6 +45,27 @@ namespace {
 PreferencesSection *sectionOf(const QTreeWidgetItem *item)
 {
     return item ? static_cast<PreferencesSection *>(item->data(0, Qt::UserRole).value<void *>()) : nullptr;
+}
+
+QString memoryKey()
+{
+    return QString::fromLatin1(LauncherFile::MEMORY_PREFERENCE);
+}
+
+// A spinner's number, as the control holds it now.
+double spinnerNumber(SpinnerControl &spinner)
+{
+    return spinner.getValue().toDouble();
+}
+
+// The whole number before the first "." of the spinner's value as text; none when that is no
+// number.
+std::optional<int> spinnerWholeNumber(SpinnerControl &spinner)
+{
+    const QString text = spinner.getValue().toString();
+    bool ok = false;
+    const int number = text.section(QLatin1Char('.'), 0, 0).toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }
 
 } // namespace
@@ -51,6 +88,9 @@ UserPreferences::~UserPreferences() = default;
 
 void UserPreferences::getLaxPrefs()
 {
+    // A value left by an earlier dialog must not stand in for a file that names none now.
+    SystemPreferences::removePreference(memoryKey());
+    LauncherFile::getLaxPrefs();
 }
 
 void UserPreferences::addMenu()
@@ -62,10 +102,14 @@ void UserPreferences::addMenu()
     auto append = [this](PreferencesSection *section) {
         auto *item = new QTreeWidgetItem(m_tree, {section->toString()});
         item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void *>(section)));
+        section->setParent(this);
         section->hide();
     };
     const bool mac = SystemPreferences::isMac();
-    if (!mac && SystemPreferences::isNetworkLaunched())
+    // Listed wherever there is a launcher file whose memory it edits, not only for a network
+    // launcher: the "Image Too Big!" message sends every user off the Mac to it.
+    if (!mac
+        && (SystemPreferences::isNetworkLaunched() || QFile::exists(SystemPreferences::getSystemLaxFile())))
         append(new SystemPreferencesPanel(*this));
     append(new ImagesPrefs(*this));
     append(new ImageEditorPrefs(*this));
@@ -84,7 +128,12 @@ void UserPreferences::addMenu()
         append(new OtherPrefs(*this));
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         const auto selected = m_tree->selectedItems();
-        if (PreferencesSection *section = selected.isEmpty() ? nullptr : sectionOf(selected.first()))
+        if (selected.isEmpty())
+            return;
+        QTreeWidgetItem *item = selected.first();
+        if (item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+        else if (PreferencesSection *section = sectionOf(item))
             showComponent(section);
     });
     m_layout->addWidget(m_tree, QStringLiteral("1,1"));
@@ -93,10 +142,12 @@ void UserPreferences::addMenu()
 QWidget *UserPreferences::addNavigation()
 {
     auto *bar = new QWidget;
-    auto *layout = new TableLayout({TableLayout::FILL, 85, 5, SystemPreferences::isMac() ? 130.0 : 110.0},
-                                   {TableLayout::FILL}, bar);
+    auto *layout = new TableLayout(
+        {TableLayout::FILL, 85, 5, SystemPreferences::isMac() ? 130.0 : 110.0}, {TableLayout::FILL}, bar);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
-    auto *saveAndClose = new QPushButton(QStringLiteral("Save & Close"));
+    auto *saveAndClose = new QPushButton(QStringLiteral("Save && Close"));
+    cancel->setAutoDefault(false);
+    saveAndClose->setAutoDefault(false);
     layout->addWidget(cancel, QStringLiteral("1,0"));
     layout->addWidget(saveAndClose, QStringLiteral("3,0"));
     connect(cancel, &QPushButton::clicked, this, &UserPreferences::closePreferences);
@@ -110,41 +161,122 @@ void UserPreferences::setupWindow()
     setModal(true);
     setFixedSize(680, 490);
     if (m_owner) {
-        const QRect frame = m_owner->geometry();
+        const QRect frame = m_owner->frameGeometry();
         move(frame.x() + frame.width() / 2 - 300, frame.y() + frame.height() / 2 - 225);
     }
 }
 
 void UserPreferences::showComponent(PreferencesSection *section)
 {
-    if (m_shown)
+    if (m_shown == section)
+        return;
+    if (m_shown) {
+        m_layout->removeWidget(m_shown);
         m_shown->hide();
+    }
     m_layout->addWidget(section, QStringLiteral("3,1"));
     section->show();
     m_shown = section;
+    m_layout->activate();
+    update();
 }
 
 QString UserPreferences::launcherMemory() const
 {
-    return SystemPreferences::getPreference(QStringLiteral("memory"));
+    return SystemPreferences::getPreference(memoryKey());
+}
+
+int UserPreferences::launcherMemoryMegabytes() const
+{
+    const QString memory = launcherMemory();
+    if (memory.isNull()) {
+        Console::log(QStringLiteral(" COULD NOT READ MEMORY VALUE IN THE HashTable "));
+        return LauncherFile::DEFAULT_MEMORY_MEGABYTES;
+    }
+    bool ok = false;
+    const int megabytes = memory.toInt(&ok);
+    return ok ? std::min(megabytes, kMaxMemoryMegabytes) : LauncherFile::DEFAULT_MEMORY_MEGABYTES;
 }
 
 std::unique_ptr<SpinnerListModel> UserPreferences::getSpinQualityModel()
 {
-    return std::make_unique<SpinnerListModel>();
+    QualityPercentage::registerTextForm();
+    QVariantList items;
+    double value = 0.5;
+    for (int k = 0; k <= 50; ++k) {
+        items.append(QVariant::fromValue(QualityPercentage(value)));
+        value += 0.01;
+    }
+    return std::make_unique<SpinnerListModel>(items);
 }
 
 void UserPreferences::save()
 {
-    if (!m_quillEx->save())
+    setCursor(Qt::WaitCursor);
+    checkSpinnerValues();
+    const std::optional<IoStatus> quillEx = m_quillEx->save();
+    if (!quillEx) {
+        unsetCursor();
         return;
-    SystemPreferences::saveSystemPreferences();
+    }
+    QStringList failures;
+    if (!quillEx->ok())
+        failures << quillEx->errorMessage();
+    if (LightTablePanel *panel = ImageMain::getLightTablePanel()) {
+        panel->updateBackgroundColor();
+        if (LightTable *table = panel->getLightTable())
+            table->resetLightTableSettings();
+    }
+    for (const IoStatus &written : {SystemPreferences::saveSystemPreferences(),
+                                    ProjectionPreferences::savePreferences(),
+                                    saveLaxPrefs()}) {
+        if (!written.ok())
+            failures << written.errorMessage();
+    }
+    refreshModules();
+    unsetCursor();
+    if (!failures.isEmpty()) {
+        // The settings stay as edited: the photographer may try again, or cancel.
+        QString text = QStringLiteral("<html>These preferences could not be saved:");
+        for (const QString &failure : failures)
+            text += QStringLiteral("<p>") + failure.toHtmlEscaped();
+        UiUtils::showMessageAndWait(
+            this, text, QStringLiteral("Could not save"), UserDialogs::WARNING_MESSAGE);
+        return;
+    }
     accept();
+}
+
+void UserPreferences::refreshModules()
+{
+    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    if (m_lightTableRefresh && panel)
+        panel->setImageList(panel->getImageList());
+    m_lightTableRefresh = false;
+    ImageEditor *editor = ImageMain::getImageEditor();
+    if (m_editorRefresh && editor) {
+        editor->buildCropsPanel();
+        editor->updateCropSetList();
+        editor->updateCropSetButtons();
+        editor->reloadImageOrderQuickDisplay();
+        if (QLayout *layout = editor->layout())
+            layout->activate();
+        editor->update();
+    }
+    m_editorRefresh = false;
+    InvoiceMain *invoicing = m_owner ? m_owner->getInvoiceMain() : nullptr;
+    if (m_invoicingRefresh && invoicing)
+        invoicing->setPane();
+    m_invoicingRefresh = false;
 }
 
 void UserPreferences::revertChanges()
 {
+    setCursor(Qt::WaitCursor);
     SystemPreferences::reloadPrefs();
+    ProjectionPreferences::reloadPrefs();
+    QuillEx::reloadPreferences();
+    unsetCursor();
 }
 
 void UserPreferences::closePreferences()
@@ -160,10 +292,64 @@ void UserPreferences::reject()
 
 void UserPreferences::checkSpinnerValues()
 {
+    const QString memory = launcherMemory();
+    if (!memory.isNull() && m_launcherMemorySpinner) {
+        const int stored = memory.toInt();
+        const int shown
+            = std::min(static_cast<int>(spinnerNumber(*m_launcherMemorySpinner)), kMaxMemoryMegabytes);
+        if (stored != shown) {
+            bool ok = false;
+            const double typed = m_launcherMemorySpinner->getValue().toString().toDouble(&ok);
+            int megabytes = LauncherFile::DEFAULT_MEMORY_MEGABYTES;
+            // Below the spinner's least the launcher could not start the program at all.
+            if (ok && std::isfinite(typed))
+                megabytes = static_cast<int>(std::trunc(
+                    std::clamp(typed, double(LauncherFile::DEFAULT_MEMORY_MEGABYTES), double(kMaxMemoryMegabytes))));
+            else
+                UiUtils::showMessageAndWait(this,
+                                            QStringLiteral("error ")
+                                                + m_launcherMemorySpinner->getValue().toString(),
+                                            QStringLiteral("error"),
+                                            UserDialogs::ERROR_MESSAGE);
+            m_pendingLauncherChanges.insert(memoryKey(), QString::number(megabytes));
+        }
+    }
+    if (m_proxyQualitySelector) {
+        const double quality = m_proxyQualitySelector->getValue().value<QualityPercentage>().getValue();
+        if (std::abs(quality - SystemPreferences::getLowResResolution()) > 0.001)
+            SystemPreferences::setLowResResolution(quality);
+    }
+    if (m_proxySizeSpinner && spinnerNumber(*m_proxySizeSpinner) != SystemPreferences::getLowResSize()) {
+        if (const std::optional<int> size = spinnerWholeNumber(*m_proxySizeSpinner))
+            SystemPreferences::setLowResSize(*size);
+    }
+    if (m_slideShowSpinner && spinnerNumber(*m_slideShowSpinner) != SystemPreferences::getSlideShowTime()) {
+        if (const std::optional<int> seconds = spinnerWholeNumber(*m_slideShowSpinner))
+            SystemPreferences::setSlideShowTime(*seconds);
+    }
 }
 
-void UserPreferences::saveLaxPrefs()
+IoStatus UserPreferences::saveLaxPrefs()
 {
+    const QString megabytes = m_pendingLauncherChanges.value(memoryKey());
+    const QString file = SystemPreferences::getSystemLaxFile();
+    if (megabytes.isNull() || file.isNull())
+        return IoStatus::success();
+    const IoStatus written = LauncherFile::replaceMemory(file, megabytes.toInt());
+    if (!written.ok()) {
+        Console::log(QStringLiteral(" Could not write file ") + written.errorMessage());
+        return written;
+    }
+    m_pendingLauncherChanges.remove(memoryKey());
+    // The file now carries the new limit; the launcher reads it at the next start.
+    SystemPreferences::putPreference(memoryKey(), megabytes);
+    const QString program = QString::fromLatin1(ImageMain::PROGRAM_NAME);
+    UiUtils::showMessageLater(ImageMain::mainWindow(),
+                              QStringLiteral("<html><b>PLEASE NOTE:</b> You must restart ") + program
+                                  + QStringLiteral(" before the new <p>memory settings will take place."),
+                              QStringLiteral("Restart ") + program,
+                              UserDialogs::WARNING_MESSAGE);
+    return written;
 }
 
 } // namespace orvella

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -22,13 +25,19 @@ class TableLayout;
 
 // The Preferences dialog. Every section writes its settings into the live stores as soon as a
 // control changes; Save & Close writes the stores to their files, Cancel (and the close box)
-// reloads them, so nothing edited survives.
+// reloads them, so nothing edited survives. The launcher file's memory limit is the one value
+// held back: Save & Close writes it into the launcher file, Cancel drops it.
+//
+// GUI thread only; the dialog is modal.
 class UserPreferences : public QDialog
 {
     Q_OBJECT
 
 public:
-    // Builds the dialog over its owner (none: no owner); exec() shows it.
+    // The most memory the launcher may be given, in megabytes.
+    static constexpr int kMaxMemoryMegabytes = 1256;
+
+    // Builds the dialog over its owner (none: no owner), centred on it; exec() shows it.
     explicit UserPreferences(ImageMain *owner);
     ~UserPreferences() override;
 
@@ -56,6 +65,9 @@ public:
 
     // The settings-table entry "memory" the launcher file gave, or null.
     QString launcherMemory() const;
+    // The launcher-memory spinner's starting value: the entry as a whole number of megabytes,
+    // capped; 64, logged, when there is none.
+    int launcherMemoryMegabytes() const;
 
     // The proxy-quality items: 0.50 to 1.00 by repeated additions of 0.01, labelled "50%" to "100%".
     static std::unique_ptr<SpinnerListModel> getSpinQualityModel();
@@ -77,7 +89,10 @@ private:
     void setupWindow();
     void showComponent(PreferencesSection *section);
     void checkSpinnerValues();
-    void saveLaxPrefs();
+    // Rewrites the launcher file when a new memory limit is pending; success too when none is.
+    IoStatus saveLaxPrefs();
+    // The light table, the Edit/Order screen and invoicing as Save & Close leaves them.
+    void refreshModules();
 
     ImageMain *m_owner = nullptr;
     QHash<QString, QString> m_pendingLauncherChanges;

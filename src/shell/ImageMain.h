@@ -317,6 +317,8 @@ private:
     // A check item whose changes of state, not its triggering, go to dispatchMenuCommand.
     QAction *
     createCheckItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked);
+    // Setup > "Preferences": the modal dialog, then the file server follows enable-server.
+    void showPreferences();
     // Opens the maker's help page for the action ("help", "video") once the Internet answers.
     void viewOnlineHelp(const QString &action);
     // Tests the Internet until it answers (true) or the user cancels (false), asking the user to

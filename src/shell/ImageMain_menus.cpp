@@ -15,6 +15,7 @@
 #include "orderentry/CreateOrder.h"
 #include "orderentry/SetupPackages.h"
 #include "orderentry/SetupPricing.h"
+#include "preferences/UserPreferences.h"
 #include "project/ImageProject.h"
 #include "project/ui/ExportGroup.h"
 #include "project/ui/ImageProjectImport.h"
@@ -167,13 +168,14 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
     QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
-    for (QAction *priced : {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
-                            createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing"))}) {
-        priced->setEnabled(projectOpen);
-        m_projectDependent.emplace_back(priced);
+    for (QAction *needsProject :
+         {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
+          createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing")),
+          createMenuItem(
+              setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))}) {
+        needsProject->setEnabled(projectOpen);
+        m_projectDependent.emplace_back(needsProject);
     }
-    createMenuItem(setup, QStringLiteral("Preferences"), QLatin1Char('r'), QStringLiteral("setuppreferences"))
-        ->setEnabled(false);
 
     makeToolMenu(bar->addMenu(imageMainMenuText(QStringLiteral("Tools"), QLatin1Char('T'))));
 
@@ -330,6 +332,9 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("setuppricing")) {
         if (getProject())
             SetupPricing(this, true).setVisible(true);
+    } else if (command == QLatin1String("setuppreferences")) {
+        if (getProject())
+            showPreferences();
     } else if (command == QLatin1String("addimages")) {
         ImageProjectImport::open(this, getProject());
     } else if (command == QLatin1String("about")) {
@@ -339,6 +344,13 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("onlinevideotutorials")) {
         viewOnlineHelp(QStringLiteral("video"));
     }
+}
+
+void ImageMain::showPreferences()
+{
+    const bool serverWasEnabled = SystemPreferences::isServerEnabled();
+    UserPreferences(this).exec();
+    followServerSetting(serverWasEnabled);
 }
 
 void ImageMain::viewOnlineHelp(const QString &action)

@@ -2,21 +2,14 @@
 
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
-#include "preferences/PreferencesSection.h"
-#include "preferences/UserPreferences.h"
 
-#include "shell/MainWindowFixture.h"
+#include "preferences/PreferencesDialogFixture.h"
 #include "support/EventWait.h"
 #include "support/FileFixtures.h"
 #include "support/ScriptedUser.h"
-#include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QDir>
-#include <QFile>
-#include <QTest>
-#include <QTimer>
-#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +17,15 @@
 
 namespace orvella::test {
 
-// The main window with a project open, and the Preferences dialog opened from Setup >
-// "Preferences" by real input, a section chosen by a click on its row. The body works the section
-// and closes the dialog by its "Cancel" or "Save & Close".
-class PreferencesViewsFixture : public MainWindowFixture
+// The Preferences dialog opened through the menu on one of the viewing modules' sections,
+// optionally with projection sales integrated. The body works the section and closes the dialog
+// by its "Cancel" or "Save & Close".
+class PreferencesViewsFixture : public PreferencesDialogFixture
 {
 protected:
     static constexpr char kPrefsFile[] = "Orvella/System Preferences/Preferences.xml";
 
-    // Preferences.xml with these elements inside its root, before the program reads it.
+    // Preferences.xml with these elements inside its root, read again at once.
     void writePrefsFile(const QByteArray &elements)
     {
         writeFile(kPrefsFile,
@@ -50,53 +43,24 @@ protected:
             ASSERT_TRUE(QDir().mkpath(component));
             ProjectionPreferences::setInstallPath(component);
         }
-        start();
-        ASSERT_TRUE(openOnWorker(newProject(QStringLiteral("Preferences"))).isNull());
+        startWithProject();
     }
 
-    // The body gets the dialog and the shown section; a dialog it leaves open fails the test.
     template<typename Section>
     void inSection(const QString &row, const std::function<void(UserPreferences &, Section &)> &body)
     {
-        bool ran = false;
-        const auto watch = whenWindowShows(QStringLiteral("Preferences"), [&](QWidget *window) {
-            auto *dialog = qobject_cast<UserPreferences *>(window);
-            ASSERT_NE(dialog, nullptr);
-            QTimer::singleShot(30000, dialog, [dialog] {
-                if (dialog->isVisible()) {
-                    ADD_FAILURE() << "the Preferences dialog was left open";
-                    dialog->closePreferences();
-                }
-            });
-            Section *section = chooseSection<Section>(*dialog, row);
+        inPreferences([&](UserPreferences &dialog) {
+            auto *section = dynamic_cast<Section *>(openSection(dialog, row));
             ASSERT_NE(section, nullptr) << "no section " << row.toStdString();
-            body(*dialog, *section);
-            ran = true;
+            body(dialog, *section);
         });
-        chooseMenuItem(&window(), {QStringLiteral("Setup"), QStringLiteral("Preferences")});
-        EXPECT_TRUE(ran) << "the Preferences dialog never showed";
     }
 
-    // A click on the section's row in the list.
-    template<typename Section>
-    static Section *chooseSection(UserPreferences &dialog, const QString &row)
-    {
-        QTreeWidget *tree = dialog.sectionTree();
-        const QList<QTreeWidgetItem *> items = tree->findItems(row, Qt::MatchExactly);
-        if (items.size() != 1)
-            return nullptr;
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          tree->visualItemRect(items.first()).center());
-        waitUntil([&] { return dialog.shownSection() && dialog.shownSection()->isVisible(); });
-        return dynamic_cast<Section *>(dialog.shownSection());
-    }
-
-    // A click on a check box's or radio button's mark, where a person aims: the control may be
-    // wider than its text, and a click beside the text does nothing.
-    static void clickMark(QAbstractButton *button)
+    // A click on the check box or radio button, found by the text a person reads beside it.
+    static void clickMark(const QAbstractButton *button)
     {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+        clickChoice(button->window(), button->text().isEmpty() ? button->accessibleName() : button->text());
     }
 
     static QString stored(const QString &key) { return SystemPreferences::getPreference(key); }

@@ -10,6 +10,7 @@
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
+#include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
@@ -94,6 +95,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
+           + ScreenshotsPreferences::windowNames()
            + ScreenshotsPreferencesViews::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -18,6 +18,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsOrderEntry.h"
+#include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
@@ -127,6 +128,7 @@ public:
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
+        ScreenshotsPreferences(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();

@@ -7,9 +7,9 @@ namespace orvella::screenshots {
 class ScreenshotProgram;
 class ScreenshotRun;
 
-// The Preferences dialog's Light Table, Compare Images and SlideShow sections over the main
-// pass's open project: Setup > "Preferences", a click on each section's row, then "Cancel". The
-// pass integrates projection sales, so the SlideShow section shows its music rows. GUI thread.
+// The Preferences dialog's Light Table, SlideShow and Compare Images sections over the main
+// pass's open project, each opened and left as the dialog's other shots are. The pass integrates
+// projection sales, so the SlideShow section shows its music rows. GUI thread.
 class ScreenshotsPreferencesViews
 {
 public:

@@ -201,7 +201,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         const std::vector<ImageMainMenuRow> setup{
             {"P&ackages", "setuppackages", withProject.project},
             {"&Pricing", "setuppricing", withProject.project},
-            {"P&references", "setuppreferences", false},
+            {"P&references", "setuppreferences", withProject.project},
         };
         const std::vector<ImageMainMenuRow> tools{
             {"&Batch Order Tool", "proofbatchorderingtool", withProject.project},

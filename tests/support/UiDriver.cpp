@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -198,6 +199,18 @@ void clickButton(const QWidget *root, const QString &text)
         return;
     }
     click(button);
+}
+
+bool clickTreeRow(QTreeWidget *tree, const QString &text)
+{
+    const QList<QTreeWidgetItem *> items = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    if (items.size() != 1) {
+        ADD_FAILURE() << "no single row " << text.toStdString();
+        return false;
+    }
+    tree->scrollToItem(items.front());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(items.front()).center());
+    return true;
 }
 
 void typeInto(QWidget *field, const QString &text)

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QAction;
 class QMainWindow;
 class QMenuBar;
+class QTreeWidget;
 
 namespace orvella::test {
 
@@ -37,6 +38,8 @@ QWidget *findByToolTip(const QWidget *root, const QString &toolTip);
 void click(QWidget *widget);
 // Finds the button (a test failure when it is missing or disabled) and clicks it.
 void clickButton(const QWidget *root, const QString &text);
+// Clicks the tree's one row of this text; a test failure (false) when there is none or several.
+bool clickTreeRow(QTreeWidget *tree, const QString &text);
 // Focuses the field, selects all of it and types the text, replacing what was there.
 void typeInto(QWidget *field, const QString &text);
 // One key press on the widget, e.g. pressKey(table, Qt::Key_Return).

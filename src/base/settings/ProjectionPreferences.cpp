@@ -283,11 +283,11 @@ QString ProjectionPreferences::getPrefsFile()
     return existingFile(s, settingsFile());
 }
 
-void ProjectionPreferences::savePreferences()
+IoStatus ProjectionPreferences::savePreferences()
 {
     const QString file = settingsFile();
     LoadedStore s(file);
-    writeFile(*s, file);
+    return writeFile(*s, file);
 }
 
 std::unique_ptr<pugi::xml_document> ProjectionPreferences::toXml()

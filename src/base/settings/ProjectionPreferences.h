@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QMap>
 #include <QString>
 
@@ -38,8 +40,8 @@ public:
     // The settings file; when missing it is created holding the current settings. Null when it
     // cannot be created.
     static QString getPrefsFile();
-    // Writes the table to the file, replacing it atomically; a failure is logged.
-    static void savePreferences();
+    // Writes the table to the file, replacing it atomically; a failure is logged and answered.
+    static IoStatus savePreferences();
     static std::unique_ptr<pugi::xml_document> toXml();
 
     // True when install-path names an existing folder.

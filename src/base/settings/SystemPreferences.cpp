@@ -263,7 +263,7 @@ void SystemPreferences::reloadPrefs()
         setupProxyServer();
 }
 
-void SystemPreferences::saveSystemPreferences()
+IoStatus SystemPreferences::saveSystemPreferences()
 {
     SettingsStore &s = settingsStore();
     std::lock_guard saving(s.saveMutex);
@@ -274,6 +274,7 @@ void SystemPreferences::saveSystemPreferences()
     if (!written)
         Console::log(QStringLiteral(" Could not output System Preferences because: ")
                      + written.errorMessage());
+    return written;
 }
 
 std::unique_ptr<pugi::xml_document> SystemPreferences::toXml()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -36,8 +38,8 @@ public:
     // Drops the table and loads it again from the file, proxy set-up included.
     static void reloadPrefs();
     // Writes the whole table to Preferences.xml, replacing the file atomically. Failures are
-    // logged; the table in memory stays in force.
-    static void saveSystemPreferences();
+    // logged and answered; the table in memory stays in force.
+    static IoStatus saveSystemPreferences();
     // Every setting in the file's form; absent keys are written with their defaults.
     static std::unique_ptr<pugi::xml_document> toXml();
     // Stores one scalar key from the document by the single-element rule; nothing when the
