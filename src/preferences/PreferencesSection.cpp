@@ -3,6 +3,7 @@
 #include "framework/TableLayout.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -52,13 +53,26 @@ PreferencesSection::buildPanel(const QString &title, const QList<double> &column
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto *panel = new QGroupBox(title);
     auto *grid = new TableLayout(columns, rows, panel);
+    m_panel = panel;
     scroll->setWidget(panel);
     outer->addWidget(scroll);
     return grid;
+}
+
+void PreferencesSection::showEvent(QShowEvent *event)
+{
+    if (m_panel) {
+        m_panel->setMinimumHeight(m_panel->sizeHint().height());
+        // The pane lays its widget out again only when asked.
+        QEvent relayout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(m_scroll, &relayout);
+    }
+    QWidget::showEvent(event);
 }
 
 QWidget *PreferencesSection::withText(QAbstractButton *button, const QString &text)
@@ -73,6 +87,7 @@ QWidget *PreferencesSection::withText(QAbstractButton *button, const QString &te
     layout->setSpacing(4);
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::RichText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     button->setAccessibleName(text);
     layout->addWidget(button, 0, Qt::AlignTop);

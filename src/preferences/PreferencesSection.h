@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAbstractButton;
+class QScrollArea;
 
 namespace orvella {
 
@@ -34,8 +35,14 @@ protected:
     // button too; the button's accessible name is then that text.
     static QWidget *withText(QAbstractButton *button, const QString &text);
 
+    // The panel keeps the height its rows ask for, so that the scroll pane scrolls rather than
+    // squeezing it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     UserPreferences &m_dialog;
+    QScrollArea *m_scroll = nullptr; // child
+    QWidget *m_panel = nullptr;      // owned by the scroll pane
 };
 
 } // namespace orvella

@@ -5,6 +5,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
+#include "widgets/spinner/SpinnerControl.h"
 
 #include "preferences/PreferencesDialogFixture.h"
 #include "support/ModuleRefreshCount.h"
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,38 @@ TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)
         EXPECT_EQ(refreshes.editorRebuilds(), 0) << "no panel rebuilt";
         EXPECT_EQ(refreshes.lightTableLists(), 0);
     }
+}
+
+TEST_F(UserPreferencesTest, WhatSaveAndCloseKeptIsThereAfterTheProgramStartsAgain)
+{
+    startWithProject();
+    inPreferences([&](UserPreferences &dialog) {
+        PreferencesSection *images = openSection(dialog, QStringLiteral("Images"));
+        ASSERT_NE(images, nullptr);
+        for (SpinnerControl *spinner : images->findChildren<SpinnerControl *>()) {
+            if (spinner->isVisible())
+                test::typeInto(spinner->findChild<QLineEdit *>(), QStringLiteral("800"));
+        }
+        // What the Light Table section's colour button stores for black.
+        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    });
+    stop();
+    // A new start reads the settings from their file.
+    SystemPreferences::reloadPrefs();
+    startWithProject(QStringLiteral("Jones"));
+    EXPECT_EQ(SystemPreferences::getLowResSize(), 800);
+    const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    EXPECT_EQ(table->viewport()->palette().color(QPalette::Base), QColor(Qt::black));
+    inPreferences([&](UserPreferences &dialog) {
+        PreferencesSection *images = openSection(dialog, QStringLiteral("Images"));
+        ASSERT_NE(images, nullptr);
+        bool shown = false;
+        for (SpinnerControl *spinner : images->findChildren<SpinnerControl *>())
+            shown = shown || (spinner->isVisible() && spinner->findChild<QLineEdit *>()->text() == "800");
+        EXPECT_TRUE(shown);
+        test::clickButton(&dialog, QStringLiteral("Cancel"));
+    });
 }
 
 } // namespace

@@ -403,6 +403,8 @@ int main(int argc, char *argv[])
     // without a lab of its own is an empty folder.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab ? emptyInstallation.path() : QCoreApplication::applicationDirPath()));
+    // As the launcher names itself: the launcher file beside it is then found.
+    qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
 
     // The main pass runs with projection sales integrated, so the windows show their projection
     // rows; the flag is fixed at its first use, early in the start.

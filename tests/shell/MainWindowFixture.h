@@ -65,6 +65,14 @@ protected:
         return *m_window;
     }
     ImageMain &window() const { return *m_window; }
+    // Closes the open project and lets the window go, as quitting the program does; start may
+    // follow.
+    void stop()
+    {
+        ImageMain::closeProject();
+        m_window.reset();
+        ImageMain::resetForTests();
+    }
 
     // A new project of the current lab, not yet open.
     static std::shared_ptr<ImageProject> newProject(const QString &name)
