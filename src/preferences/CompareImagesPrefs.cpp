@@ -5,7 +5,6 @@
 #include "preferences/PreferencesColorButton.h"
 
 #include <QCheckBox>
-#include <QFontMetrics>
 #include <QLabel>
 
 namespace orvella {
@@ -14,11 +13,8 @@ CompareImagesPrefs::CompareImagesPrefs(UserPreferences &dialog)
     : PreferencesSection(dialog)
 {
     const double line = TableLayout::PREFERRED;
-    // The tools text wraps to two lines, which its row holds exactly; a preferred height would
-    // measure the wrapping label at a guessed width and stand its text apart from its box.
-    const double twoLines = 2 * QFontMetrics(font()).lineSpacing() + 2;
     TableLayout *grid = buildPanel(QStringLiteral("Compare Images Preferences"), {5, 60, TableLayout::FILL, 5},
-                                   {5, 5, line, 10, line, 10, twoLines, TableLayout::FILL});
+                                   {5, 5, line, 10, line, 10, line, TableLayout::FILL});
 
     m_background = new PreferencesColorButton(QStringLiteral("choosebackgroundcolor"),
                                               QStringLiteral("Choose a background color"),

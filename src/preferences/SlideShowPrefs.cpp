@@ -29,6 +29,9 @@ namespace {
 
 constexpr double kSlideShowLine = TableLayout::PREFERRED;
 constexpr double kSlideShowGap = 2;
+// The music list spans the rows of "Add" and "Remove" and one more; fixed, so that the list's own
+// preferred height does not stretch the buttons' rows.
+constexpr double kSlideShowButtonRow = 26;
 
 const QString kFadeNextImage = QStringLiteral("fade-next-image");
 
@@ -65,7 +68,7 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     // Rows 0 to 17 always; the music and playing options (rows 17 to 31) only with projection.
     QList<double> rows{gap, line, line, line, line, gap, line, 6, line, line, gap, line, gap, 0, 0, line, gap};
     if (projection) {
-        rows << line << gap << line << line << TableLayout::FILL << gap << line << gap << line << gap << line << gap
+        rows << line << gap << kSlideShowButtonRow << kSlideShowButtonRow << 36 << gap << line << gap << line << gap << line << gap
              << line << gap << TableLayout::FILL;
     } else {
         rows << TableLayout::FILL;
