@@ -157,6 +157,14 @@ void QuillEx::reloadPreferences()
     loadPrefsLocked();
 }
 
+void QuillEx::reloadAllPreferences()
+{
+    std::lock_guard lock(quillExStore().mutex);
+    quillExStore().settings.reset();
+    quillExStore().sizes.clear();
+    loadPrefsLocked();
+}
+
 void QuillEx::resetForTests()
 {
     std::lock_guard lock(quillExStore().mutex);

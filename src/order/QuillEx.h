@@ -54,6 +54,9 @@ public:
     // Forgets the settings table and reads the file again; the size table keeps its entries
     // unless the file holds the same product id.
     static void reloadPreferences();
+    // Forgets both tables and reads the file again, so edits that never reached the file are
+    // gone, size ids included: what the Preferences dialog's Cancel needs.
+    static void reloadAllPreferences();
 
     // For the test kit: both tables forgotten, as at program start.
     static void resetForTests();

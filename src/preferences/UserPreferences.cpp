@@ -275,7 +275,7 @@ void UserPreferences::revertChanges()
     setCursor(Qt::WaitCursor);
     SystemPreferences::reloadPrefs();
     ProjectionPreferences::reloadPrefs();
-    QuillEx::reloadPreferences();
+    QuillEx::reloadAllPreferences();
     unsetCursor();
 }
 

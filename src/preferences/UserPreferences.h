@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 

@@ -108,5 +108,19 @@ TEST_F(QuillExTest, ReloadingKeepsSizesTheFileDoesNotName)
     EXPECT_EQ(QuillEx::getQuillExID(QStringLiteral("4x6")), QStringLiteral("A"));
 }
 
+TEST_F(QuillExTest, ReloadingBothTablesDropsEveryUnsavedEdit)
+{
+    writePrefs(
+        "<quill-ex-prefs><quill-ex-path>/q</quill-ex-path>"
+        "<product><product-id>4x6</product-id><quill-ex-id>A</quill-ex-id></product></quill-ex-prefs>");
+    QuillEx::setQuillExPath(QStringLiteral("/elsewhere"));
+    QuillEx::setQuillExID(QStringLiteral("4x6"), QStringLiteral("edited"));
+    QuillEx::setQuillExID(QStringLiteral("8x10"), QStringLiteral("K"));
+    QuillEx::reloadAllPreferences();
+    EXPECT_EQ(QuillEx::getQuillExPath(), QStringLiteral("/q"));
+    EXPECT_EQ(QuillEx::getQuillExID(QStringLiteral("4x6")), QStringLiteral("A"));
+    EXPECT_TRUE(QuillEx::getQuillExID(QStringLiteral("8x10")).isNull());
+}
+
 } // namespace
 } // namespace orvella

@@ -117,19 +117,24 @@ TEST_F(SystemPreferencesPanelTest, CancelLeavesTheLauncherFileAsItWas)
     EXPECT_TRUE(restartNotes().empty());
 }
 
-TEST_F(SystemPreferencesPanelTest, ALauncherFileWithoutAMemoryOptionShowsTheSmallestAndWritesNothing)
+TEST_F(SystemPreferencesPanelTest, ALauncherFileWithoutAMemoryValueShowsTheSmallestAndWritesNothing)
 {
-    const QByteArray launcher("lax.runtime.options.additional=-Dfoo=bar\nlax.command.line.args=\n");
-    installation().writeLaxFile(launcher);
     startWithProject();
-    test::LogCapture log(std::cout);
-    inPreferences([&](UserPreferences &dialog) {
-        EXPECT_EQ(shownMemory(dialog), QStringLiteral("64"));
-        test::clickButton(&dialog, QStringLiteral("Save & Close"));
-    });
-    EXPECT_NE(log.text().find(" COULD NOT READ MEMORY VALUE IN THE HashTable "), std::string::npos);
-    EXPECT_EQ(installation().readLaxFile(), launcher);
-    EXPECT_TRUE(restartNotes().empty());
+    // No memory option at all, and one without its "M".
+    for (const char *options : {"-Dfoo=bar", "-Xmx700"}) {
+        SCOPED_TRACE(options);
+        const QByteArray launcher
+            = QByteArray("lax.runtime.options.additional=") + options + "\nlax.command.line.args=\n";
+        installation().writeLaxFile(launcher);
+        test::LogCapture log(std::cout);
+        inPreferences([&](UserPreferences &dialog) {
+            EXPECT_EQ(shownMemory(dialog), QStringLiteral("64"));
+            test::clickButton(&dialog, QStringLiteral("Save & Close"));
+        });
+        EXPECT_NE(log.text().find(" COULD NOT READ MEMORY VALUE IN THE HashTable "), std::string::npos);
+        EXPECT_EQ(installation().readLaxFile(), launcher);
+        EXPECT_TRUE(restartNotes().empty());
+    }
 }
 
 } // namespace

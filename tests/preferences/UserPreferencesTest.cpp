@@ -5,7 +5,9 @@
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
+#include "preferences/QualityPercentage.h"
 #include "widgets/spinner/SpinnerControl.h"
+#include "widgets/spinner/SpinnerListModel.h"
 
 #include "preferences/PreferencesDialogFixture.h"
 #include "support/ModuleRefreshCount.h"
@@ -35,6 +37,31 @@ protected:
         EXPECT_EQ(lint.exitCode, 0) << file.toStdString() << ": " << lint.output.toStdString();
     }
 };
+
+TEST(UserPreferencesQualityList, HoldsFiftyOneItemsMadeByRepeatedAdditionAndLabelledByTheirPercent)
+{
+    const std::unique_ptr<SpinnerListModel> model = UserPreferences::getSpinQualityModel();
+    const QVariantList &items = model->getList();
+    ASSERT_EQ(items.size(), 51);
+    const struct
+    {
+        int index;
+        double value;
+        const char *label;
+    } samples[] = {
+        {0, 0.5, "50%"},
+        {6, 0.56, "56%"},
+        {40, 0.9000000000000004, "90%"}, // 0.01 added forty times, not 0.9
+        {50, 1.0000000000000004, "100%"},
+    };
+    for (const auto &sample : samples) {
+        SCOPED_TRACE(sample.index);
+        const QualityPercentage item = items.at(sample.index).value<QualityPercentage>();
+        EXPECT_EQ(item.getValue(), sample.value);
+        EXPECT_EQ(items.at(sample.index).toString(), QString::fromLatin1(sample.label))
+            << "the text the spinner shows";
+    }
+}
 
 TEST_F(UserPreferencesTest, TheDialogListsItsSectionsBesideAnEmptyPanelCentredOnTheWindow)
 {
