@@ -179,7 +179,7 @@ TEST_F(SlideShowPrefsTest, AddTakesPlayableFilesAsksAboutDuplicatesAndRemoveTake
     makeMusic();
     openProgram(true);
     ScriptedUser &user = ScriptedUser::current();
-    user.answerInTurn(QStringLiteral("File Already Added"), {{1, false, {}}, {0, false, {}}});
+    user.answerInTurn(QStringLiteral("File Already Added"), {{1, false, {}}, {0, false, {}}, {-1, false, {}}});
     inSlideShow([&](UserPreferences &dialog, SlideShowPrefs &section) {
         QListWidget &list = *section.musicList();
         QString title;
@@ -195,31 +195,32 @@ TEST_F(SlideShowPrefsTest, AddTakesPlayableFilesAsksAboutDuplicatesAndRemoveTake
         EXPECT_EQ(SystemPreferences::getMusicFiles(), (QStringList{m_mp3, m_wav}));
         EXPECT_EQ(SystemPreferences::getLastMusicDir(), pathInHome("music"));
 
-        // No skips the listed file; Yes stores it a second time.
+        // No skips the listed file; Yes stores it a second time, and so does closing the question.
+        addFiles(dialog, {m_mp3});
         addFiles(dialog, {m_mp3});
         addFiles(dialog, {m_mp3});
         const auto asked = user.shownTitled(QStringLiteral("File Already Added"));
-        ASSERT_EQ(asked.size(), 2u);
+        ASSERT_EQ(asked.size(), 3u);
         EXPECT_EQ(asked.front().message.text,
                   "Warning: song.mp3 has already been added to the project.\nContinue with add?");
-        EXPECT_EQ(rows(list), (QStringList{"song.mp3", "tone.wav", "song.mp3"}));
+        EXPECT_EQ(rows(list), (QStringList{"song.mp3", "tone.wav", "song.mp3", "song.mp3"}));
 
         addFiles(dialog, {m_text});
         ASSERT_TRUE(waitUntil([&] { return !user.shownTitled(QStringLiteral("Unable To Load")).empty(); }));
         EXPECT_EQ(user.shownTitled(QStringLiteral("Unable To Load")).front().message.text,
                   "Unable to load file notes.mp3!");
-        EXPECT_EQ(SystemPreferences::getMusicFiles().size(), 3);
+        EXPECT_EQ(SystemPreferences::getMusicFiles().size(), 4);
 
         clickButton(&dialog, QStringLiteral("Remove"));
         const auto refused = user.shownTitled(QStringLiteral("File Error"));
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused.front().message.text, "Warning:  No file has been selected to delete");
 
-        // The first of the two equal rows goes; the other stays where it was.
-        clickRow(list, 0);
+        // The row chosen goes, not the first entry equal to it; the other equal rows stay.
+        clickRow(list, 2);
         clickButton(&dialog, QStringLiteral("Remove"));
-        EXPECT_EQ(rows(list), (QStringList{"tone.wav", "song.mp3"}));
-        EXPECT_EQ(SystemPreferences::getMusicFiles(), (QStringList{m_wav, m_mp3}));
+        EXPECT_EQ(rows(list), (QStringList{"song.mp3", "tone.wav", "song.mp3"}));
+        EXPECT_EQ(SystemPreferences::getMusicFiles(), (QStringList{m_mp3, m_wav, m_mp3}));
         clickButton(&dialog, QStringLiteral("Save & Close"));
     });
     EXPECT_TRUE(contentsOf(pathInHome(kPrefsFile)).contains("<file-name>song.mp3</file-name>"));
