@@ -53,6 +53,7 @@ public:
     void setLightTableRefresh() { m_lightTableRefresh = true; }
     void setEditorRefresh() { m_editorRefresh = true; }
     void setInvoicingRefresh() { m_invoicingRefresh = true; }
+    bool isLightTableRefresh() const { return m_lightTableRefresh; }
 
     // The Edit / Order section's group-list note shows once per opened dialog.
     bool isGroupListNoteShown() const { return m_groupListNoteShown; }

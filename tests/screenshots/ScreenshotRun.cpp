@@ -13,6 +13,7 @@
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
+#include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -96,7 +97,8 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
-           + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames() + ScreenshotsPreferencesNetwork::windowNames()
+           + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
+           + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -26,6 +26,7 @@
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsPreferencesProjection.h"
+#include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -38,6 +39,7 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
+#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
@@ -136,6 +138,7 @@ public:
         ScreenshotsPreferences(m_run, *this).shoot();
         ScreenshotsPreferencesOrders(m_run, *this).shoot();
         ScreenshotsPreferencesNetwork(m_run, *this).shoot();
+        ScreenshotsPreferencesViews(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -419,6 +422,14 @@ int main(int argc, char *argv[])
                                                       : QCoreApplication::applicationDirPath()));
     // As the launcher names itself: the launcher file beside it is then found.
     qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
+
+    // The main pass runs with projection sales integrated, so the windows show their projection
+    // rows; the flag is fixed at its first use, early in the start.
+    if (argc == 2) {
+        const QString projectionFolder = home.filePath(QStringLiteral("Projection"));
+        QDir().mkpath(projectionFolder);
+        ProjectionPreferences::setInstallPath(projectionFolder);
+    }
 
     QStringList names = screenshots::ScreenshotRun::windowNames();
     QString logName = QStringLiteral("program.log");

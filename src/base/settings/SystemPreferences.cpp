@@ -387,6 +387,14 @@ void SystemPreferences::removeMusicFile(const QString &file)
     settingsStore().table->musicFiles.removeOne(file);
 }
 
+void SystemPreferences::removeMusicFileAt(qsizetype position)
+{
+    const std::unique_lock lock = lockedTable();
+    QStringList &files = settingsStore().table->musicFiles;
+    if (position >= 0 && position < files.size())
+        files.removeAt(position);
+}
+
 QStringList SystemPreferences::getDefaultGroupNames()
 {
     const std::unique_lock lock = lockedTable();

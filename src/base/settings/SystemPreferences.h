@@ -59,6 +59,8 @@ public:
     static QStringList getMusicFiles();
     static void addMusicFile(const QString &file);
     static void removeMusicFile(const QString &file);
+    // Removes the entry at the position; a position outside the list is skipped.
+    static void removeMusicFileAt(qsizetype position);
     static QStringList getDefaultGroupNames();
     static void setDefaultGroupNames(const QStringList &names);
     static void addDefaultGroupName(const QString &name);
