@@ -97,4 +97,35 @@ const QStringList &AlbumFiling::recordKeys()
     return keys;
 }
 
+void AlbumFiling::addAlbum(const ImageProject &, const QString &, const QString &) {}
+void AlbumFiling::editAlbumName(const ImageProject &, const QString &, const QString &) {}
+bool AlbumFiling::removeAlbum(const QString &, const QString &, const QString &) { return false; }
+bool AlbumFiling::isAlbumId(const QString &) { return false; }
+QString AlbumFiling::getAlbumFolder(const QString &, const QString &) { return {}; }
+void AlbumFiling::addAlbumListModifiedListener(AlbumListModified *) {}
+bool AlbumFiling::hasListener(const AlbumListModified *) { return false; }
+void AlbumFiling::removeListener(const AlbumListModified *) {}
+void AlbumFiling::notifyAlbumCreated(const QString &) {}
+void AlbumFiling::notifyAlbumDeleted(const QString &) {}
+QString AlbumFiling::getAlbumPrefFile(const ImageProject &, const QString &) { return {}; }
+std::unique_ptr<pugi::xml_document> AlbumFiling::albumPrefsToXML(const QMap<QString, QString> &)
+{
+    return std::make_unique<pugi::xml_document>();
+}
+bool AlbumFiling::saveAlbumPrefs(const ImageProject &, const QMap<QString, QString> &) { return false; }
+QString AlbumFiling::getDefaultMatsFile(const QString &, const QString &) { return {}; }
+QString AlbumFiling::getMatFavoritesFile(const QString &, const QString &) { return {}; }
+std::optional<AlbumFiling::DefaultMats> AlbumFiling::openDefaultMats(const QString &) { return {}; }
+void AlbumFiling::saveDefaultMats(const DefaultMats &, const QString &) {}
+std::optional<QStringList> AlbumFiling::openMatFavorites(const QString &) { return {}; }
+void AlbumFiling::saveMatFavorites(const QStringList &, const QString &) {}
+AlbumFiling::SizeCorrelations AlbumFiling::openSizeCorrelations(const QString &) { return {}; }
+void AlbumFiling::saveSizeCorrelations(const SizeCorrelations &, const QString &) {}
+QStringList AlbumFiling::openNoOrderList() { return {}; }
+void AlbumFiling::saveNoOrderList(const QStringList &) {}
+void AlbumFiling::saveUnorderedImages(const UnorderedImages &, const QString &) {}
+void AlbumFiling::saveUnCorrelatedOrders(const UncorrelatedOrders &, const QString &) {}
+AlbumFiling::UnorderedImages AlbumFiling::openUnorderedImages(const QString &) { return {}; }
+AlbumFiling::UncorrelatedOrders AlbumFiling::openUncorrelatedOrders(const QString &) { return {}; }
+
 } // namespace orvella

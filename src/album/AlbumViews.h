@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+class QWidget;
+
+namespace orvella {
+
+class CropSet;
+class ImageData;
+
+// What an open album asks of the program's windows: the album builder window installs itself
+// here, so the album documents need no window. Every call is made on the GUI thread.
+class AlbumViews
+{
+public:
+    virtual ~AlbumViews() = default;
+
+    // Not owned; null uninstalls.
+    static void install(AlbumViews *views);
+    // The installed views, or null.
+    static AlbumViews *get();
+
+    // The owner of the album's dialogs: the full-screen album designer while it is open, else the
+    // main window.
+    virtual QWidget *getDialogParent() = 0;
+    // The album builder closes its open album and resets its title.
+    virtual void closeAlbumFile() = 0;
+    // The light table paints its in-album marks again.
+    virtual void repaintLightTable() = 0;
+    // The image editor, when it shows the image, lists its crop masks again and, given one, makes
+    // it current.
+    virtual void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
+                                           const std::shared_ptr<CropSet> &crop)
+        = 0;
+    // The image editor's Edit/Order panel shows the project's current order.
+    virtual void currentOrderChanged() = 0;
+};
+
+} // namespace orvella

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumMatLayout.h"
+#include "album/AlbumStrip.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+class QDir;
+
+namespace orvella {
+
+class AlbumMat;
+class AlbumMatCover;
+class AlbumMatPage;
+class CropSet;
+class ImageData;
+class ImageProject;
+class ImageSize;
+class Order;
+
+// One open mat album: its record, the catalogue entry of its size, the cover and the page sides
+// in page-file order (the cover at index 0, side k kept in the page file "k.ap"), and the
+// bookkeeping that books every placed image into the project's current order (BuildAlbum_order.cpp).
+// A document: it paints nothing itself; the strip view (albumdesigner/AlbumStripView) shows it and
+// installs a Display to hear of layout changes.
+//
+// With a window (order check on) it reads the GUI thread's catalogue (AlbumCompany::getInstance),
+// asks its questions through UiUtils and writes page files as the Parts of the designer say.
+// Without one (order check off: the order-file builder, later album hosting) it fills a catalogue of
+// its own, writes nothing, changes no image's in-album mark and shows nothing; a missing album
+// folder is answered by isFolderMissing.
+//
+// Threads: the page list is guarded by a mutex and every walk over it walks a copy (getPages). The
+// rest is used by one thread at a time: the GUI thread with a window, the reading worker without.
+// Bookings run on the caller's thread. The Display is called on the GUI thread only.
+class BuildAlbum : public AlbumStrip
+{
+public:
+    using Record = QMap<QString, QString>;
+    using Pages = QList<std::shared_ptr<AlbumMat>>;
+
+    // What a window showing the strip is told. Every call arrives on the GUI thread.
+    class Display
+    {
+    public:
+        virtual ~Display() = default;
+        // The entries changed: lay every cell out again.
+        virtual void pagesChanged() = 0;
+        // The page's information line changed.
+        // Identifies the page only: it may have left the strip meanwhile.
+        virtual void labelChanged(const AlbumMat *page) = 0;
+        // The page is painted again; identifies the page only.
+        virtual void pageChanged(const AlbumMat *page) = 0;
+        // The strip's preferred size changed.
+        virtual void preferredSizeChanged(const QSize &size) = 0;
+        // The cursor type of a Qt::CursorShape (3 is the wait cursor, 0 the arrow).
+        virtual void cursorChanged(int cursorType) = 0;
+    };
+
+    static constexpr int THUMBNAIL_LONG_SIDE = 105;
+    static constexpr int THUMBNAILS_PER_ROW = 2;
+    static constexpr int STRIP_GAP = 5;
+
+    // A bare strip with no record; a given folder is read with openAlbumMats (with a window).
+    explicit BuildAlbum(const QString &albumFolder = QString());
+    // Opens the existing album of the record from its folder. With the order check on, an album of
+    // another order asks "Open Correct Order?" and opens only after switching to that order.
+    BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck);
+    // Creates the new album of the record the new-album wizard wrote (with a window).
+    explicit BuildAlbum(const Record &record);
+    ~BuildAlbum() override;
+    BuildAlbum(const BuildAlbum &) = delete;
+    BuildAlbum &operator=(const BuildAlbum &) = delete;
+
+    // ---- Loading and access --------------------------------------------------------------------
+
+    // Reads every page file of the folder into the pages.
+    void openAlbumMats(const QString &albumFolder);
+    // True when the album folder did not exist, or the record or its size could not open one.
+    bool isFolderMissing() const { return m_folderMissing; }
+    // True once the cover and the sides are in the page list.
+    bool isOpened() const { return m_opened; }
+    // Whether it was made to be shown: the order check was on, or it creates an album.
+    bool hasWindow() const { return m_withWindow; }
+    bool isOrderCheck() const override { return m_withWindow; }
+    ImageProject *getProject() const override;
+
+    // Null for a negative or too large index (a negative one is logged).
+    std::shared_ptr<AlbumMat> getAlbumPage(int index) const;
+    int getPagePosition(const AlbumMat *page) const;
+    // A copy of the page list, cover first.
+    Pages getPages() const;
+    int getPageCount() const { return m_pageCount; }
+    int getPageLimit() const { return m_pageLimit; }
+    // The first page side (not the cover) of that mat id; null when none.
+    std::shared_ptr<AlbumMatPage> findMat(const QString &matId) const;
+    std::shared_ptr<AlbumMatCover> getCover() const { return m_cover; }
+
+    // Null when absent.
+    QString getAlbumPreferences(const QString &key) const;
+    const Record &getAlbumPreferencesMap() const { return m_record; }
+    // The catalogue's openings of that mat; none for a null id.
+    AlbumMatLayout getMatLayout(const QString &layoutId) const;
+
+    // <project>/Albums/<AlbumID>/<index>.ap; null for a negative index (logged) or without a record.
+    // With a window the folder is made when missing.
+    QString getAlbumPageFile(int index) const;
+    QString getAlbumPageFile(const AlbumMatPage &side) const override;
+    // <project>/Albums/<AlbumID>; null without a safe AlbumID or without a project.
+    QString getAlbumFolder() const;
+
+    const AlbumCompany &getAlbumCompany() const override { return *m_catalogue; }
+    // The album size, whole inches.
+    QSize getAlbumDimension() const { return m_albumSize; }
+    QSizeF getAlbumDimensionF() const { return m_albumDimension; }
+    QSizeF getMatAspectRatio() const { return m_aspectRatio; }
+    QSize getThumbnailSize() const { return m_thumbnailSize; }
+    QSize getOffsetDimension() const { return {0, 0}; }
+    QColor getMatColor() const { return m_matColor; }
+    QColor getCoverColor() const;
+    QColor getCoverTextColor() const;
+    int getAutoScrollMargin() const { return THUMBNAIL_LONG_SIDE / 2; }
+    // The project's current order; null without a project.
+    Order *getOrder() const;
+
+    // ---- Display -----------------------------------------------------------------------------
+
+    // Not owned; null detaches. GUI thread.
+    void setDisplay(Display *display);
+    // The side's information line: its tool-tip text, "" for the cover.
+    QString getLabelText(const AlbumMat &page) const;
+    bool showsLabels() const;
+    // The strip's size for that number of entries: 230 wide, rows of 116 (105 without labels).
+    QSize getPreferredSize(int entries) const;
+    QSize getPreferredSize() const { return m_preferredSize; }
+    // The left and right inset of the centred two-cell rows.
+    int getSideInset() const;
+    void redrawAllMats();
+    void resetMatList();
+    void resetPreferredSize(int entries);
+    void updateLabel(AlbumMatPage &side) override;
+    void repaintPage(AlbumMatPage &side) override;
+    void repaintImageViews() override;
+    void changeCursor(int cursorType);
+
+    // ---- Pages -------------------------------------------------------------------------------
+
+    void saveAllPages();
+    bool deleteAlbumPageFile(const AlbumMatPage &side);
+    // Appends that many blank sides; nothing for 0 or less.
+    void addGenericMats(int count);
+    // Inserts before the position side, or appends when none; a null side makes a blank one.
+    std::shared_ptr<AlbumMatPage> addMat(const AlbumMat *position, std::shared_ptr<AlbumMatPage> side);
+    std::shared_ptr<AlbumMatPage> addMatNoChecks(int index, std::shared_ptr<AlbumMatPage> side);
+    std::shared_ptr<AlbumMatPage> createAlbumMat();
+
+    // The default mats, built at the first call from the photographer's .dm file, else the
+    // catalogue's default mats of the size.
+    std::shared_ptr<const DefaultMats> getDefaultMats() override;
+    void setDefaultMats(const QMap<int, QString> &matIds);
+    // Hands the default mats to every side; on the GUI thread (queued when called elsewhere).
+    void setMatDefaults();
+    QString getDefaultMatsFile() const;
+    QStringList &getMatFavorites() { return m_matFavorites; }
+    QString getMatFavoritesFile() const;
+
+    // ---- Album-to-order bookkeeping (BuildAlbum_order.cpp) ----------------------------------
+
+    // The print size to order for an opening's album size: its own size, a remembered choice, a
+    // correlation, "AlreadyInAlbum" for a second placement of an image, or null (ask the person).
+    QString getOrderSize(const QString &albumSize,
+                         const QString &matId,
+                         const QString &locationId,
+                         const QString &imageId,
+                         bool skipDuplicateTest) const;
+    QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override;
+    // "8x10" gives "10x8". The text must hold an "x".
+    static QString getSizeInverse(const QString &size);
+
+    // Null when the opening has no remembered size.
+    QString getUncorrelatedOrderSize(const QString &matId, const QString &locationId) const;
+    void addUnCorrelatedOrder(const QString &orderSize, const QString &locationId, const QString &matId);
+    void removeUnCorrelatedOrder(const QString &locationId, const QString &matId);
+    const QMap<QString, QString> &getUnCorrelatedOrders() const { return m_uncorrelatedOrders; }
+
+    // The full booking rule of one opening.
+    void updateOrderQty(const std::shared_ptr<ImageData> &image,
+                        const QString &orderSize,
+                        int quantityChange,
+                        const QString &matId,
+                        const QString &locationId,
+                        const std::shared_ptr<CropSet> &crop,
+                        const QString &albumSize);
+    // The plain booking step: the size's order multiple times the change added to the quantity.
+    void updateOrderQty(const std::shared_ptr<ImageData> &image,
+                        const std::shared_ptr<CropSet> &crop,
+                        const std::shared_ptr<ImageSize> &size,
+                        int quantityChange);
+
+    void updateImagesInAlbum(const std::shared_ptr<ImageData> &image, int quantityChange);
+    void updateImagesInAlbum(const QString &imageId) override;
+    void removeImage(const QString &imageId);
+    const QStringList &getImagesInAlbum() const { return m_imagesInAlbum; }
+    void setImagesNotInAlbum();
+
+    void updateUnorderedImages(const ImageData &image, const QString &size, int quantityChange);
+    const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const { return m_unorderedImages; }
+
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image);
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
+
+    const QMap<QString, std::shared_ptr<ImageSize>> &getAvailableSizes() const { return m_labSizes; }
+    const QMap<QString, std::shared_ptr<ImageSize>> &getOrderSizes() const { return m_orderSizes; }
+    const QMap<QString, QString> &getLabSizeCorrelations() const { return m_sizeCorrelations; }
+    const QStringList &getNoOrderList() const { return m_noOrderList; }
+
+    QMap<QString, QString> openLabSizeCorrelations() const;
+    void saveLabSizeCorrelations() const;
+    // The lab's file: beside the lab's name in the data home's Labs folder when there, else in the
+    // lab's settings folder. Null without a lab.
+    static QString getLabSizeCorrelationsFile();
+    QMap<QString, QString> openAlbumSizeCorrelations() const;
+    void saveAlbumSizeCorrelations() const;
+    QString getAlbumSizeCorrelationsFile() const;
+    QStringList openNoOrderList() const;
+    void saveNoOrderList() const;
+    static QString getNoOrderListFile();
+    // Replaces whichever is given.
+    void resetCorrelations(const std::optional<QMap<QString, QString>> &correlations,
+                           const std::optional<QStringList> &noOrderList);
+    QString getUnCorrelatedOrderFile() const;
+    QString getUnorderedImagesFile() const;
+
+private:
+    // Lets queued calls find out whether the strip still lives.
+    struct DisplayLink
+    {
+        BuildAlbum *album;
+    };
+
+    QString sizeKey() const;
+    void rememberProjectFolder();
+    bool recordIsUsable() const;
+    void reportUnopened();
+    void openExisting(const QString &albumFolder);
+    void createNew();
+    // False when the album size cannot be shown (reported).
+    bool buildAlbumInit();
+    void loadCatalogue();
+    bool setAlbumDimension();
+    void closeNumberingGaps(const QDir &folder, const std::map<int, QString> &files);
+    void setMatColor();
+    void setupStringOrderSizes();
+    void askOpenCorrectOrder(int orderNumber, const QString &albumFolder);
+    void insertCover();
+    void bookSize(const std::shared_ptr<ImageData> &image,
+                  const std::shared_ptr<CropSet> &crop,
+                  const QString &sizeText,
+                  int quantityChange);
+    void saveUncorrelatedOrders() const;
+    // Runs the call on the GUI thread for the display (queued from elsewhere); nothing without one.
+    void tellDisplay(std::function<void(Display &)> call);
+
+    Record m_record;
+    bool m_withWindow = false;
+    bool m_orderCheck = false;
+    bool m_folderMissing = false;
+    bool m_opened = false;
+    QString m_projectFolder;
+
+    mutable std::mutex m_pagesMutex; // guards m_pages
+    Pages m_pages;
+    int m_pageCount = 0;
+    int m_pageLimit = 0;
+    std::shared_ptr<AlbumMatCover> m_cover;
+
+    QSizeF m_albumDimension;
+    QSize m_albumSize;
+    QSizeF m_aspectRatio{1.0, 1.0};
+    QSize m_thumbnailSize;
+    QSize m_preferredSize;
+    QColor m_matColor = Qt::black;
+
+    std::unique_ptr<AlbumCompany> m_ownCatalogue; // without a window
+    AlbumCompany *m_catalogue = nullptr;          // not owned unless m_ownCatalogue
+
+    QMap<QString, std::shared_ptr<ImageSize>> m_labSizes;
+    QMap<QString, std::shared_ptr<ImageSize>> m_orderSizes;
+    QMap<QString, QString> m_sizeCorrelations;
+    QMap<QString, QString> m_uncorrelatedOrders;
+    QStringList m_noOrderList;
+    QMap<QString, QMap<QString, int>> m_unorderedImages;
+    QStringList m_imagesInAlbum;
+    QStringList m_matFavorites;
+    std::shared_ptr<const DefaultMats> m_defaultMats;
+
+    Display *m_display = nullptr; // not owned
+    std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(DisplayLink{this});
+};
+
+} // namespace orvella
