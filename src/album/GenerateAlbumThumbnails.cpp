@@ -118,6 +118,7 @@ void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMa
     // Pixel sizes, as every album text, so a name has one size whatever the screen.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(9);
+    font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());
     const AlbumMatPage::ImageTable &images = side->getImageTable();

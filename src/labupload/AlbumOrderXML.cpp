@@ -1,7 +1,17 @@
 #include "labupload/AlbumOrderXML.h"
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumMatCover.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumMatPagePanorama.h"
+#include "album/BuildAlbum.h"
+#include "base/Console.h"
 #include "base/XmlUtils.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+
+#include <typeinfo>
 
 #include <array>
 
@@ -75,6 +85,73 @@ struct RecordRow
 const QString kCorvanholt = QStringLiteral("corvanholt");
 
 } // namespace
+
+pugi::xml_node AlbumOrderXML::appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId)
+{
+    pugi::xml_node info = parent.append_child("album-info");
+    const QMap<QString, QString> &prefs = album.getAlbumPreferencesMap();
+    if (labId == QLatin1String(PARTNER_LAB_ID))
+        appendV1AlbumInformation(info, prefs);
+    else
+        appendCatalogueAttributes(info, prefs, album.getAlbumCompany());
+    appendPages(info, album);
+    return info;
+}
+
+void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
+{
+    const BuildAlbum::Pages pages = album.getPages();
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const AlbumMat *entry = pages.at(index).get();
+        const auto *side = dynamic_cast<const AlbumMatPage *>(entry);
+        if (!side) {
+            if (entry && !dynamic_cast<const AlbumMatCover *>(entry))
+                Console::errorLog(QStringLiteral("Error: Invalid class ") + QString::fromLatin1(typeid(*entry).name())
+                                  + QStringLiteral("found in BuildOrderFile.addAlbumData()."));
+            continue;
+        }
+        pugi::xml_node page = info.append_child("album-page");
+        XmlUtils::createNode(page, QStringLiteral("id"), side->getMatID());
+        XmlUtils::createNode(page, QStringLiteral("panorama"),
+                             dynamic_cast<const AlbumMatPagePanorama *>(side) ? QStringLiteral("true")
+                                                                              : QStringLiteral("false"));
+        XmlUtils::createNode(page, QStringLiteral("sequence"), QString::number(index));
+        XmlUtils::createNode(page, QStringLiteral("description"), side->getMatID());
+        for (const auto &[locationId, image] : side->getImageTable()) {
+            if (!image)
+                continue;
+            const std::shared_ptr<CropSet> crop = side->getCropSet(locationId);
+            const std::shared_ptr<ImageSize> size = correlatedSize(album, *side, locationId);
+            pugi::xml_node placed = page.append_child("album-page-image");
+            XmlUtils::createNode(placed, QStringLiteral("image-name"), image->getName());
+            XmlUtils::createNode(placed, QStringLiteral("image-size-description"), size->getDescription());
+            XmlUtils::createNode(placed, QStringLiteral("image-size-id"), size->getID());
+            XmlUtils::createNode(placed, QStringLiteral("image-pos"), locationId);
+            XmlUtils::createNode(placed, QStringLiteral("crop-mask-id"),
+                                 QString::number(crop ? crop->getId() : side->getCropSetTable().value(locationId)));
+        }
+    }
+}
+
+std::shared_ptr<ImageSize> AlbumOrderXML::correlatedSize(const BuildAlbum &album,
+                                                         const AlbumMatPage &side,
+                                                         const QString &locationId)
+{
+    const QString albumSize = side.getOpeningSizes().value(locationId);
+    const QString orderSize = album.getOrderSize(albumSize, side.getMatID(), locationId, QString(), true);
+    std::shared_ptr<ImageSize> size = album.getAvailableSizes().value(orderSize);
+    if (!size)
+        size = album.getOrderSizes().value(orderSize);
+    if (size)
+        return size;
+    const QString key = orderSize.isNull() ? albumSize : orderSize;
+    Console::log(QStringLiteral(
+        "It appears as though there was a correlation used in an album and that correlation is no longer available."));
+    Console::log(QStringLiteral(
+        "OR the lab changed the width and height dimension of a print size and released a catalog updates."));
+    Console::log(QStringLiteral(" the key that could not be foudn is ") + key);
+    return std::make_shared<ImageSize>(key, key);
+}
 
 pugi::xml_node AlbumOrderXML::appendAttribute(pugi::xml_node parent,
                                               const QString &attributeId,

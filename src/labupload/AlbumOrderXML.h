@@ -5,10 +5,14 @@
 
 #include <pugixml.hpp>
 
+#include <memory>
+
 namespace orvella {
 
 class AlbumCompany;
+class AlbumMatPage;
 class BuildAlbum;
+class ImageSize;
 
 // The album-info element of one album in a lab order document: the album's choices as
 // album-attribute rows (named through the album maker's catalogue, or the record's raw entries for
@@ -23,7 +27,7 @@ public:
     static constexpr char PARTNER_LAB_ID[] = "6";
 
     // Appends the album's album-info to the parent and returns it; the lab id chooses the form.
-    static pugi::xml_node appendAlbumAtributes(pugi::xml_node parent, BuildAlbum &album, const QString &labId);
+    static pugi::xml_node appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId);
     // Appends one album-attribute; a null text gives an empty element.
     static pugi::xml_node appendAttribute(pugi::xml_node parent,
                                           const QString &attributeId,
@@ -40,7 +44,12 @@ private:
                                           const QMap<QString, QString> &prefs,
                                           const AlbumCompany &catalogue);
     static void appendV1AlbumInformation(pugi::xml_node info, const QMap<QString, QString> &prefs);
-    static void appendPages(pugi::xml_node info, BuildAlbum &album);
+    static void appendPages(pugi::xml_node info, const BuildAlbum &album);
+    // The lab's print size of the opening: the album's correlation, else the print size of the
+    // stored size name (logged).
+    static std::shared_ptr<ImageSize> correlatedSize(const BuildAlbum &album,
+                                                     const AlbumMatPage &side,
+                                                     const QString &locationId);
     // The lower-right and centre imprinting lines as the lab shows them.
     static QString imprintingText(const QMap<QString, QString> &prefs, const QString &key);
 };
