@@ -2,17 +2,64 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/UiUtils.h"
+#include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "project/ImageProject.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace orvella {
+namespace {
+
+struct AlbumListListeners
+{
+    QRecursiveMutex lock;
+    std::vector<AlbumFiling::AlbumListModified *> listeners; // not owned
+};
+
+AlbumListListeners &albumListListeners()
+{
+    static AlbumListListeners listeners;
+    return listeners;
+}
+
+QString albumNamesFolder(const QString &projectFolder)
+{
+    return projectFolder + QLatin1String("/Albums/AlbumNames");
+}
+
+// The name file holds the name and a line end; only its first line is ever read.
+void writeAlbumNameFile(const ImageProject &project,
+                        const QString &albumId,
+                        const QString &name,
+                        bool clearTheWay)
+{
+    if (!AlbumFiling::isAlbumId(albumId)) {
+        Console::log(QStringLiteral(" NO NAME FILE FOR AN ALBUM ID THAT IS NOT A NUMBER ") + albumId);
+        return;
+    }
+    const QString folder = FileUtils::makeDirExist(albumNamesFolder(project.getProjectDir()));
+    const QString file = folder + QLatin1Char('/') + albumId;
+    // A folder or a link in the way would take the write; a plain file is replaced by it.
+    const QFileInfo existing(file);
+    if (clearTheWay && (existing.isDir() || existing.isSymLink()))
+        FileUtils::deleteFile(file);
+    const IoStatus written = FileUtils::writeFile(file, (name + QLatin1Char('\n')).toUtf8());
+    if (!written)
+        Console::log(QStringLiteral(" COULD NOT WRITE THE ALBUM NAME ") + written.errorMessage());
+    AlbumFiling::notifyAlbumCreated(name);
+}
+
+} // namespace
 
 AlbumFiling::AlbumList AlbumFiling::getAlbumList(const ImageProject &project)
 {
@@ -36,9 +83,116 @@ AlbumFiling::AlbumList AlbumFiling::getAlbumList(const ImageProject &project)
     return list;
 }
 
+void AlbumFiling::addAlbum(const ImageProject &project, const QString &albumId, const QString &name)
+{
+    writeAlbumNameFile(project, albumId, name, false);
+}
+
+void AlbumFiling::editAlbumName(const ImageProject &project, const QString &albumId, const QString &name)
+{
+    writeAlbumNameFile(project, albumId, name, true);
+}
+
+bool AlbumFiling::removeAlbum(const QString &projectFolder, const QString &albumId, const QString &name)
+{
+    if (!isAlbumId(albumId))
+        return false;
+    if (!FileUtils::deleteFile(albumNamesFolder(projectFolder) + QLatin1Char('/') + albumId))
+        return false;
+    notifyAlbumDeleted(name);
+    return true;
+}
+
+bool AlbumFiling::isAlbumId(const QString &text)
+{
+    return !text.isEmpty()
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+QString AlbumFiling::getAlbumFolder(const QString &projectFolder, const QString &albumId)
+{
+    if (!isAlbumId(albumId)) {
+        Console::log(QStringLiteral(" NO ALBUM FOLDER FOR AN ALBUM ID THAT IS NOT A NUMBER ") + albumId);
+        return QString();
+    }
+    return FileUtils::makeDirExist(projectFolder + QLatin1String("/Albums/") + albumId);
+}
+
+void AlbumFiling::addAlbumListModifiedListener(AlbumListModified *listener)
+{
+    AlbumListListeners &list = albumListListeners();
+    const QMutexLocker locker(&list.lock);
+    list.listeners.push_back(listener);
+}
+
+bool AlbumFiling::hasListener(const AlbumListModified *listener)
+{
+    AlbumListListeners &list = albumListListeners();
+    const QMutexLocker locker(&list.lock);
+    return std::find(list.listeners.begin(), list.listeners.end(), listener) != list.listeners.end();
+}
+
+void AlbumFiling::removeListener(const AlbumListModified *listener)
+{
+    AlbumListListeners &list = albumListListeners();
+    const QMutexLocker locker(&list.lock);
+    const auto found = std::find(list.listeners.begin(), list.listeners.end(), listener);
+    if (found != list.listeners.end())
+        list.listeners.erase(found);
+}
+
+void AlbumFiling::notifyAlbumCreated(const QString &albumName)
+{
+    AlbumListListeners &list = albumListListeners();
+    const QMutexLocker locker(&list.lock);
+    // A copy: a listener may add or remove listeners while it is told.
+    const std::vector<AlbumListModified *> listeners = list.listeners;
+    for (AlbumListModified *listener : listeners)
+        listener->albumCreated(albumName);
+}
+
+void AlbumFiling::notifyAlbumDeleted(const QString &albumName)
+{
+    AlbumListListeners &list = albumListListeners();
+    const QMutexLocker locker(&list.lock);
+    const std::vector<AlbumListModified *> listeners = list.listeners;
+    for (AlbumListModified *listener : listeners)
+        listener->albumDeleted(albumName);
+}
+
+QString AlbumFiling::getAlbumPrefFile(const ImageProject &project, const QString &albumId)
+{
+    const QString folder = getAlbumFolder(project.getProjectDir(), albumId);
+    return folder.isNull() ? QString() : getAlbumRecordFile(folder);
+}
+
 QString AlbumFiling::getAlbumRecordFile(const QString &albumFolder)
 {
     return albumFolder + QLatin1Char('/') + QFileInfo(albumFolder).fileName() + QLatin1String(".album");
+}
+
+std::unique_ptr<pugi::xml_document> AlbumFiling::albumPrefsToXML(const QMap<QString, QString> &record)
+{
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_node root = document->append_child("AlbumPreferences");
+    for (const QString &key : recordKeys())
+        XmlUtils::createNode(root, key, record.value(key));
+    return document;
+}
+
+bool AlbumFiling::saveAlbumPrefs(const ImageProject &project, const QMap<QString, QString> &record)
+{
+    const QString albumId = record.value(QStringLiteral("AlbumID"));
+    const QString file = getAlbumPrefFile(project, albumId);
+    const IoStatus written
+        = file.isNull() ? IoStatus::failure(QStringLiteral("The album id is not a number: ") + albumId)
+                        : XmlDocumentWriter::write(*albumPrefsToXML(record), file);
+    if (written)
+        return true;
+    const QString message = QStringLiteral(" There has been an error ") + written.errorMessage();
+    Console::log(message);
+    UiUtils::showMessageLater(nullptr, message, QStringLiteral("Message"), UserDialogs::ERROR_MESSAGE);
+    return false;
 }
 
 QMap<QString, QString> AlbumFiling::loadAlbumPrefs(const QString &recordFile)
@@ -96,36 +250,5 @@ const QStringList &AlbumFiling::recordKeys()
     };
     return keys;
 }
-
-void AlbumFiling::addAlbum(const ImageProject &, const QString &, const QString &) {}
-void AlbumFiling::editAlbumName(const ImageProject &, const QString &, const QString &) {}
-bool AlbumFiling::removeAlbum(const QString &, const QString &, const QString &) { return false; }
-bool AlbumFiling::isAlbumId(const QString &) { return false; }
-QString AlbumFiling::getAlbumFolder(const QString &, const QString &) { return {}; }
-void AlbumFiling::addAlbumListModifiedListener(AlbumListModified *) {}
-bool AlbumFiling::hasListener(const AlbumListModified *) { return false; }
-void AlbumFiling::removeListener(const AlbumListModified *) {}
-void AlbumFiling::notifyAlbumCreated(const QString &) {}
-void AlbumFiling::notifyAlbumDeleted(const QString &) {}
-QString AlbumFiling::getAlbumPrefFile(const ImageProject &, const QString &) { return {}; }
-std::unique_ptr<pugi::xml_document> AlbumFiling::albumPrefsToXML(const QMap<QString, QString> &)
-{
-    return std::make_unique<pugi::xml_document>();
-}
-bool AlbumFiling::saveAlbumPrefs(const ImageProject &, const QMap<QString, QString> &) { return false; }
-QString AlbumFiling::getDefaultMatsFile(const QString &, const QString &) { return {}; }
-QString AlbumFiling::getMatFavoritesFile(const QString &, const QString &) { return {}; }
-std::optional<AlbumFiling::DefaultMats> AlbumFiling::openDefaultMats(const QString &) { return {}; }
-void AlbumFiling::saveDefaultMats(const DefaultMats &, const QString &) {}
-std::optional<QStringList> AlbumFiling::openMatFavorites(const QString &) { return {}; }
-void AlbumFiling::saveMatFavorites(const QStringList &, const QString &) {}
-AlbumFiling::SizeCorrelations AlbumFiling::openSizeCorrelations(const QString &) { return {}; }
-void AlbumFiling::saveSizeCorrelations(const SizeCorrelations &, const QString &) {}
-QStringList AlbumFiling::openNoOrderList() { return {}; }
-void AlbumFiling::saveNoOrderList(const QStringList &) {}
-void AlbumFiling::saveUnorderedImages(const UnorderedImages &, const QString &) {}
-void AlbumFiling::saveUnCorrelatedOrders(const UncorrelatedOrders &, const QString &) {}
-AlbumFiling::UnorderedImages AlbumFiling::openUnorderedImages(const QString &) { return {}; }
-AlbumFiling::UncorrelatedOrders AlbumFiling::openUncorrelatedOrders(const QString &) { return {}; }
 
 } // namespace orvella

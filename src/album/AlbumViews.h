@@ -8,6 +8,7 @@ namespace orvella {
 
 class CropSet;
 class ImageData;
+class Order;
 
 // What an open album asks of the program's windows: the album builder window installs itself
 // here, so the album documents need no window. Every call is made on the GUI thread.
@@ -33,8 +34,9 @@ public:
     virtual void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                            const std::shared_ptr<CropSet> &crop)
         = 0;
-    // The image editor's Edit/Order panel shows the project's current order.
-    virtual void currentOrderChanged() = 0;
+    // The order becomes the project's current order, the image editor's Edit/Order panel shows
+    // it, and the project is saved.
+    virtual void openOrder(Order &order) = 0;
 };
 
 } // namespace orvella

@@ -72,7 +72,6 @@ std::optional<AlbumCompany::Attributes> recordWithId(const AlbumCompany::Table &
 
 BuildAlbum::BuildAlbum(const QString &albumFolder)
     : m_withWindow(true)
-    , m_orderCheck(true)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     if (!albumFolder.isNull())
@@ -82,7 +81,6 @@ BuildAlbum::BuildAlbum(const QString &albumFolder)
 BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool orderCheck)
     : m_record(record)
     , m_withWindow(orderCheck)
-    , m_orderCheck(orderCheck)
 {
     if (orderCheck) {
         m_catalogue = &AlbumCompany::getInstance();
@@ -96,7 +94,6 @@ BuildAlbum::BuildAlbum(const Record &record, const QString &albumFolder, bool or
 BuildAlbum::BuildAlbum(const Record &record)
     : m_record(record)
     , m_withWindow(true)
-    , m_orderCheck(true)
     , m_catalogue(&AlbumCompany::getInstance())
 {
     createNew();
@@ -137,7 +134,7 @@ void BuildAlbum::openExisting(const QString &albumFolder)
     const std::optional<int> orderNumber
         = NumberText::toInt(m_record.value(QStringLiteral("OrderNumber")), NumberText::Whole::BlanksAround);
     const ImageProject *project = getProject();
-    if (m_orderCheck && orderNumber && *orderNumber != -1 && project
+    if (m_withWindow && orderNumber && *orderNumber != -1 && project
         && *orderNumber != project->getCurrentOrderNumber()) {
         askOpenCorrectOrder(*orderNumber, albumFolder);
         return;
@@ -167,12 +164,13 @@ void BuildAlbum::askOpenCorrectOrder(int orderNumber, const QString &albumFolder
         Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ") + QString::number(orderNumber));
         return;
     }
-    project->setCurrentOrder(orders[static_cast<std::size_t>(orderNumber - 1)]);
-    if (views)
-        UiUtils::invokeLater([] {
-            if (AlbumViews *current = AlbumViews::get())
-                current->currentOrderChanged();
-        });
+    Order *order = orders[static_cast<std::size_t>(orderNumber - 1)];
+    if (views) {
+        views->openOrder(*order);
+        openAlbumMats(albumFolder);
+        return;
+    }
+    project->setCurrentOrder(order);
     openAlbumMats(albumFolder);
     project->saveProject();
 }
@@ -546,9 +544,13 @@ void BuildAlbum::repaintPage(AlbumMatPage &side)
 
 void BuildAlbum::repaintImageViews()
 {
-    if (!m_withWindow)
+    // One repaint waits at a time: a side read with many images asks once per image.
+    if (!m_withWindow || m_displayLink->repaintPending.exchange(true))
         return;
-    UiUtils::invokeLater([] {
+    std::weak_ptr<DisplayLink> link = m_displayLink;
+    UiUtils::invokeLater([link] {
+        if (const std::shared_ptr<DisplayLink> alive = link.lock())
+            alive->repaintPending = false;
         if (AlbumViews *views = AlbumViews::get())
             views->repaintLightTable();
     });

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -249,6 +250,7 @@ private:
     struct DisplayLink
     {
         BuildAlbum *album;
+        std::atomic<bool> repaintPending{false}; // a light-table repaint is queued
     };
 
     QString sizeKey() const;
@@ -276,7 +278,6 @@ private:
 
     Record m_record;
     bool m_withWindow = false;
-    bool m_orderCheck = false;
     bool m_folderMissing = false;
     bool m_opened = false;
     QString m_projectFolder;
@@ -308,7 +309,7 @@ private:
     std::shared_ptr<const DefaultMats> m_defaultMats;
 
     Display *m_display = nullptr; // not owned
-    std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(DisplayLink{this});
+    std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(this);
 };
 
 } // namespace orvella

@@ -1,6 +1,7 @@
 #include "album/BuildAlbum.h"
 
 #include "album/AlbumFiling.h"
+#include "album/AlbumMatPage.h"
 #include "album/AlbumViews.h"
 #include "base/AppState.h"
 #include "base/UiUtils.h"

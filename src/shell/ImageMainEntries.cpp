@@ -1,6 +1,7 @@
 // The library's start-up entries for the launcher, which finds them by these names.
 
 #include "shell/ImageMain.h"
+#include "album/AlbumFonts.h"
 #include "framework/QtUserDialogs.h"
 #include "image/DecodeBudget.h"
 #include "labupload/ui/UploadProgressDialog.h"
@@ -49,7 +50,11 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
 
 Q_DECL_EXPORT void orvella_setup_look_and_feel(int theme)
 {
-    guardedEntry("orvella_setup_look_and_feel", [theme] { orvella::ImageMain::setupLookAndFeel(theme); });
+    guardedEntry("orvella_setup_look_and_feel", [theme] {
+        // On the GUI thread before any album page is drawn.
+        orvella::AlbumFonts::installSubstitutions();
+        orvella::ImageMain::setupLookAndFeel(theme);
+    });
 }
 
 // The window is owned by the process: it lives until the process ends. Answers -1 when the

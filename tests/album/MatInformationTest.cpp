@@ -1,6 +1,7 @@
 #include "album/MatInformation.h"
 #include "album/AlbumCompany.h"
 
+#include "support/AlbumCatalogueBuilder.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -11,12 +12,6 @@
 namespace orvella {
 namespace {
 
-const QByteArray companyFile = "<?xml version='1.0'?><Catalogue><AlbumCompany ID='C1' CompanyName='Velmora'>"
-                               "<Designs><AlbumModel ID='M2' AlbumName='Classic' Active='TRUE'>"
-                               "<AlbumSizeDescription ID='S3' SizeDescription='10x10' File='sizes/s3.xml'/>"
-                               "<AlbumSizeDescription ID='S30' SizeDescription='12x12' File='sizes/s30.xml'/>"
-                               "</AlbumModel></Designs></AlbumCompany></Catalogue>";
-
 const QByteArray sizeFile
     = "<AlbumSize ID='S3' MaxPages='30' AlbumWidth='10' AlbumHeight='10'>"
       "<AlbumMat ID='7' NumImages='2' Pages='1'><Wrap><MatImage ID='1' Width='4' Extra='kept'/></Wrap>"
@@ -25,9 +20,15 @@ const QByteArray sizeFile
       "<CoverMaterial ID='Linen' Material='Linen'><CoverColor ID='Navy' R='0' G='0' B='128'/></CoverMaterial>"
       "<InsertColor ID='white' Color='White'/><DefaultMats a='1=7' b='2=8'/></AlbumSize>";
 
-const QByteArray ovalFile
-    = "<Shape ID='Oval'><Segment Type='move' x1='0' y1='0'/>"
-      "<Segment Type='line' x1='1' y1='0'/><Segment Type='line' x1='1' y1='1'/></Shape>";
+QByteArray companyXml()
+{
+    return test::AlbumCatalogueBuilder::companyXml(test::AlbumCatalogueBuilder::sampleCompany());
+}
+
+QByteArray ovalXml()
+{
+    return test::AlbumCatalogueBuilder::shapeXml(test::AlbumCatalogueBuilder::sampleCompany().shapes.at(0));
+}
 
 class MatInformationTest : public test::TempHomeTest
 {
@@ -41,13 +42,13 @@ protected:
     QString folder() const { return pathInHome(QStringLiteral("cat")); }
     void write(const QString &relative, const QByteArray &bytes) const
     {
-        writeFile(QStringLiteral("cat/") + relative, bytes);
+        m_builder.writeFile(relative, bytes);
     }
+    // The sample company with its first size file in a variant that wraps an opening.
     void writeCompany() const
     {
-        write("F/F.XML", companyFile);
+        m_builder.write(test::AlbumCatalogueBuilder::sampleCompany());
         write("F/sizes/s3.xml", sizeFile);
-        write("F/shapes/oval.xml", ovalFile);
     }
     std::size_t warnings() const
     {
@@ -57,6 +58,7 @@ protected:
 
     AlbumCompany m_catalogue;
     std::shared_ptr<test::ScriptedUser> m_user;
+    test::AlbumCatalogueBuilder m_builder{pathInHome(QStringLiteral("cat"))};
 };
 
 TEST_F(MatInformationTest, ACompanyAndOneOfItsSizesAreKeyedByTheirIds)
@@ -147,7 +149,7 @@ TEST_F(MatInformationTest, AMissingFileIsReadFromItsFoldersSubstitute)
             const QString companyName
                 = QString::fromLatin1(name).startsWith("Generic") ? "Generic" : "Sample";
             write(QStringLiteral("F/") + name,
-                  QByteArray(companyFile).replace("Velmora", companyName.toUtf8()));
+                  QByteArray(companyXml()).replace("Velmora", companyName.toUtf8()));
         }
         MatInformation information(folder(), catalogue);
         EXPECT_EQ(information.setupParse("F"), "C1");
@@ -177,7 +179,7 @@ TEST_F(MatInformationTest, NoFileAndNoSubstituteWarnsAndReadsNothing)
 
 TEST_F(MatInformationTest, WithoutALabNoCatalogueFolderIsRead)
 {
-    writeFile("F/F.XML", companyFile);
+    writeFile("F/F.XML", companyXml());
     MatInformation information(QString(), "F", m_catalogue);
     EXPECT_TRUE(m_catalogue.getAllCompanyAttributes().isEmpty());
     EXPECT_TRUE(information.setupParse("F").isNull());
@@ -244,6 +246,12 @@ TEST_F(MatInformationTest, ABrokenOrHostileSizeFileStopsCleanly)
          true,
          {"C1_M2_S3_7"},
          {"C1_M2_S3_7_3"}},
+        {"a shape file linked out of the company folder",
+         "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='shapes/link.xml'/>"
+         "<MatImage ID='2'/></AlbumMat></AlbumSize>",
+         true,
+         {"C1_M2_S3_7"},
+         {"C1_M2_S3_7_2"}},
         {"a shape file without a shape",
          "<AlbumSize ID='S3'><AlbumMat ID='7'><MatImage ID='1' Shape='Custom' File='sizes/s3.xml'/>"
          "</AlbumMat></AlbumSize>",
@@ -270,10 +278,11 @@ TEST_F(MatInformationTest, ABrokenOrHostileSizeFileStopsCleanly)
         {"not XML at all", QByteArray("\x00\xff\xfe", 3), false, {}, {}},
         {"empty", "", false, {}, {}},
     };
-    write("outside.xml", ovalFile);
+    write("outside.xml", ovalXml());
+    m_builder.linkFile("F/shapes/link.xml", folder() + "/outside.xml");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
-        write("F/F.XML", companyFile);
+        write("F/F.XML", companyXml());
         write("F/sizes/s3.xml", c.sizeFile);
         AlbumCompany catalogue;
         MatInformation information(folder(), catalogue);
@@ -303,7 +312,7 @@ TEST_F(MatInformationTest, KnownElementsNestedBeyondAnyCatalogueStopTheFile)
 TEST_F(MatInformationTest, SizeFilesAndCompanyNamesOutsideTheCatalogueAreNotRead)
 {
     writeCompany();
-    write("F/F.XML", QByteArray(companyFile).replace("sizes/s3.xml", "../G/G.XML"));
+    write("F/F.XML", QByteArray(companyXml()).replace("sizes/s3.xml", "../G/G.XML"));
     write("G/G.XML", "<AlbumSize ID='S3'><AlbumMat ID='7'/></AlbumSize>");
     write("F/GenericMats.xml", "<AlbumSize ID='S3'><AlbumMat ID='generic'/></AlbumSize>");
     write("../x/x.XML", "<AlbumCompany ID='X'/>");
@@ -331,6 +340,30 @@ TEST_F(MatInformationTest, AShapeFileThatNamesItselfIsReadOnce)
     const std::optional<QPainterPath> outline = m_catalogue.getModelSizeMatImageOutline("C1_M2_S3_7_1");
     ASSERT_TRUE(outline.has_value());
     EXPECT_EQ(outline->currentPosition(), QPointF(1, 2));
+}
+
+TEST_F(MatInformationTest, TheKitsSampleCompanyReadsWhole)
+{
+    m_builder.write(test::AlbumCatalogueBuilder::sampleCompany());
+    MatInformation information(folder(), m_catalogue);
+    ASSERT_EQ(information.setupParse("F"), "C1");
+    ASSERT_TRUE(information.load("C1_M2_S3"));
+    ASSERT_TRUE(information.load("C1_M2_S30"));
+
+    EXPECT_EQ(m_catalogue.getMatOrder(),
+              (QStringList{"C1_M2_S3_7", "C1_M2_S3_8", "C1_M2_S3_9", "C1_M2_S30_1"}));
+    EXPECT_EQ(m_catalogue.getAllModelSizeMatImages("C1_M2_S3_8").value("C1_M2_S3_8_1"),
+              (AlbumCompany::Attributes{
+                  {"ID", "1"}, {"Width", "4"}, {"Height", "6"}, {"OffsetX", "3"}, {"OffsetY", "2"}}));
+    EXPECT_TRUE(m_catalogue.getModelSizeMatImageOutline("C1_M2_S3_7_2").has_value());
+    EXPECT_EQ(m_catalogue.getModelSizeMatAttribute("C1_M2_S3_9", "Pages"), "2");
+    EXPECT_EQ(m_catalogue.getModelSizeAttribute("C1_M2_S30", "MaxPages"), "25");
+    EXPECT_EQ(m_catalogue.getModelSizeAttribute("C1_M2_S30", "AlbumWidth"), "12");
+    EXPECT_EQ(m_catalogue.getModelSizeDefaultMats("C1_M2_S3"), (QMap<int, QString>{{1, "8"}, {2, "7"}}));
+    EXPECT_EQ(m_catalogue.getAllModelInsertColors("C1_M2_S3").keys(), QStringList{"C1_M2_S3_white"});
+    EXPECT_EQ(m_catalogue.getAllModelCoverColors("C1_M2_S3").value("C1_M2_S3_Linen_Navy").value("B"), "128");
+    EXPECT_EQ(m_catalogue.getAllModelCoverTextColors("C1_M2_S3").keys(), QStringList{"C1_M2_S3_Gold"});
+    EXPECT_EQ(warnings(), 0u);
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 
 using test::text;
 
-int sign(int value)
+int compareSign(int value)
 {
     return (value > 0) - (value < 0);
 }
@@ -61,8 +61,8 @@ TEST(SystemUtilsCompareStrings, OrdersNamesByTheirNumbersAndMiddles)
     const SystemUtils::CompareStrings order;
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.a + " vs " + c.b).toStdString());
-        EXPECT_EQ(sign(order.compare(c.a, c.b)), c.expected);
-        EXPECT_EQ(sign(order.compare(c.b, c.a)), -c.expected);
+        EXPECT_EQ(compareSign(order.compare(c.a, c.b)), c.expected);
+        EXPECT_EQ(compareSign(order.compare(c.b, c.a)), -c.expected);
         EXPECT_EQ(order(c.a, c.b), c.expected < 0);
     }
 }
@@ -91,8 +91,8 @@ TEST(SystemUtilsCompareStrings, Compare1IsTheNaturalOrderOfFiles)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(QString(c.a + " vs " + c.b).toStdString());
-        EXPECT_EQ(sign(SystemUtils::CompareStrings::compare1(c.a, c.b)), c.expected);
-        EXPECT_EQ(sign(SystemUtils::CompareStrings::compare1(c.b, c.a)), -c.expected);
+        EXPECT_EQ(compareSign(SystemUtils::CompareStrings::compare1(c.a, c.b)), c.expected);
+        EXPECT_EQ(compareSign(SystemUtils::CompareStrings::compare1(c.b, c.a)), -c.expected);
     }
 }
 

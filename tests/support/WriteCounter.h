@@ -33,7 +33,7 @@ public:
     {
         alignas(inotify_event) char buffer[64 * 1024];
         for (;;) {
-            const ssize_t length = read(m_fd, buffer, sizeof buffer);
+            const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
             if (length <= 0)
                 return;
             for (char *p = buffer; p < buffer + length;) {

@@ -1,0 +1,457 @@
+#include "album/AlbumMatPage.h"
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/AlbumPageFile.h"
+#include "base/Console.h"
+#include "base/NumberText.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+
+#include <QPainter>
+#include <QRandomGenerator>
+
+namespace orvella {
+
+namespace {
+
+// "8x10" as its two numbers; none for any other text.
+std::optional<std::pair<double, double>> albumPrintSize(const QString &size)
+{
+    const qsizetype x = size.indexOf(QLatin1Char('x'));
+    if (x < 0)
+        return std::nullopt;
+    const std::optional<double> w = NumberText::toDouble(size.left(x));
+    const std::optional<double> h = NumberText::toDouble(size.mid(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0)
+        return std::nullopt;
+    return std::make_pair(*w, *h);
+}
+
+} // namespace
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const QString &matId, const AlbumMatLayout &matLayout,
+                           QSize thumbSize, QSize offset, QSize albumSize, const PageRecord &pageRecord,
+                           const QColor &background)
+    : AlbumMat(pageRecord.value(QStringLiteral("LayoutID")), matLayout, thumbSize, offset, albumSize)
+    , m_strip(strip)
+    , m_matId(matId)
+{
+    init(background);
+    setMatLayoutID(pageRecord.value(QStringLiteral("LayoutID")));
+    const bool changed = loadImages(pageRecord);
+    // The page file must no longer name what could not be found; a strip without a window only
+    // reads.
+    if (changed && m_strip && m_strip->isOrderCheck())
+        savePage();
+}
+
+AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const AlbumMatLayout &matLayout, const QString &layoutId,
+                           QSize thumbSize, QSize offset, QSize albumSize, const QColor &background)
+    : AlbumMat(layoutId, matLayout, thumbSize, offset, albumSize)
+    , m_strip(strip)
+    , m_matId(createMatID())
+{
+    init(background);
+    setMatLayoutID(layoutId);
+}
+
+AlbumMatPage::~AlbumMatPage()
+{
+    releaseCropSets();
+}
+
+void AlbumMatPage::init(const QColor &background)
+{
+    setBackground(background);
+    setHighlightColor();
+}
+
+QString AlbumMatPage::createMatID()
+{
+    return QString::number(QRandomGenerator::global()->generate64());
+}
+
+bool AlbumMatPage::loadImages(const PageRecord &pageRecord)
+{
+    const auto count = pageRecord.constFind(QStringLiteral("NumberOfImages"));
+    if (count == pageRecord.cend())
+        return false;
+    const std::optional<int> n = NumberText::toInt(*count, NumberText::Whole::BlanksAround);
+    if (!n)
+        return false;
+    ImageProject *project = m_strip ? m_strip->getProject() : nullptr;
+    bool changed = false;
+    for (int i = *n - 1; i >= 0; --i) {
+        const QString number = QString::number(i);
+        const QString location = pageRecord.value(QStringLiteral("LocationID") + number);
+        const QString imageId = pageRecord.value(QStringLiteral("MatImageName") + number);
+        const QString cropId = pageRecord.value(QStringLiteral("CropSetID") + number);
+        std::shared_ptr<ImageData> image;
+        if (project) {
+            image = project->getImageData(imageId);
+            if (!image)
+                image = project->getImageData(QLatin1Char(' ') + imageId);
+        }
+        std::shared_ptr<CropSet> crop;
+        if (image) {
+            if (const std::optional<qint64> id = NumberText::toLong(cropId, NumberText::Whole::BlanksAround))
+                crop = image->getCropSet(*id);
+        }
+        if (image && crop && !location.isEmpty()) {
+            addImageData(location, image);
+            listenTo(*crop);
+            m_cropSetIds.insert(location, crop->getId());
+            setImageDimensions(location, image, crop);
+            if (m_strip)
+                m_strip->updateImagesInAlbum(image->getID());
+        } else {
+            Console::log(QStringLiteral("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!! "
+                                        "YOU MIGHT WANT TO CHECK ALBUM MAT PAGE LN ~187 "));
+            Console::log(QStringLiteral("IMAGE :") + imageId + QStringLiteral(" crop id ") + cropId);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void AlbumMatPage::listenTo(CropSet &crop)
+{
+    if (m_strip && m_strip->isOrderCheck())
+        crop.addListener(this);
+}
+
+void AlbumMatPage::releaseCropSets()
+{
+    for (auto it = m_cropSetIds.cbegin(); it != m_cropSetIds.cend(); ++it) {
+        const auto image = m_images.find(it.key());
+        if (image == m_images.end() || !image->second)
+            continue;
+        if (const std::shared_ptr<CropSet> crop = image->second->getCropSet(it.value()))
+            crop->removeListener(this);
+    }
+}
+
+// ---- Page and layout ----------------------------------------------------------------------------
+
+void AlbumMatPage::savePage()
+{
+    QMutexLocker locker(&m_saveLock);
+    updateStripLabel();
+    toXml();
+}
+
+void AlbumMatPage::updateStripLabel()
+{
+    if (m_strip)
+        m_strip->updateLabel(*this);
+}
+
+IoStatus AlbumMatPage::toXml()
+{
+    return writePageFile(QString());
+}
+
+IoStatus AlbumMatPage::writePageFile(const QString &oppositeMatId) const
+{
+    const QString path = m_strip ? m_strip->getAlbumPageFile(*this) : QString();
+    if (path.isNull())
+        return IoStatus::success();
+    AlbumPageFile::Content content;
+    content.matId = m_matId;
+    content.layoutId = getMatLayoutID();
+    content.oppositePageId = oppositeMatId;
+    for (const auto &[location, image] : m_images) {
+        if (!image)
+            continue;
+        content.images.append({image->getID(), location, m_cropSetIds.value(location), m_imageRects.value(location)});
+    }
+    return AlbumPageFile::writeAlbumPage(path, content);
+}
+
+void AlbumMatPage::setMatLayoutID(const QString &id)
+{
+    AlbumMat::setMatLayoutID(id);
+    if (!m_strip)
+        return;
+    if (!id.isEmpty())
+        m_catalogueMatId = m_strip->getAlbumCompany().getModelSizeMatAttribute(id, QStringLiteral("ID"));
+    else if (id.isNull())
+        m_catalogueMatId = QStringLiteral("");
+}
+
+void AlbumMatPage::setDefaultMats(std::shared_ptr<const AlbumStrip::DefaultMats> defaultMats)
+{
+    if (!defaultMats && m_strip)
+        defaultMats = m_strip->getDefaultMats();
+    m_defaultMats = std::move(defaultMats);
+}
+
+std::optional<AlbumStrip::DefaultMat> AlbumMatPage::getDefaultMat() const
+{
+    if (!m_defaultMats)
+        return std::nullopt;
+    const auto it = m_defaultMats->constFind(int(m_images.size()) + 1);
+    if (it == m_defaultMats->cend())
+        return std::nullopt;
+    return *it;
+}
+
+void AlbumMatPage::setMatIndex(int index)
+{
+    if (index > 0)
+        m_indexLabel = QLatin1Char('#') + QString::number(index);
+}
+
+QString AlbumMatPage::getToolTipText(std::optional<QPointF> point) const
+{
+    QString text = m_indexLabel;
+    if (!m_catalogueMatId.isEmpty())
+        text = m_indexLabel + QStringLiteral(" Mat ID: ") + m_catalogueMatId;
+    if (point) {
+        const QString location = overShape(*point);
+        const auto it = location.isNull() ? m_images.end() : m_images.find(location);
+        if (it != m_images.end() && it->second)
+            text = it->second->getName();
+    }
+    return text;
+}
+
+// ---- Images in openings -----------------------------------------------------------------------------
+
+void AlbumMatPage::addImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
+{
+    m_images[locationId] = image;
+    if (m_strip && m_strip->isOrderCheck()) {
+        image->setInAlbum(true);
+        m_strip->repaintImageViews();
+    }
+}
+
+void AlbumMatPage::setImageDimensions(const QString &locationId, const std::shared_ptr<ImageData> &image,
+                                      std::shared_ptr<CropSet> crop)
+{
+    const auto shape = getOpeningShapes().constFind(locationId);
+    if (shape == getOpeningShapes().cend() || !image)
+        return;
+    const QRectF bounds = shape->boundingRect();
+    const QImage thumb = image->getThumbImage();
+    if (thumb.isNull() || thumb.width() <= 0 || thumb.height() <= 0)
+        return;
+    if (!crop) {
+        crop = createCropSet(*image, locationId);
+        if (!crop)
+            return;
+        addCropSet(crop, *image, locationId);
+    }
+    const double tw = thumb.width();
+    const double th = thumb.height();
+    const double cx = crop->getX();
+    const double cy = crop->getY();
+    const double cw = crop->getWidth();
+    const double ch = crop->getHeight();
+    if (cw <= 0 || ch <= 0 || bounds.height() <= 0)
+        return;
+    const double ratio = (tw * cw) / (th * ch);
+    double dw = 0;
+    double dh = 0;
+    if (bounds.width() / bounds.height() > ratio) {
+        dw = bounds.width();
+        dh = bounds.width() * (th * ch) / (tw * cw);
+    } else {
+        dw = ratio * bounds.height();
+        dh = bounds.height();
+    }
+    const double fw = dw / cw;
+    const double fh = dh / ch;
+    const double x = (bounds.x() + bounds.width() / 2) - (cx * fw + dw / 2);
+    const double y = (bounds.y() + bounds.height() / 2) - (cy * fh + dh / 2);
+    m_imageRects.insert(locationId, QRectF(x, y, fw, fh));
+}
+
+std::shared_ptr<CropSet> AlbumMatPage::getCropSet(const QString &locationId) const
+{
+    const auto id = m_cropSetIds.constFind(locationId);
+    if (id == m_cropSetIds.cend())
+        return nullptr;
+    return getCropSet(*id, locationId);
+}
+
+std::shared_ptr<CropSet> AlbumMatPage::getCropSet(qint64 cropSetId, const QString &locationId) const
+{
+    const auto image = m_images.find(locationId);
+    if (image == m_images.end() || !image->second)
+        return nullptr;
+    return image->second->getCropSet(cropSetId);
+}
+
+std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QString &locationId)
+{
+    const auto known = m_cropSetIds.constFind(locationId);
+    if (known != m_cropSetIds.cend()) {
+        if (std::shared_ptr<CropSet> crop = image.getCropSet(*known))
+            return crop;
+    }
+    ImageProject *project = m_strip ? m_strip->getProject() : nullptr;
+    const int orderNumber = project ? project->getCurrentOrderNumber() : -1;
+    const QString openingSize = getOpeningSizes().value(locationId);
+    std::optional<std::pair<double, double>> size;
+    if (m_strip)
+        size = albumPrintSize(m_strip->getOrderSize(openingSize, m_matId, locationId));
+    // Before the photographer has chosen a print size the opening's own proportions stand in.
+    if (!size)
+        size = albumPrintSize(openingSize);
+    if (!size)
+        return nullptr;
+    const std::shared_ptr<CropSet> templateCrop = image.getFirstCropSet(orderNumber);
+    return image.createCropSet(*templateCrop, size->first / size->second, false, CropSet::PARENT_ALBUM,
+                               orderNumber);
+}
+
+void AlbumMatPage::addCropSet(const std::shared_ptr<CropSet> &crop, ImageData &image, const QString &locationId)
+{
+    if (!crop)
+        return;
+    if (!image.getCropSet(crop->getId())) {
+        image.addCropSet(crop, false);
+        image.saveCropSets();
+    }
+    m_cropSetIds.insert(locationId, crop->getId());
+    listenTo(*crop);
+}
+
+void AlbumMatPage::cropSetSaved(const QString &imageId, CropSet &crop)
+{
+    for (const auto &[location, image] : m_images) {
+        if (!image || image->getID() != imageId || m_cropSetIds.value(location, -1) != crop.getId())
+            continue;
+        m_imageRects.remove(location);
+        setImageDimensions(location, image, image->getCropSet(crop.getId()));
+        if (m_strip)
+            m_strip->repaintPage(*this);
+        savePage();
+        return;
+    }
+}
+
+// ---- Geometry and drawing -------------------------------------------------------------------------
+
+QString AlbumMatPage::overShape(const QPointF &point) const
+{
+    const QStringList &locations = getLocationIDs();
+    for (auto it = locations.crbegin(); it != locations.crend(); ++it) {
+        const auto shape = getOpeningShapes().constFind(*it);
+        if (shape != getOpeningShapes().cend() && shape->contains(point))
+            return *it;
+    }
+    return QString();
+}
+
+bool AlbumMatPage::isOverShape(const QPointF &point) const
+{
+    return !overShape(point).isNull();
+}
+
+void AlbumMatPage::setHighlightColor()
+{
+    m_highlightColour = getBackground() == QColor(Qt::gray) ? QColor(Qt::darkGray) : QColor(Qt::gray);
+}
+
+void AlbumMatPage::fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const
+{
+    const auto shape = getOpeningShapes().constFind(locationId);
+    if (shape == getOpeningShapes().cend())
+        return;
+    painter.save();
+    rotateLayout(painter, locationId, shape->boundingRect());
+    painter.fillPath(*shape, colour);
+    painter.restore();
+}
+
+QImage AlbumMatPage::thumbnailPicture(ImageData &image, const CropSet *crop)
+{
+    if (crop && crop->isBlackAndWhite())
+        return image.getThumbImageBW();
+    if (crop && crop->isSepia())
+        return image.getThumbImageSepia();
+    return image.getThumbImage();
+}
+
+QImage AlbumMatPage::uprightPicture(const QImage &picture, ImageData &image, const CropSet *crop)
+{
+    if (!crop || crop->getCropSetRotation() == 0 || picture.isNull())
+        return picture;
+    return crop->getCropSetARImage(picture, crop->getCropSetAspectRatio(image.loadDefaultHighResDim()));
+}
+
+QImage AlbumMatPage::getOpeningPicture(const QString &, ImageData &image, const CropSet *crop)
+{
+    return thumbnailPicture(image, crop);
+}
+
+void AlbumMatPage::paintMat(QPainter &painter)
+{
+    const QMap<QString, QPainterPath> &shapes = getOpeningShapes();
+    if (shapes.isEmpty())
+        return;
+    const QRect matRect(QPoint(0, 0), getMatDimension());
+    if (m_images.size() < size_t(shapes.size())) {
+        for (auto it = shapes.cbegin(); it != shapes.cend(); ++it) {
+            if (m_images.find(it.key()) == m_images.end())
+                fillOpening(painter, it.key(), Qt::lightGray);
+        }
+    }
+    if (!m_highlightLocation.isNull())
+        fillOpening(painter, m_highlightLocation, m_highlightColour);
+
+    for (const auto &[location, image] : m_images) {
+        const auto shape = shapes.constFind(location);
+        const auto rect = m_imageRects.constFind(location);
+        if (!image || shape == shapes.cend() || rect == m_imageRects.cend())
+            continue;
+        const std::shared_ptr<CropSet> crop = getCropSet(location);
+        const QImage picture = uprightPicture(getOpeningPicture(location, *image, crop.get()), *image, crop.get());
+        if (picture.isNull())
+            continue;
+        painter.save();
+        painter.setClipRect(matRect);
+        rotateLayout(painter, location, shape->boundingRect());
+        painter.setClipPath(*shape, Qt::IntersectClip);
+        const QRect target(int(rect->x()), int(rect->y()), int(rect->width()), int(rect->height()));
+        painter.drawImage(target, picture);
+        painter.restore();
+    }
+
+    drawLayoutBorders(painter);
+
+    if (!m_highlightLocation.isNull()) {
+        const auto shape = shapes.constFind(m_highlightLocation);
+        if (shape != shapes.cend()) {
+            painter.save();
+            rotateLayout(painter, m_highlightLocation, shape->boundingRect());
+            painter.setPen(QPen(Qt::yellow, 2.0));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(*shape);
+            painter.restore();
+        }
+    }
+}
+
+void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
+{
+    const QMap<QString, QPainterPath> &shapes = getOpeningShapes();
+    for (const QString &location : getBorderedOpenings()) {
+        const auto shape = shapes.constFind(location);
+        if (shape == shapes.cend() || m_images.find(location) != m_images.end())
+            continue;
+        painter.fillPath(*shape, Qt::lightGray);
+        painter.strokePath(*shape, QPen(Qt::black));
+    }
+}
+
+std::unique_ptr<AlbumMatPageCloneFullScreen> AlbumMatPage::createClone(QSize size, QSize offset) const
+{
+    return std::make_unique<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
+}
+
+} // namespace orvella

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "album/AlbumMat.h"
+#include "album/AlbumStrip.h"
+#include "base/IoResult.h"
+#include "image/CropSet.h"
+
+#include <QMap>
+#include <QMutex>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace orvella {
+
+class AlbumMatPageCloneFullScreen;
+class ImageData;
+
+// One side of a mat album page: a mat whose openings each hold one image of the project, cut by
+// a crop mask of the opening's proportions that lives in the image's own record. The side keeps
+// its images, crop-mask ids and image rectangles (where the whole image is drawn so that its
+// crop covers the opening), paints itself onto any QPainter and writes its page file.
+//
+// Threads: a side belongs to the thread of its strip (the GUI thread for a strip with a window,
+// the worker of a strip without one). savePage is serialised by the side's own lock. The images
+// are the project's, shared with its other views; the strip is not owned and outlives the side.
+class AlbumMatPage : public AlbumMat, public CropSet::CropSetSavedNotify
+{
+public:
+    // Location id to image, in descending text order of the location ids.
+    using ImageTable = std::map<QString, std::shared_ptr<ImageData>, std::greater<QString>>;
+    using PageRecord = QMap<QString, QString>;
+
+    // A side read from its page record (the table of the page file's reader); its images are
+    // looked up in the strip's project.
+    AlbumMatPage(AlbumStrip *strip, const QString &matId, const AlbumMatLayout &matLayout, QSize thumbSize,
+                 QSize offset, QSize albumSize, const PageRecord &pageRecord, const QColor &background);
+    // A new empty side with a new mat id.
+    AlbumMatPage(AlbumStrip *strip, const AlbumMatLayout &matLayout, const QString &layoutId, QSize thumbSize,
+                 QSize offset, QSize albumSize, const QColor &background);
+    ~AlbumMatPage() override;
+
+    // A new mat id: a random fraction times the clock's milliseconds, as the shortest double text.
+    static QString createMatID();
+
+    const QString &getMatID() const { return m_matId; }
+    void setMatID(const QString &matId) { m_matId = matId; }
+    AlbumStrip *getBuildAlbum() const { return m_strip; }
+    const ImageTable &getImageTable() const { return m_images; }
+    const QMap<QString, qint64> &getCropSetTable() const { return m_cropSetIds; }
+    const QMap<QString, QRectF> &getImageRectangles() const { return m_imageRects; }
+    const QString &getCatalogueMatID() const { return m_catalogueMatId; }
+    const QString &getIndexLabel() const { return m_indexLabel; }
+    QColor getHighlightColor() const { return m_highlightColour; }
+    const QString &getHighlightLocation() const { return m_highlightLocation; }
+    void setHighlightLocation(const QString &locationId) { m_highlightLocation = locationId; }
+
+    // ---- Page and layout ------------------------------------------------------------------------
+    // Writes the page file; the side's lock keeps two saves apart.
+    void savePage();
+    // The page file's writer; nothing is written when the strip gives no file.
+    virtual IoStatus toXml();
+    // Also takes the catalogue's ID of the layout for the tool tip.
+    void setMatLayoutID(const QString &id) override;
+    // The given default mats, or the strip's when none are given.
+    void setDefaultMats(std::shared_ptr<const AlbumStrip::DefaultMats> defaultMats);
+    // The default mat for one more image than the side holds; none when there is none.
+    std::optional<AlbumStrip::DefaultMat> getDefaultMat() const;
+    // For a positive index the label becomes "#" and the index.
+    void setMatIndex(int index);
+    // The index label with the catalogue's mat ID, or, at a point over a filled opening, the
+    // image's name. With no point: the information label of the side.
+    QString getToolTipText(std::optional<QPointF> point = std::nullopt) const;
+
+    // ---- Images in openings -----------------------------------------------------------------------
+    // Puts the image into the table only (and, with the order check on, marks it as in an album).
+    virtual void addImageData(const QString &locationId, const std::shared_ptr<ImageData> &image);
+    // Computes the location's image rectangle for the crop mask; with none, the opening's crop mask
+    // is made (or found), added to the image and saved with it.
+    void setImageDimensions(const QString &locationId, const std::shared_ptr<ImageData> &image,
+                            std::shared_ptr<CropSet> crop = nullptr);
+    // The crop mask of the image in the opening; null when the opening is empty or the image no
+    // longer has it.
+    std::shared_ptr<CropSet> getCropSet(const QString &locationId) const;
+    std::shared_ptr<CropSet> getCropSet(qint64 cropSetId, const QString &locationId) const;
+    // The opening's crop mask: the one the side already names for it, else a new one of the
+    // opening's print proportions (not yet added to the image). Null without an order size.
+    virtual std::shared_ptr<CropSet> createCropSet(ImageData &image, const QString &locationId);
+    // Adds the crop mask to the image, saves the image's crop masks, and keeps its id under the
+    // location with the side listening to it.
+    void addCropSet(const std::shared_ptr<CropSet> &crop, ImageData &image, const QString &locationId);
+
+    // ---- Geometry and drawing -----------------------------------------------------------------------
+    // The opening under the point, the later one in the layout where openings overlap; null for none.
+    QString overShape(const QPointF &point) const;
+    bool isOverShape(const QPointF &point) const;
+    void setHighlightColor();
+    void paintMat(QPainter &painter) override;
+    // Empty bordered openings filled light gray and outlined in black.
+    void drawLayoutBorders(QPainter &painter) const;
+
+    // An unregistered full-screen clone of the side at another size (page images, printing).
+    virtual std::unique_ptr<AlbumMatPageCloneFullScreen> createClone(QSize size, QSize offset) const;
+
+    // The crop mask was saved: its opening is fitted again, painted and saved.
+    void cropSetSaved(const QString &imageId, CropSet &crop) override;
+
+protected:
+    // Run by savePage before the file is written: the strip's information label of the side.
+    virtual void updateStripLabel();
+    // The picture drawn in a filled opening before it is scaled into the image rectangle: the
+    // thumbnail in the crop's look (black and white, sepia or colour).
+    virtual QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop);
+    // The page file's content with the opposite side's mat id (null for none).
+    IoStatus writePageFile(const QString &oppositeMatId) const;
+    // Stops listening to every crop mask of the side.
+    void releaseCropSets();
+    // Listens to the crop mask when the strip checks the order; a strip without a window only
+    // reads.
+    void listenTo(CropSet &crop);
+    // The thumbnail in the crop's look.
+    static QImage thumbnailPicture(ImageData &image, const CropSet *crop);
+    // The picture turned upright as the rotated crop asks; unchanged for an unrotated one.
+    static QImage uprightPicture(const QImage &picture, ImageData &image, const CropSet *crop);
+    void fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const;
+    ImageTable &imageTable() { return m_images; }
+    QMap<QString, qint64> &cropSetTable() { return m_cropSetIds; }
+    QMap<QString, QRectF> &imageRectangles() { return m_imageRects; }
+
+private:
+    void init(const QColor &background);
+    // Loads the record's images into the openings; true when one of them was left out.
+    bool loadImages(const PageRecord &pageRecord);
+
+    AlbumStrip *m_strip; // not owned
+    QString m_matId;
+    ImageTable m_images;
+    QMap<QString, qint64> m_cropSetIds;
+    QMap<QString, QRectF> m_imageRects;
+    std::shared_ptr<const AlbumStrip::DefaultMats> m_defaultMats;
+    QString m_highlightLocation;
+    QString m_indexLabel = QStringLiteral("");
+    QString m_catalogueMatId = QStringLiteral("");
+    QColor m_highlightColour;
+    mutable QMutex m_saveLock;
+};
+
+} // namespace orvella

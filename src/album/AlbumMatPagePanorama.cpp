@@ -1,0 +1,178 @@
+#include "album/AlbumMatPagePanorama.h"
+
+#include "album/AlbumMatPageCloneFullScreen.h"
+#include "base/Console.h"
+#include "base/NumberText.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "project/ImageProject.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace orvella {
+
+AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const QString &matId, const AlbumMatLayout &matLayout,
+                                           QSize thumbSize, QSize offset, QSize albumSize,
+                                           const PageRecord &pageRecord, const QColor &background, int sideNumber)
+    : AlbumMatPage(strip, matLayout, pageRecord.value(QStringLiteral("LayoutID")), thumbSize, offset, albumSize,
+                   background)
+    , m_sideNumber(sideNumber)
+{
+    if (sideNumber == 2)
+        return;
+    m_ownedOpposite = std::make_unique<AlbumMatPagePanorama>(
+        strip, matLayout, getMatLayoutID(), thumbSize, QSize(offset.width() - thumbSize.width(), offset.height()),
+        albumSize, background, 2);
+    m_opposite = m_ownedOpposite.get();
+    m_opposite->m_opposite = this;
+    m_opposite->setMatID(pageRecord.value(QStringLiteral("OppositePageID")));
+    setMatID(matId);
+
+    const std::optional<int> count =
+        NumberText::toInt(pageRecord.value(QStringLiteral("NumberOfImages")), NumberText::Whole::BlanksAround);
+    ImageProject *project = strip ? strip->getProject() : nullptr;
+    const bool orderCheck = strip && strip->isOrderCheck();
+    bool changed = false;
+    for (int i = count.value_or(0) - 1; i >= 0 && project; --i) {
+        const QString number = QString::number(i);
+        const QString location = pageRecord.value(QStringLiteral("LocationID") + number);
+        const std::shared_ptr<ImageData> image =
+            project->getImageData(pageRecord.value(QStringLiteral("MatImageName") + number));
+        if (!image)
+            continue;
+        const std::optional<qint64> cropId =
+            NumberText::toLong(pageRecord.value(QStringLiteral("CropSetID") + number), NumberText::Whole::BlanksAround);
+        const std::shared_ptr<CropSet> crop = cropId ? image->getCropSet(*cropId) : nullptr;
+        if (!crop || location.isEmpty()) {
+            Console::log(QStringLiteral("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!! "
+                                        "YOU MIGHT WANT TO CHECK ALBUM MAT PAGE LN ~187 "));
+            changed = true;
+            continue;
+        }
+        if (orderCheck)
+            image->setInAlbum(true);
+        for (AlbumMatPagePanorama *side : {this, m_opposite}) {
+            side->listenTo(*crop);
+            side->cropSetTable().insert(location, crop->getId());
+            side->imageTable()[location] = image;
+            side->setImageDimensions(location, image, crop);
+        }
+        strip->updateImagesInAlbum(image->getID());
+        setUpPanImage(location);
+        m_opposite->setUpPanImage(location);
+    }
+    if (changed && orderCheck) {
+        savePage();
+        m_opposite->savePage();
+    }
+}
+
+AlbumMatPagePanorama::AlbumMatPagePanorama(AlbumStrip *strip, const AlbumMatLayout &matLayout,
+                                           const QString &layoutId, QSize thumbSize, QSize offset, QSize albumSize,
+                                           const QColor &background, int sideNumber)
+    : AlbumMatPage(strip, matLayout, layoutId, thumbSize, offset, albumSize, background)
+    , m_sideNumber(sideNumber)
+{
+}
+
+AlbumMatPagePanorama::~AlbumMatPagePanorama()
+{
+    if (m_opposite && m_opposite->m_opposite == this)
+        m_opposite->m_opposite = nullptr;
+}
+
+void AlbumMatPagePanorama::addImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
+{
+    addPanoImageData(locationId, image);
+    if (m_opposite)
+        m_opposite->addPanoImageData(locationId, image);
+    if (getBuildAlbum() && getBuildAlbum()->isOrderCheck())
+        getBuildAlbum()->repaintImageViews();
+}
+
+void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std::shared_ptr<ImageData> &image)
+{
+    if (!image)
+        return;
+    imageTable()[locationId] = image;
+    setImageDimensions(locationId, image);
+    AlbumStrip *strip = getBuildAlbum();
+    if (strip && strip->isOrderCheck())
+        image->setInAlbum(true);
+    setUpPanImage(locationId);
+    if (strip)
+        strip->repaintPage(*this);
+}
+
+void AlbumMatPagePanorama::removePanoImageData(const QString &locationId)
+{
+    imageTable().erase(locationId);
+    imageRectangles().remove(locationId);
+    m_displayRasters.remove(locationId);
+}
+
+std::shared_ptr<CropSet> AlbumMatPagePanorama::createCropSet(ImageData &image, const QString &locationId)
+{
+    if (m_opposite) {
+        const auto id = m_opposite->getCropSetTable().constFind(locationId);
+        if (id != m_opposite->getCropSetTable().cend()) {
+            if (std::shared_ptr<CropSet> shared = m_opposite->getCropSet(*id, locationId))
+                return shared;
+        }
+    }
+    return AlbumMatPage::createCropSet(image, locationId);
+}
+
+void AlbumMatPagePanorama::setUpPanImage(const QString &locationId)
+{
+    const auto entry = getImageTable().find(locationId);
+    const auto rect = getImageRectangles().constFind(locationId);
+    if (entry == getImageTable().end() || !entry->second || rect == getImageRectangles().cend())
+        return;
+    ImageData &image = *entry->second;
+    const std::shared_ptr<CropSet> crop = getCropSet(locationId);
+    const QImage thumb = image.getCroppedThumbImage(crop.get());
+    if (rect->width() <= thumb.width() && rect->height() <= thumb.height())
+        return;
+    const QImage low = image.getLowResImage();
+    if (low.isNull())
+        return;
+    QImage raster(int(std::floor(rect->width() + 0.5)), int(std::floor(rect->height() + 0.5)), low.format());
+    if (raster.isNull())
+        return;
+    QPainter painter(&raster);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(raster.rect(), low);
+    painter.end();
+    m_displayRasters.insert(locationId, raster);
+}
+
+QImage AlbumMatPagePanorama::getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop)
+{
+    const auto raster = m_displayRasters.constFind(locationId);
+    if (raster == m_displayRasters.cend())
+        return AlbumMatPage::getOpeningPicture(locationId, image, crop);
+    if (crop && crop->isBlackAndWhite())
+        return ImageUtils::toBlackAndWhite(*raster);
+    if (crop && crop->isSepia())
+        return ImageUtils::toSepia(*raster);
+    return *raster;
+}
+
+IoStatus AlbumMatPagePanorama::toXml()
+{
+    return writePageFile(m_opposite ? m_opposite->getMatID() : QStringLiteral(""));
+}
+
+std::unique_ptr<AlbumMatPageCloneFullScreen> AlbumMatPagePanorama::createClone(QSize size, QSize offset) const
+{
+    const QSize mat = getMatDimension();
+    const QSize own = getMatOffset();
+    const int dx = mat.width() > 0 ? int(double(size.width()) * own.width() / mat.width()) : 0;
+    const int dy = mat.height() > 0 ? int(double(size.height()) * own.height() / mat.height()) : 0;
+    return std::make_unique<AlbumMatPageCloneFullScreen>(*this, size, QSize(offset.width() + dx, offset.height() + dy));
+}
+
+} // namespace orvella

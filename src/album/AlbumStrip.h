@@ -1,0 +1,55 @@
+#pragma once
+
+#include "album/AlbumMatLayout.h"
+
+#include <QMap>
+#include <QString>
+
+#include <memory>
+
+namespace orvella {
+
+class AlbumCompany;
+class AlbumMatPage;
+class ImageProject;
+
+// What a page side needs of the page strip that owns it. The strip implements it; a strip
+// without a window (the order-file builder) answers false to isOrderCheck, and its sides then
+// write nothing and change no image's marks. Called on the thread that works on the strip.
+class AlbumStrip
+{
+public:
+    // A default mat: the catalogue mat id and its openings.
+    struct DefaultMat
+    {
+        QString matId;
+        AlbumMatLayout layout;
+    };
+    // Number of openings to the default mat; one map shared by all sides of a strip.
+    using DefaultMats = QMap<int, DefaultMat>;
+
+    virtual ~AlbumStrip() = default;
+
+    // True while the strip checks the album against the open order (it has a window).
+    virtual bool isOrderCheck() const = 0;
+    // The project whose images fill the openings; none when no project is open.
+    virtual ImageProject *getProject() const = 0;
+    virtual const AlbumCompany &getAlbumCompany() const = 0;
+    // The side's page file; null when the side has none (the cover, or not in the strip).
+    virtual QString getAlbumPageFile(const AlbumMatPage &side) const = 0;
+    // The print size ordered for the opening ("5x7"), "AlreadyInAlbum", or null when no rule
+    // gives one yet.
+    virtual QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) = 0;
+    // Counts one more placement of the image while sides are read.
+    virtual void updateImagesInAlbum(const QString &imageId) = 0;
+    // The side's information label shows its tool tip again.
+    virtual void updateLabel(AlbumMatPage &side) = 0;
+    // The side's view is painted again (queued to the GUI thread by the strip).
+    virtual void repaintPage(AlbumMatPage &side) = 0;
+    // The views that mark images placed in an album (the light table) are painted again.
+    virtual void repaintImageViews() = 0;
+    // The strip's default mats, built on first use; none when the strip has none.
+    virtual std::shared_ptr<const DefaultMats> getDefaultMats() = 0;
+};
+
+} // namespace orvella

@@ -1,0 +1,90 @@
+#include "albumbuilder/AlbumMain.h"
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumFiling.h"
+#include "album/BuildAlbum.h"
+#include "albumdesigner/AlbumStripView.h"
+
+#include "support/AlbumFixture.h"
+#include "support/ScriptedUser.h"
+#include "support/TempHomeTest.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+using test::AlbumFixture;
+
+class AlbumMainTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_user = test::ScriptedUser::install();
+        AlbumCompany::getInstance().resetAllMats();
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
+        m_window = std::make_unique<QWidget>();
+        m_main = std::make_unique<AlbumMain>(m_window.get());
+    }
+    void TearDown() override
+    {
+        m_main.reset();
+        m_window.reset();
+        m_albums.reset();
+        TempHomeTest::TearDown();
+    }
+
+    std::shared_ptr<test::ScriptedUser> m_user;
+    std::unique_ptr<AlbumFixture> m_albums;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<AlbumMain> m_main;
+};
+
+TEST_F(AlbumMainTest, AnOpenedAlbumsStripShowsInTheColumnPanelUntilTheAlbumCloses)
+{
+    const std::shared_ptr<ImageData> placed = m_albums->kit.addImage(QStringLiteral("a.jpg"));
+    const QString folder = m_albums->writeAlbum(
+        AlbumFixture::record(),
+        {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{placed->getID(), "1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
+    EXPECT_EQ(AlbumViews::get(), m_main.get());
+
+    m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));
+
+    ASSERT_NE(m_main->getBuildAlbum(), nullptr);
+    EXPECT_TRUE(m_main->isAlbumOpen());
+    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 2);
+    ASSERT_NE(m_main->getStripView(), nullptr);
+    EXPECT_TRUE(m_main->getColumnPanel()->isAncestorOf(m_main->getStripView()));
+    EXPECT_EQ(m_main->getStripView()->labelText(1), "#1 Mat ID: 7");
+    EXPECT_TRUE(placed->isInAlbum());
+
+    m_main->closeAlbumFile();
+
+    EXPECT_EQ(m_main->getBuildAlbum(), nullptr);
+    EXPECT_EQ(m_main->getStripView(), nullptr);
+    EXPECT_FALSE(m_main->isAlbumOpen());
+    EXPECT_FALSE(placed->isInAlbum());
+}
+
+TEST_F(AlbumMainTest, ANewAlbumOpensWithItsBlankSidesAndAMissingOneLeavesNoneOpen)
+{
+    m_main->startBuildAlbum(AlbumFixture::record(), QString());
+    ASSERT_NE(m_main->getBuildAlbum(), nullptr);
+    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 5);
+
+    const QString missing = m_albums->albumFolder(QStringLiteral("42")) + QStringLiteral("/42.album");
+    m_main->startBuildAlbum(AlbumFixture::record(QStringLiteral("42")), missing);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(m_main->getBuildAlbum(), nullptr);
+    EXPECT_FALSE(m_main->isAlbumOpen());
+    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Could not locate album files!")).size(), 1u);
+}
+
+} // namespace
+} // namespace orvella

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumStrip.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace orvella::test {
+
+// A page strip for the tests of page sides: it answers from its fields and records what the sides
+// asked of it. Page files are given by mat id.
+class RecordingAlbumStrip : public AlbumStrip
+{
+public:
+    bool isOrderCheck() const override { return orderCheck; }
+    ImageProject *getProject() const override { return project; }
+    const AlbumCompany &getAlbumCompany() const override { return catalogue; }
+    QString getAlbumPageFile(const AlbumMatPage &side) const override { return pageFiles.value(side.getMatID()); }
+    QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override
+    {
+        orderSizeQuestions.append(albumSize + QLatin1Char(' ') + matId + QLatin1Char(' ') + locationId);
+        return orderSize;
+    }
+    void updateImagesInAlbum(const QString &imageId) override { imagesInAlbum.append(imageId); }
+    void updateLabel(AlbumMatPage &) override { ++labelUpdates; }
+    void repaintPage(AlbumMatPage &) override { ++pageRepaints; }
+    void repaintImageViews() override { ++imageViewRepaints; }
+    std::shared_ptr<const DefaultMats> getDefaultMats() override { return defaultMats; }
+
+    bool orderCheck = true;
+    ImageProject *project = nullptr; // not owned
+    AlbumCompany catalogue;
+    QMap<QString, QString> pageFiles; // mat id to page file
+    QString orderSize;                // null: no rule gives one
+    std::shared_ptr<const DefaultMats> defaultMats;
+
+    QStringList orderSizeQuestions;
+    QStringList imagesInAlbum;
+    int labelUpdates = 0;
+    int pageRepaints = 0;
+    int imageViewRepaints = 0;
+};
+
+} // namespace orvella::test
