@@ -322,7 +322,6 @@ bool BuildAlbum::setAlbumDimension()
         Console::log(QStringLiteral(" ALBUM SIZE WITHOUT A WIDTH AND HEIGHT ") + sizeKey());
         return false;
     }
-    m_albumDimension = QSizeF(*width, *height);
     m_albumSize = QSize(static_cast<int>(*width), static_cast<int>(*height));
     m_aspectRatio = *width >= *height ? QSizeF(1.0, *height / *width) : QSizeF(*width / *height, 1.0);
     m_thumbnailSize = QSize(static_cast<int>(THUMBNAIL_LONG_SIDE * m_aspectRatio.width()),

@@ -60,8 +60,8 @@ public:
         virtual ~Display() = default;
         // The entries changed: lay every cell out again.
         virtual void pagesChanged() = 0;
-        // The page's information line changed.
-        // Identifies the page only: it may have left the strip meanwhile.
+        // The page's information line changed. The pointer identifies the page only: it may have
+        // left the strip meanwhile.
         virtual void labelChanged(const AlbumMat *page) = 0;
         // The page is painted again; identifies the page only.
         virtual void pageChanged(const AlbumMat *page) = 0;
@@ -95,7 +95,6 @@ public:
     // True once the cover and the sides are in the page list.
     bool isOpened() const { return m_opened; }
     // Whether it was made to be shown: the order check was on, or it creates an album.
-    bool hasWindow() const { return m_withWindow; }
     bool isOrderCheck() const override { return m_withWindow; }
     ImageProject *getProject() const override;
 
@@ -126,7 +125,6 @@ public:
     const AlbumCompany &getAlbumCompany() const override { return *m_catalogue; }
     // The album size, whole inches.
     QSize getAlbumDimension() const { return m_albumSize; }
-    QSizeF getAlbumDimensionF() const { return m_albumDimension; }
     QSizeF getMatAspectRatio() const { return m_aspectRatio; }
     QSize getThumbnailSize() const { return m_thumbnailSize; }
     QSize getOffsetDimension() const { return {0, 0}; }
@@ -188,7 +186,7 @@ public:
                          const QString &imageId,
                          bool skipDuplicateTest) const;
     QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override;
-    // "8x10" gives "10x8". The text must hold an "x".
+    // "8x10" gives "10x8"; null for a text without "x".
     static QString getSizeInverse(const QString &size);
 
     // Null when the opening has no remembered size.
@@ -238,7 +236,6 @@ public:
     QString getAlbumSizeCorrelationsFile() const;
     QStringList openNoOrderList() const;
     void saveNoOrderList() const;
-    static QString getNoOrderListFile();
     // Replaces whichever is given.
     void resetCorrelations(const std::optional<QMap<QString, QString>> &correlations,
                            const std::optional<QStringList> &noOrderList);
@@ -288,7 +285,6 @@ private:
     int m_pageLimit = 0;
     std::shared_ptr<AlbumMatCover> m_cover;
 
-    QSizeF m_albumDimension;
     QSize m_albumSize;
     QSizeF m_aspectRatio{1.0, 1.0};
     QSize m_thumbnailSize;

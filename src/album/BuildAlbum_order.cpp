@@ -294,11 +294,6 @@ void BuildAlbum::saveNoOrderList() const
     AlbumFiling::saveNoOrderList(m_noOrderList);
 }
 
-QString BuildAlbum::getNoOrderListFile()
-{
-    return SystemPreferences::getLabAlbumDoNotOrderSizeFile();
-}
-
 void BuildAlbum::resetCorrelations(const std::optional<QMap<QString, QString>> &correlations,
                                    const std::optional<QStringList> &noOrderList)
 {

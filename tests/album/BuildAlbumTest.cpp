@@ -79,7 +79,7 @@ protected:
 
 // ---- Reading the page files ------------------------------------------------------------------
 
-struct NumberingCase
+struct StripNumberingCase
 {
     const char *name;
     std::vector<std::pair<QString, Page>> files;
@@ -88,12 +88,12 @@ struct NumberingCase
     QStringList filesLeft; // the album folder's page files afterwards
 };
 
-class BuildAlbumNumberingTest : public BuildAlbumTest, public ::testing::WithParamInterface<NumberingCase>
+class BuildAlbumNumberingTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripNumberingCase>
 {};
 
 TEST_P(BuildAlbumNumberingTest, SidesFollowThePageFileNumbersWithoutGaps)
 {
-    const NumberingCase &c = GetParam();
+    const StripNumberingCase &c = GetParam();
     const QString folder = albums().writeAlbum(AlbumFixture::record(), c.files);
     const QMap<QString, QByteArray> before = AlbumFixture::snapshot(folder);
     test::LogCapture log;
@@ -124,22 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
     Numbering,
     BuildAlbumNumberingTest,
     ::testing::Values(
-        NumberingCase{"GapClosedWithTheOrderCheck",
+        StripNumberingCase{"GapClosedWithTheOrderCheck",
                       {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
                       true,
                       {"m1", "m2", "m4"},
                       {"1.ap", "2.ap", "3.ap"}},
-        NumberingCase{"GapReadWithoutWriting",
+        StripNumberingCase{"GapReadWithoutWriting",
                       {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
                       false,
                       {"m1", "m2", "m4"},
                       {"1.ap", "2.ap", "4.ap"}},
-        NumberingCase{"UpperCaseSuffixAndNumberOrder",
+        StripNumberingCase{"UpperCaseSuffixAndNumberOrder",
                       {{"10.ap", {"m10", "", {}, {}}}, {"2.AP", {"m2", "", {}, {}}}, {"1.ap", {"m1", "", {}, {}}}},
                       false,
                       {"m1", "m2", "m10"},
                       {"1.ap", "10.ap", "2.AP"}},
-        NumberingCase{"NamesWithoutANumberAreSkipped",
+        StripNumberingCase{"NamesWithoutANumberAreSkipped",
                       {{"1.ap", {"m1", "", {}, {}}}, {"cover.ap", {"mx", "", {}, {}}}, {"0.ap", {"m0", "", {}, {}}}},
                       false,
                       {"m1"},
@@ -208,7 +208,7 @@ TEST_F(BuildAlbumTest, ANewAlbumTakesItsPageCountFromTheRecordAndMaxPagesDefault
 
 // ---- Another order's album -------------------------------------------------------------------
 
-struct OrderCase
+struct StripOrderCase
 {
     const char *name;
     int answer; // -1 closes the dialog
@@ -216,12 +216,12 @@ struct OrderCase
     int currentOrder;
 };
 
-class BuildAlbumOrderCheckTest : public BuildAlbumTest, public ::testing::WithParamInterface<OrderCase>
+class BuildAlbumOrderCheckTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripOrderCase>
 {};
 
 TEST_P(BuildAlbumOrderCheckTest, AnotherOrdersAlbumOpensOnlyWithThatOrder)
 {
-    const OrderCase &c = GetParam();
+    const StripOrderCase &c = GetParam();
     AlbumFixture &kit = albums();
     kit.kit.project->addOrder(std::make_unique<Order>(2, QStringLiteral("Order2"), kit.kit.project.get()));
     kit.kit.project->setCurrentOrder(kit.kit.project->getAllOrders().front());
@@ -244,9 +244,9 @@ TEST_P(BuildAlbumOrderCheckTest, AnotherOrdersAlbumOpensOnlyWithThatOrder)
 
 INSTANTIATE_TEST_SUITE_P(Answers,
                          BuildAlbumOrderCheckTest,
-                         ::testing::Values(OrderCase{"Cancel", 0, false, 1},
-                                           OrderCase{"Closed", -1, false, 1},
-                                           OrderCase{"OpenCorrectOrder", 1, true, 2}),
+                         ::testing::Values(StripOrderCase{"Cancel", 0, false, 1},
+                                           StripOrderCase{"Closed", -1, false, 1},
+                                           StripOrderCase{"OpenCorrectOrder", 1, true, 2}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(BuildAlbumTest, WithoutTheOrderCheckOrAnOrderNumberNothingIsAsked)
@@ -304,7 +304,7 @@ TEST_F(BuildAlbumTest, ARecordWithoutADigitAlbumIdOrASizeWithoutDimensionsDoesNo
 
 // ---- Geometry and colours --------------------------------------------------------------------
 
-struct GeometryCase
+struct StripGeometryCase
 {
     const char *name;
     QString width;
@@ -314,12 +314,12 @@ struct GeometryCase
     QSize albumSize;
 };
 
-class BuildAlbumGeometryTest : public BuildAlbumTest, public ::testing::WithParamInterface<GeometryCase>
+class BuildAlbumGeometryTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripGeometryCase>
 {};
 
 TEST_P(BuildAlbumGeometryTest, ThumbnailsHaveALongSideOf105)
 {
-    const GeometryCase &c = GetParam();
+    const StripGeometryCase &c = GetParam();
     Company company = AlbumFixture::albumCompany();
     AlbumFixture::albumSize(company).width = c.width;
     AlbumFixture::albumSize(company).height = c.height;
@@ -335,10 +335,10 @@ TEST_P(BuildAlbumGeometryTest, ThumbnailsHaveALongSideOf105)
 
 INSTANTIATE_TEST_SUITE_P(Sizes,
                          BuildAlbumGeometryTest,
-                         ::testing::Values(GeometryCase{"Portrait", "8", "10", {84, 105}, 26, {8, 10}},
-                                           GeometryCase{"Square", "10", "10", {105, 105}, 5, {10, 10}},
-                                           GeometryCase{"Landscape", "12", "8", {105, 70}, 5, {12, 8}},
-                                           GeometryCase{"Fractional", "8.5", "11", {81, 105}, 29, {8, 11}}),
+                         ::testing::Values(StripGeometryCase{"Portrait", "8", "10", {84, 105}, 26, {8, 10}},
+                                           StripGeometryCase{"Square", "10", "10", {105, 105}, 5, {10, 10}},
+                                           StripGeometryCase{"Landscape", "12", "8", {105, 70}, 5, {12, 8}},
+                                           StripGeometryCase{"Fractional", "8.5", "11", {81, 105}, 29, {8, 11}}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(BuildAlbumTest, TheStripIs230WideAndItsRowsFollowTheLabelSetting)
@@ -364,7 +364,7 @@ TEST_F(BuildAlbumTest, TheStripIs230WideAndItsRowsFollowTheLabelSetting)
     }
 }
 
-struct ColourCase
+struct StripColourCase
 {
     const char *name;
     QString insertColour;
@@ -375,12 +375,12 @@ struct ColourCase
     QColor imprint;
 };
 
-class BuildAlbumColourTest : public BuildAlbumTest, public ::testing::WithParamInterface<ColourCase>
+class BuildAlbumColourTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripColourCase>
 {};
 
 TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
 {
-    const ColourCase &c = GetParam();
+    const StripColourCase &c = GetParam();
     Company company = AlbumFixture::albumCompany();
     AlbumFixture::albumSize(company).insertColours = {"Ivory", "brown", "GRAY", "Red"};
     BuildAlbum::Record record = AlbumFixture::record();
@@ -400,11 +400,11 @@ TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
 INSTANTIATE_TEST_SUITE_P(
     Colours,
     BuildAlbumColourTest,
-    ::testing::Values(ColourCase{"Ivory", "Ivory", "Navy", "Gold", Qt::white, QColor(0, 0, 128), QColor(200, 160, 0)},
-                      ColourCase{"Brown", "brown", "Navy", "Gold", QColor(128, 64, 0), QColor(0, 0, 128), QColor(200, 160, 0)},
-                      ColourCase{"Gray", "GRAY", "", "", Qt::gray, Qt::black, Qt::white},
-                      ColourCase{"OtherName", "Red", "Teal", "Silver", Qt::black, Qt::black, Qt::white},
-                      ColourCase{"NotInCatalogue", "Green", QString(), QString(), Qt::black, Qt::black, Qt::white}),
+    ::testing::Values(StripColourCase{"Ivory", "Ivory", "Navy", "Gold", Qt::white, QColor(0, 0, 128), QColor(200, 160, 0)},
+                      StripColourCase{"Brown", "brown", "Navy", "Gold", QColor(128, 64, 0), QColor(0, 0, 128), QColor(200, 160, 0)},
+                      StripColourCase{"Gray", "GRAY", "", "", Qt::gray, Qt::black, Qt::white},
+                      StripColourCase{"OtherName", "Red", "Teal", "Silver", Qt::black, Qt::black, Qt::white},
+                      StripColourCase{"NotInCatalogue", "Green", QString(), QString(), Qt::black, Qt::black, Qt::white}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // ---- Access ----------------------------------------------------------------------------------
