@@ -8,7 +8,8 @@
 //   orvella_album_model_bench [repetitions]
 
 #include "album/AlbumCompany.h"
-#include "album/AlbumMatPage.h"
+#include "album/AlbumFiling.h"
+#include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "album/GenerateAlbumThumbnails.h"
 #include "album/MatInformation.h"
@@ -18,7 +19,6 @@
 #include "shell/ImageMain.h"
 
 #include "BenchOpenedProject.h"
-#include "support/AlbumFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,33 +111,27 @@ QMap<QString, QString> albumRecord(const QString &albumId)
 // the rest carry a layout and no image.
 QString writeAlbum(ImageProject &project, const QString &albumId, int sides, int images)
 {
-    std::vector<std::pair<QString, test::AlbumPageText>> pages;
+    std::vector<std::pair<QString, AlbumPageFile::Content>> pages;
     int placed = 0;
     for (int side = 1; side <= sides; ++side) {
         const int mat = 1 + side % 10;
-        test::AlbumPageText page{QStringLiteral("bench-%1-%2").arg(albumId).arg(side),
-                                 kSizeKey + QStringLiteral("_%1").arg(mat), QString()};
+        AlbumPageFile::Content page{QStringLiteral("bench-%1-%2").arg(albumId).arg(side),
+                                    kSizeKey + QStringLiteral("_%1").arg(mat), QString(), {}};
         for (int opening = 1; opening <= kOpeningsPerMat && placed < images; ++opening, ++placed) {
             const std::shared_ptr<ImageData> image = project.getImageData(bench::imageId(placed));
             auto crop = std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
                                                   CropSet::CROP_VERTICAL, CropSet::PARENT_ALBUM, 0.0, 1);
             image->addCropSet(crop, false);
-            page.images.emplace_back(page.layoutId + QStringLiteral("_%1").arg(opening), image->getID(),
-                                     QString::number(crop->getId()));
+            page.images.append({image->getID(), page.layoutId + QStringLiteral("_%1").arg(opening), crop->getId(),
+                                QRectF(0, 0, 1, 1)});
         }
         pages.emplace_back(QStringLiteral("%1.ap").arg(side), page);
     }
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + albumId;
-    QDir().mkpath(folder);
-    const QMap<QString, QString> record = albumRecord(albumId);
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AlbumPreferences>");
-    for (auto entry = record.cbegin(); entry != record.cend(); ++entry)
-        xml += QStringLiteral("<%1>%2</%1>").arg(entry.key(), *entry);
-    xml += QStringLiteral("</AlbumPreferences>\n");
-    if (!bench::writeBytes(folder + QLatin1Char('/') + albumId + QStringLiteral(".album"), xml.toUtf8()))
+    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord(albumId)))
         return QString();
+    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + albumId;
     for (const auto &[name, page] : pages)
-        if (!bench::writeBytes(folder + QLatin1Char('/') + name, test::AlbumFixture::pageText(page)))
+        if (!AlbumPageFile::writeAlbumPage(folder + QLatin1Char('/') + name, page))
             return QString();
     return folder;
 }

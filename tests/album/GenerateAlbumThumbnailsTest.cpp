@@ -3,11 +3,13 @@
 #include "album/AlbumMat.h"
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
+#include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 
+#include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/TempHomeTest.h"
 
@@ -20,22 +22,20 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
-using test::AlbumPageText;
+
+using Builder = test::AlbumCatalogueBuilder;
 
 // Mat 7: one 4x5 opening in the middle; mat 6: a 4x5 opening whose lower half hangs below the page.
-test::AlbumCatalogueOptions catalogue(const QString &width = QStringLiteral("10"),
-                                      const QString &height = QStringLiteral("10"))
+Builder::Company renderedCatalogue(const QString &width = QStringLiteral("10"), const QString &height = QStringLiteral("10"))
 {
-    test::AlbumCatalogueOptions options;
-    options.albumWidth = width;
-    options.albumHeight = height;
-    options.maxPages = QStringLiteral("10");
-    options.mats = QStringLiteral(
-        "<AlbumMat ID='7' NumImages='1' Pages='1'>"
-        "<MatImage ID='1' Width='4' Height='5' OffsetX='0' OffsetY='0' Shape='Rectangle'/></AlbumMat>"
-        "<AlbumMat ID='6' NumImages='1' Pages='1'>"
-        "<MatImage ID='1' Width='4' Height='5' OffsetX='0' OffsetY='5' Shape='Rectangle'/></AlbumMat>");
-    return options;
+    Builder::Company company = AlbumFixture::albumCompany();
+    Builder::Size &size = AlbumFixture::albumSize(company);
+    size.width = width;
+    size.height = height;
+    size.maxPages = "10";
+    size.mats = {Builder::Mat{"7", {{"1", "4", "5", "0", "0", "Rectangle", ""}}},
+                 Builder::Mat{"6", {{"1", "4", "5", "0", "5", "Rectangle", ""}}}};
+    return company;
 }
 
 class GenerateAlbumThumbnailsTest : public test::TempHomeTest
@@ -48,30 +48,30 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    void makeFixture(const test::AlbumCatalogueOptions &options = catalogue())
+    void makeFixture(const Builder::Company &company = renderedCatalogue())
     {
-        m_fixture = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), options);
+        m_fixture = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), company);
         const auto image = m_fixture->kit.addImage(QStringLiteral("b.jpg"));
         // A picture in the opening, so the name's white box shows over it.
         QImage thumbnail(150, 100, QImage::Format_RGB32);
         thumbnail.fill(QColor(20, 40, 90));
         QDir().mkpath(m_fixture->kit.project->getProjectDir() + QStringLiteral("/thumbs"));
         ASSERT_TRUE(thumbnail.save(m_fixture->kit.project->getProjectDir() + QStringLiteral("/thumbs/id-b.jpg")));
-        m_crop = QString::number(m_fixture->kit.addCrop(*image, CropSet::PARENT_ALBUM)->getId());
+        m_crop = m_fixture->kit.addCrop(*image, CropSet::PARENT_ALBUM)->getId();
     }
 
     // Sides 1 to n: "L" laid out with mat 7 and empty, "I" mat 7 holding the image, "H" mat 6
     // holding it, "-" blank.
     const BuildAlbum &open(const QString &sides)
     {
-        std::vector<std::pair<QString, AlbumPageText>> pages;
+        std::vector<std::pair<QString, AlbumPageFile::Content>> pages;
         for (qsizetype index = 0; index < sides.size(); ++index) {
-            AlbumPageText page{QStringLiteral("side-%1").arg(index + 1), QString(), QString()};
+            AlbumPageFile::Content page{QStringLiteral("side-%1").arg(index + 1), QString(), QString(), {}};
             const QChar kind = sides.at(index);
             if (kind != QLatin1Char('-'))
                 page.layoutId = kind == QLatin1Char('H') ? QStringLiteral("C1_M2_S3_6") : QStringLiteral("C1_M2_S3_7");
             if (kind == QLatin1Char('I') || kind == QLatin1Char('H'))
-                page.images = {{page.layoutId + QStringLiteral("_1"), QStringLiteral("id-b.jpg"), m_crop}};
+                page.images = {{"id-b.jpg", page.layoutId + QStringLiteral("_1"), m_crop, QRectF(0, 0, 1, 1)}};
             pages.emplace_back(QStringLiteral("%1.ap").arg(index + 1), page);
         }
         const QString folder = m_fixture->writeAlbum(AlbumFixture::record(), pages);
@@ -81,24 +81,24 @@ protected:
 
     std::unique_ptr<AlbumFixture> m_fixture;
     std::unique_ptr<BuildAlbum> m_album;
-    QString m_crop;
+    qint64 m_crop = 0;
 };
 
 // ---- Image size -----------------------------------------------------------------------------------
 
-struct SizeCase
+struct PageImageSizeCase
 {
     const char *width;
     const char *height;
     QSize expected;
 };
 
-class ImageSizeTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<SizeCase>
+class PageImageSizeTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<PageImageSizeCase>
 {};
 
-TEST_P(ImageSizeTest, TheLongSideIsTheLengthAndTheOtherFollowsTheAlbumTruncated)
+TEST_P(PageImageSizeTest, TheLongSideIsTheLengthAndTheOtherFollowsTheAlbumTruncated)
 {
-    makeFixture(catalogue(QString::fromLatin1(GetParam().width), QString::fromLatin1(GetParam().height)));
+    makeFixture(renderedCatalogue(QString::fromLatin1(GetParam().width), QString::fromLatin1(GetParam().height)));
     const GenerateAlbumThumbnails renderer(700, open(QStringLiteral("L")), false, false);
 
     EXPECT_EQ(renderer.getImageSize(), GetParam().expected);
@@ -107,23 +107,23 @@ TEST_P(ImageSizeTest, TheLongSideIsTheLengthAndTheOtherFollowsTheAlbumTruncated)
 }
 
 INSTANTIATE_TEST_SUITE_P(Albums,
-                         ImageSizeTest,
-                         ::testing::Values(SizeCase{"12", "8", QSize(700, 466)},
-                                           SizeCase{"8", "12", QSize(466, 700)},
-                                           SizeCase{"10", "10", QSize(700, 700)}));
+                         PageImageSizeTest,
+                         ::testing::Values(PageImageSizeCase{"12", "8", QSize(700, 466)},
+                                           PageImageSizeCase{"8", "12", QSize(466, 700)},
+                                           PageImageSizeCase{"10", "10", QSize(700, 700)}));
 
 // ---- Page list -------------------------------------------------------------------------------------
 
-struct PageListCase
+struct PageListCutCase
 {
     const char *sides;
     qsizetype kept;
 };
 
-class PageListTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<PageListCase>
+class PageListCutTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<PageListCutCase>
 {};
 
-TEST_P(PageListTest, TrailingPairsWithoutALayoutAreDropped)
+TEST_P(PageListCutTest, TrailingPairsWithoutALayoutAreDropped)
 {
     makeFixture();
     const BuildAlbum &album = open(QString::fromLatin1(GetParam().sides));
@@ -138,12 +138,12 @@ TEST_P(PageListTest, TrailingPairsWithoutALayoutAreDropped)
 }
 
 INSTANTIATE_TEST_SUITE_P(Albums,
-                         PageListTest,
-                         ::testing::Values(PageListCase{"-", 2},
-                                           PageListCase{"LL----", 3},
-                                           PageListCase{"LLL---", 4},
-                                           PageListCase{"L--L--", 5},
-                                           PageListCase{"------", 2}));
+                         PageListCutTest,
+                         ::testing::Values(PageListCutCase{"-", 2},
+                                           PageListCutCase{"LL----", 3},
+                                           PageListCutCase{"LLL---", 4},
+                                           PageListCutCase{"L--L--", 5},
+                                           PageListCutCase{"------", 2}));
 
 TEST(GenerateAlbumThumbnailsPages, AnEmptyMatListGivesAnEmptyPageList)
 {
@@ -180,7 +180,7 @@ TEST_F(GenerateAlbumThumbnailsTest, TheCoverSaysCoverNeverTheAlbumsTitle)
 }
 
 // The part of the image where the two renderings differ.
-QRect difference(const QImage &one, const QImage &other)
+QRect changedArea(const QImage &one, const QImage &other)
 {
     QRect changed;
     for (int y = 0; y < one.height(); ++y)
@@ -190,7 +190,7 @@ QRect difference(const QImage &one, const QImage &other)
     return changed;
 }
 
-bool holds(const QImage &image, const QRect &area, QRgb colour)
+bool holdsColour(const QImage &image, const QRect &area, QRgb colour)
 {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -199,17 +199,17 @@ bool holds(const QImage &image, const QRect &area, QRgb colour)
     return false;
 }
 
-struct NamesCase
+struct ImageNameCase
 {
     const char *name;
     const char *sides;
     bool bottomAtImageEdge;
 };
 
-class ImageNamesTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<NamesCase>
+class PageImageNamesTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<ImageNameCase>
 {};
 
-TEST_P(ImageNamesTest, TheNameIsBlackOnWhiteAtTheBottomOfItsOpening)
+TEST_P(PageImageNamesTest, TheNameIsBlackOnWhiteAtTheBottomOfItsOpening)
 {
     makeFixture();
     const BuildAlbum &album = open(QString::fromLatin1(GetParam().sides));
@@ -218,15 +218,15 @@ TEST_P(ImageNamesTest, TheNameIsBlackOnWhiteAtTheBottomOfItsOpening)
 
     const QImage withNames = named.generateImage(1);
     const QImage withoutNames = plain.generateImage(1);
-    const QRect changed = difference(withNames, withoutNames);
+    const QRect changed = changedArea(withNames, withoutNames);
 
     const std::shared_ptr<AlbumMat> mat = named.getAlbumMat(1);
     ASSERT_EQ(mat->getOpeningShapes().size(), 1);
     const QRect opening = mat->getOpeningShapes().first().boundingRect().toAlignedRect();
     ASSERT_FALSE(changed.isEmpty());
-    EXPECT_TRUE(holds(withNames, changed, qRgb(0, 0, 0)));
-    EXPECT_TRUE(holds(withNames, changed, qRgb(255, 255, 255)));
-    EXPECT_FALSE(holds(withoutNames, changed, qRgb(255, 255, 255)));
+    EXPECT_TRUE(holdsColour(withNames, changed, qRgb(0, 0, 0)));
+    EXPECT_TRUE(holdsColour(withNames, changed, qRgb(255, 255, 255)));
+    EXPECT_FALSE(holdsColour(withoutNames, changed, qRgb(255, 255, 255)));
     EXPECT_LE(std::abs(changed.center().x() - (opening.x() + opening.width() / 2)), 1);
     EXPECT_LT(changed.height(), 20);
     if (GetParam().bottomAtImageEdge)
@@ -236,10 +236,10 @@ TEST_P(ImageNamesTest, TheNameIsBlackOnWhiteAtTheBottomOfItsOpening)
 }
 
 INSTANTIATE_TEST_SUITE_P(Openings,
-                         ImageNamesTest,
-                         ::testing::Values(NamesCase{"InsideThePage", "I", false},
-                                           NamesCase{"HangingBelowThePage", "H", true}),
-                         [](const ::testing::TestParamInfo<NamesCase> &row) { return std::string(row.param.name); });
+                         PageImageNamesTest,
+                         ::testing::Values(ImageNameCase{"InsideThePage", "I", false},
+                                           ImageNameCase{"HangingBelowThePage", "H", true}),
+                         [](const ::testing::TestParamInfo<ImageNameCase> &row) { return std::string(row.param.name); });
 
 TEST_F(GenerateAlbumThumbnailsTest, NamesAreDrawnOnPageSidesOnly)
 {

@@ -1,6 +1,7 @@
 #include "labupload/AlbumOrderXML.h"
 
 #include "album/AlbumFiling.h"
+#include "album/AlbumPageFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -9,6 +10,7 @@
 #include "order/OrderData.h"
 #include "project/ImageProject.h"
 
+#include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/FileFixtures.h"
@@ -30,23 +32,22 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
-using test::AlbumPageText;
 using test::ScriptedUser;
 
 // An attribute row as "id | description | value id | value description".
-QString row(const char *id, const char *description, const char *valueId, const QString &value)
+QString attributeRow(const char *id, const char *description, const char *valueId, const QString &value)
 {
     return QStringLiteral("%1 | %2 | %3 | %4")
         .arg(QString::fromUtf8(id), QString::fromUtf8(description), QString::fromUtf8(valueId), value);
 }
 
 // One line a list entry, so a failure shows the lists side by side.
-std::string lines(const QStringList &list)
+std::string joinedLines(const QStringList &list)
 {
     return list.join(QLatin1Char('\n')).toStdString();
 }
 
-QString text(const pugi::xml_node &node, const char *child)
+QString childText(const pugi::xml_node &node, const char *child)
 {
     return QString::fromUtf8(node.child_value(child));
 }
@@ -56,32 +57,45 @@ QStringList attributeRows(const pugi::xml_node &info)
     QStringList rows;
     for (const pugi::xml_node &attribute : info.children("album-attribute"))
         rows.append(QStringLiteral("%1 | %2 | %3 | %4")
-                        .arg(text(attribute, "attribute-id"), text(attribute, "attribute-description"),
-                             text(attribute, "value-id"), text(attribute, "value-description")));
+                        .arg(childText(attribute, "attribute-id"), childText(attribute, "attribute-description"),
+                             childText(attribute, "value-id"), childText(attribute, "value-description")));
     return rows;
 }
 
-// The catalogue entries the attribute rows name, beside the fixture's mats: 8 with a 5x7 and a
-// 12x8 opening, 7 with a 4x5 opening that no rule sizes.
-test::AlbumCatalogueOptions catalogue()
+using Builder = test::AlbumCatalogueBuilder;
+
+// The catalogue entries the attribute rows name, and the mats 8 with a 5x7 and a 12x8 opening and
+// 7 with a 4x5 opening that no rule sizes.
+Builder::Company orderCatalogue()
 {
-    test::AlbumCatalogueOptions options;
-    options.mats = QStringLiteral(
-        "<AlbumMat ID='7' NumImages='1' Pages='1'>"
-        "<MatImage ID='1' Width='4' Height='5' OffsetX='0' OffsetY='0' Shape='Rectangle'/></AlbumMat>"
-        "<AlbumMat ID='8' NumImages='2' Pages='1'>"
-        "<MatImage ID='1' Width='5' Height='7' OffsetX='-2' OffsetY='0' Shape='Rectangle'/>"
-        "<MatImage ID='2' Width='12' Height='8' OffsetX='2' OffsetY='0' Shape='Rectangle'/></AlbumMat>");
-    options.extra = QStringLiteral(
-        "<InsertColor ID='Ivory' Color='Ivory'/><LinerColor ID='Cream' Color='Cream'/>"
-        "<CoverMaterial ID='Linen' Material='Irish Linen'><CoverColor ID='Navy' Color='Navy Blue' R='0' G='0' "
-        "B='128'/></CoverMaterial><CoverDesign ID='B1' Name='Gilt Edge'/>"
-        "<CoverTextColor ID='Gold' Color='Gold Foil' R='200' G='160' B='0'/>");
-    return options;
+    Builder::Company company = AlbumFixture::albumCompany();
+    Builder::Size &size = AlbumFixture::albumSize(company);
+    size.mats = {Builder::Mat{"7", {{"1", "4", "5", "0", "0", "Rectangle", ""}}},
+                 Builder::Mat{"8", {{"1", "5", "7", "-2", "0", "Rectangle", ""}, {"2", "12", "8", "2", "0", "Rectangle", ""}}}};
+    size.insertColours = {"Ivory"};
+    size.coverMaterials = {{"Linen", "Irish Linen", {{"Navy", "Navy Blue", 0, 0, 128}}}};
+    size.coverTextColours = {{"Gold", "Gold Foil", 200, 160, 0}};
+    size.extraXml = "<LinerColor ID='Cream' Color='Cream'/><CoverDesign ID='B1' Name='Gilt Edge'/>";
+    return company;
+}
+
+// The second maker, in a folder named by its id.
+Builder::Company corvanholtCompany()
+{
+    Builder::Size size;
+    size.id = "S1";
+    size.description = "12x12";
+    size.width = "12";
+    size.height = "12";
+    size.maxPages = "5";
+    size.insertColours = {"Black"};
+    size.coverTextColours = {{"Silver", "Silver Foil", 192, 192, 192}};
+    size.extraXml = "<LinerColor ID='Cream' Color='Cream'/>";
+    return {"corvanholt", "corvanholt", "Corvan Holt", {{"M1", "Heirloom", {size}}}};
 }
 
 // The lab's 8x12 print, described and numbered apart from its name.
-test::TestLabOptions lab(const QString &labId = QStringLiteral("1"), bool previews = false)
+test::TestLabOptions albumLab(const QString &labId = QStringLiteral("1"), bool previews = false)
 {
     test::TestLabOptions options;
     options.labId = labId;
@@ -107,6 +121,8 @@ QMap<QString, QString> velmoraRecord(const QString &albumId, const QString &name
     return record;
 }
 
+using PageFiles = std::vector<std::pair<QString, AlbumPageFile::Content>>;
+
 class AlbumOrderXMLTest : public test::TempHomeTest
 {
 protected:
@@ -130,32 +146,33 @@ protected:
 
     // A project whose order holds one print of "a.jpg", and the images "b.jpg" and "c.jpg"; each
     // image has a crop mask made by an album page.
-    void makeProject(const test::TestLabOptions &options = lab())
+    void makeProject(const test::TestLabOptions &options = albumLab())
     {
         m_fixture = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")),
-                                                   catalogue(), options);
+                                                   orderCatalogue(), options);
         m_fixture->kit.project->setName(QStringLiteral("Wedding"));
         ASSERT_TRUE(test::writeNoiseJpeg(m_originals.filePath(QStringLiteral("a.jpg")), QSize(64, 48)));
         for (const QString name : {"a.jpg", "b.jpg", "c.jpg"}) {
             const auto image = m_fixture->kit.addImage(
                 name, name == QLatin1String("a.jpg") ? m_originals.filePath(name) : QString());
-            m_albumCrops.insert(name, QString::number(m_fixture->kit.addCrop(*image, CropSet::PARENT_ALBUM)->getId()));
+            m_albumCrops.insert(name, m_fixture->kit.addCrop(*image, CropSet::PARENT_ALBUM)->getId());
         }
         m_fixture->kit.orderPrint(m_fixture->kit.project->getImageData(QStringLiteral("id-a.jpg")),
                                   QStringLiteral("4x6"));
     }
 
     // Side 1 holds b.jpg in the 5x7 and c.jpg in the 12x8 opening of mat 8; side 2 is blank.
-    std::vector<std::pair<QString, AlbumPageText>> standardPages() const
+    PageFiles standardPages() const
     {
-        return {{QStringLiteral("1.ap"),
-                 AlbumPageText{QStringLiteral("side-1"), QStringLiteral("C1_M2_S3_8"), QString(),
-                               {{QStringLiteral("C1_M2_S3_8_1"), QStringLiteral("id-b.jpg"), m_albumCrops.value("b.jpg")},
-                                {QStringLiteral("C1_M2_S3_8_2"), QStringLiteral("id-c.jpg"), m_albumCrops.value("c.jpg")}}}},
-                {QStringLiteral("2.ap"), AlbumPageText{QStringLiteral("side-2"), QString(), QString()}}};
+        const QRectF whole(0, 0, 1, 1);
+        return {{"1.ap",
+                 {"side-1", "C1_M2_S3_8", QString(),
+                  {{"id-b.jpg", "C1_M2_S3_8_1", m_albumCrops.value("b.jpg"), whole},
+                   {"id-c.jpg", "C1_M2_S3_8_2", m_albumCrops.value("c.jpg"), whole}}}},
+                {"2.ap", {"side-2", QString(), QString(), {}}}};
     }
 
-    void addAlbum(const QMap<QString, QString> &record, const std::vector<std::pair<QString, AlbumPageText>> &pages)
+    void addAlbum(const QMap<QString, QString> &record, const PageFiles &pages)
     {
         m_fixture->writeAlbum(record, pages);
         AlbumFiling::addAlbum(*m_fixture->kit.project, record.value(QStringLiteral("AlbumID")),
@@ -187,7 +204,7 @@ protected:
     std::unique_ptr<AlbumFixture> m_fixture;
     std::shared_ptr<OrderData> m_data;
     QTemporaryDir m_originals;
-    QMap<QString, QString> m_albumCrops; // image name -> id of its album crop mask
+    QMap<QString, qint64> m_albumCrops; // image name -> id of its album crop mask
     pugi::xml_document m_document;
 };
 
@@ -214,21 +231,10 @@ class AttributeRowsTest : public AlbumOrderXMLTest, public ::testing::WithParamI
 TEST_P(AttributeRowsTest, TheRowsFollowTheTableOfTheAlbumsMakerAndLab)
 {
     const AttributeCase &rowsCase = GetParam();
-    makeProject(lab(rowsCase.labId));
-    const bool corvanholt = rowsCase.changes.value(QStringLiteral("AlbumCompanyID")) == QLatin1String("corvanholt");
-    if (corvanholt) {
-        // The second maker, in a folder named by its id.
-        const QString company = m_fixture->catalogueFolder() + QStringLiteral("/corvanholt");
-        AlbumFixture::write(company + QStringLiteral("/corvanholt.XML"),
-                            "<Catalogue><AlbumCompany ID='corvanholt' CompanyName='Corvan Holt'><Designs>"
-                            "<AlbumModel ID='M1' AlbumName='Heirloom' Active='TRUE'>"
-                            "<AlbumSizeDescription ID='S1' SizeDescription='12x12' File='s1.xml'/></AlbumModel>"
-                            "</Designs></AlbumCompany></Catalogue>");
-        AlbumFixture::write(company + QStringLiteral("/s1.xml"),
-                            "<AlbumSize ID='S1' MaxPages='5' AlbumWidth='12' AlbumHeight='12'>"
-                            "<InsertColor ID='Black' Color='Black Core'/><LinerColor ID='Cream' Color='Cream'/>"
-                            "<CoverTextColor ID='Silver' Color='Silver Foil'/></AlbumSize>");
-    }
+    makeProject(albumLab(rowsCase.labId));
+    const bool isCorvanholt = rowsCase.changes.value(QStringLiteral("AlbumCompanyID")) == QLatin1String("corvanholt");
+    if (isCorvanholt)
+        Builder(m_fixture->catalogueFolder()).write(corvanholtCompany());
     QMap<QString, QString> record = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
     for (auto change = rowsCase.changes.cbegin(); change != rowsCase.changes.cend(); ++change) {
         if (change->isNull())
@@ -237,7 +243,7 @@ TEST_P(AttributeRowsTest, TheRowsFollowTheTableOfTheAlbumsMakerAndLab)
             record.insert(change.key(), *change);
     }
     // The sides name mats of the first maker only.
-    addAlbum(record, corvanholt ? std::vector<std::pair<QString, AlbumPageText>>() : standardPages());
+    addAlbum(record, isCorvanholt ? PageFiles() : standardPages());
 
     build();
 
@@ -254,7 +260,7 @@ TEST_P(AttributeRowsTest, TheRowsFollowTheTableOfTheAlbumsMakerAndLab)
         for (auto entry = loaded.cbegin(); entry != loaded.cend(); ++entry)
             expected.append(QStringLiteral("%1 | %1 | %2 | %2").arg(entry.key(), entry->isNull() ? QString("") : *entry));
     }
-    EXPECT_EQ(lines(attributeRows(info)), lines(expected));
+    EXPECT_EQ(joinedLines(attributeRows(info)), joinedLines(expected));
 }
 
 const QString kPrefix = QStringLiteral("<br>&nbsp;&nbsp;&nbsp;");
@@ -268,22 +274,22 @@ INSTANTIATE_TEST_SUITE_P(
         AttributeCase{"VelmoraThroughItsCatalogue",
                       QStringLiteral("1"),
                       {{QStringLiteral("SpineTitleID"), QStringLiteral("Smith")}},
-                      QStringList{row("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                                  row("AlbumCompanyID", "Album Company", "CompanyName", " "),
-                                  row("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
-                                  row("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
-                                  row("CoverMaterialID", "Cover Material", "Material", "Irish Linen"),
-                                  row("CoverColorID", "Cover Color", "Color", "Navy Blue"),
-                                  row("CoverBorderID", "Cover Border", "Name", "Gilt Edge"),
-                                  row("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
-                                  row("InsertColorID", "Insert Color", "Color", "Ivory"),
-                                  row("CoverTitleID", "Cover Title", "CoverTitleID", "Our Day"),
-                                  row("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
-                                  row("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
-                                  row("SpineTitleID", "Spine Title", "SpineTitleID", "Smith"),
-                                  row("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
-                                  row("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
-                                  row("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
+                      QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
+                                  attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
+                                  attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
+                                  attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
+                                  attributeRow("CoverMaterialID", "Cover Material", "Material", "Irish Linen"),
+                                  attributeRow("CoverColorID", "Cover Color", "Color", "Navy Blue"),
+                                  attributeRow("CoverBorderID", "Cover Border", "Name", "Gilt Edge"),
+                                  attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
+                                  attributeRow("InsertColorID", "Insert Color", "Color", "Ivory"),
+                                  attributeRow("CoverTitleID", "Cover Title", "CoverTitleID", "Our Day"),
+                                  attributeRow("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
+                                  attributeRow("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
+                                  attributeRow("SpineTitleID", "Spine Title", "SpineTitleID", "Smith"),
+                                  attributeRow("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
+                                  attributeRow("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
+                                  attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
                                       "Rush & <care>")}},
         AttributeCase{
             "UnknownCatalogueEntriesAreBlank",
@@ -291,22 +297,22 @@ INSTANTIATE_TEST_SUITE_P(
             {{QStringLiteral("CoverMaterialID"), QStringLiteral("C1_M2_S3_Silk")},
              {QStringLiteral("CoverBorderID"), QString()},
              {QStringLiteral("CoverTitleID"), QString()}},
-            QStringList{row("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                        row("AlbumCompanyID", "Album Company", "CompanyName", " "),
-                        row("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
-                        row("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
-                        row("CoverMaterialID", "Cover Material", "Material", " "),
-                        row("CoverColorID", "Cover Color", "Color", "Navy Blue"),
-                        row("CoverBorderID", "Cover Border", "Name", " "),
-                        row("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
-                        row("InsertColorID", "Insert Color", "Color", "Ivory"),
-                        row("CoverTitleID", "Cover Title", "CoverTitleID", " "),
-                        row("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
-                        row("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
-                        row("SpineTitleID", "Spine Title", "SpineTitleID", " "),
-                        row("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
-                        row("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
-                        row("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
+            QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
+                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
+                        attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
+                        attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
+                        attributeRow("CoverMaterialID", "Cover Material", "Material", " "),
+                        attributeRow("CoverColorID", "Cover Color", "Color", "Navy Blue"),
+                        attributeRow("CoverBorderID", "Cover Border", "Name", " "),
+                        attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
+                        attributeRow("InsertColorID", "Insert Color", "Color", "Ivory"),
+                        attributeRow("CoverTitleID", "Cover Title", "CoverTitleID", " "),
+                        attributeRow("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
+                        attributeRow("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
+                        attributeRow("SpineTitleID", "Spine Title", "SpineTitleID", " "),
+                        attributeRow("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
+                        attributeRow("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
+                        attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
                             "Rush & <care>")}},
         AttributeCase{"CorvanholtWithFrameColourAndImprintingLines",
                       QStringLiteral("1"),
@@ -322,27 +328,27 @@ INSTANTIATE_TEST_SUITE_P(
                        {QStringLiteral("imprinting-one"), QStringLiteral("Anna\nTom")},
                        {QStringLiteral("monogram"), QStringLiteral("A&T")},
                        {QStringLiteral("coat"), QStringLiteral("Matte")}},
-                      QStringList{row("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                                  row("AlbumCompanyID", "Album Company", "CompanyName", "corvanholt"),
-                                  row("AlbumDesignID", "Album Design", "AlbumName", "Heirloom"),
-                                  row("AlbumSizeID", "Album Size", "SizeDescription", "12x12"),
-                                  row("CoverMaterialID", "Cover Material", "Material", " "),
-                                  row("CoverColorID", "Cover Color", "Color", " "),
-                                  row("CoverBorderID", "Cover Border", "Name", " "),
-                                  row("CoverImprintingColorID", "Imprinting", "Color", "Silver Foil"),
-                                  row("InsertColorID", "Frame Color", "Color", "Black Core"),
-                                  row("album-liner-color", "Liner Color", "Color", "Cream"),
-                                  row("cover-imprinting-type", "Imprinting Style", "cover-imprinting-type", "Script"),
-                                  row("cover-imprinting-color", "Imprinting Color", "cover-imprinting-color", " "),
-                                  row("studio-logo", "Studio Imprint", "studio-logo", "Yes"),
-                                  row("imprinting-one", "Lower Right Imprinting", "imprinting-one",
+                      QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
+                                  attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "corvanholt"),
+                                  attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Heirloom"),
+                                  attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "12x12"),
+                                  attributeRow("CoverMaterialID", "Cover Material", "Material", " "),
+                                  attributeRow("CoverColorID", "Cover Color", "Color", " "),
+                                  attributeRow("CoverBorderID", "Cover Border", "Name", " "),
+                                  attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Silver Foil"),
+                                  attributeRow("InsertColorID", "Frame Color", "Color", "Black"),
+                                  attributeRow("album-liner-color", "Liner Color", "Color", "Cream"),
+                                  attributeRow("cover-imprinting-type", "Imprinting Style", "cover-imprinting-type", "Script"),
+                                  attributeRow("cover-imprinting-color", "Imprinting Color", "cover-imprinting-color", " "),
+                                  attributeRow("studio-logo", "Studio Imprint", "studio-logo", "Yes"),
+                                  attributeRow("imprinting-one", "Lower Right Imprinting", "imprinting-one",
                                       kPrefix + "Anna" + kPrefix + "Tom"),
-                                  row("imprinting-two", "Center Imprinting", "imprinting-two", kPrefix + " "),
-                                  row("monogram-size", "Monogram Size", "monogram-size", " "),
-                                  row("monogram", "Monogram", "monogram", "A&T"),
-                                  row("slip-case", "Slip Case", "slip-case", " "),
-                                  row("coat", "Coating", "coat", "Matte"),
-                                  row("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
+                                  attributeRow("imprinting-two", "Center Imprinting", "imprinting-two", kPrefix + " "),
+                                  attributeRow("monogram-size", "Monogram Size", "monogram-size", " "),
+                                  attributeRow("monogram", "Monogram", "monogram", "A&T"),
+                                  attributeRow("slip-case", "Slip Case", "slip-case", " "),
+                                  attributeRow("coat", "Coating", "coat", "Matte"),
+                                  attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
                                       "Rush & <care>")}},
         AttributeCase{"PartnerLabGetsTheRawRecord", QStringLiteral("6"), {}, std::nullopt}),
     [](const ::testing::TestParamInfo<AttributeCase> &row) { return std::string(row.param.name); });
@@ -360,17 +366,17 @@ TEST_F(AlbumOrderXMLTest, EachSideIsAPageWithItsFilledOpeningsAtTheirCorrelatedP
     QStringList pages;
     for (const pugi::xml_node &page : info.children("album-page")) {
         pages.append(QStringLiteral("%1 %2 %3 %4")
-                         .arg(text(page, "id"), text(page, "panorama"), text(page, "sequence"), text(page, "description")));
+                         .arg(childText(page, "id"), childText(page, "panorama"), childText(page, "sequence"), childText(page, "description")));
         for (const pugi::xml_node &image : page.children("album-page-image"))
             pages.append(QStringLiteral("  %1 | %2 | %3 | %4 | %5")
-                             .arg(text(image, "image-name"), text(image, "image-size-description"),
-                                  text(image, "image-size-id"), text(image, "image-pos"), text(image, "crop-mask-id")));
+                             .arg(childText(image, "image-name"), childText(image, "image-size-description"),
+                                  childText(image, "image-size-id"), childText(image, "image-pos"), childText(image, "crop-mask-id")));
     }
     // The cover (sequence 0) has no page; the openings come in the side's key order (descending); the
     // 12x8 opening is the lab's 8x12 turned.
-    EXPECT_EQ(lines(pages), lines({QStringLiteral("side-1 false 1 side-1"),
-                                  QStringLiteral("  c.jpg | 8x12 Lustre | 812 | C1_M2_S3_8_2 | ") + m_albumCrops.value("c.jpg"),
-                                  QStringLiteral("  b.jpg | 5x7 | 5x7 | C1_M2_S3_8_1 | ") + m_albumCrops.value("b.jpg"),
+    EXPECT_EQ(joinedLines(pages), joinedLines({QStringLiteral("side-1 false 1 side-1"),
+                                  QStringLiteral("  c.jpg | 8x12 Lustre | 812 | C1_M2_S3_8_2 | ") + QString::number(m_albumCrops.value("c.jpg")),
+                                  QStringLiteral("  b.jpg | 5x7 | 5x7 | C1_M2_S3_8_1 | ") + QString::number(m_albumCrops.value("b.jpg")),
                                   QStringLiteral("side-2 false 2 side-2")}));
 }
 
@@ -378,10 +384,9 @@ TEST_F(AlbumOrderXMLTest, AnOpeningWhoseStoredSizeTheLabNoLongerSellsKeepsThatSi
 {
     makeProject();
     const QMap<QString, QString> record = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
-    addAlbum(record, {{QStringLiteral("1.ap"),
-                       AlbumPageText{QStringLiteral("side-1"), QStringLiteral("C1_M2_S3_7"), QString(),
-                                     {{QStringLiteral("C1_M2_S3_7_1"), QStringLiteral("id-b.jpg"),
-                                       m_albumCrops.value("b.jpg")}}}}});
+    addAlbum(record, {{"1.ap",
+                       {"side-1", "C1_M2_S3_7", QString(),
+                        {{"id-b.jpg", "C1_M2_S3_7_1", m_albumCrops.value("b.jpg"), QRectF(0, 0, 1, 1)}}}}});
     AlbumFiling::saveUnCorrelatedOrders({{QStringLiteral("side-1C1_M2_S3_7_1"), QStringLiteral("11x14")}},
                                         m_fixture->albumFolder() + QStringLiteral("/UncorrelatedOrders.uo"));
 
@@ -393,9 +398,9 @@ TEST_F(AlbumOrderXMLTest, AnOpeningWhoseStoredSizeTheLabNoLongerSellsKeepsThatSi
     }
 
     const pugi::xml_node image = albumsInfo().child("album-info").child("album-page").child("album-page-image");
-    EXPECT_EQ(text(image, "image-name"), "b.jpg");
-    EXPECT_EQ(text(image, "image-size-description"), "11x14");
-    EXPECT_EQ(text(image, "image-size-id"), "11x14");
+    EXPECT_EQ(childText(image, "image-name"), "b.jpg");
+    EXPECT_EQ(childText(image, "image-size-description"), "11x14");
+    EXPECT_EQ(childText(image, "image-size-id"), "11x14");
     EXPECT_NE(log.find("It appears as though there was a correlation used in an album and that correlation is "
                        "no longer available.\n"
                        "OR the lab changed the width and height dimension of a print size and released a catalog "
@@ -418,10 +423,10 @@ TEST_F(AlbumOrderXMLTest, OnlyTheAlbumsOfTheOrderBeingBuiltAreInItsDocument)
 
     QStringList names;
     const pugi::xml_node albums = albumsInfo();
-    EXPECT_EQ(text(albums, "album-version"), "1.0");
+    EXPECT_EQ(childText(albums, "album-version"), "1.0");
     for (const pugi::xml_node &info : albums.children("album-info"))
-        names.append(text(info.child("album-attribute"), "value-description"));
-    EXPECT_EQ(lines(names), lines({"First", "Third"}));
+        names.append(childText(info.child("album-attribute"), "value-description"));
+    EXPECT_EQ(joinedLines(names), joinedLines({"First", "Third"}));
 }
 
 // ---- An album whose record cannot be read -------------------------------------------------------------
@@ -461,8 +466,8 @@ TEST_P(UnreadableRecordTest, TheQuestionLeavesTheAlbumOutOrStopsTheBuild)
     if (GetParam().built) {
         QStringList names;
         for (const pugi::xml_node &info : albumsInfo().children("album-info"))
-            names.append(text(info.child("album-attribute"), "value-description"));
-        EXPECT_EQ(lines(names), lines({"Good"}));
+            names.append(childText(info.child("album-attribute"), "value-description"));
+        EXPECT_EQ(joinedLines(names), joinedLines({"Good"}));
     }
 }
 
@@ -479,7 +484,7 @@ INSTANTIATE_TEST_SUITE_P(Answers,
 
 TEST_F(AlbumOrderXMLTest, ALabThatWantsPreviewsGetsEveryPageAt700PixelsInTheAlbumsFolder)
 {
-    makeProject(lab(QStringLiteral("1"), true));
+    makeProject(albumLab(QStringLiteral("1"), true));
     addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Smith: Wedding?")), standardPages());
     addAlbum(velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("..")), standardPages());
 
@@ -495,8 +500,8 @@ TEST_F(AlbumOrderXMLTest, ALabThatWantsPreviewsGetsEveryPageAt700PixelsInTheAlbu
     files.removeIf([](const QString &entry) { return entry.endsWith(QLatin1Char('/')); });
     files.sort();
     // The cover and side 1; the blank side 2 is a trailing side without a layout.
-    EXPECT_EQ(lines(files),
-              lines({"Album2/mat0.jpg", "Album2/mat1.jpg", "Smith Wedding/mat0.jpg", "Smith Wedding/mat1.jpg"}));
+    EXPECT_EQ(joinedLines(files),
+              joinedLines({"Album2/mat0.jpg", "Album2/mat1.jpg", "Smith Wedding/mat0.jpg", "Smith Wedding/mat1.jpg"}));
     ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-q", archive, "-d", out.path()}).exitCode, 0);
     const test::OutsideToolRun identified = test::runOutsideTool(
         QStringLiteral("identify"), {"-format", "%m %w %h %Q", out.filePath(QStringLiteral("Smith Wedding/mat0.jpg"))});
@@ -506,13 +511,13 @@ TEST_F(AlbumOrderXMLTest, ALabThatWantsPreviewsGetsEveryPageAt700PixelsInTheAlbu
 
 TEST_F(AlbumOrderXMLTest, ALabWithoutPreviewsGetsNoAdditionalDetails)
 {
-    makeProject(lab(QStringLiteral("1"), false));
+    makeProject(albumLab(QStringLiteral("1"), false));
     addAlbum(velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding")), standardPages());
 
     build();
 
     const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part()});
-    EXPECT_EQ(lines(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), lines({"a.jpg", "order.xml"}));
+    EXPECT_EQ(joinedLines(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), joinedLines({"a.jpg", "order.xml"}));
     EXPECT_TRUE(albumsInfo().child("album-info"));
 }
 
