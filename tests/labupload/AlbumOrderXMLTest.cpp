@@ -17,6 +17,7 @@
 #include "support/LogCapture.h"
 #include "support/OrderDataBuilder.h"
 #include "support/OutsideTool.h"
+#include "support/QtThreadWarnings.h"
 #include "support/ScriptedBuildWindows.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -519,6 +520,29 @@ TEST_F(AlbumOrderXMLTest, ALabWithoutPreviewsGetsNoAdditionalDetails)
     const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part()});
     EXPECT_EQ(joinedLines(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), joinedLines({"a.jpg", "order.xml"}));
     EXPECT_TRUE(albumsInfo().child("album-info"));
+}
+
+TEST_F(AlbumOrderXMLTest, OnItsOwnThreadTheBuildAsksOnTheGuiThreadAndStillRendersThePreviews)
+{
+    makeProject(albumLab(QStringLiteral("1"), true));
+    addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Broken")), standardPages());
+    AlbumFixture::write(m_fixture->albumFolder(QStringLiteral("1700000000001")) + QStringLiteral("/1700000000001.album"),
+                        "not a record");
+    addAlbum(velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("Good")), standardPages());
+    m_data = std::make_shared<OrderData>(test::OrderDataBuilder(m_fixture->kit.lab, m_fixture->kit.order()).build());
+    auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_fixture->kit.order());
+    const test::QtThreadWarnings warnings;
+
+    builder->start();
+
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !m_user->shownTitled(QStringLiteral("Order Created Successfully")).empty(); }, 20000));
+    builder->get();
+    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Album Data Error")).size(), 1u);
+    EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
+    EXPECT_EQ(warnings.seen(), 0);
+    const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part()});
+    EXPECT_TRUE(listing.output.contains(QStringLiteral("AdditionalOrderDetails.zip"))) << listing.output.toStdString();
 }
 
 } // namespace
