@@ -55,8 +55,8 @@ QString matImages(int mat)
                         .arg(opening % 2 ? -2.5 : 2.5)
                         .arg(opening <= 2 ? -3 : 3)
                         .arg(mat % 3 == 0 ? QStringLiteral("Ellipse") : QStringLiteral("Rectangle"));
-    return QStringLiteral("<AlbumMat ID='%1' NumImages='%2' Pages='1'>").arg(mat).arg(kOpeningsPerMat) + openings
-           + QStringLiteral("</AlbumMat>");
+    return QStringLiteral("<AlbumMat ID='%1' NumImages='%2' Pages='1'>").arg(mat).arg(kOpeningsPerMat)
+           + openings + QStringLiteral("</AlbumMat>");
 }
 
 // The company file and its size files below the lab's AlbumCompanies folder; the first size holds
@@ -88,10 +88,11 @@ bool writeCatalogue(const QString &folder)
         }
         designs += QStringLiteral("</AlbumModel>");
     }
-    return bench::writeBytes(company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-                             (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>")
-                              + designs + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
-                                 .toUtf8());
+    return bench::writeBytes(
+        company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
+        (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>") + designs
+         + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
+            .toUtf8());
 }
 
 QMap<QString, QString> albumRecord(const QString &albumId)
@@ -116,13 +117,21 @@ QString writeAlbum(ImageProject &project, const QString &albumId, int sides, int
     for (int side = 1; side <= sides; ++side) {
         const int mat = 1 + side % 10;
         AlbumPageFile::Content page{QStringLiteral("bench-%1-%2").arg(albumId).arg(side),
-                                    kSizeKey + QStringLiteral("_%1").arg(mat), QString(), {}};
+                                    kSizeKey + QStringLiteral("_%1").arg(mat),
+                                    QString(),
+                                    {}};
         for (int opening = 1; opening <= kOpeningsPerMat && placed < images; ++opening, ++placed) {
             const std::shared_ptr<ImageData> image = project.getImageData(bench::imageId(placed));
-            auto crop = std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
-                                                  CropSet::CROP_VERTICAL, CropSet::PARENT_ALBUM, 0.0, 1);
+            auto crop = std::make_shared<CropSet>(CropSet::getNewId(),
+                                                  std::make_shared<QRectF>(0.1, 0.1, 0.8, 0.8),
+                                                  CropSet::CROP_VERTICAL,
+                                                  CropSet::PARENT_ALBUM,
+                                                  0.0,
+                                                  1);
             image->addCropSet(crop, false);
-            page.images.append({image->getID(), page.layoutId + QStringLiteral("_%1").arg(opening), crop->getId(),
+            page.images.append({image->getID(),
+                                page.layoutId + QStringLiteral("_%1").arg(opening),
+                                crop->getId(),
                                 QRectF(0, 0, 1, 1)});
         }
         pages.emplace_back(QStringLiteral("%1.ap").arg(side), page);
@@ -152,7 +161,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
-    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project
+        = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
     if (!project)
         return 1;
     ImageMain::setProject(project.get());
@@ -173,14 +183,16 @@ int main(int argc, char **argv)
         if (run == 0)
             std::cout << "catalogue: " << catalogue.getAllModels(QString()).size() << " designs, "
                       << catalogue.getAllModelSizeDescriptions(QString()).size() << " sizes, "
-                      << catalogue.getAllModelSizeMats(kSizeKey).size() << " mats of the large size" << std::endl;
+                      << catalogue.getAllModelSizeMats(kSizeKey).size() << " mats of the large size"
+                      << std::endl;
     }
     std::cout << "company file of " << kDesigns << " designs x " << kSizesPerDesign
               << " sizes: " << median(companyMs) << " ms (median of " << repetitions << ")" << std::endl;
     std::cout << "size file of " << kLargeSizeMats << " mats: " << median(sizeMs) << " ms" << std::endl;
 
     const QString large = writeAlbum(*project, QStringLiteral("1700000000001"), kAlbumSides, kAlbumImages);
-    const QString small = writeAlbum(*project, QStringLiteral("1700000000002"), kRenderedSides, kRenderedSides * kOpeningsPerMat);
+    const QString small = writeAlbum(
+        *project, QStringLiteral("1700000000002"), kRenderedSides, kRenderedSides * kOpeningsPerMat);
     if (large.isNull() || small.isNull())
         return 1;
     for (const bool window : {false, true}) {
@@ -193,9 +205,9 @@ int main(int argc, char **argv)
             openMs.push_back(timer.elapsed());
             sides = album.getPages().size() - 1;
         }
-        std::cout << "opening a " << sides << "-side, " << kAlbumImages << "-image album of a " << kProjectImages
-                  << "-image project " << (window ? "with" : "without") << " a window: " << median(openMs) << " ms"
-                  << std::endl;
+        std::cout << "opening a " << sides << "-side, " << kAlbumImages << "-image album of a "
+                  << kProjectImages << "-image project " << (window ? "with" : "without")
+                  << " a window: " << median(openMs) << " ms" << std::endl;
     }
 
     const BuildAlbum album(albumRecord(QStringLiteral("1700000000002")), small, false);
@@ -210,8 +222,8 @@ int main(int argc, char **argv)
         }
     }
     const qint64 total = timer.elapsed();
-    std::cout << "page images at 700 px of " << pages << " entries (" << renderer.getImageSize().width() << " x "
-              << renderer.getImageSize().height() << "): " << total << " ms in all, "
+    std::cout << "page images at 700 px of " << pages << " entries (" << renderer.getImageSize().width()
+              << " x " << renderer.getImageSize().height() << "): " << total << " ms in all, "
               << (pages > 0 ? double(total) / pages : 0.0) << " ms per page" << std::endl;
     ImageMain::setProject(nullptr);
     return 0;

@@ -41,8 +41,9 @@ GenerateAlbumThumbnails::GenerateAlbumThumbnails(int length,
     if (ratio > 1.0)
         m_imageSize = QSize(length, int(length * (double(page.height()) / double(page.width()))));
     else
-        m_imageSize = QSize(page.height() > 0 ? int(length * (double(page.width()) / double(page.height()))) : length,
-                            length);
+        m_imageSize
+            = QSize(page.height() > 0 ? int(length * (double(page.width()) / double(page.height()))) : length,
+                    length);
     m_pages = getNonEmptyPages(album.getPages());
 }
 
@@ -81,7 +82,8 @@ std::shared_ptr<AlbumMat> GenerateAlbumThumbnails::getAlbumMat(int index) const
         return clone;
     }
     if (const auto *cover = dynamic_cast<const AlbumMatCover *>(entry.get())) {
-        std::shared_ptr<AlbumMatCover> made = cover->createClone(m_imageSize, int(m_imageSize.width() * 0.12));
+        std::shared_ptr<AlbumMatCover> made
+            = cover->createClone(m_imageSize, int(m_imageSize.width() * 0.12));
         if (m_blackBackground)
             made->setTextColor(Qt::black);
         return made;

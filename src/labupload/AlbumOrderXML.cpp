@@ -26,11 +26,22 @@ const QString &blankValue()
 }
 
 // Which catalogue table names a record value, and the field that describes it.
-enum class CatalogueTable { Company, Model, SizeDescription, Material, CoverColor, Cover, TextColor, Insert, Liner };
+enum class CatalogueTable {
+    Company,
+    Model,
+    SizeDescription,
+    Material,
+    CoverColor,
+    Cover,
+    TextColor,
+    Insert,
+    Liner
+};
 
 // The field of the catalogue entry whose key is the value itself; a blank when the value names no
 // entry or the entry lacks the field.
-QString catalogueField(const AlbumCompany &catalogue, CatalogueTable table, const QString &key, const QString &field)
+QString
+catalogueField(const AlbumCompany &catalogue, CatalogueTable table, const QString &key, const QString &field)
 {
     if (key.trimmed().isEmpty())
         return blankValue();
@@ -86,7 +97,8 @@ const QString kCorvanholt = QStringLiteral("corvanholt");
 
 } // namespace
 
-pugi::xml_node AlbumOrderXML::appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId)
+pugi::xml_node
+AlbumOrderXML::appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId)
 {
     pugi::xml_node info = parent.append_child("album-info");
     const QMap<QString, QString> &prefs = album.getAlbumPreferencesMap();
@@ -106,13 +118,15 @@ void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
         const auto *side = dynamic_cast<const AlbumMatPage *>(entry);
         if (!side) {
             if (entry && !dynamic_cast<const AlbumMatCover *>(entry))
-                Console::errorLog(QStringLiteral("Error: Invalid class ") + QString::fromLatin1(typeid(*entry).name())
+                Console::errorLog(QStringLiteral("Error: Invalid class ")
+                                  + QString::fromLatin1(typeid(*entry).name())
                                   + QStringLiteral("found in BuildOrderFile.addAlbumData()."));
             continue;
         }
         pugi::xml_node page = info.append_child("album-page");
         XmlUtils::createNode(page, QStringLiteral("id"), side->getMatID());
-        XmlUtils::createNode(page, QStringLiteral("panorama"),
+        XmlUtils::createNode(page,
+                             QStringLiteral("panorama"),
                              dynamic_cast<const AlbumMatPagePanorama *>(side) ? QStringLiteral("true")
                                                                               : QStringLiteral("false"));
         XmlUtils::createNode(page, QStringLiteral("sequence"), QString::number(index));
@@ -127,15 +141,16 @@ void AlbumOrderXML::appendPages(pugi::xml_node info, const BuildAlbum &album)
             XmlUtils::createNode(placed, QStringLiteral("image-size-description"), size->getDescription());
             XmlUtils::createNode(placed, QStringLiteral("image-size-id"), size->getID());
             XmlUtils::createNode(placed, QStringLiteral("image-pos"), locationId);
-            XmlUtils::createNode(placed, QStringLiteral("crop-mask-id"),
-                                 QString::number(crop ? crop->getId() : side->getCropSetTable().value(locationId)));
+            XmlUtils::createNode(
+                placed,
+                QStringLiteral("crop-mask-id"),
+                QString::number(crop ? crop->getId() : side->getCropSetTable().value(locationId)));
         }
     }
 }
 
-std::shared_ptr<ImageSize> AlbumOrderXML::correlatedSize(const BuildAlbum &album,
-                                                         const AlbumMatPage &side,
-                                                         const QString &locationId)
+std::shared_ptr<ImageSize>
+AlbumOrderXML::correlatedSize(const BuildAlbum &album, const AlbumMatPage &side, const QString &locationId)
 {
     const QString albumSize = side.getOpeningSizes().value(locationId);
     const QString orderSize = album.getOrderSize(albumSize, side.getMatID(), locationId, QString(), true);
@@ -145,8 +160,8 @@ std::shared_ptr<ImageSize> AlbumOrderXML::correlatedSize(const BuildAlbum &album
     if (size)
         return size;
     const QString key = orderSize.isNull() ? albumSize : orderSize;
-    Console::log(QStringLiteral(
-        "It appears as though there was a correlation used in an album and that correlation is no longer available."));
+    Console::log(QStringLiteral("It appears as though there was a correlation used in an album and that "
+                                "correlation is no longer available."));
     Console::log(QStringLiteral(
         "OR the lab changed the width and height dimension of a print size and released a catalog updates."));
     Console::log(QStringLiteral(" the key that could not be foudn is ") + key);
@@ -194,7 +209,10 @@ void AlbumOrderXML::appendCatalogueAttributes(pugi::xml_node info,
     auto catalogueRow = [&](const CatalogueRow &row) {
         const QString id = QString::fromLatin1(row.attributeId);
         const QString valueId = QString::fromLatin1(row.valueId);
-        appendAttribute(info, id, QString::fromLatin1(row.description), valueId,
+        appendAttribute(info,
+                        id,
+                        QString::fromLatin1(row.description),
+                        valueId,
                         catalogueField(catalogue, row.table, getVal(prefs, id), valueId));
     };
     auto recordRow = [&](const RecordRow &row) {

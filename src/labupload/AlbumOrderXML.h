@@ -27,7 +27,8 @@ public:
     static constexpr char PARTNER_LAB_ID[] = "6";
 
     // Appends the album's album-info to the parent and returns it; the lab id chooses the form.
-    static pugi::xml_node appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId);
+    static pugi::xml_node
+    appendAlbumAtributes(pugi::xml_node parent, const BuildAlbum &album, const QString &labId);
     // Appends one album-attribute; a null text gives an empty element.
     static pugi::xml_node appendAttribute(pugi::xml_node parent,
                                           const QString &attributeId,
@@ -47,9 +48,8 @@ private:
     static void appendPages(pugi::xml_node info, const BuildAlbum &album);
     // The lab's print size of the opening: the album's correlation, else the print size of the
     // stored size name (logged).
-    static std::shared_ptr<ImageSize> correlatedSize(const BuildAlbum &album,
-                                                     const AlbumMatPage &side,
-                                                     const QString &locationId);
+    static std::shared_ptr<ImageSize>
+    correlatedSize(const BuildAlbum &album, const AlbumMatPage &side, const QString &locationId);
     // The lower-right and centre imprinting lines as the lab shows them.
     static QString imprintingText(const QMap<QString, QString> &prefs, const QString &key);
 };

@@ -34,7 +34,8 @@ QString previewFolderName(const QString &albumName, qsizetype position)
     static const QRegularExpression forbidden(QStringLiteral("[\\\\/:*?\"<>|~]"));
     QString stripped = albumName;
     stripped.remove(forbidden);
-    return PathContainment::isSafeName(stripped) ? stripped : QStringLiteral("Album") + QString::number(position);
+    return PathContainment::isSafeName(stripped) ? stripped
+                                                 : QStringLiteral("Album") + QString::number(position);
 }
 
 bool holdsEntries(const QMap<QString, QString> &record)
@@ -57,22 +58,24 @@ void BuildOrderFile::addAlbumData(pugi::xml_document &document)
     for (qsizetype position = 0; position < list.names.size(); ++position) {
         const QString &name = list.names.at(position);
         const QString folder = list.folders.value(name);
-        const QMap<QString, QString> record = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(folder));
+        const QMap<QString, QString> record
+            = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(folder));
         if (!holdsEntries(record)) {
             UserDialogs::Message question;
             question.parent = m_mainWindow;
             question.title = QStringLiteral("Album Data Error");
-            question.text = QStringLiteral("An error occured while loading data from album: ") + name
-                            + QStringLiteral(".\nContinue making this order without attempting to add this album?");
+            question.text
+                = QStringLiteral("An error occured while loading data from album: ") + name
+                  + QStringLiteral(".\nContinue making this order without attempting to add this album?");
             question.messageKind = UserDialogs::QUESTION_MESSAGE;
             question.optionKind = UserDialogs::YES_NO_OPTION;
             const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
             if (!answer)
                 throw std::runtime_error(answer.errorMessage().toStdString());
             if (answer.value().option == 1)
-                throw std::runtime_error(
-                    QString(QStringLiteral("The data of the album ") + name + QStringLiteral(" could not be loaded."))
-                        .toStdString());
+                throw std::runtime_error(QString(QStringLiteral("The data of the album ") + name
+                                                 + QStringLiteral(" could not be loaded."))
+                                             .toStdString());
             continue;
         }
         bool numbered = false;
@@ -87,7 +90,8 @@ void BuildOrderFile::addAlbumData(pugi::xml_document &document)
             continue;
         AlbumOrderXML::appendAlbumAtributes(albums, album, labId);
         if (previews)
-            generateAlbumImages(album, previewFolderName(record.value(QStringLiteral("AlbumNameID")), position + 1));
+            generateAlbumImages(album,
+                                previewFolderName(record.value(QStringLiteral("AlbumNameID")), position + 1));
     }
 }
 
@@ -96,7 +100,8 @@ void BuildOrderFile::generateAlbumImages(const BuildAlbum &album, const QString 
     const QString folder
         = QDir(m_orderFileDir).filePath(QStringLiteral("AdditionalOrderDetails/") + folderName);
     if (!QDir().mkpath(folder))
-        throw std::runtime_error(QString(QStringLiteral("Could not create the folder ") + folder).toStdString());
+        throw std::runtime_error(
+            QString(QStringLiteral("Could not create the folder ") + folder).toStdString());
 
     const GenerateAlbumThumbnails renderer(kPreviewLength, album, false, true);
     const int count = int(renderer.getPageList().size());
@@ -104,10 +109,12 @@ void BuildOrderFile::generateAlbumImages(const BuildAlbum &album, const QString 
     const QString text = QStringLiteral("Copying Album Data");
     for (int index = 0; index < count; ++index) {
         const QImage page = renderer.generateImage(index);
-        const QString file = folder + QStringLiteral("/mat") + QString::number(index) + QStringLiteral(".jpg");
+        const QString file
+            = folder + QStringLiteral("/mat") + QString::number(index) + QStringLiteral(".jpg");
         const ImageStatus written = ImageUtils::saveJPEG(page, file, kPreviewQuality);
         if (!written)
-            throw std::runtime_error(QString(file + QStringLiteral(": ") + written.errorMessage()).toStdString());
+            throw std::runtime_error(
+                QString(file + QStringLiteral(": ") + written.errorMessage()).toStdString());
         setProgressValue(index, text);
     }
 }

@@ -26,7 +26,8 @@ using test::AlbumFixture;
 using Builder = test::AlbumCatalogueBuilder;
 
 // Mat 7: one 4x5 opening in the middle; mat 6: a 4x5 opening whose lower half hangs below the page.
-Builder::Company renderedCatalogue(const QString &width = QStringLiteral("10"), const QString &height = QStringLiteral("10"))
+Builder::Company renderedCatalogue(const QString &width = QStringLiteral("10"),
+                                   const QString &height = QStringLiteral("10"))
 {
     Builder::Company company = AlbumFixture::albumCompany();
     Builder::Size &size = AlbumFixture::albumSize(company);
@@ -50,13 +51,15 @@ protected:
 
     void makeFixture(const Builder::Company &company = renderedCatalogue())
     {
-        m_fixture = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), company);
+        m_fixture
+            = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")), company);
         const auto image = m_fixture->kit.addImage(QStringLiteral("b.jpg"));
         // A picture in the opening, so the name's white box shows over it.
         QImage thumbnail(150, 100, QImage::Format_RGB32);
         thumbnail.fill(QColor(20, 40, 90));
         QDir().mkpath(m_fixture->kit.project->getProjectDir() + QStringLiteral("/thumbs"));
-        ASSERT_TRUE(thumbnail.save(m_fixture->kit.project->getProjectDir() + QStringLiteral("/thumbs/id-b.jpg")));
+        ASSERT_TRUE(
+            thumbnail.save(m_fixture->kit.project->getProjectDir() + QStringLiteral("/thumbs/id-b.jpg")));
         m_crop = m_fixture->kit.addCrop(*image, CropSet::PARENT_ALBUM)->getId();
     }
 
@@ -69,9 +72,11 @@ protected:
             AlbumPageFile::Content page{QStringLiteral("side-%1").arg(index + 1), QString(), QString(), {}};
             const QChar kind = sides.at(index);
             if (kind != QLatin1Char('-'))
-                page.layoutId = kind == QLatin1Char('H') ? QStringLiteral("C1_M2_S3_6") : QStringLiteral("C1_M2_S3_7");
+                page.layoutId
+                    = kind == QLatin1Char('H') ? QStringLiteral("C1_M2_S3_6") : QStringLiteral("C1_M2_S3_7");
             if (kind == QLatin1Char('I') || kind == QLatin1Char('H'))
-                page.images = {{"id-b.jpg", page.layoutId + QStringLiteral("_1"), m_crop, QRectF(0, 0, 1, 1)}};
+                page.images
+                    = {{"id-b.jpg", page.layoutId + QStringLiteral("_1"), m_crop, QRectF(0, 0, 1, 1)}};
             pages.emplace_back(QStringLiteral("%1.ap").arg(index + 1), page);
         }
         const QString folder = m_fixture->writeAlbum(AlbumFixture::record(), pages);
@@ -93,12 +98,15 @@ struct PageImageSizeCase
     QSize expected;
 };
 
-class PageImageSizeTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<PageImageSizeCase>
-{};
+class PageImageSizeTest : public GenerateAlbumThumbnailsTest,
+                          public ::testing::WithParamInterface<PageImageSizeCase>
+{
+};
 
 TEST_P(PageImageSizeTest, TheLongSideIsTheLengthAndTheOtherFollowsTheAlbumTruncated)
 {
-    makeFixture(renderedCatalogue(QString::fromLatin1(GetParam().width), QString::fromLatin1(GetParam().height)));
+    makeFixture(
+        renderedCatalogue(QString::fromLatin1(GetParam().width), QString::fromLatin1(GetParam().height)));
     const GenerateAlbumThumbnails renderer(700, open(QStringLiteral("L")), false, false);
 
     EXPECT_EQ(renderer.getImageSize(), GetParam().expected);
@@ -120,8 +128,10 @@ struct PageListCutCase
     qsizetype kept;
 };
 
-class PageListCutTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<PageListCutCase>
-{};
+class PageListCutTest : public GenerateAlbumThumbnailsTest,
+                        public ::testing::WithParamInterface<PageListCutCase>
+{
+};
 
 TEST_P(PageListCutTest, TrailingPairsWithoutALayoutAreDropped)
 {
@@ -154,8 +164,13 @@ TEST(GenerateAlbumThumbnailsPages, AnEmptyMatListGivesAnEmptyPageList)
 
 QImage paintedCover(const AlbumMatCover &albumCover, QSize size, const QString &title)
 {
-    AlbumMatCover cover(QString(), {}, size, albumCover.getAlbumDimension(), albumCover.getBackground(),
-                        albumCover.getTextColor(), int(size.width() * 0.12));
+    AlbumMatCover cover(QString(),
+                        {},
+                        size,
+                        albumCover.getAlbumDimension(),
+                        albumCover.getBackground(),
+                        albumCover.getTextColor(),
+                        int(size.width() * 0.12));
     cover.setTitle(title);
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -174,8 +189,10 @@ TEST_F(GenerateAlbumThumbnailsTest, TheCoverSaysCoverNeverTheAlbumsTitle)
 
     const QImage rendered = renderer.generateImage(0);
 
-    EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32), paintedCover(*album.getCover(), {700, 700}, "Cover"));
-    EXPECT_NE(rendered.convertToFormat(QImage::Format_RGB32), paintedCover(*album.getCover(), {700, 700}, "Our Day"));
+    EXPECT_EQ(rendered.convertToFormat(QImage::Format_RGB32),
+              paintedCover(*album.getCover(), {700, 700}, "Cover"));
+    EXPECT_NE(rendered.convertToFormat(QImage::Format_RGB32),
+              paintedCover(*album.getCover(), {700, 700}, "Our Day"));
     EXPECT_EQ(rendered.pixelColor(2, 2), album.getCover()->getBackground());
 }
 
@@ -206,8 +223,10 @@ struct ImageNameCase
     bool bottomAtImageEdge;
 };
 
-class PageImageNamesTest : public GenerateAlbumThumbnailsTest, public ::testing::WithParamInterface<ImageNameCase>
-{};
+class PageImageNamesTest : public GenerateAlbumThumbnailsTest,
+                           public ::testing::WithParamInterface<ImageNameCase>
+{
+};
 
 TEST_P(PageImageNamesTest, TheNameIsBlackOnWhiteAtTheBottomOfItsOpening)
 {
@@ -239,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(Openings,
                          PageImageNamesTest,
                          ::testing::Values(ImageNameCase{"InsideThePage", "I", false},
                                            ImageNameCase{"HangingBelowThePage", "H", true}),
-                         [](const ::testing::TestParamInfo<ImageNameCase> &row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<ImageNameCase> &row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST_F(GenerateAlbumThumbnailsTest, NamesAreDrawnOnPageSidesOnly)
 {

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -58,21 +60,26 @@ QStringList attributeRows(const pugi::xml_node &info)
     QStringList rows;
     for (const pugi::xml_node &attribute : info.children("album-attribute"))
         rows.append(QStringLiteral("%1 | %2 | %3 | %4")
-                        .arg(childText(attribute, "attribute-id"), childText(attribute, "attribute-description"),
-                             childText(attribute, "value-id"), childText(attribute, "value-description")));
+                        .arg(childText(attribute, "attribute-id"),
+                             childText(attribute, "attribute-description"),
+                             childText(attribute, "value-id"),
+                             childText(attribute, "value-description")));
     return rows;
 }
 
 using Builder = test::AlbumCatalogueBuilder;
 
-// The catalogue entries the attribute rows name, and the mats 8 with a 5x7 and a 12x8 opening and
-// 7 with a 4x5 opening that no rule sizes.
+// The catalogue entries the attribute rows name, and the mats 8 with a 5x7 and a 12x8 opening, 7
+// with a 4x5 opening that no rule sizes and the panorama 9 with an 8x10 opening.
 Builder::Company orderCatalogue()
 {
     Builder::Company company = AlbumFixture::albumCompany();
     Builder::Size &size = AlbumFixture::albumSize(company);
-    size.mats = {Builder::Mat{"7", {{"1", "4", "5", "0", "0", "Rectangle", ""}}},
-                 Builder::Mat{"8", {{"1", "5", "7", "-2", "0", "Rectangle", ""}, {"2", "12", "8", "2", "0", "Rectangle", ""}}}};
+    size.mats = {
+        Builder::Mat{"7", {{"1", "4", "5", "0", "0", "Rectangle", ""}}},
+        Builder::Mat{
+            "8", {{"1", "5", "7", "-2", "0", "Rectangle", ""}, {"2", "12", "8", "2", "0", "Rectangle", ""}}},
+        Builder::Mat{"9", {{"1", "8", "10", "0", "0", "Rectangle", ""}}, true}};
     size.insertColours = {"Ivory"};
     size.coverMaterials = {{"Linen", "Irish Linen", {{"Navy", "Navy Blue", 0, 0, 128}}}};
     size.coverTextColours = {{"Gold", "Gold Foil", 200, 160, 0}};
@@ -102,7 +109,8 @@ test::TestLabOptions albumLab(const QString &labId = QStringLiteral("1"), bool p
     options.labId = labId;
     options.albumPreviewsInOrder = previews;
     options.extraPrints = QStringLiteral(
-        "<print><width>8.0</width><height>12.0</height><price>1.0</price><description>8x12 Lustre</description>"
+        "<print><width>8.0</width><height>12.0</height><price>1.0</price><description>8x12 "
+        "Lustre</description>"
         "<id>812</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
         "<product-group>Standard Products</product-group></print>");
     return options;
@@ -134,8 +142,10 @@ protected:
         TempHomeTest::SetUp();
         m_user = ScriptedUser::install();
         m_windows = test::ScriptedBuildWindows::install();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("base")));
-        m_user->answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
+        SystemPreferences::putPreference(QStringLiteral("order-file-dir"),
+                                         pathInHome(QStringLiteral("base")));
+        m_user->answer(QStringLiteral("Order Created Successfully"),
+                       ScriptedUser::Reply{1, false, QString()});
     }
 
     void TearDown() override
@@ -149,8 +159,8 @@ protected:
     // image has a crop mask made by an album page.
     void makeProject(const test::TestLabOptions &options = albumLab())
     {
-        m_fixture = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Orvella/Projects/Wedding")),
-                                                   orderCatalogue(), options);
+        m_fixture = std::make_unique<AlbumFixture>(
+            pathInHome(QStringLiteral("Orvella/Projects/Wedding")), orderCatalogue(), options);
         m_fixture->kit.project->setName(QStringLiteral("Wedding"));
         ASSERT_TRUE(test::writeNoiseJpeg(m_originals.filePath(QStringLiteral("a.jpg")), QSize(64, 48)));
         for (const QString name : {"a.jpg", "b.jpg", "c.jpg"}) {
@@ -167,7 +177,9 @@ protected:
     {
         const QRectF whole(0, 0, 1, 1);
         return {{"1.ap",
-                 {"side-1", "C1_M2_S3_8", QString(),
+                 {"side-1",
+                  "C1_M2_S3_8",
+                  QString(),
                   {{"id-b.jpg", "C1_M2_S3_8_1", m_albumCrops.value("b.jpg"), whole},
                    {"id-c.jpg", "C1_M2_S3_8_2", m_albumCrops.value("c.jpg"), whole}}}},
                 {"2.ap", {"side-2", QString(), QString(), {}}}};
@@ -176,7 +188,8 @@ protected:
     void addAlbum(const QMap<QString, QString> &record, const PageFiles &pages)
     {
         m_fixture->writeAlbum(record, pages);
-        AlbumFiling::addAlbum(*m_fixture->kit.project, record.value(QStringLiteral("AlbumID")),
+        AlbumFiling::addAlbum(*m_fixture->kit.project,
+                              record.value(QStringLiteral("AlbumID")),
                               record.value(QStringLiteral("AlbumNameID")));
     }
 
@@ -185,7 +198,8 @@ protected:
 
     void build()
     {
-        m_data = std::make_shared<OrderData>(test::OrderDataBuilder(m_fixture->kit.lab, m_fixture->kit.order()).build());
+        m_data = std::make_shared<OrderData>(
+            test::OrderDataBuilder(m_fixture->kit.lab, m_fixture->kit.order()).build());
         auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_fixture->kit.order());
         builder->run();
     }
@@ -193,10 +207,12 @@ protected:
     // The albums-info of the built order's document.
     pugi::xml_node albumsInfo()
     {
-        const test::OutsideToolRun unzipped = test::runOutsideTool(QStringLiteral("unzip"), {"-p", part(), "order.xml"});
+        const test::OutsideToolRun unzipped
+            = test::runOutsideTool(QStringLiteral("unzip"), {"-p", part(), "order.xml"});
         // A single blank is a value of its own: keep whitespace-only text.
         EXPECT_TRUE(m_document.load_string(unzipped.output.toUtf8().constData(),
-                                           pugi::parse_default | pugi::parse_ws_pcdata)) << unzipped.output.toStdString();
+                                           pugi::parse_default | pugi::parse_ws_pcdata))
+            << unzipped.output.toStdString();
         return m_document.document_element().child("albums-info");
     }
 
@@ -227,16 +243,19 @@ void PrintTo(const AttributeCase &attributeCase, std::ostream *out)
 }
 
 class AttributeRowsTest : public AlbumOrderXMLTest, public ::testing::WithParamInterface<AttributeCase>
-{};
+{
+};
 
 TEST_P(AttributeRowsTest, TheRowsFollowTheTableOfTheAlbumsMakerAndLab)
 {
     const AttributeCase &rowsCase = GetParam();
     makeProject(albumLab(rowsCase.labId));
-    const bool isCorvanholt = rowsCase.changes.value(QStringLiteral("AlbumCompanyID")) == QLatin1String("corvanholt");
+    const bool isCorvanholt
+        = rowsCase.changes.value(QStringLiteral("AlbumCompanyID")) == QLatin1String("corvanholt");
     if (isCorvanholt)
         Builder(m_fixture->catalogueFolder()).write(corvanholtCompany());
-    QMap<QString, QString> record = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
+    QMap<QString, QString> record
+        = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
     for (auto change = rowsCase.changes.cbegin(); change != rowsCase.changes.cend(); ++change) {
         if (change->isNull())
             record.remove(change.key());
@@ -259,7 +278,8 @@ TEST_P(AttributeRowsTest, TheRowsFollowTheTableOfTheAlbumsMakerAndLab)
             AlbumFiling::getAlbumRecordFile(m_fixture->albumFolder(QString::fromLatin1(kAlbumId))));
         ASSERT_EQ(loaded.size(), 32);
         for (auto entry = loaded.cbegin(); entry != loaded.cend(); ++entry)
-            expected.append(QStringLiteral("%1 | %1 | %2 | %2").arg(entry.key(), entry->isNull() ? QString("") : *entry));
+            expected.append(
+                QStringLiteral("%1 | %1 | %2 | %2").arg(entry.key(), entry->isNull() ? QString("") : *entry));
     }
     EXPECT_EQ(joinedLines(attributeRows(info)), joinedLines(expected));
 }
@@ -272,26 +292,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Once the company folders are listed, the catalogue knows each company by its folder's name
         // alone: C1 in folder F has none, corvanholt in its own folder is named by it.
-        AttributeCase{"VelmoraThroughItsCatalogue",
-                      QStringLiteral("1"),
-                      {{QStringLiteral("SpineTitleID"), QStringLiteral("Smith")}},
-                      QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                                  attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
-                                  attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
-                                  attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
-                                  attributeRow("CoverMaterialID", "Cover Material", "Material", "Irish Linen"),
-                                  attributeRow("CoverColorID", "Cover Color", "Color", "Navy Blue"),
-                                  attributeRow("CoverBorderID", "Cover Border", "Name", "Gilt Edge"),
-                                  attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
-                                  attributeRow("InsertColorID", "Insert Color", "Color", "Ivory"),
-                                  attributeRow("CoverTitleID", "Cover Title", "CoverTitleID", "Our Day"),
-                                  attributeRow("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
-                                  attributeRow("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
-                                  attributeRow("SpineTitleID", "Spine Title", "SpineTitleID", "Smith"),
-                                  attributeRow("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
-                                  attributeRow("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
-                                  attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
-                                      "Rush & <care>")}},
+        AttributeCase{
+            "VelmoraThroughItsCatalogue",
+            QStringLiteral("1"),
+            {{QStringLiteral("SpineTitleID"), QStringLiteral("Smith")}},
+            QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
+                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
+                        attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
+                        attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
+                        attributeRow("CoverMaterialID", "Cover Material", "Material", "Irish Linen"),
+                        attributeRow("CoverColorID", "Cover Color", "Color", "Navy Blue"),
+                        attributeRow("CoverBorderID", "Cover Border", "Name", "Gilt Edge"),
+                        attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Gold Foil"),
+                        attributeRow("InsertColorID", "Insert Color", "Color", "Ivory"),
+                        attributeRow("CoverTitleID", "Cover Title", "CoverTitleID", "Our Day"),
+                        attributeRow("CoverText1ID", "Cover Text 1", "CoverText1ID", " "),
+                        attributeRow("CoverText2ID", "Cover Text 2", "CoverText2ID", " "),
+                        attributeRow("SpineTitleID", "Spine Title", "SpineTitleID", "Smith"),
+                        attributeRow("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
+                        attributeRow("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
+                        attributeRow("NotesToAlbumCompanyID",
+                                     "Notes To Album Company",
+                                     "NotesToAlbumCompanyID",
+                                     "Rush & <care>")}},
         AttributeCase{
             "UnknownCatalogueEntriesAreBlank",
             QStringLiteral("1"),
@@ -313,44 +336,52 @@ INSTANTIATE_TEST_SUITE_P(
                         attributeRow("SpineTitleID", "Spine Title", "SpineTitleID", " "),
                         attributeRow("AlbumVolumeID", "Album Volume", "AlbumVolumeID", " "),
                         attributeRow("StudioImprintsID", "Studio Imprints", "StudioImprintsID", " "),
-                        attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
-                            "Rush & <care>")}},
-        AttributeCase{"CorvanholtWithFrameColourAndImprintingLines",
-                      QStringLiteral("1"),
-                      {{QStringLiteral("AlbumCompanyID"), QStringLiteral("corvanholt")},
-                       {QStringLiteral("AlbumDirectory"), QStringLiteral("corvanholt")},
-                       {QStringLiteral("AlbumDesignID"), QStringLiteral("corvanholt_M1")},
-                       {QStringLiteral("AlbumSizeID"), QStringLiteral("corvanholt_M1_S1")},
-                       {QStringLiteral("CoverImprintingColorID"), QStringLiteral("corvanholt_M1_S1_Silver")},
-                       {QStringLiteral("InsertColorID"), QStringLiteral("corvanholt_M1_S1_Black")},
-                       {QStringLiteral("album-liner-color"), QStringLiteral("corvanholt_M1_S1_Cream")},
-                       {QStringLiteral("cover-imprinting-type"), QStringLiteral("Script")},
-                       {QStringLiteral("studio-logo"), QStringLiteral("Yes")},
-                       {QStringLiteral("imprinting-one"), QStringLiteral("Anna\nTom")},
-                       {QStringLiteral("monogram"), QStringLiteral("A&T")},
-                       {QStringLiteral("coat"), QStringLiteral("Matte")}},
-                      QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                                  attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "corvanholt"),
-                                  attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Heirloom"),
-                                  attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "12x12"),
-                                  attributeRow("CoverMaterialID", "Cover Material", "Material", " "),
-                                  attributeRow("CoverColorID", "Cover Color", "Color", " "),
-                                  attributeRow("CoverBorderID", "Cover Border", "Name", " "),
-                                  attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Silver Foil"),
-                                  attributeRow("InsertColorID", "Frame Color", "Color", "Black"),
-                                  attributeRow("album-liner-color", "Liner Color", "Color", "Cream"),
-                                  attributeRow("cover-imprinting-type", "Imprinting Style", "cover-imprinting-type", "Script"),
-                                  attributeRow("cover-imprinting-color", "Imprinting Color", "cover-imprinting-color", " "),
-                                  attributeRow("studio-logo", "Studio Imprint", "studio-logo", "Yes"),
-                                  attributeRow("imprinting-one", "Lower Right Imprinting", "imprinting-one",
-                                      kPrefix + "Anna" + kPrefix + "Tom"),
-                                  attributeRow("imprinting-two", "Center Imprinting", "imprinting-two", kPrefix + " "),
-                                  attributeRow("monogram-size", "Monogram Size", "monogram-size", " "),
-                                  attributeRow("monogram", "Monogram", "monogram", "A&T"),
-                                  attributeRow("slip-case", "Slip Case", "slip-case", " "),
-                                  attributeRow("coat", "Coating", "coat", "Matte"),
-                                  attributeRow("NotesToAlbumCompanyID", "Notes To Album Company", "NotesToAlbumCompanyID",
-                                      "Rush & <care>")}},
+                        attributeRow("NotesToAlbumCompanyID",
+                                     "Notes To Album Company",
+                                     "NotesToAlbumCompanyID",
+                                     "Rush & <care>")}},
+        AttributeCase{
+            "CorvanholtWithFrameColourAndImprintingLines",
+            QStringLiteral("1"),
+            {{QStringLiteral("AlbumCompanyID"), QStringLiteral("corvanholt")},
+             {QStringLiteral("AlbumDirectory"), QStringLiteral("corvanholt")},
+             {QStringLiteral("AlbumDesignID"), QStringLiteral("corvanholt_M1")},
+             {QStringLiteral("AlbumSizeID"), QStringLiteral("corvanholt_M1_S1")},
+             {QStringLiteral("CoverImprintingColorID"), QStringLiteral("corvanholt_M1_S1_Silver")},
+             {QStringLiteral("InsertColorID"), QStringLiteral("corvanholt_M1_S1_Black")},
+             {QStringLiteral("album-liner-color"), QStringLiteral("corvanholt_M1_S1_Cream")},
+             {QStringLiteral("cover-imprinting-type"), QStringLiteral("Script")},
+             {QStringLiteral("studio-logo"), QStringLiteral("Yes")},
+             {QStringLiteral("imprinting-one"), QStringLiteral("Anna\nTom")},
+             {QStringLiteral("monogram"), QStringLiteral("A&T")},
+             {QStringLiteral("coat"), QStringLiteral("Matte")}},
+            QStringList{
+                attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
+                attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "corvanholt"),
+                attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Heirloom"),
+                attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "12x12"),
+                attributeRow("CoverMaterialID", "Cover Material", "Material", " "),
+                attributeRow("CoverColorID", "Cover Color", "Color", " "),
+                attributeRow("CoverBorderID", "Cover Border", "Name", " "),
+                attributeRow("CoverImprintingColorID", "Imprinting", "Color", "Silver Foil"),
+                attributeRow("InsertColorID", "Frame Color", "Color", "Black"),
+                attributeRow("album-liner-color", "Liner Color", "Color", "Cream"),
+                attributeRow("cover-imprinting-type", "Imprinting Style", "cover-imprinting-type", "Script"),
+                attributeRow("cover-imprinting-color", "Imprinting Color", "cover-imprinting-color", " "),
+                attributeRow("studio-logo", "Studio Imprint", "studio-logo", "Yes"),
+                attributeRow("imprinting-one",
+                             "Lower Right Imprinting",
+                             "imprinting-one",
+                             kPrefix + "Anna" + kPrefix + "Tom"),
+                attributeRow("imprinting-two", "Center Imprinting", "imprinting-two", kPrefix + " "),
+                attributeRow("monogram-size", "Monogram Size", "monogram-size", " "),
+                attributeRow("monogram", "Monogram", "monogram", "A&T"),
+                attributeRow("slip-case", "Slip Case", "slip-case", " "),
+                attributeRow("coat", "Coating", "coat", "Matte"),
+                attributeRow("NotesToAlbumCompanyID",
+                             "Notes To Album Company",
+                             "NotesToAlbumCompanyID",
+                             "Rush & <care>")}},
         AttributeCase{"PartnerLabGetsTheRawRecord", QStringLiteral("6"), {}, std::nullopt}),
     [](const ::testing::TestParamInfo<AttributeCase> &row) { return std::string(row.param.name); });
 
@@ -359,7 +390,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AlbumOrderXMLTest, EachSideIsAPageWithItsFilledOpeningsAtTheirCorrelatedPrintSizes)
 {
     makeProject();
-    addAlbum(velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding")), standardPages());
+    PageFiles files = standardPages();
+    const QString panoramaCrop = QString::number(m_albumCrops.value("a.jpg"));
+    // A panorama starts a spread: side 3 is blank, the panorama takes sides 4 and 5.
+    files.push_back({"3.ap", {"side-3", QString(), QString(), {}}});
+    for (const auto &[name, mat, opposite] :
+         {std::tuple{"4.ap", "pano-a", "pano-b"}, std::tuple{"5.ap", "pano-b", "pano-a"}})
+        files.push_back({name,
+                         {mat,
+                          "C1_M2_S3_9",
+                          opposite,
+                          {{"id-a.jpg", "C1_M2_S3_9_1", m_albumCrops.value("a.jpg"), QRectF(0, 0, 1, 1)}}}});
+    addAlbum(velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding")), files);
 
     build();
 
@@ -367,27 +409,45 @@ TEST_F(AlbumOrderXMLTest, EachSideIsAPageWithItsFilledOpeningsAtTheirCorrelatedP
     QStringList pages;
     for (const pugi::xml_node &page : info.children("album-page")) {
         pages.append(QStringLiteral("%1 %2 %3 %4")
-                         .arg(childText(page, "id"), childText(page, "panorama"), childText(page, "sequence"), childText(page, "description")));
+                         .arg(childText(page, "id"),
+                              childText(page, "panorama"),
+                              childText(page, "sequence"),
+                              childText(page, "description")));
         for (const pugi::xml_node &image : page.children("album-page-image"))
             pages.append(QStringLiteral("  %1 | %2 | %3 | %4 | %5")
-                             .arg(childText(image, "image-name"), childText(image, "image-size-description"),
-                                  childText(image, "image-size-id"), childText(image, "image-pos"), childText(image, "crop-mask-id")));
+                             .arg(childText(image, "image-name"),
+                                  childText(image, "image-size-description"),
+                                  childText(image, "image-size-id"),
+                                  childText(image, "image-pos"),
+                                  childText(image, "crop-mask-id")));
     }
     // The cover (sequence 0) has no page; the openings come in the side's key order (descending); the
     // 12x8 opening is the lab's 8x12 turned.
-    EXPECT_EQ(joinedLines(pages), joinedLines({QStringLiteral("side-1 false 1 side-1"),
-                                  QStringLiteral("  c.jpg | 8x12 Lustre | 812 | C1_M2_S3_8_2 | ") + QString::number(m_albumCrops.value("c.jpg")),
-                                  QStringLiteral("  b.jpg | 5x7 | 5x7 | C1_M2_S3_8_1 | ") + QString::number(m_albumCrops.value("b.jpg")),
-                                  QStringLiteral("side-2 false 2 side-2")}));
+    EXPECT_EQ(joinedLines(pages),
+              joinedLines({QStringLiteral("side-1 false 1 side-1"),
+                           QStringLiteral("  c.jpg | 8x12 Lustre | 812 | C1_M2_S3_8_2 | ")
+                               + QString::number(m_albumCrops.value("c.jpg")),
+                           QStringLiteral("  b.jpg | 5x7 | 5x7 | C1_M2_S3_8_1 | ")
+                               + QString::number(m_albumCrops.value("b.jpg")),
+                           QStringLiteral("side-2 false 2 side-2"),
+                           QStringLiteral("side-3 false 3 side-3"),
+                           QStringLiteral("pano-a true 4 pano-a"),
+                           QStringLiteral("  a.jpg | 8x10 | 8x10 | C1_M2_S3_9_1 | ") + panoramaCrop,
+                           QStringLiteral("pano-b true 5 pano-b"),
+                           QStringLiteral("  a.jpg | 8x10 | 8x10 | C1_M2_S3_9_1 | ") + panoramaCrop}));
 }
 
 TEST_F(AlbumOrderXMLTest, AnOpeningWhoseStoredSizeTheLabNoLongerSellsKeepsThatSizeAndIsLogged)
 {
     makeProject();
-    const QMap<QString, QString> record = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
-    addAlbum(record, {{"1.ap",
-                       {"side-1", "C1_M2_S3_7", QString(),
-                        {{"id-b.jpg", "C1_M2_S3_7_1", m_albumCrops.value("b.jpg"), QRectF(0, 0, 1, 1)}}}}});
+    const QMap<QString, QString> record
+        = velmoraRecord(QString::fromLatin1(kAlbumId), QStringLiteral("Smith Wedding"));
+    addAlbum(record,
+             {{"1.ap",
+               {"side-1",
+                "C1_M2_S3_7",
+                QString(),
+                {{"id-b.jpg", "C1_M2_S3_7_1", m_albumCrops.value("b.jpg"), QRectF(0, 0, 1, 1)}}}}});
     AlbumFiling::saveUnCorrelatedOrders({{QStringLiteral("side-1C1_M2_S3_7_1"), QStringLiteral("11x14")}},
                                         m_fixture->albumFolder() + QStringLiteral("/UncorrelatedOrders.uo"));
 
@@ -398,16 +458,18 @@ TEST_F(AlbumOrderXMLTest, AnOpeningWhoseStoredSizeTheLabNoLongerSellsKeepsThatSi
         log = capture.text();
     }
 
-    const pugi::xml_node image = albumsInfo().child("album-info").child("album-page").child("album-page-image");
+    const pugi::xml_node image
+        = albumsInfo().child("album-info").child("album-page").child("album-page-image");
     EXPECT_EQ(childText(image, "image-name"), "b.jpg");
     EXPECT_EQ(childText(image, "image-size-description"), "11x14");
     EXPECT_EQ(childText(image, "image-size-id"), "11x14");
-    EXPECT_NE(log.find("It appears as though there was a correlation used in an album and that correlation is "
-                       "no longer available.\n"
-                       "OR the lab changed the width and height dimension of a print size and released a catalog "
-                       "updates.\n"
-                       " the key that could not be foudn is 11x14\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("It appears as though there was a correlation used in an album and that correlation is "
+                 "no longer available.\n"
+                 "OR the lab changed the width and height dimension of a print size and released a catalog "
+                 "updates.\n"
+                 " the key that could not be foudn is 11x14\n"),
+        std::string::npos)
         << log;
 }
 
@@ -415,7 +477,8 @@ TEST_F(AlbumOrderXMLTest, OnlyTheAlbumsOfTheOrderBeingBuiltAreInItsDocument)
 {
     makeProject();
     addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("First")), standardPages());
-    QMap<QString, QString> other = velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("Other Order"));
+    QMap<QString, QString> other
+        = velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("Other Order"));
     other.insert(QStringLiteral("OrderNumber"), QStringLiteral("2"));
     addAlbum(other, standardPages());
     addAlbum(velmoraRecord(QStringLiteral("1700000000003"), QStringLiteral("Third")), standardPages());
@@ -440,16 +503,19 @@ struct UnreadableCase
 };
 
 class UnreadableRecordTest : public AlbumOrderXMLTest, public ::testing::WithParamInterface<UnreadableCase>
-{};
+{
+};
 
 TEST_P(UnreadableRecordTest, TheQuestionLeavesTheAlbumOutOrStopsTheBuild)
 {
     makeProject();
     addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Broken")), standardPages());
-    AlbumFixture::write(m_fixture->albumFolder(QStringLiteral("1700000000001")) + QStringLiteral("/1700000000001.album"),
+    AlbumFixture::write(m_fixture->albumFolder(QStringLiteral("1700000000001"))
+                            + QStringLiteral("/1700000000001.album"),
                         "not a record");
     addAlbum(velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("Good")), standardPages());
-    m_user->answer(QStringLiteral("Album Data Error"), ScriptedUser::Reply{GetParam().option, false, QString()});
+    m_user->answer(QStringLiteral("Album Data Error"),
+                   ScriptedUser::Reply{GetParam().option, false, QString()});
 
     build();
 
@@ -461,8 +527,10 @@ TEST_P(UnreadableRecordTest, TheQuestionLeavesTheAlbumOutOrStopsTheBuild)
     EXPECT_EQ(asked.front().buttons, (QStringList{"Yes", "No"}));
     const QString outcome = GetParam().built ? QStringLiteral("Order Created Successfully")
                                              : QStringLiteral("Could Not Create Order!");
-    EXPECT_TRUE(test::waitUntil([&] { return !m_user->shownTitled(outcome).empty(); })) << outcome.toStdString();
-    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Could Not Create Order!")).size(), GetParam().built ? 0u : 1u);
+    EXPECT_TRUE(test::waitUntil([&] { return !m_user->shownTitled(outcome).empty(); }))
+        << outcome.toStdString();
+    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Could Not Create Order!")).size(),
+              GetParam().built ? 0u : 1u);
     EXPECT_EQ(QFileInfo::exists(part()), GetParam().built);
     if (GetParam().built) {
         QStringList names;
@@ -486,13 +554,15 @@ INSTANTIATE_TEST_SUITE_P(Answers,
 TEST_F(AlbumOrderXMLTest, ALabThatWantsPreviewsGetsEveryPageAt700PixelsInTheAlbumsFolder)
 {
     makeProject(albumLab(QStringLiteral("1"), true));
-    addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Smith: Wedding?")), standardPages());
+    addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Smith: Wedding?")),
+             standardPages());
     addAlbum(velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("..")), standardPages());
 
     build();
 
     QTemporaryDir out;
-    ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-q", part(), "AdditionalOrderDetails.zip", "-d", out.path()})
+    ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"),
+                                   {"-q", part(), "AdditionalOrderDetails.zip", "-d", out.path()})
                   .exitCode,
               0);
     const QString archive = out.filePath(QStringLiteral("AdditionalOrderDetails.zip"));
@@ -501,11 +571,14 @@ TEST_F(AlbumOrderXMLTest, ALabThatWantsPreviewsGetsEveryPageAt700PixelsInTheAlbu
     files.removeIf([](const QString &entry) { return entry.endsWith(QLatin1Char('/')); });
     files.sort();
     // The cover and side 1; the blank side 2 is a trailing side without a layout.
-    EXPECT_EQ(joinedLines(files),
-              joinedLines({"Album2/mat0.jpg", "Album2/mat1.jpg", "Smith Wedding/mat0.jpg", "Smith Wedding/mat1.jpg"}));
+    EXPECT_EQ(
+        joinedLines(files),
+        joinedLines(
+            {"Album2/mat0.jpg", "Album2/mat1.jpg", "Smith Wedding/mat0.jpg", "Smith Wedding/mat1.jpg"}));
     ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"), {"-q", archive, "-d", out.path()}).exitCode, 0);
     const test::OutsideToolRun identified = test::runOutsideTool(
-        QStringLiteral("identify"), {"-format", "%m %w %h %Q", out.filePath(QStringLiteral("Smith Wedding/mat0.jpg"))});
+        QStringLiteral("identify"),
+        {"-format", "%m %w %h %Q", out.filePath(QStringLiteral("Smith Wedding/mat0.jpg"))});
     EXPECT_EQ(identified.output.trimmed(), "JPEG 700 700 90");
     EXPECT_TRUE(m_windows->progressTexts().contains(QStringLiteral("Copying Album Data /2")));
 }
@@ -518,7 +591,8 @@ TEST_F(AlbumOrderXMLTest, ALabWithoutPreviewsGetsNoAdditionalDetails)
     build();
 
     const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part()});
-    EXPECT_EQ(joinedLines(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)), joinedLines({"a.jpg", "order.xml"}));
+    EXPECT_EQ(joinedLines(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)),
+              joinedLines({"a.jpg", "order.xml"}));
     EXPECT_TRUE(albumsInfo().child("album-info"));
 }
 
@@ -526,10 +600,12 @@ TEST_F(AlbumOrderXMLTest, OnItsOwnThreadTheBuildAsksOnTheGuiThreadAndStillRender
 {
     makeProject(albumLab(QStringLiteral("1"), true));
     addAlbum(velmoraRecord(QStringLiteral("1700000000001"), QStringLiteral("Broken")), standardPages());
-    AlbumFixture::write(m_fixture->albumFolder(QStringLiteral("1700000000001")) + QStringLiteral("/1700000000001.album"),
+    AlbumFixture::write(m_fixture->albumFolder(QStringLiteral("1700000000001"))
+                            + QStringLiteral("/1700000000001.album"),
                         "not a record");
     addAlbum(velmoraRecord(QStringLiteral("1700000000002"), QStringLiteral("Good")), standardPages());
-    m_data = std::make_shared<OrderData>(test::OrderDataBuilder(m_fixture->kit.lab, m_fixture->kit.order()).build());
+    m_data = std::make_shared<OrderData>(
+        test::OrderDataBuilder(m_fixture->kit.lab, m_fixture->kit.order()).build());
     auto builder = std::make_shared<BuildOrderFile>(false, m_data, nullptr, &m_fixture->kit.order());
     const test::QtThreadWarnings warnings;
 
@@ -542,7 +618,8 @@ TEST_F(AlbumOrderXMLTest, OnItsOwnThreadTheBuildAsksOnTheGuiThreadAndStillRender
     EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
     EXPECT_EQ(warnings.seen(), 0);
     const test::OutsideToolRun listing = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part()});
-    EXPECT_TRUE(listing.output.contains(QStringLiteral("AdditionalOrderDetails.zip"))) << listing.output.toStdString();
+    EXPECT_TRUE(listing.output.contains(QStringLiteral("AdditionalOrderDetails.zip")))
+        << listing.output.toStdString();
 }
 
 } // namespace
