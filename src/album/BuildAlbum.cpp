@@ -109,8 +109,10 @@ void BuildAlbum::reportUnopened()
     if (!m_withWindow)
         return;
     AlbumViews *views = AlbumViews::get();
-    UiUtils::showMessageLater(views ? views->getDialogParent() : nullptr, missingFolderText(),
-                              QStringLiteral("Could not locate album files!"), UserDialogs::ERROR_MESSAGE);
+    UiUtils::showMessageLater(views ? views->getDialogParent() : nullptr,
+                              missingFolderText(),
+                              QStringLiteral("Could not locate album files!"),
+                              UserDialogs::ERROR_MESSAGE);
     if (views)
         views->closeAlbumFile();
 }
@@ -161,7 +163,8 @@ void BuildAlbum::askOpenCorrectOrder(int orderNumber, const QString &albumFolder
     ImageProject *project = getProject();
     const std::vector<Order *> orders = project ? project->getAllOrders() : std::vector<Order *>();
     if (orderNumber < 1 || orderNumber > static_cast<int>(orders.size())) {
-        Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ") + QString::number(orderNumber));
+        Console::log(QStringLiteral(" THE ALBUM'S ORDER IS NOT IN THE PROJECT ")
+                     + QString::number(orderNumber));
         return;
     }
     Order *order = orders[static_cast<std::size_t>(orderNumber - 1)];
@@ -223,14 +226,22 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
     for (auto file = files.begin(); file != files.end(); ++file) {
         const int position = static_cast<int>(pages.size()) + 1;
         renumbered = renumbered || file->first != position;
+        m_readingPosition = position;
         const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(folder.filePath(file->second));
         const QString matId = page.value(QStringLiteral("MatID"));
         const AlbumMatLayout layout = getMatLayout(page.value(QStringLiteral("LayoutID")));
         if (page.contains(QStringLiteral("OppositePageID"))) {
             auto first = std::make_shared<AlbumMatPagePanorama>(
-                this, matId, layout, m_thumbnailSize,
-                QSize(m_thumbnailSize.width() / 2 + getOffsetDimension().width(), getOffsetDimension().height()),
-                m_albumSize, page, m_matColor, 1);
+                this,
+                matId,
+                layout,
+                m_thumbnailSize,
+                QSize(m_thumbnailSize.width() / 2 + getOffsetDimension().width(),
+                      getOffsetDimension().height()),
+                m_albumSize,
+                page,
+                m_matColor,
+                1);
             std::shared_ptr<AlbumMatPagePanorama> second = first->takeOwnedOppositePage();
             pages.append(first);
             if (second)
@@ -240,9 +251,10 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
                 file = next;
             continue;
         }
-        pages.append(std::make_shared<AlbumMatPage>(this, matId, layout, m_thumbnailSize, getOffsetDimension(),
-                                                     m_albumSize, page, m_matColor));
+        pages.append(std::make_shared<AlbumMatPage>(
+            this, matId, layout, m_thumbnailSize, getOffsetDimension(), m_albumSize, page, m_matColor));
     }
+    m_readingPosition = -1;
     {
         const std::lock_guard<std::mutex> lock(m_pagesMutex);
         m_pages = pages;
@@ -291,17 +303,19 @@ bool BuildAlbum::buildAlbumInit()
         reportUnopened();
         return false;
     }
-    m_matFavorites = m_withWindow ? AlbumFiling::openMatFavorites(getMatFavoritesFile()).value_or(QStringList())
-                                  : QStringList();
-    const std::optional<int> maxPages = NumberText::toInt(
-        m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("MaxPages")), NumberText::Whole::BlanksAround);
+    m_matFavorites = m_withWindow
+                         ? AlbumFiling::openMatFavorites(getMatFavoritesFile()).value_or(QStringList())
+                         : QStringList();
+    const std::optional<int> maxPages
+        = NumberText::toInt(m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("MaxPages")),
+                            NumberText::Whole::BlanksAround);
     m_pageLimit = maxPages.value_or(DEFAULT_MAX_PAGES) - 1;
     if (m_pageCount == 0)
         m_pageCount = m_pageLimit;
     resetPreferredSize(m_pageCount + 1);
     setMatColor();
-    m_cover = std::make_shared<AlbumMatCover>(QString(), AlbumMatLayout(), m_thumbnailSize, m_albumSize,
-                                              getCoverColor(), getCoverTextColor());
+    m_cover = std::make_shared<AlbumMatCover>(
+        QString(), AlbumMatLayout(), m_thumbnailSize, m_albumSize, getCoverColor(), getCoverTextColor());
     return true;
 }
 
@@ -453,7 +467,13 @@ QString BuildAlbum::getAlbumPageFile(int index) const
 
 QString BuildAlbum::getAlbumPageFile(const AlbumMatPage &side) const
 {
-    const int index = getPagePosition(&side);
+    int index = getPagePosition(&side);
+    // A side that rewrites itself while it is being read is not in the list yet: it takes the
+    // position it is read for (a panorama's second half the one after its first).
+    if (index < 1 && m_readingPosition > 0) {
+        const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(&side);
+        index = m_readingPosition + (half && half->getSideNumber() == 2 ? 1 : 0);
+    }
     return index < 1 ? QString() : getAlbumPageFile(index);
 }
 
@@ -606,8 +626,8 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::addMatNoChecks(int index, std::shared_
 
 std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
 {
-    return std::make_shared<AlbumMatPage>(this, AlbumMatLayout(), QString(), m_thumbnailSize, getOffsetDimension(),
-                                          m_albumSize, m_matColor);
+    return std::make_shared<AlbumMatPage>(
+        this, AlbumMatLayout(), QString(), m_thumbnailSize, getOffsetDimension(), m_albumSize, m_matColor);
 }
 
 std::shared_ptr<const BuildAlbum::DefaultMats> BuildAlbum::getDefaultMats()

@@ -219,7 +219,8 @@ public:
     const QMap<QString, QMap<QString, int>> &getUnOrderedImages() const { return m_unorderedImages; }
 
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image);
-    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
+                                   const std::shared_ptr<CropSet> &crop);
 
     const QMap<QString, std::shared_ptr<ImageSize>> &getAvailableSizes() const { return m_labSizes; }
     const QMap<QString, std::shared_ptr<ImageSize>> &getOrderSizes() const { return m_orderSizes; }
@@ -282,6 +283,7 @@ private:
     mutable std::mutex m_pagesMutex; // guards m_pages
     Pages m_pages;
     int m_pageCount = 0;
+    int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
     int m_pageLimit = 0;
     std::shared_ptr<AlbumMatCover> m_cover;
 

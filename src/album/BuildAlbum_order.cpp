@@ -74,7 +74,9 @@ QString BuildAlbum::getUncorrelatedOrderSize(const QString &matId, const QString
     return m_uncorrelatedOrders.value(openingKey(matId, locationId));
 }
 
-void BuildAlbum::addUnCorrelatedOrder(const QString &orderSize, const QString &locationId, const QString &matId)
+void BuildAlbum::addUnCorrelatedOrder(const QString &orderSize,
+                                      const QString &locationId,
+                                      const QString &matId)
 {
     m_uncorrelatedOrders.insert(openingKey(matId, locationId), orderSize);
     saveUncorrelatedOrders();
@@ -118,7 +120,8 @@ void BuildAlbum::updateOrderQty(const std::shared_ptr<ImageData> &image,
         return;
     }
     const QString inverse = getSizeInverse(albumSize);
-    if (m_sizeCorrelations.contains(albumSize) || (!inverse.isNull() && m_sizeCorrelations.contains(inverse))) {
+    if (m_sizeCorrelations.contains(albumSize)
+        || (!inverse.isNull() && m_sizeCorrelations.contains(inverse))) {
         addUnCorrelatedOrder(orderSize, locationId, matId);
         if (orderSize.isEmpty())
             updateUnorderedImages(*image, orderSize, quantityChange);

@@ -46,7 +46,9 @@ QRect AlbumStripView::cellRect(int index) const
     const int rowPitch = labelHeight() + BuildAlbum::THUMBNAIL_LONG_SIDE + gap;
     const int row = index / BuildAlbum::THUMBNAILS_PER_ROW;
     const int column = index % BuildAlbum::THUMBNAILS_PER_ROW;
-    return QRect(left + column * (thumbnail.width() + gap), gap + row * rowPitch, thumbnail.width(),
+    return QRect(left + column * (thumbnail.width() + gap),
+                 gap + row * rowPitch,
+                 thumbnail.width(),
                  labelHeight() + thumbnail.height());
 }
 
@@ -146,8 +148,10 @@ bool AlbumStripView::event(QEvent *event)
         return QWidget::event(event);
     auto *help = static_cast<QHelpEvent *>(event);
     const int index = entryAt(help->pos());
-    const auto *side = index < 0 ? nullptr : dynamic_cast<const AlbumMatPage *>(m_album.getAlbumPage(index).get());
-    const QString text = side ? side->getToolTipText(QPointF(help->pos() - pageRect(index).topLeft())) : QString();
+    const auto *side
+        = index < 0 ? nullptr : dynamic_cast<const AlbumMatPage *>(m_album.getAlbumPage(index).get());
+    const QString text
+        = side ? side->getToolTipText(QPointF(help->pos() - pageRect(index).topLeft())) : QString();
     if (text.isEmpty())
         QToolTip::hideText();
     else

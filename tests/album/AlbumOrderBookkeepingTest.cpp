@@ -26,7 +26,8 @@ protected:
         AlbumCompany::getInstance().resetAllMats();
         test::TestLabOptions lab;
         lab.orderMultiples = {{QStringLiteral("4x6"), 2}};
-        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), AlbumFixture::albumCompany(), lab);
+        m_albums = std::make_unique<AlbumFixture>(
+            pathInHome(QStringLiteral("Project")), AlbumFixture::albumCompany(), lab);
         AlbumFixture::write(SystemPreferences::getLabAlbumSizeCorrelationsFile(), "5x3=8x10\n");
         AlbumFixture::write(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});
@@ -43,10 +44,7 @@ protected:
     }
 
     // Print-size id -> quantity of the image's crop mask in the current order.
-    QMap<QString, int> orderLines() const
-    {
-        return m_albums->kit.order().getCropOrderMap(*m_image, *m_crop);
-    }
+    QMap<QString, int> orderLines() const { return m_albums->kit.order().getCropOrderMap(*m_image, *m_crop); }
     AlbumFiling::UnorderedImages unorderedOnDisk() const
     {
         return AlbumFiling::openUnorderedImages(m_album->getUnorderedImagesFile());
@@ -78,7 +76,8 @@ struct OrderSizeCase
 };
 
 class OrderSizeTest : public AlbumOrderBookkeepingTest, public ::testing::WithParamInterface<OrderSizeCase>
-{};
+{
+};
 
 TEST_P(OrderSizeTest, TheFirstRuleThatAppliesGivesThePrintSize)
 {
@@ -88,8 +87,8 @@ TEST_P(OrderSizeTest, TheFirstRuleThatAppliesGivesThePrintSize)
     if (c.placedBefore)
         m_album->updateImagesInAlbum(m_image->getID());
 
-    const QString size = m_album->getOrderSize(c.albumSize, c.matId, QStringLiteral("1"), m_image->getID(),
-                                               c.skipDuplicateTest);
+    const QString size = m_album->getOrderSize(
+        c.albumSize, c.matId, QStringLiteral("1"), m_image->getID(), c.skipDuplicateTest);
 
     EXPECT_EQ(size, c.expected);
     EXPECT_EQ(size.isNull(), c.expected.isNull());
@@ -101,21 +100,20 @@ TEST_P(OrderSizeTest, TheFirstRuleThatAppliesGivesThePrintSize)
 INSTANTIATE_TEST_SUITE_P(
     Rules,
     OrderSizeTest,
-    ::testing::Values(
-        OrderSizeCase{"LabSize", "5x7", "m1", {}, false, false, "5x7"},
-        OrderSizeCase{"InverseOfALabSizeGivesItself", "7x5", "m1", {}, false, false, "7x5"},
-        OrderSizeCase{"SecondPlacement", "5x7", "m1", {}, true, false, "AlreadyInAlbum"},
-        OrderSizeCase{"SecondPlacementWithoutTheTest", "5x7", "m1", {}, true, true, "5x7"},
-        OrderSizeCase{"LabSizeBeforeTheRememberedOne", "5x7", "m1", "", false, false, "5x7"},
-        OrderSizeCase{"RememberedPlacedButNotOrdered", "9x9", "m1", "", false, false, ""},
-        OrderSizeCase{"RememberedSize", "9x9", "m1", "8x10", false, false, "8x10"},
-        OrderSizeCase{"RememberedWithoutAMatId", "9x9", {}, "4x6", false, false, "4x6"},
-        OrderSizeCase{"Correlated", "5x3", "m1", {}, false, false, "8x10"},
-        OrderSizeCase{"InverseCorrelated", "3x5", "m1", {}, false, false, "10x8"},
-        OrderSizeCase{"DoNotOrderGivesItself", "11x14", "m1", {}, false, false, "11x14"},
-        OrderSizeCase{"DoNotOrderInverseGivesItself", "14x11", "m1", {}, false, false, "14x11"},
-        OrderSizeCase{"Unknown", "9x9", "m1", {}, false, false, QString()},
-        OrderSizeCase{"NoX", "Panorama", "m1", {}, false, false, QString()}),
+    ::testing::Values(OrderSizeCase{"LabSize", "5x7", "m1", {}, false, false, "5x7"},
+                      OrderSizeCase{"InverseOfALabSizeGivesItself", "7x5", "m1", {}, false, false, "7x5"},
+                      OrderSizeCase{"SecondPlacement", "5x7", "m1", {}, true, false, "AlreadyInAlbum"},
+                      OrderSizeCase{"SecondPlacementWithoutTheTest", "5x7", "m1", {}, true, true, "5x7"},
+                      OrderSizeCase{"LabSizeBeforeTheRememberedOne", "5x7", "m1", "", false, false, "5x7"},
+                      OrderSizeCase{"RememberedPlacedButNotOrdered", "9x9", "m1", "", false, false, ""},
+                      OrderSizeCase{"RememberedSize", "9x9", "m1", "8x10", false, false, "8x10"},
+                      OrderSizeCase{"RememberedWithoutAMatId", "9x9", {}, "4x6", false, false, "4x6"},
+                      OrderSizeCase{"Correlated", "5x3", "m1", {}, false, false, "8x10"},
+                      OrderSizeCase{"InverseCorrelated", "3x5", "m1", {}, false, false, "10x8"},
+                      OrderSizeCase{"DoNotOrderGivesItself", "11x14", "m1", {}, false, false, "11x14"},
+                      OrderSizeCase{"DoNotOrderInverseGivesItself", "14x11", "m1", {}, false, false, "14x11"},
+                      OrderSizeCase{"Unknown", "9x9", "m1", {}, false, false, QString()},
+                      OrderSizeCase{"NoX", "Panorama", "m1", {}, false, false, QString()}),
     [](const auto &row) { return std::string(row.param.name); });
 
 struct BookingCase
@@ -130,7 +128,8 @@ struct BookingCase
 };
 
 class BookingTest : public AlbumOrderBookkeepingTest, public ::testing::WithParamInterface<BookingCase>
-{};
+{
+};
 
 TEST_P(BookingTest, APlacementBooksItsPrintAndTakingItOutUnbooksIt)
 {
@@ -138,7 +137,8 @@ TEST_P(BookingTest, APlacementBooksItsPrintAndTakingItOutUnbooksIt)
     if (!c.remembered.isNull())
         m_album->addUnCorrelatedOrder(c.remembered, QStringLiteral("1"), QStringLiteral("m1"));
 
-    m_album->updateOrderQty(m_image, c.orderSize, 1, QStringLiteral("m1"), QStringLiteral("1"), m_crop, c.albumSize);
+    m_album->updateOrderQty(
+        m_image, c.orderSize, 1, QStringLiteral("m1"), QStringLiteral("1"), m_crop, c.albumSize);
 
     EXPECT_EQ(orderLines(), c.lines);
     EXPECT_EQ(m_album->getUnOrderedImages(), c.unordered);
@@ -148,7 +148,8 @@ TEST_P(BookingTest, APlacementBooksItsPrintAndTakingItOutUnbooksIt)
     EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{m_image->getID()});
 
     m_image->setInAlbum(true);
-    m_album->updateOrderQty(m_image, c.orderSize, -1, QStringLiteral("m1"), QStringLiteral("1"), m_crop, c.albumSize);
+    m_album->updateOrderQty(
+        m_image, c.orderSize, -1, QStringLiteral("m1"), QStringLiteral("1"), m_crop, c.albumSize);
 
     EXPECT_TRUE(orderLines().isEmpty());
     EXPECT_TRUE(m_album->getUnOrderedImages().isEmpty());
@@ -164,9 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BookingCase{"InverseOfALabSizeBooksTheLabSize", "7x5", "7x5", {}, {{"5x7", 1}}, {}, {}},
         BookingCase{"OrderMultiple", "4x6", "4x6", {}, {{"4x6", 2}}, {}, {}},
-        BookingCase{"CorrelatedIsRememberedForTheOpening", "3x5", "10x8", {}, {{"8x10", 1}}, {}, {{"m11", "10x8"}}},
+        BookingCase{
+            "CorrelatedIsRememberedForTheOpening", "3x5", "10x8", {}, {{"8x10", 1}}, {}, {{"m11", "10x8"}}},
         BookingCase{"RememberedSize", "9x9", "4x6", "8x10", {{"8x10", 1}}, {}, {{"m11", "8x10"}}},
-        BookingCase{"RememberedPlacedButNotOrdered", "9x9", "8x10", "", {}, {{"id-a.jpg", {{"8x10", 1}}}}, {{"m11", ""}}},
+        BookingCase{"RememberedPlacedButNotOrdered",
+                    "9x9",
+                    "8x10",
+                    "",
+                    {},
+                    {{"id-a.jpg", {{"8x10", 1}}}},
+                    {{"m11", ""}}},
         BookingCase{"DoNotOrder", "11x14", "11x14", {}, {}, {{"id-a.jpg", {{"11x14", 1}}}}, {}},
         BookingCase{"DoNotOrderInverse", "14x11", "14x11", {}, {}, {{"id-a.jpg", {{"11x14", 1}}}}, {}},
         BookingCase{"NotALabSize", "12x12", "12x12", {}, {}, {}, {}}),

@@ -7,10 +7,10 @@
 #include "album/AlbumPageFile.h"
 #include "album/AlbumViews.h"
 #include "base/AppState.h"
+#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "order/Order.h"
-#include "base/settings/SystemPreferences.h"
 
 #include "support/AlbumFixture.h"
 #include "support/LogCapture.h"
@@ -65,7 +65,8 @@ protected:
     }
     static QStringList pageFiles(const QString &folder)
     {
-        return QDir(folder).entryList({QStringLiteral("*.ap"), QStringLiteral("*.AP")}, QDir::Files, QDir::Name);
+        return QDir(folder).entryList(
+            {QStringLiteral("*.ap"), QStringLiteral("*.AP")}, QDir::Files, QDir::Name);
     }
     std::size_t shown(const QString &title) const
     {
@@ -88,8 +89,10 @@ struct StripNumberingCase
     QStringList filesLeft; // the album folder's page files afterwards
 };
 
-class BuildAlbumNumberingTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripNumberingCase>
-{};
+class BuildAlbumNumberingTest : public BuildAlbumTest,
+                                public ::testing::WithParamInterface<StripNumberingCase>
+{
+};
 
 TEST_P(BuildAlbumNumberingTest, SidesFollowThePageFileNumbersWithoutGaps)
 {
@@ -116,35 +119,42 @@ TEST_P(BuildAlbumNumberingTest, SidesFollowThePageFileNumbersWithoutGaps)
     }
     // Every side's file is the one of its index.
     for (int i = 1; i < pages.size(); ++i)
-        EXPECT_EQ(AlbumPageFile::openAlbumPage(folder + QStringLiteral("/%1.ap").arg(i)).value("MatID"), matIds.at(i - 1))
+        EXPECT_EQ(AlbumPageFile::openAlbumPage(folder + QStringLiteral("/%1.ap").arg(i)).value("MatID"),
+                  matIds.at(i - 1))
             << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Numbering,
-    BuildAlbumNumberingTest,
-    ::testing::Values(
-        StripNumberingCase{"GapClosedWithTheOrderCheck",
-                      {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
-                      true,
-                      {"m1", "m2", "m4"},
-                      {"1.ap", "2.ap", "3.ap"}},
-        StripNumberingCase{"GapReadWithoutWriting",
-                      {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}}, {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}}, {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
-                      false,
-                      {"m1", "m2", "m4"},
-                      {"1.ap", "2.ap", "4.ap"}},
-        StripNumberingCase{"UpperCaseSuffixAndNumberOrder",
-                      {{"10.ap", {"m10", "", {}, {}}}, {"2.AP", {"m2", "", {}, {}}}, {"1.ap", {"m1", "", {}, {}}}},
-                      false,
-                      {"m1", "m2", "m10"},
-                      {"1.ap", "10.ap", "2.AP"}},
-        StripNumberingCase{"NamesWithoutANumberAreSkipped",
-                      {{"1.ap", {"m1", "", {}, {}}}, {"cover.ap", {"mx", "", {}, {}}}, {"0.ap", {"m0", "", {}, {}}}},
-                      false,
-                      {"m1"},
-                      {"0.ap", "1.ap", "cover.ap"}}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Numbering,
+                         BuildAlbumNumberingTest,
+                         ::testing::Values(StripNumberingCase{"GapClosedWithTheOrderCheck",
+                                                              {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}},
+                                                               {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}},
+                                                               {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
+                                                              true,
+                                                              {"m1", "m2", "m4"},
+                                                              {"1.ap", "2.ap", "3.ap"}},
+                                           StripNumberingCase{"GapReadWithoutWriting",
+                                                              {{"1.ap", {"m1", "C1_M2_S3_7", {}, {}}},
+                                                               {"2.ap", {"m2", "C1_M2_S3_8", {}, {}}},
+                                                               {"4.ap", {"m4", "C1_M2_S3_7", {}, {}}}},
+                                                              false,
+                                                              {"m1", "m2", "m4"},
+                                                              {"1.ap", "2.ap", "4.ap"}},
+                                           StripNumberingCase{"UpperCaseSuffixAndNumberOrder",
+                                                              {{"10.ap", {"m10", "", {}, {}}},
+                                                               {"2.AP", {"m2", "", {}, {}}},
+                                                               {"1.ap", {"m1", "", {}, {}}}},
+                                                              false,
+                                                              {"m1", "m2", "m10"},
+                                                              {"1.ap", "10.ap", "2.AP"}},
+                                           StripNumberingCase{"NamesWithoutANumberAreSkipped",
+                                                              {{"1.ap", {"m1", "", {}, {}}},
+                                                               {"cover.ap", {"mx", "", {}, {}}},
+                                                               {"0.ap", {"m0", "", {}, {}}}},
+                                                              false,
+                                                              {"m1"},
+                                                              {"0.ap", "1.ap", "cover.ap"}}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
 {
@@ -184,7 +194,8 @@ TEST_F(BuildAlbumTest, ANewAlbumGetsThePageLimitOfBlankSidesTheirFilesAndTheLabs
     EXPECT_EQ(album.getPages().size(), 5);
     EXPECT_EQ(pageFiles(kit.albumFolder()), (QStringList{"1.ap", "2.ap", "3.ap", "4.ap"}));
     for (int i = 1; i <= 4; ++i) {
-        const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(kit.albumFolder() + QStringLiteral("/%1.ap").arg(i));
+        const QMap<QString, QString> page
+            = AlbumPageFile::openAlbumPage(kit.albumFolder() + QStringLiteral("/%1.ap").arg(i));
         EXPECT_EQ(page.value("MatID"), matIdOf(album, i));
         EXPECT_EQ(page.value("LayoutID"), "");
     }
@@ -217,7 +228,8 @@ struct StripOrderCase
 };
 
 class BuildAlbumOrderCheckTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripOrderCase>
-{};
+{
+};
 
 TEST_P(BuildAlbumOrderCheckTest, AnotherOrdersAlbumOpensOnlyWithThatOrder)
 {
@@ -232,7 +244,8 @@ TEST_P(BuildAlbumOrderCheckTest, AnotherOrdersAlbumOpensOnlyWithThatOrder)
 
     BuildAlbum album(record, folder, true);
 
-    const std::vector<test::ScriptedUser::Shown> asked = m_user->shownTitled(QStringLiteral("Open Correct Order?"));
+    const std::vector<test::ScriptedUser::Shown> asked
+        = m_user->shownTitled(QStringLiteral("Open Correct Order?"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Open Correct Order"}));
     EXPECT_EQ(asked.front().message.initialButton, 1);
@@ -279,7 +292,8 @@ TEST_F(BuildAlbumTest, AMissingFolderIsToldWithAWindowAndReturnedWithoutOne)
     ASSERT_EQ(shown(QStringLiteral("Could not locate album files!")), 1u);
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not locate album files!"))
                     .front()
-                    .message.text.startsWith("<html>We could not locate the album files associated with <p>this album."));
+                    .message.text.startsWith(
+                        "<html>We could not locate the album files associated with <p>this album."));
     EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
@@ -315,7 +329,8 @@ struct StripGeometryCase
 };
 
 class BuildAlbumGeometryTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripGeometryCase>
-{};
+{
+};
 
 TEST_P(BuildAlbumGeometryTest, ThumbnailsHaveALongSideOf105)
 {
@@ -338,7 +353,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes,
                          ::testing::Values(StripGeometryCase{"Portrait", "8", "10", {84, 105}, 26, {8, 10}},
                                            StripGeometryCase{"Square", "10", "10", {105, 105}, 5, {10, 10}},
                                            StripGeometryCase{"Landscape", "12", "8", {105, 70}, 5, {12, 8}},
-                                           StripGeometryCase{"Fractional", "8.5", "11", {81, 105}, 29, {8, 11}}),
+                                           StripGeometryCase{
+                                               "Fractional", "8.5", "11", {81, 105}, 29, {8, 11}}),
                          [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(BuildAlbumTest, TheStripIs230WideAndItsRowsFollowTheLabelSetting)
@@ -376,7 +392,8 @@ struct StripColourCase
 };
 
 class BuildAlbumColourTest : public BuildAlbumTest, public ::testing::WithParamInterface<StripColourCase>
-{};
+{
+};
 
 TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
 {
@@ -400,11 +417,13 @@ TEST_P(BuildAlbumColourTest, ColoursComeFromTheCatalogueRecordsTheRecordNames)
 INSTANTIATE_TEST_SUITE_P(
     Colours,
     BuildAlbumColourTest,
-    ::testing::Values(StripColourCase{"Ivory", "Ivory", "Navy", "Gold", Qt::white, QColor(0, 0, 128), QColor(200, 160, 0)},
-                      StripColourCase{"Brown", "brown", "Navy", "Gold", QColor(128, 64, 0), QColor(0, 0, 128), QColor(200, 160, 0)},
-                      StripColourCase{"Gray", "GRAY", "", "", Qt::gray, Qt::black, Qt::white},
-                      StripColourCase{"OtherName", "Red", "Teal", "Silver", Qt::black, Qt::black, Qt::white},
-                      StripColourCase{"NotInCatalogue", "Green", QString(), QString(), Qt::black, Qt::black, Qt::white}),
+    ::testing::Values(
+        StripColourCase{"Ivory", "Ivory", "Navy", "Gold", Qt::white, QColor(0, 0, 128), QColor(200, 160, 0)},
+        StripColourCase{
+            "Brown", "brown", "Navy", "Gold", QColor(128, 64, 0), QColor(0, 0, 128), QColor(200, 160, 0)},
+        StripColourCase{"Gray", "GRAY", "", "", Qt::gray, Qt::black, Qt::white},
+        StripColourCase{"OtherName", "Red", "Teal", "Silver", Qt::black, Qt::black, Qt::white},
+        StripColourCase{"NotInCatalogue", "Green", QString(), QString(), Qt::black, Qt::black, Qt::white}),
     [](const auto &row) { return std::string(row.param.name); });
 
 // ---- Access ----------------------------------------------------------------------------------
@@ -412,7 +431,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(BuildAlbumTest, PagesAreFoundByIndexAndMatIdAndNamedByTheirIndex)
 {
     AlbumFixture &kit = albums();
-    const QString folder = kit.writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
+    const QString folder
+        = kit.writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
     BuildAlbum album(AlbumFixture::record(), folder, false);
     test::LogCapture log;
 
@@ -439,10 +459,11 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
     const std::shared_ptr<ImageData> placed = kit.kit.addImage(QStringLiteral("a.jpg"));
     const qint64 cropId = kit.kit.firstCrop(*placed)->getId();
     // The second side names an image the project does not have.
-    const QString folder = kit.writeAlbum(AlbumFixture::record(),
-                                          {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{placed->getID(), "1", cropId, {}}}}},
-                                           {"2.ap", {"m2", "C1_M2_S3_8", {}, {{"id-gone", "2", 7, {}}}}},
-                                           {"4.ap", side("m4")}});
+    const QString folder
+        = kit.writeAlbum(AlbumFixture::record(),
+                         {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{placed->getID(), "1", cropId, {}}}}},
+                          {"2.ap", {"m2", "C1_M2_S3_8", {}, {{"id-gone", "2", 7, {}}}}},
+                          {"4.ap", side("m4")}});
     BuildAlbum open(AlbumFixture::record(), folder, true);
     ASSERT_TRUE(open.isOpened());
     const AlbumCompany::Table openMats = open.getAlbumCompany().getAllModelSizeMats(QString());
@@ -452,9 +473,8 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
     std::unique_ptr<BuildAlbum> read;
     test::QtThreadWarnings warnings;
 
-    QThread *worker = QThread::create([&read, folder] {
-        read = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, false);
-    });
+    QThread *worker = QThread::create(
+        [&read, folder] { read = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, false); });
     worker->start();
     ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
     delete worker;
@@ -483,9 +503,11 @@ public:
     QWidget *getDialogParent() override { return nullptr; }
     void closeAlbumFile() override { calls << QStringLiteral("closeAlbumFile"); }
     void repaintLightTable() override { calls << QStringLiteral("repaintLightTable"); }
-    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop) override
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
+                                   const std::shared_ptr<CropSet> &crop) override
     {
-        calls << QStringLiteral("editor ") + image->getID() + (crop ? QStringLiteral(" with mask") : QString());
+        calls << QStringLiteral("editor ") + image->getID()
+                     + (crop ? QStringLiteral(" with mask") : QString());
     }
     void openOrder(Order &order) override
     {
@@ -501,9 +523,13 @@ TEST_F(BuildAlbumTest, PlacedImagesAreCountedAndMarkedUntilTheAlbumCloses)
     AlbumFixture &kit = albums();
     const std::shared_ptr<ImageData> placed = kit.kit.addImage(QStringLiteral("a.jpg"));
     const qint64 cropId = kit.kit.firstCrop(*placed)->getId();
-    const QString folder = kit.writeAlbum(AlbumFixture::record(),
-                                          {{"1.ap", {"m1", "C1_M2_S3_8", {}, {{placed->getID(), "1", cropId, {}},
-                                                                              {placed->getID(), "2", cropId, {}}}}}});
+    const QString folder
+        = kit.writeAlbum(AlbumFixture::record(),
+                         {{"1.ap",
+                           {"m1",
+                            "C1_M2_S3_8",
+                            {},
+                            {{placed->getID(), "1", cropId, {}}, {placed->getID(), "2", cropId, {}}}}}});
     RecordingAlbumViews views;
     BuildAlbum album(AlbumFixture::record(), folder, true);
     ASSERT_TRUE(album.isOpened());
@@ -551,11 +577,91 @@ TEST_F(BuildAlbumTest, TheAlbumBuilderClosesAnAlbumWhoseFolderIsMissingAndSwitch
     m_user->answer(QStringLiteral("Open Correct Order?"), {1, false, QString()});
     RecordingAlbumViews views;
 
-    BuildAlbum missing(AlbumFixture::record(QStringLiteral("42")), kit.albumFolder(QStringLiteral("42")), true);
+    BuildAlbum missing(
+        AlbumFixture::record(QStringLiteral("42")), kit.albumFolder(QStringLiteral("42")), true);
     BuildAlbum switched(record, folder, true);
 
     EXPECT_EQ(views.calls, (QStringList{"closeAlbumFile", "openOrder 2"}));
     EXPECT_TRUE(switched.isOpened());
+}
+
+// Records what a strip tells the view that shows it.
+class RecordingDisplay : public BuildAlbum::Display
+{
+public:
+    void pagesChanged() override { calls << QStringLiteral("pages"); }
+    void labelChanged(const AlbumMat *page) override
+    {
+        calls << (page ? QStringLiteral("label") : QString());
+    }
+    void pageChanged(const AlbumMat *page) override { calls << (page ? QStringLiteral("page") : QString()); }
+    void preferredSizeChanged(const QSize &size) override
+    {
+        calls << QStringLiteral("size %1x%2").arg(size.width()).arg(size.height());
+    }
+    void cursorChanged(int cursorType) override { calls << QStringLiteral("cursor %1").arg(cursorType); }
+
+    QStringList calls;
+};
+
+TEST_F(BuildAlbumTest, TheViewHearsOnTheGuiThreadAndNotAfterTheStripIsGone)
+{
+    const QString folder
+        = albums().writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
+    auto album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
+    RecordingDisplay display;
+    album->setDisplay(&display);
+    auto side = std::dynamic_pointer_cast<AlbumMatPage>(album->getAlbumPage(1));
+
+    album->resetMatList();
+    EXPECT_EQ(display.calls, (QStringList{"pages", "size 230x247"}));
+    display.calls.clear();
+
+    QThread *worker = QThread::create([&album, &side] {
+        album->updateLabel(*side);
+        album->changeCursor(3);
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
+    delete worker;
+    EXPECT_TRUE(display.calls.isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(display.calls, (QStringList{"label", "cursor 3"}));
+
+    display.calls.clear();
+    worker = QThread::create([&album, &side] { album->repaintPage(*side); });
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(30000)));
+    delete worker;
+    album.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(display.calls.isEmpty());
+}
+
+TEST_F(BuildAlbumTest, ASideWhoseImageIsGoneRewritesItsOwnFileWithAWindowOnly)
+{
+    AlbumFixture &kit = albums();
+    const std::shared_ptr<ImageData> kept = kit.kit.addImage(QStringLiteral("a.jpg"));
+    const qint64 keptCrop = kit.kit.firstCrop(*kept)->getId();
+    const QString folder = kit.writeAlbum(
+        AlbumFixture::record(),
+        {{"1.ap", side("m1")},
+         {"2.ap", {"m2", "C1_M2_S3_8", {}, {{kept->getID(), "1", keptCrop, {}}, {"id-gone", "2", 7, {}}}}}});
+    const QByteArray before = AlbumFixture::snapshot(folder).value("2.ap");
+    test::LogCapture log;
+
+    BuildAlbum windowless(AlbumFixture::record(), folder, false);
+    EXPECT_EQ(AlbumFixture::snapshot(folder).value("2.ap"), before);
+    EXPECT_NE(log.text().find("REMOVING IMAGE FROM ALBUM BECUASE CROPSET DOES NOT EXIST !!!"),
+              std::string::npos);
+
+    BuildAlbum album(AlbumFixture::record(), folder, true);
+
+    EXPECT_EQ(pageFiles(folder), (QStringList{"1.ap", "2.ap"}));
+    const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(folder + "/2.ap");
+    EXPECT_EQ(page.value("MatID"), "m2");
+    EXPECT_EQ(page.value("NumberOfImages"), "1");
+    EXPECT_EQ(page.value("MatImageName0"), kept->getID());
 }
 
 } // namespace

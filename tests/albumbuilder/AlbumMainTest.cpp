@@ -48,9 +48,13 @@ protected:
 TEST_F(AlbumMainTest, AnOpenedAlbumsStripShowsInTheColumnPanelUntilTheAlbumCloses)
 {
     const std::shared_ptr<ImageData> placed = m_albums->kit.addImage(QStringLiteral("a.jpg"));
-    const QString folder = m_albums->writeAlbum(
-        AlbumFixture::record(),
-        {{"1.ap", {"m1", "C1_M2_S3_7", {}, {{placed->getID(), "1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
+    const QString folder
+        = m_albums->writeAlbum(AlbumFixture::record(),
+                               {{"1.ap",
+                                 {"m1",
+                                  "C1_M2_S3_7",
+                                  {},
+                                  {{placed->getID(), "1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
     EXPECT_EQ(AlbumViews::get(), m_main.get());
 
     m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));

@@ -49,7 +49,9 @@ protected:
         for (int i = 1; i <= 8; ++i)
             files.emplace_back(QStringLiteral("%1.ap").arg(i),
                                AlbumPageFile::Content{QStringLiteral("m%1").arg(i),
-                                                      i == 3 ? QStringLiteral("C1_M2_S3_7") : QString(""), QString(), {}});
+                                                      i == 3 ? QStringLiteral("C1_M2_S3_7") : QString(""),
+                                                      QString(),
+                                                      {}});
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), files);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
         m_area = std::make_unique<QScrollArea>();
@@ -126,10 +128,10 @@ TEST_F(AlbumStripViewTest, ADragNearAnEdgeScrollsTheStrip)
         int startValue;
         int pointFromTop; // in the visible part
         int expectedValue;
-    } cases[] = {{0, 10, 0},                            // at the top already
-                 {0, viewport - 11, 21},                // 10 px above the bottom edge: (52 - 10) / 2
-                 {0, viewport / 2, 0},                  // not within the margin
-                 {100, 20, 84},                         // 20 px below the top edge: (52 - 20) / 2 up
+    } cases[] = {{0, 10, 0},             // at the top already
+                 {0, viewport - 11, 21}, // 10 px above the bottom edge: (52 - 10) / 2
+                 {0, viewport / 2, 0},   // not within the margin
+                 {100, 20, 84},          // 20 px below the top edge: (52 - 20) / 2 up
                  {bar->maximum(), viewport - 1, bar->maximum()}}; // at the bottom already
     for (const auto &c : cases) {
         bar->setValue(c.startValue);

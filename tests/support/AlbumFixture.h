@@ -63,12 +63,17 @@ public:
         size.description = QStringLiteral("Square");
         size.maxPages = QStringLiteral("5");
         size.mats = {Builder::Mat{QStringLiteral("7"), {{"1", "4", "6", "0", "0", "Rectangle", ""}}},
-                     Builder::Mat{QStringLiteral("8"), {{"1", "5", "7", "-2", "0", "Rectangle", ""}, {"2", "8", "10", "2", "0", "Rectangle", ""}}},
+                     Builder::Mat{QStringLiteral("8"),
+                                  {{"1", "5", "7", "-2", "0", "Rectangle", ""},
+                                   {"2", "8", "10", "2", "0", "Rectangle", ""}}},
                      Builder::Mat{QStringLiteral("9"), {{"1", "10", "20", "0", "0", "Rectangle", ""}}, true}};
         size.insertColours = {QStringLiteral("Ivory"), QStringLiteral("brown")};
-        size.coverMaterials = {{QStringLiteral("Linen"), QStringLiteral("Linen"), {{"Navy", "Navy", 0, 0, 128}}}};
+        size.coverMaterials
+            = {{QStringLiteral("Linen"), QStringLiteral("Linen"), {{"Navy", "Navy", 0, 0, 128}}}};
         size.coverTextColours = {{QStringLiteral("Gold"), QStringLiteral("Gold"), 200, 160, 0}};
-        return {QStringLiteral("F"), QStringLiteral("C1"), QStringLiteral("Velmora"),
+        return {QStringLiteral("F"),
+                QStringLiteral("C1"),
+                QStringLiteral("Velmora"),
                 {{QStringLiteral("M2"), QStringLiteral("Classic"), {size}}}};
     }
     // The one album size of the company, to change before the fixture is made.
@@ -107,7 +112,8 @@ public:
         EXPECT_TRUE(AlbumFiling::saveAlbumPrefs(*kit.project, values));
         const QString folder = albumFolder(values.value(QStringLiteral("AlbumID")));
         for (const auto &[name, page] : pages)
-            EXPECT_TRUE(AlbumPageFile::writeAlbumPage(folder + QLatin1Char('/') + name, page).ok()) << name.toStdString();
+            EXPECT_TRUE(AlbumPageFile::writeAlbumPage(folder + QLatin1Char('/') + name, page).ok())
+                << name.toStdString();
         return folder;
     }
 
@@ -117,7 +123,8 @@ public:
         QMap<QString, QByteArray> files;
         const QDir root(folder);
         std::function<void(const QString &)> walk = [&](const QString &path) {
-            const QFileInfoList entries = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            const QFileInfoList entries
+                = QDir(path).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
             for (const QFileInfo &entry : entries) {
                 if (entry.isDir()) {
                     files.insert(root.relativeFilePath(entry.filePath()) + QLatin1Char('/'), QByteArray());
@@ -125,7 +132,8 @@ public:
                 } else {
                     QFile file(entry.filePath());
                     files.insert(root.relativeFilePath(entry.filePath()),
-                                 file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+                                 file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                                : QByteArray("<unreadable>"));
                 }
             }
         };
