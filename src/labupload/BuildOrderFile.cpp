@@ -268,6 +268,12 @@ void BuildOrderFile::setProgressTitle(const QString &title)
         m_progress->setTitle(title);
 }
 
+void BuildOrderFile::setProgressMaximum(int maximum)
+{
+    if (m_progress)
+        m_progress->setMaximum(maximum);
+}
+
 void BuildOrderFile::setProgressValue(int value, const QString &text)
 {
     if (!m_progress)

@@ -21,6 +21,7 @@ class xml_document;
 
 namespace orvella {
 
+class BuildAlbum;
 class ImageData;
 class ImageProject;
 class ImportInstance;
@@ -185,8 +186,13 @@ public:
 
 protected:
     void setMaxOrderSize();
-    // albums-info as the document root's last child.
+    // albums-info as the document root's last child, with an album-info for every album of this
+    // order (BuildOrderFile_albums.cpp). An album whose record cannot be read asks whether to go on
+    // without it; "No" throws std::runtime_error, which stops the build.
     void addAlbumData(pugi::xml_document &document);
+    // The album's page images as AdditionalOrderDetails/<folder name>/mat<n>.jpg; a failed write
+    // throws std::runtime_error.
+    void generateAlbumImages(const BuildAlbum &album, const QString &folderName);
     // Hands the open part's image list to the order data and leaves no part open; its stream stays
     // open until the end.
     void finishCurrentPart();
@@ -209,6 +215,7 @@ protected:
     // The progress window, made over the owner on the GUI thread; none without installed windows.
     void setupProgBar(int imageCount);
     void setProgressTitle(const QString &title);
+    void setProgressMaximum(int maximum);
     void setProgressValue(int value, const QString &text);
     // The owner of the build's prompts: the progress window while it lives, else the owner window.
     QWidget *promptOwner() const;

@@ -323,12 +323,6 @@ void BuildOrderFile::replaceIdsWithNames(pugi::xml_document &document)
     }
 }
 
-void BuildOrderFile::addAlbumData(pugi::xml_document &document)
-{
-    pugi::xml_node albums = document.document_element().append_child("albums-info");
-    XmlUtils::createNode(albums, QStringLiteral("album-version"), QStringLiteral("1.0"));
-}
-
 bool BuildOrderFile::addOrderDataFile()
 {
     const QString orderXml = QDir(m_orderFileDir).filePath(QStringLiteral("order.xml"));

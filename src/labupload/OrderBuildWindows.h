@@ -22,6 +22,7 @@ public:
     virtual ~OrderBuildProgress() = default;
 
     virtual void setTitle(const QString &title) = 0;
+    virtual void setMaximum(int maximum) = 0;
     virtual void setValue(int value) = 0;
     virtual void setString(const QString &text) = 0;
     // Hides the window for good.

@@ -59,6 +59,8 @@ struct TestLabOptions
     int maxImagesInOrder = 0;
     // The catalogue's max-upload-size in MB; null leaves the element out.
     QString maxUploadSize = {};
+    // include-album-previews-in-order.
+    bool albumPreviewsInOrder = false;
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -123,7 +125,8 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + QStringLiteral("</show-order-id-field><require-account-number>") + flag(options.requireAccountNumber)
           + QStringLiteral("</require-account-number><drop-ship>") + flag(options.dropShip)
           + QStringLiteral("</drop-ship><ol-services-internal>") + flag(options.orderServicesInternal)
-          + QStringLiteral("</ol-services-internal>")
+          + QStringLiteral("</ol-services-internal><include-album-previews-in-order>")
+          + flag(options.albumPreviewsInOrder) + QStringLiteral("</include-album-previews-in-order>")
           + (options.maxImagesInOrder > 0 ? QStringLiteral("<max-num-images-in-order>%1</max-num-images-in-order>")
                                                 .arg(options.maxImagesInOrder)
                                           : QString())

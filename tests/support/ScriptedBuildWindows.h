@@ -52,6 +52,12 @@ public:
         std::lock_guard lock(m_mutex);
         return m_titles;
     }
+    // The texts the bar showed, each with the maximum it had then.
+    QStringList progressTexts() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_texts;
+    }
     int progressMaximum() const { return m_maximum; }
     // Calls that came from another thread than the GUI thread, where every one belongs.
     int callsOffGuiThread() const { return m_offGuiThread; }
@@ -111,18 +117,28 @@ private:
             std::lock_guard lock(m_windows.m_mutex);
             m_windows.m_titles.append(title);
         }
+        void setMaximum(int maximum) override
+        {
+            std::lock_guard lock(m_windows.m_mutex);
+            m_maximum = maximum;
+        }
         void setValue(int value) override
         {
             if (value == m_windows.m_closeAt)
                 m_closeRequested();
         }
-        void setString(const QString &) override {}
+        void setString(const QString &text) override
+        {
+            std::lock_guard lock(m_windows.m_mutex);
+            m_windows.m_texts.append(text + QStringLiteral(" /") + QString::number(m_maximum));
+        }
         void close() override { m_windows.m_closed = true; }
         QWidget *window() const override { return nullptr; }
 
     private:
         ScriptedBuildWindows &m_windows;
         std::function<void()> m_closeRequested;
+        int m_maximum = -1; // guarded by the windows' mutex
     };
 
     mutable std::mutex m_mutex;
@@ -130,6 +146,7 @@ private:
     std::deque<QString> m_folders;
     std::vector<LoginAsked> m_asked; // guarded by m_mutex
     QStringList m_titles;            // guarded by m_mutex
+    QStringList m_texts;             // guarded by m_mutex
     std::atomic<int> m_offGuiThread{0};
     int m_closeAt = -1;
     int m_maximum = -1;

@@ -57,6 +57,11 @@ public:
         if (ThreadDialog *dialog = m_dialog.load())
             UiUtils::invokeLater([dialog, title] { dialog->setTitle(title); });
     }
+    void setMaximum(int maximum) override
+    {
+        if (ThreadDialog *dialog = m_dialog.load())
+            dialog->setMaximum(maximum);
+    }
     void setValue(int value) override
     {
         if (ThreadDialog *dialog = m_dialog.load())
