@@ -123,6 +123,7 @@ QWidget *NetworkPrefs::buildRemoteHostPanel()
     layout->addWidget(helpPanel, QStringLiteral("4,1"));
 
     m_list = new QListWidget(panel);
+    m_list->setObjectName(QStringLiteral("remoteHosts"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     for (const RemoteHost &host : SystemPreferences::getRemoteHosts())
         addHost(host);

@@ -71,7 +71,7 @@ protected:
     static QStringList rows(const QWidget *preferences)
     {
         QStringList texts;
-        if (const auto *list = preferences->findChild<QListWidget *>()) {
+        if (const auto *list = preferences->findChild<QListWidget *>(QStringLiteral("remoteHosts"))) {
             for (int row = 0; row < list->count(); ++row)
                 texts << list->item(row)->text();
         }
@@ -80,7 +80,7 @@ protected:
 
     static void clickRow(QWidget *preferences, int row)
     {
-        auto *list = preferences->findChild<QListWidget *>();
+        auto *list = preferences->findChild<QListWidget *>(QStringLiteral("remoteHosts"));
         ASSERT_NE(list, nullptr);
         QTest::mouseClick(
             list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(row)).center());
@@ -386,7 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                                }},
         NetworkPrefsCancelCase{"remote_computer_removed",
                                [](NetworkPrefsTest &, QWidget *preferences) {
-                                   auto *list = preferences->findChild<QListWidget *>();
+                                   auto *list = preferences->findChild<QListWidget *>(QStringLiteral("remoteHosts"));
                                    ASSERT_NE(list, nullptr);
                                    QTest::mouseClick(list->viewport(),
                                                      Qt::LeftButton,

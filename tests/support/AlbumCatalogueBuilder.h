@@ -28,7 +28,7 @@ public:
         QString height;
         QString offsetX;
         QString offsetY;
-        QString shape; // "Custom" with file names a shape file; empty for a rectangle
+        QString shape; // "Rectangle", or "Custom" with file naming a shape file; empty: no Shape
         QString file;  // relative to the company folder
         Attributes extra = {};
     };
