@@ -290,14 +290,13 @@ INSTANTIATE_TEST_SUITE_P(
     Albums,
     AttributeRowsTest,
     ::testing::Values(
-        // Once the company folders are listed, the catalogue knows each company by its folder's name
-        // alone: C1 in folder F has none, corvanholt in its own folder is named by it.
+        // The maker is named by its company file, not by its folder (C1 lies in folder F).
         AttributeCase{
             "VelmoraThroughItsCatalogue",
             QStringLiteral("1"),
             {{QStringLiteral("SpineTitleID"), QStringLiteral("Smith")}},
             QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
+                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "Velmora"),
                         attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
                         attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
                         attributeRow("CoverMaterialID", "Cover Material", "Material", "Irish Linen"),
@@ -322,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("CoverBorderID"), QString()},
              {QStringLiteral("CoverTitleID"), QString()}},
             QStringList{attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", " "),
+                        attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "Velmora"),
                         attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Classic"),
                         attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "Square"),
                         attributeRow("CoverMaterialID", "Cover Material", "Material", " "),
@@ -357,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
              {QStringLiteral("coat"), QStringLiteral("Matte")}},
             QStringList{
                 attributeRow("AlbumNameID", "Album Name", "AlbumNameID", "Smith Wedding"),
-                attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "corvanholt"),
+                attributeRow("AlbumCompanyID", "Album Company", "CompanyName", "Corvan Holt"),
                 attributeRow("AlbumDesignID", "Album Design", "AlbumName", "Heirloom"),
                 attributeRow("AlbumSizeID", "Album Size", "SizeDescription", "12x12"),
                 attributeRow("CoverMaterialID", "Cover Material", "Material", " "),

@@ -1,6 +1,7 @@
 #include "lighttable/SlideShowFixture.h"
 
 #include "base/settings/ProjectionPreferences.h"
+#include "support/TwoOffscreenScreens.h"
 
 #include <QFile>
 #include <QProcess>
@@ -79,22 +80,14 @@ TEST_F(SlideShowScreenChild, TheFrameCoversItsScreenAndZoomsToIt)
 
 TEST(SlideShowScreenTest, TheShowOpensOnTheChosenScreenOrThePrimaryOne)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens": [
-        {"name": "Main", "x": 0, "y": 0, "width": 1000, "height": 800, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
-        {"name": "Wall", "x": 1000, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}
-    ]})");
-    file.close();
+    const test::TwoOffscreenScreens screens;
+    ASSERT_FALSE(screens.platform().isNull());
     for (const char *caseName : {"primary", "display 2"}) {
         SCOPED_TRACE(caseName);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(kSlideShowScreenCase), QLatin1String(caseName));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           QStringLiteral("offscreen:configfile=") + config);
+                           screens.platform());
         QProcess child;
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);

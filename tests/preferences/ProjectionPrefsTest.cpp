@@ -10,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/ScriptedUser.h"
 #include "support/TestProcess.h"
+#include "support/TwoOffscreenScreens.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -401,19 +402,11 @@ TEST_F(ProjectionTwoScreensChild, EachComponentStoresItsOwnScreen)
 
 TEST(ProjectionPrefsScreensTest, TwoScreensOfferTwoButtons)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString config = folder.filePath(QStringLiteral("screens.json"));
-    QFile file(config);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(R"({"screens": [
-        {"name": "Main", "x": 0, "y": 0, "width": 1000, "height": 800, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1},
-        {"name": "Wall", "x": 1000, "y": 0, "width": 1280, "height": 720, "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}
-    ]})");
-    file.close();
+    const test::TwoOffscreenScreens screens;
+    ASSERT_FALSE(screens.platform().isNull());
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(kTwoScreensCase), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), screens.platform());
     const test::ChildTestRun run
         = test::TestProcess::runChild(QStringLiteral("ProjectionTwoScreensChild.*"), environment, 180000);
     EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
