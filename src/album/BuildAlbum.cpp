@@ -324,7 +324,8 @@ void BuildAlbum::loadCatalogue()
     MatInformation information(QString(), m_record.value(QStringLiteral("AlbumDirectory")), *m_catalogue);
     // Listing the company folders forgot the maker's own record; reading its file again brings back
     // its name under its id.
-    const QString companyFile = m_catalogue->getCompanyFilePath(m_record.value(QStringLiteral("AlbumCompanyID")));
+    const QString companyFile
+        = m_catalogue->getCompanyFilePath(m_record.value(QStringLiteral("AlbumCompanyID")));
     if (!companyFile.isEmpty())
         (void)information.parseDocument(companyFile);
     if (!sizeKey().isEmpty())
