@@ -247,6 +247,8 @@ private:
     // Lets queued calls find out whether the strip still lives.
     struct DisplayLink
     {
+        // Spelled out for compilers without aggregate initialization from parentheses (clang 14).
+        explicit DisplayLink(BuildAlbum *owner) : album(owner) {}
         BuildAlbum *album;
         std::atomic<bool> repaintPending{false}; // a light-table repaint is queued
     };
