@@ -101,6 +101,16 @@ void checkSideFileRoundTrip(const Table &table, const QString &name, Save save, 
         fuzz::FuzzProcess::fail(QStringLiteral("the ") + name + QStringLiteral(" written again reads back otherwise"));
 }
 
+// A line file's value that ends in a carriage return of its own loses it to the line end when
+// saved. Only a broken file gives such a value (the bytes before a stray "\r=" or "\r\r\n"), so
+// those tables skip the round trip.
+template <typename Values>
+bool linesRoundTrip(const Values &values)
+{
+    return std::none_of(
+        values.cbegin(), values.cend(), [](const QString &value) { return value.endsWith(QLatin1Char('\r')); });
+}
+
 // Writes the input where a reader looks for it, a file the program names itself.
 void writeInputAt(const QString &path, const QByteArray &bytes)
 {
@@ -112,15 +122,13 @@ void writeInputAt(const QString &path, const QByteArray &bytes)
 } // namespace
 
 // One input written in turn as each of an album's page and side files and read back by that
-// file's reader. A line file's value that ends in a carriage return of its own loses it to the
-// line end when saved, so those inputs skip the line files' round trip.
+// file's reader.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     fuzz::FuzzProcess::removeInHome(folder);
     (void)fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/neighbour.xml"), neighbourText.toUtf8());
     const bool mayHoldNeighbourText = bytes.contains(neighbourText.toUtf8());
-    const bool lineValuesKeepTheirEnds = !bytes.contains("\r\r");
 
     const QString page = fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/1.ap"), bytes);
     const QMap<QString, QString> table = AlbumPageFile::openAlbumPage(page);
@@ -147,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const AlbumFiling::SizeCorrelations sizes = AlbumFiling::openSizeCorrelations(correlations);
     if (!mayHoldNeighbourText)
         checkOwnTable(sizes, QStringLiteral("the size correlations reader"));
-    if (lineValuesKeepTheirEnds)
+    if (linesRoundTrip(sizes))
         checkSideFileRoundTrip(sizes, QStringLiteral("SizeCorrelations"), AlbumFiling::saveSizeCorrelations,
                                AlbumFiling::openSizeCorrelations);
 
@@ -161,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!mayHoldNeighbourText)
             checkOwnText(mat, QStringLiteral("the default mats reader"));
     }
-    if (lineValuesKeepTheirEnds)
+    if (linesRoundTrip(*mats))
         checkSideFileRoundTrip(*mats, QStringLiteral("8x8.dm"), AlbumFiling::saveDefaultMats,
                                AlbumFiling::openDefaultMats);
 
@@ -175,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!mayHoldNeighbourText)
             checkOwnText(mat, QStringLiteral("the favourite mats reader"));
     }
-    if (lineValuesKeepTheirEnds)
+    if (linesRoundTrip(*favourite))
         checkSideFileRoundTrip(*favourite, QStringLiteral("8x8.favs"), AlbumFiling::saveMatFavorites,
                                AlbumFiling::openMatFavorites);
 
