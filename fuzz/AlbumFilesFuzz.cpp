@@ -34,8 +34,7 @@ void checkOwnText(const QString &text, const QString &reader)
         fuzz::FuzzProcess::fail(reader + QStringLiteral(" returned text from a file beside the one it read"));
 }
 
-template <typename Table>
-void checkOwnTable(const Table &table, const QString &reader)
+template<typename Table> void checkOwnTable(const Table &table, const QString &reader)
 {
     for (auto entry = table.cbegin(); entry != table.cend(); ++entry) {
         if constexpr (std::is_same_v<typename Table::key_type, QString>)
@@ -58,11 +57,12 @@ void checkPageRoundTrip(const QMap<QString, QString> &table)
         content.oppositePageId = table.value(QStringLiteral("OppositePageID"));
     // Every image brings at least its own key, so the table's size bounds a count the input names.
     const qsizetype count = std::min<qsizetype>(
-        NumberText::toInt(table.value(QStringLiteral("NumberOfImages")), NumberText::Whole::DigitsOnly).value_or(0),
+        NumberText::toInt(table.value(QStringLiteral("NumberOfImages")), NumberText::Whole::DigitsOnly)
+            .value_or(0),
         table.size());
-    QMap<QString, QString> expected {{QStringLiteral("AlbumPage"), QString()},
-                                     {QStringLiteral("MatID"), content.matId},
-                                     {QStringLiteral("LayoutID"), content.layoutId}};
+    QMap<QString, QString> expected{{QStringLiteral("AlbumPage"), QString()},
+                                    {QStringLiteral("MatID"), content.matId},
+                                    {QStringLiteral("LayoutID"), content.layoutId}};
     if (!content.oppositePageId.isNull())
         expected.insert(QStringLiteral("OppositePageID"), content.oppositePageId);
     for (qsizetype i = 0; i < count; ++i) {
@@ -70,9 +70,9 @@ void checkPageRoundTrip(const QMap<QString, QString> &table)
         AlbumPageFile::Image image;
         image.imageId = table.value(QStringLiteral("MatImageName") + n);
         image.locationId = table.value(QStringLiteral("LocationID") + n);
-        image.cropSetId = NumberText::toLong(table.value(QStringLiteral("CropSetID") + n),
-                                             NumberText::Whole::DigitsOnly)
-                              .value_or(0);
+        image.cropSetId
+            = NumberText::toLong(table.value(QStringLiteral("CropSetID") + n), NumberText::Whole::DigitsOnly)
+                  .value_or(0);
         content.images.append(image);
         expected.insert(QStringLiteral("MatImage") + n, QString());
         expected.insert(QStringLiteral("MatImageName") + n, image.imageId);
@@ -92,23 +92,24 @@ void checkPageRoundTrip(const QMap<QString, QString> &table)
 }
 
 // What a reader of a side file returned, saved by its writer, must read back as it was.
-template <typename Table, typename Save, typename Open>
+template<typename Table, typename Save, typename Open>
 void checkSideFileRoundTrip(const Table &table, const QString &name, Save save, Open open)
 {
     const QString rewritten = fuzzPath(QStringLiteral("rewritten-") + name);
     save(table, rewritten);
     if (open(rewritten) != table)
-        fuzz::FuzzProcess::fail(QStringLiteral("the ") + name + QStringLiteral(" written again reads back otherwise"));
+        fuzz::FuzzProcess::fail(QStringLiteral("the ") + name
+                                + QStringLiteral(" written again reads back otherwise"));
 }
 
 // A line file's value that ends in a carriage return of its own loses it to the line end when
 // saved. Only a broken file gives such a value (the bytes before a stray "\r=" or "\r\r\n"), so
 // those tables skip the round trip.
-template <typename Values>
-bool linesRoundTrip(const Values &values)
+template<typename Values> bool linesRoundTrip(const Values &values)
 {
-    return std::none_of(
-        values.cbegin(), values.cend(), [](const QString &value) { return value.endsWith(QLatin1Char('\r')); });
+    return std::none_of(values.cbegin(), values.cend(), [](const QString &value) {
+        return value.endsWith(QLatin1Char('\r'));
+    });
 }
 
 // Writes the input where a reader looks for it, a file the program names itself.
@@ -136,11 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         checkOwnTable(table, QStringLiteral("the page file reader"));
     checkPageRoundTrip(table);
 
-    const QString unordered = fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/UnorderedImages"), bytes);
+    const QString unordered
+        = fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/UnorderedImages"), bytes);
     const AlbumFiling::UnorderedImages images = AlbumFiling::openUnorderedImages(unordered);
     if (!mayHoldNeighbourText)
         checkOwnTable(images, QStringLiteral("the unordered images reader"));
-    checkSideFileRoundTrip(images, QStringLiteral("UnorderedImages"), AlbumFiling::saveUnorderedImages,
+    checkSideFileRoundTrip(images,
+                           QStringLiteral("UnorderedImages"),
+                           AlbumFiling::saveUnorderedImages,
                            AlbumFiling::openUnorderedImages);
 
     const QString uncorrelated
@@ -148,19 +152,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const AlbumFiling::UncorrelatedOrders orders = AlbumFiling::openUncorrelatedOrders(uncorrelated);
     if (!mayHoldNeighbourText)
         checkOwnTable(orders, QStringLiteral("the uncorrelated orders reader"));
-    checkSideFileRoundTrip(orders, QStringLiteral("UncorrelatedOrders.uo"), AlbumFiling::saveUnCorrelatedOrders,
+    checkSideFileRoundTrip(orders,
+                           QStringLiteral("UncorrelatedOrders.uo"),
+                           AlbumFiling::saveUnCorrelatedOrders,
                            AlbumFiling::openUncorrelatedOrders);
 
-    const QString correlations = fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/SizeCorrelations"), bytes);
+    const QString correlations
+        = fuzz::FuzzProcess::writeInput(folder + QStringLiteral("/SizeCorrelations"), bytes);
     const AlbumFiling::SizeCorrelations sizes = AlbumFiling::openSizeCorrelations(correlations);
     if (!mayHoldNeighbourText)
         checkOwnTable(sizes, QStringLiteral("the size correlations reader"));
     if (linesRoundTrip(sizes))
-        checkSideFileRoundTrip(sizes, QStringLiteral("SizeCorrelations"), AlbumFiling::saveSizeCorrelations,
+        checkSideFileRoundTrip(sizes,
+                               QStringLiteral("SizeCorrelations"),
+                               AlbumFiling::saveSizeCorrelations,
                                AlbumFiling::openSizeCorrelations);
 
     // The mats files live in the data home, where choosing an album size looks for them.
-    const QString defaults = AlbumFiling::getDefaultMatsFile(QStringLiteral("FuzzCompany"), QStringLiteral("8x8"));
+    const QString defaults
+        = AlbumFiling::getDefaultMatsFile(QStringLiteral("FuzzCompany"), QStringLiteral("8x8"));
     writeInputAt(defaults, bytes);
     const std::optional<AlbumFiling::DefaultMats> mats = AlbumFiling::openDefaultMats(defaults);
     if (!mats)
@@ -170,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkOwnText(mat, QStringLiteral("the default mats reader"));
     }
     if (linesRoundTrip(*mats))
-        checkSideFileRoundTrip(*mats, QStringLiteral("8x8.dm"), AlbumFiling::saveDefaultMats,
-                               AlbumFiling::openDefaultMats);
+        checkSideFileRoundTrip(
+            *mats, QStringLiteral("8x8.dm"), AlbumFiling::saveDefaultMats, AlbumFiling::openDefaultMats);
 
     const QString favourites
         = AlbumFiling::getMatFavoritesFile(QStringLiteral("FuzzCompany"), QStringLiteral("8x8"));
@@ -184,7 +194,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkOwnText(mat, QStringLiteral("the favourite mats reader"));
     }
     if (linesRoundTrip(*favourite))
-        checkSideFileRoundTrip(*favourite, QStringLiteral("8x8.favs"), AlbumFiling::saveMatFavorites,
+        checkSideFileRoundTrip(*favourite,
+                               QStringLiteral("8x8.favs"),
+                               AlbumFiling::saveMatFavorites,
                                AlbumFiling::openMatFavorites);
 
     fuzz::FuzzProcess::settle();

@@ -248,7 +248,9 @@ private:
     struct DisplayLink
     {
         // Spelled out for compilers without aggregate initialization from parentheses (clang 14).
-        explicit DisplayLink(BuildAlbum *owner) : album(owner) {}
+        explicit DisplayLink(BuildAlbum *owner)
+            : album(owner)
+        {}
         BuildAlbum *album;
         std::atomic<bool> repaintPending{false}; // a light-table repaint is queued
     };
