@@ -13,6 +13,7 @@
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
+#include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
@@ -99,6 +100,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
+           + ScreenshotsPreferencesProjection::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -4,11 +4,10 @@
 // --without-own-lab it makes the pass of an installation without a lab of its own instead, with
 // --server-port-in-use the pass of a start whose file server finds its port held, with
 // --production the pass of the production edition, with --lab-six the pass of an installation
-// whose own lab is lab "6", with --projection the pass of an installation with projection
-// sales integrated.
+// whose own lab is lab "6".
 //
 // Usage: orvella_screenshots <folder> [--without-own-lab | --server-port-in-use | --production |
-//        --lab-six | --projection]
+//        --lab-six]
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
@@ -138,6 +137,7 @@ public:
         ScreenshotsPreferences(m_run, *this).shoot();
         ScreenshotsPreferencesOrders(m_run, *this).shoot();
         ScreenshotsPreferencesNetwork(m_run, *this).shoot();
+        ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         shootOpenProject();
         shootManageProjects();
@@ -389,11 +389,10 @@ int main(int argc, char *argv[])
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
     const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
     const bool labSix = argc == 3 && qstrcmp(argv[2], "--lab-six") == 0;
-    const bool projection = argc == 3 && qstrcmp(argv[2], "--projection") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix && !projection) {
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix) {
         std::fprintf(stderr,
                      "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
-                     "--production | --lab-six | --projection]\n",
+                     "--production | --lab-six]\n",
                      argv[0]);
         return 2;
     }
@@ -410,11 +409,6 @@ int main(int argc, char *argv[])
     QDir::setCurrent(home.path());
 
     QApplication application(argc, argv);
-    if (projection
-        && !screenshots::ScreenshotsPreferencesProjection::prepare(home.filePath(QStringLiteral("Projection Sales")))) {
-        std::fprintf(stderr, "screenshots: no projection component folder\n");
-        return 1;
-    }
     // The demo lab.zip lies beside the program, in the installation folder; an installation
     // without a lab of its own is an empty folder, and the copied one of lab "6" starts as one.
     qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
@@ -445,9 +439,6 @@ int main(int argc, char *argv[])
     } else if (labSix) {
         names = screenshots::ScreenshotsLabSix::windowNames();
         logName = QStringLiteral("program-lab-six.log");
-    } else if (projection) {
-        names = screenshots::ScreenshotsPreferencesProjection::windowNames();
-        logName = QStringLiteral("program-projection.log");
     }
 
     int status = 1;
@@ -475,9 +466,6 @@ int main(int argc, char *argv[])
             if (!screenshots::ScreenshotsLabSix::prepare(run, emptyInstallation.path()))
                 return 1;
             screenshots::ScreenshotsLabSix pass(run);
-            status = pass.run();
-        } else if (projection) {
-            screenshots::ScreenshotsPreferencesProjection pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);

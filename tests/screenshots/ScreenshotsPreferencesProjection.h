@@ -1,33 +1,28 @@
 #pragma once
 
-#include "ScreenshotProgram.h"
-
 #include <QStringList>
 
 namespace orvella::screenshots {
 
-// The driver's pass over an installation with projection sales integrated (a projection
-// component recorded in the projection settings), so the Preferences dialog lists "Projection":
-// the section, and "Set Display Screen" by its button for Compare Images.
-class ScreenshotsPreferencesProjection : public ScreenshotProgram
+class ScreenshotProgram;
+class ScreenshotRun;
+
+// The Projection section of the Preferences dialog over the main pass's open project (the pass
+// runs with projection sales integrated), and "Set Display Screen" by its button for Compare
+// Images. GUI thread.
+class ScreenshotsPreferencesProjection
 {
 public:
-    explicit ScreenshotsPreferencesProjection(ScreenshotRun &run)
-        : ScreenshotProgram(run)
-    {}
+    ScreenshotsPreferencesProjection(ScreenshotRun &run, ScreenshotProgram &program);
 
-    // Every picture the pass writes.
+    // Every picture the shots write, in the order they shoot them.
     static QStringList windowNames();
 
-    // Records a projection component in the folder before anything asks whether projection sales
-    // are integrated (the answer is fixed at its first use); false when the folder cannot be made.
-    static bool prepare(const QString &componentFolder);
-
-    // Starts the program with a project open and shoots; the process's status.
-    int run();
+    void shoot();
 
 private:
-    bool startWithProject();
+    ScreenshotRun &m_run;
+    ScreenshotProgram &m_program;
 };
 
 } // namespace orvella::screenshots
