@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumMat.h"
+#include "album/AlbumPlacing.h"
 #include "album/AlbumStrip.h"
 #include "base/IoResult.h"
 #include "image/CropSet.h"
@@ -20,6 +21,7 @@ namespace orvella {
 
 class AlbumMatPageCloneFullScreen;
 class ImageData;
+class ImageSize;
 
 // One side of a mat album page: a mat whose openings each hold one image of the project, cut by
 // a crop mask of the opening's proportions that lives in the image's own record. The side keeps
@@ -110,6 +112,62 @@ public:
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
 
+    // ---- Changing the layout (AlbumMatPage_placing.cpp) -----------------------------------------
+    // Re-lays the side's images (and the image being added, if any) into the new layout; a
+    // two-page layout turns the side into a panorama through the strip.
+    virtual void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
+                                const std::shared_ptr<ImageData> &image = nullptr);
+    // "Clear Side": every image out (and out of the order), no layout.
+    void clearMatLayout();
+
+    // ---- Placing images (AlbumMatPage_placing.cpp) ------------------------------------------------
+    // Points are in the side's own pixels (its mat's coordinates).
+    // A drop of images from a light table: only the first is placed.
+    void setImageList(const AlbumPlacing::ImageList &images, const QPointF &point);
+    // A drop of an image dragged out of an opening of a side (this one or another).
+    void setAlbumImageDropped(const std::shared_ptr<ImageData> &image, const QPointF &point,
+                              const QString &sourceMatId, const QString &sourceLocationId);
+    void setImage(const std::shared_ptr<ImageData> &image, const QPointF &point, const QString &sourceMatId,
+                  const QString &sourceLocationId);
+    virtual void addImage(const std::shared_ptr<ImageData> &image, const QString &locationId,
+                          bool skipDuplicateCheck = false);
+    void processImageFromOtherMat(const std::shared_ptr<ImageData> &image, const QString &destination,
+                                  const QString &sourceMatId, const QString &sourceLocationId = QString());
+    virtual void moveImageData(const AlbumPlacing::MoveValues &values);
+    virtual void swapImageData(const AlbumPlacing::SwapValues &values);
+    virtual void replaceMatImages(const AlbumPlacing::ReplaceValues &values);
+    // "Remove Image" at the point.
+    virtual void removeImage(const QPointF &point);
+    // Unbooks the opening's image, drops its crop mask and empties the opening.
+    virtual void removeImage(const QString &locationId, bool save = true,
+                             std::optional<QPointF> point = std::nullopt);
+    // The table entry only.
+    virtual std::shared_ptr<ImageData> removeImageData(const QString &locationId);
+    void removeAllImages(bool save);
+    // One print of every placed image out of the order.
+    void removeAllOrders();
+    void removeCropSet(const QString &locationId, const std::shared_ptr<ImageData> &image);
+    void removeAllCropSets();
+    // True when the crop is sharp enough for the lab size, or the project checks no resolution.
+    bool checkImageResolution(const CropSet *crop, const ImageSize *labSize, QSize highResSize,
+                              const ImageData &image) const;
+    // Books the change at the opening's order size; nothing for 0 or without a location.
+    void updateOrderQty(const std::shared_ptr<ImageData> &image, int quantityChange, const QString &locationId);
+    void updateOrderQty(const std::shared_ptr<ImageData> &image, const QString &orderSize, int quantityChange,
+                        const QString &locationId);
+    // Tells the image editor every filled opening's crop mask.
+    void updateAllImagesInTheEditOrder();
+
+    // ---- Drag feedback (AlbumMatPage_dnd.cpp) --------------------------------------------------
+    // A drag moves over the point: its opening is highlighted, or the side turns blue where a
+    // drop would switch it to a default mat.
+    virtual void dragOverNotify(const QPointF &point);
+    virtual void dragExitNotify();
+    // A drag out of this side ended (dropped or not).
+    virtual void dragDropEnd();
+    bool isBeingDragged() const { return m_beingDragged; }
+    void setBeingDragged(bool dragged) { m_beingDragged = dragged; }
+
 protected:
     // Run by savePage before the file is written: the strip's information label of the side.
     virtual void updateStripLabel();
@@ -148,6 +206,7 @@ private:
     QString m_catalogueMatId = QStringLiteral("");
     QColor m_highlightColour;
     mutable QMutex m_saveLock;
+    bool m_beingDragged = false;
 };
 
 } // namespace orvella

@@ -9,6 +9,7 @@ namespace orvella {
 class CropSet;
 class ImageData;
 class Order;
+struct OrderSizeQuestion;
 
 // What an open album asks of the program's windows: the album builder window installs itself
 // here, so the album documents need no window. Every call is made on the GUI thread.
@@ -37,6 +38,12 @@ public:
     // The order becomes the project's current order, the image editor's Edit/Order panel shows
     // it, and the project is saved.
     virtual void openOrder(Order &order) = 0;
+    // Asks the photographer which lab print size to order for the opening ("Correlate Print
+    // Sizes"). Modal off the Mac: returns after the question's resume or cancel has run.
+    virtual void askOrderSize(const OrderSizeQuestion &question) = 0;
+    // The album open in the album builder lets go of every placement of the image (an image put
+    // into the Trash); false when that failed. True when no album is open.
+    virtual bool removeFromOpenAlbum(const std::shared_ptr<ImageData> &image) = 0;
 };
 
 } // namespace orvella

@@ -176,6 +176,15 @@ public:
     QStringList &getMatFavorites() { return m_matFavorites; }
     QString getMatFavoritesFile() const;
 
+    // ---- Whole-album removals (BuildAlbum_removals.cpp) ----------------------------------------
+
+    // Takes the image out of every opening of every side, unbooking each; false when that failed.
+    bool removeImageFromAlbum(const std::shared_ptr<ImageData> &image);
+    // Takes the image out of every opening whose crop mask is this one.
+    void removeCropSetFromAlbum(const CropSet &crop);
+    // Every side clears its layout (and with it its prints from the order).
+    void clearAllPages();
+
     // ---- Album-to-order bookkeeping (BuildAlbum_order.cpp) ----------------------------------
 
     // The print size to order for an opening's album size: its own size, a remembered choice, a

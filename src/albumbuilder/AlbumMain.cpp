@@ -1,6 +1,8 @@
 #include "albumbuilder/AlbumMain.h"
 
+#include "album/AlbumPlacing.h"
 #include "album/BuildAlbum.h"
+#include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
@@ -99,6 +101,16 @@ void AlbumMain::openOrder(Order &order)
         project->setCurrentOrder(&order);
         project->saveProject();
     }
+}
+
+void AlbumMain::askOrderSize(const OrderSizeQuestion &question)
+{
+    ImageOrderQuickCorrelation::ask(question);
+}
+
+bool AlbumMain::removeFromOpenAlbum(const std::shared_ptr<ImageData> &image)
+{
+    return !m_buildAlbum || m_buildAlbum->removeImageFromAlbum(image);
 }
 
 QImage AlbumMain::getLowResImage(ImageData &image, const CropSet *crop)

@@ -55,6 +55,8 @@ public:
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                    const std::shared_ptr<CropSet> &crop) override;
     void openOrder(Order &order) override;
+    void askOrderSize(const OrderSizeQuestion &question) override;
+    bool removeFromOpenAlbum(const std::shared_ptr<ImageData> &image) override;
 
     // The display copy of an image placed on an album page: its low-resolution picture in the
     // crop mask's black-and-white or sepia look, or in colour. Any thread.

@@ -15,6 +15,7 @@
 #include "support/AlbumFixture.h"
 #include "support/LogCapture.h"
 #include "support/QtThreadWarnings.h"
+#include "support/RecordingAlbumViews.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -29,6 +30,7 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
+using test::RecordingAlbumViews;
 using Page = AlbumPageFile::Content;
 using Company = test::AlbumCatalogueBuilder::Company;
 
@@ -492,31 +494,6 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
 }
 
 // ---- What the windows are told ---------------------------------------------------------------
-
-// Records what an open album asks of the windows.
-class RecordingAlbumViews : public AlbumViews
-{
-public:
-    RecordingAlbumViews() { AlbumViews::install(this); }
-    ~RecordingAlbumViews() override { AlbumViews::install(nullptr); }
-
-    QWidget *getDialogParent() override { return nullptr; }
-    void closeAlbumFile() override { calls << QStringLiteral("closeAlbumFile"); }
-    void repaintLightTable() override { calls << QStringLiteral("repaintLightTable"); }
-    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
-                                   const std::shared_ptr<CropSet> &crop) override
-    {
-        calls << QStringLiteral("editor ") + image->getID()
-                     + (crop ? QStringLiteral(" with mask") : QString());
-    }
-    void openOrder(Order &order) override
-    {
-        calls << QStringLiteral("openOrder %1").arg(order.getOrderNumber());
-        AppState::getProject()->setCurrentOrder(&order);
-    }
-
-    QStringList calls;
-};
 
 TEST_F(BuildAlbumTest, PlacedImagesAreCountedAndMarkedUntilTheAlbumCloses)
 {

@@ -1,0 +1,7 @@
+#include "albumbuilder/AlbumOpen.h"
+
+namespace orvella {
+
+void AlbumOpen::open(AlbumMain &) {}
+
+} // namespace orvella

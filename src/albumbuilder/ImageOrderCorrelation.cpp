@@ -1,0 +1,7 @@
+#include "albumbuilder/ImageOrderCorrelation.h"
+
+namespace orvella {
+
+void ImageOrderCorrelation::open(AlbumMain &) {}
+
+} // namespace orvella

@@ -1,0 +1,7 @@
+#include "albumbuilder/ManageAlbums.h"
+
+namespace orvella {
+
+void ManageAlbums::open(AlbumMain &) {}
+
+} // namespace orvella

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "album/AlbumPlacing.h"
+#include "album/AlbumViews.h"
+#include "base/AppState.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace orvella::test {
+
+// Stands in for the album builder window while an album document is tested: records what the
+// album asks of the windows. An order-size question is recorded and answered by the test's
+// answerOrderSize (none leaves it unanswered, as a prompt that was dismissed).
+class RecordingAlbumViews : public AlbumViews
+{
+public:
+    RecordingAlbumViews() { AlbumViews::install(this); }
+    ~RecordingAlbumViews() override { AlbumViews::install(nullptr); }
+    RecordingAlbumViews(const RecordingAlbumViews &) = delete;
+    RecordingAlbumViews &operator=(const RecordingAlbumViews &) = delete;
+
+    QWidget *getDialogParent() override { return nullptr; }
+    void closeAlbumFile() override { calls << QStringLiteral("closeAlbumFile"); }
+    void repaintLightTable() override { calls << QStringLiteral("repaintLightTable"); }
+    void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
+                                   const std::shared_ptr<CropSet> &crop) override
+    {
+        calls << QStringLiteral("editor ") + image->getID() + (crop ? QStringLiteral(" with mask") : QString());
+    }
+    void openOrder(Order &order) override
+    {
+        calls << QStringLiteral("openOrder %1").arg(order.getOrderNumber());
+        AppState::getProject()->setCurrentOrder(&order);
+    }
+    void askOrderSize(const OrderSizeQuestion &question) override
+    {
+        calls << QStringLiteral("askOrderSize ") + question.action + QLatin1Char(' ') + question.albumSize;
+        if (answerOrderSize)
+            answerOrderSize(question);
+    }
+    bool removeFromOpenAlbum(const std::shared_ptr<ImageData> &image) override
+    {
+        calls << QStringLiteral("removeFromOpenAlbum ") + image->getID();
+        return removeAnswer;
+    }
+
+    QStringList calls;
+    std::function<void(const OrderSizeQuestion &)> answerOrderSize;
+    bool removeAnswer = true;
+};
+
+} // namespace orvella::test
