@@ -1,0 +1,264 @@
+#include "albumbuilder/ImageOrderQuickCorrelation.h"
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumPlacing.h"
+#include "album/BuildAlbum.h"
+#include "base/settings/SystemPreferences.h"
+
+#include "support/AlbumFixture.h"
+#include "support/RecordingAlbumViews.h"
+#include "support/ScriptedUser.h"
+#include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
+#include "support/UiDriver.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+using test::AlbumFixture;
+
+// The test lab sells 2.5x3.5, 4x6, 5x7 and 8x10 and already correlates 5x3 with 8x10. The
+// openings asked about are 11x9 ones, which no rule gives a size.
+class ImageOrderQuickCorrelationTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_user = test::ScriptedUser::install();
+        AlbumCompany::getInstance().resetAllMats();
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
+        AlbumFixture::write(labFile(), "5x3=8x10\n");
+        m_views = std::make_unique<test::RecordingAlbumViews>();
+        const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});
+        m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
+        ASSERT_TRUE(m_album->isOpened());
+        m_image = m_albums->kit.addImage(QStringLiteral("a.jpg"));
+    }
+    void TearDown() override
+    {
+        m_album.reset();
+        m_views.reset();
+        m_albums.reset();
+        TempHomeTest::TearDown();
+    }
+
+    static QString labFile() { return SystemPreferences::getLabAlbumSizeCorrelationsFile(); }
+
+    OrderSizeQuestion question(const QString &albumSize = QStringLiteral("11x9"))
+    {
+        OrderSizeQuestion asked;
+        asked.strip = m_album.get();
+        asked.albumSize = albumSize;
+        asked.image = m_image;
+        asked.locationId = QStringLiteral("2");
+        asked.matId = QStringLiteral("m1");
+        asked.action = QStringLiteral("AddImage");
+        asked.resume = [this] { m_answers << QStringLiteral("resume"); };
+        asked.cancel = [this] { m_answers << QStringLiteral("cancel"); };
+        return asked;
+    }
+
+    // Asks the question; the body plays the photographer while the prompt is open. Fails when the
+    // prompt never showed.
+    void ask(const OrderSizeQuestion &asked, const std::function<void(QWidget *)> &body)
+    {
+        const auto watch = test::whenWindowShows(QStringLiteral("Correlate Print Sizes"), body);
+        ImageOrderQuickCorrelation::ask(asked);
+        EXPECT_TRUE(watch->fired());
+        EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
+    }
+
+    // Steps through the order sizes with the arrow keys until the text is chosen.
+    static void chooseOrderSize(QWidget *prompt, const QString &text)
+    {
+        auto *sizes = prompt->findChild<QComboBox *>();
+        ASSERT_NE(sizes, nullptr);
+        const int wanted = sizes->findText(text);
+        ASSERT_GE(wanted, 0) << text.toStdString();
+        sizes->setFocus();
+        while (sizes->currentIndex() != wanted)
+            QTest::keyClick(sizes, sizes->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    }
+
+    // Chooses the order size and answers "Remember Selection?" with the button.
+    void answer(const OrderSizeQuestion &asked, const QString &orderSize, int rememberButton)
+    {
+        m_user->answer(QStringLiteral("Remember Selection?"), {rememberButton, false, QString()});
+        ask(asked, [&](QWidget *prompt) {
+            chooseOrderSize(prompt, orderSize);
+            test::clickButton(prompt, QStringLiteral("OK"));
+        });
+    }
+
+    std::shared_ptr<test::ScriptedUser> m_user;
+    std::unique_ptr<AlbumFixture> m_albums;
+    std::unique_ptr<test::RecordingAlbumViews> m_views;
+    std::unique_ptr<BuildAlbum> m_album;
+    std::shared_ptr<ImageData> m_image;
+    QStringList m_answers;
+};
+
+struct FitCase
+{
+    const char *name;
+    QString albumSize;
+    QString chosen;
+    QString ordered;
+};
+
+class FitLengthTest : public ::testing::TestWithParam<FitCase>
+{
+};
+
+TEST_P(FitLengthTest, OnlyALandscapeOpeningTurnsAPortraitOrSquarePrint)
+{
+    const FitCase &c = GetParam();
+    EXPECT_EQ(ImageOrderQuickCorrelation::fitLength(c.albumSize, c.chosen), c.ordered);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orientation,
+    FitLengthTest,
+    ::testing::Values(FitCase{"LandscapeTurnsPortrait", "10x8", "8x10", "10x8"},
+                      FitCase{"PortraitKeepsLandscape", "8x10", "10x8", "10x8"},
+                      FitCase{"HalvesKeepTheirFraction", "7x5", "3.5x5", "5x3.5"},
+                      FitCase{"SquarePrintTurnsIntoItself", "10x8", "8x8", "8x8"},
+                      FitCase{"LandscapeKeepsLandscape", "10x8", "10x8", "10x8"},
+                      FitCase{"SquareOpeningKeepsPortrait", "10x10", "8x10", "8x10"},
+                      FitCase{"SquareOpeningKeepsLandscape", "10x10", "10x8", "10x8"},
+                      FitCase{"DecimalOpeningSides", "10.5x10", "4x6", "6x4"}),
+    [](const auto &row) { return std::string(row.param.name); });
+
+struct DisplayCase
+{
+    const char *name;
+    QString albumSize;
+    QString shown;
+};
+
+class AlbumSizeDisplayTest : public ImageOrderQuickCorrelationTest,
+                             public ::testing::WithParamInterface<DisplayCase>
+{
+};
+
+TEST_P(AlbumSizeDisplayTest, TheFieldShowsTheSmallerWholeSideFirstAndTheListTheLabsSizesBackwards)
+{
+    const DisplayCase &c = GetParam();
+    ask(question(c.albumSize), [&](QWidget *prompt) {
+        EXPECT_EQ(prompt->size(), QSize(325, 225));
+        auto *field = prompt->findChild<QLineEdit *>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_TRUE(field->isReadOnly());
+        auto *sizes = prompt->findChild<QComboBox *>();
+        ASSERT_NE(sizes, nullptr);
+        QStringList entries;
+        for (int index = 0; index < sizes->count(); ++index)
+            entries << sizes->itemText(index);
+        EXPECT_EQ(entries, QStringList({"Select..", "8x10", "5x7", "4x6", "2.5x3.5"}));
+        EXPECT_EQ(sizes->currentText(), "Select..");
+        test::clickButton(prompt, QStringLiteral("Cancel"));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes,
+                         AlbumSizeDisplayTest,
+                         ::testing::Values(DisplayCase{"LandscapeTurns", "10x8", "8x10"},
+                                           DisplayCase{"PortraitStays", "8x10", "8x10"},
+                                           DisplayCase{"EqualWholePartsStay", "10.5x10", "10.5x10"},
+                                           DisplayCase{"SmallerWholePartTurns", "11x9.5", "9.5x11"},
+                                           DisplayCase{"SquareStays", "10x10", "10x10"}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST_F(ImageOrderQuickCorrelationTest, OkWithoutAChoiceWarnsAndKeepsThePromptOpen)
+{
+    ask(question(), [&](QWidget *prompt) {
+        test::clickButton(prompt, QStringLiteral("OK"));
+        EXPECT_TRUE(prompt->isVisible());
+        chooseOrderSize(prompt, QStringLiteral("5x7"));
+        chooseOrderSize(prompt, QStringLiteral("Select.."));
+        test::clickButton(prompt, QStringLiteral("OK"));
+        EXPECT_TRUE(prompt->isVisible());
+        EXPECT_TRUE(m_answers.isEmpty());
+        test::clickButton(prompt, QStringLiteral("Cancel"));
+    });
+
+    const auto warnings = m_user->shownTitled(QStringLiteral("Please Select"));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings.front().message.text, "Please select an Order Size to correlate with the Album Size.");
+    EXPECT_EQ(warnings.front().message.messageKind, UserDialogs::WARNING_MESSAGE);
+    EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Selection?")).empty());
+    EXPECT_EQ(m_answers, QStringList({"cancel"}));
+}
+
+TEST_F(ImageOrderQuickCorrelationTest, YesRemembersTheTurnedSizeForAlbumAndLabAndResumes)
+{
+    answer(question(), QStringLiteral("8x10"), 1);
+
+    const auto asked = m_user->shownTitled(QStringLiteral("Remember Selection?"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().message.text, "<html><p>Remember your selection for the next time?");
+    EXPECT_EQ(asked.front().buttons, QStringList({"No", "Yes"}));
+    EXPECT_EQ(asked.front().message.initialButton, 1);
+    EXPECT_EQ(m_answers, QStringList({"resume"}));
+    // The album started from the lab's correlations.
+    EXPECT_EQ(test::fileBytes(m_album->getAlbumSizeCorrelationsFile()), "11x9=10x8\n5x3=8x10\n");
+    EXPECT_EQ(test::fileBytes(labFile()), "11x9=10x8\n5x3=8x10\n");
+    EXPECT_EQ(m_album->getLabSizeCorrelations().value("11x9"), "10x8");
+    EXPECT_EQ(m_album->getUncorrelatedOrderSize("m1", "2"), "10x8");
+    // Another opening of the size now finds it through the correlation.
+    EXPECT_EQ(m_album->getOrderSize("11x9", "m7", "1"), "10x8");
+}
+
+TEST_F(ImageOrderQuickCorrelationTest, NoBindsOnlyThisOpeningWritesNoCorrelationAndResumes)
+{
+    answer(question(), QStringLiteral("5x7"), 0);
+
+    EXPECT_EQ(m_answers, QStringList({"resume"}));
+    EXPECT_FALSE(QFileInfo::exists(m_album->getAlbumSizeCorrelationsFile()));
+    EXPECT_EQ(test::fileBytes(labFile()), "5x3=8x10\n");
+    EXPECT_FALSE(m_album->getLabSizeCorrelations().contains("11x9"));
+    // The same opening is not asked about again; another one still is.
+    EXPECT_EQ(m_album->getOrderSize("11x9", "m1", "2"), "7x5");
+    EXPECT_TRUE(m_album->getOrderSize("11x9", "m1", "1").isNull());
+    EXPECT_EQ(AlbumFiling::openUncorrelatedOrders(m_album->getUnCorrelatedOrderFile()).value("m12"), "7x5");
+}
+
+TEST_F(ImageOrderQuickCorrelationTest, ClosingTheRememberQuestionCountsAsNo)
+{
+    answer(question(), QStringLiteral("5x7"), UserDialogs::CLOSED_OPTION);
+
+    EXPECT_EQ(m_answers, QStringList({"resume"}));
+    EXPECT_FALSE(QFileInfo::exists(m_album->getAlbumSizeCorrelationsFile()));
+    EXPECT_EQ(m_album->getOrderSize("11x9", "m1", "2"), "7x5");
+}
+
+TEST_F(ImageOrderQuickCorrelationTest, CancelAndTheCloseBoxRunOnlyTheQuestionsCancel)
+{
+    for (const bool closeBox : {false, true}) {
+        m_answers.clear();
+        ask(question(), [&](QWidget *prompt) {
+            chooseOrderSize(prompt, QStringLiteral("5x7"));
+            if (closeBox)
+                prompt->close();
+            else
+                test::clickButton(prompt, QStringLiteral("Cancel"));
+        });
+
+        EXPECT_EQ(m_answers, QStringList({"cancel"})) << closeBox;
+        EXPECT_TRUE(m_album->getOrderSize("11x9", "m1", "2").isNull()) << closeBox;
+        EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Selection?")).empty());
+    }
+    EXPECT_EQ(test::fileBytes(labFile()), "5x3=8x10\n");
+}
+
+} // namespace
+} // namespace orvella
