@@ -7,11 +7,15 @@
 #include "base/settings/SystemPreferences.h"
 
 #include "support/AlbumFixture.h"
+#include "support/LogCapture.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTableWidget>
 #include <QTest>
 #include <QWidget>
@@ -194,6 +198,26 @@ TEST_F(ImageOrderCorrelationTest, RemovingTheLastCorrelationLeavesAnEmptyFileAnd
 
     EXPECT_TRUE(QFileInfo::exists(labFile()));
     EXPECT_EQ(test::fileBytes(labFile()), "");
+}
+
+TEST_F(ImageOrderCorrelationTest, AFailedRewriteIsLoggedAndTheRemovalStands)
+{
+    AlbumFixture::write(labFile(), "5x3=8x10\n9x9=8x10\n");
+
+    open([&](QWidget *dialog) {
+        // A folder in the file's place makes the rewrite fail.
+        ASSERT_TRUE(QFile::remove(labFile()));
+        ASSERT_TRUE(QDir().mkpath(labFile()));
+        test::LogCapture log;
+        clickRow(dialog, QStringLiteral("9x9"));
+        test::clickButton(dialog, QStringLiteral("Remove Correlation"));
+        EXPECT_NE(log.text().find("COULD NOT WRITE THE SIZE CORRELATIONS"), std::string::npos) << log.text();
+        EXPECT_EQ(rows(dialog), Rows({{"5x3", "8x10"}}));
+        EXPECT_TRUE(dialog->isVisible());
+        test::clickButton(dialog, QStringLiteral("Close"));
+    });
+
+    EXPECT_TRUE(QFileInfo(labFile()).isDir());
 }
 
 struct HandOverCase
