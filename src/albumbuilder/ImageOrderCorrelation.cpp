@@ -27,9 +27,8 @@ const QString &correlationNotOrdered()
 void ImageOrderCorrelation::open(AlbumMain &builder)
 {
     QWidget *owner = builder.getDialogParent();
-    ImageOrderCorrelation dialog(owner,
-                                 builder.isInFullScreenAlbumDesigner() ? nullptr : owner,
-                                 builder.getBuildAlbum());
+    ImageOrderCorrelation dialog(
+        owner, builder.isInFullScreenAlbumDesigner() ? nullptr : owner, builder.getBuildAlbum());
     dialog.exec();
 }
 

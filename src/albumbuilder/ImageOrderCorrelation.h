@@ -36,13 +36,13 @@ private:
     void closeCorrelation();
     void reject() override;
 
-    QWidget *m_messageOwner;                // not owned
-    BuildAlbum *m_album;                    // not owned; null without an open album
-    QMap<QString, QString> m_correlations;  // the lab's
-    QStringList m_noOrderList;              // the lab's
-    QList<QPair<QString, QString>> m_rows;  // album size, order size
+    QWidget *m_messageOwner;               // not owned
+    BuildAlbum *m_album;                   // not owned; null without an open album
+    QMap<QString, QString> m_correlations; // the lab's
+    QStringList m_noOrderList;             // the lab's
+    QList<QPair<QString, QString>> m_rows; // album size, order size
     bool m_changed = false;
-    QTableWidget *m_table = nullptr;        // owned by the dialog
+    QTableWidget *m_table = nullptr; // owned by the dialog
 };
 
 } // namespace orvella

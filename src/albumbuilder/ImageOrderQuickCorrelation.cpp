@@ -83,10 +83,10 @@ void ImageOrderQuickCorrelation::setupMainPane()
     auto *layout = new TableLayout({15, 40, 20, SystemPreferences::isMac() ? 55.0 : 45.0, 30, 15, 80, 15, 45},
                                    {15, 65, 15, 25, 5, 0, 5, 0, 6, 1, 5, 25, 15},
                                    this);
-    auto *explanation
-        = new QLabel(QStringLiteral("<html>Please select an Order Size offered by your lab, shown on the right, "
-                                    "to correlate with the required Album Size shown on the left."),
-                     this);
+    auto *explanation = new QLabel(
+        QStringLiteral("<html>Please select an Order Size offered by your lab, shown on the right, "
+                       "to correlate with the required Album Size shown on the left."),
+        this);
     explanation->setWordWrap(true);
     layout->addWidget(explanation, QStringLiteral("1,1,8,1"));
     layout->addWidget(new QLabel(QStringLiteral("Album Size"), this), QStringLiteral("2,2,3,2"));
@@ -154,10 +154,11 @@ void ImageOrderQuickCorrelation::saveAndClose()
     if (m_answered)
         return;
     if (m_orderSize == notChosen()) {
-        UiUtils::showMessageAndWait(this,
-                                    QStringLiteral("Please select an Order Size to correlate with the Album Size."),
-                                    QStringLiteral("Please Select"),
-                                    UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageAndWait(
+            this,
+            QStringLiteral("Please select an Order Size to correlate with the Album Size."),
+            QStringLiteral("Please Select"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     m_orderSize = fitLength(m_question.albumSize, m_orderSize);

@@ -61,8 +61,12 @@ protected:
         asked.locationId = QStringLiteral("2");
         asked.matId = QStringLiteral("m1");
         asked.action = QStringLiteral("AddImage");
-        asked.resume = [this] { m_answers << QStringLiteral("resume"); };
-        asked.cancel = [this] { m_answers << QStringLiteral("cancel"); };
+        asked.resume = [this] {
+            m_answers << QStringLiteral("resume");
+        };
+        asked.cancel = [this] {
+            m_answers << QStringLiteral("cancel");
+        };
         return asked;
     }
 
@@ -124,18 +128,17 @@ TEST_P(FitLengthTest, OnlyALandscapeOpeningTurnsAPortraitOrSquarePrint)
     EXPECT_EQ(ImageOrderQuickCorrelation::fitLength(c.albumSize, c.chosen), c.ordered);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Orientation,
-    FitLengthTest,
-    ::testing::Values(FitCase{"LandscapeTurnsPortrait", "10x8", "8x10", "10x8"},
-                      FitCase{"PortraitKeepsLandscape", "8x10", "10x8", "10x8"},
-                      FitCase{"HalvesKeepTheirFraction", "7x5", "3.5x5", "5x3.5"},
-                      FitCase{"SquarePrintTurnsIntoItself", "10x8", "8x8", "8x8"},
-                      FitCase{"LandscapeKeepsLandscape", "10x8", "10x8", "10x8"},
-                      FitCase{"SquareOpeningKeepsPortrait", "10x10", "8x10", "8x10"},
-                      FitCase{"SquareOpeningKeepsLandscape", "10x10", "10x8", "10x8"},
-                      FitCase{"DecimalOpeningSides", "10.5x10", "4x6", "6x4"}),
-    [](const auto &row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Orientation,
+                         FitLengthTest,
+                         ::testing::Values(FitCase{"LandscapeTurnsPortrait", "10x8", "8x10", "10x8"},
+                                           FitCase{"PortraitKeepsLandscape", "8x10", "10x8", "10x8"},
+                                           FitCase{"HalvesKeepTheirFraction", "7x5", "3.5x5", "5x3.5"},
+                                           FitCase{"SquarePrintTurnsIntoItself", "10x8", "8x8", "8x8"},
+                                           FitCase{"LandscapeKeepsLandscape", "10x8", "10x8", "10x8"},
+                                           FitCase{"SquareOpeningKeepsPortrait", "10x10", "8x10", "8x10"},
+                                           FitCase{"SquareOpeningKeepsLandscape", "10x10", "10x8", "10x8"},
+                                           FitCase{"DecimalOpeningSides", "10.5x10", "4x6", "6x4"}),
+                         [](const auto &row) { return std::string(row.param.name); });
 
 struct DisplayCase
 {

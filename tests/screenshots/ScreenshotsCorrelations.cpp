@@ -76,8 +76,10 @@ void ScreenshotsCorrelations::shootCorrelatePrintSizes()
     question.albumSize = QStringLiteral("12x9");
     question.locationId = QStringLiteral("1");
     question.action = QStringLiteral("AddImage");
-    question.resume = [] {};
-    question.cancel = [] {};
+    question.resume = [] {
+    };
+    question.cancel = [] {
+    };
     m_run.begin(QStringLiteral("correlate-print-sizes"));
     screenshotShootModalAndCancel(m_run,
                                   QStringLiteral("correlate-print-sizes"),
