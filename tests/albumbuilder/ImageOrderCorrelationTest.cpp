@@ -6,6 +6,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/settings/SystemPreferences.h"
 
+#include "albumbuilder/AlbumMainFixture.h"
 #include "support/AlbumFixture.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedUser.h"
@@ -26,7 +27,39 @@ namespace orvella {
 namespace {
 
 using test::AlbumFixture;
-using Rows = QList<QStringList>;
+using CorrelationRows = QList<QStringList>;
+
+// The dialog's correlation table.
+QTableWidget *correlationTable(QWidget *dialog)
+{
+    auto *found = dialog->findChild<QTableWidget *>();
+    EXPECT_NE(found, nullptr);
+    return found;
+}
+
+// The texts of every row, album size and order size.
+CorrelationRows correlationRows(QWidget *dialog)
+{
+    CorrelationRows shown;
+    QTableWidget *correlations = correlationTable(dialog);
+    for (int row = 0; correlations && row < correlations->rowCount(); ++row)
+        shown << QStringList{correlations->item(row, 0)->text(), correlations->item(row, 1)->text()};
+    return shown;
+}
+
+// Clicks the row whose album size is the text.
+void clickCorrelationRow(QWidget *dialog, const QString &albumSize)
+{
+    QTableWidget *correlations = correlationTable(dialog);
+    ASSERT_NE(correlations, nullptr);
+    const QList<QTableWidgetItem *> found = correlations->findItems(albumSize, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << albumSize.toStdString();
+    QTest::mouseClick(correlations->viewport(),
+                      Qt::LeftButton,
+                      Qt::NoModifier,
+                      correlations->visualItemRect(found.first()).center());
+    ASSERT_EQ(correlations->selectedItems().size(), 2);
+}
 
 class ImageOrderCorrelationTest : public test::TempHomeTest
 {
@@ -60,36 +93,6 @@ protected:
         EXPECT_EQ(test::findWindow(QStringLiteral("Size Correlations")), nullptr);
     }
 
-    static QTableWidget *table(QWidget *dialog)
-    {
-        auto *found = dialog->findChild<QTableWidget *>();
-        EXPECT_NE(found, nullptr);
-        return found;
-    }
-
-    static Rows rows(QWidget *dialog)
-    {
-        Rows shown;
-        QTableWidget *correlations = table(dialog);
-        for (int row = 0; correlations && row < correlations->rowCount(); ++row)
-            shown << QStringList{correlations->item(row, 0)->text(), correlations->item(row, 1)->text()};
-        return shown;
-    }
-
-    // Clicks the row whose album size is the text.
-    static void clickRow(QWidget *dialog, const QString &albumSize)
-    {
-        QTableWidget *correlations = table(dialog);
-        ASSERT_NE(correlations, nullptr);
-        const QList<QTableWidgetItem *> found = correlations->findItems(albumSize, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1) << albumSize.toStdString();
-        QTest::mouseClick(correlations->viewport(),
-                          Qt::LeftButton,
-                          Qt::NoModifier,
-                          correlations->visualItemRect(found.first()).center());
-        ASSERT_EQ(correlations->selectedItems().size(), 2);
-    }
-
     // Opens an album whose strip holds correlations of its own, unlike the lab's file.
     BuildAlbum &openAlbum()
     {
@@ -110,7 +113,7 @@ struct RowsCase
 {
     const char *name;
     QByteArray file; // null: no correlation file
-    Rows shown;
+    CorrelationRows shown;
 };
 
 class CorrelationRowsTest : public ImageOrderCorrelationTest, public ::testing::WithParamInterface<RowsCase>
@@ -125,7 +128,7 @@ TEST_P(CorrelationRowsTest, TheLabsCorrelationsAreListedByAlbumSize)
 
     open([&](QWidget *dialog) {
         EXPECT_EQ(dialog->size(), QSize(240, 450));
-        EXPECT_EQ(rows(dialog), c.shown);
+        EXPECT_EQ(correlationRows(dialog), c.shown);
         test::clickButton(dialog, QStringLiteral("Close"));
     });
 }
@@ -148,7 +151,7 @@ TEST_F(ImageOrderCorrelationTest, RemovingWithoutAChoiceAsksForOneAndTheInstruct
     open([&](QWidget *dialog) {
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
         test::clickButton(dialog, QStringLiteral("Correlation instructions"));
-        EXPECT_EQ(rows(dialog), Rows({{"5x3", "8x10"}}));
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"5x3", "8x10"}}));
         test::clickButton(dialog, QStringLiteral("Close"));
     });
 
@@ -168,13 +171,13 @@ TEST_F(ImageOrderCorrelationTest, EachRemovalRewritesTheLabsFileAtOnce)
     AlbumFixture::write(labFile(), "5x3=8x10\n6x4=UnOrderedList\n9x9=8x10\n");
 
     open([&](QWidget *dialog) {
-        clickRow(dialog, QStringLiteral("9x9"));
+        clickCorrelationRow(dialog, QStringLiteral("9x9"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
         EXPECT_EQ(test::fileBytes(labFile()), "5x3=8x10\n6x4=UnOrderedList\n");
-        EXPECT_EQ(rows(dialog), Rows({{"5x3", "8x10"}, {"", ""}}));
-        EXPECT_TRUE(table(dialog)->selectedItems().isEmpty());
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"5x3", "8x10"}, {"", ""}}));
+        EXPECT_TRUE(correlationTable(dialog)->selectedItems().isEmpty());
 
-        clickRow(dialog, QStringLiteral("5x3"));
+        clickCorrelationRow(dialog, QStringLiteral("5x3"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
         EXPECT_EQ(test::fileBytes(labFile()), "6x4=UnOrderedList\n");
         test::clickButton(dialog, QStringLiteral("Close"));
@@ -186,13 +189,13 @@ TEST_F(ImageOrderCorrelationTest, RemovingTheLastCorrelationLeavesAnEmptyFileAnd
     AlbumFixture::write(labFile(), "5x3=8x10\n");
 
     open([&](QWidget *dialog) {
-        clickRow(dialog, QStringLiteral("5x3"));
+        clickCorrelationRow(dialog, QStringLiteral("5x3"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
-        EXPECT_EQ(rows(dialog), Rows({{"No Correlations", ""}}));
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"No Correlations", ""}}));
         // Removing the placeholder row changes nothing but writes the file again.
-        clickRow(dialog, QStringLiteral("No Correlations"));
+        clickCorrelationRow(dialog, QStringLiteral("No Correlations"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
-        EXPECT_EQ(rows(dialog), Rows({{"No Correlations", ""}}));
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"No Correlations", ""}}));
         test::clickButton(dialog, QStringLiteral("Close"));
     });
 
@@ -209,10 +212,10 @@ TEST_F(ImageOrderCorrelationTest, AFailedRewriteIsLoggedAndTheRemovalStands)
         ASSERT_TRUE(QFile::remove(labFile()));
         ASSERT_TRUE(QDir().mkpath(labFile()));
         test::LogCapture log;
-        clickRow(dialog, QStringLiteral("9x9"));
+        clickCorrelationRow(dialog, QStringLiteral("9x9"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));
         EXPECT_NE(log.text().find("COULD NOT WRITE THE SIZE CORRELATIONS"), std::string::npos) << log.text();
-        EXPECT_EQ(rows(dialog), Rows({{"5x3", "8x10"}}));
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"5x3", "8x10"}}));
         EXPECT_TRUE(dialog->isVisible());
         test::clickButton(dialog, QStringLiteral("Close"));
     });
@@ -243,7 +246,7 @@ TEST_P(CorrelationHandOverTest, TheOpenAlbumTakesOverTheLabsTableOnlyAfterARemov
 
     open([&](QWidget *dialog) {
         if (c.removal) {
-            clickRow(dialog, QStringLiteral("9x9"));
+            clickCorrelationRow(dialog, QStringLiteral("9x9"));
             test::clickButton(dialog, QStringLiteral("Remove Correlation"));
         }
         // Nothing reaches the album while the dialog is open.
@@ -265,6 +268,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HandOverCase{"AfterRemovalByClose", true, false, {{"5x3", "8x10"}}, {"11x14"}},
                       HandOverCase{"AfterRemovalByTheCloseBox", true, true, {{"5x3", "8x10"}}, {"11x14"}}),
     [](const auto &row) { return std::string(row.param.name); });
+
+// From the main window, as the photographer reaches it: the album builder's Settings menu.
+class SizeCorrelationsMenuTest : public test::AlbumMainFixture
+{
+};
+
+TEST_F(SizeCorrelationsMenuTest, TheSettingsItemListsTheLabsCorrelationsAndARemovalReachesTheOpenAlbum)
+{
+    const QString file = SystemPreferences::getLabAlbumSizeCorrelationsFile();
+    AlbumFixture::write(file, "5x3=8x10\n9x9=8x10\n");
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000001"), "Lee"))));
+    ASSERT_EQ(album().getBuildAlbum()->getOrderSize("9x9", "m1", "1"), "8x10");
+
+    bool shown = false;
+    const auto watch = test::whenWindowShows(QStringLiteral("Size Correlations"), [&](QWidget *dialog) {
+        shown = true;
+        EXPECT_EQ(dialog->parentWidget(), &window());
+        EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"5x3", "8x10"}, {"9x9", "8x10"}}));
+        clickCorrelationRow(dialog, QStringLiteral("9x9"));
+        test::clickButton(dialog, QStringLiteral("Remove Correlation"));
+        test::clickButton(dialog, QStringLiteral("Close"));
+    });
+    chooseFrameItem({QStringLiteral("Settings"), QStringLiteral("Image Size Correlations")});
+
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(test::fileBytes(file), "5x3=8x10\n");
+    EXPECT_TRUE(album().getBuildAlbum()->getOrderSize("9x9", "m1", "1").isNull());
+    EXPECT_EQ(album().getBuildAlbum()->getOrderSize("5x3", "m1", "1"), "8x10");
+}
 
 } // namespace
 } // namespace orvella
