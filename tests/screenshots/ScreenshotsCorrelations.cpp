@@ -10,9 +10,11 @@
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "base/FileUtils.h"
 #include "shell/ImageMain.h"
+#include "support/EventWait.h"
 #include "support/UiDriver.h"
 
 #include <QFile>
+#include <QMainWindow>
 
 #include <memory>
 #include <optional>
@@ -52,17 +54,34 @@ void ScreenshotsCorrelations::shootSizeCorrelations()
         m_run.fail(name, QStringLiteral("could not write ") + file);
         return;
     }
-    bool shown = false;
-    const std::unique_ptr<test::WindowWatch> watch
-        = test::whenWindowShows(QStringLiteral("Size Correlations"), [&](QWidget *dialog) {
-              shown = true;
-              screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
-                  test::clickButton(window, QStringLiteral("Close"));
+    // View > "Album Builder" shows the album builder; its Settings menu opens the dialog, and its
+    // File > "Close Album Builder" closes it again.
+    screenshotInLoop([this] {
+        test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
+    });
+    QMainWindow *frame = builder->getFrame();
+    if (!test::waitUntil([frame] { return frame && frame->isVisible(); },
+                         ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("View > Album Builder showed no album builder"));
+    } else {
+        bool shown = false;
+        const std::unique_ptr<test::WindowWatch> watch
+            = test::whenWindowShows(QStringLiteral("Size Correlations"), [&](QWidget *dialog) {
+                  shown = true;
+                  screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
+                      test::clickButton(window, QStringLiteral("Close"));
+                  });
               });
-          });
-    screenshotInLoop([builder] { ImageOrderCorrelation::open(*builder); });
-    if (!shown)
-        m_run.fail(name, QStringLiteral("no window \"Size Correlations\" showed"));
+        screenshotInLoop([frame] {
+            test::chooseMenuItem(frame,
+                                 {QStringLiteral("Settings"), QStringLiteral("Image Size Correlations")});
+        });
+        if (!shown)
+            m_run.fail(name, QStringLiteral("no window \"Size Correlations\" showed"));
+        screenshotInLoop([frame] {
+            test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
+        });
+    }
     if (before)
         FileUtils::writeFile(file, *before);
     else

@@ -10,10 +10,11 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// The album builder's "Size Correlations" dialog over two correlations of the main pass's lab,
-// left by "Close", and the "Correlate Print Sizes" prompt for a 12x9 opening, left by "Cancel".
-// Both are opened as the album builder opens them; the lab's correlation file is put back
-// afterwards. GUI thread.
+// The album builder's "Size Correlations" dialog over two correlations of the main pass's lab
+// (View > "Album Builder", then its Settings > "Image Size Correlations"), left by "Close", and
+// the "Correlate Print Sizes" prompt for a 12x9 opening as a placement raises it, left by
+// "Cancel". The lab's correlation file is put back and the album builder closed afterwards.
+// GUI thread.
 class ScreenshotsCorrelations
 {
 public:
