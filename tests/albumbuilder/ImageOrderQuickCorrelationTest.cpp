@@ -1,9 +1,17 @@
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumFiling.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumPageFile.h"
 #include "album/AlbumPlacing.h"
 #include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumMain.h"
 #include "base/settings/SystemPreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "order/Order.h"
 
 #include "support/AlbumFixture.h"
 #include "support/RecordingAlbumViews.h"
@@ -13,7 +21,9 @@
 #include "support/UiDriver.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
@@ -80,6 +90,7 @@ protected:
         EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
     }
 
+public:
     // Steps through the order sizes with the arrow keys until the text is chosen.
     static void chooseOrderSize(QWidget *prompt, const QString &text)
     {
@@ -92,6 +103,7 @@ protected:
             QTest::keyClick(sizes, sizes->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     }
 
+protected:
     // Chooses the order size and answers "Remember Selection?" with the button.
     void answer(const OrderSizeQuestion &asked, const QString &orderSize, int rememberButton)
     {
@@ -261,6 +273,78 @@ TEST_F(ImageOrderQuickCorrelationTest, CancelAndTheCloseBoxRunOnlyTheQuestionsCa
         EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Remember Selection?")).empty());
     }
     EXPECT_EQ(test::fileBytes(labFile()), "5x3=8x10\n");
+}
+
+// The real prompt over the album builder window, raised by a drop into an opening of a size that
+// the lab does not sell (3x5): answered, the drop completes at the chosen size.
+class CorrelatePrintSizesPlacingTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_user = test::ScriptedUser::install();
+        AlbumCompany::getInstance().resetAllMats();
+        AlbumCompany::getInstance().resetCompanyAttributes();
+        test::AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
+        AlbumFixture::albumSize(company).mats.append(test::AlbumCatalogueBuilder::Mat{
+            QStringLiteral("10"), {{"1", "3", "5", "0", "0", "Rectangle", ""}}});
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
+        m_window = std::make_unique<QWidget>();
+        m_main = std::make_unique<AlbumMain>(m_window.get());
+        const QString folder = m_albums->writeAlbum(
+            AlbumFixture::record(), {{"1.ap", AlbumPageFile::Content{"m1", "C1_M2_S3_10", {}, {}}}});
+        m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));
+        ASSERT_NE(m_main->getBuildAlbum(), nullptr);
+    }
+    void TearDown() override
+    {
+        m_main.reset();
+        m_window.reset();
+        m_albums.reset();
+        TempHomeTest::TearDown();
+    }
+
+    std::shared_ptr<test::ScriptedUser> m_user;
+    std::unique_ptr<AlbumFixture> m_albums;
+    std::unique_ptr<QWidget> m_window;
+    std::unique_ptr<AlbumMain> m_main;
+};
+
+TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtTheChosenSize)
+{
+    BuildAlbum &album = *m_main->getBuildAlbum();
+    const std::shared_ptr<AlbumMatPage> side = album.findMat(QStringLiteral("m1"));
+    ASSERT_NE(side, nullptr);
+    ASSERT_EQ(side->getLocationIDs().size(), 1);
+    const QString location = side->getLocationIDs().first();
+    const std::shared_ptr<ImageData> image = m_albums->kit.addImage(QStringLiteral("a.jpg"));
+    QImage thumb(150, 100, QImage::Format_RGB32);
+    thumb.fill(Qt::darkCyan);
+    ASSERT_TRUE(ImageUtils::saveJPEG(thumb, image->getThumbFile(), 1.0f).ok());
+    m_user->answer(QStringLiteral("Remember Selection?"), {1, false, QString()});
+
+    bool asked = false;
+    const auto watch = test::whenWindowShows(QStringLiteral("Correlate Print Sizes"), [&](QWidget *prompt) {
+        asked = true;
+        EXPECT_EQ(prompt->findChild<QLineEdit *>()->text(), "3x5");
+        // Nothing is placed while the photographer chooses.
+        EXPECT_TRUE(side->getImageTable().empty());
+        ImageOrderQuickCorrelationTest::chooseOrderSize(prompt, QStringLiteral("5x7"));
+        test::clickButton(prompt, QStringLiteral("OK"));
+    });
+    side->setImageList({image}, side->getOpeningShapes().value(location).boundingRect().center());
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
+    ASSERT_EQ(side->getImageTable().size(), 1u);
+    EXPECT_EQ(side->getImageTable().begin()->second, image);
+    const std::shared_ptr<CropSet> crop = side->getCropSet(location);
+    ASSERT_NE(crop, nullptr);
+    EXPECT_EQ(m_albums->kit.order().getCropOrderMap(*image, *crop), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_EQ(test::fileBytes(SystemPreferences::getLabAlbumSizeCorrelationsFile()), "3x5=5x7\n");
+    EXPECT_EQ(test::fileBytes(album.getAlbumSizeCorrelationsFile()), "3x5=5x7\n");
 }
 
 } // namespace
