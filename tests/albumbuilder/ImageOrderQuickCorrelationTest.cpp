@@ -14,6 +14,7 @@
 #include "order/Order.h"
 
 #include "support/AlbumFixture.h"
+#include "support/EventWait.h"
 #include "support/RecordingAlbumViews.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -289,11 +290,18 @@ protected:
         test::AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
         AlbumFixture::albumSize(company).mats.append(test::AlbumCatalogueBuilder::Mat{
             QStringLiteral("10"), {{"1", "3", "5", "0", "0", "Rectangle", ""}}});
+        AlbumFixture::albumSize(company).mats.append(
+            test::AlbumCatalogueBuilder::Mat{QStringLiteral("11"),
+                                             {{"1", "4", "6", "-3", "-3", "Rectangle", ""},
+                                              {"2", "5", "7", "3", "-3", "Rectangle", ""},
+                                              {"3", "3", "5", "0", "3", "Rectangle", ""}}});
         m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
         m_window = std::make_unique<QWidget>();
         m_main = std::make_unique<AlbumMain>(m_window.get());
-        const QString folder = m_albums->writeAlbum(
-            AlbumFixture::record(), {{"1.ap", AlbumPageFile::Content{"m1", "C1_M2_S3_10", {}, {}}}});
+        const QString folder
+            = m_albums->writeAlbum(AlbumFixture::record(),
+                                   {{"1.ap", AlbumPageFile::Content{"m1", "C1_M2_S3_10", {}, {}}},
+                                    {"2.ap", AlbumPageFile::Content{"m2", "C1_M2_S3_11", {}, {}}}});
         m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));
         ASSERT_NE(m_main->getBuildAlbum(), nullptr);
     }
@@ -303,6 +311,16 @@ protected:
         m_window.reset();
         m_albums.reset();
         TempHomeTest::TearDown();
+    }
+
+    // An image of the project with a 150 x 100 thumbnail.
+    std::shared_ptr<ImageData> image(const QString &name)
+    {
+        std::shared_ptr<ImageData> added = m_albums->kit.addImage(name);
+        QImage thumb(150, 100, QImage::Format_RGB32);
+        thumb.fill(Qt::darkCyan);
+        EXPECT_TRUE(ImageUtils::saveJPEG(thumb, added->getThumbFile(), 1.0f).ok());
+        return added;
     }
 
     std::shared_ptr<test::ScriptedUser> m_user;
@@ -318,10 +336,7 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
     ASSERT_NE(side, nullptr);
     ASSERT_EQ(side->getLocationIDs().size(), 1);
     const QString location = side->getLocationIDs().first();
-    const std::shared_ptr<ImageData> image = m_albums->kit.addImage(QStringLiteral("a.jpg"));
-    QImage thumb(150, 100, QImage::Format_RGB32);
-    thumb.fill(Qt::darkCyan);
-    ASSERT_TRUE(ImageUtils::saveJPEG(thumb, image->getThumbFile(), 1.0f).ok());
+    const std::shared_ptr<ImageData> dropped = image(QStringLiteral("a.jpg"));
     m_user->answer(QStringLiteral("Remember Selection?"), {1, false, QString()});
 
     bool asked = false;
@@ -333,18 +348,48 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
         ImageOrderQuickCorrelationTest::chooseOrderSize(prompt, QStringLiteral("5x7"));
         test::clickButton(prompt, QStringLiteral("OK"));
     });
-    side->setImageList({image}, side->getOpeningShapes().value(location).boundingRect().center());
+    side->setImageList({dropped}, side->getOpeningShapes().value(location).boundingRect().center());
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(asked);
     EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
     ASSERT_EQ(side->getImageTable().size(), 1u);
-    EXPECT_EQ(side->getImageTable().begin()->second, image);
+    EXPECT_EQ(side->getImageTable().begin()->second, dropped);
     const std::shared_ptr<CropSet> crop = side->getCropSet(location);
     ASSERT_NE(crop, nullptr);
-    EXPECT_EQ(m_albums->kit.order().getCropOrderMap(*image, *crop), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_EQ(m_albums->kit.order().getCropOrderMap(*dropped, *crop), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(test::fileBytes(SystemPreferences::getLabAlbumSizeCorrelationsFile()), "3x5=5x7\n");
     EXPECT_EQ(test::fileBytes(album.getAlbumSizeCorrelationsFile()), "3x5=5x7\n");
+}
+
+TEST_F(CorrelatePrintSizesPlacingTest, CancelInAReLayOfThreeLeavesOutOnlyTheImageThatNeededTheSize)
+{
+    const std::shared_ptr<AlbumMatPage> side = m_main->getBuildAlbum()->findMat(QStringLiteral("m2"));
+    ASSERT_NE(side, nullptr);
+    const AlbumPlacing::ImageList images{
+        image(QStringLiteral("a.jpg")), image(QStringLiteral("b.jpg")), image(QStringLiteral("c.jpg"))};
+    int asked = 0;
+    const auto watch = test::whenWindowShows(QStringLiteral("Correlate Print Sizes"), [&](QWidget *prompt) {
+        ++asked;
+        EXPECT_EQ(prompt->findChild<QLineEdit *>()->text(), "3x5");
+        test::clickButton(prompt, QStringLiteral("Cancel"));
+    });
+    AlbumPlacing::ReplaceValues values;
+    values.toPlace = images;
+
+    side->replaceMatImages(values);
+    EXPECT_TRUE(test::waitUntil([&] { return side->getImageTable().size() == 2; }));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
+    QStringList placed;
+    for (const auto &[location, held] : side->getImageTable())
+        placed << held->getName();
+    placed.sort();
+    EXPECT_EQ(placed, QStringList({"a.jpg", "b.jpg"}));
+    EXPECT_FALSE(images.at(2)->isInAlbum());
+    EXPECT_FALSE(m_albums->kit.order().hasOrders(*images.at(2)));
 }
 
 } // namespace
