@@ -35,6 +35,19 @@ namespace {
 
 using test::AlbumFixture;
 
+// Steps through the prompt's order sizes with the arrow keys until the text is chosen.
+void chooseOrderSize(QWidget *prompt, const QString &text)
+{
+    auto *sizes = prompt->findChild<QComboBox *>();
+    ASSERT_NE(sizes, nullptr);
+    const int wanted = sizes->findText(text);
+    ASSERT_GE(wanted, 0) << text.toStdString();
+    sizes->setFocus();
+    for (int step = 0; step < sizes->count() && sizes->currentIndex() != wanted; ++step)
+        QTest::keyClick(sizes, sizes->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(sizes->currentText(), text);
+}
+
 // The test lab sells 2.5x3.5, 4x6, 5x7 and 8x10 and already correlates 5x3 with 8x10. The
 // openings asked about are 11x9 ones, which no rule gives a size.
 class ImageOrderQuickCorrelationTest : public test::TempHomeTest
@@ -91,20 +104,6 @@ protected:
         EXPECT_EQ(test::findWindow(QStringLiteral("Correlate Print Sizes")), nullptr);
     }
 
-public:
-    // Steps through the order sizes with the arrow keys until the text is chosen.
-    static void chooseOrderSize(QWidget *prompt, const QString &text)
-    {
-        auto *sizes = prompt->findChild<QComboBox *>();
-        ASSERT_NE(sizes, nullptr);
-        const int wanted = sizes->findText(text);
-        ASSERT_GE(wanted, 0) << text.toStdString();
-        sizes->setFocus();
-        while (sizes->currentIndex() != wanted)
-            QTest::keyClick(sizes, sizes->currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
-    }
-
-protected:
     // Chooses the order size and answers "Remember Selection?" with the button.
     void answer(const OrderSizeQuestion &asked, const QString &orderSize, int rememberButton)
     {
@@ -345,7 +344,7 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
         EXPECT_EQ(prompt->findChild<QLineEdit *>()->text(), "3x5");
         // Nothing is placed while the photographer chooses.
         EXPECT_TRUE(side->getImageTable().empty());
-        ImageOrderQuickCorrelationTest::chooseOrderSize(prompt, QStringLiteral("5x7"));
+        chooseOrderSize(prompt, QStringLiteral("5x7"));
         test::clickButton(prompt, QStringLiteral("OK"));
     });
     side->setImageList({dropped}, side->getOpeningShapes().value(location).boundingRect().center());
