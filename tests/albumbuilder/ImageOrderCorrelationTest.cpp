@@ -286,6 +286,10 @@ TEST_F(SizeCorrelationsMenuTest, TheSettingsItemListsTheLabsCorrelationsAndARemo
     const auto watch = test::whenWindowShows(QStringLiteral("Size Correlations"), [&](QWidget *dialog) {
         shown = true;
         EXPECT_EQ(dialog->parentWidget(), &window());
+        // 115 pixels left of and 225 above the main window's centre.
+        const QRect bounds = window().frameGeometry();
+        EXPECT_EQ(dialog->pos(),
+                  QPoint(bounds.x() + bounds.width() / 2 - 115, bounds.y() + bounds.height() / 2 - 225));
         EXPECT_EQ(correlationRows(dialog), CorrelationRows({{"5x3", "8x10"}, {"9x9", "8x10"}}));
         clickCorrelationRow(dialog, QStringLiteral("9x9"));
         test::clickButton(dialog, QStringLiteral("Remove Correlation"));

@@ -342,6 +342,12 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
     const auto watch = test::whenWindowShows(QStringLiteral("Correlate Print Sizes"), [&](QWidget *prompt) {
         asked = true;
         EXPECT_EQ(prompt->findChild<QLineEdit *>()->text(), "3x5");
+        EXPECT_EQ(prompt->parentWidget(), m_window.get());
+        // Left of and above the owner's centre.
+        const QRect bounds = m_window->frameGeometry();
+        EXPECT_EQ(prompt->pos(),
+                  QPoint(int(bounds.x() + bounds.width() / 2.0 - 155),
+                         int(bounds.y() + bounds.height() / 2.0 - 175)));
         // Nothing is placed while the photographer chooses.
         EXPECT_TRUE(side->getImageTable().empty());
         chooseOrderSize(prompt, QStringLiteral("5x7"));
