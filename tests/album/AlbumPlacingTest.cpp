@@ -471,6 +471,48 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"CheckOffAsksNothing", {3100, 2100}, false, reply(0), {}, true, false, false}),
     [](const auto &row) { return std::string(row.param.name); });
 
+struct MovedResolutionCase
+{
+    const char *name;
+    int option; // 0 the first button, 1 "Continue"
+    bool moved;
+};
+
+class AlbumPlacingMovedResolutionTest : public AlbumPlacingTest,
+                                        public ::testing::WithParamInterface<MovedResolutionCase>
+{
+};
+
+TEST_P(AlbumPlacingMovedResolutionTest, AMoveIntoATooSmallPrintAsksFirst)
+{
+    const MovedResolutionCase &c = GetParam();
+    test::TestLabOptions lab;
+    lab.minimumPixels = {{QStringLiteral("8x10"), QSize(3100, 2100)}};
+    open(lab);
+    const std::shared_ptr<ImageData> moving = image("a.jpg");
+    drop("m2", "1", moving);
+    m_user->answer("Print area too small", reply(c.option));
+
+    side("m1")->setAlbumImageDropped(moving, pointIn(*side("m1"), "2"), "m2", at(*side("m2"), "1"));
+    runQueuedQuestions();
+
+    const std::vector<test::ScriptedUser::Shown> shown = m_user->shownTitled("Print area too small");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().buttons, (QStringList{"Cancel", "Continue"}));
+    EXPECT_EQ(placed(*side("m1"), "2") == moving, c.moved);
+    EXPECT_EQ(placed(*side("m2"), "1") == moving, !c.moved);
+    EXPECT_EQ(booked(*side(c.moved ? "m1" : "m2"), c.moved ? "2" : "1"),
+              c.moved ? (QMap<QString, int>{{"8x10", 1}}) : (QMap<QString, int>{{"4x6", 2}}));
+    EXPECT_EQ(albumMasks(*moving), 1);
+    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moving->getID()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         AlbumPlacingMovedResolutionTest,
+                         ::testing::Values(MovedResolutionCase{"CancelLeavesItWhereItWas", 0, false},
+                                           MovedResolutionCase{"ContinueMovesIt", 1, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 // ---- Re-laying --------------------------------------------------------------------------------
 
 TEST_F(AlbumPlacingTest, AReLayIntoFewerOpeningsLeavesTheExtraImageOut)
