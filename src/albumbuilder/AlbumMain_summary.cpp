@@ -319,7 +319,7 @@ void AlbumMain::writeOutOrderPreview(bool word)
     const QString extension = word ? QStringLiteral(".doc") : QStringLiteral(".txt");
     if (!file.endsWith(extension))
         file += extension;
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+    if (QFileInfo::exists(file)) {
         m_lastRejectedSaveTarget = file;
         UiUtils::showMessageLater(
             owner,
