@@ -46,7 +46,8 @@ QString ScreenshotsAlbumBuilder::makeAlbum()
     record.insert(QStringLiteral("OrderNumber"), QString::number(project->getCurrentOrderNumber()));
     if (!AlbumFiling::saveAlbumPrefs(*project, record))
         return QString();
-    const QString folder = project->getProjectDir() + QStringLiteral("/Albums/") + record.value(QStringLiteral("AlbumID"));
+    const QString folder
+        = project->getProjectDir() + QStringLiteral("/Albums/") + record.value(QStringLiteral("AlbumID"));
     // Sides of mat 7 (one opening) and mat 8 (two), filled with the project's first images, then a
     // blank side.
     QList<AlbumPageFile::Content> pages{{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}},
