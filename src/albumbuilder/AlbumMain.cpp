@@ -141,11 +141,11 @@ QString AlbumMain::getTitle() const
     return m_internalFrame->windowTitle();
 }
 
-QString AlbumMain::limitTitle(const QString &title)
+QString AlbumMain::limitTitle(const QString &name)
 {
-    if (title.size() <= TITLE_LIMIT)
-        return title;
-    return title.left(TITLE_LIMIT - 2) + QStringLiteral("..");
+    if (name.size() <= TITLE_LIMIT)
+        return name;
+    return name.left(TITLE_LIMIT - 2) + QStringLiteral("..");
 }
 
 void AlbumMain::setTitle(const QString &title)
@@ -179,9 +179,9 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
     const QString name = record.value(QStringLiteral("AlbumNameID"));
     if (m_inFullScreenAlbumDesigner) {
         if (m_fullScreenDesigner)
-            m_fullScreenDesigner->setWindowTitle(limitTitle(QStringLiteral("Album Designer: ") + name));
+            m_fullScreenDesigner->setWindowTitle(QStringLiteral("Album Designer: ") + limitTitle(name));
     } else {
-        setTitle(limitTitle(QStringLiteral("Album Builder  ") + name));
+        setTitle(QStringLiteral("Album Builder  ") + limitTitle(name));
     }
     m_frame->setCentralWidget(m_scrollPane);
     m_scrollPane->show();

@@ -138,9 +138,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // "Album Builder  " and the name, or the designer's "Album Designer: " and the name, cut to
-    // TITLE_LIMIT.
-    static QString limitTitle(const QString &title);
+    // The album's name as the titles show it ("Album Builder  " or the designer's "Album Designer: "
+    // before it): a longer name than TITLE_LIMIT is cut and ends in "..".
+    static QString limitTitle(const QString &name);
     void setTitle(const QString &title);
     void installMenuBar();
     void followStripCursor();

@@ -143,14 +143,13 @@ TEST_F(AlbumMainFrameTest, TheTitleCarriesTheAlbumNameCutPastFortyCharactersAndC
         QString albumName;
         QString title;
     };
-    // "Album Builder  " is 15 characters.
-    const QString twentyFive = QStringLiteral("Wedding of Jane and Johns");
+    const QString forty = QStringLiteral("Wedding of Jane and John Smith, June 202");
     const Case cases[] = {
         {"short", QStringLiteral("Smith"), QStringLiteral("Album Builder  Smith")},
-        {"forty whole", twentyFive, QStringLiteral("Album Builder  ") + twentyFive},
+        {"forty whole", forty, QStringLiteral("Album Builder  ") + forty},
         {"forty-one cut",
-         twentyFive + QLatin1Char('X'),
-         QStringLiteral("Album Builder  Wedding of Jane and Joh..")},
+         forty + QLatin1Char('6'),
+         QStringLiteral("Album Builder  Wedding of Jane and John Smith, June 2..")},
     };
     ASSERT_NO_FATAL_FAILURE(showColumn());
     qint64 id = 1700000000001;
@@ -158,7 +157,6 @@ TEST_F(AlbumMainFrameTest, TheTitleCarriesTheAlbumNameCutPastFortyCharactersAndC
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QString::number(id++), c.albumName))));
         EXPECT_EQ(album().getTitle(), c.title);
-        EXPECT_LE(album().getTitle().size(), 40);
         chooseFrameItem({"File", "Close Album"});
         EXPECT_EQ(album().getTitle(), QStringLiteral("Album Builder"));
     }
