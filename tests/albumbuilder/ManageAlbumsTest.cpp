@@ -1,0 +1,253 @@
+#include "albumbuilder/ManageAlbums.h"
+
+#include "albumbuilder/AlbumOpen.h"
+
+#include "albumbuilder/AlbumListsTestKit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace orvella {
+namespace {
+
+using test::AlbumFixture;
+using test::AlbumListsTestKit;
+using test::ScriptedUser;
+
+constexpr char FIRST_ID[] = "1700000000001";
+constexpr char SECOND_ID[] = "1700000000002";
+
+class ManageAlbumsTest : public AlbumListsTestKit
+{
+protected:
+    void showManageAlbums(const std::function<void(ManageAlbums &)> &body)
+    {
+        whileShown(QStringLiteral("Manage Albums"), [this] { ManageAlbums::open(*builder); }, [&](QWidget *dialog) {
+            auto *manage = qobject_cast<ManageAlbums *>(dialog);
+            ASSERT_NE(manage, nullptr);
+            body(*manage);
+        });
+    }
+
+    // Selects the album in the list, presses "Delete Album" and answers the question with the
+    // option given (0 "Cancel", 1 "Delete Album"), then closes the dialog.
+    QStringList deleteAlbum(const QString &name, int option)
+    {
+        user->answer(QStringLiteral("Are you sure?"), ScriptedUser::Reply{option, false, QString()});
+        QStringList remaining;
+        showManageAlbums([&](ManageAlbums &dialog) {
+            const int row = int(entries(dialog.getAlbumList()).indexOf(name));
+            ASSERT_GE(row, 0) << name.toStdString();
+            clickRow(dialog.getAlbumList(), row);
+            test::clickButton(&dialog, QStringLiteral("Delete Album"));
+            QCoreApplication::processEvents();
+            remaining = entries(dialog.getAlbumList());
+            EXPECT_EQ(dialog.cursor().shape(), Qt::ArrowCursor);
+            test::clickButton(&dialog, QStringLiteral("Close Window"));
+        });
+        return remaining;
+    }
+
+    // The albums that Open Album lists now.
+    QStringList openAlbumEntries()
+    {
+        AlbumOpen dialog(*builder);
+        return entries(dialog.getAlbumList());
+    }
+
+    QString nameFile(const QString &albumId) const
+    {
+        return albums->albumsFolder() + QStringLiteral("/AlbumNames/") + albumId;
+    }
+};
+
+TEST_F(ManageAlbumsTest, TheDialogListsTheAlbumsAndExplainsDeleting)
+{
+    addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"));
+    addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+
+    showManageAlbums([this](ManageAlbums &dialog) {
+        EXPECT_EQ(dialog.size(), QSize(500, 390));
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.parentWidget(), window.get());
+        EXPECT_LE((dialog.pos() - (window->geometry().center() - QPoint(200, 135))).manhattanLength(), 8);
+        EXPECT_EQ(entries(dialog.getAlbumList()), QStringList({"Zeta", "Alpha"}));
+        EXPECT_EQ(dialog.getAlbumList()->toolTip(), " This is a list of your albums");
+        EXPECT_EQ(test::findButton(&dialog, "Close Window")->toolTip(), "Close the Manage Albums window.");
+
+        QWidget *help = test::findByToolTip(&dialog, QStringLiteral("Delete Album FAQ"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_EQ(help->size(), QSize(15, 15));
+        test::click(help);
+        QCoreApplication::processEvents();
+        const auto faq = user->shownTitled(QStringLiteral("Delete Album FAQ"));
+        ASSERT_EQ(faq.size(), 1u);
+        EXPECT_EQ(faq[0].message.text, ManageAlbums::faqText());
+        EXPECT_EQ(faq[0].message.parent, &dialog);
+
+        test::clickButton(&dialog, QStringLiteral("Close Window"));
+    });
+}
+
+TEST_F(ManageAlbumsTest, DeleteWithoutAnAlbumToDeleteWarnsAndAsksNothing)
+{
+    struct Case
+    {
+        bool withAlbum;
+        bool selectFirstRow;
+        const char *title;
+        const char *text;
+    };
+    const Case cases[] = {
+        {false, true, "No Albums", "You have no albums to delete."},
+        {true, false, "Select Album", "Please select an album to delete."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.title);
+        user = ScriptedUser::install();
+        if (c.withAlbum)
+            addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+        const auto before = AlbumFixture::snapshot(albums->kit.project->getProjectDir());
+        showManageAlbums([&](ManageAlbums &dialog) {
+            if (!c.withAlbum) {
+                EXPECT_EQ(entries(dialog.getAlbumList()), QStringList({"You have no Albums."}));
+            }
+            if (c.selectFirstRow)
+                clickRow(dialog.getAlbumList(), 0);
+            test::clickButton(&dialog, QStringLiteral("Delete Album"));
+            QCoreApplication::processEvents();
+            test::clickButton(&dialog, QStringLiteral("Close Window"));
+        });
+        const auto warnings = user->shownTitled(QString::fromLatin1(c.title));
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0].message.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(warnings[0].message.messageKind, UserDialogs::WARNING_MESSAGE);
+        EXPECT_TRUE(user->shownTitled(QStringLiteral("Are you sure?")).empty());
+        EXPECT_EQ(AlbumFixture::snapshot(albums->kit.project->getProjectDir()), before);
+    }
+}
+
+TEST_F(ManageAlbumsTest, CancelInTheQuestionChangesNothing)
+{
+    const std::shared_ptr<ImageData> image = albums->kit.addImage(QStringLiteral("a.jpg"));
+    albums->kit.orderPrint(image, QStringLiteral("4x6"));
+    addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"), {image});
+    addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"));
+    const auto before = AlbumFixture::snapshot(albums->kit.project->getProjectDir());
+
+    EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 0), QStringList({"Zeta", "Alpha"}));
+
+    const auto question = user->shownTitled(QStringLiteral("Are you sure?"));
+    ASSERT_EQ(question.size(), 1u);
+    EXPECT_EQ(question[0].buttons, QStringList({"Cancel", "Delete Album"}));
+    EXPECT_EQ(question[0].message.initialButton, 1);
+    EXPECT_EQ(question[0].message.messageKind, UserDialogs::WARNING_MESSAGE);
+    EXPECT_TRUE(question[0].message.text.startsWith(
+        "<html>WARNING: Deleting this album will remove all the image orders<p>specific to this album"));
+    EXPECT_EQ(AlbumFixture::snapshot(albums->kit.project->getProjectDir()), before);
+    EXPECT_EQ(albums->kit.order().getTotalNumOrderedPrints(), 1);
+    EXPECT_TRUE(listener.deleted.isEmpty());
+}
+
+TEST_F(ManageAlbumsTest, DeleteRemovesTheAlbumAndClosesItOnlyWhenItIsTheOpenOne)
+{
+    struct Case
+    {
+        const char *open; // the album open in the album builder
+        const char *openAfter;
+    };
+    const Case cases[] = {{"Zeta", ""}, {"Alpha", "Alpha"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.open);
+        const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+        const QString alpha = addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"));
+        openAlbum(QString::fromLatin1(c.open) == "Zeta" ? zeta : alpha);
+        listener.deleted.clear();
+
+        EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"Alpha"}));
+
+        EXPECT_EQ(openAlbumName(), QString::fromLatin1(c.openAfter));
+        EXPECT_FALSE(QFileInfo::exists(zeta));
+        EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
+        EXPECT_TRUE(QFileInfo::exists(AlbumFiling::getAlbumRecordFile(alpha)));
+        EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
+        EXPECT_EQ(openAlbumEntries(), QStringList({"Alpha"}));
+        EXPECT_TRUE(user->shownTitled(QStringLiteral("Could not remove orders!")).empty());
+        builder->closeAlbumFile();
+        QDir(alpha).removeRecursively();
+        QFile::remove(nameFile(QString::fromLatin1(SECOND_ID)));
+    }
+}
+
+TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<QString(const QString &outside)> make; // makes the album, returns its name file
+    };
+    const QString albumsFolder = albums->albumsFolder();
+    const Case cases[] = {
+        {"the album folder is a link to a folder outside",
+         [&](const QString &outside) {
+             QDir(outside).removeRecursively();
+             EXPECT_TRUE(QDir().rename(addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta")), outside));
+             EXPECT_TRUE(QFile::link(outside, albumsFolder + QLatin1Char('/') + QLatin1String(FIRST_ID)));
+             return nameFile(QString::fromLatin1(FIRST_ID));
+         }},
+        {"the Albums folder is a link to a folder outside",
+         [&](const QString &outside) {
+             addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+             const QString moved = outside + QStringLiteral("-albums");
+             EXPECT_TRUE(QDir().rename(albumsFolder, moved));
+             EXPECT_TRUE(QFile::link(moved, albumsFolder));
+             return nameFile(QString::fromLatin1(FIRST_ID));
+         }},
+        {"the name file is named by no album id",
+         [&](const QString &) {
+             AlbumFixture::write(albumsFolder + QStringLiteral("/Zeta/keep.txt"), "kept");
+             AlbumFixture::write(nameFile(QStringLiteral("Zeta")), "Zeta\n");
+             return nameFile(QStringLiteral("Zeta"));
+         }},
+    };
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString outside = pathInHome(QStringLiteral("outside%1").arg(++round));
+        const QString names = c.make(outside);
+        const QString folder = albumsFolder + QLatin1Char('/') + QFileInfo(names).fileName();
+        const auto kept = AlbumFixture::snapshot(QFileInfo(folder).canonicalFilePath());
+        ASSERT_FALSE(kept.isEmpty());
+
+        EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"You have no Albums."}));
+
+        EXPECT_EQ(AlbumFixture::snapshot(QFileInfo(folder).canonicalFilePath()), kept);
+        EXPECT_FALSE(QFileInfo::exists(names));
+        // Whatever the link led to stays; the project's own links go for the next case.
+        QFile::remove(albumsFolder + QLatin1Char('/') + QLatin1String(FIRST_ID));
+        if (QFileInfo(albumsFolder).isSymLink())
+            QFile::remove(albumsFolder);
+        QDir(albumsFolder).removeRecursively();
+    }
+}
+
+TEST_F(ManageAlbumsTest, AnAlbumThatCannotBeLoadedWarnsAndIsDeletedAllTheSame)
+{
+    const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+    ASSERT_TRUE(QFile::remove(AlbumFiling::getAlbumRecordFile(zeta)));
+
+    EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"You have no Albums."}));
+
+    const auto warning = user->shownTitled(QStringLiteral("Could not remove orders!"));
+    ASSERT_EQ(warning.size(), 1u);
+    EXPECT_TRUE(warning[0].message.text.startsWith("<html>Orders for the album were locked"));
+    EXPECT_EQ(warning[0].message.parent, window.get());
+    EXPECT_FALSE(QFileInfo::exists(zeta));
+    EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
+    EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
+}
+
+} // namespace
+} // namespace orvella
