@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+namespace orvella {
+class ImageMain;
+}
+
+namespace orvella::screenshots {
+
+class ScreenshotRun;
+
+// "Open Album" and "Manage Albums" of the album builder over the main pass's open project, which
+// gets two albums for them to list (and loses them afterwards). Open Album is cancelled, Manage
+// Albums closed by "Close Window". GUI thread.
+class ScreenshotsAlbumLists
+{
+public:
+    ScreenshotsAlbumLists(ScreenshotRun &run, ImageMain *window);
+
+    // Every picture the shots write, in the order they shoot them.
+    static QStringList windowNames();
+
+    void shoot();
+
+private:
+    void shootOpenAlbum();
+    void shootManageAlbums();
+
+    ScreenshotRun &m_run;
+    ImageMain *m_window; // not owned
+};
+
+} // namespace orvella::screenshots
