@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <unistd.h>
+
 namespace orvella {
 namespace {
 
@@ -247,6 +249,23 @@ TEST_F(ManageAlbumsTest, AnAlbumThatCannotBeLoadedWarnsAndIsDeletedAllTheSame)
     EXPECT_FALSE(QFileInfo::exists(zeta));
     EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
     EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
+}
+
+TEST_F(ManageAlbumsTest, AFolderThatCannotBeDeletedIsReportedAndTheAlbumStaysListed)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root deletes inside read-only folders";
+    const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
+    ASSERT_TRUE(QFile::setPermissions(zeta, QFile::ReadOwner | QFile::ExeOwner));
+
+    EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"Zeta"}));
+
+    QFile::setPermissions(zeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto error = user->shownTitled(QStringLiteral("Could not delete album!"));
+    ASSERT_EQ(error.size(), 1u);
+    EXPECT_TRUE(error[0].message.text.contains(zeta));
+    EXPECT_TRUE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
+    EXPECT_TRUE(listener.deleted.isEmpty());
 }
 
 } // namespace
