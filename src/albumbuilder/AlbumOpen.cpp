@@ -30,8 +30,8 @@ AlbumOpen::AlbumOpen(AlbumMain &builder)
     layout->addWidget(buildWelcome(), QStringLiteral("0,0"));
     setFixedSize(WIDTH, HEIGHT);
     // The top-left corner lies 200 pixels left of and above the main window's centre.
-    if (const QWidget *owner = builder.getDialogParent())
-        move(owner->window()->geometry().center() - QPoint(200, 200));
+    if (const QWidget *mainWindow = ImageMain::instance())
+        move(mainWindow->geometry().center() - QPoint(200, 200));
 }
 
 QString AlbumOpen::noAlbumsEntry()
@@ -106,7 +106,7 @@ void AlbumOpen::openAlbum()
         return;
     setCursor(Qt::WaitCursor);
     const QString recordFile = AlbumFiling::getAlbumRecordFile(folder.value());
-    m_builder.startBuildAlbum(AlbumFiling::loadAlbumPrefs(recordFile), recordFile);
+    m_builder.openAlbumFile(recordFile);
     unsetCursor();
     accept();
 }

@@ -67,8 +67,8 @@ ManageAlbums::ManageAlbums(AlbumMain &builder)
     buildDisplay();
     resize(WIDTH, HEIGHT);
     // The top-left corner lies 200 pixels left of and 135 above the main window's centre.
-    if (const QWidget *owner = builder.getDialogParent())
-        move(owner->window()->geometry().center() - QPoint(200, 135));
+    if (const QWidget *mainWindow = ImageMain::instance())
+        move(mainWindow->geometry().center() - QPoint(200, 135));
 }
 
 ManageAlbums::~ManageAlbums() = default;
@@ -229,7 +229,7 @@ std::unique_ptr<BuildAlbum> ManageAlbums::removeAlbumsOrders(const QString &albu
             return loaded;
         }
     }
-    UiUtils::showMessageLater(m_builder.getDialogParent(),
+    UiUtils::showMessageLater(ImageMain::instance(),
                               ordersNotRemovedText(),
                               QStringLiteral("Could not remove orders!"),
                               UserDialogs::WARNING_MESSAGE);

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
 
-#include "support/AlbumFixture.h"
+#include "albumbuilder/AlbumMainFixture.h"
 #include "support/ScriptedUser.h"
-#include "support/TempHomeTest.h"
 #include "support/UiDriver.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QStringList>
 #include <QTest>
@@ -33,64 +35,59 @@ public:
     QStringList deleted;
 };
 
-// The album builder over a shown main window and a project whose albums are written in code; the
-// album dialogs are opened on it and worked by mouse clicks while they are shown.
-class AlbumListsTestKit : public TempHomeTest
+// The album builder's column shown beside the main window's project; albums are written to the
+// project in code, and the album dialogs are opened from the album builder's File menu and worked
+// by mouse clicks while they are shown.
+class AlbumListsTestKit : public AlbumMainFixture
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
+        AlbumMainFixture::SetUp();
         user = ScriptedUser::install();
-        AlbumCompany::getInstance().resetAllMats();
-        albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
-        window = std::make_unique<QWidget>();
-        window->setGeometry(100, 80, 900, 700);
-        window->show();
-        builder = std::make_unique<AlbumMain>(window.get());
+        ASSERT_NO_FATAL_FAILURE(showColumn());
         AlbumFiling::addAlbumListModifiedListener(&listener);
     }
     void TearDown() override
     {
         AlbumFiling::removeListener(&listener);
-        builder.reset();
-        window.reset();
-        albums.reset();
-        TempHomeTest::TearDown();
+        AlbumMainFixture::TearDown();
     }
 
-    // An album of the fixture's company under its id and name: its record, one page side with the
-    // images placed in the 4x6 opening of mat 7, and its name file.
+    QString albumsFolder() const { return kit->project->getProjectDir() + QStringLiteral("/Albums"); }
+
+    // An album of AlbumFixture's company under its id and name: its record, one page side with the
+    // images placed in the 4x6 opening of mat 7, and its name file. Returns the album's folder.
     QString addAlbum(const QString &albumId,
                      const QString &name,
                      const QList<std::shared_ptr<ImageData>> &placed = {})
     {
-        QMap<QString, QString> record = AlbumFixture::record(albumId);
-        record.insert(QStringLiteral("AlbumNameID"), name);
         AlbumPageFile::Content page{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}};
         for (const std::shared_ptr<ImageData> &image : placed)
-            page.images.append(
-                AlbumPageFile::Image{image->getID(), QStringLiteral("1"), albums->kit.firstCrop(*image)->getId(), {}});
-        const QString folder = albums->writeAlbum(record, {{QStringLiteral("1.ap"), page}});
-        AlbumFiling::addAlbum(*albums->kit.project, albumId, name);
+            page.images.append(AlbumPageFile::Image{
+                image->getID(), QStringLiteral("1"), image->getCropSetList().first()->getId(), {}});
+        const QString recordFile = writeAlbum(record(albumId, name), {{QStringLiteral("1.ap"), page}});
+        AlbumFiling::addAlbum(*kit->project, albumId, name);
         listener.created.clear();
-        return folder;
+        return QFileInfo(recordFile).absolutePath();
     }
 
-    void openAlbum(const QString &folder)
+    // Books the image's first crop mask in the lab's size into the open order.
+    void orderPrint(const std::shared_ptr<ImageData> &image, const QString &sizeId)
     {
-        const QString recordFile = AlbumFiling::getAlbumRecordFile(folder);
-        builder->startBuildAlbum(AlbumFiling::loadAlbumPrefs(recordFile), recordFile);
-        ASSERT_NE(builder->getBuildAlbum(), nullptr);
+        kit->project->getCurrentOrder()->updateQty(
+            image, image->getCropSetList().first(), kit->lab->getImageSize(sizeId), 1, false);
     }
+
     QString openAlbumName() const
     {
-        const BuildAlbum *open = builder->getBuildAlbum();
+        const BuildAlbum *open = album().getBuildAlbum();
         return open ? open->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
     }
 
-    // Runs the dialog's entry; the body works the dialog while it is shown and must close it.
-    void whileShown(const QString &title, const std::function<void()> &entry, const std::function<void(QWidget *)> &body)
+    // Chooses the album builder's File menu item; the body works the dialog of the title while it
+    // is shown and must close it.
+    void whileShown(const QString &item, const QString &title, const std::function<void(QWidget *)> &body)
     {
         bool shown = false;
         const auto watch = whenWindowShows(title, [&](QWidget *dialog) {
@@ -102,7 +99,7 @@ protected:
                 dialog->close();
             }
         });
-        entry();
+        chooseFrameItem({QStringLiteral("File"), item});
         QCoreApplication::processEvents();
         EXPECT_TRUE(shown) << title.toStdString();
     }
@@ -134,9 +131,6 @@ protected:
     }
 
     std::shared_ptr<ScriptedUser> user;
-    std::unique_ptr<AlbumFixture> albums;
-    std::unique_ptr<QWidget> window;
-    std::unique_ptr<AlbumMain> builder;
     RecordingAlbumListener listener;
 };
 

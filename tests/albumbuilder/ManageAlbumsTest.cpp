@@ -26,7 +26,7 @@ class ManageAlbumsTest : public AlbumListsTestKit
 protected:
     void showManageAlbums(const std::function<void(ManageAlbums &)> &body)
     {
-        whileShown(QStringLiteral("Manage Albums"), [this] { ManageAlbums::open(*builder); }, [&](QWidget *dialog) {
+        whileShown(QStringLiteral("Manage Albums"), QStringLiteral("Manage Albums"), [&](QWidget *dialog) {
             auto *manage = qobject_cast<ManageAlbums *>(dialog);
             ASSERT_NE(manage, nullptr);
             body(*manage);
@@ -55,13 +55,13 @@ protected:
     // The albums that Open Album lists now.
     QStringList openAlbumEntries()
     {
-        AlbumOpen dialog(*builder);
+        AlbumOpen dialog(album());
         return entries(dialog.getAlbumList());
     }
 
     QString nameFile(const QString &albumId) const
     {
-        return albums->albumsFolder() + QStringLiteral("/AlbumNames/") + albumId;
+        return albumsFolder() + QStringLiteral("/AlbumNames/") + albumId;
     }
 };
 
@@ -73,8 +73,8 @@ TEST_F(ManageAlbumsTest, TheDialogListsTheAlbumsAndExplainsDeleting)
     showManageAlbums([this](ManageAlbums &dialog) {
         EXPECT_EQ(dialog.size(), QSize(500, 390));
         EXPECT_TRUE(dialog.isModal());
-        EXPECT_EQ(dialog.parentWidget(), window.get());
-        EXPECT_LE((dialog.pos() - (window->geometry().center() - QPoint(200, 135))).manhattanLength(), 8);
+        EXPECT_EQ(dialog.parentWidget(), &window());
+        EXPECT_LE((dialog.pos() - (window().geometry().center() - QPoint(200, 135))).manhattanLength(), 8);
         EXPECT_EQ(entries(dialog.getAlbumList()), QStringList({"Zeta", "Alpha"}));
         EXPECT_EQ(dialog.getAlbumList()->toolTip(), " This is a list of your albums");
         EXPECT_EQ(test::findButton(&dialog, "Close Window")->toolTip(), "Close the Manage Albums window.");
@@ -108,10 +108,9 @@ TEST_F(ManageAlbumsTest, DeleteWithoutAnAlbumToDeleteWarnsAndAsksNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
-        user = ScriptedUser::install();
         if (c.withAlbum)
             addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
-        const auto before = AlbumFixture::snapshot(albums->kit.project->getProjectDir());
+        const auto before = AlbumFixture::snapshot(kit->project->getProjectDir());
         showManageAlbums([&](ManageAlbums &dialog) {
             if (!c.withAlbum) {
                 EXPECT_EQ(entries(dialog.getAlbumList()), QStringList({"You have no Albums."}));
@@ -127,17 +126,17 @@ TEST_F(ManageAlbumsTest, DeleteWithoutAnAlbumToDeleteWarnsAndAsksNothing)
         EXPECT_EQ(warnings[0].message.text, QString::fromLatin1(c.text));
         EXPECT_EQ(warnings[0].message.messageKind, UserDialogs::WARNING_MESSAGE);
         EXPECT_TRUE(user->shownTitled(QStringLiteral("Are you sure?")).empty());
-        EXPECT_EQ(AlbumFixture::snapshot(albums->kit.project->getProjectDir()), before);
+        EXPECT_EQ(AlbumFixture::snapshot(kit->project->getProjectDir()), before);
     }
 }
 
 TEST_F(ManageAlbumsTest, CancelInTheQuestionChangesNothing)
 {
-    const std::shared_ptr<ImageData> image = albums->kit.addImage(QStringLiteral("a.jpg"));
-    albums->kit.orderPrint(image, QStringLiteral("4x6"));
+    const std::shared_ptr<ImageData> image = kit->images.front();
+    orderPrint(image, QStringLiteral("4x6"));
     addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"), {image});
     addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"));
-    const auto before = AlbumFixture::snapshot(albums->kit.project->getProjectDir());
+    const auto before = AlbumFixture::snapshot(kit->project->getProjectDir());
 
     EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 0), QStringList({"Zeta", "Alpha"}));
 
@@ -148,8 +147,8 @@ TEST_F(ManageAlbumsTest, CancelInTheQuestionChangesNothing)
     EXPECT_EQ(question[0].message.messageKind, UserDialogs::WARNING_MESSAGE);
     EXPECT_TRUE(question[0].message.text.startsWith(
         "<html>WARNING: Deleting this album will remove all the image orders<p>specific to this album"));
-    EXPECT_EQ(AlbumFixture::snapshot(albums->kit.project->getProjectDir()), before);
-    EXPECT_EQ(albums->kit.order().getTotalNumOrderedPrints(), 1);
+    EXPECT_EQ(AlbumFixture::snapshot(kit->project->getProjectDir()), before);
+    EXPECT_EQ(kit->project->getCurrentOrder()->getTotalNumOrderedPrints(), 1);
     EXPECT_TRUE(listener.deleted.isEmpty());
 }
 
@@ -165,7 +164,7 @@ TEST_F(ManageAlbumsTest, DeleteRemovesTheAlbumAndClosesItOnlyWhenItIsTheOpenOne)
         SCOPED_TRACE(c.open);
         const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
         const QString alpha = addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"));
-        openAlbum(QString::fromLatin1(c.open) == "Zeta" ? zeta : alpha);
+        openAlbum(AlbumFiling::getAlbumRecordFile(QString::fromLatin1(c.open) == "Zeta" ? zeta : alpha));
         listener.deleted.clear();
 
         EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"Alpha"}));
@@ -177,7 +176,7 @@ TEST_F(ManageAlbumsTest, DeleteRemovesTheAlbumAndClosesItOnlyWhenItIsTheOpenOne)
         EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
         EXPECT_EQ(openAlbumEntries(), QStringList({"Alpha"}));
         EXPECT_TRUE(user->shownTitled(QStringLiteral("Could not remove orders!")).empty());
-        builder->closeAlbumFile();
+        album().closeAlbumFile();
         QDir(alpha).removeRecursively();
         QFile::remove(nameFile(QString::fromLatin1(SECOND_ID)));
     }
@@ -190,26 +189,26 @@ TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
         const char *what;
         std::function<QString(const QString &outside)> make; // makes the album, returns its name file
     };
-    const QString albumsFolder = albums->albumsFolder();
+    const QString albums = albumsFolder();
     const Case cases[] = {
         {"the album folder is a link to a folder outside",
          [&](const QString &outside) {
              QDir(outside).removeRecursively();
              EXPECT_TRUE(QDir().rename(addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta")), outside));
-             EXPECT_TRUE(QFile::link(outside, albumsFolder + QLatin1Char('/') + QLatin1String(FIRST_ID)));
+             EXPECT_TRUE(QFile::link(outside, albums + QLatin1Char('/') + QLatin1String(FIRST_ID)));
              return nameFile(QString::fromLatin1(FIRST_ID));
          }},
         {"the Albums folder is a link to a folder outside",
          [&](const QString &outside) {
              addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
              const QString moved = outside + QStringLiteral("-albums");
-             EXPECT_TRUE(QDir().rename(albumsFolder, moved));
-             EXPECT_TRUE(QFile::link(moved, albumsFolder));
+             EXPECT_TRUE(QDir().rename(albums, moved));
+             EXPECT_TRUE(QFile::link(moved, albums));
              return nameFile(QString::fromLatin1(FIRST_ID));
          }},
         {"the name file is named by no album id",
          [&](const QString &) {
-             AlbumFixture::write(albumsFolder + QStringLiteral("/Zeta/keep.txt"), "kept");
+             AlbumFixture::write(albums + QStringLiteral("/Zeta/keep.txt"), "kept");
              AlbumFixture::write(nameFile(QStringLiteral("Zeta")), "Zeta\n");
              return nameFile(QStringLiteral("Zeta"));
          }},
@@ -219,7 +218,7 @@ TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
         SCOPED_TRACE(c.what);
         const QString outside = pathInHome(QStringLiteral("outside%1").arg(++round));
         const QString names = c.make(outside);
-        const QString folder = albumsFolder + QLatin1Char('/') + QFileInfo(names).fileName();
+        const QString folder = albums + QLatin1Char('/') + QFileInfo(names).fileName();
         const auto kept = AlbumFixture::snapshot(QFileInfo(folder).canonicalFilePath());
         ASSERT_FALSE(kept.isEmpty());
 
@@ -228,10 +227,10 @@ TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
         EXPECT_EQ(AlbumFixture::snapshot(QFileInfo(folder).canonicalFilePath()), kept);
         EXPECT_FALSE(QFileInfo::exists(names));
         // Whatever the link led to stays; the project's own links go for the next case.
-        QFile::remove(albumsFolder + QLatin1Char('/') + QLatin1String(FIRST_ID));
-        if (QFileInfo(albumsFolder).isSymLink())
-            QFile::remove(albumsFolder);
-        QDir(albumsFolder).removeRecursively();
+        QFile::remove(albums + QLatin1Char('/') + QLatin1String(FIRST_ID));
+        if (QFileInfo(albums).isSymLink())
+            QFile::remove(albums);
+        QDir(albums).removeRecursively();
     }
 }
 
@@ -245,7 +244,7 @@ TEST_F(ManageAlbumsTest, AnAlbumThatCannotBeLoadedWarnsAndIsDeletedAllTheSame)
     const auto warning = user->shownTitled(QStringLiteral("Could not remove orders!"));
     ASSERT_EQ(warning.size(), 1u);
     EXPECT_TRUE(warning[0].message.text.startsWith("<html>Orders for the album were locked"));
-    EXPECT_EQ(warning[0].message.parent, window.get());
+    EXPECT_EQ(warning[0].message.parent, &window());
     EXPECT_FALSE(QFileInfo::exists(zeta));
     EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
     EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));

@@ -3,19 +3,21 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
+#include "support/EventWait.h"
 #include "support/UiDriver.h"
 
 #include "album/AlbumFiling.h"
 #include "albumbuilder/AlbumMain.h"
-#include "albumbuilder/AlbumOpen.h"
-#include "albumbuilder/ManageAlbums.h"
 #include "base/FileUtils.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMap>
+#include <QMenuBar>
 #include <QTest>
 
 namespace orvella::screenshots {
@@ -54,8 +56,25 @@ void ScreenshotsAlbumLists::shoot()
             *project, {{QStringLiteral("AlbumID"), albumId}, {QStringLiteral("AlbumNameID"), name}});
         AlbumFiling::addAlbum(*project, albumId, name);
     }
+    AlbumMain *builder = m_window->getAlbumMain();
+    const QAction *columnItem
+        = test::findMenuAction(m_window->menuBar(), {QStringLiteral("View"), QStringLiteral("Album Builder")});
+    const bool columnShown = columnItem && columnItem->isChecked();
+    m_run.begin(QStringLiteral("open-album"));
+    if (!columnShown) {
+        test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
+        QMainWindow *frame = builder->getFrame();
+        if (!test::waitUntil([frame] { return frame->isVisible() && frame->menuBar()->isVisible(); },
+                             ScreenshotRun::WINDOW_DEADLINE_MS)) {
+            for (const QString &name : windowNames())
+                m_run.fail(name, QStringLiteral("View > \"Album Builder\" showed no album builder"));
+            return;
+        }
+    }
     shootOpenAlbum();
     shootManageAlbums();
+    if (!columnShown)
+        test::chooseMenuItem(builder->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
     for (const auto &[albumId, name] : screenshotAlbums()) {
         FileUtils::deleteDir(project->getProjectDir() + QStringLiteral("/Albums/") + albumId);
         AlbumFiling::removeAlbum(project->getProjectDir(), albumId, name);
@@ -64,19 +83,19 @@ void ScreenshotsAlbumLists::shoot()
 
 void ScreenshotsAlbumLists::shootOpenAlbum()
 {
-    AlbumMain *builder = m_window->getAlbumMain();
+    QMainWindow *frame = m_window->getAlbumMain()->getFrame();
     screenshotShootModalAndCancel(m_run,
                                   QStringLiteral("open-album"),
                                   QStringLiteral("Open Album"),
-                                  QStringLiteral("the album builder's \"Open Album\""),
-                                  [builder] { AlbumOpen::open(*builder); });
+                                  QStringLiteral("the album builder's File > \"Open Album\""),
+                                  [frame] { test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Open Album")}); });
 }
 
 void ScreenshotsAlbumLists::shootManageAlbums()
 {
     const QString name = QStringLiteral("manage-albums");
     m_run.begin(name);
-    AlbumMain *builder = m_window->getAlbumMain();
+    QMainWindow *frame = m_window->getAlbumMain()->getFrame();
     bool shown = false;
     const auto watch = test::whenWindowShows(QStringLiteral("Manage Albums"), [&](QWidget *dialog) {
         shown = true;
@@ -88,9 +107,9 @@ void ScreenshotsAlbumLists::shootManageAlbums()
             test::clickButton(window, QStringLiteral("Close Window"));
         });
     });
-    screenshotInLoop([builder] { ManageAlbums::open(*builder); });
+    screenshotInLoop([frame] { test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Manage Albums")}); });
     if (!shown)
-        m_run.fail(name, QStringLiteral("the album builder's \"Manage Albums\" showed no window"));
+        m_run.fail(name, QStringLiteral("the album builder's File > \"Manage Albums\" showed no window"));
 }
 
 } // namespace orvella::screenshots

@@ -10,8 +10,9 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// "Open Album" and "Manage Albums" of the album builder over the main pass's open project, which
-// gets two albums for them to list (and loses them afterwards). Open Album is cancelled, Manage
+// "Open Album" and "Manage Albums" of the album builder's File menu over the main pass's open
+// project, which gets two albums for them to list (and loses them afterwards); the album builder's
+// column is shown for them when it is hidden, and hidden again. Open Album is cancelled, Manage
 // Albums closed by "Close Window". GUI thread.
 class ScreenshotsAlbumLists
 {
