@@ -57,11 +57,11 @@ QWidget *AlbumOpen::buildWelcome()
     auto *panel = new QWidget(this);
     panel->resize(400, 385);
     ComponentBorder::applyEtched(panel);
-    auto *layout = new TableLayout({10, 150, 68, 80, 5, 80, 10},
-                                   {10, 1, 22, 22, 175, 22, 9, 22, 9, 22, 6, 22, 10},
-                                   panel);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=+1><b>Open Album</b></font></html>"), panel),
-                      QStringLiteral("1,2,5,2"));
+    auto *layout = new TableLayout(
+        {10, 150, 68, 80, 5, 80, 10}, {10, 1, 22, 22, 175, 22, 9, 22, 9, 22, 6, 22, 10}, panel);
+    layout->addWidget(
+        new QLabel(QStringLiteral("<html><font size=+1><b>Open Album</b></font></html>"), panel),
+        QStringLiteral("1,2,5,2"));
 
     m_list = new QListWidget(panel);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -120,7 +120,8 @@ void ManageAlbums::buildDisplay()
     help->setFixedSize(15, 15);
     help->setToolTip(QStringLiteral("Delete Album FAQ"));
     connect(help, &QToolButton::clicked, this, [this] {
-        UiUtils::showMessageLater(this, faqText(), QStringLiteral("Delete Album FAQ"), UserDialogs::PLAIN_MESSAGE);
+        UiUtils::showMessageLater(
+            this, faqText(), QStringLiteral("Delete Album FAQ"), UserDialogs::PLAIN_MESSAGE);
     });
     layout->addWidget(help, QStringLiteral("4,3"));
 
@@ -219,7 +220,8 @@ void ManageAlbums::deleteAlbum(const QString &name)
 
 std::unique_ptr<BuildAlbum> ManageAlbums::removeAlbumsOrders(const QString &albumFolder)
 {
-    const BuildAlbum::Record record = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(albumFolder));
+    const BuildAlbum::Record record
+        = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(albumFolder));
     // A missing folder is checked here: the album strip would report it and close the album
     // builder's open album, which may be another one.
     if (!record.isEmpty() && QFileInfo(albumFolder).isDir()) {
@@ -258,7 +260,8 @@ bool ManageAlbums::isAlbumFolderToDelete(const QString &projectFolder, const QSt
         return false;
     // Nor may the Albums folder be a link that leads elsewhere.
     return folder.canonicalFilePath()
-           == QDir(QDir(projectFolder).canonicalPath()).filePath(QStringLiteral("Albums/") + folder.fileName());
+           == QDir(QDir(projectFolder).canonicalPath())
+                  .filePath(QStringLiteral("Albums/") + folder.fileName());
 }
 
 } // namespace orvella

@@ -204,7 +204,8 @@ TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
         {"the album folder is a link to a folder outside",
          [&](const QString &outside) {
              QDir(outside).removeRecursively();
-             EXPECT_TRUE(QDir().rename(addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta")), outside));
+             EXPECT_TRUE(
+                 QDir().rename(addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta")), outside));
              EXPECT_TRUE(QFile::link(outside, albums + QLatin1Char('/') + QLatin1String(FIRST_ID)));
              return nameFile(QString::fromLatin1(FIRST_ID));
          }},

@@ -26,8 +26,9 @@ namespace {
 
 const QList<QPair<QString, QString>> &screenshotAlbums()
 {
-    static const QList<QPair<QString, QString>> albums{{QStringLiteral("1700000000001"), QStringLiteral("Smith Wedding")},
-                                                       {QStringLiteral("1700000000002"), QStringLiteral("Jones Family")}};
+    static const QList<QPair<QString, QString>> albums{
+        {QStringLiteral("1700000000001"), QStringLiteral("Smith Wedding")},
+        {QStringLiteral("1700000000002"), QStringLiteral("Jones Family")}};
     return albums;
 }
 
@@ -57,8 +58,8 @@ void ScreenshotsAlbumLists::shoot()
         AlbumFiling::addAlbum(*project, albumId, name);
     }
     AlbumMain *builder = m_window->getAlbumMain();
-    const QAction *columnItem
-        = test::findMenuAction(m_window->menuBar(), {QStringLiteral("View"), QStringLiteral("Album Builder")});
+    const QAction *columnItem = test::findMenuAction(
+        m_window->menuBar(), {QStringLiteral("View"), QStringLiteral("Album Builder")});
     const bool columnShown = columnItem && columnItem->isChecked();
     m_run.begin(QStringLiteral("open-album"));
     if (!columnShown) {
@@ -74,7 +75,8 @@ void ScreenshotsAlbumLists::shoot()
     shootOpenAlbum();
     shootManageAlbums();
     if (!columnShown)
-        test::chooseMenuItem(builder->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
+        test::chooseMenuItem(builder->getFrame(),
+                             {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
     for (const auto &[albumId, name] : screenshotAlbums()) {
         FileUtils::deleteDir(project->getProjectDir() + QStringLiteral("/Albums/") + albumId);
         AlbumFiling::removeAlbum(project->getProjectDir(), albumId, name);
@@ -84,11 +86,14 @@ void ScreenshotsAlbumLists::shoot()
 void ScreenshotsAlbumLists::shootOpenAlbum()
 {
     QMainWindow *frame = m_window->getAlbumMain()->getFrame();
-    screenshotShootModalAndCancel(m_run,
-                                  QStringLiteral("open-album"),
-                                  QStringLiteral("Open Album"),
-                                  QStringLiteral("the album builder's File > \"Open Album\""),
-                                  [frame] { test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Open Album")}); });
+    screenshotShootModalAndCancel(
+        m_run,
+        QStringLiteral("open-album"),
+        QStringLiteral("Open Album"),
+        QStringLiteral("the album builder's File > \"Open Album\""),
+        [frame] {
+            test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Open Album")});
+        });
 }
 
 void ScreenshotsAlbumLists::shootManageAlbums()
@@ -101,13 +106,16 @@ void ScreenshotsAlbumLists::shootManageAlbums()
         shown = true;
         // The first album chosen, as before a deletion.
         if (auto *list = dialog->findChild<QListWidget *>(); list && list->count() > 0)
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
         QCoreApplication::processEvents();
         screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
             test::clickButton(window, QStringLiteral("Close Window"));
         });
     });
-    screenshotInLoop([frame] { test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Manage Albums")}); });
+    screenshotInLoop([frame] {
+        test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Manage Albums")});
+    });
     if (!shown)
         m_run.fail(name, QStringLiteral("the album builder's File > \"Manage Albums\" showed no window"));
 }
