@@ -223,8 +223,10 @@ std::unique_ptr<BuildAlbum> ManageAlbums::removeAlbumsOrders(const QString &albu
     const BuildAlbum::Record record
         = AlbumFiling::loadAlbumPrefs(AlbumFiling::getAlbumRecordFile(albumFolder));
     // A missing folder is checked here: the album strip would report it and close the album
-    // builder's open album, which may be another one.
-    if (!record.isEmpty() && QFileInfo(albumFolder).isDir()) {
+    // builder's open album, which may be another one. A record of another album id would have the
+    // cleared pages written over that album's.
+    if (record.value(QStringLiteral("AlbumID")) == QFileInfo(albumFolder).fileName()
+        && QFileInfo(albumFolder).isDir()) {
         auto loaded = std::make_unique<BuildAlbum>(record, albumFolder, true);
         if (loaded->isOpened()) {
             loaded->clearAllPages();

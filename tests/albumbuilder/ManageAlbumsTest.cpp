@@ -3,6 +3,7 @@
 #include "albumbuilder/AlbumOpen.h"
 
 #include "albumbuilder/AlbumListsTestKit.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,18 +249,47 @@ TEST_F(ManageAlbumsTest, AFolderThatIsNoPlainAlbumFolderOfTheProjectIsKept)
 
 TEST_F(ManageAlbumsTest, AnAlbumThatCannotBeLoadedWarnsAndIsDeletedAllTheSame)
 {
-    const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"));
-    ASSERT_TRUE(QFile::remove(AlbumFiling::getAlbumRecordFile(zeta)));
+    struct Case
+    {
+        const char *what;
+        std::function<void(const QString &recordFile)> spoil;
+    };
+    const Case cases[] = {
+        {"no record",
+         [](const QString &recordFile) {
+             ASSERT_TRUE(QFile::remove(recordFile));
+         }},
+        {"a record of another album's id",
+         [](const QString &recordFile) {
+             QByteArray bytes = test::fileBytes(recordFile);
+             bytes.replace(FIRST_ID, SECOND_ID);
+             AlbumFixture::write(recordFile, bytes);
+         }},
+    };
+    const std::shared_ptr<ImageData> inZeta = kit->images.at(0);
+    const std::shared_ptr<ImageData> inAlpha = kit->images.at(1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        user = ScriptedUser::install();
+        listener.deleted.clear();
+        const QString zeta = addAlbum(QString::fromLatin1(FIRST_ID), QStringLiteral("Zeta"), {inZeta});
+        const QString alpha = addAlbum(QString::fromLatin1(SECOND_ID), QStringLiteral("Alpha"), {inAlpha});
+        c.spoil(AlbumFiling::getAlbumRecordFile(zeta));
+        const auto alphaFiles = AlbumFixture::snapshot(alpha);
 
-    EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"You have no Albums."}));
+        EXPECT_EQ(deleteAlbum(QStringLiteral("Zeta"), 1), QStringList({"Alpha"}));
 
-    const auto warning = user->shownTitled(QStringLiteral("Could not remove orders!"));
-    ASSERT_EQ(warning.size(), 1u);
-    EXPECT_TRUE(warning[0].message.text.startsWith("<html>Orders for the album were locked"));
-    EXPECT_EQ(warning[0].message.parent, &window());
-    EXPECT_FALSE(QFileInfo::exists(zeta));
-    EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
-    EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
+        const auto warning = user->shownTitled(QStringLiteral("Could not remove orders!"));
+        ASSERT_EQ(warning.size(), 1u);
+        EXPECT_TRUE(warning[0].message.text.startsWith("<html>Orders for the album were locked"));
+        EXPECT_EQ(warning[0].message.parent, &window());
+        EXPECT_FALSE(QFileInfo::exists(zeta));
+        EXPECT_FALSE(QFileInfo::exists(nameFile(QString::fromLatin1(FIRST_ID))));
+        EXPECT_EQ(listener.deleted, QStringList({"Zeta"}));
+        EXPECT_EQ(AlbumFixture::snapshot(alpha), alphaFiles);
+        QDir(alpha).removeRecursively();
+        QFile::remove(nameFile(QString::fromLatin1(SECOND_ID)));
+    }
 }
 
 TEST_F(ManageAlbumsTest, AFolderThatCannotBeDeletedIsReportedAndTheAlbumStaysListed)
