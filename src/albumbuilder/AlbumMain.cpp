@@ -54,7 +54,8 @@ public:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 
-    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+    int pixelMetric(PixelMetric metric,
+                    const QStyleOption *option = nullptr,
                     const QWidget *widget = nullptr) const override
     {
         if (metric == PM_MdiSubWindowFrameWidth)
@@ -112,7 +113,7 @@ AlbumMain::~AlbumMain()
     if (m_summaryDialog)
         delete m_summaryDialog;
     // The strip view is a Display of the album: it goes first.
-    delete m_scrollPane;
+    delete m_scrollPane.data();
 }
 
 QMenuBar *AlbumMain::getMenuBar() const
@@ -128,6 +129,11 @@ QDialog *AlbumMain::getSummaryDialog() const
 QWidget *AlbumMain::getFullScreenAlbumDesigner() const
 {
     return m_fullScreenDesigner;
+}
+
+ImageDragAutoScrollPane *AlbumMain::getScrollPane() const
+{
+    return m_scrollPane;
 }
 
 QString AlbumMain::getTitle() const
@@ -197,18 +203,16 @@ void AlbumMain::closeAlbumFile()
 
 void AlbumMain::closeBuildAlbum()
 {
-    if (!m_scrollPane)
+    if (!m_buildAlbum)
         return;
-    if (m_buildAlbum) {
+    if (m_scrollPane && m_frame->centralWidget() == m_scrollPane)
         m_frame->takeCentralWidget();
-        // The strip view is the album's Display: it goes before the album.
-        delete m_scrollPane;
-        m_scrollPane = nullptr;
-        m_stripView = nullptr;
-        m_buildAlbum->setImagesNotInAlbum();
-        m_buildAlbum.reset();
-        followStripCursor();
-    }
+    // The strip view is the album's Display: it goes before the album.
+    delete m_scrollPane.data();
+    m_stripView = nullptr;
+    m_buildAlbum->setImagesNotInAlbum();
+    m_buildAlbum.reset();
+    followStripCursor();
     m_frame->update();
 }
 
@@ -230,7 +234,8 @@ void AlbumMain::exitFullScreenDesigner()
     installMenuBar();
     if (m_fullScreenItem)
         m_fullScreenItem->setEnabled(true);
-    const QString name = m_buildAlbum ? m_buildAlbum->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
+    const QString name
+        = m_buildAlbum ? m_buildAlbum->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
     setTitle(name.isNull() ? albumBuilderTitle() : QStringLiteral("Album Builder: ") + name);
 }
 

@@ -19,7 +19,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
-class QTextBrowser;
 class QWidget;
 
 namespace orvella {
@@ -78,7 +77,7 @@ public:
     // The open album's strip, or null.
     BuildAlbum *getBuildAlbum() const { return m_buildAlbum.get(); }
     AlbumStripView *getStripView() const { return m_stripView; }
-    ImageDragAutoScrollPane *getScrollPane() const { return m_scrollPane; }
+    ImageDragAutoScrollPane *getScrollPane() const;
     // The new-album action: the question about an order with prints, then the new-album wizard
     // over the lab's album makers' catalogue.
     void showSetupAlbum();
@@ -155,19 +154,19 @@ private:
     void saveSummary();
     void writeOutOrderPreview(bool word);
 
-    QWidget *m_mainWindow;                   // not owned
-    QWidget *m_columnPanel;                  // owned by the main window
-    QMdiArea *m_desktop;                     // owned by the column panel
-    QMdiSubWindow *m_internalFrame;          // owned by the desktop pane
-    QMainWindow *m_frame;                    // owned by the internal frame
-    QPointer<QMenuBar> m_menuBar;            // owned by the frame while installed
-    QPointer<QMenu> m_fileMenu;              // these four owned by the menu bar
+    QWidget *m_mainWindow;          // not owned
+    QWidget *m_columnPanel;         // owned by the main window
+    QMdiArea *m_desktop;            // owned by the column panel
+    QMdiSubWindow *m_internalFrame; // owned by the desktop pane
+    QMainWindow *m_frame;           // owned by the internal frame
+    QPointer<QMenuBar> m_menuBar;   // owned by the frame while installed
+    QPointer<QMenu> m_fileMenu;     // these four owned by the menu bar
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_settingsMenu;
     QPointer<QAction> m_editAlbumItem;
     QPointer<QAction> m_fullScreenItem;
-    ImageDragAutoScrollPane *m_scrollPane = nullptr; // owned by the frame; none before an album
-    AlbumStripView *m_stripView = nullptr;           // owned by the scroll pane
+    QPointer<ImageDragAutoScrollPane> m_scrollPane; // owned by the frame; none before an album
+    AlbumStripView *m_stripView = nullptr;          // owned by the scroll pane
     std::unique_ptr<BuildAlbum> m_buildAlbum;
     bool m_albumOpen = false;
 
@@ -177,7 +176,6 @@ private:
     bool m_showsWaitCursor = false; // the strip's wait cursor is on the frame and the window
 
     QPointer<QDialog> m_summaryDialog; // deletes itself when closed
-    QPointer<QTextBrowser> m_summaryView;
     // Where the summary's save chooser opens: the target refused last time.
     QString m_lastRejectedSaveTarget;
 };

@@ -49,8 +49,8 @@ QMenuBar *AlbumMain::createMenuBar()
     const auto addItems = [this](QMenu *menu, std::initializer_list<AlbumMenuItem> items) {
         for (const AlbumMenuItem &row : items) {
             const QString text = QString::fromLatin1(row.text);
-            QAction *item = menu->addAction(
-                row.mnemonic ? ImageMain::menuText(text, QLatin1Char(row.mnemonic)) : text);
+            QAction *item
+                = menu->addAction(row.mnemonic ? ImageMain::menuText(text, QLatin1Char(row.mnemonic)) : text);
             item->setObjectName(QString::fromLatin1(row.command));
             item->setEnabled(row.live);
             connect(item, &QAction::triggered, this, [this, item] { actionPerformed(item->objectName()); });
@@ -174,9 +174,9 @@ void AlbumMain::showSetupAlbum()
             return;
     }
     const QString labFolder = SystemPreferences::getLabSettingsFolder();
-    const QString catalogueFolder = labFolder.isEmpty()
-                                        ? SystemPreferences::getAlbumCompaniesProgramDirectory()
-                                        : FileUtils::makeDirExist(labFolder + QStringLiteral("/AlbumCompanies"));
+    const QString catalogueFolder
+        = labFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+                              : FileUtils::makeDirExist(labFolder + QStringLiteral("/AlbumCompanies"));
     // Lists the company folders as it is made.
     MatInformation reader(catalogueFolder);
     AlbumSetup::openNew(*this, reader);

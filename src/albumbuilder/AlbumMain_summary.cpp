@@ -135,29 +135,37 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     line("Album Name : ", record("AlbumNameID"));
     line("Album Notes : ", record("AlbumNotesID"));
     line("Album Company : ", catalogue.getCompanyAttribute(companyId, QStringLiteral("CompanyName")));
-    line("Album Design : ", catalogue.getModelAttribute(record("AlbumDesignID"), QStringLiteral("AlbumName")));
-    line("Album Size : ", catalogue.getModelSizeDescriptionAttribute(sizeKey, QStringLiteral("SizeDescription")));
+    line("Album Design : ",
+         catalogue.getModelAttribute(record("AlbumDesignID"), QStringLiteral("AlbumName")));
+    line("Album Size : ",
+         catalogue.getModelSizeDescriptionAttribute(sizeKey, QStringLiteral("SizeDescription")));
     line("Cover Material : ",
-         catalogueValue(catalogue.getAllModelCoverMaterials(sizeKey), record("CoverMaterialID"),
+         catalogueValue(catalogue.getAllModelCoverMaterials(sizeKey),
+                        record("CoverMaterialID"),
                         QStringLiteral("Material")));
     line("Cover Color : ",
-         catalogueValue(catalogue.getAllModelCoverColors(sizeKey), record("CoverColorID"), QStringLiteral("Color")));
+         catalogueValue(
+             catalogue.getAllModelCoverColors(sizeKey), record("CoverColorID"), QStringLiteral("Color")));
     line("Cover Border : ",
-         catalogueValue(catalogue.getAllModelCovers(sizeKey), record("CoverBorderID"), QStringLiteral("Name")));
+         catalogueValue(
+             catalogue.getAllModelCovers(sizeKey), record("CoverBorderID"), QStringLiteral("Name")));
     line("Imprinting : ",
-         catalogueValue(catalogue.getAllModelCoverTextColors(sizeKey), record("CoverImprintingColorID"),
+         catalogueValue(catalogue.getAllModelCoverTextColors(sizeKey),
+                        record("CoverImprintingColorID"),
                         QStringLiteral("Color")));
-    const QString insertColour = catalogueValue(catalogue.getAllModelInsertColors(sizeKey),
-                                                record("InsertColorID"), QStringLiteral("Color"));
+    const QString insertColour = catalogueValue(
+        catalogue.getAllModelInsertColors(sizeKey), record("InsertColorID"), QStringLiteral("Color"));
     if (companyId == QLatin1String("corvanholt")) {
         line("Frame Color : ", insertColour);
         line("Liner Color : ",
-             catalogueValue(catalogue.getAllModelLinerColor(sizeKey), record("album-liner-color"),
+             catalogueValue(catalogue.getAllModelLinerColor(sizeKey),
+                            record("album-liner-color"),
                             QStringLiteral("Color")));
         line("Imprinting Style : ", record("cover-imprinting-type"));
         line("Imprinting Color : ", record("cover-imprinting-color"));
         line("Studio Imprint : ", record("studio-logo"));
-        lines << QStringLiteral("Lower Right Imprinting : ") + replaceLineBreaks(html, record("imprinting-one"));
+        lines << QStringLiteral("Lower Right Imprinting : ")
+                     + replaceLineBreaks(html, record("imprinting-one"));
         lines << QStringLiteral("Center Imprinting : ") + replaceLineBreaks(html, record("imprinting-two"));
         line("Monogram Size : ", record("monogram-size"));
         line("Monogram : ", record("monogram"));
@@ -188,7 +196,8 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
         ++counts[side->getCatalogueMatID()];
     }
     for (const QString &matId : matIds)
-        lines << summaryText(html, matId) + QStringLiteral("     Total: ") + QString::number(counts.value(matId));
+        lines << summaryText(html, matId) + QStringLiteral("     Total: ")
+                     + QString::number(counts.value(matId));
     lines << QStringLiteral("");
 
     addSummaryHeading(lines, html, QStringLiteral("Mats Used (in sequence)"));
@@ -204,8 +213,10 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
     lines << QStringLiteral("");
 
     const QStringList &images = album.getImagesInAlbum();
-    addSummaryHeading(lines, html,
-                      QStringLiteral("Images Used (total: ") + QString::number(images.size()) + QLatin1Char(')'));
+    addSummaryHeading(lines,
+                      html,
+                      QStringLiteral("Images Used (total: ") + QString::number(images.size())
+                          + QLatin1Char(')'));
     const ImageProject *project = album.getProject();
     for (const QString &imageId : images)
         if (const std::shared_ptr<ImageData> image = project ? project->getImageData(imageId) : nullptr)
@@ -216,17 +227,22 @@ QStringList AlbumMain::getAlbumDescription(bool html) const
 void AlbumMain::showSummary()
 {
     if (!m_buildAlbum) {
-        UiUtils::showMessageLater(getDialogParent(), QStringLiteral("Please open an album first"),
-                                  QStringLiteral("Open album"), UserDialogs::INFORMATION_MESSAGE);
+        UiUtils::showMessageLater(getDialogParent(),
+                                  QStringLiteral("Please open an album first"),
+                                  QStringLiteral("Open album"),
+                                  UserDialogs::INFORMATION_MESSAGE);
         return;
     }
     if (m_summaryDialog)
         m_summaryDialog->close();
-    auto *dialog = new DisposableDialog(m_mainWindow, getDialogParent(), QStringLiteral("Album Summary"), false);
+    auto *dialog
+        = new DisposableDialog(m_mainWindow, getDialogParent(), QStringLiteral("Album Summary"), false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QWidget *pane = dialog->getContentPane();
-    auto *layout = new TableLayout({10, 0.5, 150, 30, 90, 0.5, 10}, {10, 45, 15, TableLayout::FILL, 15, 28, 10}, pane);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Album Summary"), pane), QStringLiteral("1,1,5,1"));
+    auto *layout
+        = new TableLayout({10, 0.5, 150, 30, 90, 0.5, 10}, {10, 45, 15, TableLayout::FILL, 15, 28, 10}, pane);
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Album Summary"), pane),
+                      QStringLiteral("1,1,5,1"));
     auto *view = new QTextBrowser(pane);
     view->setReadOnly(true);
     view->setOpenLinks(false);
@@ -235,13 +251,14 @@ void AlbumMain::showSummary()
         html += line + QStringLiteral("<br>");
     view->setHtml(html + QStringLiteral("</body></html>"));
     layout->addWidget(view, QStringLiteral("1,3,5,3"));
-    const auto addButton = [this, pane, layout](const QString &text, const QString &command, const QString &cell) {
-        auto *button = new QPushButton(text, pane);
-        button->setObjectName(command);
-        button->setAutoDefault(false);
-        connect(button, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
-        layout->addWidget(button, cell);
-    };
+    const auto addButton
+        = [this, pane, layout](const QString &text, const QString &command, const QString &cell) {
+              auto *button = new QPushButton(text, pane);
+              button->setObjectName(command);
+              button->setAutoDefault(false);
+              connect(button, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
+              layout->addWidget(button, cell);
+          };
     addButton(QStringLiteral("Save To File"), QStringLiteral("savetotextfile"), QStringLiteral("2,5"));
     addButton(QStringLiteral("Close"), QStringLiteral("closesummarydialog"), QStringLiteral("4,5"));
     dialog->setSize(400, 410);
@@ -249,7 +266,6 @@ void AlbumMain::showSummary()
     if (m_mainWindow)
         dialog->move(UiUtils::getLocationRelativeTo(dialog, m_mainWindow));
     m_summaryDialog = dialog;
-    m_summaryView = view;
     dialog->show();
 }
 
@@ -264,8 +280,9 @@ void AlbumMain::saveSummary()
     UserDialogs::Message question;
     question.parent = m_summaryDialog;
     question.title = QStringLiteral("Text or MS Word File?");
-    question.text = QStringLiteral("<html>Would you like to save the album summary as <p>a MS Word Document, or "
-                                   "as a standard text file?");
+    question.text
+        = QStringLiteral("<html>Would you like to save the album summary as <p>a MS Word Document, or "
+                         "as a standard text file?");
     question.messageKind = UserDialogs::QUESTION_MESSAGE;
     question.buttonTexts = {QStringLiteral("Save As Text File"), QStringLiteral("Save As MS Word File")};
     question.initialButton = 0;
@@ -285,25 +302,30 @@ void AlbumMain::writeOutOrderPreview(bool word)
         return;
     QString file = chooser.getSelectedFile();
     if (file.isEmpty()) {
-        UiUtils::showMessageLater(owner, QStringLiteral("Please enter file name"),
+        UiUtils::showMessageLater(owner,
+                                  QStringLiteral("Please enter file name"),
                                   QStringLiteral("Please select the folder and enter a file name"),
                                   UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (QFileInfo(file).isDir()) {
         m_lastRejectedSaveTarget = file;
-        UiUtils::showMessageLater(owner, QStringLiteral("Please select a folder and enter a file name."),
-                                  QStringLiteral("File name"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(owner,
+                                  QStringLiteral("Please select a folder and enter a file name."),
+                                  QStringLiteral("File name"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     const QString extension = word ? QStringLiteral(".doc") : QStringLiteral(".txt");
     if (!file.endsWith(extension))
         file += extension;
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
+    if (QFileInfo::exists(file)) {
         m_lastRejectedSaveTarget = file;
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("A file with this name already exists. Please enter a different name."),
-                                  QStringLiteral("File exists"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            owner,
+            QStringLiteral("A file with this name already exists. Please enter a different name."),
+            QStringLiteral("File exists"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     QString text;

@@ -33,12 +33,11 @@ protected:
     {
         ImageEditorFixture::SetUp();
         AlbumCompany::getInstance().resetAllMats();
-        ASSERT_NO_FATAL_FAILURE(openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")},
-                                                  [](EditorTestProject &) {
-                                                      AlbumCatalogueBuilder(
-                                                          SystemPreferences::getAlbumCompaniesProgramDirectory())
-                                                          .write(AlbumFixture::albumCompany());
-                                                  }));
+        ASSERT_NO_FATAL_FAILURE(
+            openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, [](EditorTestProject &) {
+                AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+                    .write(AlbumFixture::albumCompany());
+            }));
     }
     void TearDown() override
     {
@@ -74,14 +73,15 @@ protected:
     QString writeThreeSides(const QMap<QString, QString> &values)
     {
         const std::shared_ptr<ImageData> a = kit->images.front();
-        return writeAlbum(values,
-                          {{QStringLiteral("1.ap"),
-                            {QStringLiteral("m1"),
-                             QStringLiteral("C1_M2_S3_7"),
-                             {},
-                             {{a->getID(), QStringLiteral("1"), a->getCropSetList().first()->getId(), {}}}}},
-                           {QStringLiteral("2.ap"), {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_7"), {}, {}}},
-                           {QStringLiteral("3.ap"), {QStringLiteral("m3"), QString(), {}, {}}}});
+        return writeAlbum(
+            values,
+            {{QStringLiteral("1.ap"),
+              {QStringLiteral("m1"),
+               QStringLiteral("C1_M2_S3_7"),
+               {},
+               {{a->getID(), QStringLiteral("1"), a->getCropSetList().first()->getId(), {}}}}},
+             {QStringLiteral("2.ap"), {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_7"), {}, {}}},
+             {QStringLiteral("3.ap"), {QStringLiteral("m3"), QString(), {}, {}}}});
     }
 
     // Opens the album of the record file and waits until its strip shows.

@@ -45,8 +45,9 @@ protected:
             if (title->text().remove(QLatin1Char('&')) != menuTitle)
                 continue;
             for (const QAction *item : title->menu()->actions())
-                found.push_back(item->isSeparator() ? Row{QStringLiteral("-"), QString(), true}
-                                                    : Row{item->text(), item->objectName(), item->isEnabled()});
+                found.push_back(item->isSeparator()
+                                    ? Row{QStringLiteral("-"), QString(), true}
+                                    : Row{item->text(), item->objectName(), item->isEnabled()});
         }
         return found;
     }
@@ -147,7 +148,9 @@ TEST_F(AlbumMainFrameTest, TheTitleCarriesTheAlbumNameCutPastFortyCharactersAndC
     const Case cases[] = {
         {"short", QStringLiteral("Smith"), QStringLiteral("Album Builder  Smith")},
         {"forty whole", twentyFive, QStringLiteral("Album Builder  ") + twentyFive},
-        {"forty-one cut", twentyFive + QLatin1Char('X'), QStringLiteral("Album Builder  Wedding of Jane and Joh..")},
+        {"forty-one cut",
+         twentyFive + QLatin1Char('X'),
+         QStringLiteral("Album Builder  Wedding of Jane and Joh..")},
     };
     ASSERT_NO_FATAL_FAILURE(showColumn());
     qint64 id = 1700000000001;
@@ -181,7 +184,8 @@ TEST_F(AlbumMainFrameTest, OpeningAnAlbumClosesTheOpenOneFirst)
 
     EXPECT_FALSE(a->isInAlbum()) << "the first album let go of its images";
     EXPECT_TRUE(b->isInAlbum());
-    EXPECT_EQ(album().getBuildAlbum()->getAlbumPreferences(QStringLiteral("AlbumNameID")), QStringLiteral("Second"));
+    EXPECT_EQ(album().getBuildAlbum()->getAlbumPreferences(QStringLiteral("AlbumNameID")),
+              QStringLiteral("Second"));
     EXPECT_EQ(album().getBuildAlbum()->getPages().size(), 2);
     EXPECT_EQ(album().getTitle(), QStringLiteral("Album Builder  Second"));
     EXPECT_EQ(frame()->findChildren<ImageDragAutoScrollPane *>().size(), 1) << "one scroll pane at a time";
@@ -215,8 +219,8 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         Order &order = kit->order();
         const std::shared_ptr<ImageData> b = kit->images.at(1);
         if ((order.getTotalNumOrderedPrints() > 0) != c.prints) {
-            ASSERT_TRUE(
-                order.updateQty(b, b->getCropSetList().first(), kit->size(QStringLiteral("4x6")), c.prints ? 1 : 0));
+            ASSERT_TRUE(order.updateQty(
+                b, b->getCropSetList().first(), kit->size(QStringLiteral("4x6")), c.prints ? 1 : 0));
         }
         ASSERT_EQ(order.getTotalNumOrderedPrints() > 0, c.prints);
         SystemPreferences::setNoNewAlbumReminder(c.reminderOff);
@@ -257,7 +261,8 @@ TEST_F(AlbumMainFrameTest, ShowInfoAboveAlbumPageStoresTheSettingAndShowsOrHides
         EXPECT_EQ(frameItem({"Settings", "Show Info Above Album Page"})->isChecked(), shown);
         SystemPreferences::loadPrefs();
         EXPECT_EQ(SystemPreferences::getInfoAboveAlbumPages(), shown) << "as saved";
-        EXPECT_TRUE(test::waitUntil([this, shown] { return album().getStripView()->labelText(1).isNull() != shown; }));
+        EXPECT_TRUE(test::waitUntil(
+            [this, shown] { return album().getStripView()->labelText(1).isNull() != shown; }));
     }
 }
 
@@ -282,6 +287,48 @@ TEST_F(AlbumMainFrameTest, TheStripsWaitCursorShowsOnTheFrameAndTheWindowAndHold
     ASSERT_TRUE(test::waitUntil([this] { return frame()->cursor().shape() == Qt::ArrowCursor; }));
     EXPECT_EQ(window().cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(menusEnabled());
+}
+
+TEST_F(AlbumMainFrameTest, DesignerModeTakesTheMenuBarAndLeavingItGivesACompleteOneBack)
+{
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    EXPECT_EQ(album().getDialogParent(), &window());
+    EXPECT_EQ(album().getFullScreenAlbumDesigner(), nullptr) << "no designer is built yet";
+
+    album().setInFullScreenAlbumDesigner(true);
+    EXPECT_TRUE(album().isInFullScreenAlbumDesigner());
+    EXPECT_EQ(frame()->menuWidget(), nullptr);
+    EXPECT_EQ(album().getDialogParent(), nullptr) << "the designer's, which does not exist";
+    const std::unique_ptr<QMenuBar> designerBar(album().createMenuBar());
+    EXPECT_EQ(test::findMenuAction(designerBar.get(), {"View", "Full Screen Designer"}), nullptr);
+    EXPECT_NE(test::findMenuAction(designerBar.get(), {"View", "Album Summary"}), nullptr);
+
+    album().setInFullScreenAlbumDesigner(false);
+    EXPECT_FALSE(album().isInFullScreenAlbumDesigner());
+    ASSERT_NE(album().getMenuBar(), nullptr);
+    EXPECT_EQ(frame()->menuWidget(), album().getMenuBar());
+    EXPECT_NE(frameItem({"View", "Full Screen Designer"}), nullptr);
+    EXPECT_EQ(rows(QStringLiteral("File")).size(), 9u);
+    EXPECT_EQ(album().getDialogParent(), &window());
+}
+
+TEST_F(AlbumMainFrameTest, TheScrollPaneGoesBackToTheStoredPosition)
+{
+    std::vector<std::pair<QString, AlbumPageFile::Content>> sides;
+    for (int side = 1; side <= 20; ++side)
+        sides.push_back(
+            {QStringLiteral("%1.ap").arg(side), {QStringLiteral("m%1").arg(side), QString(), {}, {}}});
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    ASSERT_NO_FATAL_FAILURE(openAlbum(writeAlbum(AlbumFixture::record(), sides)));
+    QScrollBar *bar = album().getScrollPane()->verticalScrollBar();
+    ASSERT_TRUE(test::waitUntil([bar] { return bar->maximum() > 100; })) << bar->maximum();
+
+    bar->setValue(100);
+    album().storeScrollPaneBounds();
+    bar->setValue(0);
+    album().updateScrollPane();
+
+    EXPECT_EQ(bar->value(), 100);
 }
 
 TEST_F(AlbumMainFrameTest, AddOrderOnTheInvoicingTabClosesARealAlbumOnlyWhenAsked)
@@ -309,8 +356,9 @@ TEST_F(AlbumMainFrameTest, AddOrderOnTheInvoicingTabClosesARealAlbumOnlyWhenAske
         QCoreApplication::processEvents();
         EXPECT_EQ(album().getBuildAlbum() != nullptr, c.stillOpen);
         EXPECT_EQ(kit->images.front()->isInAlbum(), c.stillOpen);
-        EXPECT_EQ(album().getTitle(), c.stillOpen ? QStringLiteral("Album Builder  Smith Wedding")
-                                                  : QStringLiteral("Album Builder"));
+        EXPECT_EQ(album().getTitle(),
+                  c.stillOpen ? QStringLiteral("Album Builder  Smith Wedding")
+                              : QStringLiteral("Album Builder"));
     }
 }
 

@@ -59,13 +59,21 @@ TEST_F(AlbumMainSummaryTest, TheTextFormListsTheRecordTheMatsInSequenceAndTheirT
     const QStringList lines = album().getAlbumDescription(false);
 
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines.mid(0, 4),
-              (QStringList{"      Album Information", "", "Album Name : Smith Wedding", "Album Notes : Outdoor"}));
+    EXPECT_EQ(
+        lines.mid(0, 4),
+        (QStringList{"      Album Information", "", "Album Name : Smith Wedding", "Album Notes : Outdoor"}));
     const QStringList information = section(lines, QStringLiteral("Album Information"));
-    for (const char *expected : {"Album Company : Velmora", "Album Design : Classic", "Album Size : Square",
-                                 "Cover Material : Linen", "Cover Color : Navy", "Cover Border : ",
-                                 "Imprinting : Gold", "Insert Color : Ivory", "Cover Title : Jane & John",
-                                 "Spine Title : ", "Notes To Album Company : "})
+    for (const char *expected : {"Album Company : Velmora",
+                                 "Album Design : Classic",
+                                 "Album Size : Square",
+                                 "Cover Material : Linen",
+                                 "Cover Color : Navy",
+                                 "Cover Border : ",
+                                 "Imprinting : Gold",
+                                 "Insert Color : Ivory",
+                                 "Cover Title : Jane & John",
+                                 "Spine Title : ",
+                                 "Notes To Album Company : "})
         EXPECT_TRUE(information.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_FALSE(information.contains(QStringLiteral("Frame Color : Ivory"))) << "another company's lines";
     EXPECT_EQ(section(lines, QStringLiteral("Mat Useage Totals")), (QStringList{"7     Total: 2"}))
@@ -92,9 +100,13 @@ TEST_F(AlbumMainSummaryTest, TheHtmlFormEscapesOutsideTextAndTheSpecialCompanySh
          {QStringLiteral("Frame Color : Ivory"),
           QStringLiteral("Lower Right Imprinting : ") + indent + QStringLiteral("Line &lt;1&gt;") + indent
               + QStringLiteral("Line 2"),
-          QStringLiteral("Center Imprinting : "), QStringLiteral("Slip Case :yes")},
+          QStringLiteral("Center Imprinting : "),
+          QStringLiteral("Slip Case :yes")},
          {QStringLiteral("Insert Color : Ivory")}},
-        {"other", QStringLiteral("C1"), {QStringLiteral("Insert Color : Ivory")}, {QStringLiteral("Slip Case :yes")}},
+        {"other",
+         QStringLiteral("C1"),
+         {QStringLiteral("Insert Color : Ivory")},
+         {QStringLiteral("Slip Case :yes")}},
     };
     qint64 id = 1700000000001;
     for (const Case &c : cases) {
@@ -111,7 +123,8 @@ TEST_F(AlbumMainSummaryTest, TheHtmlFormEscapesOutsideTextAndTheSpecialCompanySh
         EXPECT_EQ(lines.first(), QStringLiteral("<font size=4><b>Album Information</b></font><font size=3>"));
         EXPECT_TRUE(lines.contains(QStringLiteral("Album Name : &lt;b&gt;Smith &amp; Jones&lt;/b&gt;")));
         EXPECT_TRUE(lines.contains(QStringLiteral("3) BLANK")));
-        EXPECT_TRUE(lines.contains(QStringLiteral("<font size=4><b>Images Used (total: 1)</b></font><font size=3>")));
+        EXPECT_TRUE(
+            lines.contains(QStringLiteral("<font size=4><b>Images Used (total: 1)</b></font><font size=3>")));
         for (const QString &line : c.present)
             EXPECT_TRUE(lines.contains(line)) << line.toStdString();
         for (const QString &line : c.absent)
@@ -130,7 +143,8 @@ TEST_F(AlbumMainSummaryTest, TheSummaryDialogShowsTheHtmlFormAndCloses)
               QStringLiteral("Please open an album first"));
     EXPECT_EQ(album().getSummaryDialog(), nullptr);
 
-    ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000001"), QStringLiteral("A&B")))));
+    ASSERT_NO_FATAL_FAILURE(
+        openAlbum(writeThreeSides(record(QStringLiteral("1700000000001"), QStringLiteral("A&B")))));
     QDialog *dialog = openSummary();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog, album().getSummaryDialog());
@@ -141,8 +155,14 @@ TEST_F(AlbumMainSummaryTest, TheSummaryDialogShowsTheHtmlFormAndCloses)
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isReadOnly());
     const QString shown = view->toPlainText();
-    for (const char *text : {"Album Information", "Album Name : A&B", "Mat Useage Totals", "7 Total: 2",
-                             "Mats Used (in sequence)", "3) BLANK", "Images Used (total: 1)", "a.jpg"})
+    for (const char *text : {"Album Information",
+                             "Album Name : A&B",
+                             "Mat Useage Totals",
+                             "7 Total: 2",
+                             "Mats Used (in sequence)",
+                             "3) BLANK",
+                             "Images Used (total: 1)",
+                             "a.jpg"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
     const QLabel *heading = dialog->findChild<QLabel *>();
     ASSERT_NE(heading, nullptr);
@@ -181,7 +201,11 @@ TEST_F(AlbumMainSummaryTest, SavingAddsTheFormsExtensionOnceRefusesAnExistingFil
     }
     const Case cases[] = {
         {"text", QStringLiteral("plain"), 0, QStringLiteral("plain.txt"), QStringLiteral("Success")},
-        {"text named", QStringLiteral("named.txt"), 0, QStringLiteral("named.txt"), QStringLiteral("Success")},
+        {"text named",
+         QStringLiteral("named.txt"),
+         0,
+         QStringLiteral("named.txt"),
+         QStringLiteral("Success")},
         {"word", QStringLiteral("letter"), 1, QStringLiteral("letter.doc"), QStringLiteral("Success")},
         {"existing", QStringLiteral("taken"), 0, QString(), QStringLiteral("File exists")},
         // No file can be made there, whoever runs the test.
@@ -196,8 +220,8 @@ TEST_F(AlbumMainSummaryTest, SavingAddsTheFormsExtensionOnceRefusesAnExistingFil
         SCOPED_TRACE(c.name);
         ScriptedUser &user = *ScriptedUser::install();
         user.answer(QStringLiteral("Text or MS Word File?"), {c.form, false, QString()});
-        const auto chooser
-            = test::acceptNextFileChooser({c.typed.startsWith(QLatin1Char('/')) ? c.typed : folder + QLatin1Char('/') + c.typed});
+        const auto chooser = test::acceptNextFileChooser(
+            {c.typed.startsWith(QLatin1Char('/')) ? c.typed : folder + QLatin1Char('/') + c.typed});
 
         test::clickButton(dialog, QStringLiteral("Save To File"));
 
@@ -212,15 +236,17 @@ TEST_F(AlbumMainSummaryTest, SavingAddsTheFormsExtensionOnceRefusesAnExistingFil
             continue;
         EXPECT_EQ(outcome.message.text, QStringLiteral("Summary saved successfully!"));
         const QString text = QString::fromUtf8(test::fileBytes(folder + QLatin1Char('/') + c.written));
-        EXPECT_TRUE(text.startsWith(QLatin1String("      Album Information\n\nAlbum Name : Smith Wedding\n")));
+        EXPECT_TRUE(
+            text.startsWith(QLatin1String("      Album Information\n\nAlbum Name : Smith Wedding\n")));
         EXPECT_TRUE(text.contains(QLatin1String("\n3) BLANK\n")));
         EXPECT_TRUE(text.endsWith(QLatin1String("Images Used (total: 1)\n\na.jpg\n")));
     }
     EXPECT_EQ(test::fileBytes(taken), QByteArray("keep")) << "nothing is overwritten";
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/named.txt.txt")));
-    EXPECT_TRUE(shownTitled(QStringLiteral("Error writing file"))
-                    .front()
-                    .message.text.startsWith(QLatin1String("<html>There was a problem writing out the album")));
+    EXPECT_TRUE(
+        shownTitled(QStringLiteral("Error writing file"))
+            .front()
+            .message.text.startsWith(QLatin1String("<html>There was a problem writing out the album")));
     EXPECT_EQ(threadWarnings.seen(), 0);
 }
 
