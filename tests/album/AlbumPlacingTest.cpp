@@ -69,6 +69,9 @@ protected:
     {
         test::AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
         test::AlbumCatalogueBuilder::Size &size = AlbumFixture::albumSize(company);
+        size.mats.append(test::AlbumCatalogueBuilder::Mat{
+            QStringLiteral("11"),
+            {{"1", "3", "5", "-2", "0", "Rectangle", ""}, {"2", "3", "5", "2", "0", "Rectangle", ""}}});
         size.mats.append(test::AlbumCatalogueBuilder::Mat{QStringLiteral("10"),
                                                           {{"1", "3", "5", "0", "0", "Rectangle", ""}}});
         size.defaultMats = {QStringLiteral("1=C1_M2_S3_7")};
@@ -468,6 +471,48 @@ INSTANTIATE_TEST_SUITE_P(
         ResolutionCase{"CheckOffAsksNothing", {3100, 2100}, false, reply(0), {}, true, false, false}),
     [](const auto &row) { return std::string(row.param.name); });
 
+struct MovedResolutionCase
+{
+    const char *name;
+    int option; // 0 the first button, 1 "Continue"
+    bool moved;
+};
+
+class AlbumPlacingMovedResolutionTest : public AlbumPlacingTest,
+                                        public ::testing::WithParamInterface<MovedResolutionCase>
+{
+};
+
+TEST_P(AlbumPlacingMovedResolutionTest, AMoveIntoATooSmallPrintAsksFirst)
+{
+    const MovedResolutionCase &c = GetParam();
+    test::TestLabOptions lab;
+    lab.minimumPixels = {{QStringLiteral("8x10"), QSize(3100, 2100)}};
+    open(lab);
+    const std::shared_ptr<ImageData> moving = image("a.jpg");
+    drop("m2", "1", moving);
+    m_user->answer("Print area too small", reply(c.option));
+
+    side("m1")->setAlbumImageDropped(moving, pointIn(*side("m1"), "2"), "m2", at(*side("m2"), "1"));
+    runQueuedQuestions();
+
+    const std::vector<test::ScriptedUser::Shown> shown = m_user->shownTitled("Print area too small");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().buttons, (QStringList{"Cancel", "Continue"}));
+    EXPECT_EQ(placed(*side("m1"), "2") == moving, c.moved);
+    EXPECT_EQ(placed(*side("m2"), "1") == moving, !c.moved);
+    EXPECT_EQ(booked(*side(c.moved ? "m1" : "m2"), c.moved ? "2" : "1"),
+              c.moved ? (QMap<QString, int>{{"8x10", 1}}) : (QMap<QString, int>{{"4x6", 2}}));
+    EXPECT_EQ(albumMasks(*moving), 1);
+    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moving->getID()});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers,
+                         AlbumPlacingMovedResolutionTest,
+                         ::testing::Values(MovedResolutionCase{"CancelLeavesItWhereItWas", 0, false},
+                                           MovedResolutionCase{"ContinueMovesIt", 1, true}),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 // ---- Re-laying --------------------------------------------------------------------------------
 
 TEST_F(AlbumPlacingTest, AReLayIntoFewerOpeningsLeavesTheExtraImageOut)
@@ -540,6 +585,97 @@ TEST_F(AlbumPlacingTest, AFullSideDroppedOnBetweenItsOpeningsSwitchesToTheDefaul
     EXPECT_EQ(albumMasks(*b), 1);
     EXPECT_EQ(albumMasks(*a), 1);
     EXPECT_EQ(m_album->getImagesInAlbum().size(), 2);
+}
+
+TEST_F(AlbumPlacingTest, AnImageFromAnotherSideDroppedOnABlankSideMovesIntoItsDefaultMat)
+{
+    open();
+    const std::shared_ptr<ImageData> moved = image("a.jpg");
+    drop("m2", "1", moved);
+
+    side("m3")->setAlbumImageDropped(moved, QPointF(2, 2), "m2", at(*side("m2"), "1"));
+    runQueuedQuestions();
+
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
+    EXPECT_EQ(side("m3")->getMatLayoutID(), "C1_M2_S3_7");
+    EXPECT_EQ(placed(*side("m3"), "1"), moved);
+    EXPECT_EQ(booked(*side("m3"), "1"), (QMap<QString, int>{{"4x6", 2}}));
+    EXPECT_EQ(albumMasks(*moved), 1);
+    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moved->getID()});
+    EXPECT_TRUE(pageImages(2).isEmpty());
+    EXPECT_EQ(pageImages(3), QStringList{moved->getID()});
+}
+
+TEST_F(AlbumPlacingTest, AReLayWhoseOrderSizeQuestionIsCancelledPlacesTheOthers)
+{
+    open();
+    const std::shared_ptr<AlbumMatPage> page = side("m3");
+    page->resetMatLayout(m_album->getMatLayout("C1_M2_S3_11"), "C1_M2_S3_11");
+    int asked = 0;
+    m_views.answerOrderSize = [&asked](const OrderSizeQuestion &question) {
+        if (asked++ == 0) {
+            question.cancel();
+            return;
+        }
+        question.strip->addUnCorrelatedOrder(QStringLiteral("5x7"), question.locationId, question.matId);
+        question.resume();
+    };
+    const std::shared_ptr<ImageData> a = image("a.jpg");
+    const std::shared_ptr<ImageData> b = image("b.jpg");
+    AlbumPlacing::ReplaceValues values;
+    values.toPlace = AlbumPlacing::ImageList{a, b};
+
+    page->replaceMatImages(values);
+    runQueuedQuestions();
+
+    EXPECT_EQ(m_views.calls.filter("askOrderSize"),
+              (QStringList{"askOrderSize ReplaceImages 3x5", "askOrderSize ReplaceImages 3x5"}));
+    EXPECT_EQ(placed(*page, "1"), nullptr);
+    EXPECT_EQ(placed(*page, "2"), b);
+    EXPECT_EQ(booked(*page, "2"), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_FALSE(a->isInAlbum());
+    EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{b->getID()});
+}
+
+TEST_F(AlbumPlacingTest, ATooSmallImageCancelledInAReLayLeavesItsOpeningToTheNext)
+{
+    test::TestLabOptions lab;
+    lab.minimumPixels = {{QStringLiteral("5x7"), QSize(3100, 2100)}};
+    open(lab);
+    m_user->answerInTurn("Print area too small", {reply(0), reply(1)});
+    const std::shared_ptr<ImageData> a = image("a.jpg");
+    const std::shared_ptr<ImageData> b = image("b.jpg");
+    AlbumPlacing::ReplaceValues values;
+    values.toPlace = AlbumPlacing::ImageList{a, b};
+    const std::shared_ptr<AlbumMatPage> page = side("m1");
+
+    page->replaceMatImages(values);
+    runQueuedQuestions();
+
+    const std::vector<test::ScriptedUser::Shown> shown = m_user->shownTitled("Print area too small");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown.at(0).message.text.indexOf("a.jpg"), -1);
+    EXPECT_NE(shown.at(1).message.text.indexOf("b.jpg"), -1);
+    EXPECT_EQ(placed(*page, "1"), b);
+    EXPECT_EQ(placed(*page, "2"), nullptr);
+    EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_FALSE(a->isInAlbum());
+    EXPECT_EQ(albumMasks(*a), 0);
+    EXPECT_EQ(pageImages(1), QStringList{b->getID()});
+}
+
+TEST_F(AlbumPlacingTest, ATwoPageMatIsNotAppliedToOneSide)
+{
+    open();
+    const std::shared_ptr<ImageData> dropped = image("a.jpg");
+    drop("m2", "1", dropped);
+    const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+
+    side("m2")->resetMatLayout(m_album->getMatLayout("C1_M2_S3_9"), "C1_M2_S3_9");
+
+    EXPECT_EQ(side("m2")->getMatLayoutID(), "C1_M2_S3_7");
+    EXPECT_EQ(booked(*side("m2"), "1"), (QMap<QString, int>{{"4x6", 2}}));
+    EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
 }
 
 // ---- Removing ---------------------------------------------------------------------------------
