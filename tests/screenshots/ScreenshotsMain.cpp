@@ -32,6 +32,7 @@
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
 #include "ScreenshotsPrintSummary.h"
+#include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -135,6 +136,7 @@ public:
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
+        ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
