@@ -39,7 +39,10 @@ void AlbumMatPageMouseListener::showPopUp(const QPoint &point, const QPoint &glo
 void AlbumMatPageMouseListener::mousePressed(const QMouseEvent &event)
 {
     const QPoint point = event.position().toPoint();
-    // The right button's menu comes as a context-menu event.
+    if (event.button() == Qt::RightButton) {
+        showPopUp(point, event.globalPosition().toPoint());
+        return;
+    }
     if (event.button() != Qt::LeftButton)
         return;
     if (isControlTrigger(point, event.modifiers())) {
@@ -106,7 +109,9 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
 
 void AlbumMatPageMouseListener::contextMenu(const QContextMenuEvent &event)
 {
-    showPopUp(event.pos(), event.globalPos());
+    // The right button's press has opened the menu already.
+    if (event.reason() != QContextMenuEvent::Mouse)
+        showPopUp(event.pos(), event.globalPos());
 }
 
 } // namespace orvella
