@@ -5,7 +5,8 @@
 
 namespace orvella {
 
-AlbumImageTransfer::AlbumImageTransfer(const AlbumMatPage &side, const ImageData &image,
+AlbumImageTransfer::AlbumImageTransfer(const AlbumMatPage &side,
+                                       const ImageData &image,
                                        const QString &locationId)
     : ImageArrayTransfer(ALBUM_IMAGE, {side.getMatID(), image.getID(), locationId})
 {}

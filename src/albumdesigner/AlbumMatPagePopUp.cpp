@@ -14,7 +14,8 @@ AlbumMatPagePopUp::AlbumMatPagePopUp(AlbumStripView &view)
 
 AlbumMatPagePopUp::~AlbumMatPagePopUp() = default;
 
-void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point,
+void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side,
+                                      const QPointF &point,
                                       const QPoint &globalPos)
 {
     hide();
@@ -41,11 +42,11 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     const QString location = side->overShape(point);
     const auto placed = side->getImageTable().find(location);
     if (!location.isNull() && placed != side->getImageTable().end() && placed->second) {
-        QObject::connect(menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view,
-                         [this, weakSide] {
-                             if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
-                                 target->removeImage(m_popUpPoint);
-                         });
+        QObject::connect(
+            menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view, [this, weakSide] {
+                if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
+                    target->removeImage(m_popUpPoint);
+            });
     }
     QObject::connect(menu->addAction(QStringLiteral("Clear Side")), &QAction::triggered, &m_view, [weakSide] {
         if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())

@@ -29,7 +29,8 @@ public:
 
     // Builds the menu for the side and the point (in the side's pixels), remembered as the
     // pop-up point, and shows it at the global position. Returns at once.
-    void showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point, const QPoint &globalPos);
+    void
+    showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point, const QPoint &globalPos);
     // The menu last built; null before the first.
     QMenu *getMenu() const { return m_menu.get(); }
     QPointF getPopUpPoint() const { return m_popUpPoint; }

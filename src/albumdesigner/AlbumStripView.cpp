@@ -232,8 +232,10 @@ void AlbumStripView::setImageList(const ImageDataDropTarget::ImageList &images, 
     endDragFeedback();
 }
 
-void AlbumStripView::setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image, const QPoint &point,
-                                          const QString &sourceMatId, const QString &sourceLocationId)
+void AlbumStripView::setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image,
+                                          const QPoint &point,
+                                          const QString &sourceMatId,
+                                          const QString &sourceLocationId)
 {
     if (const SideHit hit = sideAt(point))
         hit.side->setAlbumImageDropped(image, hit.point, sourceMatId, sourceLocationId);

@@ -77,8 +77,10 @@ public:
     void setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point) override;
     // An image dragged out of an opening (the first text its side's mat id, the second its
     // location id): to the side under the point.
-    void setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image, const QPoint &point,
-                              const QString &sourceMatId, const QString &sourceLocationId) override;
+    void setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image,
+                              const QPoint &point,
+                              const QString &sourceMatId,
+                              const QString &sourceLocationId) override;
 
     // ---- Dragging an image out ------------------------------------------------------------------
     // The record of an image of a page being dragged: set while a side's image is dragged out,

@@ -4,8 +4,10 @@
 
 namespace orvella {
 
-ImageDragAutoScrollPane::ImageDragAutoScrollPane(QWidget *view, Qt::ScrollBarPolicy vertical,
-                                                 Qt::ScrollBarPolicy horizontal, QWidget *parent)
+ImageDragAutoScrollPane::ImageDragAutoScrollPane(QWidget *view,
+                                                 Qt::ScrollBarPolicy vertical,
+                                                 Qt::ScrollBarPolicy horizontal,
+                                                 QWidget *parent)
     : QScrollArea(parent)
 {
     setVerticalScrollBarPolicy(vertical);

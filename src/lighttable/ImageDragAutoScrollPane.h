@@ -15,7 +15,9 @@ class ImageDragAutoScrollPane : public QScrollArea
     Q_OBJECT
 
 public:
-    ImageDragAutoScrollPane(QWidget *view, Qt::ScrollBarPolicy vertical, Qt::ScrollBarPolicy horizontal,
+    ImageDragAutoScrollPane(QWidget *view,
+                            Qt::ScrollBarPolicy vertical,
+                            Qt::ScrollBarPolicy horizontal,
                             QWidget *parent = nullptr);
 
     int getAutoscrollMargin() const { return m_margin; }

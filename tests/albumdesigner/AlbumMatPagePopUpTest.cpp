@@ -53,8 +53,13 @@ TEST_F(AlbumMatPagePopUpTest, TheMenuOffersRemoveImageOnlyOverAFilledOpening)
 {
     open();
     ImageMain::setLab(m_albums->kit.lab);
-    const QStringList overImage{"(Select Page Layout)", "Remove Image", "Clear Side", "(Insert Side)",
-                                "(Remove Side)",        "(Composite Designer)",      "(View Full Screen >)",
+    const QStringList overImage{"(Select Page Layout)",
+                                "Remove Image",
+                                "Clear Side",
+                                "(Insert Side)",
+                                "(Remove Side)",
+                                "(Composite Designer)",
+                                "(View Full Screen >)",
                                 "(Move To)"};
     QStringList elsewhere = overImage;
     elsewhere.removeAll(QStringLiteral("Remove Image"));

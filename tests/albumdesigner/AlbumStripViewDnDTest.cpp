@@ -125,7 +125,8 @@ TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
         int side;
         QString location; // null: on the mat
     };
-    const Case refused[] = {{"an empty opening", 1, L8_2}, {"the mat between openings", 1, QString()},
+    const Case refused[] = {{"an empty opening", 1, L8_2},
+                            {"the mat between openings", 1, QString()},
                             {"a blank side", 3, QString()}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,8 @@ namespace orvella::test {
 // A 10 x 10 album (cells of 105 x 105) of the fixture's company, shown in an AlbumStripView inside
 // an ImageDragAutoScrollPane 260 x 200: side 1 is mat 8 with a.jpg in its 5x7 opening "1" and its
 // 8x10 opening "2" empty; side 2 is mat 7 with b.jpg in its 4x6 opening "1"; sides 3 and 4 are
-// blank; sides 5 and 6 are the halves of the empty panorama mat 9. The project also holds c.jpg to e.jpg, placed nowhere. Each test opens it (open).
+// blank; sides 5 and 6 are the halves of the empty panorama mat 9. The project also holds c.jpg to e.jpg,
+// placed nowhere. Each test opens it (open).
 class AlbumStripViewFixture : public TempHomeTest
 {
 protected:
@@ -51,15 +52,24 @@ protected:
             m_images.push_back(m_albums->kit.addImage(QString::fromLatin1(name)));
         const QString folder = m_albums->writeAlbum(
             AlbumFixture::record(),
-            {{"1.ap", {"m1", MAT_8, {}, {{image(0)->getID(), L8_1, m_albums->kit.firstCrop(*image(0))->getId(), {}}}}},
-             {"2.ap", {"m2", MAT_7, {}, {{image(1)->getID(), L7_1, m_albums->kit.firstCrop(*image(1))->getId(), {}}}}},
+            {{"1.ap",
+              {"m1",
+               MAT_8,
+               {},
+               {{image(0)->getID(), L8_1, m_albums->kit.firstCrop(*image(0))->getId(), {}}}}},
+             {"2.ap",
+              {"m2",
+               MAT_7,
+               {},
+               {{image(1)->getID(), L7_1, m_albums->kit.firstCrop(*image(1))->getId(), {}}}}},
              {"3.ap", {"m3", "", {}, {}}},
              {"4.ap", {"m4", "", {}, {}}},
              {"5.ap", {"m5", MAT_9, "m6", {}}},
              {"6.ap", {"m6", MAT_9, "m5", {}}}});
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
         m_view = new AlbumStripView(*m_album);
-        m_pane = std::make_unique<ImageDragAutoScrollPane>(m_view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff);
+        m_pane = std::make_unique<ImageDragAutoScrollPane>(
+            m_view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAlwaysOff);
         m_pane->resize(260, 200);
         m_pane->show();
     }

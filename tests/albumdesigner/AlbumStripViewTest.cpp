@@ -55,7 +55,8 @@ protected:
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), files);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
         auto *view = new AlbumStripView(*m_album);
-        m_area = std::make_unique<ImageDragAutoScrollPane>(view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
+        m_area
+            = std::make_unique<ImageDragAutoScrollPane>(view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
         m_area->resize(260, 200);
         m_area->show();
         return *view;
