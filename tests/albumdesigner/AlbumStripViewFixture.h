@@ -12,6 +12,8 @@
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -105,6 +107,12 @@ protected:
                     return page.topLeft() + QPoint(x, y);
         ADD_FAILURE() << "no point in " << location.toStdString();
         return page.center();
+    }
+    // The bytes of the side's page file.
+    QByteArray pageFile(int index) const
+    {
+        QFile file(m_albums->albumFolder() + QStringLiteral("/%1.ap").arg(index));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
     // A point on the side's mat outside every opening.
     QPoint onMat(int index) const { return inOpening(index, QString()); }
