@@ -134,11 +134,11 @@ void AlbumMatPage::releaseCropSets()
 
 // ---- Page and layout ----------------------------------------------------------------------------
 
-void AlbumMatPage::savePage()
+IoStatus AlbumMatPage::savePage()
 {
     QMutexLocker locker(&m_saveLock);
     updateStripLabel();
-    toXml();
+    return toXml();
 }
 
 void AlbumMatPage::updateStripLabel()
@@ -287,6 +287,12 @@ std::shared_ptr<CropSet> AlbumMatPage::getCropSet(qint64 cropSetId, const QStrin
 
 std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QString &locationId)
 {
+    return createCropSet(image, locationId, nullptr, false);
+}
+
+std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QString &locationId,
+                                                     const CropSet *templateCrop, bool copyColour)
+{
     const auto known = m_cropSetIds.constFind(locationId);
     if (known != m_cropSetIds.cend()) {
         if (std::shared_ptr<CropSet> crop = image.getCropSet(*known))
@@ -303,8 +309,12 @@ std::shared_ptr<CropSet> AlbumMatPage::createCropSet(ImageData &image, const QSt
         size = albumPrintSize(openingSize);
     if (!size)
         return nullptr;
-    const std::shared_ptr<CropSet> templateCrop = image.getFirstCropSet(orderNumber);
-    return image.createCropSet(*templateCrop, size->first / size->second, false, CropSet::PARENT_ALBUM,
+    std::shared_ptr<CropSet> first;
+    if (!templateCrop) {
+        first = image.getFirstCropSet(orderNumber);
+        templateCrop = first.get();
+    }
+    return image.createCropSet(*templateCrop, size->first / size->second, copyColour, CropSet::PARENT_ALBUM,
                                orderNumber);
 }
 

@@ -11,6 +11,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 namespace orvella {
 
 class AlbumMatPageCloneFullScreen;
+class BuildAlbum;
 class ImageData;
 class ImageSize;
 
@@ -63,8 +65,9 @@ public:
     void setHighlightLocation(const QString &locationId) { m_highlightLocation = locationId; }
 
     // ---- Page and layout ------------------------------------------------------------------------
-    // Writes the page file; the side's lock keeps two saves apart.
-    void savePage();
+    // Writes the page file; the side's lock keeps two saves apart. Fails when the file could not
+    // be written.
+    IoStatus savePage();
     // The page file's writer; nothing is written when the strip gives no file.
     virtual IoStatus toXml();
     // Also takes the catalogue's ID of the layout for the tool tip.
@@ -93,6 +96,10 @@ public:
     // The opening's crop mask: the one the side already names for it, else a new one of the
     // opening's print proportions (not yet added to the image). Null without an order size.
     virtual std::shared_ptr<CropSet> createCropSet(ImageData &image, const QString &locationId);
+    // As above, laid like the template (the image's first crop mask when none is given); with
+    // copyColour the template's black-and-white and sepia marks are kept.
+    std::shared_ptr<CropSet> createCropSet(ImageData &image, const QString &locationId, const CropSet *templateCrop,
+                                           bool copyColour);
     // Adds the crop mask to the image, saves the image's crop masks, and keeps its id under the
     // location with the side listening to it.
     void addCropSet(const std::shared_ptr<CropSet> &crop, ImageData &image, const QString &locationId);
@@ -112,30 +119,41 @@ public:
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
 
-    // ---- Changing the layout (AlbumMatPage_placing.cpp) -----------------------------------------
-    // Re-lays the side's images (and the image being added, if any) into the new layout; a
-    // two-page layout turns the side into a panorama through the strip.
+    // ---- Changing the layout (AlbumMatPage_relay.cpp) ---------------------------------------------
+    // Re-lays the side's images (and the image being added, if any) into the new layout. A two-page
+    // layout is not applied: panoramas are made by the strip's page structure.
     virtual void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
                                 const std::shared_ptr<ImageData> &image = nullptr);
     // "Clear Side": every image out (and out of the order), no layout.
     void clearMatLayout();
+    // Re-lays images into the current openings, in the layout's order of locations, booking each.
+    // A question on the way (a duplicate, a low resolution, a missing print size) takes the
+    // side's images out of the order, and its answer re-lays again with the lists it carries.
+    virtual void replaceMatImages(const AlbumPlacing::ReplaceValues &values);
 
     // ---- Placing images (AlbumMatPage_placing.cpp) ------------------------------------------------
-    // Points are in the side's own pixels (its mat's coordinates).
-    // A drop of images from a light table: only the first is placed.
-    void setImageList(const AlbumPlacing::ImageList &images, const QPointF &point);
+    // Points are in the side's own pixels (its mat's coordinates). Every placement runs on the GUI
+    // thread; its questions are queued there and resume it from their answers.
+    // A drop of images from a light table: only the first is placed; an image in the Trash is
+    // refused with a warning.
+    virtual void setImageList(const AlbumPlacing::ImageList &images, const QPointF &point);
     // A drop of an image dragged out of an opening of a side (this one or another).
     void setAlbumImageDropped(const std::shared_ptr<ImageData> &image, const QPointF &point,
                               const QString &sourceMatId, const QString &sourceLocationId);
-    void setImage(const std::shared_ptr<ImageData> &image, const QPointF &point, const QString &sourceMatId,
-                  const QString &sourceLocationId);
+    // A drop at the point; a source mat id null for an image from outside the album. A full side
+    // dropped on between its openings switches to the default mat for one more image.
+    virtual void setImage(const std::shared_ptr<ImageData> &image, const QPointF &point,
+                          const QString &sourceMatId, const QString &sourceLocationId);
     virtual void addImage(const std::shared_ptr<ImageData> &image, const QString &locationId,
                           bool skipDuplicateCheck = false);
+    // Moves the image into the destination, or swaps it with the destination's image. A null source
+    // location is the lowest location of the source side holding the image.
     void processImageFromOtherMat(const std::shared_ptr<ImageData> &image, const QString &destination,
                                   const QString &sourceMatId, const QString &sourceLocationId = QString());
     virtual void moveImageData(const AlbumPlacing::MoveValues &values);
     virtual void swapImageData(const AlbumPlacing::SwapValues &values);
-    virtual void replaceMatImages(const AlbumPlacing::ReplaceValues &values);
+
+    // ---- Removing and booking (AlbumMatPage_removal.cpp) ------------------------------------------
     // "Remove Image" at the point.
     virtual void removeImage(const QPointF &point);
     // Unbooks the opening's image, drops its crop mask and empties the opening.
@@ -146,17 +164,21 @@ public:
     void removeAllImages(bool save);
     // One print of every placed image out of the order.
     void removeAllOrders();
+    // Drops the opening's crop mask from the image and its lines from the current order.
     void removeCropSet(const QString &locationId, const std::shared_ptr<ImageData> &image);
     void removeAllCropSets();
-    // True when the crop is sharp enough for the lab size, or the project checks no resolution.
-    bool checkImageResolution(const CropSet *crop, const ImageSize *labSize, QSize highResSize,
-                              const ImageData &image) const;
     // Books the change at the opening's order size; nothing for 0 or without a location.
     void updateOrderQty(const std::shared_ptr<ImageData> &image, int quantityChange, const QString &locationId);
+    // A null order size is the opening's own.
     void updateOrderQty(const std::shared_ptr<ImageData> &image, const QString &orderSize, int quantityChange,
                         const QString &locationId);
     // Tells the image editor every filled opening's crop mask.
     void updateAllImagesInTheEditOrder();
+
+    // ---- Resolution (AlbumMatPage_questions.cpp) --------------------------------------------------
+    // True when the crop is sharp enough for the lab size, or the project checks no resolution.
+    bool checkImageResolution(const CropSet *crop, const ImageSize *labSize, QSize highResSize,
+                              const ImageData &image) const;
 
     // ---- Drag feedback (AlbumMatPage_dnd.cpp) --------------------------------------------------
     // A drag moves over the point: its opening is highlighted, or the side turns blue where a
@@ -193,7 +215,75 @@ protected:
     QMap<QString, QRectF> &imageRectangles() { return m_imageRects; }
 
 private:
+    // What a re-lay keeps of an image's old crop mask: a copy and the services booked on it.
+    struct KeptCrop
+    {
+        std::shared_ptr<CropSet> crop;
+        QString labImageService;
+        QString printLevelServices;
+    };
+    // An image dropped from another side on this full side while it switches to a default mat.
+    struct PendingDrop
+    {
+        std::shared_ptr<ImageData> image;
+        QString sourceMatId;
+    };
+    // The text and the two buttons of a resolution question.
+    struct ResolutionWarning
+    {
+        QString message;
+        QStringList buttons;
+        bool minimumOffered = false;
+    };
+
     void init(const QColor &background);
+    // The open album of the side; null for a side of another strip.
+    BuildAlbum *album() const;
+    // This side as the album holds it, for the questions that resume a placement later.
+    std::weak_ptr<AlbumMatPage> weakSelf() const;
+    // The lab's size for the order size, or its inverse; null for none.
+    std::shared_ptr<ImageSize> labSizeFor(const QString &orderSize) const;
+    // The lowest location holding the image; null when none does.
+    QString lastLocationOf(const std::shared_ptr<ImageData> &image) const;
+    void repaint();
+    void changeCursor(int cursorType);
+    // The services booked on the opening's crop mask, and the same again under a new crop mask.
+    KeptCrop keepServices(const ImageData &image, const CropSet &crop) const;
+    void restoreServices(const ImageData &image, const CropSet &crop, const KeptCrop &kept,
+                         const ImageSize *labSize) const;
+    // Fills the opening with the image cut by a copy of the template (a move or a swap).
+    std::shared_ptr<CropSet> placeWithTemplate(const QString &locationId, const std::shared_ptr<ImageData> &image,
+                                               const CropSet *templateCrop, const KeptCrop &services,
+                                               const ImageSize *labSize, bool setToMinimum);
+    static void setMinimumSize(CropSet &crop, ImageData &image, const ImageSize &labSize);
+    // Empties the opening of an image that was never booked there.
+    void dropUnbookedImage(const QString &locationId);
+    // Asks which print size the opening's album size is ordered as, resuming with resume.
+    void askOrderSize(const QString &locationId, const std::shared_ptr<ImageData> &image, const QString &action,
+                      std::function<void()> resume, std::function<void()> cancel = {});
+    // The openings a re-lay offers images to, in the layout's order.
+    QStringList relayLocations() const;
+    // Places and books one image of a re-lay; false when a question interrupted the re-lay.
+    bool placeRelaidImage(const QString &locationId, const std::shared_ptr<ImageData> &image,
+                          const QString &orderSize, const AlbumPlacing::ReplaceValues &values);
+
+    // Questions, queued to the GUI thread (AlbumMatPage_questions.cpp).
+    ResolutionWarning getResolutionWarningMessage(const ImageSize &labSize, const CropSet &crop,
+                                                  ImageData &image) const;
+    // The answer: 1 for "Continue", 0 for the first button or a closed dialog.
+    static int askResolution(const ResolutionWarning &warning);
+    static bool askDuplicate(const QString &message);
+    void showResolutionWarning(const QString &locationId, const std::shared_ptr<ImageData> &image,
+                               const QString &orderSize);
+    void showMoveImgResolutionWarning(const AlbumPlacing::MoveValues &values, const QString &orderSize);
+    void showSwapImgResolutionWarning(const AlbumPlacing::SwapValues &values, bool first, const QString &orderSize);
+    void showReplceImgResolutionWarning(const AlbumPlacing::ReplaceValues &values, const QString &locationId,
+                                        const std::shared_ptr<ImageData> &image, const QString &orderSize);
+    void showReplaceMatImageDuplicates(const AlbumPlacing::ReplaceValues &values,
+                                       const std::shared_ptr<ImageData> &image);
+    static void showCouldNotMoveImage();
+    // The "Remove From Trash" warning, waited for.
+    static void showRemoveFromTrash();
     // Loads the record's images into the openings; true when one of them was left out.
     bool loadImages(const PageRecord &pageRecord);
 
@@ -209,6 +299,8 @@ private:
     QColor m_highlightColour;
     mutable QMutex m_saveLock;
     bool m_beingDragged = false;
+    std::optional<PendingDrop> m_pendingDrop;
+    std::map<const ImageData *, KeptCrop> m_keptCrops; // during a re-lay
     // The background the side had before drag feedback turned it blue; none while it is not blue.
     std::optional<QColor> m_backgroundBeforeFeedback;
 };

@@ -47,6 +47,10 @@ public:
     void setUpPanImage(const QString &locationId);
     const QMap<QString, QImage> &getDisplayRasters() const { return m_displayRasters; }
 
+    // A panorama shows its images but takes no drop until the strip can re-pair its halves.
+    void setImageList(const AlbumPlacing::ImageList &, const QPointF &) override {}
+    void setImage(const std::shared_ptr<ImageData> &, const QPointF &, const QString &, const QString &) override {}
+
     IoStatus toXml() override;
     std::unique_ptr<AlbumMatPageCloneFullScreen> createClone(QSize size, QSize offset) const override;
 

@@ -1,61 +1,423 @@
 #include "album/AlbumMatPage.h"
 
+#include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumViews.h"
+#include "album/BuildAlbum.h"
+#include "base/UiUtils.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
 
-// Placing images in openings. Filled in by the placing work; until then nothing is placed.
+// Placing images in openings: drops, adding, moving and swapping.
 
 namespace orvella {
 
-void AlbumMatPage::resetMatLayout(const AlbumMatLayout &, const QString &, const std::shared_ptr<ImageData> &) {}
+// ---- Shared helpers of the placing operations ------------------------------------------------
 
-void AlbumMatPage::clearMatLayout() {}
-
-void AlbumMatPage::setImageList(const AlbumPlacing::ImageList &, const QPointF &) {}
-
-void AlbumMatPage::setAlbumImageDropped(const std::shared_ptr<ImageData> &, const QPointF &, const QString &,
-                                        const QString &)
-{}
-
-void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &, const QPointF &, const QString &, const QString &) {}
-
-void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &, const QString &, bool) {}
-
-void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &, const QString &, const QString &,
-                                            const QString &)
-{}
-
-void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &) {}
-
-void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &) {}
-
-void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &) {}
-
-void AlbumMatPage::removeImage(const QPointF &) {}
-
-void AlbumMatPage::removeImage(const QString &, bool, std::optional<QPointF>) {}
-
-std::shared_ptr<ImageData> AlbumMatPage::removeImageData(const QString &)
+BuildAlbum *AlbumMatPage::album() const
 {
-    return nullptr;
+    return dynamic_cast<BuildAlbum *>(m_strip);
 }
 
-void AlbumMatPage::removeAllImages(bool) {}
-
-void AlbumMatPage::removeAllOrders() {}
-
-void AlbumMatPage::removeCropSet(const QString &, const std::shared_ptr<ImageData> &) {}
-
-void AlbumMatPage::removeAllCropSets() {}
-
-bool AlbumMatPage::checkImageResolution(const CropSet *, const ImageSize *, QSize, const ImageData &) const
+std::weak_ptr<AlbumMatPage> AlbumMatPage::weakSelf() const
 {
-    return true;
+    const BuildAlbum *strip = album();
+    if (!strip)
+        return {};
+    const std::shared_ptr<AlbumMatPage> self = strip->findMat(m_matId);
+    return self.get() == this ? self : std::shared_ptr<AlbumMatPage>();
 }
 
-void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &, int, const QString &) {}
+std::shared_ptr<ImageSize> AlbumMatPage::labSizeFor(const QString &orderSize) const
+{
+    const BuildAlbum *strip = album();
+    if (!strip || orderSize.isEmpty())
+        return nullptr;
+    if (std::shared_ptr<ImageSize> size = strip->getAvailableSizes().value(orderSize))
+        return size;
+    const QString inverse = BuildAlbum::getSizeInverse(orderSize);
+    return inverse.isNull() ? nullptr : strip->getAvailableSizes().value(inverse);
+}
 
-void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &, const QString &, int, const QString &) {}
+QString AlbumMatPage::lastLocationOf(const std::shared_ptr<ImageData> &image) const
+{
+    QString found;
+    for (const auto &[location, placed] : m_images) {
+        if (placed == image)
+            found = location;
+    }
+    return found;
+}
 
-void AlbumMatPage::updateAllImagesInTheEditOrder() {}
+void AlbumMatPage::repaint()
+{
+    if (m_strip)
+        m_strip->repaintPage(*this);
+}
+
+void AlbumMatPage::changeCursor(int cursorType)
+{
+    if (BuildAlbum *strip = album())
+        strip->changeCursor(cursorType);
+}
+
+AlbumMatPage::KeptCrop AlbumMatPage::keepServices(const ImageData &image, const CropSet &crop) const
+{
+    KeptCrop kept;
+    const BuildAlbum *strip = album();
+    const Order *order = strip ? strip->getOrder() : nullptr;
+    if (!order)
+        return kept;
+    const QString cropId = QString::number(crop.getId());
+    kept.labImageService = order->getLabImageService(image.getID() + cropId);
+    kept.printLevelServices = order->getAllCropSetsPrintLevelServices(image.getID(), cropId);
+    return kept;
+}
+
+void AlbumMatPage::restoreServices(const ImageData &image,
+                                   const CropSet &crop,
+                                   const KeptCrop &kept,
+                                   const ImageSize *labSize) const
+{
+    const BuildAlbum *strip = album();
+    Order *order = strip ? strip->getOrder() : nullptr;
+    if (!order)
+        return;
+    const QString cropId = QString::number(crop.getId());
+    if (!kept.labImageService.isEmpty())
+        order->addLabImageServices(image.getID() + cropId, kept.labImageService);
+    // The print-level services belong to the print booked at the opening's lab size.
+    if (!kept.printLevelServices.isEmpty() && labSize)
+        order->addPrintLevelServices(image.getID(), cropId, labSize->getID(), kept.printLevelServices);
+}
+
+void AlbumMatPage::setMinimumSize(CropSet &crop, ImageData &image, const ImageSize &labSize)
+{
+    if (labSize.getMinResolution())
+        crop.setCropSetMinSize(image.loadDefaultHighResDim(), *labSize.getMinResolution());
+}
+
+std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &locationId,
+                                                         const std::shared_ptr<ImageData> &image,
+                                                         const CropSet *templateCrop,
+                                                         const KeptCrop &services,
+                                                         const ImageSize *labSize,
+                                                         bool setToMinimum)
+{
+    addImageData(locationId, image);
+    const std::shared_ptr<CropSet> crop = createCropSet(*image, locationId, templateCrop, true);
+    if (!crop)
+        return nullptr;
+    restoreServices(*image, *crop, services, labSize);
+    if (setToMinimum && labSize)
+        setMinimumSize(*crop, *image, *labSize);
+    addCropSet(crop, *image, locationId);
+    setImageDimensions(locationId, image, crop);
+    return crop;
+}
+
+void AlbumMatPage::askOrderSize(const QString &locationId,
+                                const std::shared_ptr<ImageData> &image,
+                                const QString &action,
+                                std::function<void()> resume,
+                                std::function<void()> cancel)
+{
+    AlbumViews *views = AlbumViews::get();
+    if (!views)
+        return;
+    OrderSizeQuestion question;
+    question.strip = album();
+    question.albumSize = getOpeningSizes().value(locationId);
+    question.image = image;
+    question.locationId = locationId;
+    question.matId = m_matId;
+    question.action = action;
+    question.resume = std::move(resume);
+    question.cancel = cancel ? std::move(cancel) : [] {
+    };
+    views->askOrderSize(question);
+}
+
+// ---- Drops ---------------------------------------------------------------------------------
+
+void AlbumMatPage::setImageList(const AlbumPlacing::ImageList &images, const QPointF &point)
+{
+    if (images.isEmpty() || !images.first())
+        return;
+    const std::shared_ptr<ImageData> &image = images.first();
+    if (image->isTrash()) {
+        showRemoveFromTrash();
+        dragExitNotify();
+        return;
+    }
+    setImage(image, point, QString(), QString());
+}
+
+void AlbumMatPage::setAlbumImageDropped(const std::shared_ptr<ImageData> &image,
+                                        const QPointF &point,
+                                        const QString &sourceMatId,
+                                        const QString &sourceLocationId)
+{
+    setImage(image, point, sourceMatId, sourceLocationId);
+}
+
+void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
+                            const QPointF &point,
+                            const QString &sourceMatId,
+                            const QString &sourceLocationId)
+{
+    BuildAlbum *strip = album();
+    if (!image || !strip)
+        return;
+    const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_matId;
+    const bool full = m_images.size() == size_t(getOpeningShapes().size());
+    if (full && overShape(point).isNull() && !fromThisSide) {
+        const std::optional<AlbumStrip::DefaultMat> defaultMat = getDefaultMat();
+        if (!defaultMat)
+            return;
+        if (!sourceMatId.isNull()) {
+            m_pendingDrop = PendingDrop{image, sourceMatId};
+            resetMatLayout(defaultMat->layout, defaultMat->matId);
+        } else {
+            resetMatLayout(defaultMat->layout, defaultMat->matId, image);
+        }
+        dragExitNotify();
+        return;
+    }
+    if (!hasOpenings())
+        return;
+    QString source = sourceLocationId;
+    if (fromThisSide && source.isNull())
+        source = lastLocationOf(image);
+    const QString destination = overShape(point);
+    if (destination.isNull())
+        return;
+    if (fromThisSide && destination == source) {
+        setHighlightLocation(QString());
+        repaint();
+        return;
+    }
+    if (!sourceMatId.isNull())
+        processImageFromOtherMat(image, destination, sourceMatId, source);
+    else
+        addImage(image, destination);
+    strip->updateImageEditorCropSets(image, getCropSet(destination));
+    dragExitNotify();
+}
+
+// ---- Adding ----------------------------------------------------------------------------------
+
+void AlbumMatPage::addImage(const std::shared_ptr<ImageData> &image,
+                            const QString &locationId,
+                            bool skipDuplicateCheck)
+{
+    BuildAlbum *strip = album();
+    if (!image || !strip || !getOpeningShapes().contains(locationId))
+        return;
+    const QString albumSize = getOpeningSizes().value(locationId);
+    const QString orderSize
+        = strip->getOrderSize(albumSize, m_matId, locationId, image->getID(), skipDuplicateCheck);
+    if (orderSize.isNull()) {
+        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        askOrderSize(
+            locationId, image, QStringLiteral("AddImage"), [self, image, locationId, skipDuplicateCheck] {
+                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                    side->addImage(image, locationId, skipDuplicateCheck);
+            });
+        return;
+    }
+    if (orderSize == QLatin1String("AlreadyInAlbum")) {
+        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        UiUtils::invokeLater([self, image, locationId] {
+            const std::shared_ptr<AlbumMatPage> side = self.lock();
+            if (!side)
+                return;
+            if (askDuplicate(QStringLiteral(
+                    "<html><p>This image has already been used in this album. Press OK to continue </p><p>"
+                    "adding the image, or Cancel if you do not wish to add this image.</p></html>")))
+                side->addImage(image, locationId, true);
+            else
+                side->repaint();
+        });
+        return;
+    }
+    if (m_images.find(locationId) != m_images.end()) {
+        const bool remembered = strip->getUnCorrelatedOrders().contains(m_matId + locationId);
+        removeImage(locationId);
+        if (remembered)
+            strip->addUnCorrelatedOrder(orderSize, locationId, m_matId);
+    }
+    addImageData(locationId, image);
+    setImageDimensions(locationId, image);
+    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    const std::shared_ptr<CropSet> crop = getCropSet(locationId);
+    if (labSize && crop
+        && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
+        showResolutionWarning(locationId, image, orderSize);
+        return;
+    }
+    updateOrderQty(image, orderSize, 1, locationId);
+    repaint();
+    savePage();
+}
+
+// ---- Moving and swapping ---------------------------------------------------------------------
+
+void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &image,
+                                            const QString &destination,
+                                            const QString &sourceMatId,
+                                            const QString &sourceLocationId)
+{
+    const BuildAlbum *strip = album();
+    const std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
+    // A panorama's halves share their images; moving out of one half is the page structure's work.
+    if (!source || !image || dynamic_cast<AlbumMatPagePanorama *>(source.get()))
+        return;
+    const QString sourceLocation
+        = sourceLocationId.isNull() ? source->lastLocationOf(image) : sourceLocationId;
+    const auto held = source->m_images.find(sourceLocation);
+    if (sourceLocation.isNull() || held == source->m_images.end() || held->second != image)
+        return;
+    const auto filled = m_images.find(destination);
+    if (filled != m_images.end() && filled->second) {
+        AlbumPlacing::SwapValues values;
+        values.location1 = destination;
+        values.image1 = image;
+        values.side2 = source;
+        values.location2 = sourceLocation;
+        values.image2 = filled->second;
+        swapImageData(values);
+        return;
+    }
+    AlbumPlacing::MoveValues values;
+    values.destination = destination;
+    values.image = image;
+    values.source = source;
+    values.sourceLocation = sourceLocation;
+    moveImageData(values);
+}
+
+void AlbumMatPage::moveImageData(const AlbumPlacing::MoveValues &values)
+{
+    BuildAlbum *strip = album();
+    const std::shared_ptr<AlbumMatPage> source = values.source.lock();
+    const std::shared_ptr<ImageData> &image = values.image;
+    if (!strip || !source || !image || !getOpeningShapes().contains(values.destination))
+        return;
+    // The image must still be where the move started; the album may have changed meanwhile.
+    const auto held = source->m_images.find(values.sourceLocation);
+    if (held == source->m_images.end() || held->second != image || m_images.count(values.destination))
+        return;
+    const QString orderSize
+        = strip->getOrderSize(getOpeningSizes().value(values.destination), m_matId, values.destination);
+    if (orderSize.isNull()) {
+        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        askOrderSize(values.destination, image, QStringLiteral("MoveImage"), [self, values] {
+            if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                side->moveImageData(values);
+        });
+        return;
+    }
+    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    ImageProject *project = m_strip->getProject();
+    if (!values.skipResolutionCheck && labSize && project && project->checkRes()) {
+        const std::shared_ptr<CropSet> trial = createCropSet(*image, values.destination);
+        if (!checkImageResolution(trial.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
+            showMoveImgResolutionWarning(values, orderSize);
+            return;
+        }
+    }
+    const std::shared_ptr<CropSet> oldCrop = source->getCropSet(values.sourceLocation);
+    const KeptCrop services = oldCrop ? keepServices(*image, *oldCrop) : KeptCrop();
+    // The removal takes the image's print out of the order there.
+    source->removeImage(values.sourceLocation);
+    source->repaint();
+    const std::shared_ptr<CropSet> crop = placeWithTemplate(
+        values.destination, image, oldCrop.get(), services, labSize.get(), values.setToMinimum);
+    updateOrderQty(image, 1, values.destination);
+    repaint();
+    savePage();
+    strip->updateImageEditorCropSets(image, crop);
+}
+
+void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
+{
+    BuildAlbum *strip = album();
+    const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
+    const std::shared_ptr<ImageData> &image1 = values.image1;
+    const std::shared_ptr<ImageData> &image2 = values.image2;
+    if (!strip || !side2 || !image1 || !image2)
+        return;
+    if (dynamic_cast<AlbumMatPagePanorama *>(this) || dynamic_cast<AlbumMatPagePanorama *>(side2.get()))
+        return;
+    // Image 1 is placed at location 2 of side 2 and image 2 at location 1 here; both must still be.
+    const auto at1 = m_images.find(values.location1);
+    const auto at2 = side2->m_images.find(values.location2);
+    if (at1 == m_images.end() || at1->second != image2 || at2 == side2->m_images.end()
+        || at2->second != image1)
+        return;
+    const QString size1
+        = strip->getOrderSize(getOpeningSizes().value(values.location1), m_matId, values.location1);
+    const QString size2 = strip->getOrderSize(
+        side2->getOpeningSizes().value(values.location2), side2->m_matId, values.location2);
+    if (size1.isNull() || size2.isNull()) {
+        AlbumMatPage &asking = size1.isNull() ? *this : *side2;
+        const std::weak_ptr<AlbumMatPage> self = weakSelf();
+        asking.askOrderSize(size1.isNull() ? values.location1 : values.location2,
+                            size1.isNull() ? image1 : image2,
+                            QStringLiteral("SwapImage"),
+                            [self, values] {
+                                if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                                    side->swapImageData(values);
+                            });
+        return;
+    }
+    const std::shared_ptr<ImageSize> lab1 = labSizeFor(size1);
+    const std::shared_ptr<ImageSize> lab2 = side2->labSizeFor(size2);
+    ImageProject *project = m_strip->getProject();
+    const bool check = project && project->checkRes();
+    if (check && !values.skipResolutionCheck1 && lab1) {
+        const std::shared_ptr<CropSet> trial = createCropSet(*image1, values.location1);
+        if (!checkImageResolution(trial.get(), lab1.get(), image1->loadDefaultHighResDim(), *image1)) {
+            showSwapImgResolutionWarning(values, true, size1);
+            return;
+        }
+    }
+    if (check && !values.skipResolutionCheck2 && lab2) {
+        const std::shared_ptr<CropSet> trial = side2->createCropSet(*image2, values.location2);
+        if (!side2->checkImageResolution(trial.get(), lab2.get(), image2->loadDefaultHighResDim(), *image2)) {
+            showSwapImgResolutionWarning(values, false, size2);
+            return;
+        }
+    }
+    const QMap<QString, QString> remembered = strip->getUnCorrelatedOrders();
+    const std::shared_ptr<CropSet> old1 = side2->getCropSet(values.location2);
+    const std::shared_ptr<CropSet> old2 = getCropSet(values.location1);
+    const KeptCrop services1 = old1 ? keepServices(*image1, *old1) : KeptCrop();
+    const KeptCrop services2 = old2 ? keepServices(*image2, *old2) : KeptCrop();
+    // Each removal takes that print out of the order.
+    side2->removeImage(values.location2, false);
+    removeImage(values.location1, false);
+    const QString key1 = m_matId + values.location1;
+    const QString key2 = side2->m_matId + values.location2;
+    if (remembered.contains(key1))
+        strip->addUnCorrelatedOrder(remembered.value(key1), values.location1, m_matId);
+    if (remembered.contains(key2))
+        strip->addUnCorrelatedOrder(remembered.value(key2), values.location2, side2->m_matId);
+
+    const std::shared_ptr<CropSet> crop2 = side2->placeWithTemplate(
+        values.location2, image2, old2.get(), services2, lab2.get(), values.setToMinimum2);
+    const std::shared_ptr<CropSet> crop1 = placeWithTemplate(
+        values.location1, image1, old1.get(), services1, lab1.get(), values.setToMinimum1);
+    side2->updateOrderQty(image2, 1, values.location2);
+    updateOrderQty(image1, 1, values.location1);
+    side2->repaint();
+    side2->savePage();
+    repaint();
+    savePage();
+    strip->updateImageEditorCropSets(image1, crop1);
+    strip->updateImageEditorCropSets(image2, crop2);
+}
 
 } // namespace orvella

@@ -1,3 +1,5 @@
+#include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumMain.h"
 #include "editor/ImageEditor.h"
 
 #include "base/UiUtils.h"
@@ -16,6 +18,7 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
+#include "shell/ImageMain.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -29,11 +32,20 @@ namespace {
 
 constexpr int cropMasksOtherType = 4;
 
-// Album masks count for the choice only while an album is open in the album builder, and the
-// program has no album builder yet.
+// The album open in the album builder; null when none is.
+BuildAlbum *cropMasksOpenAlbum()
+{
+    const ImageMain *main = ImageMain::instance();
+    const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
+    return albums ? albums->getBuildAlbum() : nullptr;
+}
+
+// Album masks count for the choice only while an album is open in the album builder.
 bool cropMasksAlbumIsOpen()
 {
-    return false;
+    const ImageMain *main = ImageMain::instance();
+    const AlbumMain *albums = main ? main->getAlbumMain() : nullptr;
+    return albums && albums->isAlbumOpen();
 }
 
 QString cropMasksTypeWord(int type)
@@ -308,6 +320,10 @@ void ImageEditor::removeCropSet(int index)
     // order would drop them unseen; so the lines in the current order go with the mask too.
     if (!orders.empty())
         m_project->removeAllCropSetsOrders(*crop, *m_image);
+    if (m_image->isInAlbum()) {
+        if (BuildAlbum *album = cropMasksOpenAlbum())
+            album->removeCropSetFromAlbum(*crop);
+    }
     m_image->removeCropSet(crop, false);
     if (m_currentCropSet == crop)
         m_currentCropSet.reset();

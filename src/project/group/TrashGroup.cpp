@@ -1,4 +1,5 @@
 #include "project/group/TrashGroup.h"
+#include "album/AlbumViews.h"
 
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
@@ -355,9 +356,16 @@ bool TrashGroup::checkAlbumAndOrders(const ImagePtr &image)
         if (order)
             order->removeImageOrders(*image);
     }
-    // The album builder, which would drop the image from the album open in it, is not part of
-    // this program yet: no album is ever open there.
-    return true;
+    // The album open in the album builder lets go of the image before it is trashed; the album
+    // lives on the GUI thread.
+    if (!AlbumViews::get())
+        return true;
+    bool removed = true;
+    const IoStatus handed = UiUtils::invokeAndWait([&image, &removed] {
+        if (AlbumViews *views = AlbumViews::get())
+            removed = views->removeFromOpenAlbum(image);
+    });
+    return handed.ok() && removed;
 }
 
 // ---- Restoring -------------------------------------------------------------------------------

@@ -1,0 +1,207 @@
+#include "album/AlbumMatPage.h"
+
+#include "album/BuildAlbum.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+
+// Changing a side's layout and re-laying its images into the openings.
+
+namespace orvella {
+
+namespace {
+
+// The table entry of an image being added while the layout changes; the re-lay offers it an
+// opening in the table's order.
+const QString &addedImageLocation()
+{
+    static const QString location = QStringLiteral("AddThisData");
+    return location;
+}
+
+} // namespace
+
+void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
+                                  const QString &layoutId,
+                                  const std::shared_ptr<ImageData> &image)
+{
+    if (image && !lastLocationOf(image).isNull()) {
+        const QString message = QStringLiteral("<html><p>Image: ") + image->getName().toHtmlEscaped()
+                                + QStringLiteral(" </p><p> has already been used in this album. Press OK to "
+                                                 "continue </p><p>adding this image, ")
+                                + QStringLiteral("or Cancel if you do not wish to add it.</p></html>");
+        if (!askDuplicate(message))
+            return;
+    }
+    // A two-page mat needs the strip to pair this side with the next one.
+    if (!layoutId.isEmpty() && m_strip
+        && m_strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
+               == QLatin1String("2"))
+        return;
+    removeAllOrders();
+    setupLayout(matLayout);
+    setMatLayoutID(layoutId);
+    AlbumPlacing::ReplaceValues values;
+    for (const auto &[location, placed] : m_images) {
+        if (placed)
+            values.acceptedDuplicates.append(placed);
+    }
+    if (image)
+        m_images[addedImageLocation()] = image;
+    replaceMatImages(values);
+    if (BuildAlbum *strip = album()) {
+        for (const auto &[location, placed] : m_images)
+            strip->updateImageEditorCropSets(placed, getCropSet(location));
+    }
+    repaint();
+    savePage();
+}
+
+void AlbumMatPage::clearMatLayout()
+{
+    changeCursor(3);
+    removeAllImages(false);
+    resetMatLayout(AlbumMatLayout(), QString());
+    repaint();
+    changeCursor(0);
+}
+
+QStringList AlbumMatPage::relayLocations() const
+{
+    QStringList locations;
+    for (const QString &location : getLocationIDs()) {
+        if (getOpeningShapes().contains(location))
+            locations.append(location);
+    }
+    return locations;
+}
+
+void AlbumMatPage::replaceMatImages(const AlbumPlacing::ReplaceValues &given)
+{
+    BuildAlbum *strip = album();
+    if (!strip)
+        return;
+    AlbumPlacing::ReplaceValues values = given;
+    if (!values.toPlace) {
+        if (m_images.empty() && !m_pendingDrop)
+            return;
+        AlbumPlacing::ImageList images;
+        for (const auto &[location, image] : m_images) {
+            if (image)
+                images.append(image);
+        }
+        m_keptCrops.clear();
+        for (auto it = m_cropSetIds.cbegin(); it != m_cropSetIds.cend(); ++it) {
+            const auto placed = m_images.find(it.key());
+            const std::shared_ptr<CropSet> crop = placed != m_images.end() && placed->second
+                                                      ? placed->second->getCropSet(it.value())
+                                                      : nullptr;
+            if (!crop)
+                continue;
+            KeptCrop kept = keepServices(*placed->second, *crop);
+            kept.crop = crop->cloneCropSet();
+            m_keptCrops[placed->second.get()] = kept;
+        }
+        values.toPlace = images;
+    }
+    removeAllCropSets();
+    m_images.clear();
+    m_imageRects.clear();
+
+    const QStringList locations = relayLocations();
+    for (qsizetype k = 0; k < locations.size() && k < values.toPlace->size(); ++k) {
+        const std::shared_ptr<ImageData> image = values.toPlace->at(k);
+        if (!image || values.toSkip.contains(image))
+            continue;
+        const QString &location = locations.at(k);
+        const QString albumSize = getOpeningSizes().value(location);
+        QString orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), false);
+        if (orderSize == QLatin1String("AlreadyInAlbum")) {
+            if (!values.acceptedDuplicates.contains(image)) {
+                removeAllOrders();
+                showReplaceMatImageDuplicates(values, image);
+                return;
+            }
+            orderSize = strip->getOrderSize(albumSize, m_matId, location, image->getID(), true);
+        }
+        if (orderSize.isNull()) {
+            // What this re-lay booked so far is booked again when it resumes.
+            removeAllOrders();
+            const std::weak_ptr<AlbumMatPage> self = weakSelf();
+            AlbumPlacing::ReplaceValues skipping = values;
+            skipping.toSkip.append(image);
+            askOrderSize(
+                location,
+                image,
+                QStringLiteral("ReplaceImages"),
+                [self, values] {
+                    if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                        side->replaceMatImages(values);
+                },
+                [self, skipping] {
+                    if (const std::shared_ptr<AlbumMatPage> side = self.lock())
+                        side->replaceMatImages(skipping);
+                });
+            return;
+        }
+        if (!placeRelaidImage(location, image, orderSize, values))
+            return;
+    }
+
+    if (m_pendingDrop) {
+        const PendingDrop pending = *m_pendingDrop;
+        m_pendingDrop.reset();
+        QString free;
+        for (const QString &location : locations) {
+            if (m_images.find(location) == m_images.end()) {
+                free = location;
+                break;
+            }
+        }
+        if (free.isNull())
+            showCouldNotMoveImage();
+        else
+            processImageFromOtherMat(pending.image, free, pending.sourceMatId);
+    }
+    m_keptCrops.clear();
+    repaint();
+    savePage();
+}
+
+bool AlbumMatPage::placeRelaidImage(const QString &locationId,
+                                    const std::shared_ptr<ImageData> &image,
+                                    const QString &orderSize,
+                                    const AlbumPlacing::ReplaceValues &values)
+{
+    addImageData(locationId, image);
+    const auto kept = m_keptCrops.find(image.get());
+    std::shared_ptr<CropSet> crop;
+    if (kept != m_keptCrops.end() && kept->second.crop) {
+        crop = createCropSet(*image, locationId, kept->second.crop.get(), true);
+        if (crop) {
+            addCropSet(crop, *image, locationId);
+            setImageDimensions(locationId, image, crop);
+        }
+    } else {
+        setImageDimensions(locationId, image);
+        crop = getCropSet(locationId);
+    }
+    const std::shared_ptr<ImageSize> labSize = labSizeFor(orderSize);
+    if (crop && kept != m_keptCrops.end())
+        restoreServices(*image, *crop, kept->second, labSize.get());
+    if (labSize && !values.acceptedAtLowResolution.contains(image)
+        && !checkImageResolution(crop.get(), labSize.get(), image->loadDefaultHighResDim(), *image)) {
+        removeAllOrders();
+        showReplceImgResolutionWarning(values, locationId, image, orderSize);
+        return false;
+    }
+    if (crop && labSize && values.setToMinimum.contains(image)) {
+        setMinimumSize(*crop, *image, *labSize);
+        setImageDimensions(locationId, image, crop);
+    }
+    updateOrderQty(image, orderSize, 1, locationId);
+    if (BuildAlbum *strip = album())
+        strip->updateImageEditorCropSets(image, crop);
+    return true;
+}
+
+} // namespace orvella

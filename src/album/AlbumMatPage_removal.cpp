@@ -1,0 +1,151 @@
+#include "album/AlbumMatPage.h"
+
+#include "album/BuildAlbum.h"
+#include "base/Console.h"
+#include "image/ImageData.h"
+#include "order/Order.h"
+
+// Taking images out of openings, their crop masks, and booking the openings' prints.
+
+namespace orvella {
+
+void AlbumMatPage::removeImage(const QPointF &point)
+{
+    changeCursor(3);
+    const QString location = overShape(point);
+    if (!location.isNull() && m_images.find(location) != m_images.end()) {
+        removeImage(location, true, point);
+        repaint();
+    }
+    changeCursor(0);
+}
+
+void AlbumMatPage::removeImage(const QString &locationId, bool save, std::optional<QPointF>)
+{
+    BuildAlbum *strip = album();
+    const auto placed = m_images.find(locationId);
+    const std::shared_ptr<ImageData> image = placed != m_images.end() ? placed->second : nullptr;
+    const QString orderSize
+        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), m_matId, locationId) : QString();
+    if (image && !orderSize.isNull())
+        updateOrderQty(image, orderSize, -1, locationId);
+    else if (image && strip)
+        // Without an order size nothing is unbooked, but the album still counts the placement
+        // out, so that the image's mark and the duplicate check forget it.
+        strip->updateImagesInAlbum(image, -1);
+    removeImageData(locationId);
+    if (image)
+        removeCropSet(locationId, image);
+    m_imageRects.remove(locationId);
+    if (save)
+        savePage();
+}
+
+std::shared_ptr<ImageData> AlbumMatPage::removeImageData(const QString &locationId)
+{
+    const auto placed = m_images.find(locationId);
+    if (placed == m_images.end())
+        return nullptr;
+    std::shared_ptr<ImageData> image = placed->second;
+    m_images.erase(placed);
+    return image;
+}
+
+void AlbumMatPage::removeAllImages(bool save)
+{
+    const ImageTable images = m_images;
+    for (const auto &[location, image] : images)
+        removeImage(location, false);
+    if (save)
+        savePage();
+}
+
+void AlbumMatPage::removeAllOrders()
+{
+    for (const auto &[location, image] : m_images)
+        updateOrderQty(image, -1, location);
+}
+
+void AlbumMatPage::removeCropSet(const QString &locationId, const std::shared_ptr<ImageData> &image)
+{
+    const auto id = m_cropSetIds.constFind(locationId);
+    const std::shared_ptr<CropSet> crop
+        = id != m_cropSetIds.cend() && image ? image->getCropSet(*id) : nullptr;
+    m_cropSetIds.remove(locationId);
+    if (!crop) {
+        Console::errorLog(QStringLiteral("ERROR: Didn't find crop set to remove image."));
+        return;
+    }
+    crop->removeListener(this);
+    BuildAlbum *strip = album();
+    if (Order *order = strip ? strip->getOrder() : nullptr)
+        order->removeCropsOrders(*image, *crop);
+    image->removeCropSet(crop);
+    if (strip)
+        strip->updateImageEditorCropSets(image);
+}
+
+void AlbumMatPage::removeAllCropSets()
+{
+    const QMap<QString, qint64> crops = m_cropSetIds;
+    for (auto it = crops.cbegin(); it != crops.cend(); ++it) {
+        const auto placed = m_images.find(it.key());
+        removeCropSet(it.key(), placed != m_images.end() ? placed->second : nullptr);
+    }
+    m_cropSetIds.clear();
+}
+
+void AlbumMatPage::dropUnbookedImage(const QString &locationId)
+{
+    const std::shared_ptr<ImageData> image = removeImageData(locationId);
+    if (image)
+        removeCropSet(locationId, image);
+    else
+        m_cropSetIds.remove(locationId);
+    m_imageRects.remove(locationId);
+    BuildAlbum *strip = album();
+    if (image && strip && !strip->getImagesInAlbum().contains(image->getID())) {
+        image->setInAlbum(false);
+        strip->repaintImageViews();
+    }
+}
+
+void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
+                                  int quantityChange,
+                                  const QString &locationId)
+{
+    if (quantityChange == 0 || locationId.isNull())
+        return;
+    updateOrderQty(image, QString(), quantityChange, locationId);
+}
+
+void AlbumMatPage::updateOrderQty(const std::shared_ptr<ImageData> &image,
+                                  const QString &orderSize,
+                                  int quantityChange,
+                                  const QString &locationId)
+{
+    BuildAlbum *strip = album();
+    if (!strip)
+        return;
+    const QString albumSize = getOpeningSizes().value(locationId);
+    const QString size = orderSize.isNull() ? strip->getOrderSize(albumSize, m_matId, locationId) : orderSize;
+    std::shared_ptr<ImageData> placed = image;
+    if (!placed) {
+        const auto entry = m_images.find(locationId);
+        placed = entry != m_images.end() ? entry->second : nullptr;
+    }
+    const std::shared_ptr<CropSet> crop = placed ? getCropSet(locationId) : nullptr;
+    if (!size.isNull() && crop)
+        strip->updateOrderQty(placed, size, quantityChange, m_matId, locationId, crop, albumSize);
+}
+
+void AlbumMatPage::updateAllImagesInTheEditOrder()
+{
+    BuildAlbum *strip = album();
+    if (!strip)
+        return;
+    for (const auto &[location, image] : m_images)
+        strip->updateImageEditorCropSets(image, getCropSet(location));
+}
+
+} // namespace orvella
