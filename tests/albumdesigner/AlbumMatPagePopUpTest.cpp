@@ -93,6 +93,25 @@ TEST_F(AlbumMatPagePopUpTest, TheMenuOffersRemoveImageOnlyOverAFilledOpening)
     EXPECT_FALSE(menu()->isVisible()) << "a plain click opens no menu";
 }
 
+TEST_F(AlbumMatPagePopUpTest, RemoveImageAndClearSideEmptyTheSideAndSaveIt)
+{
+    open();
+    QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, inOpening(1, L8_1));
+    choose(QStringLiteral("Remove Image"));
+
+    EXPECT_EQ(imageIn(1, L8_1), nullptr);
+    EXPECT_FALSE(pageFile(1).contains(image(0)->getID().toUtf8()));
+    EXPECT_EQ(side(1)->getMatLayoutID(), QString::fromLatin1(MAT_8)) << "the layout stays";
+
+    QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, onMat(2));
+    choose(QStringLiteral("Clear Side"));
+
+    EXPECT_TRUE(side(2)->getImageTable().empty());
+    EXPECT_FALSE(side(2)->hasOpenings());
+    EXPECT_FALSE(pageFile(2).contains(image(1)->getID().toUtf8()));
+    EXPECT_FALSE(image(1)->isInAlbum());
+}
+
 TEST_F(AlbumMatPagePopUpTest, TheFullScreenSubMenuNamesBothViews)
 {
     open();

@@ -6,6 +6,7 @@
 
 #include "albumdesigner/AlbumStripViewFixture.h"
 #include "support/DragEvents.h"
+#include "support/EventWait.h"
 
 #include <QImage>
 #include <QMimeData>
@@ -84,6 +85,7 @@ TEST_F(AlbumStripViewDnDTest, WithoutADefaultMatAFullSideShowsNoBlue)
     EXPECT_TRUE(dragMoveTo(m_view, onMat(2), &transfer));
 
     EXPECT_EQ(side(2)->getBackground(), QColor(Qt::white));
+    dragLeave(m_view);
 }
 
 TEST_F(AlbumStripViewDnDTest, DataFromOutsideTheProgramIsRefused)
@@ -152,11 +154,72 @@ TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)
     EXPECT_TRUE(dragMoveTo(m_view, onMat(1), transfer.get()));
     EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
 
+    dragLeave(m_view);
     m_view->dragDropEnd();
     EXPECT_FALSE(side(1)->isBeingDragged());
     EXPECT_TRUE(side(1)->getHighlightLocation().isNull());
     EXPECT_FALSE(m_view->isPageImageDragged());
     EXPECT_TRUE(m_view->getPageImageDragged().isNull());
+}
+
+TEST_F(AlbumStripViewDnDTest, ALightTableDropOnAnOpeningPlacesTheFirstImageAndSavesTheSide)
+{
+    open();
+    ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2), image(3), image(4)});
+
+    EXPECT_TRUE(dragMoveTo(m_view, inOpening(1, L8_2), &transfer));
+    EXPECT_EQ(side(1)->getHighlightLocation(), L8_2);
+    EXPECT_TRUE(dropAt(m_view, inOpening(1, L8_2), &transfer));
+
+    ASSERT_TRUE(test::waitUntil([this] { return imageIn(1, L8_2) == image(2); }));
+    EXPECT_TRUE(side(1)->getHighlightLocation().isNull()) << "the feedback goes with the drop";
+    EXPECT_TRUE(image(2)->isInAlbum());
+    EXPECT_FALSE(image(3)->isInAlbum());
+    EXPECT_FALSE(image(4)->isInAlbum());
+    EXPECT_TRUE(pageFile(1).contains(image(2)->getID().toUtf8()));
+    EXPECT_EQ(imageIn(1, L8_1), image(0)) << "the other opening keeps its image";
+}
+
+TEST_F(AlbumStripViewDnDTest, AnImageDraggedOntoAnotherSidesOpeningSwapsOrMoves)
+{
+    open();
+    struct Case
+    {
+        const char *name;
+        int fromSide;
+        QString from;
+        int toSide;
+        QString to;
+    };
+    const Case cases[] = {{"onto a filled opening the two change places", 1, L8_1, 2, L7_1},
+                          {"onto an empty opening it moves", 2, L7_1, 1, L8_2}};
+    // a.jpg and b.jpg change places, then a.jpg moves on into side 1's empty opening.
+    const std::shared_ptr<ImageData> after[][3]
+        = {{image(1), nullptr, image(0)}, {image(1), image(0), nullptr}};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<AlbumImageTransfer> transfer
+            = m_view->handleDragRecgonized(inOpening(c.fromSide, c.from));
+        ASSERT_NE(transfer, nullptr);
+        EXPECT_TRUE(dragMoveTo(m_view, inOpening(c.toSide, c.to), transfer.get()));
+        EXPECT_TRUE(dropAt(m_view, inOpening(c.toSide, c.to), transfer.get()));
+        m_view->dragDropEnd();
+
+        ASSERT_TRUE(test::waitUntil([&] { return imageIn(2, L7_1) == after[i][2]; }));
+        EXPECT_EQ(imageIn(1, L8_1), after[i][0]);
+        EXPECT_EQ(imageIn(1, L8_2), after[i][1]);
+        EXPECT_FALSE(side(c.fromSide)->isBeingDragged());
+        for (int index : {1, 2}) {
+            for (int k = 0; k < 2; ++k) {
+                const std::shared_ptr<ImageData> &placed = image(k);
+                const bool onSide = (index == 1 && (after[i][0] == placed || after[i][1] == placed))
+                                    || (index == 2 && after[i][2] == placed);
+                EXPECT_EQ(pageFile(index).contains(placed->getID().toUtf8()), onSide)
+                    << index << " " << placed->getName().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(AlbumStripViewDnDTest, TheInsetsAreTheVisiblePartsDistancesToTheStripsEdgesPlusTheMargin)

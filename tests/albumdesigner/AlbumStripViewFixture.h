@@ -9,6 +9,7 @@
 #include "lighttable/ImageDragAutoScrollPane.h"
 
 #include "support/AlbumFixture.h"
+#include "support/DragEvents.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -77,6 +78,10 @@ protected:
     }
     void TearDown() override
     {
+        // Qt sends a drag's later events to the widget that took its start until the drag is
+        // dropped or leaves: a drag a test left over the strip leaves it before the strip goes.
+        if (m_view)
+            dragLeave(m_view);
         m_pane.reset();
         m_album.reset();
         m_images.clear();
