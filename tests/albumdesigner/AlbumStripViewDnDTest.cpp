@@ -180,6 +180,24 @@ TEST_F(AlbumStripViewDnDTest, ALightTableDropOnAnOpeningPlacesTheFirstImageAndSa
     EXPECT_EQ(imageIn(1, L8_1), image(0)) << "the other opening keeps its image";
 }
 
+TEST_F(AlbumStripViewDnDTest, ADropBetweenTheOpeningsOfAFullSideSwitchesItToTheDefaultMatForOneMore)
+{
+    open();
+    m_album->setDefaultMats({{2, QString::fromLatin1(MAT_8)}});
+    m_album->setMatDefaults();
+    ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2)});
+
+    EXPECT_TRUE(dragMoveTo(m_view, onMat(2), &transfer));
+    EXPECT_EQ(side(2)->getBackground(), QColor(Qt::blue));
+    EXPECT_TRUE(dropAt(m_view, onMat(2), &transfer));
+
+    ASSERT_TRUE(test::waitUntil([this] { return side(2)->getImageTable().size() == 2; }));
+    EXPECT_EQ(side(2)->getMatLayoutID(), QString::fromLatin1(MAT_8));
+    EXPECT_TRUE(pageFile(2).contains(image(1)->getID().toUtf8()));
+    EXPECT_TRUE(pageFile(2).contains(image(2)->getID().toUtf8()));
+    EXPECT_EQ(side(2)->getBackground(), QColor(Qt::white)) << "the blue goes with the drop";
+}
+
 TEST_F(AlbumStripViewDnDTest, AnImageDraggedOntoAnotherSidesOpeningSwapsOrMoves)
 {
     open();
