@@ -11,6 +11,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -130,6 +131,7 @@ public:
         ScreenshotsServices(m_run, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
+        ScreenshotsAlbumBuilder(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();

@@ -1,0 +1,112 @@
+#include "ScreenshotsAlbumBuilder.h"
+
+#include "ScreenshotProgram.h"
+#include "ScreenshotRun.h"
+
+#include "support/AlbumCatalogueBuilder.h"
+#include "support/AlbumFixture.h"
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include "album/AlbumFiling.h"
+#include "album/AlbumPageFile.h"
+#include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumMain.h"
+#include "base/settings/SystemPreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+#include <QMainWindow>
+
+namespace orvella::screenshots {
+
+ScreenshotsAlbumBuilder::ScreenshotsAlbumBuilder(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsAlbumBuilder::windowNames()
+{
+    return {QStringLiteral("album-builder"), QStringLiteral("album-summary")};
+}
+
+QString ScreenshotsAlbumBuilder::makeAlbum()
+{
+    ImageProject *project = ImageMain::getProject();
+    if (!project)
+        return QString();
+    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        .write(test::AlbumFixture::albumCompany());
+    QMap<QString, QString> record = test::AlbumFixture::record();
+    record.insert(QStringLiteral("AlbumNameID"), QStringLiteral("Smith & Sons Wedding"));
+    record.insert(QStringLiteral("OrderNumber"), QString::number(project->getCurrentOrderNumber()));
+    if (!AlbumFiling::saveAlbumPrefs(*project, record))
+        return QString();
+    const QString folder
+        = project->getProjectDir() + QStringLiteral("/Albums/") + record.value(QStringLiteral("AlbumID"));
+    // Sides of mat 7 (one opening) and mat 8 (two), filled with the project's first images, then a
+    // blank side.
+    QList<AlbumPageFile::Content> pages{{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}},
+                                        {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_8"), {}, {}},
+                                        {QStringLiteral("m3"), QStringLiteral("C1_M2_S3_7"), {}, {}},
+                                        {QStringLiteral("m4"), QString(), {}, {}}};
+    const QList<QPair<int, QString>> openings{{0, "1"}, {1, "1"}, {1, "2"}, {2, "1"}};
+    qsizetype next = 0;
+    for (const std::shared_ptr<ImageData> &image : project->getList()) {
+        if (next == openings.size())
+            break;
+        if (image->getCropSetList().isEmpty())
+            continue;
+        const auto &[page, location] = openings.at(next++);
+        pages[page].images.append({image->getID(), location, image->getCropSetList().first()->getId(), {}});
+    }
+    for (qsizetype i = 0; i < pages.size(); ++i)
+        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(i + 1), pages.at(i)).ok())
+            return QString();
+    return AlbumFiling::getAlbumRecordFile(folder);
+}
+
+void ScreenshotsAlbumBuilder::shoot()
+{
+    const QString name = QStringLiteral("album-builder");
+    m_run.begin(name);
+    AlbumMain *album = m_window->getAlbumMain();
+    const QString recordFile = makeAlbum();
+    if (!album || recordFile.isNull()) {
+        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
+        return;
+    }
+    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
+    QWidget *column = album->getColumnPanel();
+    album->openAlbumFile(recordFile);
+    if (!album->getBuildAlbum()
+        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+        return;
+    }
+    QCoreApplication::processEvents();
+    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    m_run.collectFaults(name);
+
+    const QString summary = QStringLiteral("album-summary");
+    m_run.begin(summary);
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Album Summary")});
+    QWidget *dialog = test::waitForWindow(QStringLiteral("Album Summary"), ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!dialog) {
+        m_run.fail(summary, QStringLiteral("no window \"Album Summary\" showed"));
+    } else {
+        QCoreApplication::processEvents();
+        m_run.save(summary, dialog->grab());
+        m_run.collectFaults(summary);
+        test::clickButton(dialog, QStringLiteral("Close"));
+        test::waitForWindowGone(QStringLiteral("Album Summary"), ScreenshotRun::WINDOW_DEADLINE_MS);
+    }
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
+}
+
+} // namespace orvella::screenshots
