@@ -94,7 +94,8 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
     ImageMain *mainWindow = ImageMain::instance();
     if (!hit || !mainWindow)
         return;
-    // Between the openings the mat browser will open once the page structure can change.
+    // Between the openings and on an empty opening a double click opens nothing: the mat browser
+    // belongs to the page structure's editing, which the strip does not offer.
     const QString location = hit.side->overShape(hit.point);
     const auto placed = hit.side->getImageTable().find(location);
     if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)

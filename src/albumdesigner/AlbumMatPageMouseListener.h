@@ -18,7 +18,7 @@ class AlbumStripView;
 // without dragging. A
 // press on a filled opening that moves the start distance drags the image out.
 //
-// Owned by the strip view (not owned, outlives it), which hands it its mouse events. GUI thread.
+// Owned by the strip view, which hands it its mouse events. GUI thread.
 class AlbumMatPageMouseListener
 {
 public:

@@ -36,7 +36,7 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     auto menu = std::make_unique<QMenu>(&m_view);
     const std::weak_ptr<AlbumMatPage> weakSide = side;
 
-    // The page layouts, inserting, removing and moving sides come with the page structure.
+    // Choosing layouts, inserting, removing and moving sides belong to the page structure: disabled.
     menu->addAction(QStringLiteral("Select Page Layout"))->setEnabled(false);
 
     const QString location = side->overShape(point);
@@ -69,7 +69,7 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
         }
     }
 
-    // The full-screen views come with the full-screen designer.
+    // The full-screen views belong to the full-screen designer: disabled.
     QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
     fullScreen->addAction(QStringLiteral("Selected Side"));
     fullScreen->addAction(QStringLiteral("Both Sides (Shift + Click)"));

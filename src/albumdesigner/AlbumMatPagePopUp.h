@@ -15,9 +15,9 @@ class AlbumStripView;
 // The pop-up menu of a page side: "Select Page Layout", "Remove Image" (over a filled opening
 // only), "Clear Side", "Insert Side", "Remove Side", "Composite Designer" (while the lab shows
 // the composite designer), "View Full Screen" and "Move To". The page structure and the full-screen
-// views are not built yet, so their items are disabled.
+// views are not part of the program, so their items are disabled.
 //
-// Owned by the strip view (not owned, outlives it); the menu is the view's child while shown.
+// Owned by the strip view (which outlives it); the menu is the view's child.
 // GUI thread.
 class AlbumMatPagePopUp
 {

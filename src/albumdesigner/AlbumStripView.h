@@ -27,7 +27,8 @@ class ImageDragAutoScrollPane;
 // The strip is the drop target of its sides: a drag over a side's picture goes to that side with
 // the point in the side's own pixels, a drop of images or of an image dragged out of an opening
 // goes to the side under the point; over the information lines and between the cells a drag only
-// scrolls the ImageDragAutoScrollPane that holds the strip. Panorama halves take no drop yet.
+// scrolls the ImageDragAutoScrollPane that holds the strip. Panorama halves take no drop, have no
+// pop-up menu and give no image to drag.
 // Mouse input on a side goes to the side's mouse listener; an image is dragged out of an opening
 // as an AlbumImageTransfer.
 //
