@@ -182,10 +182,12 @@ public:
 
     // ---- Drag feedback (AlbumMatPage_dnd.cpp) --------------------------------------------------
     // A drag moves over the point: its opening is highlighted, or the side turns blue where a
-    // drop would switch it to a default mat.
+    // drop would switch it to a default mat (a full side, or one without openings, that has a
+    // default mat for one more image). Each change repaints the side.
     virtual void dragOverNotify(const QPointF &point);
+    // The drag left: no highlight, the side's own background again.
     virtual void dragExitNotify();
-    // A drag out of this side ended (dropped or not).
+    // A drag out of this side ended (dropped or not): no highlight, no longer being dragged.
     virtual void dragDropEnd();
     bool isBeingDragged() const { return m_beingDragged; }
     void setBeingDragged(bool dragged) { m_beingDragged = dragged; }
@@ -299,6 +301,8 @@ private:
     bool m_beingDragged = false;
     std::optional<PendingDrop> m_pendingDrop;
     std::map<const ImageData *, KeptCrop> m_keptCrops; // during a re-lay
+    // The background the side had before drag feedback turned it blue; none while it is not blue.
+    std::optional<QColor> m_backgroundBeforeFeedback;
 };
 
 } // namespace orvella

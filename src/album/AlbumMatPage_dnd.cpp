@@ -1,13 +1,64 @@
 #include "album/AlbumMatPage.h"
 
-// Drag feedback on a side. Filled in by the strip's drag-and-drop work.
+// Drag feedback on a side: the opening a drop would land in, or the blue of a drop that would
+// switch the side to a default mat.
 
 namespace orvella {
 
-void AlbumMatPage::dragOverNotify(const QPointF &) {}
+namespace {
 
-void AlbumMatPage::dragExitNotify() {}
+const QColor kDefaultMatDropColour(Qt::blue);
 
-void AlbumMatPage::dragDropEnd() {}
+} // namespace
+
+void AlbumMatPage::dragOverNotify(const QPointF &point)
+{
+    const QString location = overShape(point);
+    if (!location.isNull()) {
+        const bool changed = location != m_highlightLocation || m_backgroundBeforeFeedback;
+        m_highlightLocation = location;
+        if (m_backgroundBeforeFeedback) {
+            setBackground(*m_backgroundBeforeFeedback);
+            m_backgroundBeforeFeedback.reset();
+        }
+        if (changed && m_strip)
+            m_strip->repaintPage(*this);
+        return;
+    }
+    if (m_beingDragged)
+        return;
+    bool changed = false;
+    const bool full = !hasOpenings() || m_images.size() == std::size_t(getOpeningShapes().size());
+    if (full && !m_backgroundBeforeFeedback && getDefaultMat()) {
+        m_backgroundBeforeFeedback = getBackground();
+        setBackground(kDefaultMatDropColour);
+        changed = true;
+    }
+    if (!m_highlightLocation.isNull()) {
+        m_highlightLocation = QString();
+        changed = true;
+    }
+    if (changed && m_strip)
+        m_strip->repaintPage(*this);
+}
+
+void AlbumMatPage::dragExitNotify()
+{
+    m_highlightLocation = QString();
+    if (m_backgroundBeforeFeedback) {
+        setBackground(*m_backgroundBeforeFeedback);
+        m_backgroundBeforeFeedback.reset();
+    }
+    if (m_strip)
+        m_strip->repaintPage(*this);
+}
+
+void AlbumMatPage::dragDropEnd()
+{
+    m_highlightLocation = QString();
+    m_beingDragged = false;
+    if (m_strip)
+        m_strip->repaintPage(*this);
+}
 
 } // namespace orvella

@@ -2,12 +2,22 @@
 
 #include "album/AlbumMat.h"
 #include "album/AlbumMatPage.h"
+#include "album/AlbumMatPagePanorama.h"
+#include "albumdesigner/AlbumImageTransfer.h"
+#include "albumdesigner/AlbumMatPageMouseListener.h"
+#include "albumdesigner/AlbumMatPagePopUp.h"
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "lighttable/ImageDragAutoScrollPane.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
+#include "shell/ImageMain.h"
 
-#include <QAbstractScrollArea>
-#include <QDragMoveEvent>
+#include <QContextMenuEvent>
+#include <QDrag>
 #include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QToolTip>
 
 namespace orvella {
@@ -16,9 +26,11 @@ AlbumStripView::AlbumStripView(BuildAlbum &album, QWidget *parent)
     : QWidget(parent)
     , m_album(album)
     , m_preferredSize(album.getPreferredSize())
+    , m_popUp(std::make_unique<AlbumMatPagePopUp>(*this))
+    , m_mouse(std::make_unique<AlbumMatPageMouseListener>(*this))
 {
-    setAcceptDrops(true);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
+    new ImageDataDropTarget(this, *this, this);
     m_album.setDisplay(this);
     pagesChanged();
     preferredSizeChanged(m_preferredSize);
@@ -27,6 +39,12 @@ AlbumStripView::AlbumStripView(BuildAlbum &album, QWidget *parent)
 AlbumStripView::~AlbumStripView()
 {
     m_album.setDisplay(nullptr);
+}
+
+ImageDragAutoScrollPane *AlbumStripView::scrollPane() const
+{
+    QWidget *viewport = parentWidget();
+    return viewport ? qobject_cast<ImageDragAutoScrollPane *>(viewport->parentWidget()) : nullptr;
 }
 
 int AlbumStripView::labelHeight() const
@@ -69,6 +87,18 @@ int AlbumStripView::entryAt(const QPoint &point) const
         if (cellRect(i).contains(point))
             return i;
     return -1;
+}
+
+AlbumStripView::SideHit AlbumStripView::sideAt(const QPoint &point, bool withPanoramas) const
+{
+    const int index = entryAt(point);
+    const QRect page = pageRect(index);
+    if (index < 0 || !page.contains(point))
+        return {};
+    auto side = std::dynamic_pointer_cast<AlbumMatPage>(m_album.getAlbumPage(index));
+    if (!side || (!withPanoramas && dynamic_cast<const AlbumMatPagePanorama *>(side.get())))
+        return {};
+    return {std::move(side), QPointF(point - page.topLeft())};
 }
 
 int AlbumStripView::indexOf(const AlbumMat *page) const
@@ -144,6 +174,10 @@ void AlbumStripView::paintEvent(QPaintEvent *)
 
 bool AlbumStripView::event(QEvent *event)
 {
+    if (event->type() == QEvent::ParentChange) {
+        if (ImageDragAutoScrollPane *pane = scrollPane())
+            pane->setAutoscrollMargin(m_album.getAutoScrollMargin());
+    }
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     auto *help = static_cast<QHelpEvent *>(event);
@@ -159,38 +193,129 @@ bool AlbumStripView::event(QEvent *event)
     return true;
 }
 
-void AlbumStripView::dragEnterEvent(QDragEnterEvent *event)
-{
-    // Taken so that the moves arrive; the strip itself takes no drop.
-    event->acceptProposedAction();
-}
-
-void AlbumStripView::dragMoveEvent(QDragMoveEvent *event)
-{
-    autoscroll(event->position().toPoint());
-    event->ignore();
-}
-
 void AlbumStripView::autoscroll(const QPoint &point)
 {
-    QWidget *viewport = parentWidget();
-    auto *area = viewport ? qobject_cast<QAbstractScrollArea *>(viewport->parentWidget()) : nullptr;
-    if (!area)
+    if (ImageDragAutoScrollPane *pane = scrollPane())
+        pane->autoscroll(point);
+}
+
+// ---- Drop target ----------------------------------------------------------------------------------
+
+void AlbumStripView::dragOverNotify(const QPoint &point)
+{
+    autoscroll(point);
+    const SideHit hit = sideAt(point);
+    if (hit.side != m_dragOverSide.lock())
+        endDragFeedback();
+    if (!hit)
         return;
-    const QRect visible(mapFrom(viewport, QPoint(0, 0)), viewport->size());
-    const int margin = m_album.getAutoScrollMargin();
-    int dx = 0;
-    int dy = 0;
-    if (point.y() < visible.top() + margin && visible.top() > 0)
-        dy = -(margin - (point.y() - visible.top())) / 2;
-    else if (point.y() > visible.bottom() - margin && visible.bottom() < height() - 1)
-        dy = (margin - (visible.bottom() - point.y())) / 2;
-    if (point.x() < visible.left() + margin && visible.left() > 0)
-        dx = -margin;
-    else if (point.x() > visible.right() - margin && visible.right() < width() - 1)
-        dx = margin;
-    area->verticalScrollBar()->setValue(area->verticalScrollBar()->value() + dy);
-    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->value() + dx);
+    m_dragOverSide = hit.side;
+    hit.side->dragOverNotify(hit.point);
+}
+
+void AlbumStripView::dragExitNotify()
+{
+    endDragFeedback();
+}
+
+void AlbumStripView::endDragFeedback()
+{
+    if (const std::shared_ptr<AlbumMatPage> side = m_dragOverSide.lock())
+        side->dragExitNotify();
+    m_dragOverSide.reset();
+}
+
+void AlbumStripView::setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point)
+{
+    if (const SideHit hit = sideAt(point))
+        hit.side->setImageList(AlbumPlacing::ImageList(images.begin(), images.end()), hit.point);
+    endDragFeedback();
+}
+
+void AlbumStripView::setAlbumImageDropped(const ImageDataDropTarget::ImagePtr &image,
+                                          const QPoint &point,
+                                          const QString &sourceMatId,
+                                          const QString &sourceLocationId)
+{
+    if (const SideHit hit = sideAt(point))
+        hit.side->setAlbumImageDropped(image, hit.point, sourceMatId, sourceLocationId);
+    endDragFeedback();
+}
+
+// ---- Dragging an image out ------------------------------------------------------------------------
+
+void AlbumStripView::setPageImageDragged(bool dragged, const QString &matId, const QString &imageId)
+{
+    m_pageImageDragged = dragged;
+    m_draggedMatId = matId;
+    m_draggedImageId = imageId;
+    if (const LightTablePanel *panel = ImageMain::getLightTablePanel()) {
+        if (LightTable *table = panel->getLightTable())
+            table->setDragging(false);
+    }
+}
+
+std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const QPoint &point)
+{
+    const SideHit hit = sideAt(point);
+    if (!hit || hit.side->isBeingDragged())
+        return nullptr;
+    const QString location = hit.side->overShape(hit.point);
+    const auto placed = hit.side->getImageTable().find(location);
+    if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
+        return nullptr;
+    hit.side->setBeingDragged(true);
+    if (SystemPreferences::isMac())
+        m_popUp->hide();
+    m_draggedSide = hit.side;
+    setPageImageDragged(true, hit.side->getMatID(), placed->second->getID());
+    return std::make_unique<AlbumImageTransfer>(*hit.side, *placed->second, location);
+}
+
+void AlbumStripView::dragGestureRecognized(const QPoint &point)
+{
+    std::unique_ptr<AlbumImageTransfer> transfer = handleDragRecgonized(point);
+    if (!transfer)
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(transfer.release());
+    drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+    dragDropEnd();
+}
+
+void AlbumStripView::dragDropEnd()
+{
+    if (const std::shared_ptr<AlbumMatPage> side = m_draggedSide.lock())
+        side->dragDropEnd();
+    m_draggedSide.reset();
+    setPageImageDragged(false, QString(), QString());
+}
+
+// ---- Mouse ---------------------------------------------------------------------------------------
+
+void AlbumStripView::mousePressEvent(QMouseEvent *event)
+{
+    m_mouse->mousePressed(*event);
+}
+
+void AlbumStripView::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_mouse->mouseReleased(*event);
+}
+
+void AlbumStripView::mouseMoveEvent(QMouseEvent *event)
+{
+    m_mouse->mouseMoved(*event);
+}
+
+void AlbumStripView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_mouse->mouseDoubleClicked(*event);
+}
+
+void AlbumStripView::contextMenuEvent(QContextMenuEvent *event)
+{
+    m_mouse->contextMenu(*event);
 }
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "lighttable/LightTableDnD.h"
 
+#include "albumbuilder/AlbumMain.h"
+#include "albumdesigner/AlbumStripView.h"
 #include "base/AppState.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/ImageDataDropTarget.h"
@@ -8,6 +10,7 @@
 #include "project/ImageProject.h"
 #include "project/group/AlbumGroup.h"
 #include "project/group/ImageGroup.h"
+#include "shell/ImageMain.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -213,6 +216,12 @@ std::unique_ptr<ImageArrayTransfer> LightTableDnD::handleDragRecgonized(LightTab
     const LightTable::ImageList images = table.getSelectedImages();
     if (images.empty())
         return nullptr;
+    // An image of an album page is no longer what is dragged; that also ends this table's own
+    // drag, which is set again right after.
+    if (const ImageMain *mainWindow = ImageMain::instance()) {
+        if (const AlbumMain *albums = mainWindow->getAlbumMain(); albums && albums->getStripView())
+            albums->getStripView()->setPageImageDragged(false, QString(), QString());
+    }
     table.setDragOrigin(origin);
     table.setDragging(true);
     return std::make_unique<ImageArrayTransfer>(images);

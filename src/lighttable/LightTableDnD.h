@@ -25,7 +25,8 @@ public:
     static void install(LightTable &table);
 
     // The start of a drag from the viewport point: the grid records the origin and is dragging,
-    // and the transfer carries its selection. Null, and nothing recorded, without a selection.
+    // and the transfer carries its selection; the open album's strip no longer records a page's
+    // image as dragged. Null, and nothing recorded, without a selection.
     static std::unique_ptr<ImageArrayTransfer> handleDragRecgonized(LightTable &table, const QPoint &origin);
 };
 

@@ -4,13 +4,13 @@
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
 #include "base/settings/SystemPreferences.h"
+#include "lighttable/ImageDragAutoScrollPane.h"
 
 #include "support/AlbumFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
 #include <QImage>
-#include <QScrollArea>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -54,9 +54,9 @@ protected:
                                                       {}});
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), files);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
-        m_area = std::make_unique<QScrollArea>();
         auto *view = new AlbumStripView(*m_album);
-        m_area->setWidget(view);
+        m_area
+            = std::make_unique<ImageDragAutoScrollPane>(view, Qt::ScrollBarAsNeeded, Qt::ScrollBarAsNeeded);
         m_area->resize(260, 200);
         m_area->show();
         return *view;
@@ -64,7 +64,7 @@ protected:
 
     std::unique_ptr<AlbumFixture> m_albums;
     std::unique_ptr<BuildAlbum> m_album;
-    std::unique_ptr<QScrollArea> m_area;
+    std::unique_ptr<ImageDragAutoScrollPane> m_area;
 };
 
 TEST_F(AlbumStripViewTest, CellsStandTwoToARowCentredWithTheirInformationLines)

@@ -12,6 +12,7 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 #include "ScreenshotsAlbumBuilder.h"
+#include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -134,6 +135,7 @@ public:
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
+        ScreenshotsAlbumSidePopUp(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();

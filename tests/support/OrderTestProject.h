@@ -61,6 +61,8 @@ struct TestLabOptions
     QString maxUploadSize = {};
     // include-album-previews-in-order.
     bool albumPreviewsInOrder = false;
+    // show-td: the composite designer's switch; true leaves the element out (its default).
+    bool showCompositeDesigner = true;
 };
 
 // A small lab catalogue: sizes W (2.5x3.5, "Wallets (4)"), 4x6, 5x7 and 8x10; the image service
@@ -127,6 +129,7 @@ inline std::shared_ptr<OrvelLab> makeTestLab(const TestLabOptions &options = {})
           + QStringLiteral("</drop-ship><ol-services-internal>") + flag(options.orderServicesInternal)
           + QStringLiteral("</ol-services-internal><include-album-previews-in-order>")
           + flag(options.albumPreviewsInOrder) + QStringLiteral("</include-album-previews-in-order>")
+          + (options.showCompositeDesigner ? QString() : QStringLiteral("<show-td>false</show-td>"))
           + (options.maxImagesInOrder > 0 ? QStringLiteral("<max-num-images-in-order>%1</max-num-images-in-order>")
                                                 .arg(options.maxImagesInOrder)
                                           : QString())

@@ -1,0 +1,118 @@
+#include "albumdesigner/AlbumMatPageMouseListener.h"
+
+#include "album/AlbumMatPage.h"
+#include "albumdesigner/AlbumMatPagePopUp.h"
+#include "albumdesigner/AlbumStripView.h"
+#include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "shell/ImageMain.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+
+namespace orvella {
+
+AlbumMatPageMouseListener::AlbumMatPageMouseListener(AlbumStripView &view)
+    : m_view(view)
+{
+    m_holdTimer.setSingleShot(true);
+    m_holdTimer.setTimerType(Qt::PreciseTimer);
+    m_holdTimer.setInterval(PRESS_AND_HOLD_MS);
+    QObject::connect(&m_holdTimer, &QTimer::timeout, &m_holdTimer, [this] { pressHeld(); });
+}
+
+bool AlbumMatPageMouseListener::isControlTrigger(const QPoint &point, Qt::KeyboardModifiers modifiers) const
+{
+    if (!(modifiers & Qt::ControlModifier))
+        return false;
+    const AlbumStripView::SideHit hit = m_view.sideAt(point);
+    return hit && !hit.side->isBeingDragged();
+}
+
+void AlbumMatPageMouseListener::showPopUp(const QPoint &point, const QPoint &globalPos)
+{
+    if (const AlbumStripView::SideHit hit = m_view.sideAt(point))
+        m_view.getPopUp().showPopUpMenu(hit.side, hit.point, globalPos);
+}
+
+void AlbumMatPageMouseListener::mousePressed(const QMouseEvent &event)
+{
+    const QPoint point = event.position().toPoint();
+    if (event.button() == Qt::RightButton) {
+        showPopUp(point, event.globalPosition().toPoint());
+        return;
+    }
+    if (event.button() != Qt::LeftButton)
+        return;
+    if (isControlTrigger(point, event.modifiers())) {
+        showPopUp(point, event.globalPosition().toPoint());
+        return;
+    }
+    m_pressed = true;
+    m_pressPoint = point;
+    m_pressGlobalPoint = event.globalPosition().toPoint();
+    m_pressTime.start();
+    if (SystemPreferences::isMac())
+        m_holdTimer.start();
+}
+
+void AlbumMatPageMouseListener::mouseReleased(const QMouseEvent &event)
+{
+    const QPoint point = event.position().toPoint();
+    if (event.button() == Qt::LeftButton && isControlTrigger(point, event.modifiers())) {
+        showPopUp(point, event.globalPosition().toPoint());
+        return;
+    }
+    m_pressed = false;
+    m_holdTimer.stop();
+}
+
+void AlbumMatPageMouseListener::pressHeld()
+{
+    if (!m_pressed || !m_pressTime.isValid() || m_pressTime.elapsed() < PRESS_AND_HOLD_MS)
+        return;
+    showPopUp(m_pressPoint, m_pressGlobalPoint);
+    m_view.update();
+}
+
+void AlbumMatPageMouseListener::mouseMoved(const QMouseEvent &event)
+{
+    if (!m_pressed || !(event.buttons() & Qt::LeftButton)
+        || (event.position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressed = false;
+    m_holdTimer.stop();
+    m_view.dragGestureRecognized(m_pressPoint);
+}
+
+void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
+{
+    if (event.button() != Qt::LeftButton)
+        return;
+    const AlbumStripView::SideHit hit = m_view.sideAt(event.position().toPoint(), true);
+    ImageMain *mainWindow = ImageMain::instance();
+    if (!hit || !mainWindow)
+        return;
+    // Between the openings and on an empty opening a double click opens nothing: the mat browser
+    // belongs to the page structure's editing, which the strip does not offer.
+    const QString location = hit.side->overShape(hit.point);
+    const auto placed = hit.side->getImageTable().find(location);
+    if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
+        return;
+    BuildAlbum &album = m_view.getBuildAlbum();
+    album.changeCursor(Qt::WaitCursor);
+    mainWindow->editImage(placed->second);
+    if (ImageEditor *editor = ImageMain::getImageEditor())
+        editor->setCurrentCropSet(hit.side->getCropSet(location));
+    album.changeCursor(Qt::ArrowCursor);
+}
+
+void AlbumMatPageMouseListener::contextMenu(const QContextMenuEvent &event)
+{
+    // The right button's press has opened the menu already.
+    if (event.reason() != QContextMenuEvent::Mouse)
+        showPopUp(event.pos(), event.globalPos());
+}
+
+} // namespace orvella

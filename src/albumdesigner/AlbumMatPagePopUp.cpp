@@ -1,0 +1,82 @@
+#include "albumdesigner/AlbumMatPagePopUp.h"
+
+#include "album/AlbumMatPage.h"
+#include "albumdesigner/AlbumStripView.h"
+#include "shell/ImageMain.h"
+
+#include <QMenu>
+
+namespace orvella {
+
+AlbumMatPagePopUp::AlbumMatPagePopUp(AlbumStripView &view)
+    : m_view(view)
+{}
+
+AlbumMatPagePopUp::~AlbumMatPagePopUp() = default;
+
+void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side,
+                                      const QPointF &point,
+                                      const QPoint &globalPos)
+{
+    hide();
+    m_menu = buildPopUp(side, point);
+    m_popUpPoint = point;
+    m_menu->popup(globalPos);
+}
+
+void AlbumMatPagePopUp::hide()
+{
+    if (m_menu)
+        m_menu->hide();
+}
+
+std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<AlbumMatPage> &side,
+                                                     const QPointF &point)
+{
+    auto menu = std::make_unique<QMenu>(&m_view);
+    const std::weak_ptr<AlbumMatPage> weakSide = side;
+
+    // Choosing layouts, inserting, removing and moving sides belong to the page structure: disabled.
+    menu->addAction(QStringLiteral("Select Page Layout"))->setEnabled(false);
+
+    const QString location = side->overShape(point);
+    const auto placed = side->getImageTable().find(location);
+    if (!location.isNull() && placed != side->getImageTable().end() && placed->second) {
+        QObject::connect(
+            menu->addAction(QStringLiteral("Remove Image")), &QAction::triggered, &m_view, [this, weakSide] {
+                if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
+                    target->removeImage(m_popUpPoint);
+            });
+    }
+    QObject::connect(menu->addAction(QStringLiteral("Clear Side")), &QAction::triggered, &m_view, [weakSide] {
+        if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
+            target->clearMatLayout();
+    });
+    menu->addAction(QStringLiteral("Insert Side"))->setEnabled(false);
+    menu->addAction(QStringLiteral("Remove Side"))->setEnabled(false);
+
+    if (ImageMain::isCompositeDesignerShown()) {
+        QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));
+        const ImageMain *mainWindow = ImageMain::instance();
+        QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
+        designer->setEnabled(window != nullptr);
+        if (window) {
+            QObject::connect(designer, &QAction::triggered, window, [window] {
+                window->show();
+                window->raise();
+                window->activateWindow();
+            });
+        }
+    }
+
+    // The full-screen views belong to the full-screen designer: disabled.
+    QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
+    fullScreen->addAction(QStringLiteral("Selected Side"));
+    fullScreen->addAction(QStringLiteral("Both Sides (Shift + Click)"));
+    fullScreen->setEnabled(false);
+
+    menu->addAction(QStringLiteral("Move To"))->setEnabled(false);
+    return menu;
+}
+
+} // namespace orvella

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QPointF>
+
+#include <memory>
+
+class QMenu;
+class QPoint;
+
+namespace orvella {
+
+class AlbumMatPage;
+class AlbumStripView;
+
+// The pop-up menu of a page side: "Select Page Layout", "Remove Image" (over a filled opening
+// only), "Clear Side", "Insert Side", "Remove Side", "Composite Designer" (while the lab shows
+// the composite designer), "View Full Screen" and "Move To". The page structure and the full-screen
+// views are not part of the program, so their items are disabled.
+//
+// Owned by the strip view (which outlives it); the menu is the view's child.
+// GUI thread.
+class AlbumMatPagePopUp
+{
+public:
+    explicit AlbumMatPagePopUp(AlbumStripView &view);
+    ~AlbumMatPagePopUp();
+    AlbumMatPagePopUp(const AlbumMatPagePopUp &) = delete;
+    AlbumMatPagePopUp &operator=(const AlbumMatPagePopUp &) = delete;
+
+    // Builds the menu for the side and the point (in the side's pixels), remembered as the
+    // pop-up point, and shows it at the global position. Returns at once.
+    void
+    showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point, const QPoint &globalPos);
+    // The menu last built; null before the first.
+    QMenu *getMenu() const { return m_menu.get(); }
+    QPointF getPopUpPoint() const { return m_popUpPoint; }
+    void hide();
+
+private:
+    std::unique_ptr<QMenu> buildPopUp(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point);
+
+    AlbumStripView &m_view;
+    std::unique_ptr<QMenu> m_menu;
+    QPointF m_popUpPoint;
+};
+
+} // namespace orvella
