@@ -79,7 +79,7 @@ protected:
               {QStringLiteral("m1"),
                QStringLiteral("C1_M2_S3_7"),
                {},
-               {{a->getID(), QStringLiteral("1"), a->getCropSetList().first()->getId(), {}}}}},
+               {{a->getID(), QStringLiteral("C1_M2_S3_7_1"), a->getCropSetList().first()->getId(), {}}}}},
              {QStringLiteral("2.ap"), {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_7"), {}, {}}},
              {QStringLiteral("3.ap"), {QStringLiteral("m3"), QString(), {}, {}}}});
     }

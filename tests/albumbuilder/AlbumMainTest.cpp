@@ -54,7 +54,7 @@ TEST_F(AlbumMainTest, AnOpenedAlbumsStripShowsInTheColumnPanelUntilTheAlbumClose
                                  {"m1",
                                   "C1_M2_S3_7",
                                   {},
-                                  {{placed->getID(), "1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
+                                  {{placed->getID(), "C1_M2_S3_7_1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
     EXPECT_EQ(AlbumViews::get(), m_main.get());
 
     m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));

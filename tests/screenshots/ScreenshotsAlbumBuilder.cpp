@@ -54,7 +54,8 @@ QString ScreenshotsAlbumBuilder::makeAlbum()
                                         {QStringLiteral("m2"), QStringLiteral("C1_M2_S3_8"), {}, {}},
                                         {QStringLiteral("m3"), QStringLiteral("C1_M2_S3_7"), {}, {}},
                                         {QStringLiteral("m4"), QString(), {}, {}}};
-    const QList<QPair<int, QString>> openings{{0, "1"}, {1, "1"}, {1, "2"}, {2, "1"}};
+    const QList<QPair<int, QString>> openings{
+        {0, "C1_M2_S3_7_1"}, {1, "C1_M2_S3_8_1"}, {1, "C1_M2_S3_8_2"}, {2, "C1_M2_S3_7_1"}};
     qsizetype next = 0;
     for (const std::shared_ptr<ImageData> &image : project->getList()) {
         if (next == openings.size())
