@@ -644,9 +644,24 @@ std::shared_ptr<const BuildAlbum::DefaultMats> BuildAlbum::getDefaultMats()
     if (m_withWindow)
         matIds = AlbumFiling::openDefaultMats(getDefaultMatsFile());
     if (!matIds)
-        matIds = m_catalogue->getModelSizeDefaultMats(sizeKey());
+        matIds = catalogueDefaultMats();
     setDefaultMats(matIds.value_or(QMap<int, QString>()));
     return m_defaultMats;
+}
+
+std::optional<QMap<int, QString>> BuildAlbum::catalogueDefaultMats() const
+{
+    std::optional<QMap<int, QString>> matIds = m_catalogue->getModelSizeDefaultMats(sizeKey());
+    if (!matIds)
+        return matIds;
+    // The catalogue names a default mat by the mat's own ID within the size, while the sides are
+    // laid out by catalogue key: without the size's key in front they would get no openings.
+    for (QString &matId : *matIds) {
+        const QString key = sizeKey() + QLatin1Char('_') + matId;
+        if (getMatLayout(matId).isEmpty() && !getMatLayout(key).isEmpty())
+            matId = key;
+    }
+    return matIds;
 }
 
 void BuildAlbum::setDefaultMats(const QMap<int, QString> &matIds)

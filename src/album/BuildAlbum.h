@@ -265,6 +265,8 @@ private:
     };
 
     QString sizeKey() const;
+    // The catalogue's default mats of the size, by catalogue key.
+    std::optional<QMap<int, QString>> catalogueDefaultMats() const;
     void rememberProjectFolder();
     bool recordIsUsable() const;
     void reportUnopened();

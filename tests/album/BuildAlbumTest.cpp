@@ -219,6 +219,27 @@ TEST_F(BuildAlbumTest, ANewAlbumTakesItsPageCountFromTheRecordAndMaxPagesDefault
     EXPECT_EQ(pageFiles(albums().albumFolder()), (QStringList{"1.ap", "2.ap"}));
 }
 
+TEST_F(BuildAlbumTest, TheCatalogueNamesDefaultMatsByTheirIdWithinTheSize)
+{
+    Company company = AlbumFixture::albumCompany();
+    AlbumFixture::albumSize(company).defaultMats
+        = {QStringLiteral("1=7"), QStringLiteral("2=8"), QStringLiteral("3=C1_M2_S3_8"), QStringLiteral("4=99")};
+    albums(company);
+
+    BuildAlbum album(AlbumFixture::record());
+    const std::shared_ptr<const BuildAlbum::DefaultMats> mats = album.getDefaultMats();
+
+    ASSERT_TRUE(mats);
+    QMap<int, QString> ids;
+    QMap<int, int> openings;
+    for (auto entry = mats->cbegin(); entry != mats->cend(); ++entry) {
+        ids.insert(entry.key(), entry.value().matId);
+        openings.insert(entry.key(), int(entry.value().layout.getOpenings().size()));
+    }
+    EXPECT_EQ(ids, (QMap<int, QString>{{1, "C1_M2_S3_7"}, {2, "C1_M2_S3_8"}, {3, "C1_M2_S3_8"}, {4, "99"}}));
+    EXPECT_EQ(openings, (QMap<int, int>{{1, 1}, {2, 2}, {3, 2}, {4, 0}}));
+}
+
 // ---- Another order's album -------------------------------------------------------------------
 
 struct StripOrderCase
