@@ -113,7 +113,13 @@ QWidget *AlbumSetup::buildPageThree()
 
 int AlbumSetup::spinnerValue()
 {
-    return m_spinner->getValue().toInt();
+    // The editor takes any number typed; the count stays within the spinner's range.
+    const int sides = m_newMode ? 0 : std::max(0, int(m_album->getPages().size()) - 1);
+    const int value = m_spinner->getValue().toInt();
+    const int kept = m_newMode ? std::clamp(value, 1, kMostPages) : sides;
+    if (kept != value)
+        m_spinner->setValue(kept);
+    return kept;
 }
 
 void AlbumSetup::backFromPageThree()
