@@ -10,6 +10,7 @@
 
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
+#include "support/AnnouncedInstallation.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -291,6 +292,32 @@ TEST_F(AlbumSetupTest, StepOneListsCompaniesAndDesignsByCharacterCodeAndSizesInC
         EXPECT_FALSE(dialog.selections().contains("AlbumSizeID"));
         EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")), QStringList({"Select...", "Classic"}));
     });
+}
+
+TEST_F(AlbumSetupTest, ALabWithoutAlbumCompaniesGetsTheDemoCompanyToMakeAnAlbumFrom)
+{
+    const test::AnnouncedInstallation installation(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(QDir(m_albums->catalogueFolder()).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(m_albums->catalogueFolder()));
+    runNew([&](AlbumSetup &dialog) {
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcompanyselect")), QStringList({"Select...", "Halloway Bindery"}));
+        type(dialog, "AlbumNameID", QStringLiteral("First"));
+        choose(dialog, "albumcompanyselect", QStringLiteral("Halloway Bindery"));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")),
+                  QStringList({"Select...", "Coastline Landscape", "Heritage Mat"}));
+        choose(dialog, "albumdesignselected", QStringLiteral("Heritage Mat"));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumsizeselected")),
+                  QStringList({"Select...", "10x10 Square", "12x12 Square"}));
+        choose(dialog, "albumsizeselected", QStringLiteral("10x10 Square"));
+        click(dialog, "next");
+        choose(dialog, "albumcoverselected", QStringLiteral("Leather"));
+        choose(dialog, "albumcovercolorselected", QStringLiteral("Burgundy"));
+        click(dialog, "next");
+        click(dialog, "finish");
+    });
+    EXPECT_EQ(m_user->shownCount(), 0u);
+    ASSERT_NE(m_main->getBuildAlbum(), nullptr);
+    EXPECT_EQ(m_main->getBuildAlbum()->getPages().size(), 41);
 }
 
 TEST_F(AlbumSetupTest, ACompanyFolderWithoutItsFileWarnsAndOffersNoDesign)
