@@ -1,33 +1,107 @@
 #include "albumbuilder/AlbumMain.h"
 
+#include "album/AlbumFiling.h"
 #include "album/AlbumPlacing.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QDialog>
+#include <QEvent>
 #include <QFileInfo>
-#include <QScrollArea>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOption>
 #include <QVBoxLayout>
-#include <QWidget>
 
 namespace orvella {
+
+namespace {
+
+const QString &albumBuilderTitle()
+{
+    static const QString title = QStringLiteral("Album Builder");
+    return title;
+}
+
+// The internal frame's look: its title bar stays while it fills the desktop pane (Qt would
+// otherwise hand the title to the main window's bar), and its border is a plain line.
+class AlbumFrameStyle final : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint,
+                  const QStyleOption *option = nullptr,
+                  const QWidget *widget = nullptr,
+                  QStyleHintReturn *returnData = nullptr) const override
+    {
+        if (hint == SH_Workspace_FillSpaceOnMaximize)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override
+    {
+        if (metric == PM_MdiSubWindowFrameWidth)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+    void drawPrimitive(PrimitiveElement element,
+                       const QStyleOption *option,
+                       QPainter *painter,
+                       const QWidget *widget = nullptr) const override
+    {
+        if (element != PE_FrameWindow) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setPen(option->palette.color(QPalette::Mid));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
+} // namespace
 
 AlbumMain::AlbumMain(QWidget *mainWindow)
     : m_mainWindow(mainWindow)
     , m_columnPanel(new QWidget(mainWindow))
-    , m_stripArea(new QScrollArea(m_columnPanel))
+    , m_desktop(new QMdiArea(m_columnPanel))
+    , m_internalFrame(new QMdiSubWindow)
+    , m_frame(new QMainWindow)
 {
     auto *layout = new QVBoxLayout(m_columnPanel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_stripArea);
-    m_stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_stripArea->setWidgetResizable(false);
+    layout->addWidget(m_desktop);
+
+    auto *style = new AlbumFrameStyle;
+    style->setParent(m_internalFrame);
+    m_internalFrame->setStyle(style);
+    // Neither closed, moved to an icon nor resized by the person: only the title shows.
+    m_internalFrame->setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_internalFrame->setWidget(m_frame);
+    m_internalFrame->setWindowTitle(albumBuilderTitle());
+    installMenuBar();
+    m_desktop->addSubWindow(m_internalFrame);
+    m_internalFrame->resize(260, 600);
+    m_internalFrame->showMaximized();
     AlbumViews::install(this);
 }
 
@@ -35,13 +109,50 @@ AlbumMain::~AlbumMain()
 {
     if (AlbumViews::get() == this)
         AlbumViews::install(nullptr);
-    delete m_stripArea->takeWidget();
+    if (m_summaryDialog)
+        delete m_summaryDialog;
+    // The strip view is a Display of the album: it goes first.
+    delete m_scrollPane;
 }
 
-void AlbumMain::closeAlbumFile()
+QMenuBar *AlbumMain::getMenuBar() const
 {
-    closeBuildAlbum();
-    m_albumOpen = false;
+    return m_menuBar;
+}
+
+QDialog *AlbumMain::getSummaryDialog() const
+{
+    return m_summaryDialog;
+}
+
+QWidget *AlbumMain::getFullScreenAlbumDesigner() const
+{
+    return m_fullScreenDesigner;
+}
+
+QString AlbumMain::getTitle() const
+{
+    return m_internalFrame->windowTitle();
+}
+
+QString AlbumMain::limitTitle(const QString &title)
+{
+    if (title.size() <= TITLE_LIMIT)
+        return title;
+    return title.left(TITLE_LIMIT - 2) + QStringLiteral("..");
+}
+
+void AlbumMain::setTitle(const QString &title)
+{
+    m_internalFrame->setWindowTitle(title);
+}
+
+// ---- Opening and closing albums -------------------------------------------------------------
+
+void AlbumMain::openAlbumFile(const QString &recordFile)
+{
+    closeAlbumFile();
+    startBuildAlbum(AlbumFiling::loadAlbumPrefs(recordFile), recordFile);
 }
 
 void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QString &recordFile)
@@ -54,23 +165,135 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
         m_buildAlbum.reset();
         return;
     }
+    if (m_editAlbumItem)
+        m_editAlbumItem->setEnabled(true);
     m_stripView = new AlbumStripView(*m_buildAlbum);
-    m_stripArea->setWidget(m_stripView);
+    m_stripView->installEventFilter(this);
+    m_scrollPane = new ImageDragAutoScrollPane(m_stripView, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
+    const QString name = record.value(QStringLiteral("AlbumNameID"));
+    if (m_inFullScreenAlbumDesigner) {
+        if (m_fullScreenDesigner)
+            m_fullScreenDesigner->setWindowTitle(limitTitle(QStringLiteral("Album Designer: ") + name));
+    } else {
+        setTitle(limitTitle(QStringLiteral("Album Builder  ") + name));
+    }
+    m_frame->setCentralWidget(m_scrollPane);
+    m_scrollPane->show();
+}
+
+void AlbumMain::closeAlbumFile()
+{
+    if (m_inFullScreenAlbumDesigner) {
+        if (m_fullScreenDesigner)
+            m_fullScreenDesigner->setWindowTitle(albumBuilderTitle());
+    } else {
+        setTitle(albumBuilderTitle());
+    }
+    if (m_editAlbumItem)
+        m_editAlbumItem->setEnabled(false);
+    closeBuildAlbum();
+    m_albumOpen = false;
 }
 
 void AlbumMain::closeBuildAlbum()
 {
-    if (!m_buildAlbum)
+    if (!m_scrollPane)
         return;
-    delete m_stripArea->takeWidget();
-    m_stripView = nullptr;
-    m_buildAlbum->setImagesNotInAlbum();
-    m_buildAlbum.reset();
+    if (m_buildAlbum) {
+        m_frame->takeCentralWidget();
+        // The strip view is the album's Display: it goes before the album.
+        delete m_scrollPane;
+        m_scrollPane = nullptr;
+        m_stripView = nullptr;
+        m_buildAlbum->setImagesNotInAlbum();
+        m_buildAlbum.reset();
+        followStripCursor();
+    }
+    m_frame->update();
 }
+
+// ---- The full-screen album designer ---------------------------------------------------------
+
+void AlbumMain::setInFullScreenAlbumDesigner(bool inDesigner)
+{
+    m_inFullScreenAlbumDesigner = inDesigner;
+    if (inDesigner) {
+        m_frame->setMenuBar(nullptr);
+        m_menuBar = nullptr;
+        return;
+    }
+    installMenuBar();
+}
+
+void AlbumMain::exitFullScreenDesigner()
+{
+    installMenuBar();
+    if (m_fullScreenItem)
+        m_fullScreenItem->setEnabled(true);
+    const QString name = m_buildAlbum ? m_buildAlbum->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
+    setTitle(name.isNull() ? albumBuilderTitle() : QStringLiteral("Album Builder: ") + name);
+}
+
+void AlbumMain::killFullScreenDesigner()
+{
+    if (!m_fullScreenDesigner)
+        return;
+    m_fullScreenDesigner->close();
+    delete m_fullScreenDesigner;
+    m_inFullScreenAlbumDesigner = false;
+}
+
+void AlbumMain::storeScrollPaneBounds()
+{
+    if (m_scrollPane)
+        m_scrollPosition = QPoint(m_scrollPane->horizontalScrollBar()->value(),
+                                  m_scrollPane->verticalScrollBar()->value());
+}
+
+void AlbumMain::updateScrollPane()
+{
+    if (!m_scrollPane)
+        return;
+    if (QWidget *view = m_scrollPane->widget())
+        view->adjustSize();
+    m_scrollPane->horizontalScrollBar()->setValue(m_scrollPosition.x());
+    m_scrollPane->verticalScrollBar()->setValue(m_scrollPosition.y());
+    m_scrollPane->viewport()->update();
+}
+
+// ---- The strip's cursor ------------------------------------------------------------------------
+
+bool AlbumMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_stripView && event->type() == QEvent::CursorChange)
+        followStripCursor();
+    return QObject::eventFilter(watched, event);
+}
+
+void AlbumMain::followStripCursor()
+{
+    const bool waiting = m_stripView && m_stripView->testAttribute(Qt::WA_SetCursor)
+                         && m_stripView->cursor().shape() == Qt::WaitCursor;
+    if (waiting == m_showsWaitCursor)
+        return;
+    m_showsWaitCursor = waiting;
+    QWidget *window = m_inFullScreenAlbumDesigner ? m_fullScreenDesigner.data() : m_mainWindow;
+    for (QWidget *widget : {static_cast<QWidget *>(m_frame), window}) {
+        if (!widget)
+            continue;
+        if (waiting)
+            widget->setCursor(Qt::WaitCursor);
+        else
+            widget->unsetCursor();
+    }
+    setMenuBarEnabled(!waiting);
+}
+
+// ---- AlbumViews ---------------------------------------------------------------------------------
 
 QWidget *AlbumMain::getDialogParent()
 {
-    return m_mainWindow;
+    return m_inFullScreenAlbumDesigner ? m_fullScreenDesigner.data() : m_mainWindow;
 }
 
 void AlbumMain::repaintLightTable()

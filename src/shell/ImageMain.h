@@ -212,6 +212,11 @@ public:
     // What the standalone composite designer shows without a project; nothing yet.
     void disableStandaloneTDComponents() {}
 
+    // The text with a Qt mnemonic mark before the letter's first occurrence of the same case, else
+    // of the other case; without either the text stays unmarked. A "&" of the text itself is
+    // doubled so that it shows. For every menu of the program's windows.
+    static QString menuText(const QString &text, QChar mnemonic);
+
     // Builds the menu bar anew (the history or the lab changed) and installs it; the project-
     // dependent items start enabled exactly when a project is open. GUI thread.
     void createMenuBar();

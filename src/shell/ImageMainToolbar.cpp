@@ -53,9 +53,7 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
         m_albumToggle->setChecked(item->isChecked());
     if (const QAction *item = mainWindow->getFilingItem())
         m_filingToggle->setChecked(item->isChecked());
-    // The album builder and the composite designer are not built yet: their buttons stay off, as
-    // their View-menu items do.
-    m_albumToggle->setEnabled(false);
+    // The composite designer is not built yet: its button stays off, as its View-menu item does.
     m_designerButton->setEnabled(false);
 
     connect(m_albumToggle, &QAbstractButton::toggled, this, [this] {

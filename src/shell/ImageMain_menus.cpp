@@ -39,26 +39,6 @@ namespace {
 // At most this many recent projects are listed in the File menu.
 constexpr int kImageMainMenuHistorySize = 5;
 
-// The text with a Qt mnemonic mark before the letter's first occurrence of the same case, else of
-// the other case; without either the text stays unmarked. A "&" of the text itself is doubled so
-// that it shows.
-QString imageMainMenuText(const QString &text, QChar mnemonic)
-{
-    qsizetype at = text.indexOf(mnemonic, 0, Qt::CaseSensitive);
-    if (at < 0)
-        at = text.indexOf(mnemonic, 0, Qt::CaseInsensitive);
-    QString marked;
-    marked.reserve(text.size() + 4);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (i == at)
-            marked += QLatin1Char('&');
-        if (text.at(i) == QLatin1Char('&'))
-            marked += QLatin1Char('&');
-        marked += text.at(i);
-    }
-    return marked;
-}
-
 // The maker's redirect to its help pages; the site address ends with "/".
 QString imageMainHelpAddress(const QString &action)
 {
@@ -102,6 +82,23 @@ private:
 
 } // namespace
 
+QString ImageMain::menuText(const QString &text, QChar mnemonic)
+{
+    qsizetype at = text.indexOf(mnemonic, 0, Qt::CaseSensitive);
+    if (at < 0)
+        at = text.indexOf(mnemonic, 0, Qt::CaseInsensitive);
+    QString marked;
+    marked.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == at)
+            marked += QLatin1Char('&');
+        if (text.at(i) == QLatin1Char('&'))
+            marked += QLatin1Char('&');
+        marked += text.at(i);
+    }
+    return marked;
+}
+
 void ImageMain::createMenuBar()
 {
     // The old bar's items go with it; what points at them are QPointers.
@@ -130,16 +127,15 @@ QMenuBar *ImageMain::buildMenuBar()
     auto *bar = new QMenuBar(this);
     const bool projectOpen = getProject() != nullptr;
 
-    QMenu *file = bar->addMenu(imageMainMenuText(QStringLiteral("File"), QLatin1Char('F')));
+    QMenu *file = bar->addMenu(menuText(QStringLiteral("File"), QLatin1Char('F')));
     buildFileMenu(file);
 
-    QMenu *view = bar->addMenu(imageMainMenuText(QStringLiteral("View"), QLatin1Char('V')));
+    QMenu *view = bar->addMenu(menuText(QStringLiteral("View"), QLatin1Char('V')));
     createMenuItem(view, QStringLiteral("Compare Images"), QLatin1Char('C'), QStringLiteral("compareimages"));
     m_filingItem = createCheckItem(
         view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
     m_albumItem = createCheckItem(
         view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
-    m_albumItem->setEnabled(false);
     if (!SystemPreferences::isMac())
         m_quickToolsItem = createCheckItem(
             view, QStringLiteral("Quick Tools"), QLatin1Char('Q'), QStringLiteral("quicktoolsitem"), true);
@@ -158,7 +154,7 @@ QMenuBar *ImageMain::buildMenuBar()
     view->menuAction()->setEnabled(projectOpen);
     m_projectDependent.emplace_back(view->menuAction());
 
-    QMenu *project = bar->addMenu(imageMainMenuText(QStringLiteral("Project"), QLatin1Char('P')));
+    QMenu *project = bar->addMenu(menuText(QStringLiteral("Project"), QLatin1Char('P')));
     createMenuItem(project, QStringLiteral("Add Images"), QLatin1Char('A'), QStringLiteral("addimages"));
     QAction *createLabOrder = createMenuItem(
         project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"));
@@ -167,7 +163,7 @@ QMenuBar *ImageMain::buildMenuBar()
     createMenuItem(
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
 
-    QMenu *setup = bar->addMenu(imageMainMenuText(QStringLiteral("Setup"), QLatin1Char('S')));
+    QMenu *setup = bar->addMenu(menuText(QStringLiteral("Setup"), QLatin1Char('S')));
     for (QAction *needsProject :
          {createMenuItem(setup, QStringLiteral("Packages"), QLatin1Char('a'), QStringLiteral("setuppackages")),
           createMenuItem(setup, QStringLiteral("Pricing"), QLatin1Char('P'), QStringLiteral("setuppricing")),
@@ -177,9 +173,9 @@ QMenuBar *ImageMain::buildMenuBar()
         m_projectDependent.emplace_back(needsProject);
     }
 
-    makeToolMenu(bar->addMenu(imageMainMenuText(QStringLiteral("Tools"), QLatin1Char('T'))));
+    makeToolMenu(bar->addMenu(menuText(QStringLiteral("Tools"), QLatin1Char('T'))));
 
-    QMenu *help = bar->addMenu(imageMainMenuText(QStringLiteral("Help"), QLatin1Char('H')));
+    QMenu *help = bar->addMenu(menuText(QStringLiteral("Help"), QLatin1Char('H')));
     createMenuItem(help,
                    QStringLiteral("About ") + QLatin1String(PROGRAM_NAME),
                    QLatin1Char('A'),
@@ -221,7 +217,7 @@ void ImageMain::buildFileMenu(QMenu *file)
         const std::shared_ptr<const OrvellaHistory::Entry> entry = it.value();
         const QString digit = QString::number(number);
         QAction *item = file->addAction(
-            imageMainMenuText(digit + QLatin1Char(' ') + entry->getProjectName(), digit.at(0)));
+            ImageMain::menuText(digit + QLatin1Char(' ') + entry->getProjectName(), digit.at(0)));
         connect(item, &QAction::triggered, this, [this, entry] { openHistoryEntry(entry); });
     }
 }
@@ -262,7 +258,7 @@ void ImageMain::makeToolMenu(QMenu *tools)
 
 QAction *ImageMain::createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command)
 {
-    QAction *item = menu->addAction(imageMainMenuText(text, mnemonic));
+    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
     item->setData(command);
     item->setObjectName(command);
     connect(item, &QAction::triggered, this, [this, item] { dispatchMenuCommand(item->data().toString()); });
@@ -272,7 +268,7 @@ QAction *ImageMain::createMenuItem(QMenu *menu, const QString &text, QChar mnemo
 QAction *ImageMain::createCheckItem(
     QMenu *menu, const QString &text, QChar mnemonic, const QString &command, bool ticked)
 {
-    QAction *item = menu->addAction(imageMainMenuText(text, mnemonic));
+    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
     item->setData(command);
     item->setObjectName(command);
     item->setCheckable(true);

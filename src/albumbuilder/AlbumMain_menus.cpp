@@ -1,0 +1,201 @@
+#include "albumbuilder/AlbumMain.h"
+
+#include "album/BuildAlbum.h"
+#include "album/MatInformation.h"
+#include "album/ui/AlbumSetup.h"
+#include "albumbuilder/AlbumOpen.h"
+#include "albumbuilder/ImageOrderCorrelation.h"
+#include "albumbuilder/ManageAlbums.h"
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace orvella {
+
+namespace {
+
+// Items whose windows are not built yet stay disabled.
+struct AlbumMenuItem
+{
+    const char *text;
+    char mnemonic; // 0: none
+    const char *command;
+    bool live;
+    bool separatorAfter;
+};
+
+void saveAlbumBuilderSetting()
+{
+    const IoStatus saved = SystemPreferences::saveSystemPreferences();
+    if (!saved)
+        Console::log(QStringLiteral(" COULD NOT SAVE THE SETTINGS ") + saved.errorMessage());
+}
+
+} // namespace
+
+QMenuBar *AlbumMain::createMenuBar()
+{
+    auto *bar = new QMenuBar;
+    const auto addItems = [this](QMenu *menu, std::initializer_list<AlbumMenuItem> items) {
+        for (const AlbumMenuItem &row : items) {
+            const QString text = QString::fromLatin1(row.text);
+            QAction *item = menu->addAction(
+                row.mnemonic ? ImageMain::menuText(text, QLatin1Char(row.mnemonic)) : text);
+            item->setObjectName(QString::fromLatin1(row.command));
+            item->setEnabled(row.live);
+            connect(item, &QAction::triggered, this, [this, item] { actionPerformed(item->objectName()); });
+            if (row.separatorAfter)
+                menu->addSeparator();
+        }
+    };
+
+    m_fileMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("File"), QLatin1Char('I')));
+    m_fileMenu->setAccessibleDescription(QStringLiteral("Album File"));
+    addItems(m_fileMenu,
+             {{"New Album", 'N', "newalbum", true, false},
+              {"Open Album", 'O', "openalbum", true, false},
+              {"Edit Album", 'E', "editalbum", true, false},
+              {"Close Album", 'C', "closealbum", true, false},
+              {"Manage Albums", 'M', "managealbums", true, true},
+              {"Print Album", 'P', "printalbum", false, true},
+              {"Close Album Builder", 0, "closebuildalbum", true, false}});
+    m_editAlbumItem = m_fileMenu->findChild<QAction *>(QStringLiteral("editalbum"));
+    m_editAlbumItem->setEnabled(m_buildAlbum != nullptr);
+
+    m_viewMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('W')));
+    m_viewMenu->setAccessibleDescription(QStringLiteral("Album View"));
+    addItems(m_viewMenu,
+             {{"Album Slideshow", 0, "albumslideshow", false, false},
+              {"Album Summary", 0, "showsummary", true, false}});
+    if (!m_inFullScreenAlbumDesigner) {
+        addItems(m_viewMenu, {{"Full Screen Designer", 0, "fullscreendesigner", false, false}});
+        m_fullScreenItem = m_viewMenu->findChild<QAction *>(QStringLiteral("fullscreendesigner"));
+    }
+    m_viewMenu->addSeparator();
+    addItems(m_viewMenu, {{"Composite Generator", 'G', "generatecomposites", false, false}});
+
+    m_settingsMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("Settings"), QLatin1Char('T')));
+    QAction *infoAbove = m_settingsMenu->addAction(
+        ImageMain::menuText(QStringLiteral("Show Info Above Album Page"), QLatin1Char('S')));
+    infoAbove->setObjectName(QStringLiteral("showimageabovealbumpage"));
+    infoAbove->setCheckable(true);
+    infoAbove->setChecked(SystemPreferences::getInfoAboveAlbumPages());
+    connect(infoAbove, &QAction::triggered, this, [this, infoAbove] {
+        actionPerformed(infoAbove->objectName());
+    });
+    addItems(m_settingsMenu,
+             {{"Image Size Correlations", 'C', "imagesizecorrelations", true, false},
+              {"Set Default Mats", 'D', "setdefaultmats", false, false}});
+    return bar;
+}
+
+void AlbumMain::installMenuBar()
+{
+    m_menuBar = createMenuBar();
+    m_frame->setMenuBar(m_menuBar);
+}
+
+void AlbumMain::setMenuBarEnabled(bool enabled)
+{
+    for (QMenu *menu : {m_fileMenu.data(), m_viewMenu.data(), m_settingsMenu.data()})
+        if (menu)
+            menu->menuAction()->setEnabled(enabled);
+}
+
+// "fullscreendesigner", "printalbum", "albumslideshow", "setdefaultmats" and "generatecomposites"
+// belong to windows that are not built yet; their items stay disabled.
+void AlbumMain::actionPerformed(const QString &command)
+{
+    if (command == QLatin1String("newalbum")) {
+        showSetupAlbum();
+    } else if (command == QLatin1String("openalbum")) {
+        AlbumOpen::open(*this);
+    } else if (command == QLatin1String("editalbum")) {
+        if (m_buildAlbum)
+            AlbumSetup::openEdit(*this, *m_buildAlbum);
+    } else if (command == QLatin1String("closealbum")) {
+        closeAlbumFile();
+    } else if (command == QLatin1String("managealbums")) {
+        ManageAlbums::open(*this);
+    } else if (command == QLatin1String("closebuildalbum")) {
+        closeBuildAlbumCommand();
+    } else if (command == QLatin1String("imagesizecorrelations")) {
+        ImageOrderCorrelation::open(*this);
+    } else if (command == QLatin1String("showimageabovealbumpage")) {
+        const QAction *item
+            = m_settingsMenu ? m_settingsMenu->findChild<QAction *>(QStringLiteral("showimageabovealbumpage"))
+                             : nullptr;
+        if (item)
+            showImageAboveAlbumPage(item->isChecked());
+    } else if (command == QLatin1String("showsummary")) {
+        showSummary();
+    } else if (command == QLatin1String("savetotextfile")) {
+        saveSummary();
+    } else if (command == QLatin1String("closesummarydialog")) {
+        if (m_summaryDialog)
+            m_summaryDialog->close();
+    }
+}
+
+void AlbumMain::showSetupAlbum()
+{
+    const ImageProject *project = ImageMain::getProject();
+    const Order *order = project ? project->getCurrentOrder() : nullptr;
+    if (order && order->getTotalNumOrderedPrints() > 0 && !SystemPreferences::getNoNewAlbumReminder()) {
+        const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
+            getDialogParent(),
+            QStringLiteral(
+                "<html><p>The order that is currently open for this projects has prints ordered <p>for it. "
+                "You may want to create a new order so that you can <p>submit the album to your lab all at "
+                "once<br><p>If you want to create a new order, press \"Cancel\" below <p>and then click on "
+                "the \"Add Order\" button on the Invoicing tab."),
+            QStringLiteral("Adding Album Prints to an Order with Prints in it"),
+            UserDialogs::DEFAULT_OPTION,
+            UserDialogs::QUESTION_MESSAGE,
+            QIcon(),
+            {QStringLiteral("Cancel New Album Creation"), QStringLiteral("Continue")},
+            0,
+            QStringLiteral("Don't show this message again"));
+        if (answer.ticked) {
+            SystemPreferences::setNoNewAlbumReminder(true);
+            saveAlbumBuilderSetting();
+        }
+        if (answer.option != 1)
+            return;
+    }
+    const QString labFolder = SystemPreferences::getLabSettingsFolder();
+    const QString catalogueFolder = labFolder.isEmpty()
+                                        ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+                                        : FileUtils::makeDirExist(labFolder + QStringLiteral("/AlbumCompanies"));
+    // Lists the company folders as it is made.
+    MatInformation reader(catalogueFolder);
+    AlbumSetup::openNew(*this, reader);
+}
+
+void AlbumMain::closeBuildAlbumCommand()
+{
+    closeAlbumFile();
+    // Hiding the column also releases the Quick Tools palette's Album Builder toggle.
+    if (auto *main = qobject_cast<ImageMain *>(m_mainWindow))
+        main->showBuildAlbum(false);
+}
+
+void AlbumMain::showImageAboveAlbumPage(bool shown)
+{
+    SystemPreferences::setInfoAboveAlbumPages(shown);
+    saveAlbumBuilderSetting();
+    if (m_buildAlbum)
+        m_buildAlbum->resetMatList();
+}
+
+} // namespace orvella
