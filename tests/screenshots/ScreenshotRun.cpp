@@ -15,6 +15,7 @@
 #include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
+#include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -100,7 +101,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
-           + ScreenshotsPreferencesProjection::windowNames()
+           + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsNewAlbum::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

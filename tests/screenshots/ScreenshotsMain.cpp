@@ -26,6 +26,7 @@
 #include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
+#include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -139,6 +140,7 @@ public:
         ScreenshotsPreferencesNetwork(m_run, *this).shoot();
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
+        ScreenshotsNewAlbum(m_run, *this, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

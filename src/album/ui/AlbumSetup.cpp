@@ -150,7 +150,8 @@ QWidget *AlbumSetup::pageFrame(const QString &title, QWidget *body, bool require
 QGroupBox *AlbumSetup::formGroup(QWidget *parent, const QString &title,
                                  const QList<QPair<QString, QWidget *>> &rows)
 {
-    auto *group = new QGroupBox(title, parent);
+    // A group box reads "&" as a mnemonic mark; the titles show it as written.
+    auto *group = new QGroupBox(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     QList<double> heights{4};
     for (qsizetype i = 0; i < rows.size(); ++i)
         heights << TableLayout::PREFERRED << 5;
