@@ -611,6 +611,15 @@ TEST_F(AlbumSetupTest, AFailedWriteReportsTheErrorOpensNothingAndLeavesNoHalfAlb
              QFile::setPermissions(albums, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
          },
          true},
+        {"an Albums folder that takes the name file but no album folder",
+         [](const QString &albums) {
+             QDir().mkpath(albums + QStringLiteral("/AlbumNames"));
+             QFile::setPermissions(albums, QFile::ReadOwner | QFile::ExeOwner);
+         },
+         [](const QString &albums) {
+             QFile::setPermissions(albums, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         },
+         true},
         {"a file in the way of the name folder",
          [](const QString &albums) { AlbumFixture::write(albums + QStringLiteral("/AlbumNames"), "x"); },
          [](const QString &) {}, false},
@@ -716,6 +725,35 @@ TEST_F(AlbumSetupEditTest, CancelLeavesTheOpenAlbumsRecordAndFilesAsTheyWere)
         EXPECT_FALSE(dialog.isVisible());
     });
     EXPECT_EQ(AlbumFixture::snapshot(albumsFolder()), files);
+    ASSERT_NE(m_main->getBuildAlbum(), nullptr);
+    EXPECT_EQ(m_main->getBuildAlbum()->getAlbumPreferencesMap(), record);
+    EXPECT_TRUE(m_listener.created.isEmpty());
+}
+
+TEST_F(AlbumSetupEditTest, NewAlbumClosesTheOpenAlbumBeforeItShows)
+{
+    runNew([&](AlbumSetup &dialog) {
+        EXPECT_EQ(m_main->getBuildAlbum(), nullptr);
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcompanyselect")).size(), 4);
+    });
+}
+
+TEST_F(AlbumSetupEditTest, ARecordThatCannotBeRewrittenIsReportedAndTheAlbumStaysAsItWas)
+{
+    const QString recordFile = AlbumFiling::getAlbumRecordFile(albumsFolder() + QLatin1Char('/') + m_id);
+    ASSERT_TRUE(QFile::remove(recordFile));
+    ASSERT_TRUE(QDir().mkpath(recordFile + QStringLiteral("/in-the-way")));
+    const AlbumSetup::Record record = m_main->getBuildAlbum()->getAlbumPreferencesMap();
+    runEdit([&](AlbumSetup &dialog) {
+        type(dialog, "AlbumNameID", QStringLiteral(" Shore"));
+        click(dialog, "next");
+        click(dialog, "next");
+        click(dialog, "finish");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.currentStep(), 3);
+        EXPECT_EQ(shownTitled(QStringLiteral("Message")), 1);
+    });
     ASSERT_NE(m_main->getBuildAlbum(), nullptr);
     EXPECT_EQ(m_main->getBuildAlbum()->getAlbumPreferencesMap(), record);
     EXPECT_TRUE(m_listener.created.isEmpty());
