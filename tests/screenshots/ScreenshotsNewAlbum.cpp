@@ -45,8 +45,9 @@ void ScreenshotsNewAlbum::shoot()
         return;
     screenshotInLoop([this, &toggle] { test::chooseMenuItem(m_window, toggle); });
     AlbumMain *albums = m_window->getAlbumMain();
-    if (!albums || !test::waitUntil([albums] { return albums->getColumnPanel()->isVisible(); },
-                                    ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!albums
+        || !test::waitUntil([albums] { return albums->getColumnPanel()->isVisible(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(kNewAlbumStep1, QStringLiteral("View > Album Builder did not show the album builder"));
         return;
     }

@@ -131,13 +131,20 @@ void AlbumSetup::sortAndAdd(QStringList texts, QComboBox *list)
     list->addItems(texts);
 }
 
-QWidget *AlbumSetup::pageFrame(const QString &title, QWidget *body, bool requiredNote, bool firstStep,
-                               bool lastStep)
+QWidget *
+AlbumSetup::pageFrame(const QString &title, QWidget *body, bool requiredNote, bool firstStep, bool lastStep)
 {
     auto *page = new QWidget(m_stack);
     auto *layout = new TableLayout({10, TableLayout::FILL, 10},
-                                   {10, TableLayout::PREFERRED, 8, TableLayout::PREFERRED, TableLayout::FILL,
-                                    TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 10},
+                                   {10,
+                                    TableLayout::PREFERRED,
+                                    8,
+                                    TableLayout::PREFERRED,
+                                    TableLayout::FILL,
+                                    TableLayout::PREFERRED,
+                                    5,
+                                    TableLayout::PREFERRED,
+                                    10},
                                    page);
     layout->addWidget(new QLabel(title, page), QStringLiteral("1,1"));
     layout->addWidget(body, QStringLiteral("1,3"));
@@ -147,8 +154,8 @@ QWidget *AlbumSetup::pageFrame(const QString &title, QWidget *body, bool require
     return page;
 }
 
-QGroupBox *AlbumSetup::formGroup(QWidget *parent, const QString &title,
-                                 const QList<QPair<QString, QWidget *>> &rows)
+QGroupBox *
+AlbumSetup::formGroup(QWidget *parent, const QString &title, const QList<QPair<QString, QWidget *>> &rows)
 {
     // A group box reads "&" as a mnemonic mark; the titles show it as written.
     auto *group = new QGroupBox(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
@@ -173,9 +180,10 @@ QGroupBox *AlbumSetup::formGroup(QWidget *parent, const QString &title,
 QWidget *AlbumSetup::buildNav(QWidget *page, bool firstStep, bool lastStep)
 {
     auto *nav = new QWidget(page);
-    auto *layout = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 5,
-                                    TableLayout::PREFERRED},
-                                   {TableLayout::PREFERRED}, nav);
+    auto *layout = new TableLayout(
+        {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED},
+        {TableLayout::PREFERRED},
+        nav);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), nav);
     cancelButton->setObjectName(QStringLiteral("cancel"));
     cancelButton->setAutoDefault(false);
@@ -224,7 +232,8 @@ QLineEdit *AlbumSetup::textField(QWidget *parent, const QString &key)
     auto *field = new QLineEdit(parent);
     field->setObjectName(key);
     restoreText(field, key);
-    connect(field, &QLineEdit::textChanged, this, [this, key](const QString &text) { updateText(key, text); });
+    connect(
+        field, &QLineEdit::textChanged, this, [this, key](const QString &text) { updateText(key, text); });
     return field;
 }
 
@@ -238,7 +247,9 @@ QPlainTextEdit *AlbumSetup::textArea(QWidget *parent, const QString &key, int ro
     area->setFixedHeight(metrics.lineSpacing() * rows + 2 * area->frameWidth()
                          + int(area->document()->documentMargin() * 2));
     restoreText(area, key);
-    connect(area, &QPlainTextEdit::textChanged, this, [this, key, area] { updateText(key, area->toPlainText()); });
+    connect(area, &QPlainTextEdit::textChanged, this, [this, key, area] {
+        updateText(key, area->toPlainText());
+    });
     return area;
 }
 

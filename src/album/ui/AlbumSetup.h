@@ -9,7 +9,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -71,8 +70,8 @@ private:
     // The step's title above its body, then the required-fields note when asked and the navigation.
     QWidget *pageFrame(const QString &title, QWidget *body, bool requiredNote, bool firstStep, bool lastStep);
     // A group box of label and control rows; a row with a null label spans both columns.
-    static QGroupBox *formGroup(QWidget *parent, const QString &title,
-                                const QList<QPair<QString, QWidget *>> &rows);
+    static QGroupBox *
+    formGroup(QWidget *parent, const QString &title, const QList<QPair<QString, QWidget *>> &rows);
     QComboBox *choiceList(QWidget *parent, const QString &command);
     QLineEdit *textField(QWidget *parent, const QString &key);
     QPlainTextEdit *textArea(QWidget *parent, const QString &key, int rows);
@@ -95,8 +94,10 @@ private:
     // Step 2 (AlbumSetup_step2.cpp).
     QWidget *buildPageTwo();
     void albumCoverSelected();
-    void fillKeyedList(QComboBox *list, const QMap<QString, QMap<QString, QString>> &records,
-                       const QString &field, bool noneText);
+    void fillKeyedList(QComboBox *list,
+                       const QMap<QString, QMap<QString, QString>> &records,
+                       const QString &field,
+                       bool noneText);
     void resetPageTwo();
 
     // Step 3 (AlbumSetup_step3.cpp).

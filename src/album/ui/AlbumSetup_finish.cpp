@@ -34,13 +34,15 @@ bool AlbumSetup::showAlbumTooBig()
     if (recommended.isEmpty())
         recommended = QString::number(m_maxPages);
     const QString text
-        = QStringLiteral("<html>PLEASE NOTE: The initial number of pages you have chosen for this <p>album is "
-                         "larger than the maximium number recommended by the album <p>company of ")
+        = QStringLiteral(
+              "<html>PLEASE NOTE: The initial number of pages you have chosen for this <p>album is "
+              "larger than the maximium number recommended by the album <p>company of ")
           + recommended
-          + QStringLiteral(" pages. We allow you to create albums larger <p>than this, but it is up to you to make "
-                           "sure you can fit the additional <p>pages into the physical album. Press Continue to "
-                           "continue building this <p>album or Cancel to go back and change the initial size of "
-                           "the album.");
+          + QStringLiteral(
+              " pages. We allow you to create albums larger <p>than this, but it is up to you to make "
+              "sure you can fit the additional <p>pages into the physical album. Press Continue to "
+              "continue building this <p>album or Cancel to go back and change the initial size of "
+              "the album.");
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(UserDialogs::Message::cancelOrContinue(
         this, QStringLiteral("Over recommended capacity"), text, UserDialogs::INFORMATION_MESSAGE));
     return answer.ok() && answer.value().option == 1;

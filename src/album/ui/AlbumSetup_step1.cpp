@@ -37,9 +37,10 @@ QWidget *AlbumSetup::buildPageOne()
     m_nameField = textField(body, QStringLiteral("AlbumNameID"));
     m_nameField->setMinimumWidth(m_nameField->fontMetrics().averageCharWidth() * 20);
     QPlainTextEdit *notes = textArea(body, QStringLiteral("AlbumNotesID"), 4);
-    QGroupBox *naming = formGroup(body, QStringLiteral("Choose Name & Add Notes"),
-                                  {{QStringLiteral("Album Name :*"), m_nameField},
-                                   {QStringLiteral("Album Notes :"), notes}});
+    QGroupBox *naming = formGroup(
+        body,
+        QStringLiteral("Choose Name & Add Notes"),
+        {{QStringLiteral("Album Name :*"), m_nameField}, {QStringLiteral("Album Notes :"), notes}});
 
     m_companyList = choiceList(body, QStringLiteral("albumcompanyselect"));
     m_designList = choiceList(body, QStringLiteral("albumdesignselected"));
@@ -51,7 +52,8 @@ QWidget *AlbumSetup::buildPageOne()
             QStringList names;
             QMap<QString, QString> keys;
             for (auto it = m_catalogue->getAllCompanyAttributes().cbegin();
-                 it != m_catalogue->getAllCompanyAttributes().cend(); ++it) {
+                 it != m_catalogue->getAllCompanyAttributes().cend();
+                 ++it) {
                 const QString name = it->value(QStringLiteral("CompanyName"));
                 names << name;
                 keys.insert(name, it.key());
@@ -67,26 +69,33 @@ QWidget *AlbumSetup::buildPageOne()
             m_companyList->addItem(m_selections.value(QStringLiteral("AlbumDirectory")));
             m_companyList->setEnabled(false);
             const QString designKey = m_selections.value(QStringLiteral("AlbumDesignID"));
-            m_designList->addItem(m_catalogue->getModelAttribute(designKey, QStringLiteral("AlbumName")), designKey);
+            m_designList->addItem(m_catalogue->getModelAttribute(designKey, QStringLiteral("AlbumName")),
+                                  designKey);
             m_designList->setEnabled(false);
             const QString sizeKey = m_selections.value(QStringLiteral("AlbumSizeID"));
             m_sizeList->addItem(
-                m_catalogue->getModelSizeDescriptionAttribute(sizeKey, QStringLiteral("SizeDescription")), sizeKey);
+                m_catalogue->getModelSizeDescriptionAttribute(sizeKey, QStringLiteral("SizeDescription")),
+                sizeKey);
             m_sizeList->setEnabled(false);
         }
     }
-    QGroupBox *choosing = formGroup(body, QStringLiteral("Select Album Company & Design Options"),
+    QGroupBox *choosing = formGroup(body,
+                                    QStringLiteral("Select Album Company & Design Options"),
                                     {{QStringLiteral("Select Album Company :*"), m_companyList},
                                      {QStringLiteral("Select Album Design :*"), m_designList},
                                      {QStringLiteral("Select Album Size :*"), m_sizeList}});
     QWidget::setTabOrder(notes, m_companyList);
 
-    auto *layout = new TableLayout({TableLayout::FILL}, {TableLayout::PREFERRED, 8, TableLayout::PREFERRED}, body);
+    auto *layout
+        = new TableLayout({TableLayout::FILL}, {TableLayout::PREFERRED, 8, TableLayout::PREFERRED}, body);
     layout->addWidget(naming, QStringLiteral("0,0"));
     layout->addWidget(choosing, QStringLiteral("0,2"));
 
-    QWidget *page = pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 1 of 3</font></html>"), body,
-                              true, true, false);
+    QWidget *page = pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 1 of 3</font></html>"),
+                              body,
+                              true,
+                              true,
+                              false);
     m_nextOne->setEnabled(!m_newMode);
     return page;
 }
@@ -108,9 +117,12 @@ void AlbumSetup::albumCompanySelected()
             m_materialList->clear();
         if (m_colourList)
             m_colourList->clear();
-        removeSelections({QStringLiteral("AlbumCompanyID"), QStringLiteral("AlbumDirectory"),
-                          QStringLiteral("AlbumDesignID"), QStringLiteral("AlbumSizeID"),
-                          QStringLiteral("CoverMaterialID"), QStringLiteral("CoverColorID")});
+        removeSelections({QStringLiteral("AlbumCompanyID"),
+                          QStringLiteral("AlbumDirectory"),
+                          QStringLiteral("AlbumDesignID"),
+                          QStringLiteral("AlbumSizeID"),
+                          QStringLiteral("CoverMaterialID"),
+                          QStringLiteral("CoverColorID")});
 
         const QString readKey = m_reader->setupParse(folder);
         setMapNewAlbumSelections(QStringLiteral("AlbumCompanyID"), readKey);
@@ -188,15 +200,18 @@ void AlbumSetup::nextFromPageOne()
 {
     const QString name = m_nameField->text();
     if (name.isEmpty()) {
-        UiUtils::showMessageLater(this, QStringLiteral("Please enter a name for the album."),
-                                  QStringLiteral("Name Album"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("Please enter a name for the album."),
+                                  QStringLiteral("Name Album"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (m_existingNames.contains(name)) {
         UiUtils::showMessageLater(this,
                                   QStringLiteral("<html>There is already an album with this name in this "
                                                  "project.<p>Please choose a different name. "),
-                                  QStringLiteral("Name already used"), UserDialogs::WARNING_MESSAGE);
+                                  QStringLiteral("Name already used"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     showPage(2);

@@ -26,7 +26,9 @@ bool albumSetupSpecialCompany(const QString &companyKey)
 
 } // namespace
 
-void AlbumSetup::fillKeyedList(QComboBox *list, const AlbumCompany::Table &records, const QString &field,
+void AlbumSetup::fillKeyedList(QComboBox *list,
+                               const AlbumCompany::Table &records,
+                               const QString &field,
                                bool noneText)
 {
     if (noneText && records.isEmpty()) {
@@ -94,9 +96,13 @@ QWidget *AlbumSetup::buildPageTwo()
             const char *key;
             QStringList items;
         } fixedLists[] = {
-            {"Imprinting Type :", "imprintingstyle", "cover-imprinting-type",
+            {"Imprinting Type :",
+             "imprintingstyle",
+             "cover-imprinting-type",
              {kSelectItem, "Block", "Italic", "Old English", "Modern (large font size)"}},
-            {"Imprinting Color :", "imprintingcolor", "cover-imprinting-color",
+            {"Imprinting Color :",
+             "imprintingcolor",
+             "cover-imprinting-color",
              {kSelectItem, "Black", "Branded", "Gold", "Silver"}},
             {"Studio Imprint :", "studiologo", "studio-logo", {kSelectItem, "No", "Yes"}},
         };
@@ -119,24 +125,30 @@ QWidget *AlbumSetup::buildPageTwo()
         if (!storedTitle.isNull())
             titles->setCurrentText(storedTitle);
         // Choosing a title and typing one both change the shown text.
-        connect(titles, &QComboBox::currentTextChanged, this,
-                [this](const QString &text) { updateText(QStringLiteral("CoverTitleID"), text); });
+        connect(titles, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+            updateText(QStringLiteral("CoverTitleID"), text);
+        });
         rows.append({QStringLiteral("Cover Title :"), titles});
         rows.append({QStringLiteral("Cover Text1 :"), textField(body, QStringLiteral("CoverText1ID"))});
         rows.append({QStringLiteral("Cover Text2 :"), textField(body, QStringLiteral("CoverText2ID"))});
         rows.append({QStringLiteral("Album Spine Title :"), textField(body, QStringLiteral("SpineTitleID"))});
     }
 
-    const int storedMaterial = m_materialList->findData(m_selections.value(QStringLiteral("CoverMaterialID")));
+    const int storedMaterial
+        = m_materialList->findData(m_selections.value(QStringLiteral("CoverMaterialID")));
     if (storedMaterial > 0) {
         m_materialList->setCurrentIndex(storedMaterial);
         albumCoverSelected();
     }
 
     auto *layout = new TableLayout({TableLayout::FILL}, {TableLayout::PREFERRED}, body);
-    layout->addWidget(formGroup(body, QStringLiteral("Album Cover & Mat Options"), rows), QStringLiteral("0,0"));
-    return pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 2 of 3</font></html>"), body, true,
-                     false, false);
+    layout->addWidget(formGroup(body, QStringLiteral("Album Cover & Mat Options"), rows),
+                      QStringLiteral("0,0"));
+    return pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 2 of 3</font></html>"),
+                     body,
+                     true,
+                     false,
+                     false);
 }
 
 void AlbumSetup::albumCoverSelected()
@@ -158,12 +170,20 @@ void AlbumSetup::albumCoverSelected()
 
 void AlbumSetup::resetPageTwo()
 {
-    removeSelections({QStringLiteral("CoverMaterialID"), QStringLiteral("CoverColorID"),
-                      QStringLiteral("CoverBorderID"), QStringLiteral("CoverImprintingColorID"),
-                      QStringLiteral("InsertColorID"), QStringLiteral("CoverTitleID"), QStringLiteral("CoverText1ID"),
-                      QStringLiteral("CoverText2ID"), QStringLiteral("SpineTitleID"), QStringLiteral("AlbumVolumeID"),
-                      QStringLiteral("AlbumAssemblyID"), QStringLiteral("StudioImprintsID"),
-                      QStringLiteral("NotesToAlbumCompanyID"), QStringLiteral("album-liner-color")});
+    removeSelections({QStringLiteral("CoverMaterialID"),
+                      QStringLiteral("CoverColorID"),
+                      QStringLiteral("CoverBorderID"),
+                      QStringLiteral("CoverImprintingColorID"),
+                      QStringLiteral("InsertColorID"),
+                      QStringLiteral("CoverTitleID"),
+                      QStringLiteral("CoverText1ID"),
+                      QStringLiteral("CoverText2ID"),
+                      QStringLiteral("SpineTitleID"),
+                      QStringLiteral("AlbumVolumeID"),
+                      QStringLiteral("AlbumAssemblyID"),
+                      QStringLiteral("StudioImprintsID"),
+                      QStringLiteral("NotesToAlbumCompanyID"),
+                      QStringLiteral("album-liner-color")});
     if (!m_pageTwo)
         return;
     m_stack->removeWidget(m_pageTwo);

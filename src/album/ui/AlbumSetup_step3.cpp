@@ -46,35 +46,49 @@ QWidget *AlbumSetup::buildPageThree()
         rows.append({QStringLiteral("<html>Center Imprinting :<br>(3 lines)"),
                      textArea(body, QStringLiteral("imprinting-two"), 3)});
         auto *monogram = new QWidget(body);
-        auto *monogramLayout = new TableLayout({TableLayout::FILL, 5, TableLayout::PREFERRED},
-                                               {TableLayout::PREFERRED}, monogram);
-        monogramLayout->addWidget(fixedList(QStringLiteral("monogramsize"), QStringLiteral("monogram-size"),
-                                            {QStringLiteral("None"), QStringLiteral("Large"), QStringLiteral("Small")}),
-                                  QStringLiteral("0,0"));
+        auto *monogramLayout = new TableLayout(
+            {TableLayout::FILL, 5, TableLayout::PREFERRED}, {TableLayout::PREFERRED}, monogram);
+        monogramLayout->addWidget(
+            fixedList(QStringLiteral("monogramsize"),
+                      QStringLiteral("monogram-size"),
+                      {QStringLiteral("None"), QStringLiteral("Large"), QStringLiteral("Small")}),
+            QStringLiteral("0,0"));
         QLineEdit *letters = textField(monogram, QStringLiteral("monogram"));
         letters->setFixedWidth(letters->fontMetrics().averageCharWidth() * 3 + 16);
         monogramLayout->addWidget(letters, QStringLiteral("2,0"));
         rows.append({QStringLiteral("Monogram (centered) :"), monogram});
         rows.append({QStringLiteral("Slip Case :"),
-                     fixedList(QStringLiteral("slipcase"), QStringLiteral("slip-case"),
-                               {QStringLiteral("None"), QStringLiteral("Single"), QStringLiteral("Double"),
-                                QStringLiteral("Triple"), QStringLiteral("Quadruple")})});
+                     fixedList(QStringLiteral("slipcase"),
+                               QStringLiteral("slip-case"),
+                               {QStringLiteral("None"),
+                                QStringLiteral("Single"),
+                                QStringLiteral("Double"),
+                                QStringLiteral("Triple"),
+                                QStringLiteral("Quadruple")})});
         rows.append({QStringLiteral("Prints Are To Be :"),
-                     fixedList(QStringLiteral("coat"), QStringLiteral("coat"),
-                               {QStringLiteral("Select..."), QStringLiteral("Sprayed Only"),
-                                QStringLiteral("Textured & sprayed (recommended)"), QStringLiteral("Already Sprayed")})});
+                     fixedList(QStringLiteral("coat"),
+                               QStringLiteral("coat"),
+                               {QStringLiteral("Select..."),
+                                QStringLiteral("Sprayed Only"),
+                                QStringLiteral("Textured & sprayed (recommended)"),
+                                QStringLiteral("Already Sprayed")})});
     } else {
-        auto *note = new QLabel(QStringLiteral("<html>Please check to make sure your album company offers these "
-                                               "services."),
-                                body);
+        auto *note
+            = new QLabel(QStringLiteral("<html>Please check to make sure your album company offers these "
+                                        "services."),
+                         body);
         note->setWordWrap(true);
         rows.append({QString(), note});
         rows.append({QStringLiteral("Mark As Volume :"),
-                     fixedList(QStringLiteral("setmarkalbum"), QStringLiteral("AlbumVolumeID"),
-                               {QStringLiteral("None"), QStringLiteral("Volume #1"), QStringLiteral("Volume #2"),
+                     fixedList(QStringLiteral("setmarkalbum"),
+                               QStringLiteral("AlbumVolumeID"),
+                               {QStringLiteral("None"),
+                                QStringLiteral("Volume #1"),
+                                QStringLiteral("Volume #2"),
                                 QStringLiteral("Volume #3")})});
         rows.append({QStringLiteral("Studio Imprint :"),
-                     fixedList(QStringLiteral("setstudioimprents"), QStringLiteral("StudioImprintsID"),
+                     fixedList(QStringLiteral("setstudioimprents"),
+                               QStringLiteral("StudioImprintsID"),
                                {QStringLiteral("None"), QStringLiteral("Yes")})});
     }
 
@@ -89,7 +103,8 @@ QWidget *AlbumSetup::buildPageThree()
     if (m_newMode) {
         setMapNewAlbumSelections(QStringLiteral("recommended_num_pages"), QString::number(recommended));
         m_spinner = new SpinnerControl(
-            std::make_unique<SpinnerNumberModel>(std::clamp(recommended, 1, kMostPages), 1, kMostPages, 1), body);
+            std::make_unique<SpinnerNumberModel>(std::clamp(recommended, 1, kMostPages), 1, kMostPages, 1),
+            body);
     } else {
         const int sides = std::max(0, int(m_album->getPages().size()) - 1);
         pagesLabel->setEnabled(false);
@@ -97,8 +112,8 @@ QWidget *AlbumSetup::buildPageThree()
     }
     m_spinner->setObjectName(QStringLiteral("pages"));
     auto *pages = new QWidget(body);
-    auto *pagesLayout
-        = new TableLayout({TableLayout::PREFERRED, 5, 70, TableLayout::FILL}, {TableLayout::PREFERRED}, pages);
+    auto *pagesLayout = new TableLayout(
+        {TableLayout::PREFERRED, 5, 70, TableLayout::FILL}, {TableLayout::PREFERRED}, pages);
     pagesLayout->addWidget(pagesLabel, QStringLiteral("0,0"));
     pagesLayout->addWidget(m_spinner, QStringLiteral("2,0"));
     rows.append({QString(), pages});
@@ -107,8 +122,11 @@ QWidget *AlbumSetup::buildPageThree()
 
     auto *layout = new TableLayout({TableLayout::FILL}, {TableLayout::PREFERRED}, body);
     layout->addWidget(formGroup(body, QStringLiteral("Album Assembly Options"), rows), QStringLiteral("0,0"));
-    return pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 3 of 3</font></html>"), body,
-                     !m_special, false, true);
+    return pageFrame(QStringLiteral("<html><font size=5>Add New Album: Step 3 of 3</font></html>"),
+                     body,
+                     !m_special,
+                     false,
+                     true);
 }
 
 int AlbumSetup::spinnerValue()

@@ -23,9 +23,11 @@ bool DemoAlbumCompany::installInto(const QString &catalogueFolder, const QString
     const QStringList companies = QDir(sourceFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     bool installed = false;
     for (const QString &company : companies) {
-        const IoStatus copied = FileUtils::copyDirectory(QDir(sourceFolder).filePath(company), target.filePath(company));
+        const IoStatus copied
+            = FileUtils::copyDirectory(QDir(sourceFolder).filePath(company), target.filePath(company));
         if (!copied) {
-            Console::log(QStringLiteral(" COULD NOT INSTALL THE DEMO ALBUM COMPANY ") + copied.errorMessage());
+            Console::log(QStringLiteral(" COULD NOT INSTALL THE DEMO ALBUM COMPANY ")
+                         + copied.errorMessage());
             continue;
         }
         installed = true;

@@ -20,8 +20,7 @@ namespace orvella::test {
 struct AlbumSetupDriver
 {
     // The widget of that name on the step shown.
-    template<typename Widget>
-    static Widget *shown(AlbumSetup &dialog, const char *name)
+    template<typename Widget> static Widget *shown(AlbumSetup &dialog, const char *name)
     {
         for (Widget *widget : dialog.findChildren<Widget *>(QString::fromLatin1(name)))
             if (widget->isVisible())

@@ -19,7 +19,8 @@ namespace orvella {
 namespace {
 
 class AlbumSetupMainWindowTest : public test::MainWindowFixture, protected test::AlbumSetupDriver
-{};
+{
+};
 
 TEST_F(AlbumSetupMainWindowTest, NewAlbumFromTheAlbumBuildersMenuMakesAnAlbumOfTheDemoCompany)
 {
@@ -53,8 +54,9 @@ TEST_F(AlbumSetupMainWindowTest, NewAlbumFromTheAlbumBuildersMenuMakesAnAlbumOfT
     EXPECT_TRUE(filled);
 
     // The lab's empty catalogue folder got the demo company.
-    EXPECT_TRUE(QDir(SystemPreferences::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies/Halloway Bindery"))
-                    .exists());
+    EXPECT_TRUE(
+        QDir(SystemPreferences::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies/Halloway Bindery"))
+            .exists());
     ASSERT_NE(albums->getBuildAlbum(), nullptr);
     EXPECT_EQ(albums->getBuildAlbum()->getPages().size(), 7);
     EXPECT_EQ(AlbumFiling::getAlbumList(*project).names, QStringList{"Smith Wedding"});

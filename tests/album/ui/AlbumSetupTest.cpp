@@ -64,20 +64,26 @@ Builder::Size wizardSize(const QString &id, const QString &description, const QS
 Builder::Company orchard()
 {
     Builder::Size large = wizardSize("B", "12x12", "100");
-    large.coverMaterials = {{"Linen", "Linen", {{"Navy", "Navy", 0, 0, 128}, {"Sand", "Sand", 200, 190, 150}}},
-                            {"Silk", "Silk", {{"Pearl", "Pearl", 240, 240, 240}}}};
+    large.coverMaterials
+        = {{"Linen", "Linen", {{"Navy", "Navy", 0, 0, 128}, {"Sand", "Sand", 200, 190, 150}}},
+           {"Silk", "Silk", {{"Pearl", "Pearl", 240, 240, 240}}}};
     large.coverTextColours = {{"Gold", "Gold", 212, 175, 55}};
     large.insertColours = {QStringLiteral("white"), QStringLiteral("black")};
-    large.extraXml = QStringLiteral("<CoverDesign ID='Plain' Name='Plain'/><CoverDesign ID='Line' Name='Line Border'/>"
-                                    "<CoverTitle ID='T1' Title='Our Wedding'/><CoverTitle ID='T2' Title='Family'/>");
-    return {QStringLiteral("Orchard"),
-            QStringLiteral("OR"),
-            QStringLiteral("Orchard"),
-            {{QStringLiteral("Z"),
-              QStringLiteral("Zebra"),
-              {large, wizardSize("A", "10x10", "40"), wizardSize("N", "9x9", ""), wizardSize("C", "8x8", "30")}},
-             {QStringLiteral("P"), QStringLiteral("apple"), {}, QStringLiteral("TRUE")},
-             {QStringLiteral("H"), QStringLiteral("Hidden"), {wizardSize("H1", "7x7", "30")}, QStringLiteral("no")}}};
+    large.extraXml
+        = QStringLiteral("<CoverDesign ID='Plain' Name='Plain'/><CoverDesign ID='Line' Name='Line Border'/>"
+                         "<CoverTitle ID='T1' Title='Our Wedding'/><CoverTitle ID='T2' Title='Family'/>");
+    return {
+        QStringLiteral("Orchard"),
+        QStringLiteral("OR"),
+        QStringLiteral("Orchard"),
+        {{QStringLiteral("Z"),
+          QStringLiteral("Zebra"),
+          {large, wizardSize("A", "10x10", "40"), wizardSize("N", "9x9", ""), wizardSize("C", "8x8", "30")}},
+         {QStringLiteral("P"), QStringLiteral("apple"), {}, QStringLiteral("TRUE")},
+         {QStringLiteral("H"),
+          QStringLiteral("Hidden"),
+          {wizardSize("H1", "7x7", "30")},
+          QStringLiteral("no")}}};
 }
 
 // "Dunmarrow Fine" (ID Dunmarrow1): one design with one size that has liner colours and no text
@@ -86,7 +92,8 @@ Builder::Company dunmarrow()
 {
     Builder::Size size = wizardSize("D1", "11x14", "50");
     size.coverMaterials = {{"Leather", "Leather", {{"Black", "Black", 0, 0, 0}}}};
-    size.extraXml = QStringLiteral("<LinerColor ID='Cream' Color='Cream'/><LinerColor ID='Wine' Color='Wine'/>");
+    size.extraXml
+        = QStringLiteral("<LinerColor ID='Cream' Color='Cream'/><LinerColor ID='Wine' Color='Wine'/>");
     return {QStringLiteral("Dunmarrow Fine"),
             QStringLiteral("Dunmarrow1"),
             QStringLiteral("Dunmarrow Fine"),
@@ -104,8 +111,9 @@ protected:
         m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
         Builder catalogue(m_albums->catalogueFolder());
         Builder::Company zebraFolder = orchard();
-        const QByteArray orchardXml = Builder::companyXml(zebraFolder).replace(
-            "SizeDescription='8x8'", "SizeDescription='8x8' Active='false'");
+        const QByteArray orchardXml
+            = Builder::companyXml(zebraFolder)
+                  .replace("SizeDescription='8x8'", "SizeDescription='8x8' Active='false'");
         catalogue.write(zebraFolder);
         catalogue.writeFile(QStringLiteral("Orchard/Orchard.XML"), orchardXml);
         catalogue.write(dunmarrow());
@@ -197,9 +205,17 @@ TEST_F(AlbumSetupTest, StepOneListsCompaniesAndDesignsByCharacterCodeAndSizesInC
         EXPECT_FALSE(next->isEnabled());
         EXPECT_FALSE(shown<QPushButton>(dialog, "back")->isEnabled());
 
+        // Tab leaves the notes for the company list.
+        QWidget *notes = shown<QWidget>(dialog, "AlbumNotesID");
+        notes->setFocus();
+        QTest::keyClick(notes, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), shown<QComboBox>(dialog, "albumcompanyselect"));
+
         choose(dialog, "albumcompanyselect", QStringLiteral("Orchard"));
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")), QStringList({"Select...", "Zebra", "apple"}));
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumsizeselected")), QStringList{"Select Album Design First"});
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")),
+                  QStringList({"Select...", "Zebra", "apple"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumsizeselected")),
+                  QStringList{"Select Album Design First"});
         EXPECT_EQ(dialog.selections().value("AlbumCompanyID"), "OR");
         EXPECT_EQ(dialog.selections().value("AlbumDirectory"), "Orchard");
 
@@ -224,7 +240,8 @@ TEST_F(AlbumSetupTest, StepOneListsCompaniesAndDesignsByCharacterCodeAndSizesInC
         EXPECT_EQ(dialog.selections().value("AlbumCompanyID"), "C1");
         EXPECT_FALSE(dialog.selections().contains("AlbumDesignID"));
         EXPECT_FALSE(dialog.selections().contains("AlbumSizeID"));
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")), QStringList({"Select...", "Classic"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")),
+                  QStringList({"Select...", "Classic"}));
     });
 }
 
@@ -234,7 +251,8 @@ TEST_F(AlbumSetupTest, ALabWithoutAlbumCompaniesGetsTheDemoCompanyToMakeAnAlbumF
     ASSERT_TRUE(QDir(m_albums->catalogueFolder()).removeRecursively());
     ASSERT_TRUE(QDir().mkpath(m_albums->catalogueFolder()));
     runNew([&](AlbumSetup &dialog) {
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcompanyselect")), QStringList({"Select...", "Halloway Bindery"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcompanyselect")),
+                  QStringList({"Select...", "Halloway Bindery"}));
         type(dialog, "AlbumNameID", QStringLiteral("First"));
         choose(dialog, "albumcompanyselect", QStringLiteral("Halloway Bindery"));
         EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")),
@@ -265,13 +283,15 @@ TEST_F(AlbumSetupTest, ACompanyFolderWithoutItsFileWarnsAndOffersNoDesign)
         EXPECT_FALSE(shown<QPushButton>(dialog, "next")->isEnabled());
         // The wizard stays usable.
         choose(dialog, "albumcompanyselect", QStringLiteral("Orchard"));
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")), QStringList({"Select...", "Zebra", "apple"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumdesignselected")),
+                  QStringList({"Select...", "Zebra", "apple"}));
     });
 }
 
 TEST_F(AlbumSetupTest, NextChecksTheNameAgainstTheProjectsAlbums)
 {
-    AlbumFiling::addAlbum(*m_albums->kit.project, QStringLiteral("1600000000000"), QStringLiteral("Smith Wedding"));
+    AlbumFiling::addAlbum(
+        *m_albums->kit.project, QStringLiteral("1600000000000"), QStringLiteral("Smith Wedding"));
     const struct
     {
         QString name;
@@ -299,8 +319,9 @@ TEST_F(AlbumSetupTest, NextChecksTheNameAgainstTheProjectsAlbums)
             }
         });
     }
-    EXPECT_EQ(m_user->shownTitled("Name already used").at(0).message.text,
-              "<html>There is already an album with this name in this project.<p>Please choose a different name. ");
+    EXPECT_EQ(
+        m_user->shownTitled("Name already used").at(0).message.text,
+        "<html>There is already an album with this name in this project.<p>Please choose a different name. ");
     EXPECT_EQ(m_user->shownTitled("Name Album").at(0).message.text, "Please enter a name for the album.");
 }
 
@@ -317,7 +338,8 @@ TEST_F(AlbumSetupTest, StepTwoAndThreeStoreTheirChoicesAndAnotherSizeClearsOnlyS
         QComboBox *colours = shown<QComboBox>(dialog, "albumcovercolorselected");
         EXPECT_EQ(items(colours), QStringList{"Select material first..."});
         EXPECT_FALSE(colours->isEnabled());
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcoverselected")), QStringList({"Select...", "Linen", "Silk"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "albumcoverselected")),
+                  QStringList({"Select...", "Linen", "Silk"}));
         choose(dialog, "albumcoverselected", QStringLiteral("Linen"));
         EXPECT_EQ(items(colours), QStringList({"Select...", "Navy", "Sand"}));
         choose(dialog, "albumcovercolorselected", QStringLiteral("Sand"));
@@ -327,7 +349,8 @@ TEST_F(AlbumSetupTest, StepTwoAndThreeStoreTheirChoicesAndAnotherSizeClearsOnlyS
                   QStringList({"Select...", "Line Border", "Plain"}));
         choose(dialog, "coverborderselected", QStringLiteral("Plain"));
         choose(dialog, "albumimprintingcolorselected", QStringLiteral("Gold"));
-        EXPECT_EQ(items(shown<QComboBox>(dialog, "insertcolorselected")), QStringList({"Select...", "black", "white"}));
+        EXPECT_EQ(items(shown<QComboBox>(dialog, "insertcolorselected")),
+                  QStringList({"Select...", "black", "white"}));
         choose(dialog, "insertcolorselected", QStringLiteral("white"));
         QComboBox *titles = shown<QComboBox>(dialog, "settitles");
         EXPECT_EQ(items(titles), QStringList({"Select OR type your own...", "Our Wedding", "Family"}));
@@ -367,9 +390,17 @@ TEST_F(AlbumSetupTest, StepTwoAndThreeStoreTheirChoicesAndAnotherSizeClearsOnlyS
 
         choose(dialog, "albumsizeselected", QStringLiteral("10x10"));
         const AlbumSetup::Record after = dialog.selections();
-        for (const char *key : {"CoverMaterialID", "CoverColorID", "CoverBorderID", "CoverImprintingColorID",
-                                "InsertColorID", "CoverTitleID", "CoverText1ID", "SpineTitleID", "AlbumVolumeID",
-                                "StudioImprintsID", "NotesToAlbumCompanyID"})
+        for (const char *key : {"CoverMaterialID",
+                                "CoverColorID",
+                                "CoverBorderID",
+                                "CoverImprintingColorID",
+                                "InsertColorID",
+                                "CoverTitleID",
+                                "CoverText1ID",
+                                "SpineTitleID",
+                                "AlbumVolumeID",
+                                "StudioImprintsID",
+                                "NotesToAlbumCompanyID"})
             EXPECT_FALSE(after.contains(QString::fromLatin1(key))) << key;
         EXPECT_EQ(after.value("AlbumNotesID"), "rush");
         EXPECT_EQ(after.value("inital_num_pages"), "12");
@@ -446,7 +477,8 @@ TEST_F(AlbumSetupTest, TheSpecialCompanyChoosesFrameLinerAndImprintingInsteadOfC
         EXPECT_EQ(items(shown<QComboBox>(dialog, "slipcase")),
                   QStringList({"None", "Single", "Double", "Triple", "Quadruple"}));
         EXPECT_EQ(items(shown<QComboBox>(dialog, "coat")),
-                  QStringList({"Select...", "Sprayed Only", "Textured & sprayed (recommended)", "Already Sprayed"}));
+                  QStringList(
+                      {"Select...", "Sprayed Only", "Textured & sprayed (recommended)", "Already Sprayed"}));
         choose(dialog, "monogramsize", QStringLiteral("Small"));
         choose(dialog, "slipcase", QStringLiteral("Double"));
         type(dialog, "imprinting-one", QStringLiteral("one\ntwo\nthree\nfour"));
@@ -500,7 +532,8 @@ TEST_F(AlbumSetupTest, ThePageCountOffersTheSizesMaximumUpToSixtyWithinOneToThre
             for (const auto &count : counts) {
                 setPages(dialog, count.typed);
                 click(dialog, "back");
-                EXPECT_EQ(dialog.selections().value("inital_num_pages"), QString::number(count.kept)) << count.typed;
+                EXPECT_EQ(dialog.selections().value("inital_num_pages"), QString::number(count.kept))
+                    << count.typed;
                 click(dialog, "next");
                 EXPECT_EQ(spinner->getValue().toInt(), count.kept);
             }
@@ -540,8 +573,8 @@ TEST_F(AlbumSetupTest, FinishAsksOverTheMaximumAndCreatesTheAlbumWithItsFilesAnd
         const auto questions = m_user->shownTitled(QStringLiteral("Over recommended capacity"));
         ASSERT_EQ(int(questions.size()), asked + (entry.named.isNull() ? 0 : 1));
         if (!entry.named.isNull()) {
-            EXPECT_TRUE(questions.back().message.text.contains(QStringLiteral("album <p>company of ") + entry.named
-                                                               + QStringLiteral(" pages. We allow")));
+            EXPECT_TRUE(questions.back().message.text.contains(
+                QStringLiteral("album <p>company of ") + entry.named + QStringLiteral(" pages. We allow")));
             EXPECT_EQ(questions.back().buttons, QStringList({"Cancel", "Continue"}));
             EXPECT_EQ(questions.back().message.initialButton, 1);
         }
@@ -553,9 +586,10 @@ TEST_F(AlbumSetupTest, FinishAsksOverTheMaximumAndCreatesTheAlbumWithItsFilesAnd
             if (!before.contains(candidate))
                 id = candidate;
         const QString name = QStringLiteral("Lake ") + QString::number(entry.pages);
-        EXPECT_EQ(read(albumsFolder() + QStringLiteral("/AlbumNames/") + id), (name + QStringLiteral("\n")).toUtf8());
-        const QMap<QString, QString> record
-            = AlbumFiling::loadAlbumPrefs(albumsFolder() + QLatin1Char('/') + id + QLatin1Char('/') + id + ".album");
+        EXPECT_EQ(read(albumsFolder() + QStringLiteral("/AlbumNames/") + id),
+                  (name + QStringLiteral("\n")).toUtf8());
+        const QMap<QString, QString> record = AlbumFiling::loadAlbumPrefs(
+            albumsFolder() + QLatin1Char('/') + id + QLatin1Char('/') + id + ".album");
         EXPECT_EQ(record.value("AlbumID"), id);
         EXPECT_EQ(record.value("OrderNumber"), "1");
         EXPECT_EQ(record.value("AlbumNameID"), name);
@@ -569,7 +603,8 @@ TEST_F(AlbumSetupTest, FinishAsksOverTheMaximumAndCreatesTheAlbumWithItsFilesAnd
         EXPECT_EQ(album->getAlbumPreferencesMap().value("AlbumID"), id);
         EXPECT_EQ(album->getPages().size(), entry.pages + 1);
         for (int side = 1; side <= entry.pages; side += entry.pages - 1)
-            EXPECT_TRUE(QFileInfo::exists(album->getAlbumFolder() + QLatin1Char('/') + QString::number(side) + ".ap"))
+            EXPECT_TRUE(
+                QFileInfo::exists(album->getAlbumFolder() + QLatin1Char('/') + QString::number(side) + ".ap"))
                 << side;
     }
 }
@@ -622,7 +657,8 @@ TEST_F(AlbumSetupTest, AFailedWriteReportsTheErrorOpensNothingAndLeavesNoHalfAlb
          true},
         {"a file in the way of the name folder",
          [](const QString &albums) { AlbumFixture::write(albums + QStringLiteral("/AlbumNames"), "x"); },
-         [](const QString &) {}, false},
+         [](const QString &) {},
+         false},
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.what);

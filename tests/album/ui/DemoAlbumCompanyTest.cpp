@@ -80,7 +80,8 @@ TEST_F(DemoAlbumCompanyTest, TheDemoCatalogueReadsWithTwoDesignsThreeSizesACusto
     }
     // Each square size has an oval opening.
     for (const char *opening : {"HB_HM_S10_103_1", "HB_HM_S12_203_1"}) {
-        const std::optional<QPainterPath> outline = catalogue.getModelSizeMatImageOutline(QString::fromLatin1(opening));
+        const std::optional<QPainterPath> outline
+            = catalogue.getModelSizeMatImageOutline(QString::fromLatin1(opening));
         ASSERT_TRUE(outline.has_value()) << opening;
         EXPECT_FALSE(outline->isEmpty());
     }
