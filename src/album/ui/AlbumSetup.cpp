@@ -78,7 +78,7 @@ void AlbumSetup::construct()
     if (ImageProject *project = ImageMain::getProject())
         m_existingNames = AlbumFiling::getAlbumList(*project).names;
     if (!m_newMode)
-        m_existingNames.removeAll(m_selections.value(QStringLiteral("AlbumNameID")));
+        m_existingNames.removeOne(m_selections.value(QStringLiteral("AlbumNameID")));
     buildDisplay();
 }
 
