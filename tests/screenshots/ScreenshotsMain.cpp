@@ -129,6 +129,7 @@ public:
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
+        ScreenshotsNewAlbum(m_run, *this, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
@@ -140,7 +141,6 @@ public:
         ScreenshotsPreferencesNetwork(m_run, *this).shoot();
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
-        ScreenshotsNewAlbum(m_run, *this, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
