@@ -185,7 +185,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         std::vector<ImageMainMenuRow> view{
             {"&Compare Images", "compareimages", true},
             {"&Filing / Grouping", "filingitem", true, 0},
-            {"Album &Builder", "albumitem", false, 0},
+            {"Album &Builder", "albumitem", true, 0},
             {"&Quick Tools", "quicktoolsitem", true, 1},
             {"Lab's &Digital Products", "digitalproductstab", false, 1},
         };
