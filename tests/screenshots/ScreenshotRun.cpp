@@ -19,6 +19,7 @@
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsCorrelations.h"
+#include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
@@ -99,6 +100,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsSlideShow::windowNames()
            + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
+           + ScreenshotsNewAlbum::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsAlbumBuilder::windowNames() + ScreenshotsAlbumSidePopUp::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()

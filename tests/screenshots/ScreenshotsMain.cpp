@@ -29,6 +29,7 @@
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsCorrelations.h"
+#include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
@@ -132,6 +133,7 @@ public:
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();
+        ScreenshotsNewAlbum(m_run, *this, m_window).shoot();
         ScreenshotsCreateOrder(m_run, m_window).shoot();
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
