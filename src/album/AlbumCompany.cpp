@@ -321,6 +321,19 @@ QString AlbumCompany::getModelSizeMatAttribute(const QString &keyEnd, const QStr
     return QString();
 }
 
+std::optional<AlbumCompany::Attributes> AlbumCompany::findEntry(const Table &table, const QString &keyOrId)
+{
+    if (keyOrId.isNull())
+        return std::nullopt;
+    const auto keyed = table.constFind(keyOrId);
+    if (keyed != table.cend())
+        return *keyed;
+    for (const Attributes &entry : table)
+        if (entry.value(QStringLiteral("ID")) == keyOrId)
+            return entry;
+    return std::nullopt;
+}
+
 std::optional<QMap<int, QString>> AlbumCompany::getModelSizeDefaultMats(const QString &sizeKey) const
 {
     if (sizeKey.isNull())

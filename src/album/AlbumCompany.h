@@ -106,6 +106,9 @@ public:
     // True once the size's own entries have been read: its size record or an insert colour of it.
     bool loadedModelSize(const QString &sizeKey) const;
     // x1, y1, x2, y2 ... of the record for count points; none when one is missing or no number.
+    // The entry an album record names: the one under that key, else (a record written by hand) the
+    // one whose ID is the text. None for a null text.
+    static std::optional<Attributes> findEntry(const Table &table, const QString &keyOrId);
     static std::optional<QList<float>> getXYPoints(int count, const Attributes &attributes);
 
     // The order lists themselves: reading a file adds to them, so a caller that reads while it walks

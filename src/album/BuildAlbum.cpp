@@ -57,17 +57,6 @@ QColor colourOf(const AlbumCompany::Attributes &record)
     return QColor(channel("R"), channel("G"), channel("B"));
 }
 
-// The record of the table whose ID is the id; none for a null id or when there is none.
-std::optional<AlbumCompany::Attributes> recordWithId(const AlbumCompany::Table &table, const QString &id)
-{
-    if (id.isNull())
-        return std::nullopt;
-    for (const AlbumCompany::Attributes &record : table)
-        if (record.value(QStringLiteral("ID")) == id)
-            return record;
-    return std::nullopt;
-}
-
 } // namespace
 
 BuildAlbum::BuildAlbum(const QString &albumFolder)
@@ -352,7 +341,7 @@ bool BuildAlbum::setAlbumDimension()
 void BuildAlbum::setMatColor()
 {
     m_matColor = Qt::black;
-    const std::optional<AlbumCompany::Attributes> colour = recordWithId(
+    const std::optional<AlbumCompany::Attributes> colour = AlbumCompany::findEntry(
         m_catalogue->getAllModelInsertColors(sizeKey()), m_record.value(QStringLiteral("InsertColorID")));
     if (!colour)
         return;
@@ -367,7 +356,7 @@ void BuildAlbum::setMatColor()
 
 QColor BuildAlbum::getCoverColor() const
 {
-    const std::optional<AlbumCompany::Attributes> colour = recordWithId(
+    const std::optional<AlbumCompany::Attributes> colour = AlbumCompany::findEntry(
         m_catalogue->getAllModelCoverColors(sizeKey()), m_record.value(QStringLiteral("CoverColorID")));
     return colour ? colourOf(*colour) : QColor(Qt::black);
 }
@@ -375,7 +364,7 @@ QColor BuildAlbum::getCoverColor() const
 QColor BuildAlbum::getCoverTextColor() const
 {
     const std::optional<AlbumCompany::Attributes> colour
-        = recordWithId(m_catalogue->getAllModelCoverTextColors(sizeKey()),
+        = AlbumCompany::findEntry(m_catalogue->getAllModelCoverTextColors(sizeKey()),
                        m_record.value(QStringLiteral("CoverImprintingColorID")));
     return colour ? colourOf(*colour) : QColor(Qt::white);
 }

@@ -63,15 +63,13 @@ QString replaceWithLineBreaks(QString line)
     return line.replace(summaryLineBreak(), QStringLiteral("\n     "));
 }
 
-// The attribute of the catalogue record whose ID is the id; empty when either is missing.
+// The attribute of the catalogue entry the record names; empty when either is missing.
 QString catalogueValue(const AlbumCompany::Table &table, const QString &id, const QString &attribute)
 {
     if (id.isEmpty())
         return QStringLiteral("");
-    for (const AlbumCompany::Attributes &record : table)
-        if (record.value(QStringLiteral("ID")) == id)
-            return record.value(attribute, QStringLiteral(""));
-    return QStringLiteral("");
+    const std::optional<AlbumCompany::Attributes> entry = AlbumCompany::findEntry(table, id);
+    return entry ? entry->value(attribute, QStringLiteral("")) : QStringLiteral("");
 }
 
 // Writes the summary's file on a thread of its own and tells the person how it went.

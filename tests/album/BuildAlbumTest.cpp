@@ -444,6 +444,14 @@ INSTANTIATE_TEST_SUITE_P(
         StripColourCase{"Ivory", "Ivory", "Navy", "Gold", Qt::white, QColor(0, 0, 128), QColor(200, 160, 0)},
         StripColourCase{
             "Brown", "brown", "Navy", "Gold", QColor(128, 64, 0), QColor(0, 0, 128), QColor(200, 160, 0)},
+        // As the New Album wizard writes them: by catalogue key.
+        StripColourCase{"ByKey",
+                        "C1_M2_S3_Ivory",
+                        "C1_M2_S3_Linen_Navy",
+                        "C1_M2_S3_Gold",
+                        Qt::white,
+                        QColor(0, 0, 128),
+                        QColor(200, 160, 0)},
         StripColourCase{"Gray", "GRAY", "", "", Qt::gray, Qt::black, Qt::white},
         StripColourCase{"OtherName", "Red", "Teal", "Silver", Qt::black, Qt::black, Qt::white},
         StripColourCase{"NotInCatalogue", "Green", QString(), QString(), Qt::black, Qt::black, Qt::white}),
