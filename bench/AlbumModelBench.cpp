@@ -145,12 +145,6 @@ QString writeAlbum(ImageProject &project, const QString &albumId, int sides, int
     return folder;
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -187,8 +181,8 @@ int main(int argc, char **argv)
                       << std::endl;
     }
     std::cout << "company file of " << kDesigns << " designs x " << kSizesPerDesign
-              << " sizes: " << median(companyMs) << " ms (median of " << repetitions << ")" << std::endl;
-    std::cout << "size file of " << kLargeSizeMats << " mats: " << median(sizeMs) << " ms" << std::endl;
+              << " sizes: " << bench::median(companyMs) << " ms (median of " << repetitions << ")" << std::endl;
+    std::cout << "size file of " << kLargeSizeMats << " mats: " << bench::median(sizeMs) << " ms" << std::endl;
 
     const QString large = writeAlbum(*project, QStringLiteral("1700000000001"), kAlbumSides, kAlbumImages);
     const QString small = writeAlbum(
@@ -207,7 +201,7 @@ int main(int argc, char **argv)
         }
         std::cout << "opening a " << sides << "-side, " << kAlbumImages << "-image album of a "
                   << kProjectImages << "-image project " << (window ? "with" : "without")
-                  << " a window: " << median(openMs) << " ms" << std::endl;
+                  << " a window: " << bench::median(openMs) << " ms" << std::endl;
     }
 
     const BuildAlbum album(albumRecord(QStringLiteral("1700000000002")), small, false);

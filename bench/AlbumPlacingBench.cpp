@@ -110,12 +110,6 @@ std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
     return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
 }
 
-qint64 median(std::vector<qint64> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values.at(values.size() / 2);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -173,7 +167,7 @@ int main(int argc, char **argv)
         relayMs.push_back(timer.elapsed());
     }
     std::cout << "re-lay of " << side->getImageTable().size() << " images into another " << kRelayOpenings
-              << "-opening mat: " << median(relayMs) << " ms (median of " << relays << ")" << std::endl;
+              << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays << ")" << std::endl;
     ImageMain::setProject(nullptr);
     return side->getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
 }

@@ -17,8 +17,10 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 namespace orvella::bench {
 
@@ -36,6 +38,13 @@ inline bool startInTemporaryHome(const QTemporaryDir &home)
 
 constexpr int kGroups = 50;
 constexpr int kOrders = 5;
+// The middle of the timings; -1 for none.
+inline qint64 median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? -1 : values.at(values.size() / 2);
+}
+
 inline const QString kLabId = QStringLiteral("42");
 inline const QString kFolderName = QStringLiteral("01022024030405");
 
