@@ -365,7 +365,7 @@ QColor BuildAlbum::getCoverTextColor() const
 {
     const std::optional<AlbumCompany::Attributes> colour
         = AlbumCompany::findEntry(m_catalogue->getAllModelCoverTextColors(sizeKey()),
-                       m_record.value(QStringLiteral("CoverImprintingColorID")));
+                                  m_record.value(QStringLiteral("CoverImprintingColorID")));
     return colour ? colourOf(*colour) : QColor(Qt::white);
 }
 

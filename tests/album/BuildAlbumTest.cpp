@@ -222,8 +222,8 @@ TEST_F(BuildAlbumTest, ANewAlbumTakesItsPageCountFromTheRecordAndMaxPagesDefault
 TEST_F(BuildAlbumTest, TheCatalogueNamesDefaultMatsByTheirIdWithinTheSize)
 {
     Company company = AlbumFixture::albumCompany();
-    AlbumFixture::albumSize(company).defaultMats
-        = {QStringLiteral("1=7"), QStringLiteral("2=8"), QStringLiteral("3=C1_M2_S3_8"), QStringLiteral("4=99")};
+    AlbumFixture::albumSize(company).defaultMats = {
+        QStringLiteral("1=7"), QStringLiteral("2=8"), QStringLiteral("3=C1_M2_S3_8"), QStringLiteral("4=99")};
     albums(company);
 
     BuildAlbum album(AlbumFixture::record());

@@ -229,8 +229,10 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         user.answer(QStringLiteral("Adding Album Prints"), {c.answer, c.tick, QString()});
 
         // Going on opens the modal wizard: Cancel closes it so that the menu item returns.
-        const std::unique_ptr<test::WindowWatch> wizard = test::whenWindowShows(
-            QStringLiteral("New Album"), [](QWidget *shown) { test::clickButton(shown, QStringLiteral("Cancel")); });
+        const std::unique_ptr<test::WindowWatch> wizard
+            = test::whenWindowShows(QStringLiteral("New Album"), [](QWidget *shown) {
+                  test::clickButton(shown, QStringLiteral("Cancel"));
+              });
         chooseFrameItem({"File", "New Album"});
         EXPECT_EQ(wizard->fired(), c.goesOn);
 

@@ -5,6 +5,7 @@
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumStripView.h"
 
+#include "albumbuilder/AlbumBuilderTest.h"
 #include "support/AlbumFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -19,42 +20,18 @@ namespace {
 
 using test::AlbumFixture;
 
-class AlbumMainTest : public test::TempHomeTest
-{
-protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        m_user = test::ScriptedUser::install();
-        AlbumCompany::getInstance().resetAllMats();
-        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
-        m_window = std::make_unique<QWidget>();
-        m_main = std::make_unique<AlbumMain>(m_window.get());
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        m_window.reset();
-        m_albums.reset();
-        TempHomeTest::TearDown();
-    }
-
-    std::shared_ptr<test::ScriptedUser> m_user;
-    std::unique_ptr<AlbumFixture> m_albums;
-    std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<AlbumMain> m_main;
-};
+using AlbumMainTest = test::AlbumBuilderTest;
 
 TEST_F(AlbumMainTest, AnOpenedAlbumsStripShowsInTheColumnPanelUntilTheAlbumCloses)
 {
     const std::shared_ptr<ImageData> placed = m_albums->kit.addImage(QStringLiteral("a.jpg"));
-    const QString folder
-        = m_albums->writeAlbum(AlbumFixture::record(),
-                               {{"1.ap",
-                                 {"m1",
-                                  "C1_M2_S3_7",
-                                  {},
-                                  {{placed->getID(), "C1_M2_S3_7_1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
+    const QString folder = m_albums->writeAlbum(
+        AlbumFixture::record(),
+        {{"1.ap",
+          {"m1",
+           "C1_M2_S3_7",
+           {},
+           {{placed->getID(), "C1_M2_S3_7_1", m_albums->kit.firstCrop(*placed)->getId(), {}}}}}});
     EXPECT_EQ(AlbumViews::get(), m_main.get());
 
     m_main->startBuildAlbum(AlbumFixture::record(), AlbumFiling::getAlbumRecordFile(folder));

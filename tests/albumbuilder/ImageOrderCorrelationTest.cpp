@@ -6,6 +6,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/settings/SystemPreferences.h"
 
+#include "albumbuilder/AlbumBuilderTest.h"
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/AlbumFixture.h"
 #include "support/LogCapture.h"
@@ -61,26 +62,9 @@ void clickCorrelationRow(QWidget *dialog, const QString &albumSize)
     ASSERT_EQ(correlations->selectedItems().size(), 2);
 }
 
-class ImageOrderCorrelationTest : public test::TempHomeTest
+class ImageOrderCorrelationTest : public test::AlbumBuilderTest
 {
 protected:
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        m_user = test::ScriptedUser::install();
-        AlbumCompany::getInstance().resetAllMats();
-        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
-        m_window = std::make_unique<QWidget>();
-        m_main = std::make_unique<AlbumMain>(m_window.get());
-    }
-    void TearDown() override
-    {
-        m_main.reset();
-        m_window.reset();
-        m_albums.reset();
-        TempHomeTest::TearDown();
-    }
-
     static QString labFile() { return SystemPreferences::getLabAlbumSizeCorrelationsFile(); }
 
     // Opens the dialog as the album builder's command does; the body plays the photographer and
@@ -102,11 +86,6 @@ protected:
         m_main->getBuildAlbum()->resetCorrelations(QMap<QString, QString>{{"7x7", "5x7"}}, QStringList());
         return *m_main->getBuildAlbum();
     }
-
-    std::shared_ptr<test::ScriptedUser> m_user;
-    std::unique_ptr<AlbumFixture> m_albums;
-    std::unique_ptr<QWidget> m_window;
-    std::unique_ptr<AlbumMain> m_main;
 };
 
 struct RowsCase
