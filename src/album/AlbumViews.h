@@ -1,11 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace orvella {
 
+class AlbumMatPage;
+class BuildAlbum;
 class CropSet;
 class ImageData;
 class Order;
@@ -44,6 +47,12 @@ public:
     // The album open in the album builder lets go of every placement of the image (an image put
     // into the Trash); false when that failed. True when no album is open.
     virtual bool removeFromOpenAlbum(const std::shared_ptr<ImageData> &image) = 0;
+    // "Select Mat": the album's one mat browser, pointed at the side.
+    virtual void showSelectMat(AlbumMatPage &side) = 0;
+    // "Choose Default Mats" for the album's size.
+    virtual void showSetDefaultMats(BuildAlbum &album) = 0;
+    // "Move Page To": the position (1 to the page count) the person chose; none when cancelled.
+    virtual std::optional<int> askMovePage(int pageCount) = 0;
 };
 
 } // namespace orvella

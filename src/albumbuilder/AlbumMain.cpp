@@ -3,8 +3,11 @@
 #include "album/AlbumFiling.h"
 #include "album/AlbumPlacing.h"
 #include "album/BuildAlbum.h"
+#include "album/ui/AlbumDefaultMats.h"
+#include "album/ui/ShowAllMats.h"
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "albumdesigner/AlbumStripView.h"
+#include "albumdesigner/MovePageDialog.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
@@ -339,6 +342,21 @@ void AlbumMain::askOrderSize(const OrderSizeQuestion &question)
 bool AlbumMain::removeFromOpenAlbum(const std::shared_ptr<ImageData> &image)
 {
     return !m_buildAlbum || m_buildAlbum->removeImageFromAlbum(image);
+}
+
+void AlbumMain::showSelectMat(AlbumMatPage &side)
+{
+    ShowAllMats::showFor(*this, side);
+}
+
+void AlbumMain::showSetDefaultMats(BuildAlbum &album)
+{
+    AlbumDefaultMats::open(*this, album);
+}
+
+std::optional<int> AlbumMain::askMovePage(int pageCount)
+{
+    return MovePageDialog::ask(getDialogParent(), pageCount);
 }
 
 QImage AlbumMain::getLowResImage(ImageData &image, const CropSet *crop)

@@ -127,6 +127,9 @@ public:
     void openOrder(Order &order) override;
     void askOrderSize(const OrderSizeQuestion &question) override;
     bool removeFromOpenAlbum(const std::shared_ptr<ImageData> &image) override;
+    void showSelectMat(AlbumMatPage &side) override;
+    void showSetDefaultMats(BuildAlbum &album) override;
+    std::optional<int> askMovePage(int pageCount) override;
 
     // The display copy of an image placed on an album page: its low-resolution picture in the
     // crop mask's black-and-white or sepia look, or in colour. Any thread.

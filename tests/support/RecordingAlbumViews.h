@@ -52,7 +52,16 @@ public:
         return removeAnswer;
     }
 
+    void showSelectMat(AlbumMatPage &) override { calls << QStringLiteral("showSelectMat"); }
+    void showSetDefaultMats(BuildAlbum &) override { calls << QStringLiteral("showSetDefaultMats"); }
+    std::optional<int> askMovePage(int pageCount) override
+    {
+        calls << QStringLiteral("askMovePage %1").arg(pageCount);
+        return movePageAnswer;
+    }
+
     QStringList calls;
+    std::optional<int> movePageAnswer;
     std::function<void(const OrderSizeQuestion &)> answerOrderSize;
     bool removeAnswer = true;
 };

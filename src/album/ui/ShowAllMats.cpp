@@ -1,0 +1,7 @@
+#include "album/ui/ShowAllMats.h"
+
+namespace orvella {
+
+void ShowAllMats::showFor(AlbumMain &, AlbumMatPage &) {}
+
+} // namespace orvella
