@@ -688,6 +688,12 @@ QString BuildAlbum::getDefaultMatsFile() const
     return AlbumFiling::getDefaultMatsFile(m_record.value(QStringLiteral("AlbumDirectory")), sizeKey());
 }
 
+void BuildAlbum::showSetDefaultMats()
+{
+    if (AlbumViews *views = AlbumViews::get())
+        views->showSetDefaultMats(*this);
+}
+
 QString BuildAlbum::getMatFavoritesFile() const
 {
     return AlbumFiling::getMatFavoritesFile(m_record.value(QStringLiteral("AlbumDirectory")), sizeKey());

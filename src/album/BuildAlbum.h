@@ -173,6 +173,9 @@ public:
     // Hands the default mats to every side; on the GUI thread (queued when called elsewhere).
     void setMatDefaults();
     QString getDefaultMatsFile() const;
+    // ---- Default mats chooser
+    // "Choose Default Mats" for the album's size, through the album's windows; GUI thread.
+    void showSetDefaultMats();
     QStringList &getMatFavorites() { return m_matFavorites; }
     QString getMatFavoritesFile() const;
 

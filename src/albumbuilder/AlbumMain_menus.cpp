@@ -95,7 +95,7 @@ QMenuBar *AlbumMain::createMenuBar()
     });
     addItems(m_settingsMenu,
              {{"Image Size Correlations", 'C', "imagesizecorrelations", true, false},
-              {"Set Default Mats", 'D', "setdefaultmats", false, false}});
+              {"Set Default Mats", 'D', "setdefaultmats", true, false}});
     return bar;
 }
 
@@ -112,7 +112,7 @@ void AlbumMain::setMenuBarEnabled(bool enabled)
             menu->menuAction()->setEnabled(enabled);
 }
 
-// "fullscreendesigner", "printalbum", "albumslideshow", "setdefaultmats" and "generatecomposites"
+// "fullscreendesigner", "printalbum", "albumslideshow" and "generatecomposites"
 // belong to windows that are not built yet; their items stay disabled.
 void AlbumMain::actionPerformed(const QString &command)
 {
@@ -123,6 +123,9 @@ void AlbumMain::actionPerformed(const QString &command)
     } else if (command == QLatin1String("editalbum")) {
         if (m_buildAlbum)
             AlbumSetup::openEdit(*this, *m_buildAlbum);
+    } else if (command == QLatin1String("setdefaultmats")) {
+        if (m_buildAlbum)
+            m_buildAlbum->showSetDefaultMats();
     } else if (command == QLatin1String("closealbum")) {
         closeAlbumFile();
     } else if (command == QLatin1String("managealbums")) {

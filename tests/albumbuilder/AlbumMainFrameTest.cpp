@@ -90,7 +90,7 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
                                 {"Composite &Generator", "generatecomposites", false}};
     const std::vector<Row> settings{{"&Show Info Above Album Page", "showimageabovealbumpage", true},
                                     {"Image Size &Correlations", "imagesizecorrelations", true},
-                                    {"Set &Default Mats", "setdefaultmats", false}};
+                                    {"Set &Default Mats", "setdefaultmats", true}};
     EXPECT_EQ(rows(QStringLiteral("File")), file);
     EXPECT_EQ(rows(QStringLiteral("View")), view);
     EXPECT_EQ(rows(QStringLiteral("Settings")), settings);
