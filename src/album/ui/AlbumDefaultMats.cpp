@@ -85,7 +85,7 @@ QWidget *AlbumDefaultMats::buildControlPane()
     auto *pane = new QWidget(this);
     pane->setObjectName(QStringLiteral("control-pane"));
     auto *layout = new TableLayout(
-        {5, 60, 40, 25, 45, 45, 5}, {5, 5, 25, 25, PREVIEW + 10, 5, TableLayout::FILL, 25, 25}, pane);
+        {5, 70, 45, 30, 35, 35, 5}, {5, 5, 25, 25, PREVIEW + 10, 5, TableLayout::FILL, 25, 25}, pane);
     const bool mac = SystemPreferences::isMac();
     layout->addWidget(
         new QLabel(mac ? QStringLiteral("Number Of Images:") : QStringLiteral("   Number Of Images:"), pane),
