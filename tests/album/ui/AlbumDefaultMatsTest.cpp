@@ -9,7 +9,10 @@
 #include "album/ui/AlbumDefaultMatsPane.h"
 #include "album/ui/AlbumMatDefaultMats.h"
 
+#include "framework/GuiThreadCheck.h"
+
 #include "albumbuilder/AlbumMainFixture.h"
+#include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
 
@@ -52,12 +55,15 @@ QList<AlbumCatalogueBuilder::Mat> usualMats()
 class AlbumDefaultMatsTest : public test::AlbumMainFixture
 {
 protected:
-    // Opens an album of one empty side over a size with these mats, the photographer's default
-    // mats file holding the bytes (none when null).
+    // Opens an album of one empty side over a size with these mats and a mat "12" without
+    // NumImages, the photographer's default mats file holding the bytes (none when null).
     void openAlbumOf(const QList<AlbumCatalogueBuilder::Mat> &mats, const QByteArray &dmFile = {})
     {
         AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
         AlbumFixture::albumSize(company).mats = mats;
+        AlbumFixture::albumSize(company).extraXml
+            = QStringLiteral("<AlbumMat ID='12' Pages='1'><MatImage ID='1' Width='2' Height='2' OffsetX='0' "
+                             "OffsetY='0' Shape='Rectangle'/></AlbumMat>");
         AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(company);
         // The album reads the file as it opens.
         m_dm = AlbumFiling::getDefaultMatsFile(QStringLiteral("F"),
@@ -143,7 +149,10 @@ TEST_F(AlbumDefaultMatsTest, OpensOnOneOverTheSizesWholeNumbersWithTheTilesOfOne
                   QPoint(main.x() + main.width() / 2 - 275, main.y() + main.height() / 2 - 235));
         EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("heading"))->text(),
                   "<html><font size=4><b>Default mats for : Velmora- Classic, Square");
-        EXPECT_EQ(numbers(dialog), QStringList({"1", "2", "4"})) << "\"two\" is no number of images";
+        ASSERT_EQ(dialog.getMatAttribute(key("12"), QStringLiteral("ID")), "12")
+            << "the mat without NumImages";
+        EXPECT_EQ(numbers(dialog), QStringList({"1", "2", "4"}))
+            << "\"two\" and none are no number of images";
         EXPECT_EQ(selector(dialog)->currentText(), "1");
         EXPECT_EQ(dialog.getCurrentNumber(), 1);
 
@@ -231,6 +240,8 @@ INSTANTIATE_TEST_SUITE_P(AlbumDefaultMats,
 TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesStartWithThem)
 {
     ASSERT_NO_FATAL_FAILURE(openAlbumOf(usualMats(), "1=C1_M2_S3_9\n4=C1_M2_S3_10\n"));
+    const int violationsBefore = GuiThreadCheck::violationCount();
+    const test::QtThreadWarnings threadWarnings;
     choose([](AlbumDefaultMats &dialog) {
         EXPECT_EQ(shownMatId(dialog), "9") << "the stored default shows as chosen";
         ASSERT_EQ(previewed(dialog), QStringList({key("9")}));
@@ -242,6 +253,9 @@ TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesSta
         test::clickButton(&dialog, QStringLiteral("Save and\nClose"));
     });
     EXPECT_EQ(test::fileBytes(m_dm), "1=C1_M2_S3_7\n2=C1_M2_S3_8\n4=C1_M2_S3_10\n");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
+    EXPECT_EQ(threadWarnings.seen(), 0);
 
     BuildAlbum &strip = *album().getBuildAlbum();
     strip.addGenericMats(1);
