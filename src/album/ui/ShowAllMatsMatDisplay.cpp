@@ -127,15 +127,16 @@ void ShowAllMats::MatDisplay::Panel::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     m_pressed = tileAt(event->position().toPoint());
-    m_clickCount = 1;
 }
 
 void ShowAllMats::MatDisplay::Panel::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second click of a double click acts at once; its release is no click of its own.
+    m_pressed = nullptr;
     if (event->button() != Qt::LeftButton)
         return;
-    m_pressed = tileAt(event->position().toPoint());
-    m_clickCount = 2;
+    if (AlbumMatSelect *tile = tileAt(event->position().toPoint()))
+        tile->mouseClicked(2);
 }
 
 void ShowAllMats::MatDisplay::Panel::mouseReleaseEvent(QMouseEvent *event)
@@ -144,12 +145,10 @@ void ShowAllMats::MatDisplay::Panel::mouseReleaseEvent(QMouseEvent *event)
         return;
     AlbumMatSelect *tile = tileAt(event->position().toPoint());
     AlbumMatSelect *pressed = m_pressed;
-    const int count = m_clickCount;
     m_pressed = nullptr;
-    m_clickCount = 0;
     // A click is a press and a release on the same tile; what it does may refill the panel.
     if (tile && tile == pressed)
-        tile->mouseClicked(count);
+        tile->mouseClicked(1);
 }
 
 ShowAllMats::MatDisplay::MatDisplay()

@@ -54,7 +54,6 @@ public:
         int m_cellsWidth = -1;
         QSize m_preferredSize{ShowAllMats::PANEL_WIDTH, 0};
         AlbumMatSelect *m_pressed = nullptr; // the tile of the press being clicked
-        int m_clickCount = 0;
     };
 
     MatDisplay();
