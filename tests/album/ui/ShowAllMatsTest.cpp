@@ -7,7 +7,10 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 
+#include "framework/GuiThreadCheck.h"
+
 #include "albumbuilder/AlbumMainFixture.h"
+#include "support/QtThreadWarnings.h"
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
@@ -263,6 +266,19 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
     EXPECT_EQ(side(3)->getMatLayoutID(), key("10"));
 }
 
+TEST_F(ShowAllMatsTest, ADoubleClickOnTheMatBetweenOpeningsOpensTheBrowserForThatSide)
+{
+    ASSERT_NO_FATAL_FAILURE(openAlbumWith(standardMats()));
+    AlbumStripView *view = album().getStripView();
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, view->pageRect(3).topLeft() + QPoint(1, 1));
+    ShowAllMats *browser = ShowAllMats::getBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(test::waitUntil([browser] { return browser->isVisible(); }));
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("8"), true));
+    EXPECT_EQ(side(3)->getMatLayoutID(), key("8"));
+}
+
 TEST_F(ShowAllMatsTest, EscapeCancelAndTheCloseBoxOnlyHideTheBrowser)
 {
     ASSERT_NO_FATAL_FAILURE(openAlbumWith(standardMats()));
@@ -380,6 +396,8 @@ TEST_F(ShowAllMatsTest, AnUnknownFavouriteAndAnOddNumberOfImagesChangeNoFile)
 {
     const QString favs = AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), kSize);
     test::AlbumFixture::write(favs, QByteArray("999\n") + key("12").toUtf8() + "\n");
+    const test::QtThreadWarnings threadWarnings;
+    const int violations = GuiThreadCheck::violationCount();
     ASSERT_NO_FATAL_FAILURE(openAlbumWith(standardMats()));
     ASSERT_EQ(favoritesFile(), favs);
     ShowAllMats *browser = selectPageLayout(2);
@@ -390,6 +408,8 @@ TEST_F(ShowAllMatsTest, AnUnknownFavouriteAndAnOddNumberOfImagesChangeNoFile)
         << "a NumImages of \"two\" is no number";
     EXPECT_EQ(fileBytes(favs), QByteArray("999\n") + key("12").toUtf8() + "\n");
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u);
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
+    EXPECT_EQ(threadWarnings.seen(), 0);
 }
 
 } // namespace
