@@ -91,7 +91,8 @@ QString writeAlbum(ImageProject &project)
     if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
         return QString();
     const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), {QStringLiteral("bench-1"), QString(), {}, {}}))
+    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"),
+                                       {QStringLiteral("bench-1"), QString(), {}, {}}))
         return QString();
     return AlbumFiling::getAlbumRecordFile(folder);
 }
@@ -141,8 +142,8 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents();
         fillMs.push_back(timer.elapsed());
     }
-    std::cout << "\"All Mats\" of " << tiles << " mats: " << bench::median(fillMs) << " ms (median of " << runs
-              << ")" << std::endl;
+    std::cout << "\"All Mats\" of " << tiles << " mats: " << bench::median(fillMs) << " ms (median of "
+              << runs << ")" << std::endl;
 
     std::vector<qint64> switchMs;
     for (int run = 0; run < runs; ++run) {

@@ -29,8 +29,8 @@ protected:
         test::ScriptedUser::install();
         AlbumCompany::getInstance().resetAllMats();
         m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")));
-        m_folder = m_albums->writeAlbum(AlbumFixture::record(),
-                                        {{QStringLiteral("1.ap"), {QStringLiteral("m1"), QString(), {}, {}}}});
+        m_folder = m_albums->writeAlbum(
+            AlbumFixture::record(), {{QStringLiteral("1.ap"), {QStringLiteral("m1"), QString(), {}, {}}}});
     }
     void TearDown() override
     {
@@ -40,7 +40,8 @@ protected:
 
     static QString favoritesFile()
     {
-        return AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), QString::fromLatin1(AlbumFixture::SIZE_KEY));
+        return AlbumFiling::getMatFavoritesFile(QStringLiteral("F"),
+                                                QString::fromLatin1(AlbumFixture::SIZE_KEY));
     }
     static QByteArray bytes(const QString &path)
     {

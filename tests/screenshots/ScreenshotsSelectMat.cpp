@@ -45,32 +45,37 @@ test::AlbumCatalogueBuilder::Company selectMatCompany()
                               {"2", "3", "3", "2", "-2", "Rectangle", ""},
                               {"3", "3", "3", "-2", "2", "Rectangle", ""},
                               {"4", "3", "3", "2", "2", "Rectangle", ""}}});
-    mats.append(Builder::Mat{QStringLiteral("11"),
-                             {{"1", "4", "4", "-2.5", "0", "Ellipse", ""}, {"2", "4", "4", "2.5", "0", "Ellipse", ""}}});
+    mats.append(Builder::Mat{
+        QStringLiteral("11"),
+        {{"1", "4", "4", "-2.5", "0", "Ellipse", ""}, {"2", "4", "4", "2.5", "0", "Ellipse", ""}}});
     mats.append(Builder::Mat{QStringLiteral("12"), {{"1", "10", "10", "0", "0", "Rectangle", ""}}});
-    mats.append(Builder::Mat{QStringLiteral("13"),
-                             {{"1", "8", "8", "-5", "0", "Rectangle", ""}, {"2", "8", "8", "5", "0", "Rectangle", ""}},
-                             true});
+    mats.append(Builder::Mat{
+        QStringLiteral("13"),
+        {{"1", "8", "8", "-5", "0", "Rectangle", ""}, {"2", "8", "8", "5", "0", "Rectangle", ""}},
+        true});
     return company;
 }
 
 // Writes the album and its favourites; its record file, or null.
 QString selectMatAlbum(ImageProject &project)
 {
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(selectMatCompany());
+    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        .write(selectMatCompany());
     QMap<QString, QString> record = test::AlbumFixture::record(selectMatAlbumId);
     record.insert(QStringLiteral("AlbumNameID"), selectMatAlbumName);
     record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
     if (!AlbumFiling::saveAlbumPrefs(project, record))
         return QString();
-    const QString favorites = AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), QStringLiteral("C1_M2_S3"));
+    const QString favorites
+        = AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), QStringLiteral("C1_M2_S3"));
     QFile favoritesFile(favorites);
     if (favorites.isNull() || !favoritesFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
     favoritesFile.write("C1_M2_S3_8\nC1_M2_S3_13\n");
     favoritesFile.close();
     const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + selectMatAlbumId;
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), {QStringLiteral("s1"), QString(), {}, {}})
+    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"),
+                                       {QStringLiteral("s1"), QString(), {}, {}})
              .ok()
         || !AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/2.ap"),
                                           {QStringLiteral("s2"), QStringLiteral("C1_M2_S3_7"), {}, {}})
@@ -130,13 +135,15 @@ void ScreenshotsSelectMat::shoot()
             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
         });
     ShowAllMats *browser = ShowAllMats::getBrowser();
-    if (!browser || !test::waitUntil([browser] { return browser->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!browser
+        || !test::waitUntil([browser] { return browser->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
         for (const QString &name : windowNames())
             m_run.fail(name, QStringLiteral("the blank side's \"Select Page Layout\" showed no Select Mat"));
     } else {
         ShowAllMats::MatDisplay::Panel *panel = browser->getMatDisplay().getAllMatsPanel();
         if (panel->getTiles().size() > 2)
-            screenshotInLoop([panel] { QTest::mouseClick(panel, Qt::LeftButton, {}, panel->tileRect(2).center()); });
+            screenshotInLoop(
+                [panel] { QTest::mouseClick(panel, Qt::LeftButton, {}, panel->tileRect(2).center()); });
         QCoreApplication::processEvents();
         m_run.save(allName, browser->grab());
         m_run.collectFaults(allName);

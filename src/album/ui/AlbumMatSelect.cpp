@@ -8,8 +8,12 @@
 
 namespace orvella {
 
-AlbumMatSelect::AlbumMatSelect(ShowAllMats &browser, const AlbumMatLayout &definitions,
-                               const QString &matLayoutId, QSize tileSize, QSize albumSize, QSize scalePercent,
+AlbumMatSelect::AlbumMatSelect(ShowAllMats &browser,
+                               const AlbumMatLayout &definitions,
+                               const QString &matLayoutId,
+                               QSize tileSize,
+                               QSize albumSize,
+                               QSize scalePercent,
                                bool favorite)
     : AlbumMat(matLayoutId, definitions, tileSize, QSize(0, 0), albumSize, scalePercent)
     , m_browser(browser)

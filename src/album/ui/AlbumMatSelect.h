@@ -14,8 +14,13 @@ class ShowAllMats;
 class AlbumMatSelect : public AlbumMat
 {
 public:
-    AlbumMatSelect(ShowAllMats &browser, const AlbumMatLayout &definitions, const QString &matLayoutId,
-                   QSize tileSize, QSize albumSize, QSize scalePercent, bool favourite);
+    AlbumMatSelect(ShowAllMats &browser,
+                   const AlbumMatLayout &definitions,
+                   const QString &matLayoutId,
+                   QSize tileSize,
+                   QSize albumSize,
+                   QSize scalePercent,
+                   bool favourite);
 
     // The catalogue's ID of the mat.
     const QString &getToolTipText() const { return m_toolTip; }

@@ -85,8 +85,8 @@ ShowAllMats *ShowAllMats::getBrowser()
     return browser && browser->m_strip ? browser : nullptr;
 }
 
-ShowAllMats::ShowAllMats(AlbumMain &builder, BuildAlbum &strip, AlbumMatPage &side, int numImages,
-                         const QString &layoutId)
+ShowAllMats::ShowAllMats(
+    AlbumMain &builder, BuildAlbum &strip, AlbumMatPage &side, int numImages, const QString &layoutId)
     : QDialog(SystemPreferences::isMac() ? nullptr : builder.getDialogParent())
     , m_builder(builder)
     , m_strip(&strip)
@@ -264,8 +264,9 @@ void ShowAllMats::addMats(int number)
         return;
     const AlbumCompany &catalogue = getAlbumCompany();
     const AlbumCompany::Table mats
-        = number == ALL_NUMBERS ? catalogue.getAllModelSizeMats(m_albumSizeId)
-                                : catalogue.getAllModelSizeMatsPerNumImages(m_albumSizeId, QString::number(number));
+        = number == ALL_NUMBERS
+              ? catalogue.getAllModelSizeMats(m_albumSizeId)
+              : catalogue.getAllModelSizeMatsPerNumImages(m_albumSizeId, QString::number(number));
     const QSize album = m_strip->getAlbumDimension();
     const QSize singleTile(album.height() > 0 ? TILE_SIZE * album.width() / album.height() : TILE_SIZE,
                            TILE_SIZE);
@@ -286,7 +287,8 @@ void ShowAllMats::addMats(int number)
                 std::make_unique<AlbumMatSelect>(*this, layout, key, tileSize, album, scale, false));
             ++favoriteCount;
         }
-        allMats->addTile(std::make_unique<AlbumMatSelect>(*this, layout, key, tileSize, album, scale, favorite));
+        allMats->addTile(
+            std::make_unique<AlbumMatSelect>(*this, layout, key, tileSize, album, scale, favorite));
         ++allCount;
     };
 
@@ -384,7 +386,8 @@ void ShowAllMats::cancelSelection()
 void ShowAllMats::addToFavs()
 {
     if (m_selectedLayoutId.isNull()) {
-        warn(QStringLiteral("Please choose a mat by clicking on it, and then press the Add to Favorites button."),
+        warn(QStringLiteral(
+                 "Please choose a mat by clicking on it, and then press the Add to Favorites button."),
              QStringLiteral("Click and Highlight Mat"));
         return;
     }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QDialog>
-#include <QPointer>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -45,8 +43,8 @@ public:
 
     // Opens the browser for the side of the strip: the number of images placed on it (0 for
     // every number) and its current layout id.
-    ShowAllMats(AlbumMain &builder, BuildAlbum &strip, AlbumMatPage &side, int numImages,
-                const QString &layoutId);
+    ShowAllMats(
+        AlbumMain &builder, BuildAlbum &strip, AlbumMatPage &side, int numImages, const QString &layoutId);
     ~ShowAllMats() override;
 
     // Points the browser at another side and shows it again.
@@ -92,19 +90,19 @@ private:
     void albumClosed();
 
     AlbumMain &m_builder;
-    BuildAlbum *m_strip;                 // not owned; null once the album closed
-    std::weak_ptr<AlbumMatPage> m_side;  // the strip's side; expired once it left the strip
+    BuildAlbum *m_strip;                // not owned; null once the album closed
+    std::weak_ptr<AlbumMatPage> m_side; // the strip's side; expired once it left the strip
     QString m_albumSizeId;
     QString m_currentLayoutId;
     int m_sideNumber = ALL_NUMBERS;
     int m_shownNumber = ALL_NUMBERS;
-    QString m_selectedLayoutId;          // the tile last clicked; null for none
+    QString m_selectedLayoutId;               // the tile last clicked; null for none
     AlbumMatSelect *m_selectedTile = nullptr; // while it is in a panel
     bool m_favoritesTab = false;
     bool m_selectorGuard = false;
 
     std::unique_ptr<MatDisplay> m_display;
-    QTabWidget *m_tabs = nullptr;        // owned by the dialog, as the widgets below
+    QTabWidget *m_tabs = nullptr; // owned by the dialog, as the widgets below
     QScrollArea *m_allMatsPane = nullptr;
     QScrollArea *m_favoritesPane = nullptr;
     QComboBox *m_selector = nullptr;

@@ -10,8 +10,8 @@
 #include "framework/GuiThreadCheck.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
-#include "support/QtThreadWarnings.h"
 #include "support/EventWait.h"
+#include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -54,7 +54,8 @@ Builder::Mat mat(const char *id, int openings, bool panorama = false, const char
 {
     Builder::Mat made{QString::fromLatin1(id), {}, panorama, QString::fromLatin1(numImages)};
     for (int i = 1; i <= openings; ++i)
-        made.openings.append({QString::number(i), "2", "2", QString::number(3 * i - 6), "0", "Rectangle", ""});
+        made.openings.append(
+            {QString::number(i), "2", "2", QString::number(3 * i - 6), "0", "Rectangle", ""});
     if (panorama)
         made.openings = {{"1", "10", "20", "0", "0", "Rectangle", ""}};
     return made;
@@ -64,7 +65,11 @@ Builder::Mat mat(const char *id, int openings, bool panorama = false, const char
 // and the panoramas 9 then 13 (1 opening across the spread).
 QList<Builder::Mat> standardMats()
 {
-    return {mat("7", 1), mat("8", 2), mat("10", 4), mat("9", 1, true), mat("12", 1, false, "two"),
+    return {mat("7", 1),
+            mat("8", 2),
+            mat("10", 4),
+            mat("9", 1, true),
+            mat("12", 1, false, "two"),
             mat("13", 1, true)};
 }
 
@@ -80,7 +85,8 @@ protected:
     }
 
     // Writes the catalogue with these mats and opens the album of three sides.
-    void openAlbumWith(const QList<Builder::Mat> &mats, const QString &albumId = QStringLiteral("1700000000000"))
+    void openAlbumWith(const QList<Builder::Mat> &mats,
+                       const QString &albumId = QStringLiteral("1700000000000"))
     {
         if (album().getBuildAlbum())
             album().closeAlbumFile();
@@ -139,7 +145,10 @@ protected:
             ids.append(tile->getMatLayoutID());
         return ids;
     }
-    static std::string tileIds(const Panel *panel) { return tileIdList(panel).join(QLatin1Char(' ')).toStdString(); }
+    static std::string tileIds(const Panel *panel)
+    {
+        return tileIdList(panel).join(QLatin1Char(' ')).toStdString();
+    }
     // Steps through the selector with the arrow keys until the item shows.
     static void chooseNumber(ShowAllMats &browser, const QString &text)
     {
@@ -200,7 +209,9 @@ TEST_F(ShowAllMatsTest, TheSelectorListsTheWholeNumbersOfOpeningsAndOpensOnTheSi
          {"All number of images", "Current number of images", "1 Image", "2 Images", "4 Images"},
          "All number of images",
          keys({"7", "8", "10", "12", "13", "9"})},
-        {"mats of 2 and 4 openings", {mat("8", 2), mat("10", 4)}, 2,
+        {"mats of 2 and 4 openings",
+         {mat("8", 2), mat("10", 4)},
+         2,
          {"All number of images", "Current number of images", "2 Image", "4 Images"},
          "All number of images",
          keys({"8", "10"})},
@@ -260,7 +271,8 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
 
     ASSERT_EQ(selectPageLayout(3), browser);
     ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("10")));
-    EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getBackground(), QColor(Qt::blue));
+    EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getBackground(),
+              QColor(Qt::blue));
     test::clickButton(browser, QStringLiteral("Select"));
     EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(side(3)->getMatLayoutID(), key("10"));
@@ -288,10 +300,22 @@ TEST_F(ShowAllMatsTest, EscapeCancelAndTheCloseBoxOnlyHideTheBrowser)
         std::function<void(ShowAllMats &)> leave;
     };
     const Case cases[] = {
-        {"Escape", [](ShowAllMats &b) { QTest::keyClick(&b, Qt::Key_Escape); }},
-        {"Cancel", [](ShowAllMats &b) { test::clickButton(&b, QStringLiteral("Cancel")); }},
-        {"the close box", [](ShowAllMats &b) { b.close(); }},
-        {"Escape again", [](ShowAllMats &b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+        {"Escape",
+         [](ShowAllMats &b) {
+             QTest::keyClick(&b, Qt::Key_Escape);
+         }},
+        {"Cancel",
+         [](ShowAllMats &b) {
+             test::clickButton(&b, QStringLiteral("Cancel"));
+         }},
+        {"the close box",
+         [](ShowAllMats &b) {
+             b.close();
+         }},
+        {"Escape again",
+         [](ShowAllMats &b) {
+             QTest::keyClick(&b, Qt::Key_Escape);
+         }},
     };
     QPointer<ShowAllMats> first = selectPageLayout(1);
     ASSERT_TRUE(first);
@@ -316,7 +340,8 @@ TEST_F(ShowAllMatsTest, FavouritesShowInBothTabsAndEveryChangeRewritesTheFile)
     Panel *favorites = browser->getMatDisplay().getFavoritesPanel();
 
     test::clickButton(browser, QStringLiteral("Add to Favorites"));
-    EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Click and Highlight Mat")).size(), 1u);
+    EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Click and Highlight Mat")).size(),
+              1u);
     EXPECT_FALSE(QFileInfo::exists(favoritesFile()));
 
     for (const char *id : {"8", "9", "8"}) {
@@ -327,7 +352,8 @@ TEST_F(ShowAllMatsTest, FavouritesShowInBothTabsAndEveryChangeRewritesTheFile)
     EXPECT_EQ(strip().getMatFavorites(), (QStringList{key("8"), key("9")}));
     EXPECT_EQ(tileIds(favorites), keys({"8", "9"}));
     for (const auto &tile : allMats->getTiles())
-        EXPECT_EQ(tile->isFavorite(), tile->getMatLayoutID() == key("8") || tile->getMatLayoutID() == key("9"));
+        EXPECT_EQ(tile->isFavorite(),
+                  tile->getMatLayoutID() == key("8") || tile->getMatLayoutID() == key("9"));
     for (const auto &tile : favorites->getTiles())
         EXPECT_FALSE(tile->isFavorite()) << "no red frame under My Favorites";
 
@@ -360,8 +386,13 @@ TEST_F(ShowAllMatsTest, AFavouriteTileIsFramedInRedTwoPixelsWide)
     };
     for (const Case &c : {Case{"favourite", true, Qt::red}, Case{"plain", false, Qt::black}}) {
         SCOPED_TRACE(c.name);
-        AlbumMatSelect tile(*browser, strip().getMatLayout(key("7")), key("7"), QSize(75, 75), QSize(10, 10),
-                            QSize(100, 100), c.favorite);
+        AlbumMatSelect tile(*browser,
+                            strip().getMatLayout(key("7")),
+                            key("7"),
+                            QSize(75, 75),
+                            QSize(10, 10),
+                            QSize(100, 100),
+                            c.favorite);
         QImage picture(75, 75, QImage::Format_RGB32);
         picture.fill(Qt::green);
         QPainter painter(&picture);
@@ -384,7 +415,8 @@ TEST_F(ShowAllMatsTest, APanelIsSizedByItsRowsOfTiles)
         int panoramas;
         int height;
     };
-    for (const Case &c : {Case{12, 0, 325}, Case{13, 1, 325}, Case{0, 0, 85}, Case{11, 3, 405}, Case{6, 1, 245}}) {
+    for (const Case &c :
+         {Case{12, 0, 325}, Case{13, 1, 325}, Case{0, 0, 85}, Case{11, 3, 405}, Case{6, 1, 245}}) {
         SCOPED_TRACE(testing::Message() << c.single << " + " << c.panoramas);
         EXPECT_EQ(browser->panelSize(c.single, c.panoramas), QSize(400, c.height));
     }
