@@ -273,6 +273,10 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
     ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("10")));
     EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getBackground(),
               QColor(Qt::blue));
+    EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getToolTipText(), "10");
+    // The choice outlives a refill that shows the mat no longer.
+    ASSERT_NO_FATAL_FAILURE(chooseNumber(*browser, QStringLiteral("2 Images")));
+    EXPECT_EQ(tileIds(browser->getMatDisplay().getAllMatsPanel()), keys({"8"}));
     test::clickButton(browser, QStringLiteral("Select"));
     EXPECT_FALSE(browser->isVisible());
     EXPECT_EQ(side(3)->getMatLayoutID(), key("10"));
