@@ -215,6 +215,12 @@ TEST_F(ShowAllMatsTest, TheSelectorListsTheWholeNumbersOfOpeningsAndOpensOnTheSi
          {"All number of images", "Current number of images", "2 Image", "4 Images"},
          "All number of images",
          keys({"8", "10"})},
+        {"a mat listed twice",
+         {mat("7", 1), mat("8", 2), mat("7", 1)},
+         2,
+         {"All number of images", "Current number of images", "1 Image", "2 Images"},
+         "All number of images",
+         keys({"7", "8", "7"})},
     };
     int albumNumber = 0;
     for (const Case &c : cases) {
