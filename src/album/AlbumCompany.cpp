@@ -314,6 +314,11 @@ QString AlbumCompany::getModelSizeMatAttribute(const QString &keyEnd, const QStr
 {
     if (keyEnd.isNull() || name.isNull())
         return QString();
+    // Callers nearly always hold a whole catalogue key: the key index answers them without a walk,
+    // which filling a browser of a thousand mats would otherwise repeat per mat.
+    const auto keyed = m_mats.constFind(keyEnd);
+    if (keyed != m_mats.cend())
+        return keyed.value().value(name);
     for (auto it = m_mats.cbegin(); it != m_mats.cend(); ++it) {
         if (it.key().endsWith(keyEnd))
             return it.value().value(name);

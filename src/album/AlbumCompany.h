@@ -94,7 +94,8 @@ public:
     QString getModelAttribute(const QString &prefix, const QString &name) const;
     QString getModelSizeAttribute(const QString &prefix, const QString &name) const;
     QString getModelSizeDescriptionAttribute(const QString &prefix, const QString &name) const;
-    // The attribute of the first mat (key order) whose key ends with the text.
+    // The attribute of the mat under that very key, else of the first mat (key order) whose key
+    // ends with the text.
     QString getModelSizeMatAttribute(const QString &keyEnd, const QString &name) const;
     // Position to mat id from the size's default-mats record (the key of the size followed by
     // "_"), each value "position=mat id"; a value of another form is skipped and logged. None for

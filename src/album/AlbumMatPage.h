@@ -124,6 +124,9 @@ public:
     // layout is not applied: panoramas are made by the strip's page structure.
     virtual void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
                                 const std::shared_ptr<ImageData> &image = nullptr);
+    // "Select Page Layout": the album's mat browser pointed at this side (AlbumMatPage_browser.cpp).
+    // Nothing for a side of a strip without a window.
+    virtual void showSelectMat();
     // "Clear Side": every image out (and out of the order), no layout.
     void clearMatLayout();
     // Re-lays images into the current openings, in the layout's order of locations, booking each.

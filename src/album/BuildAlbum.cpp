@@ -292,9 +292,7 @@ bool BuildAlbum::buildAlbumInit()
         reportUnopened();
         return false;
     }
-    m_matFavorites = m_withWindow
-                         ? AlbumFiling::openMatFavorites(getMatFavoritesFile()).value_or(QStringList())
-                         : QStringList();
+    m_matFavorites = m_withWindow ? loadMatFavorites() : QStringList();
     const std::optional<int> maxPages
         = NumberText::toInt(m_catalogue->getModelSizeAttribute(sizeKey(), QStringLiteral("MaxPages")),
                             NumberText::Whole::BlanksAround);

@@ -179,6 +179,14 @@ public:
     QStringList &getMatFavorites() { return m_matFavorites; }
     QString getMatFavoritesFile() const;
 
+    // ---- Favourite mats (BuildAlbum_favorites.cpp) --------------------------------------------
+
+    // The favourites file's mat ids, one a line; empty when the file is missing. A read error is
+    // logged.
+    QStringList loadMatFavorites() const;
+    // Writes the favourites list, replacing the file; a write error is logged and the list kept.
+    void saveMatFavorites() const;
+
     // ---- Whole-album removals (BuildAlbum_removals.cpp) ----------------------------------------
 
     // Takes the image out of every opening of every side, unbooking each; false when that failed.

@@ -94,13 +94,17 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
     ImageMain *mainWindow = ImageMain::instance();
     if (!hit || !mainWindow)
         return;
-    // Between the openings and on an empty opening a double click opens nothing: the mat browser
-    // belongs to the page structure's editing, which the strip does not offer.
     const QString location = hit.side->overShape(hit.point);
-    const auto placed = hit.side->getImageTable().find(location);
-    if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
-        return;
     BuildAlbum &album = m_view.getBuildAlbum();
+    if (location.isNull()) {
+        album.changeCursor(Qt::WaitCursor);
+        hit.side->showSelectMat();
+        album.changeCursor(Qt::ArrowCursor);
+        return;
+    }
+    const auto placed = hit.side->getImageTable().find(location);
+    if (placed == hit.side->getImageTable().end() || !placed->second)
+        return;
     album.changeCursor(Qt::WaitCursor);
     mainWindow->editImage(placed->second);
     if (ImageEditor *editor = ImageMain::getImageEditor())

@@ -36,8 +36,12 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     auto menu = std::make_unique<QMenu>(&m_view);
     const std::weak_ptr<AlbumMatPage> weakSide = side;
 
-    // Choosing layouts, inserting, removing and moving sides belong to the page structure: disabled.
-    menu->addAction(QStringLiteral("Select Page Layout"))->setEnabled(false);
+    QObject::connect(
+        menu->addAction(QStringLiteral("Select Page Layout")), &QAction::triggered, &m_view, [weakSide] {
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
+                target->showSelectMat();
+        });
+    // Inserting, removing and moving sides belong to the page structure: disabled.
 
     const QString location = side->overShape(point);
     const auto placed = side->getImageTable().find(location);

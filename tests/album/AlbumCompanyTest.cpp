@@ -131,6 +131,24 @@ TEST(AlbumCompanyTest, SingleValuesAreNullForWhatIsUnknown)
     EXPECT_TRUE(catalogue.getAllModelSizeMatsPerNumImages("C1_M2", "01").isEmpty());
 }
 
+TEST(AlbumCompanyTest, AMatAttributeComesFromTheWholeKeyBeforeAnyKeyEndingWithIt)
+{
+    // "11_2_3_7" sorts before "1_2_3_7" and ends with it: only the key itself may answer for it.
+    AlbumCompany catalogue;
+    catalogue.addModelSizeMat("11_2_3_7", {{"ID", "other"}});
+    catalogue.addModelSizeMat("1_2_3_7", {{"ID", "own"}});
+
+    struct Case
+    {
+        const char *keyEnd;
+        const char *id;
+    };
+    for (const Case &c : {Case{"1_2_3_7", "own"}, Case{"11_2_3_7", "other"}, Case{"_3_7", "other"}}) {
+        SCOPED_TRACE(c.keyEnd);
+        EXPECT_EQ(catalogue.getModelSizeMatAttribute(c.keyEnd, "ID"), c.id);
+    }
+}
+
 TEST(AlbumCompanyTest, DefaultMatsReadPositionsAndSurviveAReset)
 {
     struct Case

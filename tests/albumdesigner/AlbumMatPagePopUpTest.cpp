@@ -53,7 +53,7 @@ TEST_F(AlbumMatPagePopUpTest, TheMenuOffersRemoveImageOnlyOverAFilledOpening)
 {
     open();
     ImageMain::setLab(m_albums->kit.lab);
-    const QStringList overImage{"(Select Page Layout)",
+    const QStringList overImage{"Select Page Layout",
                                 "Remove Image",
                                 "Clear Side",
                                 "(Insert Side)",

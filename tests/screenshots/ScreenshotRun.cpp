@@ -2,6 +2,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
+#include "ScreenshotsSelectMat.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -104,6 +105,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsNewAlbum::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsAlbumBuilder::windowNames() + ScreenshotsAlbumSidePopUp::windowNames()
+           + ScreenshotsSelectMat::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()

@@ -1,0 +1,15 @@
+#include "album/AlbumMatPage.h"
+
+#include "album/AlbumViews.h"
+
+namespace orvella {
+
+void AlbumMatPage::showSelectMat()
+{
+    AlbumViews *views = AlbumViews::get();
+    if (!views || !m_strip || !m_strip->isOrderCheck())
+        return;
+    views->showSelectMat(*this);
+}
+
+} // namespace orvella
