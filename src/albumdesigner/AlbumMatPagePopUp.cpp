@@ -21,6 +21,7 @@ void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side,
     hide();
     m_menu = buildPopUp(side, point);
     m_popUpPoint = point;
+    m_view.getBuildAlbum().setPopUpMat(side);
     m_menu->popup(globalPos);
 }
 
@@ -36,7 +37,7 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     auto menu = std::make_unique<QMenu>(&m_view);
     const std::weak_ptr<AlbumMatPage> weakSide = side;
 
-    // Choosing layouts, inserting, removing and moving sides belong to the page structure: disabled.
+    // Choosing layouts belongs to the mat browser: disabled.
     menu->addAction(QStringLiteral("Select Page Layout"))->setEnabled(false);
 
     const QString location = side->overShape(point);
@@ -52,8 +53,22 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
         if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
             target->clearMatLayout();
     });
-    menu->addAction(QStringLiteral("Insert Side"))->setEnabled(false);
-    menu->addAction(QStringLiteral("Remove Side"))->setEnabled(false);
+    // Inserting and removing sides.
+    BuildAlbum *album = &m_view.getBuildAlbum();
+    QObject::connect(menu->addAction(QStringLiteral("Insert Side")), &QAction::triggered, &m_view, [album, weakSide] {
+        if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+            album->changeCursor(3);
+            target->insertMat();
+            album->changeCursor(0);
+        }
+    });
+    QObject::connect(menu->addAction(QStringLiteral("Remove Side")), &QAction::triggered, &m_view, [album, weakSide] {
+        if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+            album->changeCursor(3);
+            target->removeMat();
+            album->changeCursor(0);
+        }
+    });
 
     if (ImageMain::isCompositeDesignerShown()) {
         QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));
@@ -75,7 +90,9 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     fullScreen->addAction(QStringLiteral("Both Sides (Shift + Click)"));
     fullScreen->setEnabled(false);
 
-    menu->addAction(QStringLiteral("Move To"))->setEnabled(false);
+    QObject::connect(menu->addAction(QStringLiteral("Move To")), &QAction::triggered, &m_view, [album] {
+        album->showMovePageDialog();
+    });
     return menu;
 }
 
