@@ -290,6 +290,8 @@ TEST_F(AlbumStructureTest, MovingASideOrAPanoramaPutsItAtTheTargetAndRewritesThe
          {"m1", "m2", "m3", "m4", "m5", "m9", "p6", "p7", "m8"}, "Move"},
         {"on onto a panorama's first side goes before it", withPanoramaAt(6), 2, 6,
          {"m1", "m3", "m4", "m5", "m2", "p6", "p7", "m8", "m9"}, "Move"},
+        {"on onto a panorama's second side goes after it", withPanoramaAt(6), 2, 7,
+         {"m1", "m3", "m4", "m5", "p6", "p7", "m2", "m8", "m9"}, "Move"},
     };
     m_user->answer(QStringLiteral("This operation will cause a panorama"), Reply{1, false, QString()});
     for (const Case &c : cases) {

@@ -173,5 +173,24 @@ TEST_F(AlbumSideStructureTest, InsertSideConfirmsAtThePageLimitAndRemoveSideTake
     expectIdle();
 }
 
+TEST_F(AlbumSideStructureTest, ASideWhoseLastPageFileCannotGoKeepsItsImagesAndTheFileIsNamed)
+{
+    const QString last = m_folder + QStringLiteral("/3.ap");
+    ASSERT_TRUE(QFile::remove(last));
+    const std::shared_ptr<ImageData> a = kit->images.front();
+
+    choose(1, QStringLiteral("Remove Side"));
+
+    EXPECT_TRUE(test::waitUntil([] { return !shownTitled(QStringLiteral("Could not remove page")).empty(); }));
+    ASSERT_EQ(shownTitled(QStringLiteral("Could not remove page")).size(), 1u);
+    EXPECT_TRUE(shownTitled(QStringLiteral("Could not remove page")).front().message.text.contains(last));
+    EXPECT_EQ(text(sides()), text({"m1", "m2", "m3"}));
+    const auto side = std::dynamic_pointer_cast<AlbumMatPage>(stripAlbum().getAlbumPage(1));
+    EXPECT_EQ(side->getImageTable().size(), 1u);
+    EXPECT_TRUE(a->isInAlbum());
+    EXPECT_TRUE(AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/1.ap")).values().contains(a->getID()));
+    expectIdle();
+}
+
 } // namespace
 } // namespace orvella
