@@ -140,8 +140,8 @@ int main(int argc, char **argv)
         moved = moved && album.getPagePosition(side.get()) == kMoveTarget;
         album.moveMat(2);
     }
-    std::cout << "move side 2 to " << kMoveTarget << ": " << bench::median(moveMs) << " ms (median of " << runs
-              << ")" << std::endl;
+    std::cout << "move side 2 to " << kMoveTarget << ": " << bench::median(moveMs) << " ms (median of "
+              << runs << ")" << std::endl;
     ImageMain::setProject(nullptr);
     return moved && filesAfterInsert == kAlbumSides + 1 ? 0 : 1;
 }

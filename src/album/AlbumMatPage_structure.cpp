@@ -26,9 +26,10 @@ bool confirmStructureChange(const QString &title, const QString &text)
 
 const QString &panoramaSplitText()
 {
-    static const QString text = QStringLiteral(
-        "<html><p>PLEASE NOTE: This operation will cause a panorama to appear on separate pages.</p><p> Choose "
-        "OK to continue the operation, or Cancel to leave the seleted mat in its current location.</p></html>");
+    static const QString text = QStringLiteral("<html><p>PLEASE NOTE: This operation will cause a panorama "
+                                               "to appear on separate pages.</p><p> Choose "
+                                               "OK to continue the operation, or Cancel to leave the seleted "
+                                               "mat in its current location.</p></html>");
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "base/UserDialogs.h"
 
 #include <algorithm>
+#include <utility>
 
 // The page structure of the strip: adding, inserting, moving and removing sides. Every change
 // that is not only a step of a larger one ends with the strip laid out and every page file
@@ -20,6 +21,22 @@ namespace {
 const AlbumMatPagePanorama *panoramaOf(const AlbumMat *page)
 {
     return dynamic_cast<const AlbumMatPagePanorama *>(page);
+}
+
+// The album's own hold on the page; null when the page is not in it.
+std::shared_ptr<AlbumMat> entryOf(const BuildAlbum &album, const AlbumMat *page)
+{
+    const int index = page ? album.getPagePosition(page) : -1;
+    return index < 0 ? nullptr : album.getAlbumPage(index);
+}
+
+// The panorama's first and second sides, as the album holds them.
+std::pair<std::shared_ptr<AlbumMat>, std::shared_ptr<AlbumMat>> halvesOf(const BuildAlbum &album,
+                                                                         const AlbumMatPagePanorama &half)
+{
+    const bool first = half.getSideNumber() == 1;
+    return {entryOf(album, first ? &half : half.getOppositePage()),
+            entryOf(album, first ? half.getOppositePage() : &half)};
 }
 
 QWidget *dialogParent()
@@ -178,9 +195,10 @@ void BuildAlbum::moveMat(int target)
     if (t >= pages.size()) {
         UiUtils::showMessageLater(
             dialogParent(),
-            QStringLiteral("<html><p>The location you are trying to move this mat to is greater than the current "
-                           "number of </p><p>mats. Please try moving to a different position, or adding "
-                           "additional mats.</p></html>"),
+            QStringLiteral(
+                "<html><p>The location you are trying to move this mat to is greater than the current "
+                "number of </p><p>mats. Please try moving to a different position, or adding "
+                "additional mats.</p></html>"),
             QStringLiteral("Could not move to location"),
             UserDialogs::WARNING_MESSAGE);
         changeCursor(0);
@@ -211,10 +229,7 @@ void BuildAlbum::movePanoramaMat(int target)
         t = 2;
     if (t >= entries - 1)
         t = entries - 2;
-    const std::shared_ptr<AlbumMat> firstHalf
-        = getAlbumPage(getPagePosition(half->getSideNumber() == 1 ? half : half->getOppositePage()));
-    const std::shared_ptr<AlbumMat> secondHalf
-        = getAlbumPage(getPagePosition(half->getSideNumber() == 1 ? half->getOppositePage() : half));
+    const auto [firstHalf, secondHalf] = halvesOf(*this, *half);
     if (!firstHalf || !secondHalf)
         return;
     {
@@ -238,10 +253,7 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
     }
     // Both halves go, whichever was asked for; holding both keeps them alive while the list lets
     // go of them.
-    const std::shared_ptr<AlbumMat> first
-        = getAlbumPage(std::max(getPagePosition(half->getSideNumber() == 1 ? half : half->getOppositePage()), 0));
-    const std::shared_ptr<AlbumMat> second
-        = getAlbumPage(std::max(getPagePosition(half->getSideNumber() == 1 ? half->getOppositePage() : half), 0));
+    const auto [first, second] = halvesOf(*this, *half);
     for (const std::shared_ptr<AlbumMat> &page : {first, second})
         if (auto *pageHalf = dynamic_cast<AlbumMatPagePanorama *>(page.get()))
             doRemoveMat(*pageHalf, layOut);

@@ -55,20 +55,22 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     });
     // Inserting and removing sides.
     BuildAlbum *album = &m_view.getBuildAlbum();
-    QObject::connect(menu->addAction(QStringLiteral("Insert Side")), &QAction::triggered, &m_view, [album, weakSide] {
-        if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
-            album->changeCursor(3);
-            target->insertMat();
-            album->changeCursor(0);
-        }
-    });
-    QObject::connect(menu->addAction(QStringLiteral("Remove Side")), &QAction::triggered, &m_view, [album, weakSide] {
-        if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
-            album->changeCursor(3);
-            target->removeMat();
-            album->changeCursor(0);
-        }
-    });
+    QObject::connect(
+        menu->addAction(QStringLiteral("Insert Side")), &QAction::triggered, &m_view, [album, weakSide] {
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+                album->changeCursor(3);
+                target->insertMat();
+                album->changeCursor(0);
+            }
+        });
+    QObject::connect(
+        menu->addAction(QStringLiteral("Remove Side")), &QAction::triggered, &m_view, [album, weakSide] {
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+                album->changeCursor(3);
+                target->removeMat();
+                album->changeCursor(0);
+            }
+        });
 
     if (ImageMain::isCompositeDesignerShown()) {
         QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));

@@ -36,8 +36,8 @@ void MovePageDialog::loadDialogPane(WindowForm *contentForm)
         contentForm->addLayoutRow(size);
         contentForm->addLayoutColumn(size);
     }
-    m_pageBox = contentForm->loadCbxComponent(QString(), QString::fromLatin1(CTagMovePageCbx),
-                                              QStringLiteral("1,1"), QString(), 0);
+    m_pageBox = contentForm->loadCbxComponent(
+        QString(), QString::fromLatin1(CTagMovePageCbx), QStringLiteral("1,1"), QString(), 0);
     for (int number = 1; number <= m_pageCount; ++number)
         m_pageBox->addItem(QString::number(number));
     m_pageBox->setObjectName(QString::fromLatin1(CTagMovePageCbx));

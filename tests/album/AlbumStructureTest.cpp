@@ -93,7 +93,10 @@ protected:
     {
         return std::dynamic_pointer_cast<AlbumMatPage>(m_album->getAlbumPage(index));
     }
-    QString nameOf(const QString &matId) const { return m_original.contains(matId) ? matId : QStringLiteral("+"); }
+    QString nameOf(const QString &matId) const
+    {
+        return m_original.contains(matId) ? matId : QStringLiteral("+");
+    }
     // The sides after the cover, by name.
     QStringList sides() const
     {
@@ -120,10 +123,12 @@ protected:
     {
         QStringList pairs;
         for (int i = 1; i <= filedSides().size(); ++i) {
-            const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/%1.ap").arg(i));
+            const QMap<QString, QString> page
+                = AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/%1.ap").arg(i));
             if (page.contains(QStringLiteral("OppositePageID")))
-                pairs << QStringLiteral("%1:%2>%3").arg(i).arg(nameOf(page.value("MatID")),
-                                                           nameOf(page.value("OppositePageID")));
+                pairs << QStringLiteral("%1:%2>%3")
+                             .arg(i)
+                             .arg(nameOf(page.value("MatID")), nameOf(page.value("OppositePageID")));
         }
         return pairs;
     }
@@ -275,23 +280,60 @@ TEST_F(AlbumStructureTest, MovingASideOrAPanoramaPutsItAtTheTargetAndRewritesThe
     };
     const Case cases[] = {
         {"forward", plainSides(9), 2, 5, {"m1", "m3", "m4", "m5", "m2", "m6", "m7", "m8", "m9"}, nullptr},
-        {"back to the cover's spread", plainSides(9), 5, 1, {"m5", "m1", "m2", "m3", "m4", "m6", "m7", "m8", "m9"},
+        {"back to the cover's spread",
+         plainSides(9),
+         5,
+         1,
+         {"m5", "m1", "m2", "m3", "m4", "m6", "m7", "m8", "m9"},
          nullptr},
-        {"to the last side", plainSides(9), 1, 9, {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m1"}, nullptr},
-        {"a panorama to an odd target", withPanoramaAt(4), 4, 7,
-         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"}, nullptr},
-        {"a panorama by its second side", withPanoramaAt(4), 5, 7,
-         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"}, nullptr},
-        {"a panorama to the cover's spread", withPanoramaAt(4), 4, 1,
-         {"m1", "p4", "p5", "m2", "m3", "m6", "m7", "m8", "m9"}, nullptr},
-        {"past a panorama, confirmed", withPanoramaAt(6), 2, 8,
-         {"m1", "m3", "m4", "m5", "p6", "p7", "m8", "m2", "m9"}, "Move"},
-        {"back onto a panorama's second side goes before it", withPanoramaAt(6), 9, 7,
-         {"m1", "m2", "m3", "m4", "m5", "m9", "p6", "p7", "m8"}, "Move"},
-        {"on onto a panorama's first side goes before it", withPanoramaAt(6), 2, 6,
-         {"m1", "m3", "m4", "m5", "m2", "p6", "p7", "m8", "m9"}, "Move"},
-        {"on onto a panorama's second side goes after it", withPanoramaAt(6), 2, 7,
-         {"m1", "m3", "m4", "m5", "p6", "p7", "m2", "m8", "m9"}, "Move"},
+        {"to the last side",
+         plainSides(9),
+         1,
+         9,
+         {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m1"},
+         nullptr},
+        {"a panorama to an odd target",
+         withPanoramaAt(4),
+         4,
+         7,
+         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"},
+         nullptr},
+        {"a panorama by its second side",
+         withPanoramaAt(4),
+         5,
+         7,
+         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"},
+         nullptr},
+        {"a panorama to the cover's spread",
+         withPanoramaAt(4),
+         4,
+         1,
+         {"m1", "p4", "p5", "m2", "m3", "m6", "m7", "m8", "m9"},
+         nullptr},
+        {"past a panorama, confirmed",
+         withPanoramaAt(6),
+         2,
+         8,
+         {"m1", "m3", "m4", "m5", "p6", "p7", "m8", "m2", "m9"},
+         "Move"},
+        {"back onto a panorama's second side goes before it",
+         withPanoramaAt(6),
+         9,
+         7,
+         {"m1", "m2", "m3", "m4", "m5", "m9", "p6", "p7", "m8"},
+         "Move"},
+        {"on onto a panorama's first side goes before it",
+         withPanoramaAt(6),
+         2,
+         6,
+         {"m1", "m3", "m4", "m5", "m2", "p6", "p7", "m8", "m9"},
+         "Move"},
+        {"on onto a panorama's second side goes after it",
+         withPanoramaAt(6),
+         2,
+         7,
+         {"m1", "m3", "m4", "m5", "p6", "p7", "m2", "m8", "m9"},
+         "Move"},
     };
     m_user->answer(QStringLiteral("This operation will cause a panorama"), Reply{1, false, QString()});
     for (const Case &c : cases) {
@@ -381,9 +423,10 @@ TEST_F(AlbumStructureTest, ALastPageFileThatCannotBeDeletedKeepsTheSideAndSaysWh
 
     EXPECT_EQ(text(sides()), text(plainSides(9)));
     ASSERT_EQ(shown(QStringLiteral("Could not remove page")), 1u);
-    EXPECT_EQ(m_user->shownTitled(QStringLiteral("Could not remove page")).front().message.text,
-              QStringLiteral("<html>The album page could not be removed because the file we need to delete:<p>")
-                  + last + QStringLiteral("<p>is read only."));
+    EXPECT_EQ(
+        m_user->shownTitled(QStringLiteral("Could not remove page")).front().message.text,
+        QStringLiteral("<html>The album page could not be removed because the file we need to delete:<p>")
+            + last + QStringLiteral("<p>is read only."));
 }
 
 TEST_F(AlbumStructureTest, RemovingEitherSideOfAPanoramaRemovesBoth)

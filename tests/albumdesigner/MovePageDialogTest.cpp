@@ -20,8 +20,8 @@ namespace {
 using test::ScriptedUser;
 
 // The album builder shown with the three sides of AlbumMainFixture (m1 holding a.jpg, m2, m3
-// without a layout), worked through the sides' pop-up menus; sides made blank read "+". Its size allows four entries, so three sides and
-// the cover are at the page limit.
+// without a layout), worked through the sides' pop-up menus; sides made blank read "+". Its size allows four
+// entries, so three sides and the cover are at the page limit.
 class AlbumSideStructureTest : public test::AlbumMainFixture
 {
 protected:
@@ -29,7 +29,8 @@ protected:
     {
         AlbumMainFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(showColumn());
-        ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(AlbumMainFixture::record("1700000000001", "Smith"))));
+        ASSERT_NO_FATAL_FAILURE(
+            openAlbum(writeThreeSides(AlbumMainFixture::record("1700000000001", "Smith"))));
         m_folder = kit->project->getProjectDir() + QStringLiteral("/Albums/1700000000001");
     }
 
@@ -181,14 +182,16 @@ TEST_F(AlbumSideStructureTest, ASideWhoseLastPageFileCannotGoKeepsItsImagesAndTh
 
     choose(1, QStringLiteral("Remove Side"));
 
-    EXPECT_TRUE(test::waitUntil([] { return !shownTitled(QStringLiteral("Could not remove page")).empty(); }));
+    EXPECT_TRUE(
+        test::waitUntil([] { return !shownTitled(QStringLiteral("Could not remove page")).empty(); }));
     ASSERT_EQ(shownTitled(QStringLiteral("Could not remove page")).size(), 1u);
     EXPECT_TRUE(shownTitled(QStringLiteral("Could not remove page")).front().message.text.contains(last));
     EXPECT_EQ(text(sides()), text({"m1", "m2", "m3"}));
     const auto side = std::dynamic_pointer_cast<AlbumMatPage>(stripAlbum().getAlbumPage(1));
     EXPECT_EQ(side->getImageTable().size(), 1u);
     EXPECT_TRUE(a->isInAlbum());
-    EXPECT_TRUE(AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/1.ap")).values().contains(a->getID()));
+    EXPECT_TRUE(
+        AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/1.ap")).values().contains(a->getID()));
     expectIdle();
 }
 

@@ -87,10 +87,15 @@ void ScreenshotsMovePage::shoot()
     }
     QCoreApplication::processEvents();
     screenshotShootModalAndCancel(
-        m_run, name, QStringLiteral("Move Page To"), QStringLiteral("the side's pop-up item \"Move To\""), [strip] {
+        m_run,
+        name,
+        QStringLiteral("Move Page To"),
+        QStringLiteral("the side's pop-up item \"Move To\""),
+        [strip] {
             QTest::mouseClick(strip, Qt::RightButton, {}, strip->pageRect(2).topLeft() + QPoint(3, 3));
             QMenu *menu = strip->getPopUp().getMenu();
-            if (!menu || !test::waitUntil([menu] { return menu->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
+            if (!menu
+                || !test::waitUntil([menu] { return menu->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
                 return;
             for (QAction *action : menu->actions())
                 if (action->text() == QLatin1String("Move To"))
