@@ -7,6 +7,7 @@
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "support/QtThreadWarnings.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -91,6 +92,7 @@ protected:
 
 TEST_F(AlbumSideStructureTest, MoveToAsksForAPositionAndMovesTheSideThere)
 {
+    const test::QtThreadWarnings threads;
     struct Case
     {
         const char *name;
@@ -143,6 +145,7 @@ TEST_F(AlbumSideStructureTest, MoveToAsksForAPositionAndMovesTheSideThere)
         }
         expectIdle();
     }
+    EXPECT_EQ(threads.seen(), 0);
 }
 
 TEST_F(AlbumSideStructureTest, InsertSideConfirmsAtThePageLimitAndRemoveSideTakesItsImagesOut)
