@@ -178,6 +178,14 @@ public:
     // Tells the image editor every filled opening's crop mask.
     void updateAllImagesInTheEditOrder();
 
+    // ---- Page structure (AlbumMatPage_structure.cpp) ---------------------------------------------
+    // "Insert Side": past the page limit or where a panorama would split, the person confirms
+    // first; then the strip puts a blank side before this one.
+    void insertMat();
+    // "Remove Side": where a panorama would split, the person confirms first; then every image
+    // leaves the side and the strip removes it (a panorama with both its sides).
+    void removeMat();
+
     // ---- Resolution (AlbumMatPage_questions.cpp) --------------------------------------------------
     // True when the crop is sharp enough for the lab size, or the project checks no resolution.
     bool checkImageResolution(const CropSet *crop, const ImageSize *labSize, QSize highResSize,

@@ -573,55 +573,7 @@ void BuildAlbum::changeCursor(int cursorType)
     tellDisplay([cursorType](Display &display) { display.cursorChanged(cursorType); });
 }
 
-// ---- Pages -----------------------------------------------------------------------------------
-
-void BuildAlbum::saveAllPages()
-{
-    if (!m_withWindow)
-        return;
-    const Pages pages = getPages();
-    for (qsizetype i = 1; i < pages.size(); ++i)
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
-            side->savePage();
-}
-
-bool BuildAlbum::deleteAlbumPageFile(const AlbumMatPage &side)
-{
-    const QString file = getAlbumPageFile(side);
-    return !file.isNull() && FileUtils::deleteFile(file);
-}
-
-void BuildAlbum::addGenericMats(int count)
-{
-    for (int i = 0; i < count; ++i)
-        addMat(nullptr, nullptr);
-}
-
-std::shared_ptr<AlbumMatPage> BuildAlbum::addMat(const AlbumMat *position, std::shared_ptr<AlbumMatPage> side)
-{
-    const int index = position ? getPagePosition(position) : -1;
-    addMatNoChecks(index < 0 ? static_cast<int>(getPages().size()) : index, side);
-    return side;
-}
-
-std::shared_ptr<AlbumMatPage> BuildAlbum::addMatNoChecks(int index, std::shared_ptr<AlbumMatPage> side)
-{
-    if (!side) {
-        side = createAlbumMat();
-        side->setDefaultMats(getDefaultMats());
-        repaintPage(*side);
-        ++m_pageCount;
-    }
-    const std::lock_guard<std::mutex> lock(m_pagesMutex);
-    m_pages.insert(std::clamp<qsizetype>(index, 0, m_pages.size()), side);
-    return side;
-}
-
-std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
-{
-    return std::make_shared<AlbumMatPage>(
-        this, AlbumMatLayout(), QString(), m_thumbnailSize, getOffsetDimension(), m_albumSize, m_matColor);
-}
+// ---- Default mats and favourites ------------------------------------------------------------
 
 std::shared_ptr<const BuildAlbum::DefaultMats> BuildAlbum::getDefaultMats()
 {

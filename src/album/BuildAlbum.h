@@ -155,7 +155,7 @@ public:
     void repaintImageViews() override;
     void changeCursor(int cursorType);
 
-    // ---- Pages -------------------------------------------------------------------------------
+    // ---- Pages (BuildAlbum_structure.cpp) --------------------------------------------------------
 
     void saveAllPages();
     bool deleteAlbumPageFile(const AlbumMatPage &side);
@@ -165,6 +165,31 @@ public:
     std::shared_ptr<AlbumMatPage> addMat(const AlbumMat *position, std::shared_ptr<AlbumMatPage> side);
     std::shared_ptr<AlbumMatPage> addMatNoChecks(int index, std::shared_ptr<AlbumMatPage> side);
     std::shared_ptr<AlbumMatPage> createAlbumMat();
+
+    // ---- Page structure (BuildAlbum_structure.cpp) ----------------------------------------------
+    // Each change ends laid out with every page file written under its side's new index. GUI thread.
+
+    // A blank side before the side ("Insert Side", once the side has asked its confirmations).
+    void insertMat(AlbumMatPage &side);
+    // True when the entries, cover included, are exactly the page limit.
+    bool isAlbumAtPageMax() const;
+    // Whether inserting or removing one side at this side would split a panorama across spreads.
+    bool causesPanOffset(const AlbumMat &side) const;
+    // The panorama warning under the title: 1 for "OK", 0 for "Cancel", -1 when closed.
+    int promptPanOffset(const QString &title);
+    // "Move To": asks for the new position of the side with the open pop-up and moves it there.
+    void showMovePageDialog();
+    // Moves the side with the open pop-up to the target index (a panorama with its partner).
+    void moveMat(int target);
+    void movePanoramaMat(int target);
+    // Removes the side, a panorama with both its sides; the side's images are already out.
+    void removeMat(AlbumMatPage &side, bool layOut = true);
+    // Removes the one entry and deletes the now surplus last page file; false, with the side kept,
+    // when that file cannot be deleted.
+    bool doRemoveMat(AlbumMatPage &side, bool layOut);
+    // The side whose pop-up menu is open; "Move To" moves it.
+    void setPopUpMat(const std::shared_ptr<AlbumMatPage> &side) { m_popUpMat = side; }
+    std::shared_ptr<AlbumMatPage> getPopUpMat() const { return m_popUpMat.lock(); }
 
     // The default mats, built at the first call from the photographer's .dm file, else the
     // catalogue's default mats of the size.
@@ -331,6 +356,7 @@ private:
     QStringList m_imagesInAlbum;
     QStringList m_matFavorites;
     std::shared_ptr<const DefaultMats> m_defaultMats;
+    std::weak_ptr<AlbumMatPage> m_popUpMat; // the side with the open pop-up
 
     Display *m_display = nullptr; // not owned
     std::shared_ptr<DisplayLink> m_displayLink = std::make_shared<DisplayLink>(this);

@@ -21,6 +21,7 @@ void AlbumMatPagePopUp::showPopUpMenu(const std::shared_ptr<AlbumMatPage> &side,
     hide();
     m_menu = buildPopUp(side, point);
     m_popUpPoint = point;
+    m_view.getBuildAlbum().setPopUpMat(side);
     m_menu->popup(globalPos);
 }
 
@@ -41,7 +42,6 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
             if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
                 target->showSelectMat();
         });
-    // Inserting, removing and moving sides belong to the page structure: disabled.
 
     const QString location = side->overShape(point);
     const auto placed = side->getImageTable().find(location);
@@ -56,8 +56,24 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
         if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock())
             target->clearMatLayout();
     });
-    menu->addAction(QStringLiteral("Insert Side"))->setEnabled(false);
-    menu->addAction(QStringLiteral("Remove Side"))->setEnabled(false);
+    // Inserting and removing sides.
+    BuildAlbum *album = &m_view.getBuildAlbum();
+    QObject::connect(
+        menu->addAction(QStringLiteral("Insert Side")), &QAction::triggered, &m_view, [album, weakSide] {
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+                album->changeCursor(3);
+                target->insertMat();
+                album->changeCursor(0);
+            }
+        });
+    QObject::connect(
+        menu->addAction(QStringLiteral("Remove Side")), &QAction::triggered, &m_view, [album, weakSide] {
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock()) {
+                album->changeCursor(3);
+                target->removeMat();
+                album->changeCursor(0);
+            }
+        });
 
     if (ImageMain::isCompositeDesignerShown()) {
         QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));
@@ -79,7 +95,9 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
     fullScreen->addAction(QStringLiteral("Both Sides (Shift + Click)"));
     fullScreen->setEnabled(false);
 
-    menu->addAction(QStringLiteral("Move To"))->setEnabled(false);
+    QObject::connect(menu->addAction(QStringLiteral("Move To")), &QAction::triggered, &m_view, [album] {
+        album->showMovePageDialog();
+    });
     return menu;
 }
 

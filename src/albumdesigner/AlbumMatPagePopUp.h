@@ -14,8 +14,9 @@ class AlbumStripView;
 
 // The pop-up menu of a page side: "Select Page Layout", "Remove Image" (over a filled opening
 // only), "Clear Side", "Insert Side", "Remove Side", "Composite Designer" (while the lab shows
-// the composite designer), "View Full Screen" and "Move To". The page structure and the full-screen
-// views are not part of the program, so their items are disabled.
+// the composite designer), "View Full Screen" and "Move To". Opening it records the side as the
+// strip's side with an open pop-up, the one "Move To" moves. The mat browser and the full-screen
+// views are not part of the program yet, so their items are disabled.
 //
 // Owned by the strip view (which outlives it); the menu is the view's child.
 // GUI thread.

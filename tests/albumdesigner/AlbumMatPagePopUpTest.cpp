@@ -56,11 +56,11 @@ TEST_F(AlbumMatPagePopUpTest, TheMenuOffersRemoveImageOnlyOverAFilledOpening)
     const QStringList overImage{"Select Page Layout",
                                 "Remove Image",
                                 "Clear Side",
-                                "(Insert Side)",
-                                "(Remove Side)",
+                                "Insert Side",
+                                "Remove Side",
                                 "(Composite Designer)",
                                 "(View Full Screen >)",
-                                "(Move To)"};
+                                "Move To"};
     QStringList elsewhere = overImage;
     elsewhere.removeAll(QStringLiteral("Remove Image"));
     struct Case

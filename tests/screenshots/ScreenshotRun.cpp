@@ -15,6 +15,7 @@
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
+#include "ScreenshotsMovePage.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
@@ -109,6 +110,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()
+           + ScreenshotsMovePage::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()

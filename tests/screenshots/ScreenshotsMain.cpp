@@ -37,6 +37,7 @@
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
+#include "ScreenshotsMovePage.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -145,6 +146,7 @@ public:
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsDefaultMats(m_run, m_window).shoot();
+        ScreenshotsMovePage(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();

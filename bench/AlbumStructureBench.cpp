@@ -1,0 +1,147 @@
+// The page structure of an open album, in a home of its own, with the album open as the album
+// builder opens it (120 sides, each side's page file rewritten by every change):
+//  - inserting a blank side before side 2: ms per insertion, with the 121 page files it writes;
+//  - moving side 2 to index 100: ms per move.
+// Each timed change is undone untimed before the next run.
+//
+//   orvella_album_structure_bench [runs]
+
+#include "album/AlbumFiling.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumPageFile.h"
+#include "album/BuildAlbum.h"
+#include "base/settings/SystemPreferences.h"
+#include "shell/ImageMain.h"
+
+#include "BenchOpenedProject.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using namespace orvella;
+
+constexpr int kAlbumSides = 120;
+constexpr int kMoveTarget = 100;
+const QString kCompany = QStringLiteral("Bench");
+const QString kSizeKey = QStringLiteral("B_M0_S0");
+const QString kAlbumId = QStringLiteral("1700000000001");
+
+bool writeCatalogue(const QString &folder)
+{
+    const QString company = folder + QLatin1Char('/') + kCompany;
+    QDir().mkpath(company);
+    return bench::writeBytes(
+               company + QStringLiteral("/s0.xml"),
+               "<AlbumSize ID='S0' MaxPages='130' AlbumWidth='12' AlbumHeight='10'>"
+               "<AlbumMat ID='1' NumImages='2' Pages='1'>"
+               "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
+               "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
+               "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>")
+           && bench::writeBytes(company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
+                                "<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>"
+                                "<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
+                                "<AlbumSizeDescription ID='S0' SizeDescription='12x10' File='s0.xml'/>"
+                                "</AlbumModel></Designs></AlbumCompany></Catalogue>");
+}
+
+QMap<QString, QString> albumRecord()
+{
+    return {{QStringLiteral("AlbumID"), kAlbumId},
+            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench")},
+            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
+            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
+            {QStringLiteral("AlbumDirectory"), kCompany},
+            {QStringLiteral("AlbumSizeID"), kSizeKey},
+            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
+            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
+}
+
+QString writeAlbum(ImageProject &project)
+{
+    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
+        return QString();
+    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
+    for (int side = 1; side <= kAlbumSides; ++side) {
+        const AlbumPageFile::Content page{
+            QStringLiteral("bench-%1").arg(side), kSizeKey + QStringLiteral("_1"), QString(), {}};
+        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side), page))
+            return QString();
+    }
+    return folder;
+}
+
+std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
+{
+    return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
+}
+
+int pageFiles(const QString &folder)
+{
+    return int(QDir(folder).entryList({QStringLiteral("*.ap")}, QDir::Files).size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!bench::startInTemporaryHome(home))
+        return 1;
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
+
+    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
+    if (!project)
+        return 1;
+    ImageMain::setProject(project.get());
+    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
+        return 1;
+    const QString folder = writeAlbum(*project);
+    if (folder.isNull())
+        return 1;
+    BuildAlbum album(albumRecord(), folder, true);
+    if (!album.isOpened() || album.getPages().size() != kAlbumSides + 1) {
+        std::cerr << "the album did not open" << std::endl;
+        return 1;
+    }
+
+    QElapsedTimer timer;
+    std::vector<qint64> insertMs;
+    int filesAfterInsert = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::shared_ptr<AlbumMatPage> second = sideAt(album, 2);
+        timer.start();
+        album.insertMat(*second);
+        insertMs.push_back(timer.elapsed());
+        filesAfterInsert = pageFiles(folder);
+        album.removeMat(*sideAt(album, 2));
+    }
+    std::cout << "insert a side into a " << kAlbumSides << "-side album (" << filesAfterInsert
+              << " page files written): " << bench::median(insertMs) << " ms (median of " << runs << ")"
+              << std::endl;
+
+    std::vector<qint64> moveMs;
+    bool moved = true;
+    for (int run = 0; run < runs; ++run) {
+        const std::shared_ptr<AlbumMatPage> side = sideAt(album, 2);
+        album.setPopUpMat(side);
+        timer.start();
+        album.moveMat(kMoveTarget);
+        moveMs.push_back(timer.elapsed());
+        moved = moved && album.getPagePosition(side.get()) == kMoveTarget;
+        album.moveMat(2);
+    }
+    std::cout << "move side 2 to " << kMoveTarget << ": " << bench::median(moveMs) << " ms (median of "
+              << runs << ")" << std::endl;
+    ImageMain::setProject(nullptr);
+    return moved && filesAfterInsert == kAlbumSides + 1 ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+#include "album/AlbumMatPage.h"
+
+#include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumViews.h"
+#include "album/BuildAlbum.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+
+namespace orvella {
+
+namespace {
+
+// An OK/Cancel warning over the album builder; true only for OK.
+bool confirmStructureChange(const QString &title, const QString &text)
+{
+    AlbumViews *views = AlbumViews::get();
+    UserDialogs::Message warning;
+    warning.parent = views ? views->getDialogParent() : nullptr;
+    warning.title = title;
+    warning.text = text;
+    warning.messageKind = UserDialogs::WARNING_MESSAGE;
+    warning.optionKind = UserDialogs::OK_CANCEL_OPTION;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(warning);
+    return answer.ok() && answer.value().option == 0;
+}
+
+const QString &panoramaSplitText()
+{
+    static const QString text = QStringLiteral("<html><p>PLEASE NOTE: This operation will cause a panorama "
+                                               "to appear on separate pages.</p><p> Choose "
+                                               "OK to continue the operation, or Cancel to leave the seleted "
+                                               "mat in its current location.</p></html>");
+    return text;
+}
+
+} // namespace
+
+void AlbumMatPage::insertMat()
+{
+    BuildAlbum *strip = album();
+    if (!strip)
+        return;
+    if (strip->isAlbumAtPageMax()
+        && !confirmStructureChange(
+            QStringLiteral("Recommended capacity reached"),
+            QStringLiteral("<html><p>PLEASE NOTE: This album has reached the maximum number of pages</p><p>"
+                           "recommended by the album company. We allow you to continue adding</p><p>pages, "
+                           "but it is up to y to make sure you can fit the additional</p><p>pages into the "
+                           "physical album.</p></html>")))
+        return;
+    if (strip->causesPanOffset(*this)
+        && !confirmStructureChange(QStringLiteral("Insert Mat Operation"), panoramaSplitText()))
+        return;
+    strip->insertMat(*this);
+}
+
+void AlbumMatPage::removeMat()
+{
+    BuildAlbum *strip = album();
+    if (!strip)
+        return;
+    // A panorama leaves with both its sides, which keeps every later spread as it is.
+    const bool panorama = dynamic_cast<const AlbumMatPagePanorama *>(this) != nullptr;
+    if (!panorama && strip->causesPanOffset(*this)
+        && !confirmStructureChange(QStringLiteral("Remove Mat Operation"), panoramaSplitText()))
+        return;
+    if (panorama) {
+        removeAllImages(false);
+        strip->removeMat(*this);
+        return;
+    }
+    // The images leave once the side has: a page file that cannot be deleted keeps the side in
+    // the album, and with it its images and their prints.
+    strip->removeMat(*this);
+    if (strip->getPagePosition(this) < 0)
+        removeAllImages(false);
+}
+
+} // namespace orvella

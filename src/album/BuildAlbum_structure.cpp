@@ -1,0 +1,291 @@
+#include "album/BuildAlbum.h"
+
+#include "album/AlbumMatPage.h"
+#include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumViews.h"
+#include "base/FileUtils.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+
+#include <algorithm>
+#include <utility>
+
+// The page structure of the strip: adding, inserting, moving and removing sides. Every change
+// that is not only a step of a larger one ends with the strip laid out and every page file
+// written under the index its side now has.
+
+namespace orvella {
+
+namespace {
+
+const AlbumMatPagePanorama *panoramaOf(const AlbumMat *page)
+{
+    return dynamic_cast<const AlbumMatPagePanorama *>(page);
+}
+
+// The album's own hold on the page; null when the page is not in it.
+std::shared_ptr<AlbumMat> entryOf(const BuildAlbum &album, const AlbumMat *page)
+{
+    const int index = page ? album.getPagePosition(page) : -1;
+    return index < 0 ? nullptr : album.getAlbumPage(index);
+}
+
+// The panorama's first and second sides, as the album holds them.
+std::pair<std::shared_ptr<AlbumMat>, std::shared_ptr<AlbumMat>> halvesOf(const BuildAlbum &album,
+                                                                         const AlbumMatPagePanorama &half)
+{
+    const bool first = half.getSideNumber() == 1;
+    return {entryOf(album, first ? &half : half.getOppositePage()),
+            entryOf(album, first ? half.getOppositePage() : &half)};
+}
+
+QWidget *dialogParent()
+{
+    AlbumViews *views = AlbumViews::get();
+    return views ? views->getDialogParent() : nullptr;
+}
+
+} // namespace
+
+// ---- Pages -----------------------------------------------------------------------------------
+
+void BuildAlbum::saveAllPages()
+{
+    if (!m_withWindow)
+        return;
+    const Pages pages = getPages();
+    for (qsizetype i = 1; i < pages.size(); ++i)
+        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
+            side->savePage();
+}
+
+bool BuildAlbum::deleteAlbumPageFile(const AlbumMatPage &side)
+{
+    const QString file = getAlbumPageFile(side);
+    return !file.isNull() && FileUtils::deleteFile(file);
+}
+
+void BuildAlbum::addGenericMats(int count)
+{
+    for (int i = 0; i < count; ++i)
+        addMat(nullptr, nullptr);
+}
+
+std::shared_ptr<AlbumMatPage> BuildAlbum::addMat(const AlbumMat *position, std::shared_ptr<AlbumMatPage> side)
+{
+    const int index = position ? getPagePosition(position) : -1;
+    addMatNoChecks(index < 0 ? static_cast<int>(getPages().size()) : index, side);
+    return side;
+}
+
+std::shared_ptr<AlbumMatPage> BuildAlbum::addMatNoChecks(int index, std::shared_ptr<AlbumMatPage> side)
+{
+    if (!side) {
+        side = createAlbumMat();
+        side->setDefaultMats(getDefaultMats());
+        repaintPage(*side);
+        ++m_pageCount;
+    }
+    const std::lock_guard<std::mutex> lock(m_pagesMutex);
+    m_pages.insert(std::clamp<qsizetype>(index, 0, m_pages.size()), side);
+    return side;
+}
+
+std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
+{
+    return std::make_shared<AlbumMatPage>(
+        this, AlbumMatLayout(), QString(), m_thumbnailSize, getOffsetDimension(), m_albumSize, m_matColor);
+}
+
+// ---- Inserting, moving, removing -------------------------------------------------------------
+
+void BuildAlbum::insertMat(AlbumMatPage &side)
+{
+    addMat(&side, nullptr);
+    redrawAllMats();
+    saveAllPages();
+    resetPreferredSize(static_cast<int>(getPages().size()));
+}
+
+bool BuildAlbum::isAlbumAtPageMax() const
+{
+    return getPages().size() == m_pageLimit;
+}
+
+bool BuildAlbum::causesPanOffset(const AlbumMat &side) const
+{
+    const Pages pages = getPages();
+    const int index = getPagePosition(&side);
+    if (index < 0)
+        return false;
+    for (qsizetype k = index + 1; k < pages.size(); ++k) {
+        const AlbumMatPagePanorama *half = panoramaOf(pages.at(k).get());
+        if (half && half->getSideNumber() == 1 && k % 2 == 0)
+            return true;
+    }
+    return false;
+}
+
+int BuildAlbum::promptPanOffset(const QString &title)
+{
+    UserDialogs::Message warning;
+    warning.parent = dialogParent();
+    warning.title = title;
+    warning.text = QStringLiteral(
+        "<html><p>This operation will cause a panorama to appear on separate pages. Choose OK to continue "
+        "the</p><p> move, or Cancel to leave the seleted mat in its current location.</p></html>");
+    warning.messageKind = UserDialogs::WARNING_MESSAGE;
+    warning.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("OK")};
+    warning.initialButton = 1;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(warning);
+    return answer.ok() ? answer.value().option : UserDialogs::CLOSED_OPTION;
+}
+
+void BuildAlbum::showMovePageDialog()
+{
+    AlbumViews *views = AlbumViews::get();
+    if (!views)
+        return;
+    const std::optional<int> target = views->askMovePage(static_cast<int>(getPages().size()) - 1);
+    if (!target)
+        return;
+    changeCursor(3);
+    moveMat(*target);
+    changeCursor(0);
+}
+
+void BuildAlbum::moveMat(int target)
+{
+    const std::shared_ptr<AlbumMatPage> side = getPopUpMat();
+    const int source = side ? getPagePosition(side.get()) : -1;
+    if (source < 1)
+        return;
+    changeCursor(3);
+    // Index 0 is the cover, which no side takes the place of.
+    int t = std::max(target, 1);
+    const bool panorama = panoramaOf(side.get()) != nullptr;
+    if (panorama && t % 2 == 1)
+        --t;
+    const int lo = std::min(t, source);
+    const int hi = std::max(t, source);
+    bool splits = false;
+    const Pages pages = getPages();
+    for (qsizetype k = 0; k < pages.size(); ++k) {
+        const AlbumMatPagePanorama *half = panoramaOf(pages.at(k).get());
+        if (!half)
+            continue;
+        const bool first = half->getSideNumber() == 1;
+        if (first && k % 2 == 0 && lo <= k && k <= hi)
+            splits = true;
+        // A target inside a panorama would put the side between its halves: the side goes just
+        // before the panorama instead. Moving back, that is the second half's index; moving on,
+        // the later sides move down one first, so it is the first half's index.
+        const qsizetype secondIndex = first ? k + 1 : k;
+        const qsizetype inside = panorama || t < source ? secondIndex : secondIndex - 1;
+        if (t == inside) {
+            --t;
+            splits = true;
+        }
+    }
+    if (panorama) {
+        movePanoramaMat(t);
+        changeCursor(0);
+        return;
+    }
+    if (t >= pages.size()) {
+        UiUtils::showMessageLater(
+            dialogParent(),
+            QStringLiteral(
+                "<html><p>The location you are trying to move this mat to is greater than the current "
+                "number of </p><p>mats. Please try moving to a different position, or adding "
+                "additional mats.</p></html>"),
+            QStringLiteral("Could not move to location"),
+            UserDialogs::WARNING_MESSAGE);
+        changeCursor(0);
+        return;
+    }
+    if (splits && promptPanOffset(QStringLiteral("Move")) != 1) {
+        changeCursor(0);
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_pagesMutex);
+        m_pages.move(source, t);
+    }
+    redrawAllMats();
+    saveAllPages();
+    changeCursor(0);
+}
+
+void BuildAlbum::movePanoramaMat(int target)
+{
+    const std::shared_ptr<AlbumMatPage> side = getPopUpMat();
+    const auto *half = panoramaOf(side.get());
+    if (!half || !half->getOppositePage())
+        return;
+    const int entries = static_cast<int>(getPages().size());
+    int t = target;
+    if (t <= 1)
+        t = 2;
+    if (t >= entries - 1)
+        t = entries - 2;
+    const auto [firstHalf, secondHalf] = halvesOf(*this, *half);
+    if (!firstHalf || !secondHalf)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(m_pagesMutex);
+        m_pages.removeOne(firstHalf);
+        m_pages.removeOne(secondHalf);
+        const qsizetype at = std::clamp<qsizetype>(t % 2 == 1 ? t - 1 : t, 1, m_pages.size());
+        m_pages.insert(at, firstHalf);
+        m_pages.insert(at + 1, secondHalf);
+    }
+    redrawAllMats();
+    saveAllPages();
+}
+
+void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
+{
+    auto *half = dynamic_cast<AlbumMatPagePanorama *>(&side);
+    if (!half) {
+        doRemoveMat(side, layOut);
+        return;
+    }
+    // Both halves go, whichever was asked for; holding both keeps them alive while the list lets
+    // go of them.
+    const auto [first, second] = halvesOf(*this, *half);
+    for (const std::shared_ptr<AlbumMat> &page : {first, second})
+        if (auto *pageHalf = dynamic_cast<AlbumMatPagePanorama *>(page.get()))
+            doRemoveMat(*pageHalf, layOut);
+}
+
+bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
+{
+    const int entries = static_cast<int>(getPages().size());
+    const int index = getPagePosition(&side);
+    if (index < 1)
+        return false;
+    // Every later side moves down one place and is written again under its new number, so the
+    // highest-numbered file is the one left over.
+    const QString surplus = getAlbumPageFile(entries - 1);
+    if (surplus.isNull() || !FileUtils::deleteFile(surplus)) {
+        UiUtils::showMessageLater(dialogParent(),
+                                  QStringLiteral("<html>The album page could not be removed because the file "
+                                                 "we need to delete:<p>")
+                                      + surplus + QStringLiteral("<p>is read only."),
+                                  QStringLiteral("Could not remove page"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return false;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_pagesMutex);
+        m_pages.removeAt(index);
+    }
+    saveAllPages();
+    if (layOut)
+        redrawAllMats();
+    resetPreferredSize(entries - 1);
+    return true;
+}
+
+} // namespace orvella

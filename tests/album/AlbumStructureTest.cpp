@@ -1,0 +1,457 @@
+#include "album/BuildAlbum.h"
+
+#include "album/AlbumCompany.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumPageFile.h"
+
+#include "support/AlbumFixture.h"
+#include "support/RecordingAlbumViews.h"
+#include "support/ScriptedUser.h"
+#include "support/TempHomeTest.h"
+#include "support/WriteCounter.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+using test::AlbumFixture;
+using Page = AlbumPageFile::Content;
+using Reply = test::ScriptedUser::Reply;
+
+constexpr char PLAIN_MAT[] = "C1_M2_S3_7";
+constexpr char PANORAMA_MAT[] = "C1_M2_S3_9";
+
+// Albums whose sides are named by their mat ids: "mK" an ordinary side, two "p" ids in a row a
+// panorama (its first side, then its second). A side that an operation makes blank reads "+".
+class AlbumStructureTest : public test::TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        m_user = test::ScriptedUser::install();
+        AlbumCompany::getInstance().resetAllMats();
+        AlbumCompany::getInstance().resetCompanyAttributes();
+        test::AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
+        AlbumFixture::albumSize(company).maxPages = QStringLiteral("30");
+        m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
+    }
+    void TearDown() override
+    {
+        m_album.reset();
+        m_albums.reset();
+        TempHomeTest::TearDown();
+    }
+
+    // Sides m1 to mN.
+    static QStringList plainSides(int count)
+    {
+        QStringList ids;
+        for (int i = 1; i <= count; ++i)
+            ids << QStringLiteral("m%1").arg(i);
+        return ids;
+    }
+    // m1 to m9 with the panorama pK, pK+1 in place of mK and mK+1.
+    static QStringList withPanoramaAt(int first)
+    {
+        QStringList ids = plainSides(9);
+        ids[first - 1] = QStringLiteral("p%1").arg(first);
+        ids[first] = QStringLiteral("p%1").arg(first + 1);
+        return ids;
+    }
+
+    BuildAlbum &open(const QStringList &ids)
+    {
+        std::vector<std::pair<QString, Page>> files;
+        bool secondHalf = false;
+        for (int i = 0; i < ids.size(); ++i) {
+            const QString name = QStringLiteral("%1.ap").arg(i + 1);
+            if (!ids.at(i).startsWith(QLatin1Char('p'))) {
+                files.emplace_back(name, Page{ids.at(i), QString::fromLatin1(PLAIN_MAT), QString(), {}});
+                continue;
+            }
+            const QString opposite = secondHalf ? ids.at(i - 1) : ids.at(i + 1);
+            files.emplace_back(name, Page{ids.at(i), QString::fromLatin1(PANORAMA_MAT), opposite, {}});
+            secondHalf = !secondHalf;
+        }
+        QDir(m_albums->albumFolder()).removeRecursively();
+        m_folder = m_albums->writeAlbum(AlbumFixture::record(), files);
+        m_original = ids;
+        m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
+        EXPECT_TRUE(m_album->isOpened());
+        return *m_album;
+    }
+
+    static std::string text(const QStringList &names) { return names.join(QLatin1Char(' ')).toStdString(); }
+    std::shared_ptr<AlbumMatPage> side(int index) const
+    {
+        return std::dynamic_pointer_cast<AlbumMatPage>(m_album->getAlbumPage(index));
+    }
+    QString nameOf(const QString &matId) const
+    {
+        return m_original.contains(matId) ? matId : QStringLiteral("+");
+    }
+    // The sides after the cover, by name.
+    QStringList sides() const
+    {
+        QStringList names;
+        const BuildAlbum::Pages pages = m_album->getPages();
+        for (qsizetype i = 1; i < pages.size(); ++i)
+            names << nameOf(std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID());
+        return names;
+    }
+    // The page files "1.ap" onwards, by the name of the side each holds; "?" for a missing one.
+    QStringList filedSides() const
+    {
+        QStringList names;
+        const QStringList files = QDir(m_folder).entryList({QStringLiteral("*.ap")}, QDir::Files);
+        for (int i = 1; i <= files.size(); ++i) {
+            const QString path = m_folder + QStringLiteral("/%1.ap").arg(i);
+            names << (QFile::exists(path) ? nameOf(AlbumPageFile::openAlbumPage(path).value("MatID"))
+                                          : QStringLiteral("?"));
+        }
+        return names;
+    }
+    // The panoramas' halves, each with the side its file names as its opposite.
+    QStringList opposites() const
+    {
+        QStringList pairs;
+        for (int i = 1; i <= filedSides().size(); ++i) {
+            const QMap<QString, QString> page
+                = AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/%1.ap").arg(i));
+            if (page.contains(QStringLiteral("OppositePageID")))
+                pairs << QStringLiteral("%1:%2>%3")
+                             .arg(i)
+                             .arg(nameOf(page.value("MatID")), nameOf(page.value("OppositePageID")));
+        }
+        return pairs;
+    }
+    std::size_t shown(const QString &title) const
+    {
+        QCoreApplication::processEvents();
+        return m_user->shownTitled(title).size();
+    }
+    // Moves the side at the index as "Move To" does, the person choosing the target.
+    void moveThroughPopUp(int index, int target)
+    {
+        m_album->setPopUpMat(side(index));
+        m_views.movePageAnswer = target;
+        m_album->showMovePageDialog();
+    }
+
+    std::shared_ptr<test::ScriptedUser> m_user;
+    test::RecordingAlbumViews m_views;
+    std::unique_ptr<AlbumFixture> m_albums;
+    std::unique_ptr<BuildAlbum> m_album;
+    QString m_folder;
+    QStringList m_original;
+};
+
+// ---- The page limit and inserting ------------------------------------------------------------
+
+TEST_F(AlbumStructureTest, ThePageLimitIsReachedAtExactlyMaxPagesLessOneEntries)
+{
+    struct Case
+    {
+        int sides;
+        bool atMax;
+    };
+    for (const Case c : {Case{27, false}, Case{28, true}, Case{29, false}}) {
+        SCOPED_TRACE(c.sides);
+        open(plainSides(c.sides));
+        EXPECT_EQ(m_album->isAlbumAtPageMax(), c.atMax);
+        m_album.reset();
+    }
+}
+
+TEST_F(AlbumStructureTest, InsertingAtThePageLimitAsksFirstAndCancelChangesNothing)
+{
+    open(plainSides(28));
+    const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+    m_user->answerInTurn(QStringLiteral("Recommended capacity reached"),
+                         {Reply{1, false, QString()}, Reply{0, false, QString()}});
+
+    side(3)->insertMat();
+
+    EXPECT_EQ(shown(QStringLiteral("Recommended capacity reached")), 1u);
+    EXPECT_EQ(text(sides()), text(plainSides(28)));
+    EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
+
+    side(3)->insertMat();
+
+    QStringList expected = plainSides(28);
+    expected.insert(2, QStringLiteral("+"));
+    EXPECT_EQ(text(sides()), text(expected));
+    EXPECT_EQ(text(filedSides()), text(expected));
+}
+
+TEST_F(AlbumStructureTest, InsertingPutsABlankSideBeforeTheSideAndWritesEveryPageFile)
+{
+    open(plainSides(9));
+    test::WriteCounter writes({m_folder});
+
+    side(3)->insertMat();
+
+    const QStringList expected{"m1", "m2", "+", "m3", "m4", "m5", "m6", "m7", "m8", "m9"};
+    EXPECT_EQ(text(sides()), text(expected));
+    EXPECT_EQ(text(filedSides()), text(expected));
+    // The new last file is made in place; every other one is replaced.
+    writes.drain();
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(writes.writesOf(m_folder + QStringLiteral("/%1.ap").arg(i)), 1) << i;
+    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(11));
+    EXPECT_EQ(side(3)->getIndexLabel(), "#3");
+    EXPECT_EQ(m_user->shownCount(), 0u) << "nothing to confirm below the limit and without panoramas";
+}
+
+// ---- Splitting panoramas ---------------------------------------------------------------------
+
+TEST_F(AlbumStructureTest, OnlyAPanoramaOnAnEvenIndexAfterTheSideIsSplit)
+{
+    struct Case
+    {
+        int panoramaAt;
+        int sideAt;
+        bool splits;
+    };
+    for (const Case c : {Case{6, 3, true}, Case{7, 3, false}, Case{6, 8, false}, Case{6, 1, true}}) {
+        SCOPED_TRACE(testing::Message() << "panorama at " << c.panoramaAt << ", side at " << c.sideAt);
+        open(withPanoramaAt(c.panoramaAt));
+        EXPECT_EQ(m_album->causesPanOffset(*side(c.sideAt)), c.splits);
+        m_album.reset();
+    }
+}
+
+TEST_F(AlbumStructureTest, InsertingOrRemovingWhereAPanoramaWouldSplitAsksAndOnlyOkGoesOn)
+{
+    struct Case
+    {
+        const char *title;
+        bool insert;
+        int answer; // of OK and Cancel
+        QStringList after;
+    };
+    const Case cases[] = {
+        {"Insert Mat Operation", true, 1, withPanoramaAt(6)},
+        {"Insert Mat Operation", true, 0, {"m1", "m2", "+", "m3", "m4", "m5", "p6", "p7", "m8", "m9"}},
+        {"Remove Mat Operation", false, 1, withPanoramaAt(6)},
+        {"Remove Mat Operation", false, 0, {"m1", "m2", "m4", "m5", "p6", "p7", "m8", "m9"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.title << " answered " << c.answer);
+        m_user = test::ScriptedUser::install();
+        m_user->answer(QString::fromLatin1(c.title), Reply{c.answer, false, QString()});
+        open(withPanoramaAt(6));
+        const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+
+        if (c.insert)
+            side(3)->insertMat();
+        else
+            side(3)->removeMat();
+
+        EXPECT_EQ(shown(QString::fromLatin1(c.title)), 1u);
+        EXPECT_EQ(text(sides()), text(c.after));
+        EXPECT_EQ(text(filedSides()), text(c.after));
+        if (c.answer == 1) {
+            EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
+        }
+        m_album.reset();
+    }
+}
+
+// ---- Moving ----------------------------------------------------------------------------------
+
+TEST_F(AlbumStructureTest, MovingASideOrAPanoramaPutsItAtTheTargetAndRewritesThePageFiles)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        int side;
+        int target;
+        QStringList after;
+        const char *asked; // the title of the question, or null
+    };
+    const Case cases[] = {
+        {"forward", plainSides(9), 2, 5, {"m1", "m3", "m4", "m5", "m2", "m6", "m7", "m8", "m9"}, nullptr},
+        {"back to the cover's spread",
+         plainSides(9),
+         5,
+         1,
+         {"m5", "m1", "m2", "m3", "m4", "m6", "m7", "m8", "m9"},
+         nullptr},
+        {"to the last side",
+         plainSides(9),
+         1,
+         9,
+         {"m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m1"},
+         nullptr},
+        {"a panorama to an odd target",
+         withPanoramaAt(4),
+         4,
+         7,
+         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"},
+         nullptr},
+        {"a panorama by its second side",
+         withPanoramaAt(4),
+         5,
+         7,
+         {"m1", "m2", "m3", "m6", "m7", "p4", "p5", "m8", "m9"},
+         nullptr},
+        {"a panorama to the cover's spread",
+         withPanoramaAt(4),
+         4,
+         1,
+         {"m1", "p4", "p5", "m2", "m3", "m6", "m7", "m8", "m9"},
+         nullptr},
+        {"past a panorama, confirmed",
+         withPanoramaAt(6),
+         2,
+         8,
+         {"m1", "m3", "m4", "m5", "p6", "p7", "m8", "m2", "m9"},
+         "Move"},
+        {"back onto a panorama's second side goes before it",
+         withPanoramaAt(6),
+         9,
+         7,
+         {"m1", "m2", "m3", "m4", "m5", "m9", "p6", "p7", "m8"},
+         "Move"},
+        {"on onto a panorama's first side goes before it",
+         withPanoramaAt(6),
+         2,
+         6,
+         {"m1", "m3", "m4", "m5", "m2", "p6", "p7", "m8", "m9"},
+         "Move"},
+        {"on onto a panorama's second side goes after it",
+         withPanoramaAt(6),
+         2,
+         7,
+         {"m1", "m3", "m4", "m5", "p6", "p7", "m2", "m8", "m9"},
+         "Move"},
+    };
+    m_user->answer(QStringLiteral("This operation will cause a panorama"), Reply{1, false, QString()});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t askedBefore = m_user->shownTitled(QStringLiteral("Move")).size();
+        open(c.before);
+
+        moveThroughPopUp(c.side, c.target);
+
+        EXPECT_EQ(text(sides()), text(c.after));
+        EXPECT_EQ(text(filedSides()), text(c.after));
+        EXPECT_EQ(shown(QStringLiteral("Move")) - askedBefore, c.asked ? 1u : 0u);
+        for (int i = 1; i <= c.after.size(); ++i)
+            EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
+        m_album.reset();
+    }
+}
+
+TEST_F(AlbumStructureTest, MoveToOffersEverySideAndAMoveThatCannotBeDoneLeavesTheAlbum)
+{
+    open(plainSides(12));
+    moveThroughPopUp(4, 1);
+    EXPECT_EQ(m_views.calls.last(), "askMovePage 12");
+    EXPECT_EQ(sides().first(), "m4");
+
+    struct Case
+    {
+        const char *name;
+        QStringList before;
+        int side;
+        std::optional<int> target; // none: the dialog was cancelled
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"cancelled", plainSides(9), 2, std::nullopt, nullptr},
+        {"beyond the last side", plainSides(9), 2, 10, "Could not move to location"},
+        {"splitting a panorama, cancelled", withPanoramaAt(6), 2, 8, "Move"},
+    };
+    m_user->answer(QStringLiteral("This operation will cause a panorama"), Reply{0, false, QString()});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_album.reset();
+        open(c.before);
+        const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+        const std::size_t shownBefore = m_user->shownCount();
+
+        m_album->setPopUpMat(side(c.side));
+        m_views.movePageAnswer = c.target;
+        m_album->showMovePageDialog();
+
+        QCoreApplication::processEvents();
+        EXPECT_EQ(text(sides()), text(c.before));
+        EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
+        ASSERT_EQ(m_user->shownCount() - shownBefore, c.shown ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(m_user->shown().back().message.title, c.shown);
+        }
+    }
+}
+
+// ---- Removing --------------------------------------------------------------------------------
+
+TEST_F(AlbumStructureTest, RemovingASideDeletesTheLastPageFileAndWritesTheOthersUnderTheirNewNumbers)
+{
+    open(plainSides(9));
+    test::WriteCounter writes({m_folder});
+
+    side(3)->removeMat();
+
+    const QStringList expected{"m1", "m2", "m4", "m5", "m6", "m7", "m8", "m9"};
+    EXPECT_EQ(text(sides()), text(expected));
+    EXPECT_EQ(text(filedSides()), text(expected));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("/9.ap")));
+    writes.drain();
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_EQ(writes.writesOf(m_folder + QStringLiteral("/%1.ap").arg(i)), 1) << i;
+    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(9));
+}
+
+TEST_F(AlbumStructureTest, ALastPageFileThatCannotBeDeletedKeepsTheSideAndSaysWhichFile)
+{
+    open(plainSides(9));
+    const QString last = m_folder + QStringLiteral("/9.ap");
+    ASSERT_TRUE(QFile::remove(last));
+
+    side(3)->removeMat();
+
+    EXPECT_EQ(text(sides()), text(plainSides(9)));
+    ASSERT_EQ(shown(QStringLiteral("Could not remove page")), 1u);
+    EXPECT_EQ(
+        m_user->shownTitled(QStringLiteral("Could not remove page")).front().message.text,
+        QStringLiteral("<html>The album page could not be removed because the file we need to delete:<p>")
+            + last + QStringLiteral("<p>is read only."));
+}
+
+TEST_F(AlbumStructureTest, RemovingEitherSideOfAPanoramaRemovesBoth)
+{
+    for (const int half : {6, 7}) {
+        SCOPED_TRACE(half);
+        open(withPanoramaAt(6));
+
+        side(half)->removeMat();
+
+        const QStringList expected{"m1", "m2", "m3", "m4", "m5", "m8", "m9"};
+        EXPECT_EQ(text(sides()), text(expected));
+        EXPECT_EQ(text(filedSides()), text(expected));
+        EXPECT_TRUE(opposites().isEmpty()) << opposites().join(' ').toStdString();
+        EXPECT_EQ(shown(QStringLiteral("Remove Mat Operation")), 0u);
+        m_album.reset();
+    }
+}
+
+TEST_F(AlbumStructureTest, MovedPanoramaFilesStillNameEachOther)
+{
+    open(withPanoramaAt(4));
+    moveThroughPopUp(4, 7);
+    EXPECT_EQ(text(opposites()), text((QStringList{"6:p4>p5", "7:p5>p4"})));
+}
+
+} // namespace
+} // namespace orvella
