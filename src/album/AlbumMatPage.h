@@ -55,6 +55,8 @@ public:
     const QString &getMatID() const { return m_matId; }
     void setMatID(const QString &matId) { m_matId = matId; }
     AlbumStrip *getBuildAlbum() const { return m_strip; }
+    // The side that takes placements for this one: itself, or a panorama's first half.
+    virtual AlbumMatPage &leadingSide() { return *this; }
     const ImageTable &getImageTable() const { return m_images; }
     const QMap<QString, qint64> &getCropSetTable() const { return m_cropSetIds; }
     const QMap<QString, QRectF> &getImageRectangles() const { return m_imageRects; }
