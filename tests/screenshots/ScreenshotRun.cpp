@@ -2,6 +2,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
+#include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -103,6 +104,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsNewAlbum::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsAlbumBuilder::windowNames() + ScreenshotsAlbumSidePopUp::windowNames()
+           + ScreenshotsAlbumPanorama::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()

@@ -13,6 +13,7 @@
 #include "ScreenshotRun.h"
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
+#include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -138,6 +139,7 @@ public:
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
         ScreenshotsAlbumSidePopUp(m_run, m_window).shoot();
+        ScreenshotsAlbumPanorama(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
