@@ -4,6 +4,7 @@
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "base/XmlUtils.h"
+#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -16,8 +17,12 @@
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +335,36 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_TRUE(pageImages(2).isEmpty());
     EXPECT_TRUE(pageImages(3).isEmpty());
+}
+
+TEST_F(AlbumPanoramaTest, APictureLargerThanItsCroppedThumbnailIsDrawnFromTheLowResolutionPicture)
+{
+    open(3);
+    AlbumMatPagePanorama &first = makePanorama(2);
+    const std::shared_ptr<ImageData> held = image(QStringLiteral("a.jpg"));
+    QImage low(600, 400, QImage::Format_RGB32);
+    low.fill(Qt::green);
+    const QString lowResFolder = SystemPreferences::getLowResDir(m_albums->kit.project->getProjectDir());
+    QDir().mkpath(lowResFolder);
+    ASSERT_TRUE(ImageUtils::saveJPEG(low, lowResFolder + QLatin1Char('/') + held->getID(), 1.0f).ok());
+    const QString location = at(first, "2");
+
+    drop(first, QStringLiteral("2"), held);
+
+    // The picture across the fold is wider than the 5x7 cut of the 150 x 100 thumbnail.
+    ASSERT_GT(first.getImageRectangles().value(location).width(),
+              held->getCroppedThumbImage(first.getCropSet(location).get()).width());
+    const QImage raster = first.getDisplayRasters().value(location);
+    const QRectF rect = first.getImageRectangles().value(location);
+    EXPECT_EQ(raster.size(),
+              QSize(int(std::floor(rect.width() + 0.5)), int(std::floor(rect.height() + 0.5))));
+    QImage picture(first.getMatDimension(), QImage::Format_RGB32);
+    QPainter painter(&picture);
+    first.paint(painter);
+    painter.end();
+    const QColor shown = picture.pixelColor(centreOf(first, QStringLiteral("2")).toPoint() - QPoint(10, 0));
+    EXPECT_GT(shown.green(), 200) << "the low-resolution picture's green, not the thumbnail's cyan";
+    EXPECT_LT(shown.blue(), 60);
 }
 
 TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
