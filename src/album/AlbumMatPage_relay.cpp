@@ -37,6 +37,8 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
     if (!layoutId.isEmpty() && m_strip
         && m_strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
                == QLatin1String("2")) {
+        // An image dropped from another side stays where it is: the panorama takes new sides.
+        m_pendingDrop.reset();
         if (BuildAlbum *strip = album())
             strip->addPanorama(*this, layoutId, matLayout, image);
         return;

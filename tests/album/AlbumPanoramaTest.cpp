@@ -72,7 +72,7 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    void open(int sides, const QMap<int, QString> &layouts = {})
+    void open(int sides, const QMap<int, QString> &layouts = {}, const QStringList &defaultMats = {})
     {
         Builder::Company company = AlbumFixture::albumCompany();
         Builder::Size &size = AlbumFixture::albumSize(company);
@@ -83,6 +83,7 @@ protected:
             true});
         size.mats.append(
             Builder::Mat{QStringLiteral("13"), {{"1", "5", "7", "0", "0", "Rectangle", ""}}, true});
+        size.defaultMats = defaultMats;
         m_albums = std::make_unique<AlbumFixture>(pathInHome(QStringLiteral("Project")), company);
         std::vector<std::pair<QString, Page>> pages;
         for (int k = 1; k <= sides; ++k)
@@ -91,6 +92,7 @@ protected:
         m_folder = m_albums->writeAlbum(AlbumFixture::record(), pages);
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), m_folder, true);
         ASSERT_TRUE(m_album->isOpened());
+        m_album->setMatDefaults();
         m_album->setDisplay(&m_display);
     }
 
@@ -296,6 +298,41 @@ TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBoo
     EXPECT_FALSE(pageFile(2).contains(QStringLiteral("OppositePageID")));
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
+}
+
+TEST_F(AlbumPanoramaTest, ATwoPageDefaultMatTurnsADroppedOnBlankSideIntoAPanoramaWithTheImage)
+{
+    open(3, {}, {QStringLiteral("1=") + QString::fromLatin1(kOtherTwoPageMat)});
+    const std::shared_ptr<ImageData> dropped = image(QStringLiteral("a.jpg"));
+
+    sideAt(2)->setImageList({dropped}, QPointF(50, 50));
+    runQueuedQuestions();
+
+    AlbumMatPagePanorama *first = panoramaAt(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(panoramaAt(3), nullptr);
+    EXPECT_EQ(entries(), 4);
+    EXPECT_EQ(placed(*first, QStringLiteral("1")), dropped);
+    EXPECT_EQ(placed(*panoramaAt(3), QStringLiteral("1")), dropped);
+    EXPECT_EQ(booked(*first, QStringLiteral("1")), (QMap<QString, int>{{"5x7", 1}}));
+    EXPECT_EQ(pageImages(3), QStringList{dropped->getID()});
+}
+
+TEST_F(AlbumPanoramaTest, AnImageFromAnotherSideDroppedOnASideWhoseNextDefaultIsTwoPagesStaysWhereItWas)
+{
+    open(3,
+         {{1, QString::fromLatin1(kOneImageMat)}},
+         {QStringLiteral("1=") + QString::fromLatin1(kOtherTwoPageMat)});
+    const std::shared_ptr<ImageData> moved = image(QStringLiteral("a.jpg"));
+    drop(*sideAt(1), QStringLiteral("1"), moved);
+
+    sideAt(2)->setAlbumImageDropped(moved, QPointF(50, 50), sideAt(1)->getMatID(), at(*sideAt(1), "1"));
+    runQueuedQuestions();
+
+    ASSERT_NE(panoramaAt(2), nullptr) << "the side takes its default mat";
+    EXPECT_EQ(placed(*sideAt(1), QStringLiteral("1")), moved);
+    EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not move image")).empty());
+    EXPECT_EQ(albumMasks(*moved), 1);
 }
 
 // ---- Placing on a panorama --------------------------------------------------------------------
