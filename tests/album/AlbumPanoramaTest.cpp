@@ -404,6 +404,29 @@ TEST_F(AlbumPanoramaTest, APictureLargerThanItsCroppedThumbnailIsDrawnFromTheLow
     EXPECT_LT(shown.blue(), 60);
 }
 
+TEST_F(AlbumPanoramaTest, AnImageDraggedOutOfTheSecondHalfLeavesBothHalves)
+{
+    open(3, {{1, QString::fromLatin1(kOneImageMat)}});
+    AlbumMatPagePanorama &first = makePanorama(2);
+    AlbumMatPagePanorama &second = *first.getOppositePage();
+    const std::shared_ptr<ImageData> moved = image(QStringLiteral("a.jpg"));
+    drop(first, QStringLiteral("1"), moved);
+    const std::shared_ptr<AlbumMatPage> to = sideAt(1);
+
+    to->setAlbumImageDropped(moved, centreOf(*to, QStringLiteral("1")), second.getMatID(), at(second, "1"));
+    runQueuedQuestions();
+
+    EXPECT_EQ(placed(*to, QStringLiteral("1")), moved);
+    EXPECT_TRUE(first.getImageTable().empty());
+    EXPECT_TRUE(second.getImageTable().empty());
+    EXPECT_TRUE(second.getCropSetTable().isEmpty());
+    EXPECT_EQ(albumMasks(*moved), 1);
+    EXPECT_EQ(booked(*to, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
+    EXPECT_EQ(pageImages(1), QStringList{moved->getID()});
+    EXPECT_TRUE(pageImages(2).isEmpty());
+    EXPECT_TRUE(pageImages(3).isEmpty());
+}
+
 TEST_F(AlbumPanoramaTest, EditingACropMaskRefitsAndSavesBothHalves)
 {
     open(3);
