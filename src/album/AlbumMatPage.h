@@ -123,7 +123,7 @@ public:
 
     // ---- Changing the layout (AlbumMatPage_relay.cpp) ---------------------------------------------
     // Re-lays the side's images (and the image being added, if any) into the new layout. A two-page
-    // layout is not applied: panoramas are made by the strip's page structure.
+    // layout has the strip make a panorama of this side and its spread partner instead.
     virtual void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
                                 const std::shared_ptr<ImageData> &image = nullptr);
     // "Clear Side": every image out (and out of the order), no layout.
