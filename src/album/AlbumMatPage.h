@@ -55,6 +55,8 @@ public:
     const QString &getMatID() const { return m_matId; }
     void setMatID(const QString &matId) { m_matId = matId; }
     AlbumStrip *getBuildAlbum() const { return m_strip; }
+    // The side that takes placements for this one: itself, or a panorama's first half.
+    virtual AlbumMatPage &leadingSide() { return *this; }
     const ImageTable &getImageTable() const { return m_images; }
     const QMap<QString, qint64> &getCropSetTable() const { return m_cropSetIds; }
     const QMap<QString, QRectF> &getImageRectangles() const { return m_imageRects; }
@@ -121,7 +123,7 @@ public:
 
     // ---- Changing the layout (AlbumMatPage_relay.cpp) ---------------------------------------------
     // Re-lays the side's images (and the image being added, if any) into the new layout. A two-page
-    // layout is not applied: panoramas are made by the strip's page structure.
+    // layout has the strip make a panorama of this side and its spread partner instead.
     virtual void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
                                 const std::shared_ptr<ImageData> &image = nullptr);
     // "Select Page Layout": the album's mat browser pointed at this side (AlbumMatPage_browser.cpp).

@@ -1,6 +1,7 @@
 #include "album/AlbumMatPagePanorama.h"
 
 #include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/BuildAlbum.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "image/ImageData.h"
@@ -159,6 +160,205 @@ QImage AlbumMatPagePanorama::getOpeningPicture(const QString &locationId, ImageD
     if (crop && crop->isSepia())
         return ImageUtils::toSepia(*raster);
     return *raster;
+}
+
+AlbumMatPage &AlbumMatPagePanorama::leadingSide()
+{
+    return m_sideNumber == 2 && m_opposite ? static_cast<AlbumMatPage &>(*m_opposite) : *this;
+}
+
+void AlbumMatPagePanorama::addImage(const std::shared_ptr<ImageData> &image,
+                                    const QString &locationId,
+                                    bool skipDuplicateCheck)
+{
+    if (m_sideNumber == 2 && m_opposite) {
+        m_opposite->addImage(image, locationId, skipDuplicateCheck);
+        return;
+    }
+    auto *strip = dynamic_cast<BuildAlbum *>(getBuildAlbum());
+    if (strip)
+        strip->changeCursor(3);
+    setHighlightLocation(QString());
+    if (m_opposite)
+        m_opposite->setHighlightLocation(QString());
+    AlbumMatPage::addImage(image, locationId, skipDuplicateCheck);
+    // The ordinary placement saved this half; the other half lists the image as well.
+    if (m_opposite && m_opposite->getImageTable().count(locationId))
+        m_opposite->savePage();
+    if (strip)
+        strip->changeCursor(0);
+}
+
+void AlbumMatPagePanorama::removeImage(const QString &locationId, bool save, std::optional<QPointF> point)
+{
+    if (m_sideNumber == 2 && m_opposite) {
+        m_opposite->removeImage(locationId, save, point);
+        return;
+    }
+    AlbumStrip *strip = getBuildAlbum();
+    auto *album = dynamic_cast<BuildAlbum *>(strip);
+    const auto placed = getImageTable().find(locationId);
+    const std::shared_ptr<ImageData> image = placed != getImageTable().end() ? placed->second : nullptr;
+    if (!image)
+        return;
+    if (album)
+        album->changeCursor(3);
+    const QString orderSize
+        = strip ? strip->getOrderSize(getOpeningSizes().value(locationId), getMatID(), locationId) : QString();
+    if (!orderSize.isNull())
+        updateOrderQty(image, orderSize, -1, locationId);
+    else if (album)
+        // Nothing was booked, but the album counts the placement out all the same.
+        album->updateImagesInAlbum(image, -1);
+    removeImageData(locationId);
+    removeCropSet(locationId, image);
+    if (strip)
+        strip->repaintPage(*this);
+    if (save) {
+        savePage();
+        if (m_opposite)
+            m_opposite->savePage();
+    }
+    if (album)
+        album->changeCursor(0);
+}
+
+std::shared_ptr<ImageData> AlbumMatPagePanorama::removeImageData(const QString &locationId)
+{
+    if (m_sideNumber == 2 && m_opposite)
+        return m_opposite->removeImageData(locationId);
+    const auto placed = getImageTable().find(locationId);
+    if (placed == getImageTable().end())
+        return nullptr;
+    std::shared_ptr<ImageData> image = placed->second;
+    if (m_opposite) {
+        m_opposite->forgetOppositeCrop(locationId);
+        m_opposite->removePanoImageData(locationId);
+    }
+    removePanoImageData(locationId);
+    return image;
+}
+
+void AlbumMatPagePanorama::forgetOppositeCrop(const QString &locationId)
+{
+    if (const std::shared_ptr<CropSet> crop = getCropSet(locationId))
+        crop->removeListener(this);
+    cropSetTable().remove(locationId);
+}
+
+void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &values)
+{
+    if (m_sideNumber == 2 && m_opposite) {
+        m_opposite->replaceMatImages(values);
+        return;
+    }
+    // The crop masks are shared: this half keeps or drops them, the other only lets go of them,
+    // so that what the re-lay keeps of an image is copied while the image still has it.
+    if (m_opposite) {
+        const QStringList locations = m_opposite->getCropSetTable().keys();
+        for (const QString &location : locations)
+            m_opposite->forgetOppositeCrop(location);
+        m_opposite->imageTable().clear();
+        m_opposite->imageRectangles().clear();
+        m_opposite->m_displayRasters.clear();
+    }
+    m_displayRasters.clear();
+    AlbumMatPage::replaceMatImages(values);
+    if (m_opposite) {
+        if (AlbumStrip *strip = getBuildAlbum())
+            strip->repaintPage(*m_opposite);
+        m_opposite->savePage();
+    }
+}
+
+void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
+                                          const QString &layoutId,
+                                          const std::shared_ptr<ImageData> &image)
+{
+    AlbumStrip *strip = getBuildAlbum();
+    auto *album = dynamic_cast<BuildAlbum *>(strip);
+    if (!album)
+        return;
+    const bool twoPages = !layoutId.isEmpty()
+                          && strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
+                                 == QLatin1String("2");
+    if (!twoPages) {
+        // The strip unbooks each image as it takes it out.
+        album->removePanorama(*this, layoutId, image);
+        return;
+    }
+    if (m_sideNumber == 2 && m_opposite) {
+        m_opposite->resetMatLayout(matLayout, layoutId, image);
+        return;
+    }
+    removeAllOrders();
+    AlbumPlacing::ReplaceValues values;
+    for (const auto &[location, placed] : getImageTable())
+        if (placed)
+            values.acceptedDuplicates.append(placed);
+    if (image)
+        values.acceptedDuplicates.append(image);
+    for (AlbumMatPagePanorama *half : {this, m_opposite}) {
+        if (!half)
+            continue;
+        half->setupLayout(matLayout);
+        half->setMatLayoutID(layoutId);
+    }
+    replaceMatImages(values);
+    for (AlbumMatPagePanorama *half : {this, m_opposite}) {
+        if (!half)
+            continue;
+        strip->repaintPage(*half);
+        half->savePage();
+    }
+}
+
+void AlbumMatPagePanorama::moveImageData(const AlbumPlacing::MoveValues &values)
+{
+    AlbumMatPage::moveImageData(values);
+    if (m_opposite)
+        m_opposite->savePage();
+}
+
+void AlbumMatPagePanorama::swapImageData(const AlbumPlacing::SwapValues &values)
+{
+    AlbumMatPage::swapImageData(values);
+    if (m_opposite)
+        m_opposite->savePage();
+    const std::shared_ptr<AlbumMatPage> side2 = values.side2.lock();
+    if (auto *other = dynamic_cast<AlbumMatPagePanorama *>(side2.get());
+        other && other->m_opposite && other->m_opposite != this)
+        other->m_opposite->savePage();
+}
+
+void AlbumMatPagePanorama::mirrorFeedback()
+{
+    if (!m_opposite
+        || (m_opposite->getHighlightLocation() == getHighlightLocation()
+            && m_opposite->getBackground() == getBackground()))
+        return;
+    m_opposite->setHighlightLocation(getHighlightLocation());
+    m_opposite->setBackground(getBackground());
+    if (AlbumStrip *strip = getBuildAlbum())
+        strip->repaintPage(*m_opposite);
+}
+
+void AlbumMatPagePanorama::dragOverNotify(const QPointF &point)
+{
+    AlbumMatPage::dragOverNotify(point);
+    mirrorFeedback();
+}
+
+void AlbumMatPagePanorama::dragExitNotify()
+{
+    AlbumMatPage::dragExitNotify();
+    mirrorFeedback();
+}
+
+void AlbumMatPagePanorama::dragDropEnd()
+{
+    AlbumMatPage::dragDropEnd();
+    mirrorFeedback();
 }
 
 IoStatus AlbumMatPagePanorama::toXml()

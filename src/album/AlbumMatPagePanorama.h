@@ -47,9 +47,29 @@ public:
     void setUpPanImage(const QString &locationId);
     const QMap<QString, QImage> &getDisplayRasters() const { return m_displayRasters; }
 
-    // A panorama shows its images but takes no drop until the strip can re-pair its halves.
-    void setImageList(const AlbumPlacing::ImageList &, const QPointF &) override {}
-    void setImage(const std::shared_ptr<ImageData> &, const QPointF &, const QString &, const QString &) override {}
+    // The first half leads: the second hands placements, removals and re-lays to it, and the
+    // first applies them to both halves and books each print once, under its own mat id.
+    AlbumMatPage &leadingSide() override;
+    void addImage(const std::shared_ptr<ImageData> &image, const QString &locationId,
+                  bool skipDuplicateCheck = false) override;
+    using AlbumMatPage::removeImage;
+    void removeImage(const QString &locationId, bool save = true,
+                     std::optional<QPointF> point = std::nullopt) override;
+    // Out of both halves, unbooked; the first half's crop mask stays for its caller to drop.
+    std::shared_ptr<ImageData> removeImageData(const QString &locationId) override;
+    // The other half forgets its images first; the crop masks both shared are then kept or dropped
+    // by the ordinary re-lay, which fills both halves.
+    void replaceMatImages(const AlbumPlacing::ReplaceValues &values) override;
+    // Another two-page mat re-lays both halves; any other layout (or none) has the strip turn the
+    // panorama back into ordinary sides.
+    void resetMatLayout(const AlbumMatLayout &matLayout, const QString &layoutId,
+                        const std::shared_ptr<ImageData> &image = nullptr) override;
+    void moveImageData(const AlbumPlacing::MoveValues &values) override;
+    void swapImageData(const AlbumPlacing::SwapValues &values) override;
+    // Drag feedback shows on both halves.
+    void dragOverNotify(const QPointF &point) override;
+    void dragExitNotify() override;
+    void dragDropEnd() override;
 
     IoStatus toXml() override;
     std::unique_ptr<AlbumMatPageCloneFullScreen> createClone(QSize size, QSize offset) const override;
@@ -60,6 +80,11 @@ protected:
     QImage getOpeningPicture(const QString &locationId, ImageData &image, const CropSet *crop) override;
 
 private:
+    // The other half shows this half's highlight and background.
+    void mirrorFeedback();
+    // The other half's entry of the opening: its crop-mask id and its listening.
+    void forgetOppositeCrop(const QString &locationId);
+
     int m_sideNumber;
     AlbumMatPagePanorama *m_opposite = nullptr; // not owned
     std::unique_ptr<AlbumMatPagePanorama> m_ownedOpposite;

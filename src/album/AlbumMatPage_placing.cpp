@@ -105,14 +105,17 @@ std::shared_ptr<CropSet> AlbumMatPage::placeWithTemplate(const QString &location
                                                          const ImageSize *labSize,
                                                          bool setToMinimum)
 {
-    addImageData(locationId, image);
     const std::shared_ptr<CropSet> crop = createCropSet(*image, locationId, templateCrop, true);
-    if (!crop)
+    if (!crop) {
+        addImageData(locationId, image);
         return nullptr;
+    }
     restoreServices(*image, *crop, services, labSize);
     if (setToMinimum && labSize)
         setMinimumSize(*crop, *image, *labSize);
+    // Named for the opening before the image goes in, so that a panorama's other half adopts it.
     addCropSet(crop, *image, locationId);
+    addImageData(locationId, image);
     setImageDimensions(locationId, image, crop);
     return crop;
 }
@@ -171,7 +174,9 @@ void AlbumMatPage::setImage(const std::shared_ptr<ImageData> &image,
     if (!image || !strip)
         return;
     const bool fromThisSide = !sourceMatId.isNull() && sourceMatId == m_matId;
-    const bool full = m_images.size() == size_t(getOpeningShapes().size());
+    // A full panorama does not switch to a default mat.
+    const bool full = m_images.size() == size_t(getOpeningShapes().size())
+                      && !dynamic_cast<const AlbumMatPagePanorama *>(this);
     if (full && overShape(point).isNull() && !fromThisSide) {
         const std::optional<AlbumStrip::DefaultMat> defaultMat = getDefaultMat();
         if (!defaultMat)
@@ -269,13 +274,21 @@ void AlbumMatPage::processImageFromOtherMat(const std::shared_ptr<ImageData> &im
                                             const QString &sourceMatId,
                                             const QString &sourceLocationId)
 {
+    if (AlbumMatPage &lead = leadingSide(); &lead != this) {
+        lead.processImageFromOtherMat(image, destination, sourceMatId, sourceLocationId);
+        return;
+    }
     const BuildAlbum *strip = album();
-    const std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
-    // A panorama's halves share their images; moving out of one half is the page structure's work.
-    if (!source || !image || dynamic_cast<AlbumMatPagePanorama *>(source.get()))
+    std::shared_ptr<AlbumMatPage> source = strip ? strip->findMat(sourceMatId) : nullptr;
+    // A panorama's halves share their images: an image leaves a panorama through its first half.
+    if (source && &source->leadingSide() != source.get())
+        source = strip->findMat(source->leadingSide().getMatID());
+    if (!source || !image)
         return;
     const QString sourceLocation
         = sourceLocationId.isNull() ? source->lastLocationOf(image) : sourceLocationId;
+    if (source.get() == this && sourceLocation == destination)
+        return;
     const auto held = source->m_images.find(sourceLocation);
     if (sourceLocation.isNull() || held == source->m_images.end() || held->second != image)
         return;
@@ -348,8 +361,6 @@ void AlbumMatPage::swapImageData(const AlbumPlacing::SwapValues &values)
     const std::shared_ptr<ImageData> &image1 = values.image1;
     const std::shared_ptr<ImageData> &image2 = values.image2;
     if (!strip || !side2 || !image1 || !image2)
-        return;
-    if (dynamic_cast<AlbumMatPagePanorama *>(this) || dynamic_cast<AlbumMatPagePanorama *>(side2.get()))
         return;
     // Image 1 is placed at location 2 of side 2 and image 2 at location 1 here; both must still be.
     const auto at1 = m_images.find(values.location1);

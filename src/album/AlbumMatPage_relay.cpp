@@ -32,11 +32,17 @@ void AlbumMatPage::resetMatLayout(const AlbumMatLayout &matLayout,
         if (!askDuplicate(message))
             return;
     }
-    // A two-page mat needs the strip to pair this side with the next one.
+    // A two-page mat pairs this side with its spread partner. The strip clears this side first,
+    // which takes its prints out of the order, and books them again in the panorama.
     if (!layoutId.isEmpty() && m_strip
         && m_strip->getAlbumCompany().getModelSizeMatAttribute(layoutId, QStringLiteral("Pages"))
-               == QLatin1String("2"))
+               == QLatin1String("2")) {
+        // An image dropped from another side stays where it is: the panorama takes new sides.
+        m_pendingDrop.reset();
+        if (BuildAlbum *strip = album())
+            strip->addPanorama(*this, layoutId, matLayout, image);
         return;
+    }
     removeAllOrders();
     setupLayout(matLayout);
     setMatLayoutID(layoutId);
@@ -172,16 +178,18 @@ bool AlbumMatPage::placeRelaidImage(const QString &locationId,
                                     const QString &orderSize,
                                     const AlbumPlacing::ReplaceValues &values)
 {
-    addImageData(locationId, image);
     const auto kept = m_keptCrops.find(image.get());
     std::shared_ptr<CropSet> crop;
+    // The kept crop mask is named for the opening before the image goes in: a panorama's other
+    // half then adopts it instead of making one of its own.
     if (kept != m_keptCrops.end() && kept->second.crop) {
         crop = createCropSet(*image, locationId, kept->second.crop.get(), true);
-        if (crop) {
-            addCropSet(crop, *image, locationId);
-            setImageDimensions(locationId, image, crop);
-        }
-    } else {
+        addCropSet(crop, *image, locationId);
+    }
+    addImageData(locationId, image);
+    if (crop) {
+        setImageDimensions(locationId, image, crop);
+    } else if (kept == m_keptCrops.end() || !kept->second.crop) {
         setImageDimensions(locationId, image);
         crop = getCropSet(locationId);
     }

@@ -552,6 +552,12 @@ void BuildAlbum::repaintPage(AlbumMatPage &side)
 {
     const AlbumMat *page = &side;
     tellDisplay([page](Display &display) { display.pageChanged(page); });
+    // A panorama half is painted with its other half: two updates, which Qt coalesces.
+    if (const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(&side);
+        half && half->getOppositePage()) {
+        const AlbumMat *other = half->getOppositePage();
+        tellDisplay([other](Display &display) { display.pageChanged(other); });
+    }
 }
 
 void BuildAlbum::repaintImageViews()

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 class QDir;
 
@@ -26,6 +27,7 @@ namespace orvella {
 class AlbumMat;
 class AlbumMatCover;
 class AlbumMatPage;
+class AlbumMatPagePanorama;
 class CropSet;
 class ImageData;
 class ImageProject;
@@ -211,6 +213,26 @@ public:
     QStringList loadMatFavorites() const;
     // Writes the favourites list, replacing the file; a write error is logged and the list kept.
     void saveMatFavorites() const;
+
+    // ---- Panoramas (BuildAlbum_panorama.cpp) ----------------------------------------------------
+
+    // Turns the side and its spread partner into a panorama of the two-page mat; the side's images
+    // and the given image go into it, each booked again. At index 1 "Cover Interference" and nothing
+    // changes; the last side at an even index first gets a blank partner.
+    void addPanorama(AlbumMatPage &side,
+                     const QString &matId,
+                     const AlbumMatLayout &matLayout,
+                     const std::shared_ptr<ImageData> &image = nullptr);
+    // The two sides, left and right, that the side's panorama takes the places of: the side and its
+    // partner when the partner has no openings, else blank sides inserted after the side (the pair
+    // holds the side itself at an even index). The side is cleared; none for a side not in the strip.
+    std::pair<std::shared_ptr<AlbumMatPage>, std::shared_ptr<AlbumMatPage>>
+    getEmptyPanoPage(AlbumMatPage &side);
+    // Turns the side's panorama back into two ordinary sides laid out with the layout (none for an
+    // empty id); its images and the given image go into the side that was acted on.
+    void removePanorama(AlbumMatPagePanorama &side,
+                        const QString &layoutId = QString(),
+                        const std::shared_ptr<ImageData> &image = nullptr);
 
     // ---- Whole-album removals (BuildAlbum_removals.cpp) ----------------------------------------
 

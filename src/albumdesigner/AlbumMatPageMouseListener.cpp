@@ -90,7 +90,7 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
 {
     if (event.button() != Qt::LeftButton)
         return;
-    const AlbumStripView::SideHit hit = m_view.sideAt(event.position().toPoint(), true);
+    const AlbumStripView::SideHit hit = m_view.sideAt(event.position().toPoint());
     ImageMain *mainWindow = ImageMain::instance();
     if (!hit || !mainWindow)
         return;

@@ -2,7 +2,6 @@
 
 #include "album/AlbumMat.h"
 #include "album/AlbumMatPage.h"
-#include "album/AlbumMatPagePanorama.h"
 #include "albumdesigner/AlbumImageTransfer.h"
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
@@ -89,14 +88,14 @@ int AlbumStripView::entryAt(const QPoint &point) const
     return -1;
 }
 
-AlbumStripView::SideHit AlbumStripView::sideAt(const QPoint &point, bool withPanoramas) const
+AlbumStripView::SideHit AlbumStripView::sideAt(const QPoint &point) const
 {
     const int index = entryAt(point);
     const QRect page = pageRect(index);
     if (index < 0 || !page.contains(point))
         return {};
     auto side = std::dynamic_pointer_cast<AlbumMatPage>(m_album.getAlbumPage(index));
-    if (!side || (!withPanoramas && dynamic_cast<const AlbumMatPagePanorama *>(side.get())))
+    if (!side)
         return {};
     return {std::move(side), QPointF(point - page.topLeft())};
 }

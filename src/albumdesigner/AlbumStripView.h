@@ -27,8 +27,8 @@ class ImageDragAutoScrollPane;
 // The strip is the drop target of its sides: a drag over a side's picture goes to that side with
 // the point in the side's own pixels, a drop of images or of an image dragged out of an opening
 // goes to the side under the point; over the information lines and between the cells a drag only
-// scrolls the ImageDragAutoScrollPane that holds the strip. Panorama halves take no drop, have no
-// pop-up menu and give no image to drag.
+// scrolls the ImageDragAutoScrollPane that holds the strip. A panorama half passes what it takes
+// on to its first half.
 // Mouse input on a side goes to the side's mouse listener; an image is dragged out of an opening
 // as an AlbumImageTransfer.
 //
@@ -61,8 +61,8 @@ public:
     QString labelText(int index) const;
     // The entry under the point; -1 for none.
     int entryAt(const QPoint &point) const;
-    // The page side whose picture holds the point; panorama halves only when asked for.
-    SideHit sideAt(const QPoint &point, bool withPanoramas = false) const;
+    // The page side whose picture holds the point.
+    SideHit sideAt(const QPoint &point) const;
 
     // Moves the holding pane's view when the point (in the strip) lies within the autoscroll
     // margin of the visible part's edges; nothing outside an ImageDragAutoScrollPane.

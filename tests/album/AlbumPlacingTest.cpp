@@ -664,20 +664,6 @@ TEST_F(AlbumPlacingTest, ATooSmallImageCancelledInAReLayLeavesItsOpeningToTheNex
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
 }
 
-TEST_F(AlbumPlacingTest, ATwoPageMatIsNotAppliedToOneSide)
-{
-    open();
-    const std::shared_ptr<ImageData> dropped = image("a.jpg");
-    drop("m2", "1", dropped);
-    const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
-
-    side("m2")->resetMatLayout(m_album->getMatLayout("C1_M2_S3_9"), "C1_M2_S3_9");
-
-    EXPECT_EQ(side("m2")->getMatLayoutID(), "C1_M2_S3_7");
-    EXPECT_EQ(booked(*side("m2"), "1"), (QMap<QString, int>{{"4x6", 2}}));
-    EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
-}
-
 // ---- Removing ---------------------------------------------------------------------------------
 
 TEST_F(AlbumPlacingTest, RemoveImageUnbooksDropsTheCropMaskAndSaves)

@@ -139,7 +139,7 @@ TEST_F(AlbumMatPagePopUpTest, ALabWithoutTheCompositeDesignerLeavesItsItemOut)
     EXPECT_EQ(items(menu()).size(), 6);
 }
 
-TEST_F(AlbumMatPagePopUpTest, NoMenuWhileTheSidesImageIsDraggedOrOnAPanoramaOrTheCover)
+TEST_F(AlbumMatPagePopUpTest, NoMenuWhileTheSidesImageIsDraggedOrOnTheCover)
 {
     open();
     ASSERT_NE(m_view->handleDragRecgonized(inOpening(2, L7_1)), nullptr);
@@ -147,10 +147,18 @@ TEST_F(AlbumMatPagePopUpTest, NoMenuWhileTheSidesImageIsDraggedOrOnAPanoramaOrTh
     EXPECT_EQ(menu(), nullptr);
     m_view->dragDropEnd();
 
-    for (const QPoint &point : {m_view->pageRect(0).center(), inOpening(5, L9_1), inOpening(6, L9_1)}) {
-        QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, point);
-        EXPECT_EQ(menu(), nullptr) << point.x() << "," << point.y();
-    }
+    QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, m_view->pageRect(0).center());
+    EXPECT_EQ(menu(), nullptr);
+}
+
+TEST_F(AlbumMatPagePopUpTest, APanoramaHalfHasTheSidesMenu)
+{
+    open();
+    QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, inOpening(6, L9_1));
+
+    ASSERT_NE(menu(), nullptr);
+    EXPECT_TRUE(items(menu()).contains(QStringLiteral("Clear Side")));
+    EXPECT_FALSE(items(menu()).contains(QStringLiteral("Remove Image"))) << "its opening is empty";
 }
 
 } // namespace

@@ -103,19 +103,25 @@ TEST_F(AlbumStripViewDnDTest, DataFromOutsideTheProgramIsRefused)
     EXPECT_EQ(test::AlbumFixture::snapshot(m_albums->albumFolder()), before);
 }
 
-TEST_F(AlbumStripViewDnDTest, APanoramaHalfTakesNoDropAndShowsNoFeedback)
+TEST_F(AlbumStripViewDnDTest, APanoramaHalfHighlightsBothHalvesAndPlacesThroughTheFirst)
 {
     open();
+    // The 10x20 opening is ordered as 8x10, as the photographer answered for the first half.
+    m_album->addUnCorrelatedOrder(QStringLiteral("8x10"), L9_1, QStringLiteral("m5"));
     ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(2)});
-    const auto before = test::AlbumFixture::snapshot(m_albums->albumFolder());
 
-    for (int half : {5, 6}) {
-        EXPECT_TRUE(dragMoveTo(m_view, inOpening(half, L9_1), &transfer)) << "the strip still scrolls";
-        EXPECT_TRUE(side(half)->getHighlightLocation().isNull()) << half;
-        dropAt(m_view, inOpening(half, L9_1), &transfer);
-        EXPECT_TRUE(side(half)->getImageTable().empty()) << half;
-    }
-    EXPECT_EQ(test::AlbumFixture::snapshot(m_albums->albumFolder()), before);
+    EXPECT_TRUE(dragMoveTo(m_view, inOpening(6, L9_1), &transfer));
+    EXPECT_EQ(side(6)->getHighlightLocation(), L9_1);
+    EXPECT_EQ(side(5)->getHighlightLocation(), L9_1);
+    EXPECT_TRUE(dropAt(m_view, inOpening(6, L9_1), &transfer));
+
+    EXPECT_EQ(imageIn(5, L9_1), image(2));
+    EXPECT_EQ(imageIn(6, L9_1), image(2));
+    EXPECT_EQ(side(5)->getCropSet(L9_1), side(6)->getCropSet(L9_1));
+    EXPECT_TRUE(pageFile(5).contains(image(2)->getID().toUtf8()));
+    EXPECT_TRUE(pageFile(6).contains(image(2)->getID().toUtf8()));
+    EXPECT_TRUE(side(5)->getHighlightLocation().isNull());
+    EXPECT_TRUE(side(6)->getHighlightLocation().isNull());
 }
 
 TEST_F(AlbumStripViewDnDTest, AnImageIsDraggedOutOnlyFromAFilledOpening)

@@ -14,6 +14,7 @@
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsSelectMat.h"
+#include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -142,6 +143,7 @@ public:
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
         ScreenshotsAlbumSidePopUp(m_run, m_window).shoot();
         ScreenshotsSelectMat(m_run, m_window).shoot();
+        ScreenshotsAlbumPanorama(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
