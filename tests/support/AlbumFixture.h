@@ -33,6 +33,11 @@ class AlbumFixture
 public:
     static constexpr char ALBUM_ID[] = "1700000000000";
     static constexpr char SIZE_KEY[] = "C1_M2_S3";
+    // The catalogue key of the fixture size's mat with that ID ("7" gives "C1_M2_S3_7").
+    static QString matKey(const char *matId)
+    {
+        return QString::fromLatin1(SIZE_KEY) + QLatin1Char('_') + QString::fromLatin1(matId);
+    }
 
     explicit AlbumFixture(const QString &projectFolder,
                           const AlbumCatalogueBuilder::Company &company = albumCompany(),

@@ -41,11 +41,6 @@ mat(const char *id, int openings, bool panorama = false, const char *numImages =
     return made;
 }
 
-QString key(const char *id)
-{
-    return QString::fromLatin1(AlbumFixture::SIZE_KEY) + QLatin1Char('_') + QString::fromLatin1(id);
-}
-
 // Mats of 1, 2 and 4 openings, a panorama of one and a mat whose number of images is no number.
 QList<AlbumCatalogueBuilder::Mat> usualMats()
 {
@@ -149,7 +144,7 @@ TEST_F(AlbumDefaultMatsTest, OpensOnOneOverTheSizesWholeNumbersWithTheTilesOfOne
                   QPoint(main.x() + main.width() / 2 - 275, main.y() + main.height() / 2 - 235));
         EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("heading"))->text(),
                   "<html><font size=4><b>Default mats for : Velmora- Classic, Square");
-        ASSERT_EQ(dialog.getMatAttribute(key("12"), QStringLiteral("ID")), "12")
+        ASSERT_EQ(dialog.getMatAttribute(AlbumFixture::matKey("12"), QStringLiteral("ID")), "12")
             << "the mat without NumImages";
         EXPECT_EQ(numbers(dialog), QStringList({"1", "2", "4"}))
             << "\"two\" and none are no number of images";
@@ -157,7 +152,7 @@ TEST_F(AlbumDefaultMatsTest, OpensOnOneOverTheSizesWholeNumbersWithTheTilesOfOne
         EXPECT_EQ(dialog.getCurrentNumber(), 1);
 
         const AlbumDefaultMatsPane &pane = *dialog.getMatPane();
-        ASSERT_EQ(tiles(pane), QStringList({key("7"), key("9")}));
+        ASSERT_EQ(tiles(pane), QStringList({AlbumFixture::matKey("7"), AlbumFixture::matKey("9")}));
         EXPECT_EQ(pane.getTileGeometry(0).size(), QSize(75, 75));
         EXPECT_EQ(pane.getTileGeometry(1).size(), QSize(155, 75)) << "the panorama";
         EXPECT_EQ(pane.getTiles().at(0)->getToolTip(), "7");
@@ -175,23 +170,23 @@ TEST_F(AlbumDefaultMatsTest, AChoiceForTwoIsShownAgainAfterVisitingFour)
     choose([](AlbumDefaultMats &dialog) {
         step(dialog, Qt::Key_Down);
         ASSERT_EQ(dialog.getCurrentNumber(), 2);
-        ASSERT_EQ(tiles(*dialog.getMatPane()), QStringList({key("8")}));
+        ASSERT_EQ(tiles(*dialog.getMatPane()), QStringList({AlbumFixture::matKey("8")}));
         clickTile(dialog, 0);
         EXPECT_EQ(shownMatId(dialog), "8");
-        ASSERT_EQ(previewed(dialog), QStringList({key("8")}));
+        ASSERT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("8")}));
         EXPECT_EQ(dialog.getMatPane()->getTiles().at(0)->getBackground(), QColor(Qt::blue));
 
         step(dialog, Qt::Key_Down);
         EXPECT_EQ(dialog.getCurrentNumber(), 4);
-        EXPECT_EQ(tiles(*dialog.getMatPane()), QStringList({key("10")}));
+        EXPECT_EQ(tiles(*dialog.getMatPane()), QStringList({AlbumFixture::matKey("10")}));
         EXPECT_EQ(previewed(dialog), QStringList());
         EXPECT_EQ(shownMatId(dialog), "");
 
         step(dialog, Qt::Key_Up);
         EXPECT_EQ(dialog.getCurrentNumber(), 2);
-        EXPECT_EQ(previewed(dialog), QStringList({key("8")}));
+        EXPECT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("8")}));
         EXPECT_EQ(shownMatId(dialog), "8");
-        EXPECT_EQ(dialog.getDefaults(), (QMap<int, QString>{{2, key("8")}}));
+        EXPECT_EQ(dialog.getDefaults(), (QMap<int, QString>{{2, AlbumFixture::matKey("8")}}));
         test::clickButton(&dialog, QStringLiteral("Cancel"));
     });
 }
@@ -215,7 +210,7 @@ TEST_P(LeavingWithoutSavingTest, WritesNothingAndKeepsTheAlbumsDefaults)
         clickTile(dialog, 1);
         step(dialog, Qt::Key_Down);
         clickTile(dialog, 0);
-        ASSERT_EQ(dialog.getDefaults().value(2), key("8"));
+        ASSERT_EQ(dialog.getDefaults().value(2), AlbumFixture::matKey("8"));
         if (GetParam().byCloseBox)
             dialog.close();
         else
@@ -244,10 +239,10 @@ TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesSta
     const test::QtThreadWarnings threadWarnings;
     choose([](AlbumDefaultMats &dialog) {
         EXPECT_EQ(shownMatId(dialog), "9") << "the stored default shows as chosen";
-        ASSERT_EQ(previewed(dialog), QStringList({key("9")}));
+        ASSERT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("9")}));
         EXPECT_EQ(dialog.getPreview()->getTiles().at(0)->getScalePercent(), QSize(50, 50));
         clickTile(dialog, 0);
-        EXPECT_EQ(previewed(dialog), QStringList({key("7")}));
+        EXPECT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("7")}));
         step(dialog, Qt::Key_Down);
         clickTile(dialog, 0);
         test::clickButton(&dialog, QStringLiteral("Save and\nClose"));
@@ -264,7 +259,7 @@ TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesSta
         ASSERT_NE(side, nullptr) << index;
         const std::optional<AlbumStrip::DefaultMat> first = side->getDefaultMat();
         ASSERT_TRUE(first.has_value()) << index;
-        EXPECT_EQ(first->matId, key("7")) << index;
+        EXPECT_EQ(first->matId, AlbumFixture::matKey("7")) << index;
         EXPECT_FALSE(first->layout.isEmpty()) << index;
     }
 }
@@ -325,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             {}},
         PaneCase{
-            "NoMatOfOneWithItsStoredDefault", {mat("8", 2)}, "1=C1_M2_S3_8\n", 0, 150, true, {key("8")}}),
+            "NoMatOfOneWithItsStoredDefault", {mat("8", 2)}, "1=C1_M2_S3_8\n", 0, 150, true, {AlbumFixture::matKey("8")}}),
     [](const auto &testCase) { return std::string(testCase.param.name); });
 
 struct FrameCase
@@ -352,8 +347,8 @@ TEST_P(TileFrameTest, FramesScaledTilesAndOpeningsAcrossTheTile)
                                  false,
                                  QSize(10, 10),
                                  QSize(75, 75),
-                                 key("7"),
-                                 album().getBuildAlbum()->getMatLayout(key("7")),
+                                 AlbumFixture::matKey("7"),
+                                 album().getBuildAlbum()->getMatLayout(AlbumFixture::matKey("7")),
                                  dialog);
         tile.setBackground(Qt::blue);
         QImage picture(75, 75, QImage::Format_RGB32);

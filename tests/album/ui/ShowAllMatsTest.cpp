@@ -36,21 +36,16 @@ using Panel = ShowAllMats::MatDisplay::Panel;
 
 const QString kSize = QString::fromLatin1(test::AlbumFixture::SIZE_KEY);
 
-QString key(const char *matId)
-{
-    return kSize + QLatin1Char('_') + QLatin1String(matId);
-}
-
 // The catalogue keys of the mat ids, joined by blanks: what a panel's tiles are compared with.
 std::string keys(std::initializer_list<const char *> matIds)
 {
     QStringList joined;
     for (const char *id : matIds)
-        joined.append(key(id));
+        joined.append(test::AlbumFixture::matKey(id));
     return joined.join(QLatin1Char(' ')).toStdString();
 }
 
-Builder::Mat mat(const char *id, int openings, bool panorama = false, const char *numImages = "")
+Builder::Mat tileMat(const char *id, int openings, bool panorama = false, const char *numImages = "")
 {
     Builder::Mat made{QString::fromLatin1(id), {}, panorama, QString::fromLatin1(numImages)};
     for (int i = 1; i <= openings; ++i)
@@ -65,12 +60,12 @@ Builder::Mat mat(const char *id, int openings, bool panorama = false, const char
 // and the panoramas 9 then 13 (1 opening across the spread).
 QList<Builder::Mat> standardMats()
 {
-    return {mat("7", 1),
-            mat("8", 2),
-            mat("10", 4),
-            mat("9", 1, true),
-            mat("12", 1, false, "two"),
-            mat("13", 1, true)};
+    return {tileMat("7", 1),
+            tileMat("8", 2),
+            tileMat("10", 4),
+            tileMat("9", 1, true),
+            tileMat("12", 1, false, "two"),
+            tileMat("13", 1, true)};
 }
 
 // The album builder with an album of three sides open: 1 mat 7 holding a.jpg, 2 mat 7 empty, 3 blank.
@@ -210,13 +205,13 @@ TEST_F(ShowAllMatsTest, TheSelectorListsTheWholeNumbersOfOpeningsAndOpensOnTheSi
          "All number of images",
          keys({"7", "8", "10", "12", "13", "9"})},
         {"mats of 2 and 4 openings",
-         {mat("8", 2), mat("10", 4)},
+         {tileMat("8", 2), tileMat("10", 4)},
          2,
          {"All number of images", "Current number of images", "2 Image", "4 Images"},
          "All number of images",
          keys({"8", "10"})},
         {"a mat listed twice",
-         {mat("7", 1), mat("8", 2), mat("7", 1)},
+         {tileMat("7", 1), tileMat("8", 2), tileMat("7", 1)},
          2,
          {"All number of images", "Current number of images", "1 Image", "2 Images"},
          "All number of images",
@@ -267,16 +262,16 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
     EXPECT_EQ(warnings.front().message.text,
               "Please choose a mat by clicking on it, and then press the Select button.");
     EXPECT_TRUE(browser->isVisible());
-    EXPECT_EQ(side(2)->getMatLayoutID(), key("7"));
+    EXPECT_EQ(side(2)->getMatLayoutID(), test::AlbumFixture::matKey("7"));
 
-    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("8"), true));
+    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), test::AlbumFixture::matKey("8"), true));
     EXPECT_FALSE(browser->isVisible()) << "a double click applies at once";
-    EXPECT_EQ(side(2)->getMatLayoutID(), key("8"));
-    EXPECT_TRUE(fileBytes(strip().getAlbumPageFile(2)).contains(key("8").toUtf8()));
+    EXPECT_EQ(side(2)->getMatLayoutID(), test::AlbumFixture::matKey("8"));
+    EXPECT_TRUE(fileBytes(strip().getAlbumPageFile(2)).contains(test::AlbumFixture::matKey("8").toUtf8()));
     EXPECT_EQ(album().getStripView()->cursor().shape(), Qt::ArrowCursor);
 
     ASSERT_EQ(selectPageLayout(3), browser);
-    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("10")));
+    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), test::AlbumFixture::matKey("10")));
     EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getBackground(),
               QColor(Qt::blue));
     EXPECT_EQ(browser->getMatDisplay().getAllMatsPanel()->getTiles().at(2)->getToolTipText(), "10");
@@ -285,7 +280,7 @@ TEST_F(ShowAllMatsTest, ChoosingAMatReLaysTheSideAndHidesTheBrowser)
     EXPECT_EQ(tileIds(browser->getMatDisplay().getAllMatsPanel()), keys({"8"}));
     test::clickButton(browser, QStringLiteral("Select"));
     EXPECT_FALSE(browser->isVisible());
-    EXPECT_EQ(side(3)->getMatLayoutID(), key("10"));
+    EXPECT_EQ(side(3)->getMatLayoutID(), test::AlbumFixture::matKey("10"));
 }
 
 TEST_F(ShowAllMatsTest, ADoubleClickOnTheMatBetweenOpeningsOpensTheBrowserForThatSide)
@@ -297,8 +292,8 @@ TEST_F(ShowAllMatsTest, ADoubleClickOnTheMatBetweenOpeningsOpensTheBrowserForTha
     ASSERT_NE(browser, nullptr);
     EXPECT_TRUE(test::waitUntil([browser] { return browser->isVisible(); }));
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
-    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), key("8"), true));
-    EXPECT_EQ(side(3)->getMatLayoutID(), key("8"));
+    ASSERT_NO_FATAL_FAILURE(clickTile(browser->getMatDisplay().getAllMatsPanel(), test::AlbumFixture::matKey("8"), true));
+    EXPECT_EQ(side(3)->getMatLayoutID(), test::AlbumFixture::matKey("8"));
 }
 
 TEST_F(ShowAllMatsTest, EscapeCancelAndTheCloseBoxOnlyHideTheBrowser)
@@ -337,7 +332,7 @@ TEST_F(ShowAllMatsTest, EscapeCancelAndTheCloseBoxOnlyHideTheBrowser)
         EXPECT_TRUE(test::waitUntil([browser] { return !browser->isVisible(); }));
         QCoreApplication::processEvents();
         EXPECT_TRUE(first) << "hidden, not disposed";
-        EXPECT_EQ(side(2)->getMatLayoutID(), key("7"));
+        EXPECT_EQ(side(2)->getMatLayoutID(), test::AlbumFixture::matKey("7"));
     }
 }
 
@@ -355,29 +350,29 @@ TEST_F(ShowAllMatsTest, FavouritesShowInBothTabsAndEveryChangeRewritesTheFile)
     EXPECT_FALSE(QFileInfo::exists(favoritesFile()));
 
     for (const char *id : {"8", "9", "8"}) {
-        ASSERT_NO_FATAL_FAILURE(clickTile(allMats, key(id)));
+        ASSERT_NO_FATAL_FAILURE(clickTile(allMats, test::AlbumFixture::matKey(id)));
         test::clickButton(browser, QStringLiteral("Add to Favorites"));
     }
-    EXPECT_EQ(fileBytes(favoritesFile()), (key("8") + "\n" + key("9") + "\n").toUtf8()) << "one entry each";
-    EXPECT_EQ(strip().getMatFavorites(), (QStringList{key("8"), key("9")}));
+    EXPECT_EQ(fileBytes(favoritesFile()), (test::AlbumFixture::matKey("8") + "\n" + test::AlbumFixture::matKey("9") + "\n").toUtf8()) << "one entry each";
+    EXPECT_EQ(strip().getMatFavorites(), (QStringList{test::AlbumFixture::matKey("8"), test::AlbumFixture::matKey("9")}));
     EXPECT_EQ(tileIds(favorites), keys({"8", "9"}));
     for (const auto &tile : allMats->getTiles())
         EXPECT_EQ(tile->isFavorite(),
-                  tile->getMatLayoutID() == key("8") || tile->getMatLayoutID() == key("9"));
+                  tile->getMatLayoutID() == test::AlbumFixture::matKey("8") || tile->getMatLayoutID() == test::AlbumFixture::matKey("9"));
     for (const auto &tile : favorites->getTiles())
         EXPECT_FALSE(tile->isFavorite()) << "no red frame under My Favorites";
 
     // A non-favourite selected under "All Mats", then removed under "My Favorites": nothing written.
-    ASSERT_NO_FATAL_FAILURE(clickTile(allMats, key("7")));
+    ASSERT_NO_FATAL_FAILURE(clickTile(allMats, test::AlbumFixture::matKey("7")));
     ASSERT_TRUE(QFile::remove(favoritesFile()));
     ASSERT_NO_FATAL_FAILURE(clickTab(*browser, 1));
     EXPECT_EQ(browser->getFavoritesButton()->text(), "Remove From Favorites");
     test::clickButton(browser, QStringLiteral("Remove From Favorites"));
     EXPECT_FALSE(QFileInfo::exists(favoritesFile()));
 
-    ASSERT_NO_FATAL_FAILURE(clickTile(favorites, key("8")));
+    ASSERT_NO_FATAL_FAILURE(clickTile(favorites, test::AlbumFixture::matKey("8")));
     test::clickButton(browser, QStringLiteral("Remove From Favorites"));
-    EXPECT_EQ(fileBytes(favoritesFile()), (key("9") + "\n").toUtf8());
+    EXPECT_EQ(fileBytes(favoritesFile()), (test::AlbumFixture::matKey("9") + "\n").toUtf8());
     EXPECT_EQ(tileIds(favorites), keys({"9"}));
     ASSERT_NO_FATAL_FAILURE(clickTab(*browser, 0));
     EXPECT_EQ(browser->getFavoritesButton()->text(), "Add to Favorites");
@@ -397,8 +392,8 @@ TEST_F(ShowAllMatsTest, AFavouriteTileIsFramedInRedTwoPixelsWide)
     for (const Case &c : {Case{"favourite", true, Qt::red}, Case{"plain", false, Qt::black}}) {
         SCOPED_TRACE(c.name);
         AlbumMatSelect tile(*browser,
-                            strip().getMatLayout(key("7")),
-                            key("7"),
+                            strip().getMatLayout(test::AlbumFixture::matKey("7")),
+                            test::AlbumFixture::matKey("7"),
                             QSize(75, 75),
                             QSize(10, 10),
                             QSize(100, 100),
@@ -437,7 +432,7 @@ TEST_F(ShowAllMatsTest, APanelIsSizedByItsRowsOfTiles)
 TEST_F(ShowAllMatsTest, AnUnknownFavouriteAndAnOddNumberOfImagesChangeNoFile)
 {
     const QString favs = AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), kSize);
-    test::AlbumFixture::write(favs, QByteArray("999\n") + key("12").toUtf8() + "\n");
+    test::AlbumFixture::write(favs, QByteArray("999\n") + test::AlbumFixture::matKey("12").toUtf8() + "\n");
     const test::QtThreadWarnings threadWarnings;
     const int violations = GuiThreadCheck::violationCount();
     ASSERT_NO_FATAL_FAILURE(openAlbumWith(standardMats()));
@@ -448,7 +443,7 @@ TEST_F(ShowAllMatsTest, AnUnknownFavouriteAndAnOddNumberOfImagesChangeNoFile)
     ASSERT_NO_FATAL_FAILURE(chooseNumber(*browser, QStringLiteral("1 Image")));
     EXPECT_EQ(tileIds(browser->getMatDisplay().getAllMatsPanel()), keys({"7", "13", "9"}))
         << "a NumImages of \"two\" is no number";
-    EXPECT_EQ(fileBytes(favs), QByteArray("999\n") + key("12").toUtf8() + "\n");
+    EXPECT_EQ(fileBytes(favs), QByteArray("999\n") + test::AlbumFixture::matKey("12").toUtf8() + "\n");
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u);
     EXPECT_EQ(GuiThreadCheck::violationCount(), violations);
     EXPECT_EQ(threadWarnings.seen(), 0);
