@@ -16,6 +16,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
+#include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
 #include <QApplication>
@@ -33,8 +34,6 @@ namespace {
 using namespace orvella;
 
 constexpr int kMats = 1000;
-const QString kCompany = QStringLiteral("Bench");
-const QString kSizeKey = QStringLiteral("B_M0_S0");
 const QString kAlbumId = QStringLiteral("1700000000002");
 
 QString catalogueSize()
@@ -59,44 +58,6 @@ QString catalogueSize()
            + QStringLiteral("<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
 }
 
-bool writeCatalogue(const QString &folder)
-{
-    const QString company = folder + QLatin1Char('/') + kCompany;
-    QDir().mkpath(company);
-    return bench::writeBytes(company + QStringLiteral("/s0.xml"), catalogueSize().toUtf8())
-           && bench::writeBytes(
-               company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-               QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>"
-                              "<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
-                              "<AlbumSizeDescription ID='S0' SizeDescription='10x10' File='s0.xml'/>"
-                              "</AlbumModel></Designs></AlbumCompany></Catalogue>")
-                   .toUtf8());
-}
-
-QMap<QString, QString> albumRecord()
-{
-    return {{QStringLiteral("AlbumID"), kAlbumId},
-            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench")},
-            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
-            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
-            {QStringLiteral("AlbumDirectory"), kCompany},
-            {QStringLiteral("AlbumSizeID"), kSizeKey},
-            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
-            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
-}
-
-// The record file of an album of one blank side, or null.
-QString writeAlbum(ImageProject &project)
-{
-    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"),
-                                       {QStringLiteral("bench-1"), QString(), {}, {}}))
-        return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -112,9 +73,12 @@ int main(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
+    if (catalogueFolder.isEmpty()
+        || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("10x10")))
         return 1;
-    const QString recordFile = writeAlbum(*project);
+    const QString folder = bench::writeAlbum(
+        *project, bench::albumRecord(kAlbumId), {{QStringLiteral("bench-1"), QString(), {}, {}}});
+    const QString recordFile = folder.isNull() ? QString() : AlbumFiling::getAlbumRecordFile(folder);
     if (recordFile.isNull())
         return 1;
     QWidget mainWindow;

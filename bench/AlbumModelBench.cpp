@@ -18,6 +18,7 @@
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
+#include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
 #include <QApplication>
@@ -42,8 +43,6 @@ constexpr int kProjectImages = 10000;
 constexpr int kAlbumSides = 120;
 constexpr int kAlbumImages = 400;
 constexpr int kRenderedSides = 40;
-const QString kCompany = QStringLiteral("Bench");
-const QString kSizeKey = QStringLiteral("B_M0_S0");
 
 QString matImages(int mat)
 {
@@ -63,9 +62,8 @@ QString matImages(int mat)
 // the 1,000 mats, every other one ten.
 bool writeCatalogue(const QString &folder)
 {
-    const QString company = folder + QLatin1Char('/') + kCompany;
-    QDir().mkpath(company + QStringLiteral("/sizes"));
     QString designs;
+    QList<std::pair<QString, QString>> sizeFiles;
     for (int design = 0; design < kDesigns; ++design) {
         designs += QStringLiteral("<AlbumModel ID='M%1' AlbumName='Design %1' Active='TRUE'>").arg(design);
         for (int size = 0; size < kSizesPerDesign; ++size) {
@@ -77,34 +75,15 @@ bool writeCatalogue(const QString &folder)
             QString mats;
             for (int mat = 1; mat <= (design == 0 && size == 0 ? kLargeSizeMats : 10); ++mat)
                 mats += matImages(mat);
-            if (!bench::writeBytes(company + QLatin1Char('/') + file,
-                                   (QStringLiteral("<AlbumSize ID='S%1' MaxPages='130' AlbumWidth='12' "
-                                                   "AlbumHeight='10'>")
-                                        .arg(size)
-                                    + mats
-                                    + QStringLiteral("<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>"))
-                                       .toUtf8()))
-                return false;
+            sizeFiles.append(
+                {file,
+                 QStringLiteral("<AlbumSize ID='S%1' MaxPages='130' AlbumWidth='12' AlbumHeight='10'>")
+                         .arg(size)
+                     + mats + QStringLiteral("<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>")});
         }
         designs += QStringLiteral("</AlbumModel>");
     }
-    return bench::writeBytes(
-        company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-        (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>") + designs
-         + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
-            .toUtf8());
-}
-
-QMap<QString, QString> albumRecord(const QString &albumId)
-{
-    return {{QStringLiteral("AlbumID"), albumId},
-            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench ") + albumId},
-            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
-            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
-            {QStringLiteral("AlbumDirectory"), kCompany},
-            {QStringLiteral("AlbumSizeID"), kSizeKey},
-            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
-            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
+    return bench::writeAlbumCompany(folder, designs, sizeFiles);
 }
 
 // An album of that many sides, the first ones filled four images a side from the project's images
@@ -112,12 +91,12 @@ QMap<QString, QString> albumRecord(const QString &albumId)
 // the rest carry a layout and no image.
 QString writeAlbum(ImageProject &project, const QString &albumId, int sides, int images)
 {
-    std::vector<std::pair<QString, AlbumPageFile::Content>> pages;
+    QList<AlbumPageFile::Content> pages;
     int placed = 0;
     for (int side = 1; side <= sides; ++side) {
         const int mat = 1 + side % 10;
         AlbumPageFile::Content page{QStringLiteral("bench-%1-%2").arg(albumId).arg(side),
-                                    kSizeKey + QStringLiteral("_%1").arg(mat),
+                                    bench::kAlbumSizeKey + QStringLiteral("_%1").arg(mat),
                                     QString(),
                                     {}};
         for (int opening = 1; opening <= kOpeningsPerMat && placed < images; ++opening, ++placed) {
@@ -134,15 +113,9 @@ QString writeAlbum(ImageProject &project, const QString &albumId, int sides, int
                                 crop->getId(),
                                 QRectF(0, 0, 1, 1)});
         }
-        pages.emplace_back(QStringLiteral("%1.ap").arg(side), page);
+        pages.append(page);
     }
-    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord(albumId)))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + albumId;
-    for (const auto &[name, page] : pages)
-        if (!AlbumPageFile::writeAlbumPage(folder + QLatin1Char('/') + name, page))
-            return QString();
-    return folder;
+    return bench::writeAlbum(project, bench::albumRecord(albumId, QStringLiteral("Bench ") + albumId), pages);
 }
 
 } // namespace
@@ -170,19 +143,21 @@ int main(int argc, char **argv)
         AlbumCompany catalogue;
         QElapsedTimer timer;
         timer.start();
-        MatInformation information(catalogueFolder, kCompany, catalogue);
+        MatInformation information(catalogueFolder, bench::kAlbumCompany, catalogue);
         companyMs.push_back(timer.restart());
-        information.load(kSizeKey);
+        information.load(bench::kAlbumSizeKey);
         sizeMs.push_back(timer.elapsed());
         if (run == 0)
             std::cout << "catalogue: " << catalogue.getAllModels(QString()).size() << " designs, "
                       << catalogue.getAllModelSizeDescriptions(QString()).size() << " sizes, "
-                      << catalogue.getAllModelSizeMats(kSizeKey).size() << " mats of the large size"
-                      << std::endl;
+                      << catalogue.getAllModelSizeMats(bench::kAlbumSizeKey).size()
+                      << " mats of the large size" << std::endl;
     }
     std::cout << "company file of " << kDesigns << " designs x " << kSizesPerDesign
-              << " sizes: " << bench::median(companyMs) << " ms (median of " << repetitions << ")" << std::endl;
-    std::cout << "size file of " << kLargeSizeMats << " mats: " << bench::median(sizeMs) << " ms" << std::endl;
+              << " sizes: " << bench::median(companyMs) << " ms (median of " << repetitions << ")"
+              << std::endl;
+    std::cout << "size file of " << kLargeSizeMats << " mats: " << bench::median(sizeMs) << " ms"
+              << std::endl;
 
     const QString large = writeAlbum(*project, QStringLiteral("1700000000001"), kAlbumSides, kAlbumImages);
     const QString small = writeAlbum(
@@ -195,7 +170,10 @@ int main(int argc, char **argv)
         for (int run = 0; run < repetitions; ++run) {
             QElapsedTimer timer;
             timer.start();
-            const BuildAlbum album(albumRecord(QStringLiteral("1700000000001")), large, window);
+            const BuildAlbum album(
+                bench::albumRecord(QStringLiteral("1700000000001"), QStringLiteral("Bench 1700000000001")),
+                large,
+                window);
             openMs.push_back(timer.elapsed());
             sides = album.getPages().size() - 1;
         }
@@ -204,7 +182,10 @@ int main(int argc, char **argv)
                   << " a window: " << bench::median(openMs) << " ms" << std::endl;
     }
 
-    const BuildAlbum album(albumRecord(QStringLiteral("1700000000002")), small, false);
+    const BuildAlbum album(
+        bench::albumRecord(QStringLiteral("1700000000002"), QStringLiteral("Bench 1700000000002")),
+        small,
+        false);
     const GenerateAlbumThumbnails renderer(700, album, false, true);
     const int pages = int(renderer.getPageList().size());
     QElapsedTimer timer;

@@ -15,6 +15,7 @@
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
+#include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
 #include <QApplication>
@@ -33,11 +34,9 @@ using namespace orvella;
 constexpr int kProjectImages = 10000;
 constexpr int kAlbumSides = 120;
 constexpr int kPanoramaAt = 60;
-const QString kCompany = QStringLiteral("Bench");
-const QString kSizeKey = QStringLiteral("B_M0_S0");
 const QString kAlbumId = QStringLiteral("1700000000001");
-const QString kOnePage = kSizeKey + QStringLiteral("_1");
-const QString kTwoPages = kSizeKey + QStringLiteral("_2");
+const QString kOnePage = bench::kAlbumSizeKey + QStringLiteral("_1");
+const QString kTwoPages = bench::kAlbumSizeKey + QStringLiteral("_2");
 
 // Mat 1: two 4x6 openings. Mat 2: a two-page mat of a 4x6 opening on each half.
 QString catalogueSize()
@@ -54,52 +53,16 @@ QString catalogueSize()
                           "<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
 }
 
-bool writeCatalogue(const QString &folder)
-{
-    const QString company = folder + QLatin1Char('/') + kCompany;
-    QDir().mkpath(company);
-    return bench::writeBytes(company + QStringLiteral("/s0.xml"), catalogueSize().toUtf8())
-           && bench::writeBytes(
-               company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-               QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>"
-                              "<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
-                              "<AlbumSizeDescription ID='S0' SizeDescription='12x10' File='s0.xml'/>"
-                              "</AlbumModel></Designs></AlbumCompany></Catalogue>")
-                   .toUtf8());
-}
-
-QMap<QString, QString> albumRecord()
-{
-    return {{QStringLiteral("AlbumID"), kAlbumId},
-            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench")},
-            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
-            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
-            {QStringLiteral("AlbumDirectory"), kCompany},
-            {QStringLiteral("AlbumSizeID"), kSizeKey},
-            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
-            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
-}
-
 // Sides of mat 1, the partner of the panorama's side blank.
-QString writeAlbum(ImageProject &project)
+QList<AlbumPageFile::Content> albumPages()
 {
-    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
-    for (int side = 1; side <= kAlbumSides; ++side) {
-        const AlbumPageFile::Content page{QStringLiteral("bench-%1").arg(side),
-                                          side == kPanoramaAt + 1 ? QString() : kOnePage,
-                                          QString(),
-                                          {}};
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side), page))
-            return QString();
-    }
-    return folder;
-}
-
-std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
-{
-    return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
+    QList<AlbumPageFile::Content> pages;
+    for (int side = 1; side <= kAlbumSides; ++side)
+        pages.append({QStringLiteral("bench-%1").arg(side),
+                      side == kPanoramaAt + 1 ? QString() : kOnePage,
+                      QString(),
+                      {}});
+    return pages;
 }
 
 } // namespace
@@ -118,18 +81,19 @@ int main(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
+    if (catalogueFolder.isEmpty()
+        || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x10")))
         return 1;
-    const QString folder = writeAlbum(*project);
+    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
     if (folder.isNull())
         return 1;
-    BuildAlbum album(albumRecord(), folder, true);
+    BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
     if (!album.isOpened() || album.getPageCount() < kAlbumSides) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
     }
     for (int opening = 1; opening <= 2; ++opening)
-        sideAt(album, kPanoramaAt)
+        bench::sideAt(album, kPanoramaAt)
             ->addImage(project->getImageData(bench::imageId(opening)),
                        kOnePage + QStringLiteral("_%1").arg(opening));
 
@@ -138,7 +102,7 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     for (int run = 0; run < runs; ++run) {
         timer.restart();
-        sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kTwoPages), kTwoPages);
+        bench::sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kTwoPages), kTwoPages);
         makeMs.push_back(timer.elapsed());
         const auto *first = dynamic_cast<AlbumMatPagePanorama *>(album.getAlbumPage(kPanoramaAt).get());
         if (!first || first->getImageTable().size() != 2) {
@@ -146,15 +110,16 @@ int main(int argc, char **argv)
             return 1;
         }
         timer.restart();
-        sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kOnePage), kOnePage);
+        bench::sideAt(album, kPanoramaAt)->resetMatLayout(album.getMatLayout(kOnePage), kOnePage);
         undoMs.push_back(timer.elapsed());
         // The partner is blank again for the next run, outside the timing.
-        sideAt(album, kPanoramaAt + 1)->clearMatLayout();
+        bench::sideAt(album, kPanoramaAt + 1)->clearMatLayout();
     }
     const int entries = int(album.getPages().size());
     std::cout << "making a panorama of 2 images in a " << entries - 1 << "-side album of a " << kProjectImages
               << "-image project: " << bench::median(makeMs) << " ms; undoing it: " << bench::median(undoMs)
               << " ms (medians of " << runs << ")" << std::endl;
     ImageMain::setProject(nullptr);
-    return entries == kAlbumSides + 1 && sideAt(album, kPanoramaAt)->getImageTable().size() == 2 ? 0 : 1;
+    return entries == kAlbumSides + 1 && bench::sideAt(album, kPanoramaAt)->getImageTable().size() == 2 ? 0
+                                                                                                        : 1;
 }

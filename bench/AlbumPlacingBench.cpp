@@ -15,6 +15,7 @@
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
+#include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
 #include <QApplication>
@@ -34,8 +35,6 @@ constexpr int kProjectImages = 10000;
 constexpr int kAlbumSides = 120;
 constexpr int kDrops = 200;
 constexpr int kRelayOpenings = 12;
-const QString kCompany = QStringLiteral("Bench");
-const QString kSizeKey = QStringLiteral("B_M0_S0");
 const QString kAlbumId = QStringLiteral("1700000000001");
 
 // Mat 1: two 4x6 openings above two 3x3 ones. Mats 2 and 3: twelve 4x6 openings (they overlap; a
@@ -63,51 +62,15 @@ QString catalogueSize()
            + QStringLiteral("<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
 }
 
-bool writeCatalogue(const QString &folder)
-{
-    const QString company = folder + QLatin1Char('/') + kCompany;
-    QDir().mkpath(company);
-    return bench::writeBytes(company + QStringLiteral("/s0.xml"), catalogueSize().toUtf8())
-           && bench::writeBytes(
-               company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-               QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>"
-                              "<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
-                              "<AlbumSizeDescription ID='S0' SizeDescription='12x10' File='s0.xml'/>"
-                              "</AlbumModel></Designs></AlbumCompany></Catalogue>")
-                   .toUtf8());
-}
-
-QMap<QString, QString> albumRecord()
-{
-    return {{QStringLiteral("AlbumID"), kAlbumId},
-            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench")},
-            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
-            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
-            {QStringLiteral("AlbumDirectory"), kCompany},
-            {QStringLiteral("AlbumSizeID"), kSizeKey},
-            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
-            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
-}
-
 // Empty sides of mat 1, the last one of mat 2.
-QString writeAlbum(ImageProject &project)
+QList<AlbumPageFile::Content> albumPages()
 {
-    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
+    QList<AlbumPageFile::Content> pages;
     for (int side = 1; side <= kAlbumSides; ++side) {
         const QString mat = side == kAlbumSides ? QStringLiteral("_2") : QStringLiteral("_1");
-        const AlbumPageFile::Content page{
-            QStringLiteral("bench-%1").arg(side), kSizeKey + mat, QString(), {}};
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side), page))
-            return QString();
+        pages.append({QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + mat, QString(), {}});
     }
-    return folder;
-}
-
-std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
-{
-    return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
+    return pages;
 }
 
 } // namespace
@@ -126,13 +89,14 @@ int main(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder)
+    if (catalogueFolder.isEmpty()
+        || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x10"))
         || !bench::writeBytes(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "3x3\n"))
         return 1;
-    const QString folder = writeAlbum(*project);
+    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
     if (folder.isNull())
         return 1;
-    BuildAlbum album(albumRecord(), folder, true);
+    BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
     if (!album.isOpened() || album.getPageCount() < kAlbumSides) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
@@ -141,8 +105,8 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     for (int drop = 0; drop < kDrops; ++drop) {
-        const std::shared_ptr<AlbumMatPage> side = sideAt(album, 1 + drop / 4);
-        const QString location = kSizeKey + QStringLiteral("_1_%1").arg(drop % 4 + 1);
+        const std::shared_ptr<AlbumMatPage> side = bench::sideAt(album, 1 + drop / 4);
+        const QString location = bench::kAlbumSizeKey + QStringLiteral("_1_%1").arg(drop % 4 + 1);
         const QPointF point = side->getOpeningShapes().value(location).boundingRect().center();
         side->setImageList({project->getImageData(bench::imageId(drop))}, point);
     }
@@ -155,19 +119,20 @@ int main(int argc, char **argv)
     if (placed != kDrops)
         return 1;
 
-    const std::shared_ptr<AlbumMatPage> side = sideAt(album, kAlbumSides);
+    const std::shared_ptr<AlbumMatPage> side = bench::sideAt(album, kAlbumSides);
     for (int opening = 1; opening <= kRelayOpenings; ++opening)
         side->addImage(project->getImageData(bench::imageId(kDrops + opening)),
-                       kSizeKey + QStringLiteral("_2_%1").arg(opening));
+                       bench::kAlbumSizeKey + QStringLiteral("_2_%1").arg(opening));
     std::vector<qint64> relayMs;
     for (int run = 0; run < relays; ++run) {
-        const QString mat = kSizeKey + (run % 2 ? QStringLiteral("_2") : QStringLiteral("_3"));
+        const QString mat = bench::kAlbumSizeKey + (run % 2 ? QStringLiteral("_2") : QStringLiteral("_3"));
         timer.restart();
         side->resetMatLayout(album.getMatLayout(mat), mat);
         relayMs.push_back(timer.elapsed());
     }
     std::cout << "re-lay of " << side->getImageTable().size() << " images into another " << kRelayOpenings
-              << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays << ")" << std::endl;
+              << "-opening mat: " << bench::median(relayMs) << " ms (median of " << relays << ")"
+              << std::endl;
     ImageMain::setProject(nullptr);
     return side->getImageTable().size() == size_t(kRelayOpenings) ? 0 : 1;
 }

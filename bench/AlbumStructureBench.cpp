@@ -13,6 +13,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
+#include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
 #include <QApplication>
@@ -30,57 +31,26 @@ using namespace orvella;
 
 constexpr int kAlbumSides = 120;
 constexpr int kMoveTarget = 100;
-const QString kCompany = QStringLiteral("Bench");
-const QString kSizeKey = QStringLiteral("B_M0_S0");
 const QString kAlbumId = QStringLiteral("1700000000001");
 
-bool writeCatalogue(const QString &folder)
-{
-    const QString company = folder + QLatin1Char('/') + kCompany;
-    QDir().mkpath(company);
-    return bench::writeBytes(
-               company + QStringLiteral("/s0.xml"),
-               "<AlbumSize ID='S0' MaxPages='130' AlbumWidth='12' AlbumHeight='10'>"
-               "<AlbumMat ID='1' NumImages='2' Pages='1'>"
-               "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
-               "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
-               "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>")
-           && bench::writeBytes(company + QLatin1Char('/') + kCompany + QStringLiteral(".XML"),
-                                "<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>"
-                                "<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
-                                "<AlbumSizeDescription ID='S0' SizeDescription='12x10' File='s0.xml'/>"
-                                "</AlbumModel></Designs></AlbumCompany></Catalogue>");
-}
+// Mat 1: two 4x6 openings.
+const QString kSize
+    = QStringLiteral("<AlbumSize ID='S0' MaxPages='130' AlbumWidth='12' AlbumHeight='10'>"
+                     "<AlbumMat ID='1' NumImages='2' Pages='1'>"
+                     "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
+                     "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
+                     "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
 
-QMap<QString, QString> albumRecord()
+// Empty sides of mat 1.
+QList<AlbumPageFile::Content> albumPages()
 {
-    return {{QStringLiteral("AlbumID"), kAlbumId},
-            {QStringLiteral("AlbumNameID"), QStringLiteral("Bench")},
-            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
-            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
-            {QStringLiteral("AlbumDirectory"), kCompany},
-            {QStringLiteral("AlbumSizeID"), kSizeKey},
-            {QStringLiteral("InsertColorID"), kSizeKey + QStringLiteral("_Ivory")},
-            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
-}
-
-QString writeAlbum(ImageProject &project)
-{
-    if (!AlbumFiling::saveAlbumPrefs(project, albumRecord()))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + kAlbumId;
-    for (int side = 1; side <= kAlbumSides; ++side) {
-        const AlbumPageFile::Content page{
-            QStringLiteral("bench-%1").arg(side), kSizeKey + QStringLiteral("_1"), QString(), {}};
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side), page))
-            return QString();
-    }
-    return folder;
-}
-
-std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
-{
-    return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
+    QList<AlbumPageFile::Content> pages;
+    for (int side = 1; side <= kAlbumSides; ++side)
+        pages.append({QStringLiteral("bench-%1").arg(side),
+                      bench::kAlbumSizeKey + QStringLiteral("_1"),
+                      QString(),
+                      {}});
+    return pages;
 }
 
 int pageFiles(const QString &folder)
@@ -103,12 +73,13 @@ int main(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
+    if (catalogueFolder.isEmpty()
+        || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x10")))
         return 1;
-    const QString folder = writeAlbum(*project);
+    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
     if (folder.isNull())
         return 1;
-    BuildAlbum album(albumRecord(), folder, true);
+    BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
     if (!album.isOpened() || album.getPages().size() != kAlbumSides + 1) {
         std::cerr << "the album did not open" << std::endl;
         return 1;
@@ -118,12 +89,12 @@ int main(int argc, char **argv)
     std::vector<qint64> insertMs;
     int filesAfterInsert = 0;
     for (int run = 0; run < runs; ++run) {
-        const std::shared_ptr<AlbumMatPage> second = sideAt(album, 2);
+        const std::shared_ptr<AlbumMatPage> second = bench::sideAt(album, 2);
         timer.start();
         album.insertMat(*second);
         insertMs.push_back(timer.elapsed());
         filesAfterInsert = pageFiles(folder);
-        album.removeMat(*sideAt(album, 2));
+        album.removeMat(*bench::sideAt(album, 2));
     }
     std::cout << "insert a side into a " << kAlbumSides << "-side album (" << filesAfterInsert
               << " page files written): " << bench::median(insertMs) << " ms (median of " << runs << ")"
@@ -132,7 +103,7 @@ int main(int argc, char **argv)
     std::vector<qint64> moveMs;
     bool moved = true;
     for (int run = 0; run < runs; ++run) {
-        const std::shared_ptr<AlbumMatPage> side = sideAt(album, 2);
+        const std::shared_ptr<AlbumMatPage> side = bench::sideAt(album, 2);
         album.setPopUpMat(side);
         timer.start();
         album.moveMat(kMoveTarget);

@@ -146,34 +146,18 @@ protected:
     }
     QStringList pageImages(int number) const
     {
-        const QMap<QString, QString> page = pageFile(number);
-        QStringList ids;
-        for (int i = 0; i < page.value(QStringLiteral("NumberOfImages")).toInt(); ++i)
-            ids << page.value(QStringLiteral("MatImageName") + QString::number(i));
-        return ids;
-    }
-    static int albumMasks(const ImageData &held)
-    {
-        int count = 0;
-        for (const std::shared_ptr<CropSet> &crop : held.getCropSetList())
-            count += crop->getParent() == CropSet::PARENT_ALBUM ? 1 : 0;
-        return count;
-    }
-    static void runQueuedQuestions()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
+        return AlbumFixture::pageImages(m_folder + QStringLiteral("/%1.ap").arg(number));
     }
     void drop(AlbumMatPage &page, const QString &opening, const std::shared_ptr<ImageData> &dropped)
     {
         page.setImageList({dropped}, centreOf(page, opening));
-        runQueuedQuestions();
+        AlbumFixture::runQueuedQuestions();
     }
     // Chooses the layout for the side, as the mat browser does.
     void choose(AlbumMatPage &page, const QString &layoutId)
     {
         page.resetMatLayout(m_album->getMatLayout(layoutId), layoutId);
-        runQueuedQuestions();
+        AlbumFixture::runQueuedQuestions();
     }
     // Makes a panorama of the mat at the side at the index; its first half ends there.
     AlbumMatPagePanorama &makePanorama(int index, const QString &layoutId = QString::fromLatin1(kTwoPageMat))
@@ -259,7 +243,7 @@ TEST_P(AlbumPanoramaMakingTest, TheSpreadTakesThePanoramaAndEveryPageFileFollows
     if (held && c.filledAt == c.chosenAt) {
         EXPECT_EQ(first->getImageTable().size(), 1u) << "the chosen side's image goes into the panorama";
         EXPECT_EQ(second->getImageTable().size(), 1u);
-        EXPECT_EQ(albumMasks(*held), 1);
+        EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
     }
 }
 
@@ -293,7 +277,7 @@ TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBoo
     EXPECT_TRUE(left->getImageTable().empty());
     EXPECT_EQ(placed(*right, QStringLiteral("1")), held) << "the second half was acted on";
     EXPECT_EQ(booked(*right, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
-    EXPECT_EQ(albumMasks(*held), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
     EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{held->getID()});
     EXPECT_FALSE(pageFile(2).contains(QStringLiteral("OppositePageID")));
     EXPECT_EQ(pageImages(3), QStringList{held->getID()});
@@ -306,7 +290,7 @@ TEST_F(AlbumPanoramaTest, ATwoPageDefaultMatTurnsADroppedOnBlankSideIntoAPanoram
     const std::shared_ptr<ImageData> dropped = image(QStringLiteral("a.jpg"));
 
     sideAt(2)->setImageList({dropped}, QPointF(50, 50));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     AlbumMatPagePanorama *first = panoramaAt(2);
     ASSERT_NE(first, nullptr);
@@ -327,12 +311,12 @@ TEST_F(AlbumPanoramaTest, AnImageFromAnotherSideDroppedOnASideWhoseNextDefaultIs
     drop(*sideAt(1), QStringLiteral("1"), moved);
 
     sideAt(2)->setAlbumImageDropped(moved, QPointF(50, 50), sideAt(1)->getMatID(), at(*sideAt(1), "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     ASSERT_NE(panoramaAt(2), nullptr) << "the side takes its default mat";
     EXPECT_EQ(placed(*sideAt(1), QStringLiteral("1")), moved);
     EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not move image")).empty());
-    EXPECT_EQ(albumMasks(*moved), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
 }
 
 // ---- Placing on a panorama --------------------------------------------------------------------
@@ -349,7 +333,7 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_EQ(placed(first, QStringLiteral("2")), dropped);
     EXPECT_EQ(placed(second, QStringLiteral("2")), dropped);
     EXPECT_EQ(first.getCropSet(at(first, "2")), second.getCropSet(at(second, "2"))) << "one shared crop mask";
-    EXPECT_EQ(albumMasks(*dropped), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 1);
     EXPECT_EQ(booked(first, QStringLiteral("2")), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(pageImages(2), QStringList{dropped->getID()});
     EXPECT_EQ(pageImages(3), QStringList{dropped->getID()});
@@ -368,7 +352,7 @@ TEST_F(AlbumPanoramaTest, ADropOnTheSecondHalfPlacesThroughTheFirstAndBooksOnePr
     EXPECT_TRUE(first.getImageTable().empty());
     EXPECT_TRUE(second.getImageTable().empty());
     EXPECT_TRUE(second.getCropSetTable().isEmpty());
-    EXPECT_EQ(albumMasks(*dropped), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_TRUE(pageImages(2).isEmpty());
     EXPECT_TRUE(pageImages(3).isEmpty());
@@ -414,13 +398,13 @@ TEST_F(AlbumPanoramaTest, AnImageDraggedOutOfTheSecondHalfLeavesBothHalves)
     const std::shared_ptr<AlbumMatPage> to = sideAt(1);
 
     to->setAlbumImageDropped(moved, centreOf(*to, QStringLiteral("1")), second.getMatID(), at(second, "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(placed(*to, QStringLiteral("1")), moved);
     EXPECT_TRUE(first.getImageTable().empty());
     EXPECT_TRUE(second.getImageTable().empty());
     EXPECT_TRUE(second.getCropSetTable().isEmpty());
-    EXPECT_EQ(albumMasks(*moved), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
     EXPECT_EQ(booked(*to, QStringLiteral("1")), (QMap<QString, int>{{"4x6", 1}}));
     EXPECT_EQ(pageImages(1), QStringList{moved->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
@@ -476,7 +460,7 @@ TEST_F(AlbumPanoramaTest, AnotherTwoPageMatKeepsTheImagesCropAndOrderedServices)
     ASSERT_NE(kept, nullptr);
     EXPECT_EQ(first.getOppositePage()->getCropSet(at(first, "1")), kept);
     EXPECT_TRUE(kept->isBlackAndWhite());
-    EXPECT_EQ(albumMasks(*held), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*held), 1);
     const QString newId = QString::number(kept->getId());
     EXPECT_EQ(order().getPrintLevelServices(held->getID(), newId, "5x7"), "BW");
     EXPECT_EQ(booked(first, QStringLiteral("1")), (QMap<QString, int>{{"5x7", 1}}));

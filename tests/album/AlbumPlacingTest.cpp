@@ -141,31 +141,13 @@ protected:
     // The image ids the side's page file names, in file order.
     QStringList pageImages(int number) const
     {
-        const QMap<QString, QString> page
-            = AlbumPageFile::openAlbumPage(m_folder + QStringLiteral("/%1.ap").arg(number));
-        QStringList ids;
-        for (int i = 0; i < page.value(QStringLiteral("NumberOfImages")).toInt(); ++i)
-            ids << page.value(QStringLiteral("MatImageName") + QString::number(i));
-        return ids;
-    }
-    static int albumMasks(const ImageData &held)
-    {
-        int count = 0;
-        for (const std::shared_ptr<CropSet> &crop : held.getCropSetList())
-            count += crop->getParent() == CropSet::PARENT_ALBUM ? 1 : 0;
-        return count;
-    }
-    // Runs the questions queued to the GUI thread and what their answers start.
-    static void runQueuedQuestions()
-    {
-        for (int i = 0; i < 4; ++i)
-            QCoreApplication::processEvents();
+        return AlbumFixture::pageImages(m_folder + QStringLiteral("/%1.ap").arg(number));
     }
     void drop(const QString &matId, const QString &location, const std::shared_ptr<ImageData> &dropped)
     {
         const std::shared_ptr<AlbumMatPage> page = side(matId);
         page->setImageList({dropped}, pointIn(*page, location));
-        runQueuedQuestions();
+        AlbumFixture::runQueuedQuestions();
     }
 
     std::shared_ptr<test::ScriptedUser> m_user;
@@ -185,14 +167,14 @@ TEST_F(AlbumPlacingTest, ADropPlacesTheFirstImageWithAnAlbumMaskOfTheOpeningBook
         images << image(QStringLiteral("i%1.jpg").arg(i));
     const std::shared_ptr<AlbumMatPage> page = side("m2");
     page->setImageList(images, pointIn(*page, "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     ASSERT_EQ(page->getImageTable().size(), 1u);
     EXPECT_EQ(placed(*page, "1"), images.first());
     EXPECT_TRUE(images.first()->isInAlbum());
     for (int i = 1; i < 5; ++i) {
         EXPECT_FALSE(images.at(i)->isInAlbum()) << i;
-        EXPECT_EQ(albumMasks(*images.at(i)), 0) << i;
+        EXPECT_EQ(AlbumFixture::albumMasks(*images.at(i)), 0) << i;
     }
     const std::shared_ptr<CropSet> crop = page->getCropSet(at(*page, "1"));
     ASSERT_NE(crop, nullptr);
@@ -210,7 +192,7 @@ TEST_F(AlbumPlacingTest, ABlankSideTakesTheDefaultMatForOneImageAndTheImage)
     const std::shared_ptr<ImageData> dropped = image("a.jpg");
     const std::shared_ptr<AlbumMatPage> page = side("m3");
     page->setImageList({dropped}, QPointF(2, 2));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(page->getMatLayoutID(), "C1_M2_S3_7");
     EXPECT_EQ(placed(*page, "1"), dropped);
@@ -242,7 +224,7 @@ TEST_F(AlbumPlacingTest, ADropOnTheOpeningItCameFromChangesNothing)
     const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
 
     page->setAlbumImageDropped(dropped, pointIn(*page, "1"), "m2", at(*page, "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(page->getCropSet(at(*page, "1"))->getId(), cropId);
     EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"4x6", 2}}));
@@ -280,7 +262,7 @@ TEST_P(AlbumPlacingDuplicateTest, ASecondPlacementAsksDuplicateImage)
         EXPECT_EQ(pageImages(1), QStringList{dropped->getID()});
     } else {
         EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
-        EXPECT_EQ(albumMasks(*dropped), 1);
+        EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 1);
     }
 }
 
@@ -302,7 +284,7 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideMovesIntoAnEmptyOpeningWithItsSer
 
     const std::shared_ptr<AlbumMatPage> to = side("m1");
     to->setAlbumImageDropped(moved, pointIn(*to, "2"), "m2", at(*from, "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_TRUE(from->getImageTable().empty());
     EXPECT_EQ(placed(*to, "2"), moved);
@@ -332,7 +314,7 @@ TEST_F(AlbumPlacingTest, ASwapBetweenSidesRebooksBothCarriesTheServicesAndSavesB
     order().addPrintLevelServices(b->getID(), QString::number(oldB->getId()), "4x6", "RT2", false);
 
     two->setAlbumImageDropped(a, pointIn(*two, "1"), "m1", at(*one, "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(placed(*two, "1"), a);
     EXPECT_EQ(placed(*one, "1"), b);
@@ -348,8 +330,8 @@ TEST_F(AlbumPlacingTest, ASwapBetweenSidesRebooksBothCarriesTheServicesAndSavesB
               "RT2");
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
     EXPECT_EQ(pageImages(2), QStringList{a->getID()});
-    EXPECT_EQ(albumMasks(*a), 1);
-    EXPECT_EQ(albumMasks(*b), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*b), 1);
 }
 
 TEST_F(AlbumPlacingTest, AMissingOrderSizeIsAskedOnceAndThePlacementResumes)
@@ -376,7 +358,7 @@ TEST_F(AlbumPlacingTest, AnUnansweredOrderSizePlacesNothing)
     EXPECT_EQ(m_views.calls.filter("askOrderSize").size(), 1);
     EXPECT_TRUE(side("m4")->getImageTable().empty());
     EXPECT_FALSE(dropped->isInAlbum());
-    EXPECT_EQ(albumMasks(*dropped), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
 }
 
 // ---- Resolution -------------------------------------------------------------------------------
@@ -423,7 +405,7 @@ TEST_P(AlbumPlacingResolutionTest, ATooSmallPrintAsksAndTheAnswerDecides)
     const std::shared_ptr<AlbumMatPage> page = side("m2");
     EXPECT_EQ(placed(*page, "1") == dropped, c.placed);
     EXPECT_EQ(dropped->isInAlbum(), c.placed);
-    EXPECT_EQ(albumMasks(*dropped), c.placed ? 1 : 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), c.placed ? 1 : 0);
     const QMap<QString, int> lines = c.placed ? QMap<QString, int>{{"4x6", 2}} : QMap<QString, int>();
     EXPECT_EQ(booked(*page, "1"), lines);
     EXPECT_EQ(pageImages(2), c.placed ? QStringList{dropped->getID()} : QStringList());
@@ -494,7 +476,7 @@ TEST_P(AlbumPlacingMovedResolutionTest, AMoveIntoATooSmallPrintAsksFirst)
     m_user->answer("Print area too small", reply(c.option));
 
     side("m1")->setAlbumImageDropped(moving, pointIn(*side("m1"), "2"), "m2", at(*side("m2"), "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     const std::vector<test::ScriptedUser::Shown> shown = m_user->shownTitled("Print area too small");
     ASSERT_EQ(shown.size(), 1u);
@@ -503,7 +485,7 @@ TEST_P(AlbumPlacingMovedResolutionTest, AMoveIntoATooSmallPrintAsksFirst)
     EXPECT_EQ(placed(*side("m2"), "1") == moving, !c.moved);
     EXPECT_EQ(booked(*side(c.moved ? "m1" : "m2"), c.moved ? "2" : "1"),
               c.moved ? (QMap<QString, int>{{"8x10", 1}}) : (QMap<QString, int>{{"4x6", 2}}));
-    EXPECT_EQ(albumMasks(*moving), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*moving), 1);
     EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moving->getID()});
 }
 
@@ -525,14 +507,14 @@ TEST_F(AlbumPlacingTest, AReLayIntoFewerOpeningsLeavesTheExtraImageOut)
     const std::shared_ptr<AlbumMatPage> page = side("m1");
 
     page->resetMatLayout(m_album->getMatLayout("C1_M2_S3_7"), "C1_M2_S3_7");
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     ASSERT_EQ(page->getImageTable().size(), 1u);
     // The image table walks the locations in descending order: "2" first.
     EXPECT_EQ(placed(*page, "1"), b);
     EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"4x6", 2}}));
     EXPECT_FALSE(a->isInAlbum());
-    EXPECT_EQ(albumMasks(*a), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a), 0);
     EXPECT_FALSE(order().hasOrders(*a));
     EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{b->getID()});
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
@@ -550,7 +532,7 @@ TEST_F(AlbumPlacingTest, ADeclinedDuplicateInAReLayLeavesItsOpeningEmptyAndTheNe
     values.toPlace = AlbumPlacing::ImageList{a, b};
 
     side("m1")->replaceMatImages(values);
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     const std::shared_ptr<AlbumMatPage> page = side("m1");
     ASSERT_EQ(m_user->shownTitled("Duplicate Image").size(), 1u);
@@ -558,7 +540,7 @@ TEST_F(AlbumPlacingTest, ADeclinedDuplicateInAReLayLeavesItsOpeningEmptyAndTheNe
     EXPECT_EQ(placed(*page, "1"), nullptr);
     EXPECT_EQ(placed(*page, "2"), b);
     EXPECT_EQ(booked(*page, "2"), (QMap<QString, int>{{"8x10", 1}}));
-    EXPECT_EQ(albumMasks(*a), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a), 1);
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
 }
 
@@ -573,7 +555,7 @@ TEST_F(AlbumPlacingTest, AFullSideDroppedOnBetweenItsOpeningsSwitchesToTheDefaul
     m_album->setDefaultMats({{2, QStringLiteral("C1_M2_S3_8")}});
     m_album->setMatDefaults();
     page->setImageList({b}, QPointF(1, 1));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(page->getMatLayoutID(), "C1_M2_S3_8");
     EXPECT_EQ(page->getImageTable().size(), 2u);
@@ -582,8 +564,8 @@ TEST_F(AlbumPlacingTest, AFullSideDroppedOnBetweenItsOpeningsSwitchesToTheDefaul
     EXPECT_EQ(placed(*page, "2"), b);
     EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_EQ(booked(*page, "2"), (QMap<QString, int>{{"8x10", 1}}));
-    EXPECT_EQ(albumMasks(*b), 1);
-    EXPECT_EQ(albumMasks(*a), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*b), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a), 1);
     EXPECT_EQ(m_album->getImagesInAlbum().size(), 2);
 }
 
@@ -594,13 +576,13 @@ TEST_F(AlbumPlacingTest, AnImageFromAnotherSideDroppedOnABlankSideMovesIntoItsDe
     drop("m2", "1", moved);
 
     side("m3")->setAlbumImageDropped(moved, QPointF(2, 2), "m2", at(*side("m2"), "1"));
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_TRUE(side("m2")->getImageTable().empty());
     EXPECT_EQ(side("m3")->getMatLayoutID(), "C1_M2_S3_7");
     EXPECT_EQ(placed(*side("m3"), "1"), moved);
     EXPECT_EQ(booked(*side("m3"), "1"), (QMap<QString, int>{{"4x6", 2}}));
-    EXPECT_EQ(albumMasks(*moved), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*moved), 1);
     EXPECT_EQ(m_album->getImagesInAlbum(), QStringList{moved->getID()});
     EXPECT_TRUE(pageImages(2).isEmpty());
     EXPECT_EQ(pageImages(3), QStringList{moved->getID()});
@@ -626,7 +608,7 @@ TEST_F(AlbumPlacingTest, AReLayWhoseOrderSizeQuestionIsCancelledPlacesTheOthers)
     values.toPlace = AlbumPlacing::ImageList{a, b};
 
     page->replaceMatImages(values);
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     EXPECT_EQ(m_views.calls.filter("askOrderSize"),
               (QStringList{"askOrderSize ReplaceImages 3x5", "askOrderSize ReplaceImages 3x5"}));
@@ -650,7 +632,7 @@ TEST_F(AlbumPlacingTest, ATooSmallImageCancelledInAReLayLeavesItsOpeningToTheNex
     const std::shared_ptr<AlbumMatPage> page = side("m1");
 
     page->replaceMatImages(values);
-    runQueuedQuestions();
+    AlbumFixture::runQueuedQuestions();
 
     const std::vector<test::ScriptedUser::Shown> shown = m_user->shownTitled("Print area too small");
     ASSERT_EQ(shown.size(), 2u);
@@ -660,7 +642,7 @@ TEST_F(AlbumPlacingTest, ATooSmallImageCancelledInAReLayLeavesItsOpeningToTheNex
     EXPECT_EQ(placed(*page, "2"), nullptr);
     EXPECT_EQ(booked(*page, "1"), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_FALSE(a->isInAlbum());
-    EXPECT_EQ(albumMasks(*a), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a), 0);
     EXPECT_EQ(pageImages(1), QStringList{b->getID()});
 }
 
@@ -677,7 +659,7 @@ TEST_F(AlbumPlacingTest, RemoveImageUnbooksDropsTheCropMaskAndSaves)
 
     EXPECT_TRUE(page->getImageTable().empty());
     EXPECT_TRUE(page->getCropSetTable().isEmpty());
-    EXPECT_EQ(albumMasks(*dropped), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     EXPECT_FALSE(order().hasOrders(*dropped));
     EXPECT_FALSE(dropped->isInAlbum());
     EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
@@ -700,7 +682,7 @@ TEST_F(AlbumPlacingTest, RemovingAnImageWithoutAnOrderSizeBooksNothingButEmpties
     side("m4")->removeImage(at(*side("m4"), "1"));
 
     EXPECT_TRUE(side("m4")->getImageTable().empty());
-    EXPECT_EQ(albumMasks(*dropped), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*dropped), 0);
     // Nothing was unbooked: the unordered count stays.
     EXPECT_EQ(m_album->getUnOrderedImages().value(dropped->getID()), (QMap<QString, int>{{"", 1}}));
     EXPECT_FALSE(dropped->isInAlbum());
@@ -723,7 +705,7 @@ TEST_F(AlbumPlacingTest, ClearSideTakesEveryImageOutAndTheLayoutAway)
     EXPECT_EQ(page->getCatalogueMatID(), "");
     EXPECT_FALSE(order().hasOrders(*a));
     EXPECT_FALSE(order().hasOrders(*b));
-    EXPECT_EQ(albumMasks(*a) + albumMasks(*b), 0);
+    EXPECT_EQ(AlbumFixture::albumMasks(*a) + AlbumFixture::albumMasks(*b), 0);
     EXPECT_TRUE(m_album->getImagesInAlbum().isEmpty());
     const QMap<QString, QString> file = AlbumPageFile::openAlbumPage(m_folder + "/1.ap");
     EXPECT_EQ(file.value("LayoutID"), "");
@@ -793,7 +775,7 @@ TEST_F(AlbumPlacingTest, DroppingACropMaskTakesOnlyItsOpeningOut)
     EXPECT_EQ(placed(*side("m1"), "1"), twice);
     EXPECT_EQ(booked(*side("m1"), "1"), (QMap<QString, int>{{"5x7", 1}}));
     EXPECT_TRUE(twice->isInAlbum());
-    EXPECT_EQ(albumMasks(*twice), 1);
+    EXPECT_EQ(AlbumFixture::albumMasks(*twice), 1);
 }
 
 } // namespace

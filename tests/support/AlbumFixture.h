@@ -4,10 +4,13 @@
 #include "album/AlbumPageFile.h"
 #include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
 
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/OrderTestProject.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +123,30 @@ public:
             EXPECT_TRUE(AlbumPageFile::writeAlbumPage(folder + QLatin1Char('/') + name, page).ok())
                 << name.toStdString();
         return folder;
+    }
+
+    // The image ids a page file names, in file order.
+    static QStringList pageImages(const QString &pageFile)
+    {
+        const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(pageFile);
+        QStringList ids;
+        for (int i = 0; i < page.value(QStringLiteral("NumberOfImages")).toInt(); ++i)
+            ids << page.value(QStringLiteral("MatImageName") + QString::number(i));
+        return ids;
+    }
+    // The image's crop masks made for album openings.
+    static int albumMasks(const ImageData &held)
+    {
+        int count = 0;
+        for (const std::shared_ptr<CropSet> &crop : held.getCropSetList())
+            count += crop->getParent() == CropSet::PARENT_ALBUM ? 1 : 0;
+        return count;
+    }
+    // Runs the questions a placement queued to the GUI thread and what their answers start.
+    static void runQueuedQuestions()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::processEvents();
     }
 
     // Every file below the folder with its bytes, by path relative to it.

@@ -1,0 +1,92 @@
+#pragma once
+
+// The album makers' catalogue and the albums the album benchmarks open: one maker, "Bench Albums"
+// (company "B" in the catalogue folder "Bench"), and albums over its design "M0" and size "S0".
+
+#include "album/AlbumFiling.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumPageFile.h"
+#include "album/BuildAlbum.h"
+#include "project/ImageProject.h"
+
+#include "BenchProject.h"
+
+#include <QDir>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <memory>
+#include <utility>
+
+namespace orvella::bench {
+
+inline const QString kAlbumCompany = QStringLiteral("Bench");
+inline const QString kAlbumSizeKey = QStringLiteral("B_M0_S0");
+
+// The maker's company file holding the designs' XML, and each size file (a path relative to the
+// company folder, and its XML).
+inline bool writeAlbumCompany(const QString &catalogueFolder,
+                              const QString &designs,
+                              const QList<std::pair<QString, QString>> &sizeFiles)
+{
+    const QDir company(catalogueFolder + QLatin1Char('/') + kAlbumCompany);
+    for (const auto &[file, xml] : sizeFiles) {
+        if (!QDir().mkpath(QFileInfo(company.filePath(file)).absolutePath())
+            || !writeBytes(company.filePath(file), xml.toUtf8()))
+            return false;
+    }
+    return writeBytes(company.filePath(kAlbumCompany + QStringLiteral(".XML")),
+                      (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>")
+                       + designs + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
+                          .toUtf8());
+}
+
+// The maker with one design of one size, "S0" in s0.xml, shown with the description.
+inline bool
+writeOneSizeAlbumCompany(const QString &catalogueFolder, const QString &sizeXml, const QString &description)
+{
+    return writeAlbumCompany(
+        catalogueFolder,
+        QStringLiteral("<AlbumModel ID='M0' AlbumName='Design' Active='TRUE'>"
+                       "<AlbumSizeDescription ID='S0' SizeDescription='%1' File='s0.xml'/>"
+                       "</AlbumModel>")
+            .arg(description),
+        {{QStringLiteral("s0.xml"), sizeXml}});
+}
+
+// The record of an album of the size "S0" in order 1.
+inline QMap<QString, QString> albumRecord(const QString &albumId,
+                                          const QString &name = QStringLiteral("Bench"))
+{
+    return {{QStringLiteral("AlbumID"), albumId},
+            {QStringLiteral("AlbumNameID"), name},
+            {QStringLiteral("AlbumCompanyID"), QStringLiteral("B")},
+            {QStringLiteral("AlbumDesignID"), QStringLiteral("B_M0")},
+            {QStringLiteral("AlbumDirectory"), kAlbumCompany},
+            {QStringLiteral("AlbumSizeID"), kAlbumSizeKey},
+            {QStringLiteral("InsertColorID"), kAlbumSizeKey + QStringLiteral("_Ivory")},
+            {QStringLiteral("OrderNumber"), QStringLiteral("1")}};
+}
+
+// The record and the pages as 1.ap, 2.ap ... in the project; the album's folder, or null.
+inline QString writeAlbum(ImageProject &project,
+                          const QMap<QString, QString> &record,
+                          const QList<AlbumPageFile::Content> &pages)
+{
+    if (!AlbumFiling::saveAlbumPrefs(project, record))
+        return QString();
+    const QString folder
+        = project.getProjectDir() + QStringLiteral("/Albums/") + record.value(QStringLiteral("AlbumID"));
+    for (qsizetype side = 0; side < pages.size(); ++side)
+        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side + 1), pages.at(side)))
+            return QString();
+    return folder;
+}
+
+inline std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
+{
+    return std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(index));
+}
+
+} // namespace orvella::bench
