@@ -459,9 +459,9 @@ void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
     }
 }
 
-std::unique_ptr<AlbumMatPageCloneFullScreen> AlbumMatPage::createClone(QSize size, QSize offset) const
+std::shared_ptr<FullScreenClone> AlbumMatPage::createClone(QSize size, QSize offset, bool /*registered*/)
 {
-    return std::make_unique<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
+    return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
 }
 
 } // namespace orvella

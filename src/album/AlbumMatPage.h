@@ -20,7 +20,7 @@
 
 namespace orvella {
 
-class AlbumMatPageCloneFullScreen;
+class FullScreenClone;
 class BuildAlbum;
 class ImageData;
 class ImageSize;
@@ -115,8 +115,10 @@ public:
     // Empty bordered openings filled light gray and outlined in black.
     void drawLayoutBorders(QPainter &painter) const;
 
-    // An unregistered full-screen clone of the side at another size (page images, printing).
-    virtual std::unique_ptr<AlbumMatPageCloneFullScreen> createClone(QSize size, QSize offset) const;
+    // A full-screen clone of the side at another size. Registered, it follows the side's later
+    // changes (the full-screen views); unregistered, it shows the side as it is now (page images,
+    // printing, the slide show).
+    virtual std::shared_ptr<FullScreenClone> createClone(QSize size, QSize offset, bool registered = false);
 
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;

@@ -9,7 +9,7 @@
 
 namespace orvella {
 
-AlbumMatPageCloneFullScreen::AlbumMatPageCloneFullScreen(const AlbumMatPage &parent, QSize size, QSize offset)
+AlbumMatPageCloneFullScreen::AlbumMatPageCloneFullScreen(AlbumMatPage &parent, QSize size, QSize offset)
     : AlbumMatPage(parent.getBuildAlbum(), AlbumMatLayout(), parent.getMatLayoutID(), size, offset,
                    parent.getAlbumDimension(), parent.getBackground())
     , m_parent(parent)

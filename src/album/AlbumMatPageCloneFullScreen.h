@@ -1,6 +1,7 @@
 #pragma once
 
 #include "album/AlbumMatPage.h"
+#include "album/FullScreenClone.h"
 
 #include <QHash>
 #include <QImage>
@@ -12,25 +13,25 @@ namespace orvella {
 // cached; otherwise each opening's picture is kept until resetBImages or dispose. With the names
 // switch on, each image is labelled with its name. Unregistered: it shows the parent as it was
 // when made. Threads as AlbumMatPage; the parent is not owned and outlives the clone.
-class AlbumMatPageCloneFullScreen : public AlbumMatPage
+class AlbumMatPageCloneFullScreen : public AlbumMatPage, public FullScreenClone
 {
 public:
-    AlbumMatPageCloneFullScreen(const AlbumMatPage &parent, QSize size, QSize offset);
+    AlbumMatPageCloneFullScreen(AlbumMatPage &parent, QSize size, QSize offset);
 
-    const AlbumMatPage &getParentPage() const { return m_parent; }
+    AlbumMatPage &getCloneSide() override { return *this; }
+    AlbumMatPage &getParentSide() const override { return m_parent; }
     double getHorizontalScale() const { return m_scaleX; }
     double getVerticalScale() const { return m_scaleY; }
-    // Clone pixels to parent pixels and back, truncated toward zero.
-    QPoint getParentPoint(const QPoint &point) const;
-    QPoint getPointFromParent(const QPoint &point) const;
+    QPoint getParentPoint(const QPoint &point) const override;
+    QPoint getPointFromParent(const QPoint &point) const override;
 
-    void setIsPrintingObject(bool printing) { m_printing = printing; }
-    bool isPrintingObject() const { return m_printing; }
-    void setShowImageNames(bool show) { m_showNames = show; }
-    bool isShowImageNames() const { return m_showNames; }
+    void setIsPrintingObject(bool printing) override { m_printing = printing; }
+    bool isPrintingObject() const override { return m_printing; }
+    void setShowImageNames(bool show) override { m_showNames = show; }
+    bool isShowImageNames() const override { return m_showNames; }
 
-    void resetBImages() { m_cache.clear(); }
-    void dispose() { m_cache.clear(); }
+    void resetBImages() override { m_cache.clear(); }
+    void dispose() override { m_cache.clear(); }
 
     void paintMat(QPainter &painter) override;
     // The parent writes the page and keeps its label; a clone only shows it.
@@ -40,7 +41,7 @@ protected:
     void updateStripLabel() override {}
 
 private:
-    const AlbumMatPage &m_parent;
+    AlbumMatPage &m_parent;
     double m_scaleX;
     double m_scaleY;
     bool m_printing = false;

@@ -366,13 +366,13 @@ IoStatus AlbumMatPagePanorama::toXml()
     return writePageFile(m_opposite ? m_opposite->getMatID() : QStringLiteral(""));
 }
 
-std::unique_ptr<AlbumMatPageCloneFullScreen> AlbumMatPagePanorama::createClone(QSize size, QSize offset) const
+std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, QSize offset, bool /*registered*/)
 {
     const QSize mat = getMatDimension();
     const QSize own = getMatOffset();
     const int dx = mat.width() > 0 ? int(double(size.width()) * own.width() / mat.width()) : 0;
     const int dy = mat.height() > 0 ? int(double(size.height()) * own.height() / mat.height()) : 0;
-    return std::make_unique<AlbumMatPageCloneFullScreen>(*this, size, QSize(offset.width() + dx, offset.height() + dy));
+    return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, QSize(offset.width() + dx, offset.height() + dy));
 }
 
 } // namespace orvella

@@ -72,7 +72,7 @@ public:
     void dragDropEnd() override;
 
     IoStatus toXml() override;
-    std::unique_ptr<AlbumMatPageCloneFullScreen> createClone(QSize size, QSize offset) const override;
+    std::shared_ptr<FullScreenClone> createClone(QSize size, QSize offset, bool registered = false) override;
 
 protected:
     // A panorama half keeps no information label.

@@ -7,6 +7,7 @@ class QWidget;
 
 namespace orvella {
 
+class AlbumMat;
 class AlbumMatPage;
 class BuildAlbum;
 class CropSet;
@@ -53,6 +54,22 @@ public:
     virtual void showSetDefaultMats(BuildAlbum &album) = 0;
     // "Move Page To": the position (1 to the page count) the person chose; none when cancelled.
     virtual std::optional<int> askMovePage(int pageCount) = 0;
+
+    // ---- Full-screen views -------------------------------------------------------------------
+    // True while the full-screen album designer hosts the album builder: the clones' clicks,
+    // pop-ups and drops act only then.
+    virtual bool isInFullScreenAlbumDesigner() const = 0;
+    // The side, alone or with its spread partner, large in the designer (opened first when it is
+    // not open).
+    virtual void showMatFullScreen(AlbumMat &side, bool bothSides) = 0;
+    // The same in the designer while it is open, else in the plain "Album Full Screen" window.
+    virtual void showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides) = 0;
+    // The designer's edit pane takes over for the image in the side's opening, cut by the crop.
+    virtual void showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+                               const std::shared_ptr<ImageData> &image)
+        = 0;
+    // The designer paints its pages again; nothing while it is not open.
+    virtual void repaintFullScreenAlbumDesigner() = 0;
 };
 
 } // namespace orvella

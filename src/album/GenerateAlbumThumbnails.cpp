@@ -17,9 +17,9 @@ namespace orvella {
 
 namespace {
 
-const AlbumMatPage *asPageSide(const std::shared_ptr<AlbumMat> &entry)
+AlbumMatPage *asPageSide(const std::shared_ptr<AlbumMat> &entry)
 {
-    return dynamic_cast<const AlbumMatPage *>(entry.get());
+    return dynamic_cast<AlbumMatPage *>(entry.get());
 }
 
 bool hasLayout(const AlbumMat &side)
@@ -73,13 +73,13 @@ std::shared_ptr<AlbumMat> GenerateAlbumThumbnails::getAlbumMat(int index) const
     const std::shared_ptr<AlbumMat> &entry = m_pages.at(index);
     if (!entry)
         return nullptr;
-    if (const AlbumMatPage *side = asPageSide(entry)) {
+    if (AlbumMatPage *side = asPageSide(entry)) {
         // The names are drawn by drawMatImageNames alone, so every caller gets the same pixels and
         // no name is drawn twice.
-        std::shared_ptr<AlbumMatPageCloneFullScreen> clone = side->createClone(m_imageSize, QSize(0, 0));
+        const std::shared_ptr<FullScreenClone> clone = side->createClone(m_imageSize, QSize(0, 0));
         if (!dynamic_cast<const AlbumMatPagePanorama *>(side))
             clone->setIsPrintingObject(true);
-        return clone;
+        return std::shared_ptr<AlbumMat>(clone, &clone->getCloneSide());
     }
     if (const auto *cover = dynamic_cast<const AlbumMatCover *>(entry.get())) {
         std::shared_ptr<AlbumMatCover> made

@@ -7,6 +7,8 @@
 #include "album/ui/ShowAllMats.h"
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "albumdesigner/AlbumStripView.h"
+#include "albumdesigner/BuildAlbumFullScreen.h"
+#include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "albumdesigner/MovePageDialog.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
@@ -90,6 +92,7 @@ AlbumMain::AlbumMain(QWidget *mainWindow)
     , m_desktop(new QMdiArea(m_columnPanel))
     , m_internalFrame(new QMdiSubWindow)
     , m_frame(new QMainWindow)
+    , m_fullScreenPages(std::make_unique<BuildAlbumFullScreen>(*this))
 {
     auto *layout = new QVBoxLayout(m_columnPanel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +132,7 @@ QDialog *AlbumMain::getSummaryDialog() const
     return m_summaryDialog;
 }
 
-QWidget *AlbumMain::getFullScreenAlbumDesigner() const
+FullScreenAlbumDesigner *AlbumMain::getFullScreenAlbumDesigner() const
 {
     return m_fullScreenDesigner;
 }
@@ -231,6 +234,8 @@ void AlbumMain::setInFullScreenAlbumDesigner(bool inDesigner)
     }
     installMenuBar();
 }
+
+void AlbumMain::launchFullScreenDesigner() {}
 
 void AlbumMain::exitFullScreenDesigner()
 {
@@ -362,6 +367,31 @@ std::optional<int> AlbumMain::askMovePage(int pageCount)
 QImage AlbumMain::getLowResImage(ImageData &image, const CropSet *crop)
 {
     return image.getLowResImageColorized(crop);
+}
+
+// ---- Full-screen views --------------------------------------------------------------------------
+
+void AlbumMain::showMatFullScreen(AlbumMat &side, bool bothSides)
+{
+    m_fullScreenPages->showMatFullScreen(side, bothSides);
+}
+
+void AlbumMain::showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides)
+{
+    m_fullScreenPages->showMatFullScreenNonDesigner(side, bothSides);
+}
+
+void AlbumMain::showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+                              const std::shared_ptr<ImageData> &image)
+{
+    if (m_fullScreenDesigner)
+        m_fullScreenDesigner->showEditImage(side, crop, image);
+}
+
+void AlbumMain::repaintFullScreenAlbumDesigner()
+{
+    if (m_fullScreenDesigner)
+        m_fullScreenDesigner->update();
 }
 
 } // namespace orvella

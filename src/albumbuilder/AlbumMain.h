@@ -25,6 +25,8 @@ namespace orvella {
 
 class AlbumStripView;
 class BuildAlbum;
+class BuildAlbumFullScreen;
+class FullScreenAlbumDesigner;
 class ImageDragAutoScrollPane;
 
 // The Album Builder of the main window: an internal frame, maximised in a desktop pane of its own
@@ -95,9 +97,13 @@ public:
 
     // ---- The full-screen album designer ------------------------------------------------------
 
-    // The designer window, or null: there is none before the full-screen designer is built.
-    QWidget *getFullScreenAlbumDesigner() const;
-    bool isInFullScreenAlbumDesigner() const { return m_inFullScreenAlbumDesigner; }
+    // "Full Screen Designer": opens the designer with the open album's first spread.
+    void launchFullScreenDesigner();
+    // The designer window, or null before it is opened and after it is gone.
+    FullScreenAlbumDesigner *getFullScreenAlbumDesigner() const;
+    bool isInFullScreenAlbumDesigner() const override { return m_inFullScreenAlbumDesigner; }
+    // The open album's large page views.
+    BuildAlbumFullScreen &getFullScreenPages() const { return *m_fullScreenPages; }
     // True: the designer owns the album builder's dialogs and the frame loses its menu bar. False:
     // the main window owns them and the frame gets a fresh menu bar.
     void setInFullScreenAlbumDesigner(bool inDesigner);
@@ -130,6 +136,11 @@ public:
     void showSelectMat(AlbumMatPage &side) override;
     void showSetDefaultMats(BuildAlbum &album) override;
     std::optional<int> askMovePage(int pageCount) override;
+    void showMatFullScreen(AlbumMat &side, bool bothSides) override;
+    void showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides) override;
+    void showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+                       const std::shared_ptr<ImageData> &image) override;
+    void repaintFullScreenAlbumDesigner() override;
 
     // The display copy of an image placed on an album page: its low-resolution picture in the
     // crop mask's black-and-white or sepia look, or in colour. Any thread.
@@ -173,7 +184,8 @@ private:
     std::unique_ptr<BuildAlbum> m_buildAlbum;
     bool m_albumOpen = false;
 
-    QPointer<QWidget> m_fullScreenDesigner; // not owned; none until the designer is built
+    QPointer<FullScreenAlbumDesigner> m_fullScreenDesigner; // a window of its own; none until opened
+    std::unique_ptr<BuildAlbumFullScreen> m_fullScreenPages;
     bool m_inFullScreenAlbumDesigner = false;
     QPoint m_scrollPosition;
     bool m_showsWaitCursor = false; // the strip's wait cursor is on the frame and the window

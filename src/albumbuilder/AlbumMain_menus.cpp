@@ -5,6 +5,8 @@
 #include "album/ui/AlbumSetup.h"
 #include "albumbuilder/AlbumOpen.h"
 #include "albumbuilder/ImageOrderCorrelation.h"
+#include "albumbuilder/AlbumPrint.h"
+#include "albumbuilder/AlbumSlideShow.h"
 #include "albumbuilder/ManageAlbums.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
@@ -67,7 +69,7 @@ QMenuBar *AlbumMain::createMenuBar()
               {"Edit Album", 'E', "editalbum", true, false},
               {"Close Album", 'C', "closealbum", true, false},
               {"Manage Albums", 'M', "managealbums", true, true},
-              {"Print Album", 'P', "printalbum", false, true},
+              {"Print Album", 'P', "printalbum", true, true},
               {"Close Album Builder", 0, "closebuildalbum", true, false}});
     m_editAlbumItem = m_fileMenu->findChild<QAction *>(QStringLiteral("editalbum"));
     m_editAlbumItem->setEnabled(m_buildAlbum != nullptr);
@@ -75,10 +77,10 @@ QMenuBar *AlbumMain::createMenuBar()
     m_viewMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('W')));
     m_viewMenu->setAccessibleDescription(QStringLiteral("Album View"));
     addItems(m_viewMenu,
-             {{"Album Slideshow", 0, "albumslideshow", false, false},
+             {{"Album Slideshow", 0, "albumslideshow", true, false},
               {"Album Summary", 0, "showsummary", true, false}});
     if (!m_inFullScreenAlbumDesigner) {
-        addItems(m_viewMenu, {{"Full Screen Designer", 0, "fullscreendesigner", false, false}});
+        addItems(m_viewMenu, {{"Full Screen Designer", 0, "fullscreendesigner", true, false}});
         m_fullScreenItem = m_viewMenu->findChild<QAction *>(QStringLiteral("fullscreendesigner"));
     }
     m_viewMenu->addSeparator();
@@ -112,8 +114,7 @@ void AlbumMain::setMenuBarEnabled(bool enabled)
             menu->menuAction()->setEnabled(enabled);
 }
 
-// "fullscreendesigner", "printalbum", "albumslideshow" and "generatecomposites"
-// belong to windows that are not built yet; their items stay disabled.
+// "generatecomposites" belongs to a window that is not built yet; its item stays disabled.
 void AlbumMain::actionPerformed(const QString &command)
 {
     if (command == QLatin1String("newalbum")) {
@@ -144,6 +145,17 @@ void AlbumMain::actionPerformed(const QString &command)
         showSummary();
     } else if (command == QLatin1String("savetotextfile")) {
         saveSummary();
+    } else if (command == QLatin1String("fullscreendesigner")) {
+        launchFullScreenDesigner();
+    } else if (command == QLatin1String("albumslideshow")) {
+        if (m_buildAlbum)
+            AlbumSlideShow::start(m_buildAlbum->getPages(), m_buildAlbum->getAlbumDimension());
+    } else if (command == QLatin1String("printalbum")) {
+        if (m_buildAlbum)
+            AlbumPrint::open(*m_buildAlbum, getDialogParent());
+        else
+            UiUtils::showMessageLater(getDialogParent(), QStringLiteral("Please open an album to print."),
+                                      QStringLiteral("Open Album First"), UserDialogs::WARNING_MESSAGE);
     } else if (command == QLatin1String("closesummarydialog")) {
         if (m_summaryDialog)
             m_summaryDialog->close();

@@ -463,7 +463,9 @@ TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
     side->addCropSet(crop, *image, location(1));
     side->setImageDimensions(location(1), image, crop);
 
-    std::unique_ptr<AlbumMatPageCloneFullScreen> clone = side->createClone(QSize(500, 500), QSize(0, 0));
+    const std::shared_ptr<FullScreenClone> made = side->createClone(QSize(500, 500), QSize(0, 0));
+    auto *clone = dynamic_cast<AlbumMatPageCloneFullScreen *>(made.get());
+    ASSERT_TRUE(clone);
     EXPECT_EQ(clone->getMatID(), side->getMatID());
     EXPECT_EQ(clone->getParentPoint(QPoint(100, 50)), QPoint(200, 100));
     EXPECT_EQ(clone->getPointFromParent(QPoint(201, 101)), QPoint(100, 50));

@@ -80,12 +80,12 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
                                 {"&Close Album", "closealbum", true},
                                 {"&Manage Albums", "managealbums", true},
                                 {"-", {}, true},
-                                {"&Print Album", "printalbum", false},
+                                {"&Print Album", "printalbum", true},
                                 {"-", {}, true},
                                 {"Close Album Builder", "closebuildalbum", true}};
-    const std::vector<Row> view{{"Album Slideshow", "albumslideshow", false},
+    const std::vector<Row> view{{"Album Slideshow", "albumslideshow", true},
                                 {"Album Summary", "showsummary", true},
-                                {"Full Screen Designer", "fullscreendesigner", false},
+                                {"Full Screen Designer", "fullscreendesigner", true},
                                 {"-", {}, true},
                                 {"Composite &Generator", "generatecomposites", false}};
     const std::vector<Row> settings{{"&Show Info Above Album Page", "showimageabovealbumpage", true},
@@ -297,7 +297,7 @@ TEST_F(AlbumMainFrameTest, DesignerModeTakesTheMenuBarAndLeavingItGivesAComplete
 {
     ASSERT_NO_FATAL_FAILURE(showColumn());
     EXPECT_EQ(album().getDialogParent(), &window());
-    EXPECT_EQ(album().getFullScreenAlbumDesigner(), nullptr) << "no designer is built yet";
+    EXPECT_EQ(album().getFullScreenAlbumDesigner(), nullptr) << "no designer before it is opened";
 
     album().setInFullScreenAlbumDesigner(true);
     EXPECT_TRUE(album().isInFullScreenAlbumDesigner());

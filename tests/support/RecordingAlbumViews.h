@@ -59,11 +59,26 @@ public:
         calls << QStringLiteral("askMovePage %1").arg(pageCount);
         return movePageAnswer;
     }
+    bool isInFullScreenAlbumDesigner() const override { return inDesigner; }
+    void showMatFullScreen(AlbumMat &, bool bothSides) override
+    {
+        calls << QStringLiteral("showMatFullScreen %1").arg(bothSides);
+    }
+    void showMatFullScreenNonDesigner(AlbumMat &, bool bothSides) override
+    {
+        calls << QStringLiteral("showMatFullScreenNonDesigner %1").arg(bothSides);
+    }
+    void showEditImage(AlbumMatPage &, const std::shared_ptr<CropSet> &, const std::shared_ptr<ImageData> &) override
+    {
+        calls << QStringLiteral("showEditImage");
+    }
+    void repaintFullScreenAlbumDesigner() override { calls << QStringLiteral("repaintFullScreenAlbumDesigner"); }
 
     QStringList calls;
     std::optional<int> movePageAnswer;
     std::function<void(const OrderSizeQuestion &)> answerOrderSize;
     bool removeAnswer = true;
+    bool inDesigner = false;
 };
 
 } // namespace orvella::test
