@@ -118,6 +118,8 @@ AlbumMain::~AlbumMain()
         AlbumViews::install(nullptr);
     if (m_summaryDialog)
         delete m_summaryDialog;
+    // An open designer holds the frame: it hands it back as it goes.
+    delete m_fullScreenDesigner.data();
     // The strip view is a Display of the album: it goes first.
     delete m_scrollPane.data();
 }
@@ -235,7 +237,27 @@ void AlbumMain::setInFullScreenAlbumDesigner(bool inDesigner)
     installMenuBar();
 }
 
-void AlbumMain::launchFullScreenDesigner() {}
+void AlbumMain::launchFullScreenDesigner()
+{
+    // One designer at a time: it holds the frame.
+    if (m_inFullScreenAlbumDesigner && m_fullScreenDesigner)
+        return;
+    if (m_fullScreenItem)
+        m_fullScreenItem->setEnabled(false);
+    // The designer closed last time is only hidden: its window goes before a new one is made.
+    delete m_fullScreenDesigner.data();
+    m_fullScreenDesigner = new FullScreenAlbumDesigner(m_mainWindow, *this);
+    setInFullScreenAlbumDesigner(true);
+    setTitle(albumBuilderTitle());
+    const QString name
+        = m_buildAlbum ? m_buildAlbum->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
+    m_fullScreenDesigner->setWindowTitle(name.isNull() ? QStringLiteral("Album Designer")
+                                                       : QStringLiteral("Album Designer: ") + limitTitle(name));
+    if (!m_buildAlbum || m_buildAlbum->getPages().size() < 2)
+        return;
+    m_fullScreenPages->newAlbumFullScreenSetup(true);
+    m_fullScreenPages->showMatFullScreen(*m_buildAlbum->getPages().at(1), true);
+}
 
 void AlbumMain::exitFullScreenDesigner()
 {
@@ -252,7 +274,7 @@ void AlbumMain::killFullScreenDesigner()
     if (!m_fullScreenDesigner)
         return;
     m_fullScreenDesigner->close();
-    delete m_fullScreenDesigner;
+    delete m_fullScreenDesigner.data();
     m_inFullScreenAlbumDesigner = false;
 }
 
@@ -384,13 +406,13 @@ void AlbumMain::showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides)
 void AlbumMain::showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
                               const std::shared_ptr<ImageData> &image)
 {
-    if (m_fullScreenDesigner)
+    if (m_inFullScreenAlbumDesigner && m_fullScreenDesigner)
         m_fullScreenDesigner->showEditImage(side, crop, image);
 }
 
 void AlbumMain::repaintFullScreenAlbumDesigner()
 {
-    if (m_fullScreenDesigner)
+    if (m_inFullScreenAlbumDesigner && m_fullScreenDesigner)
         m_fullScreenDesigner->update();
 }
 

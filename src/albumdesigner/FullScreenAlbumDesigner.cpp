@@ -1,19 +1,53 @@
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 
+#include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumMain.h"
+#include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/EditAlbumImage.h"
+#include "base/UiUtils.h"
+#include "base/settings/PlatformFacts.h"
+#include "framework/TableLayout.h"
+#include "lighttable/SlideShow.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "shell/ImageMain.h"
 
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace orvella {
 
 namespace {
 
-QPointer<FullScreenAlbumDesigner> &instance()
+QPointer<FullScreenAlbumDesigner> &designerInstance()
 {
     static QPointer<FullScreenAlbumDesigner> designer;
     return designer;
 }
+
+std::optional<QSize> &designerScreenSize()
+{
+    static std::optional<QSize> screen;
+    return screen;
+}
+
+// The room beside the page panel: the margins and the album column.
+constexpr int kDesignerAcrossAllowance = 282;
+// The margins above and below the light table.
+constexpr int kDesignerDownMargins = 30;
+constexpr int kDesignerAlbumColumnWidth = 252;
+constexpr int kDesignerMargin = 10;
+// Around the album builder's frame in its column.
+constexpr int kDesignerColumnGap = 5;
 
 } // namespace
 
@@ -21,24 +55,127 @@ FullScreenAlbumDesigner::FullScreenAlbumDesigner(QWidget *mainWindow, AlbumMain 
     : QMainWindow(mainWindow, Qt::Window)
     , m_albumMain(albumMain)
     , m_mainPanel(new QWidget)
-    , m_pagePanel(new QWidget(m_mainPanel))
+    , m_mainLayout(new TableLayout({kDesignerMargin, kDesignerAlbumColumnWidth, kDesignerMargin, TableLayout::FILL, kDesignerMargin},
+                                   {kDesignerMargin, 0, 0, TableLayout::FILL, kDesignerMargin, double(lightTableHeight()), kDesignerMargin},
+                                   m_mainPanel))
+    , m_pagePanel(new QWidget)
     , m_editPane(new EditAlbumImage(*this, mainWindow))
 {
-    instance() = this;
-    setWindowTitle(QStringLiteral("Album Designer"));
-    auto *layout = new QVBoxLayout(m_mainPanel);
-    layout->addWidget(m_pagePanel);
-    new QVBoxLayout(m_pagePanel);
-    setCentralWidget(m_mainPanel);
-    m_editPane->setParent(this);
-    m_editPane->hide();
+    designerInstance() = this;
+    init(mainWindow);
 }
 
-FullScreenAlbumDesigner::~FullScreenAlbumDesigner() = default;
+// The frame goes home before the window goes: it belongs to the album builder. Nothing else is
+// told: the album builder deletes an open designer while it is being destroyed itself.
+FullScreenAlbumDesigner::~FullScreenAlbumDesigner()
+{
+    if (!m_closed)
+        returnFrame();
+}
 
 FullScreenAlbumDesigner *FullScreenAlbumDesigner::getInstance()
 {
-    return instance();
+    return designerInstance();
+}
+
+QSize FullScreenAlbumDesigner::windowSizeFor(const QSize &screen)
+{
+    return QSize(std::min(MAX_WIDTH, int(screen.width() * 0.95)), std::min(MAX_HEIGHT, int(screen.height() * 0.95)));
+}
+
+void FullScreenAlbumDesigner::setScreenSizeForTests(std::optional<QSize> screen)
+{
+    designerScreenSize() = screen;
+}
+
+int FullScreenAlbumDesigner::lightTableHeight()
+{
+    return PlatformFacts::current().isMac() ? 220 : 190;
+}
+
+void FullScreenAlbumDesigner::init(QWidget *mainWindow)
+{
+    if (!PlatformFacts::current().isMac() && mainWindow)
+        setWindowIcon(mainWindow->windowIcon());
+    m_editPane->setParent(this);
+    m_editPane->hide();
+    buildDisplay(mainWindow);
+}
+
+void FullScreenAlbumDesigner::buildDisplay(QWidget *mainWindow)
+{
+    setWindowTitle(QStringLiteral("Album Designer"));
+    m_lightTableArea = buildTemplatePanel();
+    m_mainLayout->addWidget(m_lightTableArea, QStringLiteral("3,5"));
+    auto *pageLayout = new QVBoxLayout(m_pagePanel);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->addWidget(m_pagePanel, QStringLiteral("3,3"));
+    m_albumColumn = buildAlbumColumn();
+    m_mainLayout->addWidget(m_albumColumn, QStringLiteral("1,3,1,5"));
+    if (ImageMain *main = ImageMain::instance())
+        main->showAlbumColumn(false);
+    setCentralWidget(m_mainPanel);
+
+    QSize screen;
+    if (designerScreenSize())
+        screen = *designerScreenSize();
+    else if (QScreen *shown = mainWindow ? mainWindow->screen() : QGuiApplication::primaryScreen())
+        screen = shown->size();
+    resize(windowSizeFor(screen));
+    if (mainWindow)
+        move(UiUtils::getLocationRelativeTo(size(), mainWindow->frameGeometry()));
+    // Told it is in the designer above, the album builder leaves out its Full Screen Designer item.
+    setMenuBar(m_albumMain.createMenuBar());
+    show();
+}
+
+QFrame *FullScreenAlbumDesigner::buildTemplatePanel()
+{
+    auto *area = new QFrame;
+    area->setFrameStyle(QFrame::Box | QFrame::Plain);
+    area->setLineWidth(1);
+    QPalette black = area->palette();
+    black.setColor(QPalette::WindowText, Qt::black);
+    area->setPalette(black);
+    auto *fill = new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, area);
+    auto *centre = new QWidget;
+    auto *centreLayout = new QVBoxLayout(centre);
+    centreLayout->setContentsMargins(0, 0, 0, 0);
+    m_lightTablePanel = new AlbumLightTablePanel(this, true);
+    centreLayout->addWidget(m_lightTablePanel);
+    fill->addWidget(centre, QStringLiteral("0,0"));
+    return area;
+}
+
+QWidget *FullScreenAlbumDesigner::buildAlbumColumn()
+{
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap);
+    m_albumMain.setInFullScreenAlbumDesigner(true);
+    QMainWindow *frame = m_albumMain.getFrame();
+    if (m_albumMain.getInternalFrame()->widget() == frame)
+        m_albumMain.getInternalFrame()->setWidget(nullptr);
+    layout->addWidget(frame);
+    frame->show();
+    return column;
+}
+
+void FullScreenAlbumDesigner::repaintAlbumColumn()
+{
+    QWidget *old = m_albumColumn;
+    m_albumColumn = buildAlbumColumn();
+    m_mainLayout->addWidget(m_albumColumn, QStringLiteral("1,3,1,5"));
+    m_mainLayout->removeWidget(old);
+    delete old;
+    m_mainPanel->updateGeometry();
+    m_albumColumn->show();
+}
+
+void FullScreenAlbumDesigner::windowDeiconified()
+{
+    repaintAlbumColumn();
+    showFullScreenAlbumDesigner();
 }
 
 QWidget *FullScreenAlbumDesigner::getFrame() const
@@ -57,6 +194,7 @@ void FullScreenAlbumDesigner::showEditImage(AlbumMatPage &side, const std::share
     if (m_editing)
         return;
     m_editing = true;
+    m_albumMain.storeScrollPaneBounds();
     m_editPane->setImage(side, crop, image);
     takeCentralWidget();
     m_mainPanel->setParent(this);
@@ -68,11 +206,17 @@ void FullScreenAlbumDesigner::showEditImage(AlbumMatPage &side, const std::share
 void FullScreenAlbumDesigner::showFullScreenAlbumDesigner()
 {
     m_editing = false;
-    takeCentralWidget();
-    m_editPane->setParent(this);
-    m_editPane->hide();
-    setCentralWidget(m_mainPanel);
-    m_mainPanel->show();
+    if (centralWidget() != m_mainPanel) {
+        takeCentralWidget();
+        m_editPane->setParent(this);
+        m_editPane->hide();
+        setCentralWidget(m_mainPanel);
+        m_mainPanel->show();
+    }
+    if (BuildAlbum *album = m_albumMain.getBuildAlbum())
+        album->resetPreferredSize(int(album->getPages().size()));
+    m_albumMain.updateScrollPane();
+    update();
 }
 
 QWidget *FullScreenAlbumDesigner::getFullScreenContainer() const
@@ -82,7 +226,7 @@ QWidget *FullScreenAlbumDesigner::getFullScreenContainer() const
 
 QSize FullScreenAlbumDesigner::getPageAreaAllowance() const
 {
-    return QSize(282, 220);
+    return QSize(kDesignerAcrossAllowance, lightTableHeight() + kDesignerDownMargins);
 }
 
 bool FullScreenAlbumDesigner::isEditing() const
@@ -93,6 +237,59 @@ bool FullScreenAlbumDesigner::isEditing() const
 EditAlbumImage &FullScreenAlbumDesigner::getEditPane() const
 {
     return *m_editPane;
+}
+
+void FullScreenAlbumDesigner::repaintLightTable()
+{
+    m_lightTableArea->update();
+}
+
+void FullScreenAlbumDesigner::actionPerformed(const QString &command)
+{
+    if (command != QLatin1String("viewslideshow"))
+        return;
+    ImageProject *project = ImageMain::getProject();
+    ImageGroup *group = project ? project->getGroupObjectByName(project->getLastAccessedGroup()) : nullptr;
+    SlideShow::startShow(group ? group->getImageDataList() : SlideShow::ImageList(), this);
+}
+
+void FullScreenAlbumDesigner::closeEvent(QCloseEvent *event)
+{
+    closeDesigner();
+    QMainWindow::closeEvent(event);
+}
+
+void FullScreenAlbumDesigner::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const auto *change = static_cast<QWindowStateChangeEvent *>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !(windowState() & Qt::WindowMinimized) && !m_closed)
+        windowDeiconified();
+}
+
+void FullScreenAlbumDesigner::closeDesigner()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
+    m_albumMain.exitFullScreenDesigner();
+    returnFrame();
+    m_albumMain.setInFullScreenAlbumDesigner(false);
+    if (ImageMain *main = ImageMain::instance())
+        main->showAlbumColumn(true);
+}
+
+void FullScreenAlbumDesigner::returnFrame()
+{
+    QMainWindow *frame = m_albumMain.getFrame();
+    if (m_albumColumn && m_albumColumn->layout())
+        m_albumColumn->layout()->removeWidget(frame);
+    m_albumMain.getInternalFrame()->setWidget(frame);
+    frame->show();
+    m_albumMain.getInternalFrame()->showMaximized();
 }
 
 } // namespace orvella

@@ -1,0 +1,108 @@
+#include "ScreenshotsAlbumDesigner.h"
+
+#include "ScreenshotRun.h"
+
+#include "support/AlbumCatalogueBuilder.h"
+#include "support/AlbumFixture.h"
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include "album/AlbumFiling.h"
+#include "album/AlbumPageFile.h"
+#include "albumbuilder/AlbumMain.h"
+#include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "base/FileUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "shell/ImageMain.h"
+
+#include <QCoreApplication>
+#include <QMainWindow>
+
+namespace orvella::screenshots {
+
+namespace {
+
+const QString designerAlbumId = QStringLiteral("1700000000044");
+const QString designerAlbumName = QStringLiteral("Harbour Wedding");
+
+// Writes the album of four sides, the first two holding the project's first images; its record
+// file, or null.
+QString designerAlbum(ImageProject &project)
+{
+    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        .write(test::AlbumFixture::albumCompany());
+    QMap<QString, QString> record = test::AlbumFixture::record(designerAlbumId);
+    record.insert(QStringLiteral("AlbumNameID"), designerAlbumName);
+    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
+    if (!AlbumFiling::saveAlbumPrefs(project, record))
+        return QString();
+    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + designerAlbumId;
+    std::vector<std::shared_ptr<ImageData>> images;
+    for (const std::shared_ptr<ImageData> &image : project.getAllGroup().getImageDataList())
+        if (image && !image->getCropSetList().isEmpty())
+            images.push_back(image);
+    for (int i = 1; i <= 4; ++i) {
+        AlbumPageFile::Content side{QStringLiteral("s%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}};
+        if (i <= 2 && std::size_t(i) <= images.size()) {
+            const std::shared_ptr<ImageData> &image = images.at(std::size_t(i - 1));
+                side.images.push_back(
+                    {image->getID(), QStringLiteral("C1_M2_S3_7_1"), image->getCropSetList().first()->getId(), {}});
+        }
+        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(i), side).ok())
+            return QString();
+    }
+    return AlbumFiling::getAlbumRecordFile(folder);
+}
+
+} // namespace
+
+ScreenshotsAlbumDesigner::ScreenshotsAlbumDesigner(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsAlbumDesigner::windowNames()
+{
+    return {QStringLiteral("album-designer")};
+}
+
+void ScreenshotsAlbumDesigner::shoot()
+{
+    const QString name = QStringLiteral("album-designer");
+    m_run.begin(name);
+    AlbumMain *album = m_window->getAlbumMain();
+    ImageProject *project = ImageMain::getProject();
+    const QString recordFile = project ? designerAlbum(*project) : QString();
+    if (!album || recordFile.isNull()) {
+        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
+        return;
+    }
+    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
+    QWidget *column = album->getColumnPanel();
+    album->openAlbumFile(recordFile);
+    if (!album->getStripView()
+        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+        return;
+    }
+    QCoreApplication::processEvents();
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Full Screen Designer")});
+    FullScreenAlbumDesigner *designer = album->getFullScreenAlbumDesigner();
+    if (!designer
+        || !test::waitUntil([designer] { return designer->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("View > \"Full Screen Designer\" showed no designer"));
+    } else {
+        QCoreApplication::processEvents();
+        m_run.save(name, designer->grab());
+        designer->close();
+    }
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
+    AlbumFiling::removeAlbum(project->getProjectDir(), designerAlbumId, designerAlbumName);
+    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + designerAlbumId);
+}
+
+} // namespace orvella::screenshots
