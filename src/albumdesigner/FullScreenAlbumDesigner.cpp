@@ -132,11 +132,10 @@ void FullScreenAlbumDesigner::buildDisplay(QWidget *mainWindow)
 QFrame *FullScreenAlbumDesigner::buildTemplatePanel()
 {
     auto *area = new QFrame;
-    area->setFrameStyle(QFrame::Box | QFrame::Plain);
-    area->setLineWidth(1);
-    QPalette black = area->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    area->setPalette(black);
+    // The border by the area's name alone: a black frame colour in its palette would reach the
+    // light table's texts too.
+    area->setObjectName(QStringLiteral("lightTableArea"));
+    area->setStyleSheet(QStringLiteral("QFrame#lightTableArea { border: 1px solid black; }"));
     auto *fill = new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, area);
     auto *centre = new QWidget;
     auto *centreLayout = new QVBoxLayout(centre);

@@ -129,8 +129,11 @@ TEST_F(FullScreenAlbumDesignerTest, OpensFromTheViewMenuAroundTheAlbumBuildersFr
     // The grid: the album column 252 wide from the page row down, the light table 190 high below
     // the page panel, 10-pixel margins.
     EXPECT_EQ(designer->getLightTableArea()->height(), 190);
-    EXPECT_EQ(designer->getLightTableArea()->frameWidth(), 1);
-    EXPECT_EQ(designer->getLightTableArea()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    const QImage area = designer->getLightTableArea()->grab().toImage();
+    const QColor black(Qt::black);
+    for (const QPoint &edge : {QPoint(0, 0), QPoint(area.width() - 1, area.height() - 1), QPoint(area.width() / 2, 0)})
+        EXPECT_EQ(area.pixelColor(edge), black) << edge.x() << ", " << edge.y();
+    EXPECT_NE(area.pixelColor(2, 2), black) << "a line one pixel wide";
     EXPECT_TRUE(designer->getLightTableArea()->isAncestorOf(designer->getLightTablePanel()));
     EXPECT_EQ(designer->getAlbumColumn()->geometry().x(), 10);
     EXPECT_EQ(designer->getAlbumColumn()->width(), 252);
