@@ -251,8 +251,9 @@ void AlbumMain::launchFullScreenDesigner()
     setTitle(albumBuilderTitle());
     const QString name
         = m_buildAlbum ? m_buildAlbum->getAlbumPreferences(QStringLiteral("AlbumNameID")) : QString();
-    m_fullScreenDesigner->setWindowTitle(name.isNull() ? QStringLiteral("Album Designer")
-                                                       : QStringLiteral("Album Designer: ") + limitTitle(name));
+    m_fullScreenDesigner->setWindowTitle(name.isNull()
+                                             ? QStringLiteral("Album Designer")
+                                             : QStringLiteral("Album Designer: ") + limitTitle(name));
     if (!m_buildAlbum || m_buildAlbum->getPages().size() < 2)
         return;
     m_fullScreenPages->newAlbumFullScreenSetup(true);

@@ -5,7 +5,7 @@
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/EditAlbumImage.h"
 #include "base/UiUtils.h"
-#include "base/settings/PlatformFacts.h"
+#include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
@@ -55,9 +55,16 @@ FullScreenAlbumDesigner::FullScreenAlbumDesigner(QWidget *mainWindow, AlbumMain 
     : QMainWindow(mainWindow, Qt::Window)
     , m_albumMain(albumMain)
     , m_mainPanel(new QWidget)
-    , m_mainLayout(new TableLayout({kDesignerMargin, kDesignerAlbumColumnWidth, kDesignerMargin, TableLayout::FILL, kDesignerMargin},
-                                   {kDesignerMargin, 0, 0, TableLayout::FILL, kDesignerMargin, double(lightTableHeight()), kDesignerMargin},
-                                   m_mainPanel))
+    , m_mainLayout(new TableLayout(
+          {kDesignerMargin, kDesignerAlbumColumnWidth, kDesignerMargin, TableLayout::FILL, kDesignerMargin},
+          {kDesignerMargin,
+           0,
+           0,
+           TableLayout::FILL,
+           kDesignerMargin,
+           double(lightTableHeight()),
+           kDesignerMargin},
+          m_mainPanel))
     , m_pagePanel(new QWidget)
     , m_editPane(new EditAlbumImage(*this, mainWindow))
 {
@@ -80,7 +87,8 @@ FullScreenAlbumDesigner *FullScreenAlbumDesigner::getInstance()
 
 QSize FullScreenAlbumDesigner::windowSizeFor(const QSize &screen)
 {
-    return QSize(std::min(MAX_WIDTH, int(screen.width() * 0.95)), std::min(MAX_HEIGHT, int(screen.height() * 0.95)));
+    return QSize(std::min(MAX_WIDTH, int(screen.width() * 0.95)),
+                 std::min(MAX_HEIGHT, int(screen.height() * 0.95)));
 }
 
 void FullScreenAlbumDesigner::setScreenSizeForTests(std::optional<QSize> screen)
@@ -90,12 +98,12 @@ void FullScreenAlbumDesigner::setScreenSizeForTests(std::optional<QSize> screen)
 
 int FullScreenAlbumDesigner::lightTableHeight()
 {
-    return PlatformFacts::current().isMac() ? 220 : 190;
+    return SystemPreferences::isMac() ? 220 : 190;
 }
 
 void FullScreenAlbumDesigner::init(QWidget *mainWindow)
 {
-    if (!PlatformFacts::current().isMac() && mainWindow)
+    if (!SystemPreferences::isMac() && mainWindow)
         setWindowIcon(mainWindow->windowIcon());
     m_editPane->setParent(this);
     m_editPane->hide();
@@ -150,7 +158,8 @@ QWidget *FullScreenAlbumDesigner::buildAlbumColumn()
 {
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap);
+    layout->setContentsMargins(
+        kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap, kDesignerColumnGap);
     m_albumMain.setInFullScreenAlbumDesigner(true);
     QMainWindow *frame = m_albumMain.getFrame();
     if (m_albumMain.getInternalFrame()->widget() == frame)
@@ -187,7 +196,8 @@ void FullScreenAlbumDesigner::updateEditImage()
     m_editPane->updateImage();
 }
 
-void FullScreenAlbumDesigner::showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+void FullScreenAlbumDesigner::showEditImage(AlbumMatPage &side,
+                                            const std::shared_ptr<CropSet> &crop,
                                             const std::shared_ptr<ImageData> &image)
 {
     if (m_editing)

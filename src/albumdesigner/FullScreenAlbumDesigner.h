@@ -54,7 +54,8 @@ public:
     void updateEditImage() override;
 
     // The edit pane takes the window for the image in the side's opening; ignored while editing.
-    void showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+    void showEditImage(AlbumMatPage &side,
+                       const std::shared_ptr<CropSet> &crop,
                        const std::shared_ptr<ImageData> &image);
     // Back from the edit pane to the page view.
     void showFullScreenAlbumDesigner();
@@ -95,13 +96,13 @@ private:
     void returnFrame();
 
     AlbumMain &m_albumMain;
-    QWidget *m_mainPanel;       // owned by the window
-    TableLayout *m_mainLayout;  // owned by the main panel
-    QWidget *m_pagePanel;       // owned by the main panel
-    QWidget *m_albumColumn = nullptr;      // owned by the main panel
-    QFrame *m_lightTableArea = nullptr;    // owned by the main panel
+    QWidget *m_mainPanel;                              // owned by the window
+    TableLayout *m_mainLayout;                         // owned by the main panel
+    QWidget *m_pagePanel;                              // owned by the main panel
+    QWidget *m_albumColumn = nullptr;                  // owned by the main panel
+    QFrame *m_lightTableArea = nullptr;                // owned by the main panel
     AlbumLightTablePanel *m_lightTablePanel = nullptr; // owned by the light table's area
-    EditAlbumImage *m_editPane; // owned by the window
+    EditAlbumImage *m_editPane;                        // owned by the window
     bool m_editing = false;
     bool m_closed = false;
 };

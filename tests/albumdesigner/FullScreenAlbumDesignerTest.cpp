@@ -101,7 +101,8 @@ TEST(FullScreenAlbumDesignerSizeTest, TakesNinetyFivePercentOfTheScreenUpTo1024B
 TEST_F(FullScreenAlbumDesignerTest, OpensFromTheViewMenuAroundTheAlbumBuildersFrame)
 {
     ASSERT_NO_FATAL_FAILURE(showColumn());
-    ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000901"), "Summer Wedding"))));
+    ASSERT_NO_FATAL_FAILURE(
+        openAlbum(writeThreeSides(record(QStringLiteral("1700000000901"), "Summer Wedding"))));
     FullScreenAlbumDesigner *designer = openDesigner();
     ASSERT_NE(designer, nullptr);
 
@@ -122,7 +123,8 @@ TEST_F(FullScreenAlbumDesignerTest, OpensFromTheViewMenuAroundTheAlbumBuildersFr
     EXPECT_TRUE(designer->isAncestorOf(album().getStripView()));
     const QMenuBar *bar = designer->menuBar();
     EXPECT_NE(test::findMenuAction(bar, {QStringLiteral("View"), QStringLiteral("Album Summary")}), nullptr);
-    EXPECT_EQ(test::findMenuAction(bar, {QStringLiteral("View"), QStringLiteral("Full Screen Designer")}), nullptr);
+    EXPECT_EQ(test::findMenuAction(bar, {QStringLiteral("View"), QStringLiteral("Full Screen Designer")}),
+              nullptr);
     EXPECT_TRUE(test::waitUntil([this] { return album().getColumnPanel()->width() == 0; }))
         << "the main window's album column is hidden";
 
@@ -131,7 +133,8 @@ TEST_F(FullScreenAlbumDesignerTest, OpensFromTheViewMenuAroundTheAlbumBuildersFr
     EXPECT_EQ(designer->getLightTableArea()->height(), 190);
     const QImage area = designer->getLightTableArea()->grab().toImage();
     const QColor black(Qt::black);
-    for (const QPoint &edge : {QPoint(0, 0), QPoint(area.width() - 1, area.height() - 1), QPoint(area.width() / 2, 0)})
+    for (const QPoint &edge :
+         {QPoint(0, 0), QPoint(area.width() - 1, area.height() - 1), QPoint(area.width() / 2, 0)})
         EXPECT_EQ(area.pixelColor(edge), black) << edge.x() << ", " << edge.y();
     EXPECT_NE(area.pixelColor(2, 2), black) << "a line one pixel wide";
     EXPECT_TRUE(designer->getLightTableArea()->isAncestorOf(designer->getLightTablePanel()));
@@ -142,7 +145,8 @@ TEST_F(FullScreenAlbumDesignerTest, OpensFromTheViewMenuAroundTheAlbumBuildersFr
     EXPECT_EQ(page.y(), 10);
     EXPECT_EQ(page.right(), designer->centralWidget()->width() - 11);
     EXPECT_EQ(designer->getLightTableArea()->geometry().top(), page.bottom() + 11);
-    EXPECT_EQ(designer->getAlbumColumn()->geometry().bottom(), designer->getLightTableArea()->geometry().bottom());
+    EXPECT_EQ(designer->getAlbumColumn()->geometry().bottom(),
+              designer->getLightTableArea()->geometry().bottom());
     EXPECT_EQ(designer->getPageAreaAllowance(), QSize(282, 220));
 }
 
@@ -156,7 +160,8 @@ TEST_F(FullScreenAlbumDesignerTest, TitlesTheDesignerByTheOpenAlbum)
     const Case cases[] = {
         {nullptr, "Album Designer"},
         {"Lake", "Album Designer: Lake"},
-        {"A Very Long Album Name That Goes On And On", "Album Designer: A Very Long Album Name That Goes On An.."},
+        {"A Very Long Album Name That Goes On And On",
+         "Album Designer: A Very Long Album Name That Goes On An.."},
     };
     ASSERT_NO_FATAL_FAILURE(showColumn());
     int at = 0;
@@ -236,7 +241,8 @@ TEST_F(FullScreenAlbumDesignerTest, TheEditPaneTakesTheWindowOnceAndGivesItBack)
     // Twelve sides: the strip scrolls in the album column.
     std::vector<std::pair<QString, AlbumPageFile::Content>> pages;
     for (int i = 1; i <= 12; ++i)
-        pages.push_back({QStringLiteral("%1.ap").arg(i), {QStringLiteral("m%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}}});
+        pages.push_back({QStringLiteral("%1.ap").arg(i),
+                         {QStringLiteral("m%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}}});
     ASSERT_NO_FATAL_FAILURE(showColumn());
     ASSERT_NO_FATAL_FAILURE(openAlbum(writeAlbum(record(QStringLiteral("1700000000941"), "Twelve"), pages)));
     FullScreenAlbumDesigner *designer = openDesigner();

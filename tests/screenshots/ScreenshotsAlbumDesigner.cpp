@@ -48,8 +48,10 @@ QString designerAlbum(ImageProject &project)
         AlbumPageFile::Content side{QStringLiteral("s%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}};
         if (i <= 2 && std::size_t(i) <= images.size()) {
             const std::shared_ptr<ImageData> &image = images.at(std::size_t(i - 1));
-                side.images.push_back(
-                    {image->getID(), QStringLiteral("C1_M2_S3_7_1"), image->getCropSetList().first()->getId(), {}});
+            side.images.push_back({image->getID(),
+                                   QStringLiteral("C1_M2_S3_7_1"),
+                                   image->getCropSetList().first()->getId(),
+                                   {}});
         }
         if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(i), side).ok())
             return QString();
@@ -93,7 +95,8 @@ void ScreenshotsAlbumDesigner::shoot()
     test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Full Screen Designer")});
     FullScreenAlbumDesigner *designer = album->getFullScreenAlbumDesigner();
     if (!designer
-        || !test::waitUntil([designer] { return designer->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        || !test::waitUntil([designer] { return designer->isVisible(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("View > \"Full Screen Designer\" showed no designer"));
     } else {
         QCoreApplication::processEvents();
