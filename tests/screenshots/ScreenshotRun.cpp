@@ -17,6 +17,7 @@
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
 #include "ScreenshotsMovePage.h"
+#include "ScreenshotsEditAlbumImage.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
@@ -113,6 +114,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()
            + ScreenshotsMovePage::windowNames()
+           + ScreenshotsEditAlbumImage::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
