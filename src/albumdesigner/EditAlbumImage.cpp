@@ -28,10 +28,11 @@ namespace orvella {
 namespace {
 
 // The services indicator's border: present, a 2-pixel blue line; otherwise a 1-pixel gray one.
+// The padding is slight, so that the label fits the tool bar's narrow cell.
 QString editAlbumImageServicesBorder(bool present)
 {
-    return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 2px 6px; }")
-                   : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 3px 7px; }");
+    return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 1px 0px; }")
+                   : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 2px 1px; }");
 }
 
 // A fixed share of the width centred in a row: half of the rest on either side.
