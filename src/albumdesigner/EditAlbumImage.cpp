@@ -23,6 +23,8 @@
 #include <QSignalBlocker>
 #include <QToolBar>
 
+#include <utility>
+
 namespace orvella {
 
 namespace {
@@ -60,7 +62,8 @@ EditAlbumImage::EditAlbumImage(FullScreenDesigner &designer, QWidget *mainWindow
     , m_servicesButton(new QPushButton(QStringLiteral("Services")))
     , m_returnButton(new QPushButton(QStringLiteral("<< Return To Designer")))
 {
-    auto *layout = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
+    auto *layout
+        = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
     layout->addWidget(editAlbumImageCentred(buildToolBar(), 520), QStringLiteral("1,2,3,2"));
     layout->addWidget(m_display, QStringLiteral("2,4"));
     layout->addWidget(editAlbumImageCentred(m_returnButton, 200), QStringLiteral("1,6,3,6"));
@@ -94,7 +97,8 @@ QWidget *EditAlbumImage::buildToolBar()
     auto *bar = new QToolBar;
     bar->setMovable(false);
     auto *cells = new QWidget;
-    auto *layout = new TableLayout({5, 135, 5, 55, 10, 30, 5, 30, 5, 30, 10, 55, 5, 135, 5}, {TableLayout::FILL}, cells);
+    auto *layout = new TableLayout(
+        {5, 135, 5, 55, 10, 30, 5, 30, 5, 30, 10, 55, 5, 135, 5}, {TableLayout::FILL}, cells);
     m_bwButton->setCheckable(true);
     m_sepiaButton->setCheckable(true);
     m_angleField->setReadOnly(true);
@@ -109,7 +113,8 @@ QWidget *EditAlbumImage::buildToolBar()
     return bar;
 }
 
-void EditAlbumImage::setImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+void EditAlbumImage::setImage(AlbumMatPage &side,
+                              const std::shared_ptr<CropSet> &crop,
                               const std::shared_ptr<ImageData> &image)
 {
     m_side = &side;
@@ -153,8 +158,8 @@ void EditAlbumImage::ensureCropperBounds()
         || !m_display->getCropper()->isOutsideBounds())
         return;
     // The mask's rectangle is shared with its copies: the fit is written into it.
-    *m_crop->getCropSetLocation() = Cropper::fitCropperToBounds(*m_crop->getCropSetLocation(),
-                                                                m_crop->getCropSetRotation());
+    *m_crop->getCropSetLocation()
+        = Cropper::fitCropperToBounds(*m_crop->getCropSetLocation(), m_crop->getCropSetRotation());
     m_display->getCropper()->setCropSet(m_crop);
 }
 
@@ -179,8 +184,9 @@ void EditAlbumImage::returnToDesigner()
     album->setCursor(Qt::WaitCursor);
     album->showFullScreenAlbumDesigner();
     album->unsetCursor();
-    if (m_side)
-        m_side->cropSetSaved(m_image->getID(), *m_crop);
+    // The side is the strip's and may go once the pane is left: it is told now and forgotten.
+    if (AlbumMatPage *side = std::exchange(m_side, nullptr))
+        side->cropSetSaved(m_image->getID(), *m_crop);
 }
 
 void EditAlbumImage::mouseDoubleClickEvent(QMouseEvent *event)
@@ -300,8 +306,8 @@ void EditAlbumImage::rotateCropMaskBegin(double step)
 
 void EditAlbumImage::rotateCropMaskRepeat()
 {
-    const bool further = m_rotationStep < 0 ? m_crop && m_crop->canRotateLeft()
-                                            : m_crop && m_crop->canRotateRight();
+    const bool further
+        = m_rotationStep < 0 ? m_crop && m_crop->canRotateLeft() : m_crop && m_crop->canRotateRight();
     if (!m_buttonHeld || !further) {
         m_rotateRepeat.stop();
         return;

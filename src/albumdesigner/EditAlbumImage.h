@@ -39,7 +39,8 @@ public:
     ~EditAlbumImage() override;
 
     // Shows the image of the side's opening cut by the crop.
-    void setImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+    void setImage(AlbumMatPage &side,
+                  const std::shared_ptr<CropSet> &crop,
                   const std::shared_ptr<ImageData> &image);
     void updateImage();
     // True from setImage until the pane returns to the designer.
@@ -91,7 +92,7 @@ private:
     ImageProject *m_project;
     std::shared_ptr<ImageData> m_image;
     std::shared_ptr<CropSet> m_crop;
-    AlbumMatPage *m_side = nullptr; // not owned; the strip's
+    AlbumMatPage *m_side = nullptr; // not owned; the strip's, until the pane returns
     ImageDisplay *m_display;
     QPushButton *m_bwButton;
     QPushButton *m_sepiaButton;

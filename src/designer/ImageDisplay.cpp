@@ -116,7 +116,8 @@ ImageDisplay::~ImageDisplay()
     stopScaleJob();
 }
 
-void ImageDisplay::setImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+void ImageDisplay::setImage(const std::shared_ptr<ImageData> &image,
+                            const std::shared_ptr<CropSet> &crop,
                             Cropper::Editor *editor)
 {
     GuiThreadCheck::assertGuiThread("ImageDisplay::setImage");
@@ -144,7 +145,8 @@ void ImageDisplay::updateSize()
 {
     if (m_zoom > 0 && m_image) {
         const QSize low = m_image->getLowResDimension();
-        const QSize zoomed(qRound(low.width() * m_zoom) + 2 * INSET, qRound(low.height() * m_zoom) + 2 * INSET);
+        const QSize zoomed(qRound(low.width() * m_zoom) + 2 * INSET,
+                           qRound(low.height() * m_zoom) + 2 * INSET);
         setMinimumSize(zoomed);
         resize(zoomed);
     } else {
@@ -196,8 +198,8 @@ void ImageDisplay::loadPicture()
     // On a Mac the painter's own scaling of a plain picture is good enough.
     if (mac && !toned)
         return;
-    m_scaleJob = std::make_shared<MyScaleThread>(this, ++m_jobCount, !mac && m_zoom != 1.0f,
-                                                 m_crop && m_crop->isSepia());
+    m_scaleJob = std::make_shared<MyScaleThread>(
+        this, ++m_jobCount, !mac && m_zoom != 1.0f, m_crop && m_crop->isSepia());
     m_scaleJob->setPriority(1);
     m_scaleJob->start();
 }

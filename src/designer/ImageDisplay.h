@@ -43,7 +43,8 @@ public:
 
     // Shows the image with a new cropper for the crop mask, which reports to the editor (not
     // owned, may be null). Drops the picture.
-    void setImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+    void setImage(const std::shared_ptr<ImageData> &image,
+                  const std::shared_ptr<CropSet> &crop,
                   Cropper::Editor *editor);
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
     const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }

@@ -76,8 +76,8 @@ protected:
     }
     QPushButton *rotateButton(bool right) const
     {
-        auto *found = qobject_cast<QPushButton *>(
-            findByToolTip(&pane(), right ? QStringLiteral("Rotate mask right") : QStringLiteral("Rotate mask left")));
+        auto *found = qobject_cast<QPushButton *>(findByToolTip(
+            &pane(), right ? QStringLiteral("Rotate mask right") : QStringLiteral("Rotate mask left")));
         EXPECT_NE(found, nullptr);
         return found;
     }
@@ -193,7 +193,8 @@ TEST_F(EditAlbumImageTest, BlackAndWhiteAndSepiaExcludeEachOtherAndTheOrderFollo
         EXPECT_EQ(m_crop->isSepia(), step.sepiaAfter);
         EXPECT_EQ(button(QStringLiteral("Black & White"))->isChecked(), step.bwAfter);
         EXPECT_EQ(button(QStringLiteral("Sepia"))->isChecked(), step.sepiaAfter);
-        EXPECT_EQ(kit->order().getLabImageService(key), step.service ? QString::fromLatin1(step.service) : QString());
+        EXPECT_EQ(kit->order().getLabImageService(key),
+                  step.service ? QString::fromLatin1(step.service) : QString());
         // The view shows the new tone.
         EXPECT_TRUE(test::waitUntil([this] { return display().getCurrentImageDim().has_value(); }));
     }
@@ -233,8 +234,11 @@ TEST_F(EditAlbumImageTest, ServicesOpensTheLabsManagerOverTheDesignerAndTheBorde
 {
     QWidget *owner = nullptr;
     Order *asked = nullptr;
-    OrvelLab::setServicesManager([&](OrvelLab &, QWidget *over, const std::shared_ptr<ImageData> &image,
-                                     const std::shared_ptr<CropSet> &crop, Order *order) {
+    OrvelLab::setServicesManager([&](OrvelLab &,
+                                     QWidget *over,
+                                     const std::shared_ptr<ImageData> &image,
+                                     const std::shared_ptr<CropSet> &crop,
+                                     Order *order) {
         owner = over;
         asked = order;
         // The photographer picks sepia for the crop.
@@ -246,7 +250,8 @@ TEST_F(EditAlbumImageTest, ServicesOpensTheLabsManagerOverTheDesignerAndTheBorde
     QTest::mouseClick(button(QStringLiteral("Services")), Qt::LeftButton);
     EXPECT_EQ(owner, m_designer.get());
     EXPECT_EQ(asked, &kit->order());
-    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("2px solid #0000ff")));
+    EXPECT_TRUE(
+        button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("2px solid #0000ff")));
     EXPECT_TRUE(button(QStringLiteral("Sepia"))->isChecked());
     EXPECT_FALSE(button(QStringLiteral("Black & White"))->isChecked());
 }
@@ -300,8 +305,9 @@ TEST_F(EditAlbumImageTest, AHeldRotateButtonStepsAtOnceThenRepeatsUntilTheLimit)
         QPushButton *held = rotateButton(c.right);
         QPushButton *other = rotateButton(!c.right);
         int steps = 0;
-        const QMetaObject::Connection counting =
-            QObject::connect(pane().findChild<QLineEdit *>(), &QLineEdit::textChanged, [&steps] { ++steps; });
+        QLineEdit *angle = pane().findChild<QLineEdit *>();
+        const QMetaObject::Connection counting
+            = QObject::connect(angle, &QLineEdit::textChanged, angle, [&steps] { ++steps; });
 
         QTest::mousePress(held, Qt::LeftButton);
         EXPECT_NEAR(m_crop->getCropSetRotation(), c.firstStep, 1e-9);
@@ -331,7 +337,9 @@ TEST_F(EditAlbumImageTest, ReleasingARotateButtonStopsTheRepeatAndTellsTheSide)
     struct Listener : CropSet::CropSetSavedNotify
     {
         int &count;
-        explicit Listener(int &c) : count(c) {}
+        explicit Listener(int &c)
+            : count(c)
+        {}
         void cropSetSaved(const QString &, CropSet &) override { ++count; }
     } listener(told);
     m_crop->addListener(&listener);

@@ -46,10 +46,11 @@ QString editImageAlbum(ImageProject &project, ImageData &image)
     if (!AlbumFiling::saveAlbumPrefs(project, record) || image.getCropSetList().isEmpty())
         return QString();
     const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId;
-    const AlbumPageFile::Content side{QStringLiteral("e1"),
-                                      QStringLiteral("C1_M2_S3_7"),
-                                      {},
-                                      {{image.getID(), editImageLocation, image.getCropSetList().first()->getId(), {}}}};
+    const AlbumPageFile::Content side{
+        QStringLiteral("e1"),
+        QStringLiteral("C1_M2_S3_7"),
+        {},
+        {{image.getID(), editImageLocation, image.getCropSetList().first()->getId(), {}}}};
     if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), side).ok())
         return QString();
     return AlbumFiling::getAlbumRecordFile(folder);
@@ -84,7 +85,8 @@ void ScreenshotsEditAlbumImage::shoot()
     std::shared_ptr<AlbumMatPage> side;
     if (album->getBuildAlbum())
         for (const auto &page : album->getBuildAlbum()->getPages())
-            if (auto matPage = std::dynamic_pointer_cast<AlbumMatPage>(page); matPage && matPage->getMatID() == "e1")
+            if (auto matPage = std::dynamic_pointer_cast<AlbumMatPage>(page);
+                matPage && matPage->getMatID() == "e1")
                 side = matPage;
     const std::shared_ptr<CropSet> crop = side ? side->getCropSet(editImageLocation) : nullptr;
     if (!crop) {
