@@ -143,8 +143,9 @@ void EditAlbumImage::resetRotationButtons()
 {
     if (m_crop)
         m_angleField->setText(m_crop->getCropSetRotationText());
-    m_rotateLeftButton->setEnabled(true);
-    m_rotateRightButton->setEnabled(true);
+    // A mask already at a limit would otherwise take one step past it.
+    m_rotateLeftButton->setEnabled(!m_crop || m_crop->canRotateLeft());
+    m_rotateRightButton->setEnabled(!m_crop || m_crop->canRotateRight());
 }
 
 QSize EditAlbumImage::getHighResSize() const

@@ -49,7 +49,8 @@ public:
     void returnToDesigner();
     // The toggles take the crop mask's two flags.
     void resetBWSepiaButtons();
-    // The angle field shows the mask's tilt; both rotate buttons enabled.
+    // The angle field shows the mask's tilt; each rotate button enabled while the mask can turn
+    // further its way.
     void resetRotationButtons();
 
     ImageDisplay *getImageDisplay() const { return m_display; }

@@ -115,6 +115,31 @@ TEST_F(EditAlbumImageTest, ShowingThePlacedImageSetsTheControlsFromTheCrop)
     EXPECT_EQ(findButton(&pane(), QStringLiteral("Open in external editor")), nullptr);
 }
 
+TEST_F(EditAlbumImageTest, AMaskAtALimitCannotTurnFurtherThatWay)
+{
+    const struct
+    {
+        const char *name;
+        double rotation;
+        bool left;
+        bool right;
+        const char *text;
+    } cases[] = {
+        {"level", 0.0, true, true, "0°"},
+        {"right limit", 0.35, true, false, "35°"},
+        {"left limit", -0.35, false, true, "-35°"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_crop->setCropSetRotation(c.rotation);
+        ASSERT_NO_FATAL_FAILURE(openPane());
+        EXPECT_EQ(rotateButton(false)->isEnabled(), c.left);
+        EXPECT_EQ(rotateButton(true)->isEnabled(), c.right);
+        EXPECT_EQ(angleText(), QString::fromUtf8(c.text));
+        QTest::mouseClick(button(QStringLiteral("<< Return To Designer")), Qt::LeftButton);
+    }
+}
+
 TEST_F(EditAlbumImageTest, ReturningStoresTheMovedCropSavesItAndRefitsTheOpening)
 {
     enum class Way { Button, DoubleClickOnPane, DoubleClickOnPicture };
