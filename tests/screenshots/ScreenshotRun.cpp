@@ -18,6 +18,7 @@
 #include "ScreenshotsDefaultMats.h"
 #include "ScreenshotsMovePage.h"
 #include "ScreenshotsAlbumDesigner.h"
+#include "ScreenshotsEditAlbumImage.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
@@ -115,6 +116,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsDefaultMats::windowNames()
            + ScreenshotsMovePage::windowNames()
            + ScreenshotsAlbumDesigner::windowNames()
+           + ScreenshotsEditAlbumImage::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()

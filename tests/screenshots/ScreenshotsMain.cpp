@@ -40,6 +40,7 @@
 #include "ScreenshotsDefaultMats.h"
 #include "ScreenshotsMovePage.h"
 #include "ScreenshotsAlbumDesigner.h"
+#include "ScreenshotsEditAlbumImage.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -151,6 +152,7 @@ public:
         ScreenshotsDefaultMats(m_run, m_window).shoot();
         ScreenshotsMovePage(m_run, m_window).shoot();
         ScreenshotsAlbumDesigner(m_run, m_window).shoot();
+        ScreenshotsEditAlbumImage(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();

@@ -1,0 +1,118 @@
+#include "ScreenshotsEditAlbumImage.h"
+
+#include "ScreenshotRun.h"
+
+#include "support/AlbumCatalogueBuilder.h"
+#include "support/AlbumFixture.h"
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include "album/AlbumFiling.h"
+#include "album/AlbumMatPage.h"
+#include "album/AlbumPageFile.h"
+#include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumMain.h"
+#include "albumdesigner/EditAlbumImage.h"
+#include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "base/FileUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "designer/ImageDisplay.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+#include <memory>
+
+namespace orvella::screenshots {
+
+namespace {
+
+const QString editImageAlbumId = QStringLiteral("1700000000044");
+const QString editImageAlbumName = QStringLiteral("Edit Pane");
+const QString editImageLocation = QStringLiteral("C1_M2_S3_7_1");
+
+// Writes the album of one side holding the image in its first opening; its record file, or null.
+QString editImageAlbum(ImageProject &project, ImageData &image)
+{
+    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        .write(test::AlbumFixture::albumCompany());
+    QMap<QString, QString> record = test::AlbumFixture::record(editImageAlbumId);
+    record.insert(QStringLiteral("AlbumNameID"), editImageAlbumName);
+    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
+    if (!AlbumFiling::saveAlbumPrefs(project, record) || image.getCropSetList().isEmpty())
+        return QString();
+    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId;
+    const AlbumPageFile::Content side{
+        QStringLiteral("e1"),
+        QStringLiteral("C1_M2_S3_7"),
+        {},
+        {{image.getID(), editImageLocation, image.getCropSetList().first()->getId(), {}}}};
+    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), side).ok())
+        return QString();
+    return AlbumFiling::getAlbumRecordFile(folder);
+}
+
+} // namespace
+
+ScreenshotsEditAlbumImage::ScreenshotsEditAlbumImage(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsEditAlbumImage::windowNames()
+{
+    return {QStringLiteral("edit-album-image")};
+}
+
+void ScreenshotsEditAlbumImage::shoot()
+{
+    const QString name = QStringLiteral("edit-album-image");
+    m_run.begin(name);
+    AlbumMain *album = m_window->getAlbumMain();
+    ImageProject *project = ImageMain::getProject();
+    const std::shared_ptr<ImageData> image
+        = project && !project->getList().empty() ? project->getList().front() : nullptr;
+    const QString recordFile = image ? editImageAlbum(*project, *image) : QString();
+    if (!album || recordFile.isNull()) {
+        m_run.fail(name, QStringLiteral("no album with an image could be made in the open project"));
+        return;
+    }
+    album->openAlbumFile(recordFile);
+    std::shared_ptr<AlbumMatPage> side;
+    if (album->getBuildAlbum())
+        for (const auto &page : album->getBuildAlbum()->getPages())
+            if (auto matPage = std::dynamic_pointer_cast<AlbumMatPage>(page);
+                matPage && matPage->getMatID() == "e1")
+                side = matPage;
+    const std::shared_ptr<CropSet> crop = side ? side->getCropSet(editImageLocation) : nullptr;
+    if (!crop) {
+        m_run.fail(name, QStringLiteral("the album's side did not hold the image"));
+    } else {
+        auto designer = std::make_unique<FullScreenAlbumDesigner>(m_window, *album);
+        designer->resize(1000, 720);
+        designer->show();
+        designer->showEditImage(*side, crop, image);
+        EditAlbumImage &pane = designer->getEditPane();
+        if (!test::waitUntil(
+                [&pane] {
+                    return pane.getImageDisplay()->getCurrentImageDim().has_value()
+                           && !pane.getImageDisplay()->isScaling();
+                },
+                ScreenshotRun::WINDOW_DEADLINE_MS)) {
+            m_run.fail(name, QStringLiteral("the edit pane did not show the image"));
+        } else {
+            QCoreApplication::processEvents();
+            m_run.save(name, designer->grab());
+        }
+        pane.returnToDesigner();
+    }
+    album->closeAlbumFile();
+    AlbumFiling::removeAlbum(project->getProjectDir(), editImageAlbumId, editImageAlbumName);
+    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId);
+}
+
+} // namespace orvella::screenshots
