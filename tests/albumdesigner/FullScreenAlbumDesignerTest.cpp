@@ -7,6 +7,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
+#include "albumdesigner/AlbumStripView.h"
 #include "albumdesigner/EditAlbumImage.h"
 #include "base/WaitClock.h"
 #include "image/ImageData.h"
