@@ -17,6 +17,7 @@
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
 #include "ScreenshotsMovePage.h"
+#include "ScreenshotsAlbumPrint.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
@@ -113,6 +114,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()
            + ScreenshotsMovePage::windowNames()
+           + ScreenshotsAlbumPrint::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()

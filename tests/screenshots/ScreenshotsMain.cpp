@@ -39,6 +39,7 @@
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
 #include "ScreenshotsMovePage.h"
+#include "ScreenshotsAlbumPrint.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -149,6 +150,7 @@ public:
         ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsDefaultMats(m_run, m_window).shoot();
         ScreenshotsMovePage(m_run, m_window).shoot();
+        ScreenshotsAlbumPrint(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
