@@ -3,9 +3,11 @@
 #include "base/SystemResources.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PrintPreview.h"
+#include "albumbuilder/AlbumStructureExport.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/EventWait.h"
+#include "support/LogCapture.h"
 #include "support/PdfText.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -238,6 +240,47 @@ TEST_F(AlbumPrintTest, PrintPreviewShowsTheSamePagesAtSeventyTwoDotsAnInch)
         test::clickButton(preview, QStringLiteral("Next"));
         EXPECT_EQ(preview->getPage(), 1);
     });
+}
+
+TEST_F(AlbumPrintTest, AFailedPrintTellsErrorPrintingAndOnlyAnOtherFailureIsLogged)
+{
+    const struct
+    {
+        const char *name;
+        int resolution;
+        bool missingFolder;
+        const char *text;
+        bool logged;
+    } cases[] = {
+        // A page of 170,000 x 220,000 dots has no image.
+        {"out of memory", 20000, false,
+         "<html>There is not enough available memory to finish printing the album. <p>", false},
+        {"printer failure", 150, true,
+         "<html>There was an error printing your album. <p>Please restart the program to see if this fixes the "
+         "<p>problem. If the problem persists, plase notify <p>Orvella of the following error: <p><p>The printer "
+         "could not be started.",
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.missingFolder ? pathInHome(QStringLiteral("no such folder/album.pdf")) : m_pdf;
+        PdfText::answerPrintDialog(file, true, &m_printDialogs);
+        const std::size_t before = test::ScriptedUser::current().shownTitled(QStringLiteral("Error Printing")).size();
+        test::LogCapture log(std::cerr);
+        std::make_shared<AlbumStructureExport>(*album().getBuildAlbum(), 110, false, false, false, c.resolution,
+                                               nullptr)
+            ->start();
+        ASSERT_TRUE(test::waitUntil(
+            [before] {
+                return test::ScriptedUser::current().shownTitled(QStringLiteral("Error Printing")).size() > before;
+            },
+            30000));
+        const test::ScriptedUser::Shown shown
+            = test::ScriptedUser::current().shownTitled(QStringLiteral("Error Printing")).back();
+        EXPECT_EQ(shown.message.text, QString::fromLatin1(c.text));
+        EXPECT_EQ(shown.message.messageKind, UserDialogs::ERROR_MESSAGE);
+        EXPECT_EQ(log.text().find(" printer exception ") != std::string::npos, c.logged) << log.text();
+    }
 }
 
 } // namespace
