@@ -15,6 +15,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "framework/PrintPreview.h"
 #include "image/ImageData.h"
+#include "project/ProjectWork.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -379,6 +380,8 @@ void AlbumStructureExport::outputAlbumImageAttributes(QPainter &painter, int lis
 
 QVariant AlbumStructureExport::construct()
 {
+    // The pictures come from the project's image records: the project stays open while printing.
+    const ProjectWork::Guard working;
     startPrinting();
     return {};
 }
