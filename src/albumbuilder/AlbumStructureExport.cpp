@@ -53,15 +53,11 @@ QStringList placedNames(const AlbumMatPage &side)
     return names;
 }
 
+// A prepared side is a clone made for this page alone: its cached pictures go with it.
 void releaseMat(const std::shared_ptr<AlbumMat> &mat)
 {
-    if (!mat)
-        return;
-    if (auto *side = dynamic_cast<AlbumMatPage *>(mat.get())) {
-        // A prepared side is a clone's own side; its cache goes with the clone's images.
-        if (auto *clone = dynamic_cast<FullScreenClone *>(side))
-            clone->dispose();
-    }
+    if (auto *clone = dynamic_cast<FullScreenClone *>(mat.get()))
+        clone->dispose();
 }
 
 } // namespace

@@ -15,8 +15,6 @@
 #include <atomic>
 #include <memory>
 
-class QPrinter;
-
 namespace orvella {
 
 class AlbumMat;
