@@ -108,7 +108,8 @@ QImage GenerateAlbumThumbnails::generateImage(int index) const
     return image;
 }
 
-void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMat &mat, QSize imageSize)
+void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMat &mat, QSize imageSize,
+                                                int fontPixelSize)
 {
     const auto *side = dynamic_cast<const AlbumMatPage *>(&mat);
     if (!side)
@@ -119,7 +120,7 @@ void GenerateAlbumThumbnails::drawMatImageNames(QPainter &painter, const AlbumMa
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     // Pixel sizes, as every album text, so a name has one size whatever the screen.
     QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(9);
+    font.setPixelSize(fontPixelSize);
     font.setStyleStrategy(QFont::NoAntialias);
     painter.setFont(font);
     const QFontMetrics metrics(font, painter.device());

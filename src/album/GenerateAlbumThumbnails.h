@@ -35,8 +35,8 @@ public:
     // titled "Cover", the entry itself for any other mat; null for an index outside the list.
     std::shared_ptr<AlbumMat> getAlbumMat(int index) const;
     // The names of the images placed in a page side, black on white at the bottom of each filled
-    // opening; nothing for any other mat.
-    static void drawMatImageNames(QPainter &painter, const AlbumMat &mat, QSize imageSize);
+    // opening, in Arial of that pixel size; nothing for any other mat.
+    static void drawMatImageNames(QPainter &painter, const AlbumMat &mat, QSize imageSize, int fontPixelSize = 9);
     // The entries up to the last page pair that carries a layout; the first two always stay.
     static Pages getNonEmptyPages(const Pages &pages);
 

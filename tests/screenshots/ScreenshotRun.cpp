@@ -19,6 +19,7 @@
 #include "ScreenshotsMovePage.h"
 #include "ScreenshotsAlbumDesigner.h"
 #include "ScreenshotsEditAlbumImage.h"
+#include "ScreenshotsAlbumPrint.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
 #include "ScreenshotsPreferencesNetwork.h"
@@ -117,6 +118,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsMovePage::windowNames()
            + ScreenshotsAlbumDesigner::windowNames()
            + ScreenshotsEditAlbumImage::windowNames()
+           + ScreenshotsAlbumPrint::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()

@@ -41,6 +41,7 @@
 #include "ScreenshotsMovePage.h"
 #include "ScreenshotsAlbumDesigner.h"
 #include "ScreenshotsEditAlbumImage.h"
+#include "ScreenshotsAlbumPrint.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -153,6 +154,7 @@ public:
         ScreenshotsMovePage(m_run, m_window).shoot();
         ScreenshotsAlbumDesigner(m_run, m_window).shoot();
         ScreenshotsEditAlbumImage(m_run, m_window).shoot();
+        ScreenshotsAlbumPrint(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();

@@ -1,0 +1,95 @@
+// Printing an album's structure: a 100-side album opened as the album builder opens it, printed as
+// the album structure at "Medium" into a PDF file at 150 dots per inch, each page drawn into its
+// page image and onto the printer as Print Album's print job does (s per print, with its pages).
+//
+//   orvella_album_views_bench [runs]
+
+#include "album/BuildAlbum.h"
+#include "albumbuilder/AlbumStructureExport.h"
+#include "base/settings/SystemPreferences.h"
+#include "framework/PrintPreview.h"
+#include "shell/ImageMain.h"
+
+#include "BenchAlbum.h"
+#include "BenchOpenedProject.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using namespace orvella;
+
+constexpr int kAlbumSides = 100;
+const QString kAlbumId = QStringLiteral("1700000000033");
+
+// Mat 1: two 4x6 openings.
+const QString kSize
+    = QStringLiteral("<AlbumSize ID='S0' MaxPages='110' AlbumWidth='12' AlbumHeight='10'>"
+                     "<AlbumMat ID='1' NumImages='2' Pages='1'>"
+                     "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
+                     "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
+                     "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
+
+QList<AlbumPageFile::Content> albumPages()
+{
+    QList<AlbumPageFile::Content> pages;
+    for (int side = 1; side <= kAlbumSides; ++side)
+        pages.append({QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}});
+    return pages;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!bench::startInTemporaryHome(home))
+        return 1;
+    QApplication application(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+
+    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
+    if (!project)
+        return 1;
+    ImageMain::setProject(project.get());
+    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    if (catalogueFolder.isEmpty() || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x10")))
+        return 1;
+    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
+    if (folder.isNull())
+        return 1;
+    BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);
+    if (!album.isOpened() || album.getPages().size() != kAlbumSides + 1) {
+        std::cerr << "the album did not open" << std::endl;
+        return 1;
+    }
+
+    const QString pdf = home.filePath(QStringLiteral("album.pdf"));
+    QElapsedTimer timer;
+    std::vector<qint64> printMs;
+    int pages = 0;
+    bool printed = true;
+    for (int run = 0; run < runs; ++run) {
+        timer.start();
+        const AlbumStructureExport document(album, 200, false, true, false, 150, nullptr);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printed = printed && PrintPreview::printDocument(printer, document).ok();
+        printMs.push_back(timer.elapsed());
+        pages = document.getNumberOfPages();
+    }
+    std::cout << "print the structure of a " << kAlbumSides << "-side album to PDF at 150 dpi (" << pages
+              << " pages, " << QFileInfo(pdf).size() / 1024 << " KiB): " << bench::median(printMs) / 1000.0
+              << " s (median of " << runs << ")" << std::endl;
+    ImageMain::setProject(nullptr);
+    return printed ? 0 : 1;
+}
