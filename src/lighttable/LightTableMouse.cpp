@@ -17,6 +17,12 @@ void LightTable::mousePressEvent(QMouseEvent *event)
         popup(event->globalPosition().toPoint());
         return;
     }
+    selectOnPress(*event);
+}
+
+void LightTable::selectOnPress(const QMouseEvent &pressed)
+{
+    const QMouseEvent *event = &pressed;
     const std::optional<int> index = cellIndexAt(event->position().toPoint());
     const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (!clicked)
@@ -56,6 +62,12 @@ void LightTable::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (!pressed || event->button() == Qt::RightButton)
         return;
+    selectOnRelease(*event);
+}
+
+void LightTable::selectOnRelease(const QMouseEvent &released)
+{
+    const QMouseEvent *event = &released;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) || m_dragging)
         return;
