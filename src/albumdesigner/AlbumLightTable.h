@@ -52,8 +52,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    friend class MyMouseListener;
-
     AlbumLightTablePanel &m_panel;
     int m_cellWidth;
     std::unique_ptr<MyMouseListener> m_mouse;

@@ -20,14 +20,13 @@ void LightTable::mousePressEvent(QMouseEvent *event)
     selectOnPress(*event);
 }
 
-void LightTable::selectOnPress(const QMouseEvent &pressed)
+void LightTable::selectOnPress(const QMouseEvent &event)
 {
-    const QMouseEvent *event = &pressed;
-    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    const std::optional<int> index = cellIndexAt(event.position().toPoint());
     const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (!clicked)
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     const int first = m_selection.empty() ? -1 : listIndexOf(m_selection.front().get());
     const int last = m_selection.empty() ? -1 : listIndexOf(m_selection.back().get());
     if (modifiers.testFlag(Qt::ShiftModifier) && first >= 0 && last >= 0) {
@@ -65,13 +64,12 @@ void LightTable::mouseReleaseEvent(QMouseEvent *event)
     selectOnRelease(*event);
 }
 
-void LightTable::selectOnRelease(const QMouseEvent &released)
+void LightTable::selectOnRelease(const QMouseEvent &event)
 {
-    const QMouseEvent *event = &released;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) || m_dragging)
         return;
-    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    const std::optional<int> index = cellIndexAt(event.position().toPoint());
     const ImagePtr under = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (under) {
         setSelection({under});
