@@ -181,6 +181,32 @@ TEST_F(AlbumLightTableTest, OneColumnPerImageInOneRowEvenForAnEmptyGroup)
     EXPECT_EQ(strip().sizeHint().width(), 0);
 }
 
+TEST_F(AlbumLightTableTest, TheStripFollowsTheSelectedGroupAndTheProjectsGroups)
+{
+    openProject(4);
+    showPanel(false);
+    ImageGroup *kids = m_project->getGroupObjectByName(QStringLiteral("Kids"));
+    chooseGroup(kids);
+    ASSERT_EQ(m_panel->getSelectedGroup(), kids);
+    EXPECT_EQ(strip().getGroup(), kids);
+    kids->addImages({m_images[3], m_images[1]});
+    ASSERT_TRUE(test::waitUntil([this] { return strip().getImages().size() == 2; }));
+    EXPECT_EQ(strip().getImages(), LightTable::ImageList({m_images[3], m_images[1]}));
+
+    m_project->addGroup(QStringLiteral("Pets"));
+    ImageGroup *pets = m_project->getGroupObjectByName(QStringLiteral("Pets"));
+    ASSERT_TRUE(test::waitUntil([this, pets] {
+        OvComboBox &selector = *m_panel->getGroupSelector();
+        for (int at = 0; at < selector.count(); ++at) {
+            if (ProjectGroupWidgets::groupAt(selector, at) == pets)
+                return true;
+        }
+        return false;
+    }));
+    EXPECT_EQ(m_panel->getSelectedGroup(), kids) << "the refilled selector keeps its group";
+    EXPECT_EQ(strip().getImages().size(), 2u);
+}
+
 TEST_F(AlbumLightTableTest, CompositesAreLeftOutUnlessShown)
 {
     const struct
