@@ -67,7 +67,7 @@ void LightTable::readSettings()
 
 void LightTable::applyCellSize()
 {
-    horizontalHeader()->setDefaultSectionSize(m_cellSize);
+    horizontalHeader()->setDefaultSectionSize(getCellWidth());
     verticalHeader()->setDefaultSectionSize(m_cellSize);
 }
 
@@ -97,7 +97,22 @@ void LightTable::resetLightTableSettings()
 
 int LightTable::computeColumns() const
 {
-    return m_cellSize > 0 ? viewport()->width() / m_cellSize : 0;
+    return getCellWidth() > 0 ? viewport()->width() / getCellWidth() : 0;
+}
+
+void LightTable::setMyTableModel(MyTableModel *model)
+{
+    MyTableModel *old = m_model;
+    m_model = model;
+    setModel(model);
+    delete old;
+    m_askedCells.clear();
+    m_model->relayout(m_images, m_columns);
+}
+
+bool LightTable::getShowHightlightBackground(const ImageData &) const
+{
+    return false;
 }
 
 void LightTable::setImages(const ImageList &images)
@@ -285,11 +300,16 @@ void LightTable::paintEvent(QPaintEvent *event)
 {
     QTableView::paintEvent(event);
     if (m_columns > 0) {
-        // Requests of rows scrolled away are dropped; what shows now is asked for first.
-        const int firstRow = std::max(0, rowAt(0));
-        const int lastRow = rowAt(viewport()->height() - 1);
+        // Requests of cells scrolled away are dropped; what shows now is asked for first. A grid
+        // inside an outer scroll area shows only part of its viewport.
+        const QRect shown = viewport()->visibleRegion().boundingRect();
+        const int firstRow = std::max(0, rowAt(shown.top()));
+        const int lastRow = rowAt(shown.bottom());
         const int last = lastRow < 0 ? m_model->rowCount() - 1 : lastRow;
-        m_loader->keepOnly(firstRow * m_columns, (last + 1) * m_columns - 1);
+        const int firstColumn = std::max(0, columnAt(shown.left()));
+        const int lastColumn = columnAt(shown.right());
+        m_loader->keepOnly(firstRow * m_columns + firstColumn,
+                           last * m_columns + (lastColumn < 0 ? m_columns - 1 : lastColumn));
     }
     if (!m_insertionPoint || m_columns <= 0)
         return;

@@ -97,9 +97,33 @@ public:
     void setDragOrigin(const QPoint &origin) { m_dragOrigin = origin; }
 
     // Shows the context menu at the global point, unless the Trash or Ordered Images is viewed.
-    void popup(const QPoint &globalPos);
+    virtual void popup(const QPoint &globalPos);
+
+    // Whether the cell of this image is painted on the light grey highlight background; never here.
+    virtual bool getShowHightlightBackground(const ImageData &image) const;
 
 protected:
+    class MyTableModel;
+
+    // ---- What the light tables of other modules build on ------------------------------------------
+    // The column count the viewport's width gives.
+    virtual int computeColumns() const;
+    // The width of a column; the row height stays getCellSize().
+    virtual int getCellWidth() const { return m_cellSize; }
+    // Applies the cell width and height to the headers (after a subclass changed the width).
+    void applyCellSize();
+    // Replaces the table's model (owned by the table from then on) and lays the list out in it.
+    void setMyTableModel(MyTableModel *model);
+    MyTableModel *getMyTableModel() const { return m_model; }
+    // Lays out the list just given at once; never while Qt paints.
+    void installPendingImages();
+    // The selection rules of a left-button press and of a release (a release with Shift, Control
+    // or Alt held, or ending a drag, changes nothing).
+    void selectOnPress(const QMouseEvent &event);
+    void selectOnRelease(const QMouseEvent &event);
+    // Rotates the selection by 90 degrees; with none, "Please select image(s) to rotate.".
+    void rotateSelected(bool clockwise);
+
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     // The photographer's selection rules (LightTableMouse.cpp); Qt's own cell selection only
@@ -112,24 +136,18 @@ protected:
     void focusInEvent(QFocusEvent *event) override;
 
 private:
-    class MyTableModel;
     class LightTableCellRenderer;
 
     void readSettings();
     void setupColorAttributes();
-    void applyCellSize();
-    // The column count the viewport's width gives.
-    int computeColumns() const;
     // Installs the pending list, or the same list in a new column count, from the event loop;
     // the cell of the list index kept stays the current one.
     void postLayout();
     void installLayout();
-    void installPendingImages();
     void setSelection(const ImageList &images);
     void setCurrentCell(int listIndex);
     int listIndexOf(const ImageData *image) const;
     void takeThumbnails();
-    void rotateSelected(bool clockwise);
     void openContainingFolder(const ImagePtr &image);
 
     LightTableDisplay *m_host;

@@ -18,6 +18,7 @@ constexpr int kCellFrameWidth = 1;
 constexpr int kCellShadowMargin = 13;
 constexpr int kCellThumbLift = 3;
 constexpr int kCellSelectionBorder = 2;
+constexpr QRgb kCellHighlightBackground = qRgb(192, 192, 192);
 
 } // namespace
 
@@ -70,8 +71,9 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
 {
     const QRect cell = option.rect;
     painter->save();
-    painter->fillRect(cell, m_table.getBackgroundColor());
     const ImagePtr image = m_table.imageAt(index.row(), index.column());
+    const bool highlighted = image && m_table.getShowHightlightBackground(*image);
+    painter->fillRect(cell, highlighted ? QColor::fromRgb(kCellHighlightBackground) : m_table.getBackgroundColor());
     if (!image) {
         painter->restore();
         return;
@@ -102,7 +104,8 @@ void LightTable::LightTableCellRenderer::paint(QPainter *painter,
 
     if (m_table.getShowNames()) {
         painter->setFont(m_table.font());
-        painter->setPen(m_table.getTextColor().isValid() ? m_table.getTextColor() : QColor(Qt::black));
+        const QColor text = m_table.getTextColor().isValid() ? m_table.getTextColor() : QColor(Qt::black);
+        painter->setPen(highlighted ? QColor(Qt::black) : text);
         const QFontMetrics metrics(m_table.font());
         const QString &name = image->getName();
         // The descenders stay above the selection border, which would otherwise cross the name.

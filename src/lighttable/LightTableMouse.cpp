@@ -17,11 +17,16 @@ void LightTable::mousePressEvent(QMouseEvent *event)
         popup(event->globalPosition().toPoint());
         return;
     }
-    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    selectOnPress(*event);
+}
+
+void LightTable::selectOnPress(const QMouseEvent &event)
+{
+    const std::optional<int> index = cellIndexAt(event.position().toPoint());
     const ImagePtr clicked = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (!clicked)
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     const int first = m_selection.empty() ? -1 : listIndexOf(m_selection.front().get());
     const int last = m_selection.empty() ? -1 : listIndexOf(m_selection.back().get());
     if (modifiers.testFlag(Qt::ShiftModifier) && first >= 0 && last >= 0) {
@@ -56,10 +61,15 @@ void LightTable::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = false;
     if (!pressed || event->button() == Qt::RightButton)
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    selectOnRelease(*event);
+}
+
+void LightTable::selectOnRelease(const QMouseEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
     if (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier) || m_dragging)
         return;
-    const std::optional<int> index = cellIndexAt(event->position().toPoint());
+    const std::optional<int> index = cellIndexAt(event.position().toPoint());
     const ImagePtr under = index && *index < int(m_images.size()) ? m_images[std::size_t(*index)] : nullptr;
     if (under) {
         setSelection({under});
