@@ -1,6 +1,6 @@
 // The album slide show at 1920 x 1080, in a home of its own: a 21-side album whose sides each hold
 // two images of a 200-image project is shown paused and stepped forward spread by spread. Each step
-// makes the sides' clones and paints the 1915 x 1050 spread on the show thread; the time runs from
+// makes the sides' clones and paints the 1915 x 960 spread on the show thread; the time runs from
 // the step until the panel holds the new spread: ms per spread, the median and the longest.
 //
 //   orvella_album_views_bench
@@ -126,5 +126,5 @@ int main(int argc, char **argv)
               << " sides at 1920 x 1080: " << bench::median(stepMs) << " ms (median of " << stepMs.size()
               << " steps, longest " << *std::max_element(stepMs.begin(), stepMs.end()) << " ms)" << std::endl;
     ImageMain::setProject(nullptr);
-    return spread == QSize(1915, 1050) ? 0 : 1;
+    return spread == QSize(1915, 960) ? 0 : 1;
 }

@@ -47,7 +47,7 @@ QString showAlbum(ImageProject &project)
     if (!AlbumFiling::saveAlbumPrefs(project, record))
         return QString();
     const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + showAlbumId;
-    const QString mat = QStringLiteral("C1_M2_S3_8");
+    const QString mat = QStringLiteral("C1_M2_S3_7");
     for (int side = 0; side < 4; ++side) {
         QList<AlbumPageFile::Image> placed;
         for (int opening = 1; opening <= 2; ++opening) {
