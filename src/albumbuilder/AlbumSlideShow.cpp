@@ -8,6 +8,7 @@
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QPainter>
@@ -46,6 +47,17 @@ AlbumSlideShow *AlbumSlideShow::start(const BuildAlbum::Pages &pages, QSize albu
     show->m_ctrlWindow->move(screen.topLeft());
     show->m_ctrlWindow->show();
     return show;
+}
+
+void AlbumSlideShow::endAllShows()
+{
+    // A show's control window is a top-level window too, deleted with it: shows only.
+    QList<QPointer<AlbumSlideShow>> shows;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *show = dynamic_cast<AlbumSlideShow *>(widget))
+            shows.append(show);
+    for (const QPointer<AlbumSlideShow> &show : shows)
+        delete show.data();
 }
 
 void AlbumSlideShow::setScreenSizeForTesting(QSize size)

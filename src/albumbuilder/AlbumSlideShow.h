@@ -47,6 +47,8 @@ public:
     // A new show over the page list (cover first) of an album of that page size; it deletes
     // itself when it ends.
     static AlbumSlideShow *start(const BuildAlbum::Pages &pages, QSize albumSize);
+    // Ends every show at once, its thread included: the sides it draws go with their album.
+    static void endAllShows();
     ~AlbumSlideShow() override;
 
     // The spreads of a page list: the cover with the first side, then each pair of sides of

@@ -44,13 +44,7 @@ protected:
     void TearDown() override
     {
         // The show's sides belong to the open album: it goes first.
-        // Its control window is a top-level window too, deleted with it: shows only.
-        std::vector<QPointer<AlbumSlideShow>> shows;
-        for (QWidget *widget : QApplication::topLevelWidgets())
-            if (auto *show = dynamic_cast<AlbumSlideShow *>(widget))
-                shows.emplace_back(show);
-        for (const QPointer<AlbumSlideShow> &show : shows)
-            delete show.data();
+        AlbumSlideShow::endAllShows();
         AlbumSlideShow::setScreenSizeForTesting(QSize());
         test::AlbumMainFixture::TearDown();
     }
@@ -154,7 +148,6 @@ TEST_F(AlbumSlideShowTest, SpreadsPairTheSidesAfterTheCoverAndLeaveOutPairsWitho
         AlbumSlideShow *show = startShow();
         ASSERT_NE(show, nullptr);
         EXPECT_EQ(spreadIndexes(*show), c.spreads);
-        delete show;
         album().closeAlbumFile();
     }
 }
@@ -303,6 +296,20 @@ TEST_F(AlbumSlideShowTest, EscapeAndStopCloseBothWindows)
             ASSERT_NO_FATAL_FAILURE(click(*show, "Stop"));
         EXPECT_TRUE(waitUntil([&] { return !show && !controls; }));
     }
+}
+
+TEST_F(AlbumSlideShowTest, ClosingTheAlbumEndsARunningShow)
+{
+    ASSERT_NO_FATAL_FAILURE(openSides({true, true, true}));
+    QPointer<AlbumSlideShow> show = startShow();
+    ASSERT_NE(show, nullptr);
+    QPointer<QWidget> controls = show->getControlWindow();
+    QTest::keyClick(show.data(), Qt::Key_Right);
+
+    chooseFrameItem({QStringLiteral("File"), QStringLiteral("Close Album")});
+
+    EXPECT_TRUE(waitUntil([&] { return !show && !controls; }));
+    EXPECT_EQ(album().getBuildAlbum(), nullptr);
 }
 
 } // namespace
