@@ -7,6 +7,7 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
+#include "lighttable/SlideShowState.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -70,7 +71,7 @@ AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, 
     , m_pages(pages)
     , m_spreads(buildSpreads(pages))
     , m_pageSize(getPageDisplaySize(screen.size(), albumSize))
-    , m_interval(intervalOf(SystemPreferences::getSlideShowTime()))
+    , m_interval(SlideShowSettings::slideTimeOf(SystemPreferences::getSlideShowTime()))
     , m_screen(screen)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -126,11 +127,6 @@ QSize AlbumSlideShow::getPageDisplaySize(QSize screen, QSize albumSize)
     if (album > room)
         return {roomWidth, int(double(albumSize.height()) / albumSize.width() * roomWidth)};
     return {int(double(albumSize.width()) / albumSize.height() * roomHeight), roomHeight};
-}
-
-int AlbumSlideShow::intervalOf(int seconds)
-{
-    return seconds == 0 ? 100 : seconds * 1000;
 }
 
 void AlbumSlideShow::registerKeys()

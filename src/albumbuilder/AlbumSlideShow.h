@@ -56,8 +56,6 @@ public:
     static QList<Spread> buildSpreads(const BuildAlbum::Pages &pages);
     // One page on a screen of that size, keeping the album page's proportions.
     static QSize getPageDisplaySize(QSize screen, QSize albumSize);
-    // Milliseconds per spread for the setting's seconds; 0 gives 100 ms.
-    static int intervalOf(int seconds);
     // A stand-in for the screen's size while set (tests); an empty size gives the screen again.
     static void setScreenSizeForTesting(QSize size);
 
