@@ -5,6 +5,7 @@
 #include "album/BuildAlbum.h"
 #include "album/ui/AlbumDefaultMats.h"
 #include "album/ui/ShowAllMats.h"
+#include "albumbuilder/AlbumSlideShow.h"
 #include "albumbuilder/ImageOrderQuickCorrelation.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
@@ -219,6 +220,8 @@ void AlbumMain::closeBuildAlbum()
     delete m_scrollPane.data();
     m_stripView = nullptr;
     m_buildAlbum->setImagesNotInAlbum();
+    // A slide show draws the album's sides: it ends before they go.
+    AlbumSlideShow::endAllShows();
     m_buildAlbum.reset();
     followStripCursor();
     m_frame->update();

@@ -4,6 +4,7 @@
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsSelectMat.h"
 #include "ScreenshotsAlbumPanorama.h"
+#include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -112,6 +113,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAlbumBuilder::windowNames() + ScreenshotsAlbumSidePopUp::windowNames()
            + ScreenshotsSelectMat::windowNames()
            + ScreenshotsAlbumPanorama::windowNames()
+           + ScreenshotsAlbumSlideShow::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()

@@ -15,6 +15,7 @@
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsSelectMat.h"
 #include "ScreenshotsAlbumPanorama.h"
+#include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -147,6 +148,7 @@ public:
         ScreenshotsAlbumSidePopUp(m_run, m_window).shoot();
         ScreenshotsSelectMat(m_run, m_window).shoot();
         ScreenshotsAlbumPanorama(m_run, m_window).shoot();
+        ScreenshotsAlbumSlideShow(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
