@@ -73,13 +73,15 @@ QList<AlbumPageFile::Content> albumPages(const ImageProject &project)
     const auto images = project.getList();
     QList<AlbumPageFile::Content> pages;
     for (int side = 1; side <= kSides; ++side) {
-        AlbumPageFile::Content page{QStringLiteral("bench-%1").arg(side),
-                                    bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}};
+        AlbumPageFile::Content page{
+            QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}};
         for (int opening = 1; opening <= 2; ++opening) {
             const std::shared_ptr<ImageData> &image = images.at(size_t(2 * side + opening) % images.size());
             if (!image->getCropSetList().isEmpty())
-                page.images.append({image->getID(), bench::kAlbumSizeKey + QStringLiteral("_1_%1").arg(opening),
-                                    image->getCropSetList().first()->getId(), {}});
+                page.images.append({image->getID(),
+                                    bench::kAlbumSizeKey + QStringLiteral("_1_%1").arg(opening),
+                                    image->getCropSetList().first()->getId(),
+                                    {}});
         }
         pages.append(page);
     }
@@ -102,7 +104,8 @@ int fullScreenPagesBench(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x8")))
+    if (catalogueFolder.isEmpty()
+        || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x8")))
         return 1;
     const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages(*project));
     if (folder.isNull())
@@ -147,8 +150,8 @@ int fullScreenPagesBench(int argc, char **argv)
     albumMain.setInFullScreenAlbumDesigner(false);
     std::cout << "open the full-screen view of a spread (12 x 8 in., 1000 x 600 page area): "
               << bench::median(openMs) << " ms (median of " << runs << ")" << std::endl;
-    std::cout << "rebuild the spread after a resize: " << bench::median(rebuildMs) << " ms (median of " << runs
-              << ")" << std::endl;
+    std::cout << "rebuild the spread after a resize: " << bench::median(rebuildMs) << " ms (median of "
+              << runs << ")" << std::endl;
     pages.newAlbumFullScreenSetup(false);
     albumMain.closeAlbumFile();
     return 0;

@@ -92,7 +92,8 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
 
     QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
     for (const bool bothSides : {false, true}) {
-        const QString item = bothSides ? QStringLiteral("Both Sides (Shift + Click)") : QStringLiteral("Selected Side");
+        const QString item
+            = bothSides ? QStringLiteral("Both Sides (Shift + Click)") : QStringLiteral("Selected Side");
         QObject::connect(fullScreen->addAction(item), &QAction::triggered, &m_view, [weakSide, bothSides] {
             AlbumViews *views = AlbumViews::get();
             if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock(); target && views)

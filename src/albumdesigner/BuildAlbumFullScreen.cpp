@@ -12,9 +12,9 @@
 #include "base/settings/SystemPreferences.h"
 #include "shell/PlatformCalls.h"
 
+#include <QKeyEvent>
 #include <QLayout>
 #include <QPointer>
-#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -204,8 +204,12 @@ QSize BuildAlbumFullScreen::getPageArea() const
     return window->size() - allowance;
 }
 
-void BuildAlbumFullScreen::addClones(BuildAlbum &album, const std::shared_ptr<AlbumMat> &side, int index,
-                                     bool bothSides, QSize area, bool registered)
+void BuildAlbumFullScreen::addClones(BuildAlbum &album,
+                                     const std::shared_ptr<AlbumMat> &side,
+                                     int index,
+                                     bool bothSides,
+                                     QSize area,
+                                     bool registered)
 {
     const BuildAlbum::Pages pages = album.getPages();
     // A left side with no right side is shown alone.
@@ -221,9 +225,8 @@ void BuildAlbumFullScreen::addClones(BuildAlbum &album, const std::shared_ptr<Al
         addToView(*m_view, own, side);
     } else {
         const int partnerIndex = index % 2 == 0 ? index + 1 : index - 1;
-        const std::shared_ptr<AlbumMat> partner = partnerIndex >= 0 && partnerIndex < pages.size()
-                                                      ? pages.at(partnerIndex)
-                                                      : nullptr;
+        const std::shared_ptr<AlbumMat> partner
+            = partnerIndex >= 0 && partnerIndex < pages.size() ? pages.at(partnerIndex) : nullptr;
         const PageClone other = partner ? makeClone(*partner, pageSize, registered) : PageClone{};
         if (own.clone && other.clone) {
             auto *ownHalf = dynamic_cast<AlbumMatPagePanorama *>(&own.clone->getCloneSide());

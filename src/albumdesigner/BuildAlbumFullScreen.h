@@ -60,8 +60,8 @@ public:
     int getFullScreenMapSize() const { return int(m_fullScreenMap.size()); }
 
 private:
-    using FullScreenMap
-        = std::map<std::weak_ptr<AlbumMat>, std::shared_ptr<AlbumMat>, std::owner_less<std::weak_ptr<AlbumMat>>>;
+    using FullScreenMap = std::
+        map<std::weak_ptr<AlbumMat>, std::shared_ptr<AlbumMat>, std::owner_less<std::weak_ptr<AlbumMat>>>;
 
     // The designer window; null when none is open.
     FullScreenAlbumDesigner *designer() const;
@@ -70,8 +70,12 @@ private:
     // The side's entry in the open album's pages, with its index; null when it is not there.
     std::shared_ptr<AlbumMat> findEntry(const AlbumMat &side, int &index) const;
     // The clones of the side (and its partner) added to the view and recorded in the map.
-    void addClones(BuildAlbum &album, const std::shared_ptr<AlbumMat> &side, int index, bool bothSides,
-                   QSize area, bool registered);
+    void addClones(BuildAlbum &album,
+                   const std::shared_ptr<AlbumMat> &side,
+                   int index,
+                   bool bothSides,
+                   QSize area,
+                   bool registered);
     // The area of the view's watched window left for pages.
     QSize getPageArea() const;
     void relayoutContainer() const;

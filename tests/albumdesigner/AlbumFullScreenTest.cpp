@@ -39,7 +39,8 @@ protected:
     void SetUp() override
     {
         AlbumMainFixture::SetUp();
-        ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000002"), "Portraits"))));
+        ASSERT_NO_FATAL_FAILURE(
+            openAlbum(writeThreeSides(record(QStringLiteral("1700000000002"), "Portraits"))));
         m_designer = new FullScreenAlbumDesigner(&window(), album());
         m_designer->resize(900, 700);
         m_designer->show();
@@ -63,7 +64,8 @@ protected:
 TEST_F(AlbumFullScreenTest, ASpreadsTwoPagesSitCentredFivePixelsApart)
 {
     pages().showMatFullScreen(*album().getBuildAlbum()->getAlbumPage(2), true);
-    ASSERT_TRUE(test::waitUntil([this] { return view().getMats().size() == 2 && view().getMats()[0]->isVisible(); }));
+    ASSERT_TRUE(
+        test::waitUntil([this] { return view().getMats().size() == 2 && view().getMats()[0]->isVisible(); }));
     const QRect left = view().getMats()[0]->geometry();
     const QRect right = view().getMats()[1]->geometry();
     EXPECT_EQ(right.left() - left.right() - 1, 5);

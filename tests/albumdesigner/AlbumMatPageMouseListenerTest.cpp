@@ -50,10 +50,20 @@ TEST_F(AlbumMatPageMouseListenerTest, AShiftClickShowsTheSpreadInTheDesignerOrIn
         QStringList calls;
     };
     const Case cases[] = {
-        {"Shift and click outside the designer", false, Qt::ShiftModifier, false, {"showMatFullScreenNonDesigner 1"}},
-        {"Shift and click in the designer", true, Qt::ShiftModifier, false,
+        {"Shift and click outside the designer",
+         false,
+         Qt::ShiftModifier,
+         false,
+         {"showMatFullScreenNonDesigner 1"}},
+        {"Shift and click in the designer",
+         true,
+         Qt::ShiftModifier,
+         false,
          {"showMatFullScreen 1", "repaintFullScreenAlbumDesigner"}},
-        {"a double click in the designer", true, Qt::NoModifier, true,
+        {"a double click in the designer",
+         true,
+         Qt::NoModifier,
+         true,
          {"showMatFullScreen 1", "repaintFullScreenAlbumDesigner"}},
         {"a plain click", false, Qt::NoModifier, false, {}},
     };

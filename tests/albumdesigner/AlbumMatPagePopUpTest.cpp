@@ -132,7 +132,8 @@ TEST_F(AlbumMatPagePopUpTest, TheFullScreenItemsShowTheSideAloneOrWithItsPartner
 {
     open();
     test::RecordingAlbumViews views;
-    for (const QString &item : {QStringLiteral("Selected Side"), QStringLiteral("Both Sides (Shift + Click)")}) {
+    for (const QString &item :
+         {QStringLiteral("Selected Side"), QStringLiteral("Both Sides (Shift + Click)")}) {
         SCOPED_TRACE(item.toStdString());
         QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, onMat(2));
         QAction *sub = nullptr;
@@ -145,7 +146,8 @@ TEST_F(AlbumMatPagePopUpTest, TheFullScreenItemsShowTheSideAloneOrWithItsPartner
         ASSERT_TRUE(test::waitUntil([fullScreen] { return fullScreen->isVisible(); }));
         for (QAction *action : fullScreen->actions())
             if (action->text() == item)
-                QTest::mouseClick(fullScreen, Qt::LeftButton, {}, fullScreen->actionGeometry(action).center());
+                QTest::mouseClick(
+                    fullScreen, Qt::LeftButton, {}, fullScreen->actionGeometry(action).center());
     }
     EXPECT_EQ(views.calls.filter(QStringLiteral("FullScreen")),
               QStringList({"showMatFullScreenNonDesigner 0", "showMatFullScreenNonDesigner 1"}));

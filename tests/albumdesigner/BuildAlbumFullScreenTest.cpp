@@ -32,7 +32,11 @@ TEST(BuildAlbumFullScreenPageSizeTest, ThePageFitsTheAreaByItsWiderSide)
     };
     const Case cases[] = {
         {"one side of a 12 x 8 album fills the height less 50", {12, 8}, {1000, 600}, false, {825, 550}},
-        {"two sides: half the width less 10, then wider than the area", {12, 8}, {1000, 600}, true, {490, 326}},
+        {"two sides: half the width less 10, then wider than the area",
+         {12, 8},
+         {1000, 600},
+         true,
+         {490, 326}},
         {"a square album in a wide area", {10, 10}, {1000, 600}, false, {550, 550}},
         {"a square album, two sides", {10, 10}, {1000, 600}, true, {490, 490}},
         {"an album wider than a tall area takes the width", {12, 8}, {300, 1000}, false, {300, 200}},
@@ -78,7 +82,8 @@ protected:
         for (int side = 1; side <= sides; ++side)
             pages.push_back({QStringLiteral("%1.ap").arg(side),
                              {QStringLiteral("m%1").arg(side), QStringLiteral("C1_M2_S3_7"), {}, {}}});
-        ASSERT_NO_FATAL_FAILURE(openAlbum(writeAlbum(record(QStringLiteral("1700000000001"), "Wedding"), pages)));
+        ASSERT_NO_FATAL_FAILURE(
+            openAlbum(writeAlbum(record(QStringLiteral("1700000000001"), "Wedding"), pages)));
         ASSERT_EQ(album().getBuildAlbum()->getPages().size(), sides + 1);
     }
     std::shared_ptr<AlbumMat> entry(int index) const { return album().getBuildAlbum()->getAlbumPage(index); }
@@ -160,7 +165,8 @@ TEST_F(BuildAlbumFullScreenTest, TheDesignerShowsASideOrItsSpreadSizedToThePageA
         EXPECT_EQ(shownSizes(), c.sizes);
         for (const AlbumMatCloneView *view : pages().getView()->getMats()) {
             const AlbumMat &shownSide = view->getClone() ? view->getClone()->getParentSide() : *entry(0);
-            EXPECT_EQ(pages().getFullScreenClone(shownSide).get(), &view->getMat()) << "the map has the shown clone";
+            EXPECT_EQ(pages().getFullScreenClone(shownSide).get(), &view->getMat())
+                << "the map has the shown clone";
         }
     }
     pages().showMatFullScreen(*entry(1), true);

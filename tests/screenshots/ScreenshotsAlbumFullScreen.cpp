@@ -51,9 +51,18 @@ QString fullScreenAlbum(ImageProject &project)
     const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + fullScreenAlbumId;
     const auto crop = first->getCropSetList().first()->getId();
     const AlbumPageFile::Content pages[] = {
-        {QStringLiteral("p1"), QStringLiteral("C1_M2_S3_8"), {}, {{first->getID(), QStringLiteral("C1_M2_S3_8_1"), crop, {}}}},
-        {QStringLiteral("p2"), QStringLiteral("C1_M2_S3_7"), {}, {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
-        {QStringLiteral("p3"), QStringLiteral("C1_M2_S3_7"), {}, {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
+        {QStringLiteral("p1"),
+         QStringLiteral("C1_M2_S3_8"),
+         {},
+         {{first->getID(), QStringLiteral("C1_M2_S3_8_1"), crop, {}}}},
+        {QStringLiteral("p2"),
+         QStringLiteral("C1_M2_S3_7"),
+         {},
+         {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
+        {QStringLiteral("p3"),
+         QStringLiteral("C1_M2_S3_7"),
+         {},
+         {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
     };
     int number = 0;
     for (const AlbumPageFile::Content &page : pages)
