@@ -20,7 +20,7 @@ class FullScreenClone;
 class AlbumFullScreen : public QWidget
 {
 public:
-    // The quiet period after the last size change, and how often the delay looks at its clock.
+    // The quiet period after the last size change.
     static constexpr int RELAYOUT_DELAY_MS = 100;
 
     explicit AlbumFullScreen(BuildAlbumFullScreen &pages, QWidget *parent = nullptr);

@@ -102,6 +102,21 @@ TEST_F(AlbumFullScreenTest, SizeChangesOverTwoSecondsRebuildThePagesOnceAfterThe
     EXPECT_EQ(view().getMats()[0]->size(), QSize(550, 550)) << "made again for the last size";
 }
 
+TEST_F(AlbumFullScreenTest, OutsideTheDesignerASizeChangeOnlyLaysThePagesOutAgain)
+{
+    pages().showMatFullScreen(*album().getBuildAlbum()->getAlbumPage(1), false);
+    const AlbumMatCloneView *shown = view().getMats().front();
+    RebuildCount rebuilds(&view());
+    album().setInFullScreenAlbumDesigner(false);
+
+    m_designer->resize(1100, 800);
+    ASSERT_TRUE(test::waitUntil([] { return AlbumFullScreen::isRelayoutPending(); }));
+    ASSERT_TRUE(test::waitUntil([] { return !AlbumFullScreen::isRelayoutPending(); }, 5000));
+    EXPECT_EQ(rebuilds.count, 0);
+    ASSERT_EQ(view().getMats().size(), 1u);
+    EXPECT_EQ(view().getMats().front(), shown) << "the same page, laid out again";
+}
+
 TEST_F(AlbumFullScreenTest, AViewThatGoesCallsOffItsPendingRebuild)
 {
     pages().showMatFullScreen(*album().getBuildAlbum()->getAlbumPage(1), false);
