@@ -1,9 +1,7 @@
 // The album light table over a generated project of 5,000 images (125-pixel thumbnails) in a
 // 1600 x 190 window, offscreen: milliseconds to the first painted strip and to a pane full of
 // thumbnails, and the longest paint while scrolling one thumbnail per frame across the first
-// 1,000 images. Everything happens below a temporary home folder.
-//
-//   orvella_album_views_bench [images]
+// 1,000 images.
 
 #include "albumdesigner/AlbumLightTable.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
@@ -12,14 +10,13 @@
 #include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
 
+#include "AlbumViewsBench.h"
 #include "support/LightTableProject.h"
 
-#include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -68,15 +65,10 @@ public:
     }
 };
 
-} // namespace
 
-int main(int argc, char **argv)
+int albumLightTableBench(int, char **)
 {
-    QTemporaryDir home;
-    if (!orvella::bench::startInTemporaryHome(home))
-        return 1;
-    QApplication application(argc, argv);
-    const int images = argc > 1 ? std::max(100, QString::fromLocal8Bit(argv[1]).toInt()) : 5000;
+    const int images = 5000;
 
     QString message;
     std::unique_ptr<orvella::ImageProject> project = orvella::test::openLightTableProject(images, message);
@@ -124,3 +116,7 @@ int main(int argc, char **argv)
     orvella::AppState::setProject(nullptr);
     return 0;
 }
+
+const bool registered = orvella::bench::registerAlbumViewsBench("album light table", albumLightTableBench);
+
+} // namespace

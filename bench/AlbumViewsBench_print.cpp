@@ -1,8 +1,6 @@
 // Printing an album's structure: a 100-side album opened as the album builder opens it, printed as
 // the album structure at "Medium" into a PDF file at 150 dots per inch, each page drawn into its
 // page image and onto the printer as Print Album's print job does (s per print, with its pages).
-//
-//   orvella_album_views_bench [runs]
 
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumStructureExport.h"
@@ -10,10 +8,10 @@
 #include "framework/PrintPreview.h"
 #include "shell/ImageMain.h"
 
+#include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPrinter>
@@ -46,14 +44,9 @@ QList<AlbumPageFile::Content> albumPages()
     return pages;
 }
 
-} // namespace
 
-int main(int argc, char **argv)
+int structurePrintBench(int argc, char **argv)
 {
-    QTemporaryDir home;
-    if (!bench::startInTemporaryHome(home))
-        return 1;
-    QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
@@ -72,7 +65,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const QString pdf = home.filePath(QStringLiteral("album.pdf"));
+    QTemporaryDir output;
+    const QString pdf = output.filePath(QStringLiteral("album.pdf"));
     QElapsedTimer timer;
     std::vector<qint64> printMs;
     int pages = 0;
@@ -93,3 +87,7 @@ int main(int argc, char **argv)
     ImageMain::setProject(nullptr);
     return printed ? 0 : 1;
 }
+
+const bool registered = orvella::bench::registerAlbumViewsBench("structure print", structurePrintBench);
+
+} // namespace

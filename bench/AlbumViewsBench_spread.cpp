@@ -1,9 +1,7 @@
-// The album slide show at 1920 x 1080, in a home of its own: a 21-side album whose sides each hold
+// The album slide show at 1920 x 1080: a 21-side album whose sides each hold
 // two images of a 200-image project is shown paused and stepped forward spread by spread. Each step
 // makes the sides' clones and paints the 1915 x 960 spread on the show thread; the time runs from
 // the step until the panel holds the new spread: ms per spread, the median and the longest.
-//
-//   orvella_album_views_bench
 
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
@@ -12,14 +10,13 @@
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
+#include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,14 +57,9 @@ bool waitForSpread(const QPointer<AlbumSlideShow> &show, int index)
     return show && show->getShownIndex() == index;
 }
 
-} // namespace
 
-int main(int argc, char **argv)
+int slideShowSpreadBench(int, char **)
 {
-    QTemporaryDir home;
-    if (!bench::startInTemporaryHome(home))
-        return 1;
-    QApplication application(argc, argv);
 
     const std::unique_ptr<ImageProject> project
         = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
@@ -128,3 +120,7 @@ int main(int argc, char **argv)
     ImageMain::setProject(nullptr);
     return spread == QSize(1915, 960) ? 0 : 1;
 }
+
+const bool registered = orvella::bench::registerAlbumViewsBench("slide-show spread", slideShowSpreadBench);
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "album/AlbumCompany.h"
 #include "album/AlbumMatPageCloneFullScreen.h"
 #include "album/AlbumPageFile.h"
+#include "album/AlbumViews.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "image/ImageData.h"
@@ -462,6 +463,12 @@ void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
 std::shared_ptr<FullScreenClone> AlbumMatPage::createClone(QSize size, QSize offset, bool /*registered*/)
 {
     return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
+}
+
+void AlbumMatPage::showMatFullScreen(int mode)
+{
+    if (AlbumViews *views = AlbumViews::get())
+        views->showMatFullScreen(*this, mode != 1);
 }
 
 } // namespace orvella

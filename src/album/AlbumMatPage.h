@@ -120,6 +120,10 @@ public:
     // printing, the slide show).
     virtual std::shared_ptr<FullScreenClone> createClone(QSize size, QSize offset, bool registered = false);
 
+    // ---- Full-screen views -------------------------------------------------------------------
+    // The side large in the designer: with its spread partner unless the mode is 1.
+    virtual void showMatFullScreen(int mode);
+
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
 

@@ -1,6 +1,7 @@
 #include "album/AlbumMatPagePanorama.h"
 
 #include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
@@ -373,6 +374,12 @@ std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, Q
     const int dx = mat.width() > 0 ? int(double(size.width()) * own.width() / mat.width()) : 0;
     const int dy = mat.height() > 0 ? int(double(size.height()) * own.height() / mat.height()) : 0;
     return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, QSize(offset.width() + dx, offset.height() + dy));
+}
+
+void AlbumMatPagePanorama::showMatFullScreen(int /*mode*/)
+{
+    if (AlbumViews *views = AlbumViews::get())
+        views->showMatFullScreen(*this, false);
 }
 
 } // namespace orvella

@@ -73,6 +73,8 @@ public:
 
     IoStatus toXml() override;
     std::shared_ptr<FullScreenClone> createClone(QSize size, QSize offset, bool registered = false) override;
+    // A panorama half is shown alone whatever the mode: its spread is the panorama.
+    void showMatFullScreen(int mode) override;
 
 protected:
     // A panorama half keeps no information label.

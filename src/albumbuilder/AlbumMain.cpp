@@ -194,6 +194,11 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
     }
     m_frame->setCentralWidget(m_scrollPane);
     m_scrollPane->show();
+    if (m_inFullScreenAlbumDesigner) {
+        m_fullScreenPages->newAlbumFullScreenSetup(true);
+        if (const std::shared_ptr<AlbumMat> first = m_buildAlbum->getAlbumPage(1))
+            m_fullScreenPages->showMatFullScreen(*first, true);
+    }
 }
 
 void AlbumMain::closeAlbumFile()
@@ -219,6 +224,7 @@ void AlbumMain::closeBuildAlbum()
     // The strip view is the album's Display: it goes before the album.
     delete m_scrollPane.data();
     m_stripView = nullptr;
+    m_fullScreenPages->newAlbumFullScreenSetup(false);
     m_buildAlbum->setImagesNotInAlbum();
     // A slide show draws the album's sides: it ends before they go.
     AlbumSlideShow::endAllShows();

@@ -1,6 +1,7 @@
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 
 #include "album/AlbumMatPage.h"
+#include "album/AlbumViews.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "base/settings/SystemPreferences.h"
@@ -64,8 +65,28 @@ void AlbumMatPageMouseListener::mouseReleased(const QMouseEvent &event)
         showPopUp(point, event.globalPosition().toPoint());
         return;
     }
+    const bool clicked = m_pressed && event.button() == Qt::LeftButton;
     m_pressed = false;
     m_holdTimer.stop();
+    if (clicked && (event.modifiers() & Qt::ShiftModifier))
+        showSpreadFullScreen(point);
+}
+
+void AlbumMatPageMouseListener::showSpreadFullScreen(const QPoint &point)
+{
+    const AlbumStripView::SideHit hit = m_view.sideAt(point);
+    AlbumViews *views = AlbumViews::get();
+    if (!hit || !views)
+        return;
+    BuildAlbum &album = m_view.getBuildAlbum();
+    album.changeCursor(Qt::WaitCursor);
+    if (views->isInFullScreenAlbumDesigner()) {
+        hit.side->showMatFullScreen(2);
+        views->repaintFullScreenAlbumDesigner();
+    } else {
+        views->showMatFullScreenNonDesigner(*hit.side, true);
+    }
+    album.changeCursor(Qt::ArrowCursor);
 }
 
 void AlbumMatPageMouseListener::pressHeld()
@@ -91,6 +112,10 @@ void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)
     if (event.button() != Qt::LeftButton)
         return;
     const AlbumStripView::SideHit hit = m_view.sideAt(event.position().toPoint());
+    if (AlbumViews *views = AlbumViews::get(); hit && views && views->isInFullScreenAlbumDesigner()) {
+        showSpreadFullScreen(event.position().toPoint());
+        return;
+    }
     ImageMain *mainWindow = ImageMain::instance();
     if (!hit || !mainWindow)
         return;

@@ -41,6 +41,9 @@ private:
     // The side's pop-up menu for the point of the strip, shown at the global position.
     void showPopUp(const QPoint &point, const QPoint &globalPos);
     void pressHeld();
+    // The side under the point with its spread partner, large: in the designer while it is open,
+    // else in the plain full-screen window.
+    void showSpreadFullScreen(const QPoint &point);
 
     AlbumStripView &m_view;
     bool m_pressed = false;

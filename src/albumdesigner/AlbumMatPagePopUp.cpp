@@ -1,6 +1,7 @@
 #include "albumdesigner/AlbumMatPagePopUp.h"
 
 #include "album/AlbumMatPage.h"
+#include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "shell/ImageMain.h"
 
@@ -89,11 +90,16 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
         }
     }
 
-    // The full-screen views belong to the full-screen designer: disabled.
     QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
-    fullScreen->addAction(QStringLiteral("Selected Side"));
-    fullScreen->addAction(QStringLiteral("Both Sides (Shift + Click)"));
-    fullScreen->setEnabled(false);
+    for (const bool bothSides : {false, true}) {
+        const QString item
+            = bothSides ? QStringLiteral("Both Sides (Shift + Click)") : QStringLiteral("Selected Side");
+        QObject::connect(fullScreen->addAction(item), &QAction::triggered, &m_view, [weakSide, bothSides] {
+            AlbumViews *views = AlbumViews::get();
+            if (const std::shared_ptr<AlbumMatPage> target = weakSide.lock(); target && views)
+                views->showMatFullScreenNonDesigner(*target, bothSides);
+        });
+    }
 
     QObject::connect(menu->addAction(QStringLiteral("Move To")), &QAction::triggered, &m_view, [album] {
         album->showMovePageDialog();

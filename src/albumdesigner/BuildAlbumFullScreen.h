@@ -1,9 +1,20 @@
 #pragma once
 
+#include <QPointer>
+#include <QSize>
+
+#include <map>
+#include <memory>
+
+class QWidget;
+
 namespace orvella {
 
+class AlbumFullScreen;
 class AlbumMain;
 class AlbumMat;
+class BuildAlbum;
+class FullScreenAlbumDesigner;
 
 // The open album's large page views: one side, or a whole spread, as page clones sized to the room
 // there is, in the full-screen album designer's page panel or, while the designer is not open, in
@@ -12,6 +23,12 @@ class AlbumMat;
 class BuildAlbumFullScreen
 {
 public:
+    // The plain window's margins around its pages, across and down.
+    static constexpr int PLAIN_WINDOW_MARGIN_WIDTH = 10;
+    static constexpr int PLAIN_WINDOW_MARGIN_HEIGHT = 50;
+    // The plain window's size before it is maximised.
+    static constexpr int PLAIN_WINDOW_SIZE = 600;
+
     explicit BuildAlbumFullScreen(AlbumMain &albumMain);
     ~BuildAlbumFullScreen();
     BuildAlbumFullScreen(const BuildAlbumFullScreen &) = delete;
@@ -27,9 +44,50 @@ public:
     void rebuildMatFullScreen();
     // In the designer while it is open, else in a plain window of its own.
     void showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides);
+    // The plain window "Album Full Screen", shown; its Escape and its close box forget the view.
+    QWidget *createAlbumFullScreenContainer();
+
+    // The size of one large page for an album of that size (any unit) in that area: the whole
+    // width when the album is wider than the area, else the whole height, less 50 pixels for a
+    // lone side; with both sides each page gets half the width less 10. Empty for an empty size.
+    static QSize getPageSize(QSize albumSize, QSize area, bool bothSides);
+
+    bool isInFullScreenAlbumDesigner() const;
+    AlbumFullScreen *getView() const { return m_view; }
+    QWidget *getContainer() const { return m_container; }
+    // The clone shown for the side; null when it is not shown.
+    std::shared_ptr<AlbumMat> getFullScreenClone(const AlbumMat &side) const;
+    int getFullScreenMapSize() const { return int(m_fullScreenMap.size()); }
 
 private:
+    using FullScreenMap = std::
+        map<std::weak_ptr<AlbumMat>, std::shared_ptr<AlbumMat>, std::owner_less<std::weak_ptr<AlbumMat>>>;
+
+    // The designer window; null when none is open.
+    FullScreenAlbumDesigner *designer() const;
+    // A new view in the designer's page panel, watching the designer.
+    void newDesignerView(FullScreenAlbumDesigner &open);
+    // The side's entry in the open album's pages, with its index; null when it is not there.
+    std::shared_ptr<AlbumMat> findEntry(const AlbumMat &side, int &index) const;
+    // The clones of the side (and its partner) added to the view and recorded in the map.
+    void addClones(BuildAlbum &album,
+                   const std::shared_ptr<AlbumMat> &side,
+                   int index,
+                   bool bothSides,
+                   QSize area,
+                   bool registered);
+    // The area of the view's watched window left for pages.
+    QSize getPageArea() const;
+    void relayoutContainer() const;
+    void clearContainer() const;
+
     AlbumMain &m_albumMain;
+    QPointer<AlbumFullScreen> m_view;
+    QPointer<QWidget> m_container;
+    QPointer<QWidget> m_plainWindow; // the plain window made last; deletes itself when closed
+    FullScreenMap m_fullScreenMap;
+    std::weak_ptr<AlbumMat> m_lastSide;
+    bool m_lastBothSides = false;
 };
 
 } // namespace orvella

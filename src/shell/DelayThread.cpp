@@ -1,5 +1,6 @@
 #include "shell/DelayThread.h"
 
+#include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
@@ -26,6 +27,20 @@ DelayThread::DelayThread(MyBoolean done, qint64 delayMs, MethodObject action, QV
 DelayThread::~DelayThread()
 {
     destroy();
+}
+
+void DelayThread::setEventThread(QObject *context)
+{
+    m_context = context;
+}
+
+void DelayThread::restart()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_started.restart();
+    }
+    m_wake.notify_all();
 }
 
 void DelayThread::start()
@@ -66,7 +81,9 @@ void DelayThread::run()
         if (m_done->load())
             return;
     }
-    if (m_action)
+    if (m_context && m_action)
+        QMetaObject::invokeMethod(m_context, m_action, Qt::QueuedConnection);
+    else if (m_action)
         m_action();
     m_done->store(true);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+class QObject;
 class QThread;
 
 namespace orvella {
@@ -17,9 +18,12 @@ namespace orvella {
 // being resized) starts a new DelayThread for each event and destroys the previous one, so the
 // action runs once, after the events have stopped for the delay.
 //
-// Threads: the action runs on the delay thread's own thread. destroy and the destructor may be
-// called from any thread but the delay thread; the done flag may be shared and set anywhere. The
-// wait is guarded by the object's own mutex.
+// A caller that keeps one delay for the whole stream instead moves its start time on with restart.
+//
+// Threads: the action runs on the delay thread's own thread, or queued on the event thread of the
+// object given to setEventThread (dropped when that object is gone). destroy and the destructor may
+// be called from any thread but the delay thread; the done flag may be shared and set anywhere. The
+// wait and the start time are guarded by the object's own mutex.
 class DelayThread
 {
 public:
@@ -35,7 +39,12 @@ public:
     DelayThread(const DelayThread &) = delete;
     DelayThread &operator=(const DelayThread &) = delete;
 
+    // Before start: the action is posted to this object's thread instead of run on the delay
+    // thread; the done flag is set once it is posted. The object outlives the delay or destroys it.
+    void setEventThread(QObject *context);
     void start();
+    // The delay counts from now again; no effect once the action ran or was called off.
+    void restart();
     // Sets the done flag, so an action not yet run never runs, and waits until the thread has
     // ended; at once when it has.
     void destroy();
@@ -52,6 +61,7 @@ private:
     MethodObject m_action;
     MyBoolean m_done;
     QVariant m_tag;
+    QObject *m_context = nullptr; // not owned
     std::unique_ptr<QThread> m_thread;
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -1,6 +1,7 @@
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 
 #include "albumdesigner/AlbumStripWindowFixture.h"
+#include "support/RecordingAlbumViews.h"
 
 #include <QTest>
 
@@ -35,6 +36,48 @@ TEST_F(AlbumMatPageMouseListenerTest, ADoubleClickElsewhereOpensNothing)
         QTest::mouseDClick(m_view, Qt::LeftButton, Qt::NoModifier, point);
         EXPECT_FALSE(onEditOrder()) << point.x() << "," << point.y();
         EXPECT_EQ(editor()->getImageData(), b);
+    }
+}
+
+TEST_F(AlbumMatPageMouseListenerTest, AShiftClickShowsTheSpreadInTheDesignerOrInAWindowOfItsOwn)
+{
+    struct Case
+    {
+        const char *name;
+        bool inDesigner;
+        Qt::KeyboardModifiers modifiers;
+        bool doubleClick;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"Shift and click outside the designer",
+         false,
+         Qt::ShiftModifier,
+         false,
+         {"showMatFullScreenNonDesigner 1"}},
+        {"Shift and click in the designer",
+         true,
+         Qt::ShiftModifier,
+         false,
+         {"showMatFullScreen 1", "repaintFullScreenAlbumDesigner"}},
+        {"a double click in the designer",
+         true,
+         Qt::NoModifier,
+         true,
+         {"showMatFullScreen 1", "repaintFullScreenAlbumDesigner"}},
+        {"a plain click", false, Qt::NoModifier, false, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingAlbumViews views;
+        views.inDesigner = c.inDesigner;
+        if (c.doubleClick)
+            QTest::mouseDClick(m_view, Qt::LeftButton, c.modifiers, inOpening(kFilled));
+        else
+            QTest::mouseClick(m_view, Qt::LeftButton, c.modifiers, inOpening(kFilled));
+        EXPECT_EQ(views.calls, c.calls);
+        EXPECT_FALSE(onEditOrder()) << "the designer's double click opens no editor";
+        EXPECT_EQ(m_view->cursor().shape(), Qt::ArrowCursor);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "shell/ImageMain.h"
 
 #include "albumdesigner/AlbumStripViewFixture.h"
+#include "support/EventWait.h"
+#include "support/RecordingAlbumViews.h"
 
 #include <QAction>
 #include <QMenu>
@@ -59,7 +61,7 @@ TEST_F(AlbumMatPagePopUpTest, TheMenuOffersRemoveImageOnlyOverAFilledOpening)
                                 "Insert Side",
                                 "Remove Side",
                                 "(Composite Designer)",
-                                "(View Full Screen >)",
+                                "View Full Screen >",
                                 "Move To"};
     QStringList elsewhere = overImage;
     elsewhere.removeAll(QStringLiteral("Remove Image"));
@@ -123,6 +125,32 @@ TEST_F(AlbumMatPagePopUpTest, TheFullScreenSubMenuNamesBothViews)
             fullScreen = action->menu();
     ASSERT_NE(fullScreen, nullptr);
     EXPECT_EQ(items(fullScreen), QStringList({"Selected Side", "Both Sides (Shift + Click)"}));
+    menu()->hide();
+}
+
+TEST_F(AlbumMatPagePopUpTest, TheFullScreenItemsShowTheSideAloneOrWithItsPartnerOutsideTheDesigner)
+{
+    open();
+    test::RecordingAlbumViews views;
+    for (const QString &item :
+         {QStringLiteral("Selected Side"), QStringLiteral("Both Sides (Shift + Click)")}) {
+        SCOPED_TRACE(item.toStdString());
+        QTest::mouseClick(m_view, Qt::RightButton, Qt::NoModifier, onMat(2));
+        QAction *sub = nullptr;
+        for (QAction *action : menu()->actions())
+            if (action->menu())
+                sub = action;
+        ASSERT_NE(sub, nullptr);
+        QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(sub).center());
+        QMenu *fullScreen = sub->menu();
+        ASSERT_TRUE(test::waitUntil([fullScreen] { return fullScreen->isVisible(); }));
+        for (QAction *action : fullScreen->actions())
+            if (action->text() == item)
+                QTest::mouseClick(
+                    fullScreen, Qt::LeftButton, {}, fullScreen->actionGeometry(action).center());
+    }
+    EXPECT_EQ(views.calls.filter(QStringLiteral("FullScreen")),
+              QStringList({"showMatFullScreenNonDesigner 0", "showMatFullScreenNonDesigner 1"}));
 }
 
 TEST_F(AlbumMatPagePopUpTest, ALabWithoutTheCompositeDesignerLeavesItsItemOut)

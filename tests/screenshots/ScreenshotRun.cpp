@@ -2,6 +2,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
+#include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
@@ -111,6 +112,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsNewAlbum::windowNames()
            + ScreenshotsCreateOrder::windowNames() + ScreenshotsInvoicing::windowNames()
            + ScreenshotsAlbumBuilder::windowNames() + ScreenshotsAlbumSidePopUp::windowNames()
+           + ScreenshotsAlbumFullScreen::windowNames()
            + ScreenshotsSelectMat::windowNames()
            + ScreenshotsAlbumPanorama::windowNames()
            + ScreenshotsAlbumSlideShow::windowNames()

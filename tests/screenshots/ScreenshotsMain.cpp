@@ -13,6 +13,7 @@
 #include "ScreenshotRun.h"
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
+#include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
@@ -146,6 +147,7 @@ public:
         ScreenshotsInvoicing(m_run, m_window).shoot();
         ScreenshotsAlbumBuilder(m_run, m_window).shoot();
         ScreenshotsAlbumSidePopUp(m_run, m_window).shoot();
+        ScreenshotsAlbumFullScreen(m_run, m_window).shoot();
         ScreenshotsSelectMat(m_run, m_window).shoot();
         ScreenshotsAlbumPanorama(m_run, m_window).shoot();
         ScreenshotsAlbumSlideShow(m_run, m_window).shoot();

@@ -2,7 +2,10 @@
 
 #include "support/EventWait.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QObject>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +79,69 @@ TEST(DelayThreadTest, DestroyAfterTheActionRanReturnsAtOnce)
     thread.destroy();
     EXPECT_LT(clock.elapsed(), 100);
     EXPECT_TRUE(done->load());
+}
+
+TEST(DelayThreadTest, RestartMovesTheStartOnSoTheActionRunsOnceAfterTheLastRestart)
+{
+    // What a resized window does with one pending delay: every event moves its start time on.
+    std::atomic<int> runs{0};
+    QElapsedTimer sinceLastRestart;
+    std::atomic<qint64> ranAfter{-1};
+    const DelayThread::MyBoolean done = delayThreadFlag();
+    DelayThread thread(done, 150, [&] {
+        ranAfter = sinceLastRestart.elapsed();
+        ++runs;
+    });
+    thread.start();
+    for (int event = 0; event < 5; ++event) {
+        QThread::msleep(50);
+        sinceLastRestart.start();
+        thread.restart();
+    }
+
+    ASSERT_TRUE(test::waitUntil([&] { return done->load(); }, 10000));
+    EXPECT_EQ(runs, 1);
+    EXPECT_GE(ranAfter, 150) << "counted from the last restart";
+    thread.restart();
+    QThread::msleep(200);
+    EXPECT_EQ(runs, 1) << "a restart after the action ran starts nothing";
+}
+
+TEST(DelayThreadTest, WithAnEventThreadTheActionRunsQueuedThereAndNotAfterItsObjectWent)
+{
+    struct Case
+    {
+        const char *name;
+        bool contextGoes;
+        int runs;
+    };
+    const Case cases[] = {{"the object stays", false, 1}, {"the object goes first", true, 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto context = std::make_unique<QObject>();
+        std::atomic<int> runs{0};
+        QThread *ranOn = nullptr;
+        const DelayThread::MyBoolean done = delayThreadFlag();
+        DelayThread thread(done, 0, [&] {
+            ranOn = QThread::currentThread();
+            ++runs;
+        });
+        thread.setEventThread(context.get());
+        thread.start();
+        // Without running events, so nothing queued runs before the object may go.
+        QElapsedTimer deadline;
+        deadline.start();
+        while (!thread.isFinished() && deadline.elapsed() < 10000)
+            QThread::msleep(1);
+        ASSERT_TRUE(thread.isFinished());
+        if (c.contextGoes)
+            context.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(runs, c.runs);
+        if (c.runs) {
+            EXPECT_EQ(ranOn, QThread::currentThread()) << "on the object's thread, not the delay's";
+        }
+    }
 }
 
 } // namespace
