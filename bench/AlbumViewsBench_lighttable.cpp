@@ -13,6 +13,7 @@
 #include "AlbumViewsBench.h"
 #include "support/LightTableProject.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScrollArea>

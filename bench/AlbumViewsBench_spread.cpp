@@ -14,6 +14,7 @@
 #include "BenchAlbum.h"
 #include "BenchOpenedProject.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>

@@ -113,6 +113,11 @@ FullScreenAlbumDesigner *BuildAlbumFullScreen::designer() const
     return FullScreenAlbumDesigner::getInstance();
 }
 
+AlbumFullScreen *BuildAlbumFullScreen::getView() const
+{
+    return m_view;
+}
+
 bool BuildAlbumFullScreen::isInFullScreenAlbumDesigner() const
 {
     return m_albumMain.isInFullScreenAlbumDesigner();

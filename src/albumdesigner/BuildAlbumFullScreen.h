@@ -53,7 +53,7 @@ public:
     static QSize getPageSize(QSize albumSize, QSize area, bool bothSides);
 
     bool isInFullScreenAlbumDesigner() const;
-    AlbumFullScreen *getView() const { return m_view; }
+    AlbumFullScreen *getView() const;
     QWidget *getContainer() const { return m_container; }
     // The clone shown for the side; null when it is not shown.
     std::shared_ptr<AlbumMat> getFullScreenClone(const AlbumMat &side) const;
