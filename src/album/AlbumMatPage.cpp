@@ -1,7 +1,7 @@
 #include "album/AlbumMatPage.h"
 
 #include "album/AlbumCompany.h"
-#include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/FullScreenClone.h"
 #include "album/AlbumPageFile.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
@@ -58,6 +58,8 @@ AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const AlbumMatLayout &matLayout, c
 
 AlbumMatPage::~AlbumMatPage()
 {
+    if (const std::shared_ptr<FullScreenClone> clone = m_clone.lock())
+        clone->parentGone();
     releaseCropSets();
 }
 
@@ -337,8 +339,8 @@ void AlbumMatPage::cropSetSaved(const QString &imageId, CropSet &crop)
             continue;
         m_imageRects.remove(location);
         setImageDimensions(location, image, image->getCropSet(crop.getId()));
-        if (m_strip)
-            m_strip->repaintPage(*this);
+        clearCloneBImages(location);
+        repaint();
         savePage();
         return;
     }
@@ -457,11 +459,6 @@ void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
         painter.fillPath(*shape, Qt::lightGray);
         painter.strokePath(*shape, QPen(Qt::black));
     }
-}
-
-std::shared_ptr<FullScreenClone> AlbumMatPage::createClone(QSize size, QSize offset, bool /*registered*/)
-{
-    return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
 }
 
 } // namespace orvella
