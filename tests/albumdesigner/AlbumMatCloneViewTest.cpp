@@ -50,8 +50,9 @@ protected:
     QPoint inCloneOpening(const QString &location) const
     {
         const QSize size = cloneSide().getMatDimension();
-        for (int y = 0; y < size.height(); y += 2)
-            for (int x = 0; x < size.width(); x += 2)
+        // Never (0, 0): QTest clicks a null point at the centre.
+        for (int y = 2; y < size.height(); y += 2)
+            for (int x = 2; x < size.width(); x += 2)
                 if (cloneSide().overShape(QPointF(x, y)) == location)
                     return QPoint(x, y);
         ADD_FAILURE() << "no point in " << location.toStdString();
