@@ -130,6 +130,22 @@ TEST_F(AlbumMatCloneViewTest, RemoveImageOnTheCloneReachesTheSideAndItsPageFile)
     EXPECT_TRUE(cloneSide().getImageTable().empty()) << "the side told its clone";
 }
 
+TEST_F(AlbumMatCloneViewTest, ClearSideOnTheCloneEmptiesTheSideAndTheClone)
+{
+    openClone();
+    QTest::mouseClick(m_cloneView.get(), Qt::RightButton, Qt::NoModifier, inCloneOpening(L8_2));
+    ASSERT_NE(menu(), nullptr);
+    QAction *clear = menu()->actions().at(1);
+    ASSERT_EQ(clear->text(), QStringLiteral("Clear Side"));
+
+    QTest::mouseClick(menu(), Qt::LeftButton, {}, menu()->actionGeometry(clear).center());
+
+    EXPECT_TRUE(side(1)->getImageTable().empty());
+    EXPECT_FALSE(side(1)->hasOpenings());
+    EXPECT_TRUE(cloneSide().getImageTable().empty());
+    EXPECT_FALSE(cloneSide().hasOpenings());
+}
+
 TEST_F(AlbumMatCloneViewTest, DoubleClicksOpenTheEditPaneOrTheMatBrowserInTheDesignerOnly)
 {
     openClone();
