@@ -1,7 +1,7 @@
 #include "album/AlbumMatPage.h"
 
 #include "album/AlbumCompany.h"
-#include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/FullScreenClone.h"
 #include "album/AlbumPageFile.h"
 #include "album/AlbumViews.h"
 #include "base/Console.h"
@@ -59,6 +59,8 @@ AlbumMatPage::AlbumMatPage(AlbumStrip *strip, const AlbumMatLayout &matLayout, c
 
 AlbumMatPage::~AlbumMatPage()
 {
+    if (const std::shared_ptr<FullScreenClone> clone = m_clone.lock())
+        clone->parentGone();
     releaseCropSets();
 }
 
@@ -338,8 +340,8 @@ void AlbumMatPage::cropSetSaved(const QString &imageId, CropSet &crop)
             continue;
         m_imageRects.remove(location);
         setImageDimensions(location, image, image->getCropSet(crop.getId()));
-        if (m_strip)
-            m_strip->repaintPage(*this);
+        clearCloneBImages(location);
+        repaint();
         savePage();
         return;
     }
@@ -460,15 +462,9 @@ void AlbumMatPage::drawLayoutBorders(QPainter &painter) const
     }
 }
 
-std::shared_ptr<FullScreenClone> AlbumMatPage::createClone(QSize size, QSize offset, bool /*registered*/)
-{
-    return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, offset + getMatOffset());
-}
-
 void AlbumMatPage::showMatFullScreen(int mode)
 {
     if (AlbumViews *views = AlbumViews::get())
         views->showMatFullScreen(*this, mode != 1);
 }
-
 } // namespace orvella

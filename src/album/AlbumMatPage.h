@@ -6,6 +6,7 @@
 #include "base/IoResult.h"
 #include "image/CropSet.h"
 
+#include <QImage>
 #include <QMap>
 #include <QMutex>
 #include <QPointF>
@@ -124,6 +125,22 @@ public:
     // The side large in the designer: with its spread partner unless the mode is 1.
     virtual void showMatFullScreen(int mode);
 
+    // ---- Clones (AlbumMatPage_clones.cpp) ---------------------------------------------------------
+    // The side keeps one registered clone, weakly: a newer one replaces it, and it ends when its
+    // view lets it go. Every repaint of the side brings the clone up to date.
+    void registerClone(const std::shared_ptr<FullScreenClone> &clone);
+    // Null when none is registered or it has ended.
+    std::shared_ptr<FullScreenClone> getRegisteredClone() const { return m_clone.lock(); }
+    void updateClone();
+    void tellClonesSetBackground(const QColor &colour);
+    void setClonesBeingDragged(bool dragged);
+    void setClonesStrHighlightLayoutID(const QString &locationId);
+    void nullClonesStrHighlightLayoutID();
+    // The opening's picture is stale in the clone (its crop mask was saved).
+    void clearCloneBImages(const QString &locationId);
+    // Whether the full-screen album designer is open: what a clone does and hands on depends on it.
+    static bool inFullScreenDesigner();
+
     // The crop mask was saved: its opening is fitted again, painted and saved.
     void cropSetSaved(const QString &imageId, CropSet &crop) override;
 
@@ -136,7 +153,7 @@ public:
     // Nothing for a side of a strip without a window.
     virtual void showSelectMat();
     // "Clear Side": every image out (and out of the order), no layout.
-    void clearMatLayout();
+    virtual void clearMatLayout();
     // Re-lays images into the current openings, in the layout's order of locations, booking each.
     // A question on the way (a duplicate, a low resolution, a missing print size) takes the
     // side's images out of the order, and its answer re-lays again with the lists it carries.
@@ -229,6 +246,11 @@ protected:
     // The picture turned upright as the rotated crop asks; unchanged for an unrotated one.
     static QImage uprightPicture(const QImage &picture, ImageData &image, const CropSet *crop);
     void fillOpening(QPainter &painter, const QString &locationId, const QColor &colour) const;
+    // A clone takes the parent's state at its own scale; returns the openings whose image or crop
+    // mask changed (AlbumMatPage_clones.cpp).
+    QStringList takeCloneState(const AlbumMatPage &parent, double scaleX, double scaleY);
+    // A full-screen clone's painting: pictures from the cache (none kept while printing).
+    void paintClone(QPainter &painter, std::map<QString, QImage> &cache, bool printing, bool showNames);
     ImageTable &imageTable() { return m_images; }
     QMap<QString, qint64> &cropSetTable() { return m_cropSetIds; }
     QMap<QString, QRectF> &imageRectangles() { return m_imageRects; }
@@ -322,6 +344,7 @@ private:
     std::map<const ImageData *, KeptCrop> m_keptCrops; // during a re-lay
     // The background the side had before drag feedback turned it blue; none while it is not blue.
     std::optional<QColor> m_backgroundBeforeFeedback;
+    std::weak_ptr<FullScreenClone> m_clone;
 };
 
 } // namespace orvella

@@ -1,6 +1,6 @@
 #include "album/AlbumMatPagePanorama.h"
 
-#include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/AlbumMatPagePanoramaCloneFullScreen.h"
 #include "album/AlbumViews.h"
 #include "album/BuildAlbum.h"
 #include "base/Console.h"
@@ -106,6 +106,7 @@ void AlbumMatPagePanorama::addPanoImageData(const QString &locationId, const std
     setUpPanImage(locationId);
     if (strip)
         strip->repaintPage(*this);
+    updateClone();
 }
 
 void AlbumMatPagePanorama::removePanoImageData(const QString &locationId)
@@ -215,6 +216,7 @@ void AlbumMatPagePanorama::removeImage(const QString &locationId, bool save, std
     removeCropSet(locationId, image);
     if (strip)
         strip->repaintPage(*this);
+    updateClone();
     if (save) {
         savePage();
         if (m_opposite)
@@ -268,6 +270,7 @@ void AlbumMatPagePanorama::replaceMatImages(const AlbumPlacing::ReplaceValues &v
     if (m_opposite) {
         if (AlbumStrip *strip = getBuildAlbum())
             strip->repaintPage(*m_opposite);
+        m_opposite->updateClone();
         m_opposite->savePage();
     }
 }
@@ -310,6 +313,7 @@ void AlbumMatPagePanorama::resetMatLayout(const AlbumMatLayout &matLayout,
         if (!half)
             continue;
         strip->repaintPage(*half);
+        half->updateClone();
         half->savePage();
     }
 }
@@ -342,6 +346,7 @@ void AlbumMatPagePanorama::mirrorFeedback()
     m_opposite->setBackground(getBackground());
     if (AlbumStrip *strip = getBuildAlbum())
         strip->repaintPage(*m_opposite);
+    m_opposite->updateClone();
 }
 
 void AlbumMatPagePanorama::dragOverNotify(const QPointF &point)
@@ -367,13 +372,17 @@ IoStatus AlbumMatPagePanorama::toXml()
     return writePageFile(m_opposite ? m_opposite->getMatID() : QStringLiteral(""));
 }
 
-std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, QSize offset, bool /*registered*/)
+std::shared_ptr<FullScreenClone> AlbumMatPagePanorama::createClone(QSize size, QSize offset, bool registered)
 {
     const QSize mat = getMatDimension();
     const QSize own = getMatOffset();
     const int dx = mat.width() > 0 ? int(double(size.width()) * own.width() / mat.width()) : 0;
     const int dy = mat.height() > 0 ? int(double(size.height()) * own.height() / mat.height()) : 0;
-    return std::make_shared<AlbumMatPageCloneFullScreen>(*this, size, QSize(offset.width() + dx, offset.height() + dy));
+    auto clone = std::make_shared<AlbumMatPagePanoramaCloneFullScreen>(
+        *this, size, QSize(offset.width() + dx, offset.height() + dy));
+    if (registered)
+        registerClone(clone);
+    return clone;
 }
 
 void AlbumMatPagePanorama::showMatFullScreen(int /*mode*/)

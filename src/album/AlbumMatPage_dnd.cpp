@@ -21,8 +21,8 @@ void AlbumMatPage::dragOverNotify(const QPointF &point)
             setBackground(*m_backgroundBeforeFeedback);
             m_backgroundBeforeFeedback.reset();
         }
-        if (changed && m_strip)
-            m_strip->repaintPage(*this);
+        if (changed)
+            repaint();
         return;
     }
     if (m_beingDragged)
@@ -38,8 +38,8 @@ void AlbumMatPage::dragOverNotify(const QPointF &point)
         m_highlightLocation = QString();
         changed = true;
     }
-    if (changed && m_strip)
-        m_strip->repaintPage(*this);
+    if (changed)
+        repaint();
 }
 
 void AlbumMatPage::dragExitNotify()
@@ -49,16 +49,14 @@ void AlbumMatPage::dragExitNotify()
         setBackground(*m_backgroundBeforeFeedback);
         m_backgroundBeforeFeedback.reset();
     }
-    if (m_strip)
-        m_strip->repaintPage(*this);
+    repaint();
 }
 
 void AlbumMatPage::dragDropEnd()
 {
     m_highlightLocation = QString();
     m_beingDragged = false;
-    if (m_strip)
-        m_strip->repaintPage(*this);
+    repaint();
 }
 
 } // namespace orvella

@@ -54,6 +54,7 @@ void AlbumMatPage::repaint()
 {
     if (m_strip)
         m_strip->repaintPage(*this);
+    updateClone();
 }
 
 void AlbumMatPage::changeCursor(int cursorType)

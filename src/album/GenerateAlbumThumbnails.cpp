@@ -3,7 +3,7 @@
 #include "album/AlbumMat.h"
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
-#include "album/AlbumMatPageCloneFullScreen.h"
+#include "album/FullScreenClone.h"
 #include "album/AlbumMatPagePanorama.h"
 #include "album/BuildAlbum.h"
 #include "base/PlainText.h"
@@ -103,7 +103,7 @@ QImage GenerateAlbumThumbnails::generateImage(int index) const
     if (m_showImageNames)
         drawMatImageNames(painter, *mat, m_imageSize);
     painter.end();
-    if (auto *clone = dynamic_cast<AlbumMatPageCloneFullScreen *>(mat.get()))
+    if (auto *clone = dynamic_cast<FullScreenClone *>(mat.get()))
         clone->dispose();
     return image;
 }
