@@ -27,6 +27,7 @@
 namespace orvella {
 namespace {
 
+using test::AlbumFixture;
 using test::waitUntil;
 
 // Seconds per spread long enough that the show never advances by itself during a test.
