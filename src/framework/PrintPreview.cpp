@@ -84,8 +84,9 @@ PrintPreview::PrintPreview(QWidget *owner, bool printMode)
     auto *scrollPane = new QScrollArea(this);
     scrollPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scrollPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The page keeps its own size, centred while it is smaller than the pane and scrolled when it
+    // is larger: a label stretched to the pane would cut a tall page's top and bottom off.
     scrollPane->setAlignment(Qt::AlignCenter);
-    scrollPane->setWidgetResizable(true);
     scrollPane->setWidget(m_pageLabel);
 
     auto *layout = new QVBoxLayout(this);
@@ -189,6 +190,7 @@ void PrintPreview::viewPage()
     } else {
         m_pageLabel->setText(drawn.errorMessage());
     }
+    m_pageLabel->adjustSize();
     unsetCursor();
 }
 

@@ -10,10 +10,13 @@
 #include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
+#include "albumdesigner/AlbumLightTable.h"
+#include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
+#include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "shell/ImageMain.h"
@@ -99,6 +102,14 @@ void ScreenshotsAlbumDesigner::shoot()
                             ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("View > \"Full Screen Designer\" showed no designer"));
     } else {
+        // The light table's thumbnails arrive from their loader; the picture waits for the first.
+        const AlbumLightTable &strip = *designer->getLightTablePanel()->getLightTable();
+        test::waitUntil(
+            [&strip] {
+                return !strip.getImages().empty()
+                       && strip.thumbnailCache().find(strip.getImages().front()->getProxyVersion());
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS);
         QCoreApplication::processEvents();
         m_run.save(name, designer->grab());
         designer->close();

@@ -81,6 +81,7 @@ void ScreenshotsEditAlbumImage::shoot()
         m_run.fail(name, QStringLiteral("no album with an image could be made in the open project"));
         return;
     }
+    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
     album->openAlbumFile(recordFile);
     std::shared_ptr<AlbumMatPage> side;
     if (album->getBuildAlbum())
@@ -89,12 +90,14 @@ void ScreenshotsEditAlbumImage::shoot()
                 matPage && matPage->getMatID() == "e1")
                 side = matPage;
     const std::shared_ptr<CropSet> crop = side ? side->getCropSet(editImageLocation) : nullptr;
+    if (crop)
+        test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Full Screen Designer")});
+    FullScreenAlbumDesigner *designer = album->getFullScreenAlbumDesigner();
     if (!crop) {
         m_run.fail(name, QStringLiteral("the album's side did not hold the image"));
+    } else if (!designer) {
+        m_run.fail(name, QStringLiteral("View > \"Full Screen Designer\" showed no designer"));
     } else {
-        auto designer = std::make_unique<FullScreenAlbumDesigner>(m_window, *album);
-        designer->resize(1000, 720);
-        designer->show();
         designer->showEditImage(*side, crop, image);
         EditAlbumImage &pane = designer->getEditPane();
         if (!test::waitUntil(
@@ -109,8 +112,9 @@ void ScreenshotsEditAlbumImage::shoot()
             m_run.save(name, designer->grab());
         }
         pane.returnToDesigner();
+        designer->close();
     }
-    album->closeAlbumFile();
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
     AlbumFiling::removeAlbum(project->getProjectDir(), editImageAlbumId, editImageAlbumName);
     FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId);
 }
