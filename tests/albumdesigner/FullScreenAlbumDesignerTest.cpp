@@ -6,10 +6,15 @@
 
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
+#include "album/FullScreenClone.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
+#include "albumdesigner/AlbumMatCloneView.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "albumdesigner/EditAlbumImage.h"
 #include "base/WaitClock.h"
+#include "designer/ImageDisplay.h"
+#include "editor/CropSetCropper.h"
+#include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/SlideShow.h"
@@ -22,6 +27,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 
 #include <gtest/gtest.h>
@@ -318,6 +324,62 @@ TEST_F(FullScreenAlbumDesignerTest, ViewSlideShowShowsTheLastAccessedGroup)
     show->stopSlideShow();
     EXPECT_TRUE(test::waitUntil([&show] { return show.isNull(); }, 20000));
     SlideShow::setClockForShows(nullptr);
+}
+
+// The whole road of a placed image: the designer's first spread shows the side's clone; a double
+// click on its filled opening gives the window to the edit pane, and "<< Return To Designer" stores
+// the crop, saves the side's page and shows the pages again, the clone fitted to the new crop.
+TEST_F(FullScreenAlbumDesignerTest, ADoubleClickOnAPlacedImageEditsItAndReturnRefitsTheClone)
+{
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000951"), "Road"))));
+    FullScreenAlbumDesigner *designer = openDesigner();
+    ASSERT_NE(designer, nullptr);
+    const std::shared_ptr<AlbumMatPage> placed = side(1);
+    const QString location = QStringLiteral("C1_M2_S3_7_1");
+    AlbumMatCloneView *view = nullptr;
+    ASSERT_TRUE(test::waitUntil([&] {
+        // Not a QObject class of its own: findChildren would match every widget.
+        for (QWidget *child : designer->getFullScreenContainer()->findChildren<QWidget *>())
+            if (auto *candidate = dynamic_cast<AlbumMatCloneView *>(child); candidate && candidate->getClone()
+                && candidate->getClone()->hasParent()
+                && &candidate->getClone()->getParentSide() == placed.get() && candidate->isVisible())
+                view = candidate;
+        return view != nullptr;
+    })) << "the first spread shows side 1";
+    AlbumMatPage &clone = view->getClone()->getCloneSide();
+    const QPoint opening = clone.getOpeningShapes().value(location).boundingRect().center().toPoint();
+
+    // A crop smaller than the image, so that the photographer can move it.
+    const std::shared_ptr<ImageData> image = kit->images.front();
+    const std::shared_ptr<CropSet> crop = placed->getCropSet(location);
+    ASSERT_NE(crop, nullptr);
+    *crop->getCropSetLocation() = QRectF(0.2, 0.2, 0.4, 0.4);
+    placed->cropSetSaved(image->getID(), *crop);
+    const QRectF before = placed->getImageRectangles().value(location);
+
+    QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, opening);
+    ASSERT_TRUE(test::waitUntil([designer] { return designer->isEditing(); }));
+    EXPECT_EQ(designer->centralWidget(), &designer->getEditPane());
+
+    const QRectF moved(0.5, 0.4, 0.4, 0.4);
+    *designer->getEditPane().getImageDisplay()->getCropper()->getPercentageRectangle() = moved;
+    QPushButton *back = nullptr;
+    for (auto *button : designer->getEditPane().findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("<< Return To Designer"))
+            back = button;
+    ASSERT_NE(back, nullptr);
+    QTest::mouseClick(back, Qt::LeftButton);
+
+    EXPECT_FALSE(designer->isEditing());
+    EXPECT_NE(designer->centralWidget(), &designer->getEditPane());
+    EXPECT_EQ(*crop->getCropSetLocation(), moved);
+    const QRectF fitted = placed->getImageRectangles().value(location);
+    EXPECT_NE(fitted, before) << "the side fits the moved crop";
+    const double scale = double(placed->getMatDimension().width()) / clone.getMatDimension().width();
+    EXPECT_NEAR(clone.getImageRectangles().value(location).x() * scale, fitted.x(), 2.0)
+        << "the clone follows its side";
+    EXPECT_TRUE(QFileInfo::exists(album().getBuildAlbum()->getAlbumPageFile(1)));
 }
 
 } // namespace
