@@ -16,6 +16,7 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "widgets/ServicesBorder.h"
 
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,14 +29,6 @@
 namespace orvella {
 
 namespace {
-
-// The services indicator's border: present, a 2-pixel blue line; otherwise a 1-pixel gray one.
-// The padding is slight, so that the label fits the tool bar's narrow cell.
-QString editAlbumImageServicesBorder(bool present)
-{
-    return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 1px 0px; }")
-                   : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 2px 1px; }");
-}
 
 // A fixed share of the width centred in a row: half of the rest on either side.
 QWidget *editAlbumImageCentred(QWidget *content, int width)
@@ -269,7 +262,7 @@ void EditAlbumImage::updateServicesBtn()
                                            : !cropService.isEmpty();
         }
     }
-    m_servicesButton->setStyleSheet(editAlbumImageServicesBorder(present));
+    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(0, 1)));
 }
 
 // ---- Rotating the mask ----------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "project/ImageProject.h"
 #include "project/group/TrashGroup.h"
 #include "shell/ImageMain.h"
+#include "widgets/ServicesBorder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -29,13 +30,6 @@
 namespace orvella {
 
 namespace {
-
-// The services indicator's border: present, a 2-pixel blue line; otherwise a 1-pixel gray one.
-QString imageEditorCommandsServicesBorder(bool present)
-{
-    return present ? QStringLiteral("QPushButton { border: 2px solid #0000ff; padding: 2px 6px; }")
-                   : QStringLiteral("QPushButton { border: 1px solid #808080; padding: 3px 7px; }");
-}
 
 // The partner lab whose gallery product brings its own services.
 constexpr char kImageEditorGalleryLabId[] = "6";
@@ -64,7 +58,7 @@ void ImageEditor::updateImageServices()
         present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
                                        : !cropService.isEmpty();
     }
-    m_servicesButton->setStyleSheet(imageEditorCommandsServicesBorder(present));
+    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(6, 2)));
     if (m_currentCropSet) {
         m_sepButton->setChecked(m_currentCropSet->isSepia());
         m_bwButton->setChecked(m_currentCropSet->isBlackAndWhite());
