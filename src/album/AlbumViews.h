@@ -65,11 +65,14 @@ public:
     // The same in the designer while it is open, else in the plain "Album Full Screen" window.
     virtual void showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides) = 0;
     // The designer's edit pane takes over for the image in the side's opening, cut by the crop.
-    virtual void showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+    virtual void showEditImage(AlbumMatPage &side,
+                               const std::shared_ptr<CropSet> &crop,
                                const std::shared_ptr<ImageData> &image)
         = 0;
     // The designer paints its pages again; nothing while it is not open.
     virtual void repaintFullScreenAlbumDesigner() = 0;
+    // The side the full-screen views showed last; null for none. Identifies the side only.
+    virtual const AlbumMat *getFullScreenSide() const = 0;
 };
 
 } // namespace orvella

@@ -311,6 +311,9 @@ public:
     QString getUnorderedImagesFile() const;
 
 private:
+    // While the full-screen album designer is open, its page view follows a change of the page
+    // structure: the entry at the index, with its spread partner when both. Nothing else.
+    void showInDesigner(int index, bool bothSides) const;
     // Lets queued calls find out whether the strip still lives.
     struct DisplayLink
     {

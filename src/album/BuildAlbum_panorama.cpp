@@ -85,6 +85,7 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
     redrawAllMats();
     saveAllPages();
     repaintPage(*first);
+    showInDesigner(index, true);
     changeCursor(0);
 }
 
@@ -168,6 +169,7 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
     saveAllPages();
     resetPreferredSize(static_cast<int>(getPages().size()));
     redrawAllMats();
+    showInDesigner(i, true);
     changeCursor(0);
 }
 

@@ -39,6 +39,30 @@ std::pair<std::shared_ptr<AlbumMat>, std::shared_ptr<AlbumMat>> halvesOf(const B
             entryOf(album, first ? half.getOppositePage() : &half)};
 }
 
+// The index of the first page side the designer shows (the left one of a spread, the right one
+// beside the cover); -1 while the designer is not open or shows nothing.
+int shownPageIndex(const BuildAlbum &album)
+{
+    AlbumViews *views = AlbumViews::get();
+    const AlbumMat *shown
+        = views && views->isInFullScreenAlbumDesigner() ? views->getFullScreenSide() : nullptr;
+    const int index = shown ? album.getPagePosition(shown) : -1;
+    return index < 2 ? index : index / 2 * 2;
+}
+
+// After a move: when the page index the designer showed lies between the spreads of the moved
+// side's old and new places (both ends included), the designer shows the spread now there.
+void followShownPage(const BuildAlbum &album, int shown, int source, int target)
+{
+    const int lo = std::min(source, target) / 2 * 2;
+    const int hi = std::max(source, target) / 2 * 2;
+    AlbumViews *views = AlbumViews::get();
+    if (shown < 0 || shown < lo || shown > hi || !views || !views->isInFullScreenAlbumDesigner())
+        return;
+    if (const std::shared_ptr<AlbumMat> entry = album.getAlbumPage(shown))
+        views->showMatFullScreen(*entry, true);
+}
+
 QWidget *dialogParent()
 {
     AlbumViews *views = AlbumViews::get();
@@ -75,6 +99,8 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::addMat(const AlbumMat *position, std::
 {
     const int index = position ? getPagePosition(position) : -1;
     addMatNoChecks(index < 0 ? static_cast<int>(getPages().size()) : index, side);
+    if (index >= 0)
+        showInDesigner(index, true);
     return side;
 }
 
@@ -160,6 +186,7 @@ void BuildAlbum::moveMat(int target)
     const int source = side ? getPagePosition(side.get()) : -1;
     if (source < 1)
         return;
+    const int shown = shownPageIndex(*this);
     changeCursor(3);
     // Index 0 is the cover, which no side takes the place of.
     int t = std::max(target, 1);
@@ -189,6 +216,7 @@ void BuildAlbum::moveMat(int target)
     }
     if (panorama) {
         movePanoramaMat(t);
+        followShownPage(*this, shown, source, t);
         changeCursor(0);
         return;
     }
@@ -214,6 +242,7 @@ void BuildAlbum::moveMat(int target)
     }
     redrawAllMats();
     saveAllPages();
+    followShownPage(*this, shown, source, t);
     changeCursor(0);
 }
 
@@ -248,7 +277,12 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
 {
     auto *half = dynamic_cast<AlbumMatPagePanorama *>(&side);
     if (!half) {
-        doRemoveMat(side, layOut);
+        const int index = getPagePosition(&side);
+        if (!doRemoveMat(side, layOut) || !layOut)
+            return;
+        // The side now at the removed side's place, or the last one.
+        const int entries = static_cast<int>(getPages().size());
+        showInDesigner(std::min(index, entries - 1), entries % 2 == 0 || index < entries);
         return;
     }
     // Both halves go, whichever was asked for; holding both keeps them alive while the list lets
@@ -286,6 +320,15 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
         redrawAllMats();
     resetPreferredSize(entries - 1);
     return true;
+}
+
+void BuildAlbum::showInDesigner(int index, bool bothSides) const
+{
+    AlbumViews *views = AlbumViews::get();
+    if (!views || !views->isInFullScreenAlbumDesigner())
+        return;
+    if (const std::shared_ptr<AlbumMat> entry = index >= 0 ? getAlbumPage(index) : nullptr)
+        views->showMatFullScreen(*entry, bothSides);
 }
 
 } // namespace orvella

@@ -413,11 +413,17 @@ void AlbumMain::showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides)
     m_fullScreenPages->showMatFullScreenNonDesigner(side, bothSides);
 }
 
-void AlbumMain::showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+void AlbumMain::showEditImage(AlbumMatPage &side,
+                              const std::shared_ptr<CropSet> &crop,
                               const std::shared_ptr<ImageData> &image)
 {
     if (m_inFullScreenAlbumDesigner && m_fullScreenDesigner)
         m_fullScreenDesigner->showEditImage(side, crop, image);
+}
+
+const AlbumMat *AlbumMain::getFullScreenSide() const
+{
+    return m_fullScreenPages->getLastShownSide();
 }
 
 void AlbumMain::repaintFullScreenAlbumDesigner()

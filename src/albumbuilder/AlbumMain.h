@@ -138,9 +138,11 @@ public:
     std::optional<int> askMovePage(int pageCount) override;
     void showMatFullScreen(AlbumMat &side, bool bothSides) override;
     void showMatFullScreenNonDesigner(AlbumMat &side, bool bothSides) override;
-    void showEditImage(AlbumMatPage &side, const std::shared_ptr<CropSet> &crop,
+    void showEditImage(AlbumMatPage &side,
+                       const std::shared_ptr<CropSet> &crop,
                        const std::shared_ptr<ImageData> &image) override;
     void repaintFullScreenAlbumDesigner() override;
+    const AlbumMat *getFullScreenSide() const override;
 
     // The display copy of an image placed on an album page: its low-resolution picture in the
     // crop mask's black-and-white or sepia look, or in colour. Any thread.

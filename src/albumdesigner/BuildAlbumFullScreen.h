@@ -58,6 +58,8 @@ public:
     // The clone shown for the side; null when it is not shown.
     std::shared_ptr<AlbumMat> getFullScreenClone(const AlbumMat &side) const;
     int getFullScreenMapSize() const { return int(m_fullScreenMap.size()); }
+    // The side showMatFullScreen showed last; null for none or when it is gone.
+    const AlbumMat *getLastShownSide() const { return m_lastSide.lock().get(); }
 
 private:
     using FullScreenMap = std::

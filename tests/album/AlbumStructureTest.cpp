@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace orvella {
 namespace {
 
@@ -208,6 +210,49 @@ TEST_F(AlbumStructureTest, InsertingPutsABlankSideBeforeTheSideAndWritesEveryPag
     EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(11));
     EXPECT_EQ(side(3)->getIndexLabel(), "#3");
     EXPECT_EQ(m_user->shownCount(), 0u) << "nothing to confirm below the limit and without panoramas";
+}
+
+// ---- Following the change in the full-screen designer ------------------------------------------
+
+TEST_F(AlbumStructureTest, InTheDesignerEachChangeShowsTheSpreadItTouched)
+{
+    struct Case
+    {
+        const char *name;
+        bool inDesigner;
+        int shownBefore; // the index the designer shows before the change; 0 for none
+        std::function<void()> change;
+        int shownIndex; // -1 when nothing is shown
+        bool bothSides;
+    };
+    const Case cases[] = {
+        {"insert: the new side", true, 0, [this] { side(3)->insertMat(); }, 3, true},
+        {"insert outside the designer", false, 0, [this] { side(3)->insertMat(); }, -1, true},
+        {"remove: the side now there", true, 0, [this] { side(3)->removeMat(); }, 3, true},
+        {"remove the last: the one before, alone", true, 0, [this] { side(9)->removeMat(); }, 8, false},
+        {"move across the shown spread", true, 4, [this] { moveThroughPopUp(2, 6); }, 4, true},
+        {"move beside the shown spread", true, 8, [this] { moveThroughPopUp(2, 4); }, -1, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(plainSides(9));
+        m_views.inDesigner = c.inDesigner;
+        m_views.fullScreenSide = c.shownBefore > 0 ? side(c.shownBefore).get() : nullptr;
+        m_views.shownFullScreen.clear();
+
+        c.change();
+
+        if (c.shownIndex < 0) {
+            EXPECT_TRUE(m_views.shownFullScreen.empty());
+        } else {
+            ASSERT_EQ(m_views.shownFullScreen.size(), 1u);
+            EXPECT_EQ(m_views.shownFullScreen.front().first, m_album->getAlbumPage(c.shownIndex).get());
+            EXPECT_EQ(m_views.shownFullScreen.front().second, c.bothSides);
+        }
+        m_views.inDesigner = false;
+        m_views.fullScreenSide = nullptr;
+        m_album.reset();
+    }
 }
 
 // ---- Splitting panoramas ---------------------------------------------------------------------

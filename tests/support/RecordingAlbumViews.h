@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace orvella::test {
 
@@ -33,7 +35,8 @@ public:
     void updateImageEditorCropSets(const std::shared_ptr<ImageData> &image,
                                    const std::shared_ptr<CropSet> &crop) override
     {
-        calls << QStringLiteral("editor ") + image->getID() + (crop ? QStringLiteral(" with mask") : QString());
+        calls << QStringLiteral("editor ") + image->getID()
+                     + (crop ? QStringLiteral(" with mask") : QString());
     }
     void openOrder(Order &order) override
     {
@@ -60,25 +63,35 @@ public:
         return movePageAnswer;
     }
     bool isInFullScreenAlbumDesigner() const override { return inDesigner; }
-    void showMatFullScreen(AlbumMat &, bool bothSides) override
+    void showMatFullScreen(AlbumMat &side, bool bothSides) override
     {
         calls << QStringLiteral("showMatFullScreen %1").arg(bothSides);
+        shownFullScreen.emplace_back(&side, bothSides);
     }
     void showMatFullScreenNonDesigner(AlbumMat &, bool bothSides) override
     {
         calls << QStringLiteral("showMatFullScreenNonDesigner %1").arg(bothSides);
     }
-    void showEditImage(AlbumMatPage &, const std::shared_ptr<CropSet> &, const std::shared_ptr<ImageData> &) override
+    void showEditImage(AlbumMatPage &,
+                       const std::shared_ptr<CropSet> &,
+                       const std::shared_ptr<ImageData> &) override
     {
         calls << QStringLiteral("showEditImage");
     }
-    void repaintFullScreenAlbumDesigner() override { calls << QStringLiteral("repaintFullScreenAlbumDesigner"); }
+    void repaintFullScreenAlbumDesigner() override
+    {
+        calls << QStringLiteral("repaintFullScreenAlbumDesigner");
+    }
+    const AlbumMat *getFullScreenSide() const override { return fullScreenSide; }
 
     QStringList calls;
     std::optional<int> movePageAnswer;
     std::function<void(const OrderSizeQuestion &)> answerOrderSize;
     bool removeAnswer = true;
     bool inDesigner = false;
+    const AlbumMat *fullScreenSide = nullptr;
+    // Each side showMatFullScreen was asked for, with its both-sides flag.
+    std::vector<std::pair<const AlbumMat *, bool>> shownFullScreen;
 };
 
 } // namespace orvella::test
