@@ -62,7 +62,8 @@ void ScreenshotsAlbumBuilder::shoot()
     const QString name = QStringLiteral("album-builder");
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
-    // The album stays in the project for the shots that list albums.
+    // Unlike the later album shots, this one leaves its album in the project: only the builder is
+    // closed at the end.
     const ScreenshotAlbum albumFiles(*m_window,
                                      test::AlbumFixture::record().value(QStringLiteral("AlbumID")),
                                      QStringLiteral("Smith & Sons Wedding"));
