@@ -11,10 +11,11 @@
 #include "project/ImageProject.h"
 
 #include "AlbumViewsBench.h"
+#include "BenchEvents.h"
 #include "support/LightTableProject.h"
+#include "support/PaintCount.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -43,29 +44,6 @@ bool albumLightTablePaneFull(const orvella::AlbumLightTablePanel &panel)
     return size > 0;
 }
 
-template<typename Condition> bool albumLightTableRunUntil(Condition done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-class AlbumLightTablePaintCounter : public QObject
-{
-public:
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
 
 int albumLightTableBench(int, char **)
 {
@@ -83,19 +61,19 @@ int albumLightTableBench(int, char **)
     auto *layout = new QVBoxLayout(&owner);
     owner.resize(1600, 190);
     owner.show();
-    albumLightTableRunUntil([&] { return owner.isVisible(); });
+    orvella::bench::runUntil([&] { return owner.isVisible(); });
 
     QElapsedTimer timer;
     timer.start();
     auto *panel = new orvella::AlbumLightTablePanel(&owner, true, &owner);
-    AlbumLightTablePaintCounter counter;
+    orvella::test::PaintCount counter;
     panel->getLightTable()->viewport()->installEventFilter(&counter);
     layout->addWidget(panel);
-    if (!albumLightTableRunUntil([&] { return counter.paints > 0; }))
+    if (!orvella::bench::runUntil([&] { return counter.count > 0; }))
         return 1;
     std::cout << "album light table of " << panel->getLightTable()->getImages().size()
               << " images, first painted strip: " << timer.elapsed() << " ms" << std::endl;
-    if (!albumLightTableRunUntil([&] { return albumLightTablePaneFull(*panel); }))
+    if (!orvella::bench::runUntil([&] { return albumLightTablePaneFull(*panel); }))
         return 1;
     std::cout << "a pane full of thumbnails: " << timer.elapsed() << " ms" << std::endl;
 

@@ -19,11 +19,12 @@
 #include "project/OriginalsRelink.h"
 #include "project/group/ImageGroup.h"
 
+#include "BenchEvents.h"
 #include "support/DragEvents.h"
 #include "support/LightTableProject.h"
+#include "support/PaintCount.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -57,18 +58,6 @@ bool screenFull(const orvella::LightTable &table)
     for (int index = first * columns; index < std::min(size, (last + 1) * columns); ++index) {
         if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
             return false;
-    }
-    return true;
-}
-
-// Runs the events until the condition holds; false after a minute.
-template<typename Condition> bool runUntil(Condition done)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
 }
@@ -125,32 +114,19 @@ int main(int argc, char **argv)
     orvella::LightTable table(&host);
     table.resize(1600, 1000);
     table.show();
-    int paints = 0;
-    struct PaintCounter : QObject
-    {
-        int *paints;
-        explicit PaintCounter(int *counter)
-            : paints(counter)
-        {}
-        bool eventFilter(QObject *, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                ++*paints;
-            return false;
-        }
-    } counter(&paints);
+    orvella::test::PaintCount counter;
     table.viewport()->installEventFilter(&counter);
-    runUntil([&] { return table.isVisible(); });
+    orvella::bench::runUntil([&] { return table.isVisible(); });
 
     QElapsedTimer timer;
     timer.start();
     table.setGroup(host.group);
     table.setImages(host.group->getImageDataList());
-    const int paintsBefore = paints;
-    if (!runUntil([&] { return table.model()->rowCount() > 0 && paints > paintsBefore; }))
+    const int paintsBefore = counter.count;
+    if (!orvella::bench::runUntil([&] { return table.model()->rowCount() > 0 && counter.count > paintsBefore; }))
         return 1;
     std::cout << "first painted grid of " << images << " images: " << timer.elapsed() << " ms" << std::endl;
-    if (!runUntil([&] { return screenFull(table); }))
+    if (!orvella::bench::runUntil([&] { return screenFull(table); }))
         return 1;
     std::cout << "a full screen of thumbnails (" << table.getColumnCount() << " columns): " << timer.elapsed()
               << " ms" << std::endl;
@@ -166,9 +142,9 @@ int main(int argc, char **argv)
     Frames jumps;
     for (int i = 0; i < 5; ++i) {
         jumps.add(frame(table, bar->maximum()));
-        runUntil([&] { return screenFull(table); });
+        orvella::bench::runUntil([&] { return screenFull(table); });
         jumps.add(frame(table, bar->minimum()));
-        runUntil([&] { return screenFull(table); });
+        orvella::bench::runUntil([&] { return screenFull(table); });
     }
     jumps.print("jumping to the end and back");
 

@@ -5,9 +5,7 @@
 #include "album/FullScreenClone.h"
 #include "albumdesigner/AlbumMatClonePopUp.h"
 #include "albumdesigner/AlbumMatCloneView.h"
-#include "base/settings/SystemPreferences.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
@@ -15,12 +13,8 @@ namespace orvella {
 
 AlbumMatCloneMouseListener::AlbumMatCloneMouseListener(AlbumMatCloneView &view)
     : m_view(view)
-{
-    m_holdTimer.setSingleShot(true);
-    m_holdTimer.setTimerType(Qt::PreciseTimer);
-    m_holdTimer.setInterval(PRESS_AND_HOLD_MS);
-    QObject::connect(&m_holdTimer, &QTimer::timeout, &m_holdTimer, [this] { pressHeld(); });
-}
+    , m_press([this] { pressHeld(); })
+{}
 
 bool AlbumMatCloneMouseListener::isControlTrigger(Qt::KeyboardModifiers modifiers) const
 {
@@ -40,39 +34,28 @@ void AlbumMatCloneMouseListener::mousePressed(const QMouseEvent &event)
         m_view.getPopUp().showPopUpMenu(point, event.globalPosition().toPoint());
         return;
     }
-    m_pressed = true;
-    m_pressPoint = point;
-    m_pressGlobalPoint = event.globalPosition().toPoint();
-    m_pressTime.start();
-    if (SystemPreferences::isMac())
-        m_holdTimer.start();
+    m_press.start(event);
 }
 
 void AlbumMatCloneMouseListener::mouseReleased(const QMouseEvent &event)
 {
     if (event.button() == Qt::LeftButton && isControlTrigger(event.modifiers()))
         m_view.getPopUp().showPopUpMenu(event.position().toPoint(), event.globalPosition().toPoint());
-    m_pressed = false;
-    m_holdTimer.stop();
+    m_press.end();
 }
 
 void AlbumMatCloneMouseListener::pressHeld()
 {
-    if (!m_pressed || m_view.getClone()->getCloneSide().isBeingDragged() || !m_pressTime.isValid()
-        || m_pressTime.elapsed() < PRESS_AND_HOLD_MS)
+    if (!m_press.isHeld() || m_view.getClone()->getCloneSide().isBeingDragged())
         return;
-    m_view.getPopUp().showPopUpMenu(m_pressPoint, m_pressGlobalPoint);
+    m_view.getPopUp().showPopUpMenu(m_press.point(), m_press.globalPoint());
     m_view.update();
 }
 
 void AlbumMatCloneMouseListener::mouseMoved(const QMouseEvent &event)
 {
-    if (!m_pressed || !(event.buttons() & Qt::LeftButton)
-        || (event.position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    m_holdTimer.stop();
-    m_view.dragGestureRecognized(m_pressPoint);
+    if (m_press.startsDrag(event))
+        m_view.dragGestureRecognized(m_press.point());
 }
 
 void AlbumMatCloneMouseListener::mouseDoubleClicked(const QMouseEvent &event)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "albumdesigner/AlbumPressHold.h"
+
 #include <QPoint>
-#include <QTimer>
 
 class QContextMenuEvent;
 class QMouseEvent;
@@ -22,8 +22,6 @@ class AlbumMatCloneView;
 class AlbumMatCloneMouseListener
 {
 public:
-    static constexpr int PRESS_AND_HOLD_MS = 400;
-
     explicit AlbumMatCloneMouseListener(AlbumMatCloneView &view);
 
     void mousePressed(const QMouseEvent &event);
@@ -32,18 +30,14 @@ public:
     void mouseDoubleClicked(const QMouseEvent &event);
     void contextMenu(const QContextMenuEvent &event);
 
-    bool isMousePressed() const { return m_pressed; }
+    bool isMousePressed() const { return m_press.isPressed(); }
 
 private:
     bool isControlTrigger(Qt::KeyboardModifiers modifiers) const;
     void pressHeld();
 
     AlbumMatCloneView &m_view;
-    bool m_pressed = false;
-    QPoint m_pressPoint;
-    QPoint m_pressGlobalPoint;
-    QElapsedTimer m_pressTime;
-    QTimer m_holdTimer;
+    AlbumPressHold m_press;
 };
 
 } // namespace orvella

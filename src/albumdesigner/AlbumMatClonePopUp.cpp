@@ -4,7 +4,7 @@
 #include "album/BuildAlbum.h"
 #include "album/FullScreenClone.h"
 #include "albumdesigner/AlbumMatCloneView.h"
-#include "shell/ImageMain.h"
+#include "albumdesigner/AlbumMatPagePopUp.h"
 
 #include <QMenu>
 
@@ -58,19 +58,7 @@ std::unique_ptr<QMenu> AlbumMatClonePopUp::buildPopUp(const QPointF &point)
         if (const std::shared_ptr<FullScreenClone> clone = weakClone.lock())
             clone->getCloneSide().clearMatLayout();
     });
-    if (ImageMain::isCompositeDesignerShown()) {
-        QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));
-        const ImageMain *mainWindow = ImageMain::instance();
-        QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
-        designer->setEnabled(window != nullptr);
-        if (window) {
-            QObject::connect(designer, &QAction::triggered, window, [window] {
-                window->show();
-                window->raise();
-                window->activateWindow();
-            });
-        }
-    }
+    AlbumMatPagePopUp::addCompositeDesignerItem(*menu);
     return menu;
 }
 

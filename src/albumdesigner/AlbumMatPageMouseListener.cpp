@@ -4,11 +4,9 @@
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "shell/ImageMain.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 
@@ -16,12 +14,8 @@ namespace orvella {
 
 AlbumMatPageMouseListener::AlbumMatPageMouseListener(AlbumStripView &view)
     : m_view(view)
-{
-    m_holdTimer.setSingleShot(true);
-    m_holdTimer.setTimerType(Qt::PreciseTimer);
-    m_holdTimer.setInterval(PRESS_AND_HOLD_MS);
-    QObject::connect(&m_holdTimer, &QTimer::timeout, &m_holdTimer, [this] { pressHeld(); });
-}
+    , m_press([this] { pressHeld(); })
+{}
 
 bool AlbumMatPageMouseListener::isControlTrigger(const QPoint &point, Qt::KeyboardModifiers modifiers) const
 {
@@ -50,12 +44,7 @@ void AlbumMatPageMouseListener::mousePressed(const QMouseEvent &event)
         showPopUp(point, event.globalPosition().toPoint());
         return;
     }
-    m_pressed = true;
-    m_pressPoint = point;
-    m_pressGlobalPoint = event.globalPosition().toPoint();
-    m_pressTime.start();
-    if (SystemPreferences::isMac())
-        m_holdTimer.start();
+    m_press.start(event);
 }
 
 void AlbumMatPageMouseListener::mouseReleased(const QMouseEvent &event)
@@ -65,9 +54,8 @@ void AlbumMatPageMouseListener::mouseReleased(const QMouseEvent &event)
         showPopUp(point, event.globalPosition().toPoint());
         return;
     }
-    const bool clicked = m_pressed && event.button() == Qt::LeftButton;
-    m_pressed = false;
-    m_holdTimer.stop();
+    const bool clicked = m_press.isPressed() && event.button() == Qt::LeftButton;
+    m_press.end();
     if (clicked && (event.modifiers() & Qt::ShiftModifier))
         showSpreadFullScreen(point);
 }
@@ -91,20 +79,16 @@ void AlbumMatPageMouseListener::showSpreadFullScreen(const QPoint &point)
 
 void AlbumMatPageMouseListener::pressHeld()
 {
-    if (!m_pressed || !m_pressTime.isValid() || m_pressTime.elapsed() < PRESS_AND_HOLD_MS)
+    if (!m_press.isHeld())
         return;
-    showPopUp(m_pressPoint, m_pressGlobalPoint);
+    showPopUp(m_press.point(), m_press.globalPoint());
     m_view.update();
 }
 
 void AlbumMatPageMouseListener::mouseMoved(const QMouseEvent &event)
 {
-    if (!m_pressed || !(event.buttons() & Qt::LeftButton)
-        || (event.position().toPoint() - m_pressPoint).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    m_holdTimer.stop();
-    m_view.dragGestureRecognized(m_pressPoint);
+    if (m_press.startsDrag(event))
+        m_view.dragGestureRecognized(m_press.point());
 }
 
 void AlbumMatPageMouseListener::mouseDoubleClicked(const QMouseEvent &event)

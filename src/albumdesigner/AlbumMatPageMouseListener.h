@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "albumdesigner/AlbumPressHold.h"
+
 #include <QPoint>
-#include <QTimer>
 
 class QContextMenuEvent;
 class QMouseEvent;
@@ -22,8 +22,6 @@ class AlbumStripView;
 class AlbumMatPageMouseListener
 {
 public:
-    static constexpr int PRESS_AND_HOLD_MS = 400;
-
     explicit AlbumMatPageMouseListener(AlbumStripView &view);
 
     void mousePressed(const QMouseEvent &event);
@@ -33,7 +31,7 @@ public:
     void contextMenu(const QContextMenuEvent &event);
 
     // From a left press until its release or the start of a drag.
-    bool isMousePressed() const { return m_pressed; }
+    bool isMousePressed() const { return m_press.isPressed(); }
 
 private:
     // True when a press or release at the point with these modifiers asks for the pop-up menu.
@@ -46,11 +44,7 @@ private:
     void showSpreadFullScreen(const QPoint &point);
 
     AlbumStripView &m_view;
-    bool m_pressed = false;
-    QPoint m_pressPoint;
-    QPoint m_pressGlobalPoint;
-    QElapsedTimer m_pressTime;
-    QTimer m_holdTimer;
+    AlbumPressHold m_press;
 };
 
 } // namespace orvella

@@ -32,6 +32,23 @@ void AlbumMatPagePopUp::hide()
         m_menu->hide();
 }
 
+void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
+{
+    if (!ImageMain::isCompositeDesignerShown())
+        return;
+    QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
+    const ImageMain *mainWindow = ImageMain::instance();
+    QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
+    designer->setEnabled(window != nullptr);
+    if (window) {
+        QObject::connect(designer, &QAction::triggered, window, [window] {
+            window->show();
+            window->raise();
+            window->activateWindow();
+        });
+    }
+}
+
 std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<AlbumMatPage> &side,
                                                      const QPointF &point)
 {
@@ -76,19 +93,7 @@ std::unique_ptr<QMenu> AlbumMatPagePopUp::buildPopUp(const std::shared_ptr<Album
             }
         });
 
-    if (ImageMain::isCompositeDesignerShown()) {
-        QAction *designer = menu->addAction(QStringLiteral("Composite Designer"));
-        const ImageMain *mainWindow = ImageMain::instance();
-        QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
-        designer->setEnabled(window != nullptr);
-        if (window) {
-            QObject::connect(designer, &QAction::triggered, window, [window] {
-                window->show();
-                window->raise();
-                window->activateWindow();
-            });
-        }
-    }
+    addCompositeDesignerItem(*menu);
 
     QMenu *fullScreen = menu->addMenu(QStringLiteral("View Full Screen"));
     for (const bool bothSides : {false, true}) {

@@ -37,6 +37,10 @@ public:
     QPointF getPopUpPoint() const { return m_popUpPoint; }
     void hide();
 
+    // "Composite Designer", raising the lab's composite designer; added only while the lab shows
+    // it, and disabled when its window is not there. The clones' pop-up has the same item.
+    static void addCompositeDesignerItem(QMenu &menu);
+
 private:
     std::unique_ptr<QMenu> buildPopUp(const std::shared_ptr<AlbumMatPage> &side, const QPointF &point);
 

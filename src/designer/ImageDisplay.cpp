@@ -3,11 +3,11 @@
 #include "base/BackgroundWorker.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/CropSetCropper.h"
+#include "editor/ImageDisplayPane.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "image/LookupTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -55,23 +55,8 @@ protected:
         const ScaleJobHooks hooks = imageDisplayScaleJobHooks();
         if (hooks.started)
             hooks.started(m_number);
-        if (m_picture.isNull() || m_stopped)
-            return {};
-        QImage result = m_picture;
-        const int target = std::max(m_target.width(), m_target.height());
-        const int source = std::max(m_picture.width(), m_picture.height());
-        if (m_rescale && target > 0 && source > 0) {
-            const QImage scaled = ImageUtils::scaleImage(m_picture, double(target) / source);
-            if (!scaled.isNull())
-                result = scaled;
-        }
-        if (m_stopped)
-            return {};
-        if (m_sepia) {
-            const QImage grey = ImageUtils::toBlackAndWhite(result).convertToFormat(QImage::Format_RGB32);
-            result = ImageUtils::createSepiaLUT().apply(grey);
-        }
-        m_result = result;
+        m_result = ImageDisplayPane::scaleProxy(
+            m_picture, m_target, m_rescale, m_sepia, [this] { return m_stopped.load(); });
         return {};
     }
 

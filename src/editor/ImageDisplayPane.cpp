@@ -75,26 +75,7 @@ protected:
         const ScaleJobHooks hooks = displayPaneScaleJobHooks();
         if (hooks.started)
             hooks.started(m_number);
-        if (m_picture.isNull() || stopped())
-            return {};
-        QImage result = m_picture;
-        const int target = std::max(m_target.width(), m_target.height());
-        const int source = std::max(m_picture.width(), m_picture.height());
-        if (m_rescale && target > 0 && source > 0) {
-            const QImage scaled = ImageUtils::scaleImage(m_picture, double(target) / source);
-            if (!scaled.isNull()) {
-                result = scaled;
-                m_rescaled = true;
-            }
-        }
-        if (stopped())
-            return {};
-        // The black-and-white proxy is already grey; a sepia mask tones the grey through the table.
-        if (m_sepia) {
-            const QImage grey = ImageUtils::toBlackAndWhite(result).convertToFormat(QImage::Format_RGB32);
-            result = ImageUtils::createSepiaLUT().apply(grey);
-        }
-        m_result = result;
+        m_result = scaleProxy(m_picture, m_target, m_rescale, m_sepia, [this] { return stopped(); }, &m_rescaled);
         return {};
     }
 
@@ -123,6 +104,36 @@ private:
     QImage m_result;
     bool m_rescaled = false;
 };
+
+QImage ImageDisplayPane::scaleProxy(const QImage &proxy,
+                                    const QSize &target,
+                                    bool rescale,
+                                    bool sepia,
+                                    const std::function<bool()> &stopped,
+                                    bool *rescaled)
+{
+    if (proxy.isNull() || stopped())
+        return QImage();
+    QImage result = proxy;
+    const int targetSide = std::max(target.width(), target.height());
+    const int sourceSide = std::max(proxy.width(), proxy.height());
+    if (rescale && targetSide > 0 && sourceSide > 0) {
+        const QImage scaled = ImageUtils::scaleImage(proxy, double(targetSide) / sourceSide);
+        if (!scaled.isNull()) {
+            result = scaled;
+            if (rescaled)
+                *rescaled = true;
+        }
+    }
+    if (stopped())
+        return QImage();
+    // The black-and-white proxy is already grey; a sepia mask tones the grey through the table.
+    if (sepia) {
+        const QImage grey = ImageUtils::toBlackAndWhite(result).convertToFormat(QImage::Format_RGB32);
+        result = ImageUtils::createSepiaLUT().apply(grey);
+    }
+    return result;
+}
 
 void ImageDisplayPane::setScaleJobHooks(ScaleJobHooks hooks)
 {

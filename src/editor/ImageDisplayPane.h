@@ -47,6 +47,17 @@ public:
     };
     static void setScaleJobHooks(ScaleJobHooks hooks);
 
+    // The scale job's work, which the designer's image display does too: the proxy scaled
+    // (bilinear) so its long side meets the target's when rescale is set, then toned sepia when
+    // sepia is. Null for a null proxy or once stopped answers true, asked before each step;
+    // rescaled (when given) is set when the scaling took place.
+    static QImage scaleProxy(const QImage &proxy,
+                             const QSize &target,
+                             bool rescale,
+                             bool sepia,
+                             const std::function<bool()> &stopped,
+                             bool *rescaled = nullptr);
+
     explicit ImageDisplayPane(ImageEditor *editor);
     ~ImageDisplayPane() override;
 

@@ -1,18 +1,16 @@
 #include "ScreenshotsAlbumBuilder.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -34,20 +32,11 @@ QStringList ScreenshotsAlbumBuilder::windowNames()
     return {QStringLiteral("album-builder"), QStringLiteral("album-summary")};
 }
 
-QString ScreenshotsAlbumBuilder::makeAlbum()
+QList<AlbumPageFile::Content> ScreenshotsAlbumBuilder::albumSides()
 {
     ImageProject *project = ImageMain::getProject();
     if (!project)
-        return QString();
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record();
-    record.insert(QStringLiteral("AlbumNameID"), QStringLiteral("Smith & Sons Wedding"));
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project->getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(*project, record))
-        return QString();
-    const QString folder
-        = project->getProjectDir() + QStringLiteral("/Albums/") + record.value(QStringLiteral("AlbumID"));
+        return {};
     // Sides of mat 7 (one opening) and mat 8 (two), filled with the project's first images, then a
     // blank side.
     QList<AlbumPageFile::Content> pages{{QStringLiteral("m1"), QStringLiteral("C1_M2_S3_7"), {}, {}},
@@ -65,10 +54,7 @@ QString ScreenshotsAlbumBuilder::makeAlbum()
         const auto &[page, location] = openings.at(next++);
         pages[page].images.append({image->getID(), location, image->getCropSetList().first()->getId(), {}});
     }
-    for (qsizetype i = 0; i < pages.size(); ++i)
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(i + 1), pages.at(i)).ok())
-            return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
+    return pages;
 }
 
 void ScreenshotsAlbumBuilder::shoot()
@@ -76,21 +62,19 @@ void ScreenshotsAlbumBuilder::shoot()
     const QString name = QStringLiteral("album-builder");
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
-    const QString recordFile = makeAlbum();
+    // Unlike the later album shots, this one leaves its album in the project: only the builder is
+    // closed at the end.
+    const ScreenshotAlbum albumFiles(*m_window,
+                                     test::AlbumFixture::record().value(QStringLiteral("AlbumID")),
+                                     QStringLiteral("Smith & Sons Wedding"));
+    const QList<AlbumPageFile::Content> sides = albumSides();
+    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    if (!album->getBuildAlbum()
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+    if (!albumFiles.open(m_run, {name}, recordFile))
         return;
-    }
-    QCoreApplication::processEvents();
     m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
     m_run.collectFaults(name);
 

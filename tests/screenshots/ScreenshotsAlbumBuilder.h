@@ -1,5 +1,8 @@
 #pragma once
 
+#include "album/AlbumPageFile.h"
+
+#include <QList>
 #include <QStringList>
 
 namespace orvella {
@@ -23,8 +26,8 @@ public:
     void shoot();
 
 private:
-    // Writes the catalogue and an album of the project's first images; its record file, or null.
-    QString makeAlbum();
+    // The album's sides, holding the project's first images; none without an open project.
+    static QList<AlbumPageFile::Content> albumSides();
 
     ScreenshotRun &m_run;
     ImageMain *m_window;

@@ -1,20 +1,16 @@
 #include "ScreenshotsAlbumDesigner.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumLightTable.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
@@ -31,22 +27,14 @@ namespace {
 const QString designerAlbumId = QStringLiteral("1700000000044");
 const QString designerAlbumName = QStringLiteral("Harbour Wedding");
 
-// Writes the album of four sides, the first two holding the project's first images; its record
-// file, or null.
-QString designerAlbum(ImageProject &project)
+// The album of four sides, the first two holding the project's first images.
+QList<AlbumPageFile::Content> designerSides(ImageProject &project)
 {
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(designerAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), designerAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + designerAlbumId;
     std::vector<std::shared_ptr<ImageData>> images;
     for (const std::shared_ptr<ImageData> &image : project.getAllGroup().getImageDataList())
         if (image && !image->getCropSetList().isEmpty())
             images.push_back(image);
+    QList<AlbumPageFile::Content> sides;
     for (int i = 1; i <= 4; ++i) {
         AlbumPageFile::Content side{QStringLiteral("s%1").arg(i), QStringLiteral("C1_M2_S3_7"), {}, {}};
         if (i <= 2 && std::size_t(i) <= images.size()) {
@@ -56,10 +44,9 @@ QString designerAlbum(ImageProject &project)
                                    image->getCropSetList().first()->getId(),
                                    {}});
         }
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(i), side).ok())
-            return QString();
+        sides.append(side);
     }
-    return AlbumFiling::getAlbumRecordFile(folder);
+    return sides;
 }
 
 } // namespace
@@ -80,21 +67,14 @@ void ScreenshotsAlbumDesigner::shoot()
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? designerAlbum(*project) : QString();
+    const ScreenshotAlbum albumFiles(*m_window, designerAlbumId, designerAlbumName);
+    const QString recordFile = project ? albumFiles.write(designerSides(*project)) : QString();
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    if (!album->getStripView()
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+    if (!albumFiles.open(m_run, {name}, recordFile))
         return;
-    }
-    QCoreApplication::processEvents();
     test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Full Screen Designer")});
     FullScreenAlbumDesigner *designer = album->getFullScreenAlbumDesigner();
     if (!designer
@@ -114,9 +94,7 @@ void ScreenshotsAlbumDesigner::shoot()
         m_run.save(name, designer->grab());
         designer->close();
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), designerAlbumId, designerAlbumName);
-    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + designerAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

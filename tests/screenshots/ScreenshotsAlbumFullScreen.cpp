@@ -1,19 +1,15 @@
 #include "ScreenshotsAlbumFullScreen.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -30,45 +26,24 @@ namespace {
 const QString fullScreenAlbumId = QStringLiteral("1700000000043");
 const QString fullScreenAlbumName = QStringLiteral("Garden Wedding");
 
-// Writes the album; its record file, or null.
-QString fullScreenAlbum(ImageProject &project)
+// Three sides, each holding the image in its first opening; none without an image.
+QList<AlbumPageFile::Content> fullScreenSides(const std::shared_ptr<ImageData> &image)
 {
-    std::shared_ptr<ImageData> first;
-    for (const std::shared_ptr<ImageData> &image : project.getList())
-        if (!image->getCropSetList().isEmpty()) {
-            first = image;
-            break;
-        }
-    if (!first)
-        return QString();
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(fullScreenAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), fullScreenAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + fullScreenAlbumId;
-    const auto crop = first->getCropSetList().first()->getId();
-    const AlbumPageFile::Content pages[] = {
-        {QStringLiteral("p1"),
-         QStringLiteral("C1_M2_S3_8"),
-         {},
-         {{first->getID(), QStringLiteral("C1_M2_S3_8_1"), crop, {}}}},
-        {QStringLiteral("p2"),
-         QStringLiteral("C1_M2_S3_7"),
-         {},
-         {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
-        {QStringLiteral("p3"),
-         QStringLiteral("C1_M2_S3_7"),
-         {},
-         {{first->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
-    };
-    int number = 0;
-    for (const AlbumPageFile::Content &page : pages)
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(++number), page).ok())
-            return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
+    if (!image)
+        return {};
+    const auto crop = image->getCropSetList().first()->getId();
+    return {{QStringLiteral("p1"),
+             QStringLiteral("C1_M2_S3_8"),
+             {},
+             {{image->getID(), QStringLiteral("C1_M2_S3_8_1"), crop, {}}}},
+            {QStringLiteral("p2"),
+             QStringLiteral("C1_M2_S3_7"),
+             {},
+             {{image->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}},
+            {QStringLiteral("p3"),
+             QStringLiteral("C1_M2_S3_7"),
+             {},
+             {{image->getID(), QStringLiteral("C1_M2_S3_7_1"), crop, {}}}}};
 }
 
 QWidget *fullScreenWindow()
@@ -97,22 +72,17 @@ void ScreenshotsAlbumFullScreen::shoot()
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? fullScreenAlbum(*project) : QString();
+    const ScreenshotAlbum albumFiles(*m_window, fullScreenAlbumId, fullScreenAlbumName);
+    const QList<AlbumPageFile::Content> sides
+        = project ? fullScreenSides(ScreenshotAlbum::firstCroppedImage(*project)) : QList<AlbumPageFile::Content>();
+    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    AlbumStripView *strip = album->getStripView();
-    if (!strip
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+    if (!albumFiles.open(m_run, {name}, recordFile))
         return;
-    }
-    QCoreApplication::processEvents();
+    AlbumStripView *strip = album->getStripView();
     const QPoint side2 = strip->pageRect(2).center();
     screenshotInLoop([strip, side2] { QTest::mouseClick(strip, Qt::LeftButton, Qt::ShiftModifier, side2); });
     QPointer<QWidget> window = fullScreenWindow();
@@ -130,9 +100,7 @@ void ScreenshotsAlbumFullScreen::shoot()
                              ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(name, QStringLiteral("Escape left the Album Full Screen window open"));
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), fullScreenAlbumId, fullScreenAlbumName);
-    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + fullScreenAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

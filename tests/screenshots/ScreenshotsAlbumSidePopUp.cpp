@@ -1,22 +1,18 @@
 #include "ScreenshotsAlbumSidePopUp.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -34,36 +30,16 @@ const QString sidePopUpAlbumId = QStringLiteral("1700000000042");
 const QString sidePopUpAlbumName = QStringLiteral("Smith & Sons Portraits");
 const QString sidePopUpOpening = QStringLiteral("C1_M2_S3_8_1");
 
-// Writes the album; its record file, or null.
-QString sidePopUpAlbum(ImageProject &project)
+// A side holding the image in its opening, then a blank side; none without an image.
+QList<AlbumPageFile::Content> sidePopUpSides(const std::shared_ptr<ImageData> &image)
 {
-    std::shared_ptr<ImageData> first;
-    for (const std::shared_ptr<ImageData> &image : project.getList())
-        if (!image->getCropSetList().isEmpty()) {
-            first = image;
-            break;
-        }
-    if (!first)
-        return QString();
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(sidePopUpAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), sidePopUpAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + sidePopUpAlbumId;
-    const AlbumPageFile::Content filled{
-        QStringLiteral("p1"),
-        QStringLiteral("C1_M2_S3_8"),
-        {},
-        {{first->getID(), sidePopUpOpening, first->getCropSetList().first()->getId(), {}}}};
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), filled).ok()
-        || !AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/2.ap"),
-                                          {QStringLiteral("p2"), QString(), {}, {}})
-                .ok())
-        return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
+    if (!image)
+        return {};
+    return {{QStringLiteral("p1"),
+             QStringLiteral("C1_M2_S3_8"),
+             {},
+             {{image->getID(), sidePopUpOpening, image->getCropSetList().first()->getId(), {}}}},
+            {QStringLiteral("p2"), QString(), {}, {}}};
 }
 
 // A point of the strip over the side's opening.
@@ -98,22 +74,17 @@ void ScreenshotsAlbumSidePopUp::shoot()
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? sidePopUpAlbum(*project) : QString();
+    const ScreenshotAlbum albumFiles(*m_window, sidePopUpAlbumId, sidePopUpAlbumName);
+    const QList<AlbumPageFile::Content> sides
+        = project ? sidePopUpSides(ScreenshotAlbum::firstCroppedImage(*project)) : QList<AlbumPageFile::Content>();
+    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    AlbumStripView *strip = album->getStripView();
-    if (!strip
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+    if (!albumFiles.open(m_run, {name}, recordFile))
         return;
-    }
-    QCoreApplication::processEvents();
+    AlbumStripView *strip = album->getStripView();
     const std::optional<QPoint> point = sidePopUpPoint(*strip, 1, sidePopUpOpening);
     QMenu *menu = nullptr;
     if (point) {
@@ -129,9 +100,7 @@ void ScreenshotsAlbumSidePopUp::shoot()
         m_run.collectFaults(name);
         screenshotInLoop([menu] { QTest::keyClick(menu, Qt::Key_Escape); });
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), sidePopUpAlbumId, sidePopUpAlbumName);
-    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + sidePopUpAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

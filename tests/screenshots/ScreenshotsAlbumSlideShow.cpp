@@ -1,18 +1,14 @@
 #include "ScreenshotsAlbumSlideShow.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumbuilder/AlbumSlideShow.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -30,24 +26,17 @@ namespace {
 const QString showAlbumId = QStringLiteral("1700000000046");
 const QString showAlbumName = QStringLiteral("Lakeside Wedding");
 
-// Writes the album; its record file, or null.
-QString showAlbum(ImageProject &project)
+// Four sides of two openings, filled with the project's images in turn; none without an image.
+QList<AlbumPageFile::Content> showSides(ImageProject &project)
 {
     QList<std::shared_ptr<ImageData>> images;
     for (const std::shared_ptr<ImageData> &image : project.getList())
         if (!image->getCropSetList().isEmpty())
             images.append(image);
     if (images.isEmpty())
-        return QString();
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(showAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), showAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + showAlbumId;
+        return {};
     const QString mat = QStringLiteral("C1_M2_S3_7");
+    QList<AlbumPageFile::Content> sides;
     for (int side = 0; side < 4; ++side) {
         QList<AlbumPageFile::Image> placed;
         for (int opening = 1; opening <= 2; ++opening) {
@@ -57,12 +46,9 @@ QString showAlbum(ImageProject &project)
                            image->getCropSetList().first()->getId(),
                            {}});
         }
-        if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side + 1),
-                                           {QStringLiteral("s%1").arg(side + 1), mat, {}, placed})
-                 .ok())
-            return QString();
+        sides.append({QStringLiteral("s%1").arg(side + 1), mat, {}, placed});
     }
-    return AlbumFiling::getAlbumRecordFile(folder);
+    return sides;
 }
 
 AlbumSlideShow *openShow()
@@ -91,19 +77,14 @@ void ScreenshotsAlbumSlideShow::shoot()
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? showAlbum(*project) : QString();
+    const ScreenshotAlbum albumFiles(*m_window, showAlbumId, showAlbumName);
+    const QList<AlbumPageFile::Content> sides = project ? showSides(*project) : QList<AlbumPageFile::Content>();
+    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    if (!album->getStripView()
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
-    } else {
+    if (albumFiles.open(m_run, {name}, recordFile)) {
         test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Album Slideshow")});
         QPointer<AlbumSlideShow> show = openShow();
         QWidget *controls = show ? show->getControlWindow() : nullptr;
@@ -126,9 +107,7 @@ void ScreenshotsAlbumSlideShow::shoot()
             QTest::keyClick(show.data(), Qt::Key_Escape);
         test::waitUntil([&] { return !show; }, ScreenshotRun::WINDOW_DEADLINE_MS);
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), showAlbumId, showAlbumName);
-    FileUtils::deleteDir(project->getProjectDir() + QStringLiteral("/Albums/") + showAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

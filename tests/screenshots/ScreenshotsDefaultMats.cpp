@@ -1,20 +1,16 @@
 #include "ScreenshotsDefaultMats.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
 #include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
-#include "album/AlbumPageFile.h"
 #include "album/ui/AlbumDefaultMats.h"
 #include "album/ui/AlbumDefaultMatsPane.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
@@ -55,29 +51,6 @@ test::AlbumCatalogueBuilder::Company defaultMatsCompany()
             {{QStringLiteral("M2"), QStringLiteral("Heirloom"), {size}}}};
 }
 
-// Writes the album of one blank side; its record file, or null.
-QString defaultMatsAlbum(ImageProject &project)
-{
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(defaultMatsCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(defaultMatsAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), defaultMatsAlbumName);
-    record.insert(QStringLiteral("AlbumCompanyID"), QStringLiteral("C5"));
-    record.insert(QStringLiteral("AlbumDesignID"), QStringLiteral("C5_M2"));
-    record.insert(QStringLiteral("AlbumDirectory"), QStringLiteral("Garcia"));
-    record.insert(QStringLiteral("AlbumSizeID"), QStringLiteral("C5_M2_S3"));
-    record.insert(QStringLiteral("InsertColorID"), QStringLiteral("Ivory"));
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + defaultMatsAlbumId;
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"),
-                                       {QStringLiteral("p1"), QString(), {}, {}})
-             .ok())
-        return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
-}
-
 } // namespace
 
 ScreenshotsDefaultMats::ScreenshotsDefaultMats(ScreenshotRun &run, ImageMain *window)
@@ -96,7 +69,16 @@ void ScreenshotsDefaultMats::shoot()
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? defaultMatsAlbum(*project) : QString();
+    // The album of one blank side, in a size of the company of its own.
+    const ScreenshotAlbum albumFiles(*m_window, defaultMatsAlbumId, defaultMatsAlbumName);
+    const QString recordFile = project ? albumFiles.write({{QStringLiteral("p1"), QString(), {}, {}}},
+                                                          defaultMatsCompany(),
+                                                          {{QStringLiteral("AlbumCompanyID"), QStringLiteral("C5")},
+                                                           {QStringLiteral("AlbumDesignID"), QStringLiteral("C5_M2")},
+                                                           {QStringLiteral("AlbumDirectory"), QStringLiteral("Garcia")},
+                                                           {QStringLiteral("AlbumSizeID"), QStringLiteral("C5_M2_S3")},
+                                                           {QStringLiteral("InsertColorID"), QStringLiteral("Ivory")}})
+                                       : QString();
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
@@ -126,9 +108,7 @@ void ScreenshotsDefaultMats::shoot()
     if (!shown)
         m_run.fail(name,
                    QStringLiteral("the album builder's Settings > \"Set Default Mats\" showed no window"));
-    test::chooseMenuItem(frame, {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), defaultMatsAlbumId, defaultMatsAlbumName);
-    FileUtils::deleteDir(project->getProjectDir() + QStringLiteral("/Albums/") + defaultMatsAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

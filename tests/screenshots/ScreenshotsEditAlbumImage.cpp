@@ -1,21 +1,17 @@
 #include "ScreenshotsEditAlbumImage.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotRun.h"
 
-#include "support/AlbumCatalogueBuilder.h"
-#include "support/AlbumFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "album/AlbumFiling.h"
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/EditAlbumImage.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "designer/ImageDisplay.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -35,25 +31,15 @@ const QString editImageAlbumId = QStringLiteral("1700000000044");
 const QString editImageAlbumName = QStringLiteral("Edit Pane");
 const QString editImageLocation = QStringLiteral("C1_M2_S3_7_1");
 
-// Writes the album of one side holding the image in its first opening; its record file, or null.
-QString editImageAlbum(ImageProject &project, ImageData &image)
+// One side holding the image in its first opening; none when the image has no crop set.
+QList<AlbumPageFile::Content> editImageSides(const ImageData &image)
 {
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(test::AlbumFixture::albumCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(editImageAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), editImageAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record) || image.getCropSetList().isEmpty())
-        return QString();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId;
-    const AlbumPageFile::Content side{
-        QStringLiteral("e1"),
-        QStringLiteral("C1_M2_S3_7"),
-        {},
-        {{image.getID(), editImageLocation, image.getCropSetList().first()->getId(), {}}}};
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"), side).ok())
-        return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
+    if (image.getCropSetList().isEmpty())
+        return {};
+    return {{QStringLiteral("e1"),
+             QStringLiteral("C1_M2_S3_7"),
+             {},
+             {{image.getID(), editImageLocation, image.getCropSetList().first()->getId(), {}}}}};
 }
 
 } // namespace
@@ -76,13 +62,15 @@ void ScreenshotsEditAlbumImage::shoot()
     ImageProject *project = ImageMain::getProject();
     const std::shared_ptr<ImageData> image
         = project && !project->getList().empty() ? project->getList().front() : nullptr;
-    const QString recordFile = image ? editImageAlbum(*project, *image) : QString();
+    const ScreenshotAlbum albumFiles(*m_window, editImageAlbumId, editImageAlbumName);
+    const QList<AlbumPageFile::Content> sides = image ? editImageSides(*image) : QList<AlbumPageFile::Content>();
+    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
     if (!album || recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("no album with an image could be made in the open project"));
         return;
     }
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    album->openAlbumFile(recordFile);
+    if (!albumFiles.open(m_run, {name}, recordFile))
+        return;
     std::shared_ptr<AlbumMatPage> side;
     if (album->getBuildAlbum())
         for (const auto &page : album->getBuildAlbum()->getPages())
@@ -114,9 +102,7 @@ void ScreenshotsEditAlbumImage::shoot()
         pane.returnToDesigner();
         designer->close();
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), editImageAlbumId, editImageAlbumName);
-    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + editImageAlbumId);
+    albumFiles.remove();
 }
 
 } // namespace orvella::screenshots

@@ -1,5 +1,6 @@
 #include "ScreenshotsSelectMat.h"
 
+#include "ScreenshotAlbum.h"
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
@@ -17,8 +18,6 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
@@ -57,31 +56,16 @@ test::AlbumCatalogueBuilder::Company selectMatCompany()
 }
 
 // Writes the album and its favourites; its record file, or null.
-QString selectMatAlbum(ImageProject &project)
+// Writes the favourites list of the catalogue's size: mats 8 and 13; false when it could not.
+bool writeSelectMatFavorites()
 {
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
-        .write(selectMatCompany());
-    QMap<QString, QString> record = test::AlbumFixture::record(selectMatAlbumId);
-    record.insert(QStringLiteral("AlbumNameID"), selectMatAlbumName);
-    record.insert(QStringLiteral("OrderNumber"), QString::number(project.getCurrentOrderNumber()));
-    if (!AlbumFiling::saveAlbumPrefs(project, record))
-        return QString();
     const QString favorites
         = AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), QStringLiteral("C1_M2_S3"));
     QFile favoritesFile(favorites);
     if (favorites.isNull() || !favoritesFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
+        return false;
     favoritesFile.write("C1_M2_S3_8\nC1_M2_S3_13\n");
-    favoritesFile.close();
-    const QString folder = project.getProjectDir() + QStringLiteral("/Albums/") + selectMatAlbumId;
-    if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/1.ap"),
-                                       {QStringLiteral("s1"), QString(), {}, {}})
-             .ok()
-        || !AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/2.ap"),
-                                          {QStringLiteral("s2"), QStringLiteral("C1_M2_S3_7"), {}, {}})
-                .ok())
-        return QString();
-    return AlbumFiling::getAlbumRecordFile(folder);
+    return true;
 }
 
 } // namespace
@@ -103,25 +87,20 @@ void ScreenshotsSelectMat::shoot()
     m_run.begin(allName);
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
-    const QString recordFile = project ? selectMatAlbum(*project) : QString();
-    if (!album || recordFile.isNull()) {
+    const ScreenshotAlbum albumFiles(*m_window, selectMatAlbumId, selectMatAlbumName);
+    const QString recordFile = project ? albumFiles.write({{QStringLiteral("s1"), QString(), {}, {}},
+                                                           {QStringLiteral("s2"), QStringLiteral("C1_M2_S3_7"), {}, {}}},
+                                                          selectMatCompany())
+                                       : QString();
+    if (!album || recordFile.isNull() || !writeSelectMatFavorites()) {
         for (const QString &name : windowNames())
             m_run.fail(name, QStringLiteral("no album could be made in the open project"));
         return;
     }
     AlbumCompany::getInstance().resetAllMats();
-    test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Album Builder")});
-    QWidget *column = album->getColumnPanel();
-    album->openAlbumFile(recordFile);
-    AlbumStripView *strip = album->getStripView();
-    if (!strip
-        || !test::waitUntil([column] { return column->width() == 252 && column->isVisible(); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        for (const QString &name : windowNames())
-            m_run.fail(name, QStringLiteral("the album builder did not show the album in its column"));
+    if (!albumFiles.open(m_run, windowNames(), recordFile))
         return;
-    }
-    QCoreApplication::processEvents();
+    AlbumStripView *strip = album->getStripView();
     const QPoint onMat = strip->pageRect(1).topLeft() + QPoint(2, 2);
     screenshotInLoop([strip, onMat] { QTest::mouseClick(strip, Qt::RightButton, {}, onMat); });
     QMenu *menu = strip->getPopUp().getMenu();
@@ -158,9 +137,7 @@ void ScreenshotsSelectMat::shoot()
         }
         screenshotInLoop([browser] { test::clickButton(browser, QStringLiteral("Cancel")); });
     }
-    test::chooseMenuItem(album->getFrame(), {QStringLiteral("File"), QStringLiteral("Close Album Builder")});
-    AlbumFiling::removeAlbum(project->getProjectDir(), selectMatAlbumId, selectMatAlbumName);
-    FileUtils::deleteFile(project->getProjectDir() + QStringLiteral("/Albums/") + selectMatAlbumId);
+    albumFiles.remove();
     QFile::remove(AlbumFiling::getMatFavoritesFile(QStringLiteral("F"), QStringLiteral("C1_M2_S3")));
 }
 
