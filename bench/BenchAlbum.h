@@ -3,6 +3,7 @@
 // The album makers' catalogue and the albums the album benchmarks open: one maker, "Bench Albums"
 // (company "B" in the catalogue folder "Bench"), and albums over its design "M0" and size "S0".
 
+#include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
@@ -36,10 +37,16 @@ inline bool writeAlbumCompany(const QString &catalogueFolder,
             || !writeBytes(company.filePath(file), xml.toUtf8()))
             return false;
     }
-    return writeBytes(company.filePath(kAlbumCompany + QStringLiteral(".XML")),
-                      (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>")
-                       + designs + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
-                          .toUtf8());
+    const bool written
+        = writeBytes(company.filePath(kAlbumCompany + QStringLiteral(".XML")),
+                     (QStringLiteral("<Catalogue><AlbumCompany ID='B' CompanyName='Bench Albums'><Designs>")
+                      + designs + QStringLiteral("</Designs></AlbumCompany></Catalogue>"))
+                         .toUtf8());
+    // The program's catalogue is read again from the files: benchmarks sharing one program write
+    // their own sizes under the same names.
+    AlbumCompany::getInstance().resetAllMats();
+    AlbumCompany::getInstance().resetCompanyAttributes();
+    return written;
 }
 
 // The maker with one design of one size, "S0" in s0.xml, shown with the description.

@@ -23,6 +23,8 @@ struct RelayoutDelay
     bool idle = true;
     std::unique_ptr<DelayThread> pending;
     const AlbumFullScreen *owner = nullptr;
+    // Counts the delays started; a queued action knows its own.
+    quint64 generation = 0;
 };
 
 RelayoutDelay &relayoutDelay()
@@ -201,9 +203,10 @@ void AlbumFullScreen::sizeChanged()
     if (delay.pending)
         delay.pending->destroy();
     const QPointer<AlbumFullScreen> self(this);
-    delay.pending = std::make_unique<DelayThread>(nullptr, RELAYOUT_DELAY_MS, [self] {
+    const quint64 generation = ++delay.generation;
+    delay.pending = std::make_unique<DelayThread>(nullptr, RELAYOUT_DELAY_MS, [self, generation] {
         if (self)
-            self->relayout();
+            self->relayout(generation);
     });
     delay.pending->setEventThread(this);
     delay.owner = this;
@@ -211,7 +214,7 @@ void AlbumFullScreen::sizeChanged()
     delay.pending->start();
 }
 
-void AlbumFullScreen::relayout()
+void AlbumFullScreen::relayout(quint64 generation)
 {
     RelayoutDelay &delay = relayoutDelay();
     if (m_pages.isInFullScreenAlbumDesigner())
@@ -220,8 +223,9 @@ void AlbumFullScreen::relayout()
     {
         const std::lock_guard lock(delay.lock);
         cancelled = delay.idle || delay.owner != this;
-        // The next change starts a new delay unless one started meanwhile.
-        if (!cancelled && delay.pending && delay.pending->done()->load())
+        // The next change starts a new delay unless one started meanwhile. The delay thread may
+        // not yet have marked itself done: its action is queued before it ends.
+        if (!cancelled && delay.generation == generation)
             delay.idle = true;
     }
     if (cancelled)

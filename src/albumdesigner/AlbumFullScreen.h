@@ -64,8 +64,9 @@ private:
     // A new, empty mat panel in place of the old one.
     void refreshLayout();
     void sizeChanged();
-    // On the GUI thread once the size changes stopped.
-    void relayout();
+    // On the GUI thread once the size changes stopped: the queued action of the delay of that
+    // generation.
+    void relayout(quint64 generation);
     void cancelRelayout();
 
     BuildAlbumFullScreen &m_pages;
