@@ -68,7 +68,6 @@ void AlbumSlideShow::setScreenSizeForTesting(QSize size)
 
 AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, const QRect &screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , m_pages(pages)
     , m_spreads(buildSpreads(pages))
     , m_pageSize(getPageDisplaySize(screen.size(), albumSize))
     , m_interval(SlideShowSettings::slideTimeOf(SystemPreferences::getSlideShowTime()))
@@ -76,10 +75,10 @@ AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("AlbumSlideShow"));
-    if (!m_pages.isEmpty() && m_pages.at(0))
-        m_firstColour = m_pages.at(0)->getBackground();
-    if (m_pages.size() > 1 && m_pages.at(1))
-        m_secondColour = m_pages.at(1)->getBackground();
+    if (!pages.isEmpty() && pages.at(0))
+        m_firstColour = pages.at(0)->getBackground();
+    if (pages.size() > 1 && pages.at(1))
+        m_secondColour = pages.at(1)->getBackground();
     m_windowColour = palette().color(QPalette::Window);
     m_prepared.reserve(m_spreads.size());
     for (int index = 0; index < m_spreads.size(); ++index) {

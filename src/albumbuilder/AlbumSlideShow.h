@@ -176,9 +176,8 @@ private:
     // GUI thread.
     void showSpread(const QImage &image, int index);
 
-    BuildAlbum::Pages m_pages;
     QList<Spread> m_spreads;
-    std::vector<PreparedSpread> m_prepared; // one for each spread
+    std::vector<PreparedSpread> m_prepared; // one for each spread: all the show thread paints
     QSize m_pageSize;
     QColor m_firstColour;
     QColor m_secondColour;
