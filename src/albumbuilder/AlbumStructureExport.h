@@ -105,7 +105,8 @@ private:
     double m_scale;
     QPointer<QWidget> m_owner; // not owned; followed on the GUI thread only
 
-    // Taken from the album on the GUI thread when made; read only afterwards.
+    // Taken from the album on the GUI thread when made; afterwards the mats are only painted, by one
+    // thread at a time.
     QString m_albumName;
     QColor m_matColour;
     QSize m_matSize;

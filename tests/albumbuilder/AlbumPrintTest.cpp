@@ -309,6 +309,11 @@ TEST_F(AlbumPrintTest, AFailedPrintTellsErrorPrintingAndOnlyAnOtherFailureIsLogg
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer ends the process where the page's allocation would fail.
+        if (c.resolution > 150)
+            continue;
+#endif
         const QString file = c.missingFolder ? pathInHome(QStringLiteral("no such folder/album.pdf")) : m_pdf;
         PdfText::answerPrintDialog(file, true, &m_printDialogs);
         const std::size_t before = test::ScriptedUser::current().shownTitled(QStringLiteral("Error Printing")).size();
