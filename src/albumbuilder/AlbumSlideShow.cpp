@@ -68,7 +68,6 @@ void AlbumSlideShow::setScreenSizeForTesting(QSize size)
 
 AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, const QRect &screen)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
-    , m_pages(pages)
     , m_spreads(buildSpreads(pages))
     , m_pageSize(getPageDisplaySize(screen.size(), albumSize))
     , m_interval(SlideShowSettings::slideTimeOf(SystemPreferences::getSlideShowTime()))
@@ -76,11 +75,16 @@ AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("AlbumSlideShow"));
-    if (!m_pages.isEmpty() && m_pages.at(0))
-        m_firstColour = m_pages.at(0)->getBackground();
-    if (m_pages.size() > 1 && m_pages.at(1))
-        m_secondColour = m_pages.at(1)->getBackground();
+    if (!pages.isEmpty() && pages.at(0))
+        m_firstColour = pages.at(0)->getBackground();
+    if (pages.size() > 1 && pages.at(1))
+        m_secondColour = pages.at(1)->getBackground();
     m_windowColour = palette().color(QPalette::Window);
+    m_prepared.reserve(m_spreads.size());
+    for (int index = 0; index < m_spreads.size(); ++index) {
+        const Spread &spread = m_spreads.at(index);
+        m_prepared.push_back({preparePage(spread.left, false, index), preparePage(spread.right, true, index)});
+    }
 
     auto *layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -200,43 +204,43 @@ void AlbumSlideShow::setImage(int index)
     const int pageWidth = m_pageSize.width();
     const int pageHeight = m_pageSize.height();
     QImage image(2 * pageWidth + 15, pageHeight + 10, QImage::Format_RGB32);
-    std::vector<std::shared_ptr<FullScreenClone>> clones;
     {
         QPainter painter(&image);
         const bool sameColours = m_firstColour.rgb() == m_secondColour.rgb();
         image.fill(sameColours && index != 0 ? m_windowColour : m_firstColour);
-        const Spread &spread = m_spreads.at(index);
+        const PreparedSpread &spread = m_prepared.at(index);
         painter.translate(5, 5);
-        drawEntry(painter, spread.left, false, index, clones);
+        drawPage(painter, spread.left);
         painter.translate(pageWidth + 5, 0);
-        drawEntry(painter, spread.right, true, index, clones);
+        drawPage(painter, spread.right);
     }
-    // The clones copied the sides' tables; they are let go on the GUI thread, where the sides and
-    // their crop masks live.
-    QMetaObject::invokeMethod(
-        this,
-        [this, image, index, clones = std::move(clones)] { showSpread(image, index); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, image, index] { showSpread(image, index); }, Qt::QueuedConnection);
 }
 
-void AlbumSlideShow::drawEntry(QPainter &painter,
-                               const std::shared_ptr<AlbumMat> &entry,
-                               bool right,
-                               int index,
-                               std::vector<std::shared_ptr<FullScreenClone>> &clones) const
+AlbumSlideShow::PreparedPage AlbumSlideShow::preparePage(const std::shared_ptr<AlbumMat> &entry, bool right,
+                                                         int index) const
 {
+    PreparedPage page;
     if (auto *side = dynamic_cast<AlbumMatPage *>(entry.get())) {
-        std::shared_ptr<FullScreenClone> clone = side->createClone(m_pageSize, QSize(0, 0), false);
-        AlbumMatPage &cloneSide = clone->getCloneSide();
-        painter.fillRect(QRect(QPoint(0, 0), m_pageSize), cloneSide.getBackground());
-        cloneSide.paintMat(painter);
-        clone->dispose();
-        clones.push_back(std::move(clone));
+        page.clone = side->createClone(m_pageSize, QSize(0, 0), false);
     } else if (auto *cover = dynamic_cast<const AlbumMatCover *>(entry.get())) {
-        const std::unique_ptr<AlbumMatCover> copy = cover->createClone(m_pageSize, COVER_TITLE_SIZE);
+        page.cover = cover->createClone(m_pageSize, COVER_TITLE_SIZE);
         if (right && index > 0)
-            copy->setTitle(QStringLiteral("End of show"));
-        copy->paintMat(painter);
+            page.cover->setTitle(QStringLiteral("End of show"));
+    }
+    return page;
+}
+
+void AlbumSlideShow::drawPage(QPainter &painter, const PreparedPage &page) const
+{
+    if (page.clone) {
+        AlbumMatPage &side = page.clone->getCloneSide();
+        painter.fillRect(QRect(QPoint(0, 0), m_pageSize), side.getBackground());
+        side.paintMat(painter);
+        // Only the spread on show keeps its pictures, in the spread's image.
+        page.clone->dispose();
+    } else if (page.cover) {
+        page.cover->paintMat(painter);
     }
 }
 

@@ -21,6 +21,7 @@ class QAbstractButton;
 
 namespace orvella {
 
+class AlbumMatCover;
 class FullScreenClone;
 
 // The open album on the whole screen as two-page spreads, the way the finished album is leafed
@@ -30,8 +31,10 @@ class FullScreenClone;
 // Threads: the window, its panel and its control window live on the GUI thread. Every step (the
 // change of the spread index with the rendering of that spread) runs on the show thread under one
 // lock, so an automatic advance and a step by the person never overlap; the GUI thread only asks
-// for steps. A spread is painted into a QImage from unregistered clones of the sides and handed to
-// the panel queued, so the panel always paints a complete spread.
+// for steps. Everything the spreads show is taken from the album on the GUI thread when the show
+// starts: an unregistered clone of each side and a copy of the cover for each place they fill. The
+// show thread only paints those into a QImage, handed to the panel queued, so the panel always
+// paints a complete spread.
 class AlbumSlideShow : public QWidget
 {
 public:
@@ -152,18 +155,29 @@ private:
     AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, const QRect &screen);
 
     void registerKeys();
+    // One page of a spread as the show thread paints it: a side's clone, the cover's copy, or
+    // nothing.
+    struct PreparedPage
+    {
+        std::shared_ptr<FullScreenClone> clone;
+        std::shared_ptr<AlbumMatCover> cover;
+    };
+    struct PreparedSpread
+    {
+        PreparedPage left;
+        PreparedPage right;
+    };
+
+    // GUI thread, when the show starts.
+    PreparedPage preparePage(const std::shared_ptr<AlbumMat> &entry, bool right, int index) const;
     // Show thread, under the step lock.
     void setImage(int index);
-    void drawEntry(QPainter &painter,
-                   const std::shared_ptr<AlbumMat> &entry,
-                   bool right,
-                   int index,
-                   std::vector<std::shared_ptr<FullScreenClone>> &clones) const;
+    void drawPage(QPainter &painter, const PreparedPage &page) const;
     // GUI thread.
     void showSpread(const QImage &image, int index);
 
-    BuildAlbum::Pages m_pages;
     QList<Spread> m_spreads;
+    std::vector<PreparedSpread> m_prepared; // one for each spread: all the show thread paints
     QSize m_pageSize;
     QColor m_firstColour;
     QColor m_secondColour;

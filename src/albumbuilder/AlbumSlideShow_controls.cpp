@@ -54,7 +54,7 @@ QAbstractButton *AlbumSlideShow::CtrlWindow::createButton(const QString &iconFil
         button->setIcon(QIcon(QPixmap::fromImage(icon)));
         button->setIconSize(icon.size());
     }
-    connect(button, &QPushButton::clicked, this, [this, action] { (m_show.*action)(); });
+    connect(button, &QPushButton::clicked, &m_show, action);
     return button;
 }
 

@@ -70,7 +70,7 @@ void AlbumSlideShow::SlideShowThread::run()
 {
     {
         const std::lock_guard<std::mutex> stepping(m_stepLock);
-        if (!m_show.m_spreads.isEmpty())
+        if (!m_show.m_prepared.empty())
             m_show.setImage(0);
     }
     std::unique_lock<std::mutex> waiting(m_waitLock);
@@ -105,7 +105,7 @@ void AlbumSlideShow::SlideShowThread::step(Step step)
             m_show.setImage(--m_index);
         return;
     }
-    if (++m_index < m_show.m_spreads.size())
+    if (++m_index < int(m_show.m_prepared.size()))
         m_show.setImage(m_index);
     else
         stopShow();

@@ -6,6 +6,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
 #include "album/FullScreenClone.h"
+#include "album/GenerateAlbumThumbnails.h"
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/PlainText.h"
@@ -64,15 +65,15 @@ void releaseMat(const std::shared_ptr<AlbumMat> &mat)
 
 AlbumStructureExport::AlbumStructureExport(const BuildAlbum &album, int printSize, bool whiteMats, bool structure,
                                            bool imageNames, int resolution, QWidget *owner)
-    : m_album(album)
-    , m_printSize(printSize)
+    : m_printSize(printSize)
     , m_whiteMats(whiteMats)
     , m_structure(structure)
     , m_imageNames(imageNames)
     , m_resolution(std::max(1, resolution))
     , m_scale(m_resolution / 72.0)
     , m_owner(owner)
-    , m_thumbnails(int(printSize * m_scale), album, whiteMats, false)
+    , m_albumName(album.getAlbumPreferences(QStringLiteral("AlbumNameID")))
+    , m_matColour(album.getMatColor())
 {
     if (printSize <= 110) {
         m_matsPerPage = 20;
@@ -86,10 +87,32 @@ AlbumStructureExport::AlbumStructureExport(const BuildAlbum &album, int printSiz
     }
     setFonts();
     setupPageFormat();
+    prepareMats(album);
     buildMatList();
 }
 
-AlbumStructureExport::~AlbumStructureExport() = default;
+AlbumStructureExport::~AlbumStructureExport()
+{
+    // A clone lets go of its images' crop masks, which are the GUI thread's; the print thread may
+    // hold the last reference to the export.
+    if (!UiUtils::isGuiThread() && !m_mats.isEmpty())
+        UiUtils::invokeLater([mats = std::move(m_mats)] {});
+}
+
+void AlbumStructureExport::prepareMats(const BuildAlbum &album)
+{
+    const GenerateAlbumThumbnails thumbnails(int(m_printSize * m_scale), album, m_whiteMats, false);
+    m_matSize = thumbnails.getImageSize();
+    const int count = int(thumbnails.getPageList().size());
+    m_mats.reserve(count);
+    for (int index = 0; index < count; ++index) {
+        PreparedMat prepared{thumbnails.getAlbumMat(index), QString()};
+        if (const AlbumMatPage *side = asSide(prepared.mat.get()))
+            prepared.catalogueId
+                = album.getAlbumCompany().getModelSizeMatAttribute(side->getMatLayoutID(), QStringLiteral("ID"));
+        m_mats << prepared;
+    }
+}
 
 void AlbumStructureExport::setFonts()
 {
@@ -116,10 +139,10 @@ void AlbumStructureExport::setupPageFormat()
 
 void AlbumStructureExport::buildMatList()
 {
-    const GenerateAlbumThumbnails::Pages &mats = m_thumbnails.getPageList();
+    const QList<PreparedMat> &mats = m_mats;
     int total = 0;
     for (int index = 0; index < mats.size(); ++index) {
-        if (const AlbumMatPage *side = asSide(mats.at(index).get())) {
+        if (const AlbumMatPage *side = asSide(mats.at(index).mat.get())) {
             const QStringList names = placedNames(*side);
             m_names << names;
             total += int(names.size());
@@ -202,15 +225,15 @@ void AlbumStructureExport::printPage(QPainter &painter, int pageIndex) const
         outputAlbumImageAttributes(painter, pageIndex - m_matPages);
         return;
     }
-    const QList<std::shared_ptr<AlbumMat>> mats = generateLargeMats(pageIndex);
+    const QList<PreparedMat> mats = generateLargeMats(pageIndex);
     if (mats.isEmpty())
         return;
     if (m_structure)
         printStructureMats(painter, pageIndex, mats);
     else
         printLayoutMats(painter, pageIndex, mats);
-    for (const std::shared_ptr<AlbumMat> &mat : mats)
-        releaseMat(mat);
+    for (const PreparedMat &prepared : mats)
+        releaseMat(prepared.mat);
 }
 
 void AlbumStructureExport::drawTitle(QPainter &painter, const QString &title, int rowWidth) const
@@ -227,8 +250,7 @@ void AlbumStructureExport::drawText(QPainter &painter, const QPointF &baseline, 
         *m_pageTexts << PageText{painter.transform().map(baseline), painter.font(), text};
 }
 
-void AlbumStructureExport::printStructureMats(QPainter &painter, int pageIndex,
-                                              const QList<std::shared_ptr<AlbumMat>> &mats) const
+void AlbumStructureExport::printStructureMats(QPainter &painter, int pageIndex, const QList<PreparedMat> &mats) const
 {
     const QSize mat = getMatSize();
     const int w = mat.width();
@@ -245,24 +267,23 @@ void AlbumStructureExport::printStructureMats(QPainter &painter, int pageIndex,
         painter.translate(0, SystemPreferences::isMac() ? -5 * m_scale : 0);
         painter.setFont(m_textFont);
         painter.translate(0, 30 * m_scale);
-        drawText(painter, QPoint(0, 0), QStringLiteral("Album Name: ")
-                                           + m_album.getAlbumPreferences(QStringLiteral("AlbumNameID")));
+        drawText(painter, QPoint(0, 0), QStringLiteral("Album Name: ") + m_albumName);
         painter.translate(0, 20 * m_scale);
     }
     const int first = pageIndex * m_matsPerPage;
     const double step = w + 10 * m_scale;
     for (int i = 1; i <= mats.size(); ++i) {
-        const std::shared_ptr<AlbumMat> &prepared = mats.at(i - 1);
+        const PreparedMat &prepared = mats.at(i - 1);
         painter.setPen(Qt::black);
         painter.drawRect(QRectF(0, 10 * m_scale, w - 1, h));
-        if (auto *cover = dynamic_cast<AlbumMatCover *>(prepared.get())) {
+        if (auto *cover = dynamic_cast<AlbumMatCover *>(prepared.mat.get())) {
             painter.save();
             painter.translate(0, 10 * m_scale);
             cover->setTextColor(Qt::black);
             cover->paintMat(painter);
             painter.restore();
-        } else if (const AlbumMatPage *side = asSide(prepared.get())) {
-            imageNumber = paintMatStructure(painter, *side, first + i - 1, imageNumber);
+        } else if (asSide(prepared.mat.get())) {
+            imageNumber = paintMatStructure(painter, prepared, first + i - 1, imageNumber);
         }
         painter.translate(step, 0);
         if (i % m_matsPerRow == 0)
@@ -270,8 +291,7 @@ void AlbumStructureExport::printStructureMats(QPainter &painter, int pageIndex,
     }
 }
 
-void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex,
-                                           const QList<std::shared_ptr<AlbumMat>> &mats) const
+void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex, const QList<PreparedMat> &mats) const
 {
     const QSize mat = getMatSize();
     const int w = mat.width();
@@ -283,14 +303,13 @@ void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex,
     if (pageIndex == 0) {
         if (SystemPreferences::isMac())
             painter.translate(0, 5 * m_scale);
-        drawTitle(painter, m_album.getAlbumPreferences(QStringLiteral("AlbumNameID")), rowWidth);
+        drawTitle(painter, m_albumName, rowWidth);
         painter.setFont(m_textFont);
         painter.translate(0, 30 * m_scale);
     }
     const int first = pageIndex * m_matsPerPage;
-    const QColor matColour = m_album.getMatColor();
     for (int i = 1; i <= mats.size(); ++i) {
-        const std::shared_ptr<AlbumMat> &prepared = mats.at(i - 1);
+        const std::shared_ptr<AlbumMat> &prepared = mats.at(i - 1).mat;
         painter.save();
         if (asSide(prepared.get())) {
             painter.setPen(Qt::black);
@@ -302,7 +321,7 @@ void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex,
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRectF(-1, -1, w + 2, h + 2));
         } else {
-            painter.fillRect(QRect(0, 0, w, h), matColour);
+            painter.fillRect(QRect(0, 0, w, h), m_matColour);
         }
         prepared->paintMat(painter);
         if (m_imageNames)
@@ -315,22 +334,23 @@ void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex,
     }
 }
 
-QList<std::shared_ptr<AlbumMat>> AlbumStructureExport::generateLargeMats(int pageIndex) const
+QList<AlbumStructureExport::PreparedMat> AlbumStructureExport::generateLargeMats(int pageIndex) const
 {
-    QList<std::shared_ptr<AlbumMat>> mats;
+    QList<PreparedMat> mats;
     const int first = pageIndex * m_matsPerPage;
-    const int last = std::min(first + m_matsPerPage, int(m_thumbnails.getPageList().size()));
+    const int last = std::min(first + m_matsPerPage, int(m_mats.size()));
     for (int index = first; index < last; ++index) {
-        if (std::shared_ptr<AlbumMat> mat = m_thumbnails.getAlbumMat(index))
-            mats << mat;
+        if (m_mats.at(index).mat)
+            mats << m_mats.at(index);
     }
     return mats;
 }
 
-int AlbumStructureExport::paintMatStructure(QPainter &painter, const AlbumMatPage &side, int pageNumber,
+int AlbumStructureExport::paintMatStructure(QPainter &painter, const PreparedMat &prepared, int pageNumber,
                                             int imageNumber) const
 {
-    QString id = m_album.getAlbumCompany().getModelSizeMatAttribute(side.getMatLayoutID(), QStringLiteral("ID"));
+    const AlbumMatPage &side = *asSide(prepared.mat.get());
+    QString id = prepared.catalogueId;
     if (id.isEmpty())
         id = QStringLiteral(" ");
     painter.setFont(m_labelFont);

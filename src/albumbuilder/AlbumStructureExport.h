@@ -1,10 +1,10 @@
 #pragma once
 
-#include "album/GenerateAlbumThumbnails.h"
 #include "base/BackgroundWorker.h"
 #include "framework/Pageable.h"
 #include "framework/Printable2D.h"
 
+#include <QColor>
 #include <QFont>
 #include <QImage>
 #include <QList>
@@ -28,10 +28,13 @@ class BuildAlbum;
 // where each page is drawn into an image of its own and that image onto the paper, 72 for the
 // preview, which draws straight onto its page image.
 //
-// Threads: made on the GUI thread with std::make_shared; start prints on the export's own thread,
-// which asks for the printer and sets the cursors through the GUI thread and tells its failures
-// through UiUtils. print may be called on any one thread at a time that owns the painter's device.
-// The owner serves the cursors alone and may be closed meanwhile. The album must outlive the job.
+// Threads: made on the GUI thread with std::make_shared, where it takes all it prints of the album:
+// the name, the mat colour, each side's catalogue mat id, and an unregistered clone of every side
+// and a copy of the cover. start prints on the export's own thread, which only paints those copies
+// (it never reaches the album, its strip or the catalogue), asks for the printer and sets the
+// cursors through the GUI thread and tells its failures through UiUtils. print may be called on
+// any one thread at a time that owns the painter's device. The owner serves the cursors alone; it
+// and the album may be closed meanwhile: the print goes on. The copies are let go on the GUI thread.
 class AlbumStructureExport : public BackgroundWorker, public Pageable, public Printable2D
 {
 public:
@@ -54,13 +57,21 @@ public:
     int getLinesPerListPage() const { return m_linesPerListPage; }
     bool isLandscape() const { return m_printSize > 200; }
     // The size of a printed mat, in dots.
-    QSize getMatSize() const { return m_thumbnails.getImageSize(); }
+    QSize getMatSize() const { return m_matSize; }
 
 protected:
     QVariant construct() override;
 
 private:
+    // One entry of the page list as the pages draw it, with the side's catalogue mat id.
+    struct PreparedMat
+    {
+        std::shared_ptr<AlbumMat> mat;
+        QString catalogueId;
+    };
+
     void setFonts();
+    void prepareMats(const BuildAlbum &album);
     void buildMatList();
     void setupPageFormat();
     void setCursors(bool waiting) const;
@@ -68,10 +79,10 @@ private:
 
     // The page's drawing in dots, from the sheet's top left corner.
     void printPage(QPainter &painter, int pageIndex) const;
-    void printStructureMats(QPainter &painter, int pageIndex, const QList<std::shared_ptr<AlbumMat>> &mats) const;
-    void printLayoutMats(QPainter &painter, int pageIndex, const QList<std::shared_ptr<AlbumMat>> &mats) const;
-    QList<std::shared_ptr<AlbumMat>> generateLargeMats(int pageIndex) const;
-    int paintMatStructure(QPainter &painter, const AlbumMatPage &side, int pageNumber, int imageNumber) const;
+    void printStructureMats(QPainter &painter, int pageIndex, const QList<PreparedMat> &mats) const;
+    void printLayoutMats(QPainter &painter, int pageIndex, const QList<PreparedMat> &mats) const;
+    QList<PreparedMat> generateLargeMats(int pageIndex) const;
+    int paintMatStructure(QPainter &painter, const PreparedMat &prepared, int pageNumber, int imageNumber) const;
     void outputAlbumImageAttributes(QPainter &painter, int listPage) const;
     // Centred over the row width, at the painter's origin.
     void drawTitle(QPainter &painter, const QString &title, int rowWidth) const;
@@ -86,7 +97,6 @@ private:
         QString text;
     };
 
-    const BuildAlbum &m_album;
     int m_printSize;
     bool m_whiteMats;
     bool m_structure;
@@ -94,7 +104,13 @@ private:
     int m_resolution;
     double m_scale;
     QPointer<QWidget> m_owner; // not owned; followed on the GUI thread only
-    GenerateAlbumThumbnails m_thumbnails;
+
+    // Taken from the album on the GUI thread when made; afterwards the mats are only painted, by one
+    // thread at a time.
+    QString m_albumName;
+    QColor m_matColour;
+    QSize m_matSize;
+    QList<PreparedMat> m_mats; // the page list's entries, in order; a null mat where there is none
 
     int m_matsPerPage = 0;
     int m_matsPerRow = 0;

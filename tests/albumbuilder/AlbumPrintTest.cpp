@@ -219,6 +219,52 @@ TEST_F(AlbumPrintTest, ABoxTickedAfterPrintAndCloseWhilePrintingLeaveThatPrintAs
     EXPECT_TRUE(PdfText(m_pdf).text(2).contains(QStringLiteral("1. a.jpg")));
 }
 
+TEST_F(AlbumPrintTest, APrintGoesOnWhenTheAlbumIsClosedMeanwhile)
+{
+    // While the print asks for the printer the dialog is closed and then the album; the print
+    // thread then draws its pages with the album gone.
+    const struct
+    {
+        const char *name;
+        const char *kind;
+        int pages;
+        const char *text; // on the first page
+    } cases[] = {
+        {"layout", "Album Layout", 1, "Smith Wedding"},
+        {"structure", "Album Structure", 2, "Album Name: Smith Wedding"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!album().getBuildAlbum()) {
+            ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000000"),
+                                                                     QStringLiteral("Smith Wedding")))));
+        }
+        QFile::remove(m_pdf);
+        m_printDialogs = 0;
+        QPointer<AlbumPrint> shown;
+        bool closed = false;
+        PrintPreview::setPrintDialog([&](QPrinter &printer, QWidget *) {
+            ++m_printDialogs;
+            if (shown)
+                test::clickButton(shown, QStringLiteral("Close"));
+            chooseFrameItem({QStringLiteral("File"), QStringLiteral("Close Album")});
+            closed = album().getBuildAlbum() == nullptr;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_pdf);
+            return true;
+        });
+        whilePrintAlbumShown([&](AlbumPrint &dialog) {
+            shown = &dialog;
+            choose(combo(dialog, "print"), QString::fromLatin1(c.kind));
+            test::clickButton(&dialog, QStringLiteral("Print"));
+            ASSERT_TRUE(test::waitUntil([this] { return m_printDialogs.load() == 1; }));
+        });
+        EXPECT_TRUE(closed);
+        ASSERT_TRUE(printed(c.pages));
+        EXPECT_TRUE(PdfText(m_pdf).text(1).contains(QString::fromLatin1(c.text)));
+    }
+}
+
 TEST_F(AlbumPrintTest, PrintPreviewShowsTheSamePagesAtSeventyTwoDotsAnInch)
 {
     whilePrintAlbumShown([](AlbumPrint &dialog) {
@@ -263,6 +309,11 @@ TEST_F(AlbumPrintTest, AFailedPrintTellsErrorPrintingAndOnlyAnOtherFailureIsLogg
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer ends the process where the page's allocation would fail.
+        if (c.resolution > 150)
+            continue;
+#endif
         const QString file = c.missingFolder ? pathInHome(QStringLiteral("no such folder/album.pdf")) : m_pdf;
         PdfText::answerPrintDialog(file, true, &m_printDialogs);
         const std::size_t before = test::ScriptedUser::current().shownTitled(QStringLiteral("Error Printing")).size();

@@ -5,6 +5,7 @@
 #include "albumbuilder/AlbumSlideShow.h"
 
 #include "album/AlbumMatCover.h"
+#include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
@@ -297,6 +298,35 @@ TEST_F(AlbumSlideShowTest, EscapeAndStopCloseBothWindows)
             ASSERT_NO_FATAL_FAILURE(click(*show, "Stop"));
         EXPECT_TRUE(waitUntil([&] { return !show && !controls; }));
     }
+}
+
+TEST_F(AlbumSlideShowTest, TheShowDrawsTheSidesAsTheyWereWhenItStarted)
+{
+    // The spreads are taken from the album when the show starts; the show thread never reads the
+    // album again. A change made meanwhile shows in the next show only.
+    ASSERT_NO_FATAL_FAILURE(openSides({true, true, true}));
+    test::QtThreadWarnings warnings;
+    QPointer<AlbumSlideShow> show = startShow();
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(shows(show, 0));
+    const QImage first = show->getSpreadImage();
+
+    auto &side = dynamic_cast<AlbumMatPage &>(*album().getBuildAlbum()->getPages().at(1));
+    ASSERT_FALSE(side.getImageTable().empty());
+    side.removeAllImages(false);
+    QTest::keyClick(show.data(), Qt::Key_Right);
+    ASSERT_TRUE(shows(show, 1));
+    QTest::keyClick(show.data(), Qt::Key_Left);
+    ASSERT_TRUE(shows(show, 0));
+    EXPECT_EQ(show->getSpreadImage(), first);
+
+    ASSERT_NO_FATAL_FAILURE(click(*show, "Stop"));
+    ASSERT_TRUE(waitUntil([&] { return !show; }));
+    show = startShow();
+    ASSERT_NE(show, nullptr);
+    ASSERT_TRUE(shows(show, 0));
+    EXPECT_NE(show->getSpreadImage(), first);
+    EXPECT_EQ(warnings.seen(), 0);
 }
 
 TEST_F(AlbumSlideShowTest, ClosingTheAlbumEndsARunningShow)

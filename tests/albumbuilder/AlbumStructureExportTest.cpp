@@ -152,6 +152,46 @@ INSTANTIATE_TEST_SUITE_P(
                       PaperCase{THUMBNAILS, false, 19, 1, "612 x 792", QSize(229, 229)}, // 20 a page
                       PaperCase{THUMBNAILS, false, 20, 2, "612 x 792", QSize(229, 229)}));
 
+// ---- Independence from the album ------------------------------------------------------------------
+
+TEST_F(AlbumStructureExportTest, AnExportDrawsTheSamePagesOnceItsAlbumIsClosed)
+{
+    const struct
+    {
+        const char *name;
+        bool structure;
+        bool imageNames;
+        bool whiteMats;
+        int pages;
+        const char *text; // on the first page
+    } cases[] = {
+        {"layout in the mat colour", false, false, false, 2, "Smith Wedding"},
+        {"layout on white mats with names", false, true, true, 2, "Smith Wedding"},
+        {"structure and its list", true, false, false, 3, "1) 7"},
+    };
+    // Each export made, and its pages drawn once, while the album is open.
+    const BuildAlbum &album = open(9, 3, QStringLiteral("brown"));
+    std::vector<std::shared_ptr<AlbumStructureExport>> exports;
+    std::vector<QList<QImage>> before;
+    for (const auto &c : cases) {
+        exports.push_back(std::make_shared<AlbumStructureExport>(album, MEDIUM, c.whiteMats, c.structure,
+                                                                 c.imageNames, 72, nullptr));
+        before.emplace_back();
+        for (int page = 0; page < exports.back()->getNumberOfPages(); ++page)
+            before.back() << previewPage(*exports.back(), page);
+    }
+    m_album.reset();
+
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        AlbumStructureExport &document = *exports.at(i);
+        ASSERT_EQ(document.getNumberOfPages(), cases[i].pages);
+        for (int page = 0; page < cases[i].pages; ++page)
+            EXPECT_TRUE(previewPage(document, page) == before.at(i).at(page)) << page;
+        EXPECT_TRUE(printToPdf(document).text(1).contains(QString::fromLatin1(cases[i].text)));
+    }
+}
+
 // ---- The structure's numbers and image list --------------------------------------------------------
 
 TEST_F(AlbumStructureExportTest, TheListNumbersMatchTheOpeningsAndRunOnAcrossPages)
