@@ -71,6 +71,22 @@ bool ScreenshotAlbum::open(ScreenshotRun &run, const QStringList &shots, const Q
     return true;
 }
 
+bool ScreenshotAlbum::writeAndOpen(ScreenshotRun &run,
+                                   const QStringList &shots,
+                                   const QList<AlbumPageFile::Content> &sides) const
+{
+    const QString recordFile = sides.isEmpty() ? QString() : write(sides);
+    if (!m_window.getAlbumMain() || recordFile.isNull()) {
+        for (const QString &shot : shots)
+            run.fail(shot, QStringLiteral("no album could be made in the open project"));
+        return false;
+    }
+    if (open(run, shots, recordFile))
+        return true;
+    remove();
+    return false;
+}
+
 void ScreenshotAlbum::remove() const
 {
     AlbumMain *album = m_window.getAlbumMain();

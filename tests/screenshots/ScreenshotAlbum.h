@@ -44,6 +44,11 @@ public:
     // strip; false, with every shot named failed, when it does not.
     bool open(ScreenshotRun &run, const QStringList &shots, const QString &recordFile) const;
 
+    // Writes the sides (none makes no album) and opens the album; false, with every shot named
+    // failed, when there is no album column or either step fails. An album that did not open is
+    // removed again.
+    bool writeAndOpen(ScreenshotRun &run, const QStringList &shots, const QList<AlbumPageFile::Content> &sides) const;
+
     // File > "Close Album Builder", then removes the album from the project and its folder.
     void remove() const;
 

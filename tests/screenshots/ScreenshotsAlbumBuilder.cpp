@@ -68,12 +68,7 @@ void ScreenshotsAlbumBuilder::shoot()
                                      test::AlbumFixture::record().value(QStringLiteral("AlbumID")),
                                      QStringLiteral("Smith & Sons Wedding"));
     const QList<AlbumPageFile::Content> sides = albumSides();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
     m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
     m_run.collectFaults(name);

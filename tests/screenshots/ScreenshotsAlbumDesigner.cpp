@@ -68,12 +68,7 @@ void ScreenshotsAlbumDesigner::shoot()
     AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
     const ScreenshotAlbum albumFiles(*m_window, designerAlbumId, designerAlbumName);
-    const QString recordFile = project ? albumFiles.write(designerSides(*project)) : QString();
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, project ? designerSides(*project) : QList<AlbumPageFile::Content>()))
         return;
     test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Full Screen Designer")});
     FullScreenAlbumDesigner *designer = album->getFullScreenAlbumDesigner();

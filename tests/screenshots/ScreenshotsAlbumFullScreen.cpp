@@ -75,12 +75,7 @@ void ScreenshotsAlbumFullScreen::shoot()
     const ScreenshotAlbum albumFiles(*m_window, fullScreenAlbumId, fullScreenAlbumName);
     const QList<AlbumPageFile::Content> sides
         = project ? fullScreenSides(ScreenshotAlbum::firstCroppedImage(*project)) : QList<AlbumPageFile::Content>();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
     AlbumStripView *strip = album->getStripView();
     const QPoint side2 = strip->pageRect(2).center();

@@ -8,7 +8,6 @@
 #include "support/UiDriver.h"
 
 #include "album/AlbumPageFile.h"
-#include "albumbuilder/AlbumMain.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -52,20 +51,14 @@ void ScreenshotsAlbumPanorama::shoot()
 {
     const QString name = QStringLiteral("album-panorama-spread");
     m_run.begin(name);
-    AlbumMain *album = m_window->getAlbumMain();
     ImageProject *project = ImageMain::getProject();
     const ScreenshotAlbum albumFiles(*m_window, panoramaAlbumId, panoramaAlbumName);
     const QList<AlbumPageFile::Content> sides
         = project ? panoramaSides(ScreenshotAlbum::firstCroppedImage(*project)) : QList<AlbumPageFile::Content>();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
-    }
-    if (albumFiles.open(m_run, {name}, recordFile)) {
-        m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
-        m_run.collectFaults(name);
-    }
+    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    m_run.collectFaults(name);
     albumFiles.remove();
 }
 

@@ -10,7 +10,6 @@
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
 #include "framework/PrintPreview.h"
-#include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
 #include <QComboBox>
@@ -52,15 +51,8 @@ void ScreenshotsAlbumPrint::shoot()
     const QString name = QStringLiteral("print-album");
     const QString previewName = QStringLiteral("print-preview");
     m_run.begin(name);
-    AlbumMain *album = m_window->getAlbumMain();
-    ImageProject *project = ImageMain::getProject();
     const ScreenshotAlbum albumFiles(*m_window, printAlbumId, printAlbumName);
-    const QString recordFile = project ? albumFiles.write(printSides()) : QString();
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, printSides()))
         return;
 
     bool shown = false;

@@ -77,12 +77,7 @@ void ScreenshotsAlbumSidePopUp::shoot()
     const ScreenshotAlbum albumFiles(*m_window, sidePopUpAlbumId, sidePopUpAlbumName);
     const QList<AlbumPageFile::Content> sides
         = project ? sidePopUpSides(ScreenshotAlbum::firstCroppedImage(*project)) : QList<AlbumPageFile::Content>();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
     AlbumStripView *strip = album->getStripView();
     const std::optional<QPoint> point = sidePopUpPoint(*strip, 1, sidePopUpOpening);

@@ -79,34 +79,29 @@ void ScreenshotsAlbumSlideShow::shoot()
     ImageProject *project = ImageMain::getProject();
     const ScreenshotAlbum albumFiles(*m_window, showAlbumId, showAlbumName);
     const QList<AlbumPageFile::Content> sides = project ? showSides(*project) : QList<AlbumPageFile::Content>();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
-    }
-    if (albumFiles.open(m_run, {name}, recordFile)) {
-        test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Album Slideshow")});
-        QPointer<AlbumSlideShow> show = openShow();
-        QWidget *controls = show ? show->getControlWindow() : nullptr;
-        auto *pause = controls ? controls->findChild<QAbstractButton *>(QStringLiteral("Pause")) : nullptr;
-        if (!pause) {
-            m_run.fail(name, QStringLiteral("the slide show did not open with its control window"));
+    test::chooseMenuItem(album->getFrame(), {QStringLiteral("View"), QStringLiteral("Album Slideshow")});
+    QPointer<AlbumSlideShow> show = openShow();
+    QWidget *controls = show ? show->getControlWindow() : nullptr;
+    auto *pause = controls ? controls->findChild<QAbstractButton *>(QStringLiteral("Pause")) : nullptr;
+    if (!pause) {
+        m_run.fail(name, QStringLiteral("the slide show did not open with its control window"));
+    } else {
+        QTest::mouseClick(pause, Qt::LeftButton);
+        QTest::keyClick(show.data(), Qt::Key_Right);
+        if (!test::waitUntil([&] { return show && show->getShownIndex() == 1; },
+                             ScreenshotRun::WINDOW_DEADLINE_MS)) {
+            m_run.fail(name, QStringLiteral("the slide show did not reach its second spread"));
         } else {
-            QTest::mouseClick(pause, Qt::LeftButton);
-            QTest::keyClick(show.data(), Qt::Key_Right);
-            if (!test::waitUntil([&] { return show && show->getShownIndex() == 1; },
-                                 ScreenshotRun::WINDOW_DEADLINE_MS)) {
-                m_run.fail(name, QStringLiteral("the slide show did not reach its second spread"));
-            } else {
-                QCoreApplication::processEvents();
-                m_run.save(name, ScreenshotRun::grabWithWindowsAbove(show, {controls}));
-                m_run.collectFaults(name);
-            }
+            QCoreApplication::processEvents();
+            m_run.save(name, ScreenshotRun::grabWithWindowsAbove(show, {controls}));
+            m_run.collectFaults(name);
         }
-        if (show)
-            QTest::keyClick(show.data(), Qt::Key_Escape);
-        test::waitUntil([&] { return !show; }, ScreenshotRun::WINDOW_DEADLINE_MS);
     }
+    if (show)
+        QTest::keyClick(show.data(), Qt::Key_Escape);
+    test::waitUntil([&] { return !show; }, ScreenshotRun::WINDOW_DEADLINE_MS);
     albumFiles.remove();
 }
 

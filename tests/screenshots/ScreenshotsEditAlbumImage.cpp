@@ -64,12 +64,7 @@ void ScreenshotsEditAlbumImage::shoot()
         = project && !project->getList().empty() ? project->getList().front() : nullptr;
     const ScreenshotAlbum albumFiles(*m_window, editImageAlbumId, editImageAlbumName);
     const QList<AlbumPageFile::Content> sides = image ? editImageSides(*image) : QList<AlbumPageFile::Content>();
-    const QString recordFile = sides.isEmpty() ? QString() : albumFiles.write(sides);
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album with an image could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, sides))
         return;
     std::shared_ptr<AlbumMatPage> side;
     if (album->getBuildAlbum())

@@ -11,7 +11,6 @@
 #include "albumbuilder/AlbumMain.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
 #include <QAction>
@@ -54,14 +53,8 @@ void ScreenshotsMovePage::shoot()
     const QString name = QStringLiteral("move-page-to");
     m_run.begin(name);
     AlbumMain *album = m_window->getAlbumMain();
-    ImageProject *project = ImageMain::getProject();
     const ScreenshotAlbum albumFiles(*m_window, movePageAlbumId, movePageAlbumName);
-    const QString recordFile = project ? albumFiles.write(movePageSides()) : QString();
-    if (!album || recordFile.isNull()) {
-        m_run.fail(name, QStringLiteral("no album could be made in the open project"));
-        return;
-    }
-    if (!albumFiles.open(m_run, {name}, recordFile))
+    if (!albumFiles.writeAndOpen(m_run, {name}, movePageSides()))
         return;
     AlbumStripView *strip = album->getStripView();
     screenshotShootModalAndCancel(
