@@ -18,19 +18,12 @@
 namespace orvella::page_clone_test {
 namespace {
 
+using test::rectangleOpening;
+
 // Sides of 1000 x 1000 pixels over a 10 x 10 album: 100 pixels a catalogue unit.
 const QSize matSize(1000, 1000);
 const QSize albumSize(10, 10);
 const QString matKey = QStringLiteral("C1_M1_S1_7");
-
-AlbumCompany::Attributes rectangle(double width, double height, double offsetX = 0, double offsetY = 0)
-{
-    return {{QStringLiteral("Width"), QString::number(width)},
-            {QStringLiteral("Height"), QString::number(height)},
-            {QStringLiteral("OffsetX"), QString::number(offsetX)},
-            {QStringLiteral("OffsetY"), QString::number(offsetY)},
-            {QStringLiteral("Shape"), QStringLiteral("Rectangle")}};
-}
 
 QString location(int n)
 {
@@ -50,9 +43,15 @@ protected:
     // Two openings side by side: 1 at the left (centre (300, 500)), 2 at the right ((700, 500)).
     std::unique_ptr<AlbumMatPage> newSide()
     {
-        return std::make_unique<AlbumMatPage>(
-            &m_strip, AlbumMatLayout({{location(1), rectangle(2, 2, -2, 0)}, {location(2), rectangle(2, 2, 2, 0)}}, {}),
-            matKey, matSize, QSize(0, 0), albumSize, Qt::black);
+        return std::make_unique<AlbumMatPage>(&m_strip,
+                                              AlbumMatLayout({{location(1), rectangleOpening(2, 2, -2, 0)},
+                                                              {location(2), rectangleOpening(2, 2, 2, 0)}},
+                                                             {}),
+                                              matKey,
+                                              matSize,
+                                              QSize(0, 0),
+                                              albumSize,
+                                              Qt::black);
     }
 
     // An image with green square pictures, placed in the opening.
@@ -251,8 +250,14 @@ TEST_F(AlbumMatPageCloneTest, ACloneWhoseSideIsGoneStaysShownAndRelaysNothing)
 
 TEST_F(AlbumMatPageCloneTest, APanoramaHalfMakesAPanoramaClone)
 {
-    AlbumMatPagePanorama half(&m_strip, AlbumMatLayout({{location(1), rectangle(2, 2)}}, {}), matKey, matSize,
-                              QSize(0, 0), albumSize, Qt::black, 1);
+    AlbumMatPagePanorama half(&m_strip,
+                              AlbumMatLayout({{location(1), rectangleOpening(2, 2)}}, {}),
+                              matKey,
+                              matSize,
+                              QSize(0, 0),
+                              albumSize,
+                              Qt::black,
+                              1);
     const std::shared_ptr<FullScreenClone> clone = half.createClone(QSize(500, 500), QSize(0, 0), true);
     auto *panorama = dynamic_cast<AlbumMatPagePanoramaCloneFullScreen *>(clone.get());
     ASSERT_NE(panorama, nullptr);

@@ -22,19 +22,12 @@ namespace {
 
 using Attributes = AlbumCompany::Attributes;
 
+using test::rectangleOpening;
+
 // Mats of 1000 x 1000 pixels over a 10 x 10 album: 100 pixels a catalogue unit, centre (500, 500).
 const QSize matSize(1000, 1000);
 const QSize albumSize(10, 10);
 const QString matKey = QStringLiteral("C1_M1_S1_7");
-
-Attributes rectangle(double width, double height, double offsetX = 0, double offsetY = 0)
-{
-    return {{QStringLiteral("Width"), QString::number(width)},
-            {QStringLiteral("Height"), QString::number(height)},
-            {QStringLiteral("OffsetX"), QString::number(offsetX)},
-            {QStringLiteral("OffsetY"), QString::number(offsetY)},
-            {QStringLiteral("Shape"), QStringLiteral("Rectangle")}};
-}
 
 QString location(int n)
 {
@@ -110,7 +103,8 @@ class AlbumMatPageFitTest : public AlbumMatPageTest, public ::testing::WithParam
 TEST_P(AlbumMatPageFitTest, TheCropCoversTheOpeningCentredOnIt)
 {
     const FitCase &c = GetParam();
-    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(c.openingWidth, c.openingHeight)}});
+    std::unique_ptr<AlbumMatPage> side
+        = newSide({{location(1), rectangleOpening(c.openingWidth, c.openingHeight)}});
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("a.jpg"), c.thumb);
     const std::shared_ptr<CropSet> crop = cropOf(*image, c.crop);
 
@@ -147,7 +141,7 @@ TEST_F(AlbumMatPageTest, FittingWithoutACropMaskMakesOneOfThePrintsProportions)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         m_strip.orderSize = c.orderSize;
-        std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(2, 3)}});
+        std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(2, 3)}});
         const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("b.jpg"), QSize(150, 100));
         const qsizetype before = image->getCropSetList().size();
 
@@ -173,8 +167,8 @@ TEST_F(AlbumMatPageTest, FittingWithoutACropMaskMakesOneOfThePrintsProportions)
 TEST_F(AlbumMatPageTest, OverlappingOpeningsBelongToTheLaterOne)
 {
     // Opening 1 spans x 400..600, opening 2 x 550..750; both y 450..550.
-    std::unique_ptr<AlbumMatPage> side =
-        newSide({{location(1), rectangle(2, 1)}, {location(2), rectangle(2, 1, 1.5, 0)}});
+    std::unique_ptr<AlbumMatPage> side
+        = newSide({{location(1), rectangleOpening(2, 1)}, {location(2), rectangleOpening(2, 1, 1.5, 0)}});
     const struct
     {
         QPointF point;
@@ -194,7 +188,8 @@ TEST_F(AlbumMatPageTest, OverlappingOpeningsBelongToTheLaterOne)
 
 TEST_F(AlbumMatPageTest, ToolTipsNameTheSideAndItsMatOrTheImageUnderThePoint)
 {
-    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(2, 2)}, {location(2), rectangle(1, 1, 3, 3)}});
+    std::unique_ptr<AlbumMatPage> side
+        = newSide({{location(1), rectangleOpening(2, 2)}, {location(2), rectangleOpening(1, 1, 3, 3)}});
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("bride.jpg"), QSize(100, 100));
     side->addImageData(location(1), image);
 
@@ -226,7 +221,7 @@ TEST_F(AlbumMatPageTest, TheDefaultMatIsTheOneForOneMoreImage)
     defaults->insert(1, {QStringLiteral("C1_M1_S1_1"), AlbumMatLayout()});
     defaults->insert(2, {QStringLiteral("C1_M1_S1_2"), AlbumMatLayout()});
     m_strip.defaultMats = defaults;
-    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(2, 2)}});
+    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(2, 2)}});
     EXPECT_FALSE(side->getDefaultMat().has_value());
 
     side->setDefaultMats(nullptr); // the strip's
@@ -244,8 +239,9 @@ TEST_F(AlbumMatPageTest, ALoadedSideLeavesOutWhatNoLongerExistsAndRewritesItsFil
     const std::shared_ptr<ImageData> third = imageWithThumb(QStringLiteral("three.jpg"), QSize(150, 100));
     const std::shared_ptr<CropSet> firstCrop = cropOf(*first, {0, 0, 1, 1});
     const std::shared_ptr<CropSet> thirdCrop = cropOf(*third, {0, 0, 1, 1});
-    const AlbumCompany::Table openings = {
-        {location(1), rectangle(1, 1, -2)}, {location(2), rectangle(1, 1)}, {location(3), rectangle(1, 1, 2)}};
+    const AlbumCompany::Table openings = {{location(1), rectangleOpening(1, 1, -2)},
+                                          {location(2), rectangleOpening(1, 1)},
+                                          {location(3), rectangleOpening(1, 1, 2)}};
 
     const struct
     {
@@ -308,15 +304,21 @@ TEST_F(AlbumMatPageTest, AnIdThatLostItsLeadingBlankIsFoundWithIt)
     const std::shared_ptr<CropSet> crop = cropOf(*image, {0, 0, 1, 1});
     const QString file = writePage(1, QStringLiteral("7"), {{QStringLiteral("17"), location(1), crop->getId(), {}}});
 
-    AlbumMatPage side(&m_strip, QStringLiteral("7"), AlbumMatLayout({{location(1), rectangle(1, 1)}}, {}), matSize,
-                      QSize(0, 0), albumSize, AlbumPageFile::openAlbumPage(file), Qt::black);
+    AlbumMatPage side(&m_strip,
+                      QStringLiteral("7"),
+                      AlbumMatLayout({{location(1), rectangleOpening(1, 1)}}, {}),
+                      matSize,
+                      QSize(0, 0),
+                      albumSize,
+                      AlbumPageFile::openAlbumPage(file),
+                      Qt::black);
     ASSERT_EQ(side.getImageTable().size(), 1u);
     EXPECT_EQ(side.getImageTable().at(location(1)), image);
 }
 
 TEST_F(AlbumMatPageTest, ASavedCropMaskIsFittedAgainAndTheSideWritten)
 {
-    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(1, 1)}});
+    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(1, 1)}});
     m_strip.pageFiles.insert(side->getMatID(), pagePath(3));
     QDir().mkpath(QFileInfo(pagePath(3)).absolutePath());
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("e.jpg"), QSize(100, 100));
@@ -338,10 +340,11 @@ TEST_F(AlbumMatPageTest, ASavedCropMaskIsFittedAgainAndTheSideWritten)
 
 TEST_F(AlbumMatPageTest, PaintsImagesClippedToTheirOpeningsAndEmptyOpeningsLightGray)
 {
-    Attributes bordered = rectangle(1, 1, 3, 0);
+    Attributes bordered = rectangleOpening(1, 1, 3, 0);
     bordered.insert(QStringLiteral("DrawLayoutBorder"), QStringLiteral("true"));
-    std::unique_ptr<AlbumMatPage> side =
-        newSide({{location(1), rectangle(1, 2)}, {location(2), rectangle(1, 1, -3)}, {location(3), bordered}});
+    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(1, 2)},
+                                                  {location(2), rectangleOpening(1, 1, -3)},
+                                                  {location(3), bordered}});
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("f.jpg"), QSize(100, 100), Qt::red);
     const std::shared_ptr<CropSet> crop = cropOf(*image, {0, 0, 1, 1});
     side->addImageData(location(1), image);
@@ -382,7 +385,7 @@ TEST_F(AlbumMatPageTest, APanoramaIsReadFromItsFirstFileAndWritesBothNamingEachO
 {
     // A spread of two 500 x 1000 halves over a 10 x 10 album; the opening straddles the fold.
     const QSize half(500, 1000);
-    const AlbumCompany::Table openings = {{location(1), rectangle(4, 2)}};
+    const AlbumCompany::Table openings = {{location(1), rectangleOpening(4, 2)}};
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("wide.jpg"), QSize(200, 100));
     const std::shared_ptr<CropSet> crop = cropOf(*image, {0, 0, 1, 1});
     const QString first = writePage(5, QStringLiteral("501"), {{image->getID(), location(1), crop->getId(), {}}},
@@ -423,7 +426,7 @@ TEST_F(AlbumMatPageTest, APanoramaIsReadFromItsFirstFileAndWritesBothNamingEachO
 
 TEST_F(AlbumMatPageTest, ANewPanoramaHalfAdoptsTheCropMaskTheOtherHalfMade)
 {
-    const AlbumCompany::Table openings = {{location(1), rectangle(4, 2)}};
+    const AlbumCompany::Table openings = {{location(1), rectangleOpening(4, 2)}};
     m_strip.orderSize = QStringLiteral("10x5");
     AlbumMatPagePanorama left(&m_strip, AlbumMatLayout(openings, {}), matKey, QSize(500, 1000), QSize(250, 0),
                               albumSize, Qt::black, 1);
@@ -449,7 +452,7 @@ TEST_F(AlbumMatPageTest, ANewPanoramaHalfAdoptsTheCropMaskTheOtherHalfMade)
 
 TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
 {
-    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangle(2, 2)}});
+    std::unique_ptr<AlbumMatPage> side = newSide({{location(1), rectangleOpening(2, 2)}});
     const std::shared_ptr<ImageData> image = imageWithThumb(QStringLiteral("h.jpg"), QSize(100, 100), Qt::blue);
     QImage low(400, 400, QImage::Format_RGB32);
     low.fill(Qt::green);

@@ -10,6 +10,18 @@
 
 namespace orvella::test {
 
+// A rectangular opening as a mat's catalogue entry holds it: its size and its centre's offset from
+// the mat's centre, in catalogue units.
+inline AlbumCompany::Attributes
+rectangleOpening(double width, double height, double offsetX = 0, double offsetY = 0)
+{
+    return {{QStringLiteral("Width"), QString::number(width)},
+            {QStringLiteral("Height"), QString::number(height)},
+            {QStringLiteral("OffsetX"), QString::number(offsetX)},
+            {QStringLiteral("OffsetY"), QString::number(offsetY)},
+            {QStringLiteral("Shape"), QStringLiteral("Rectangle")}};
+}
+
 // A page strip for the tests of page sides: it answers from its fields and records what the sides
 // asked of it. Page files are given by mat id.
 class RecordingAlbumStrip : public AlbumStrip
@@ -18,7 +30,10 @@ public:
     bool isOrderCheck() const override { return orderCheck; }
     ImageProject *getProject() const override { return project; }
     const AlbumCompany &getAlbumCompany() const override { return catalogue; }
-    QString getAlbumPageFile(const AlbumMatPage &side) const override { return pageFiles.value(side.getMatID()); }
+    QString getAlbumPageFile(const AlbumMatPage &side) const override
+    {
+        return pageFiles.value(side.getMatID());
+    }
     QString getOrderSize(const QString &albumSize, const QString &matId, const QString &locationId) override
     {
         orderSizeQuestions.append(albumSize + QLatin1Char(' ') + matId + QLatin1Char(' ') + locationId);
