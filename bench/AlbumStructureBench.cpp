@@ -33,26 +33,6 @@ constexpr int kAlbumSides = 120;
 constexpr int kMoveTarget = 100;
 const QString kAlbumId = QStringLiteral("1700000000001");
 
-// Mat 1: two 4x6 openings.
-const QString kSize
-    = QStringLiteral("<AlbumSize ID='S0' MaxPages='130' AlbumWidth='12' AlbumHeight='10'>"
-                     "<AlbumMat ID='1' NumImages='2' Pages='1'>"
-                     "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
-                     "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
-                     "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
-
-// Empty sides of mat 1.
-QList<AlbumPageFile::Content> albumPages()
-{
-    QList<AlbumPageFile::Content> pages;
-    for (int side = 1; side <= kAlbumSides; ++side)
-        pages.append({QStringLiteral("bench-%1").arg(side),
-                      bench::kAlbumSizeKey + QStringLiteral("_1"),
-                      QString(),
-                      {}});
-    return pages;
-}
-
 int pageFiles(const QString &folder)
 {
     return int(QDir(folder).entryList({QStringLiteral("*.ap")}, QDir::Files).size());
@@ -73,10 +53,10 @@ int main(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty()
-        || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x10")))
+    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 10))
         return 1;
-    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
+    const QString folder
+        = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), bench::emptyTwoOpeningSides(kAlbumSides));
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);

@@ -44,7 +44,6 @@ bool albumLightTablePaneFull(const orvella::AlbumLightTablePanel &panel)
     return size > 0;
 }
 
-
 int albumLightTableBench(int, char **)
 {
     const int images = 5000;

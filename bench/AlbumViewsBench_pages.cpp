@@ -60,14 +60,6 @@ using namespace orvella;
 constexpr int kSides = 20;
 const QString kAlbumId = QStringLiteral("1700000000003");
 
-// Mat 1: two 4x6 openings side by side.
-const QString kSize
-    = QStringLiteral("<AlbumSize ID='S0' MaxPages='30' AlbumWidth='12' AlbumHeight='8'>"
-                     "<AlbumMat ID='1' NumImages='2' Pages='1'>"
-                     "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
-                     "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
-                     "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
-
 QList<AlbumPageFile::Content> albumPages(const ImageProject &project)
 {
     const auto images = project.getList();
@@ -104,8 +96,7 @@ int fullScreenPagesBench(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty()
-        || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x8")))
+    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 8))
         return 1;
     const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages(*project));
     if (folder.isNull())

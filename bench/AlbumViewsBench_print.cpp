@@ -28,23 +28,6 @@ using namespace orvella;
 constexpr int kAlbumSides = 100;
 const QString kAlbumId = QStringLiteral("1700000000033");
 
-// Mat 1: two 4x6 openings.
-const QString kSize
-    = QStringLiteral("<AlbumSize ID='S0' MaxPages='110' AlbumWidth='12' AlbumHeight='10'>"
-                     "<AlbumMat ID='1' NumImages='2' Pages='1'>"
-                     "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
-                     "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
-                     "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
-
-QList<AlbumPageFile::Content> albumPages()
-{
-    QList<AlbumPageFile::Content> pages;
-    for (int side = 1; side <= kAlbumSides; ++side)
-        pages.append({QStringLiteral("bench-%1").arg(side), bench::kAlbumSizeKey + QStringLiteral("_1"), QString(), {}});
-    return pages;
-}
-
-
 int structurePrintBench(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
@@ -54,9 +37,10 @@ int structurePrintBench(int argc, char **argv)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !bench::writeOneSizeAlbumCompany(catalogueFolder, kSize, QStringLiteral("12x10")))
+    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 10))
         return 1;
-    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
+    const QString folder
+        = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), bench::emptyTwoOpeningSides(kAlbumSides));
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);

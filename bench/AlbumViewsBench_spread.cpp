@@ -33,17 +33,6 @@ constexpr int kAlbumSides = 21;
 const QString kAlbumId = QStringLiteral("1700000000033");
 const QString kMat = bench::kAlbumSizeKey + QStringLiteral("_1");
 
-// Mat 1: two 4x6 openings on a 12 x 12 page.
-QString catalogueSize()
-{
-    return QStringLiteral("<AlbumSize ID='S0' MaxPages='130' AlbumWidth='12' AlbumHeight='12'>"
-                          "<AlbumMat ID='1' NumImages='2' Pages='1'>"
-                          "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
-                          "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
-                          "</AlbumMat>"
-                          "<InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>");
-}
-
 // Runs the GUI thread's events until the show holds that spread or is gone.
 bool waitForSpread(const QPointer<AlbumSlideShow> &show, int index)
 {
@@ -58,23 +47,18 @@ bool waitForSpread(const QPointer<AlbumSlideShow> &show, int index)
     return show && show->getShownIndex() == index;
 }
 
-
 int slideShowSpreadBench(int, char **)
 {
-
     const std::unique_ptr<ImageProject> project
         = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
     if (!project)
         return 1;
     ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty()
-        || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x12")))
+    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 12))
         return 1;
-    QList<AlbumPageFile::Content> pages;
-    for (int side = 1; side <= kAlbumSides; ++side)
-        pages.append({QStringLiteral("bench-%1").arg(side), kMat, QString(), {}});
-    const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), pages);
+    const QString folder
+        = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), bench::emptyTwoOpeningSides(kAlbumSides));
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);

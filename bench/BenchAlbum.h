@@ -62,6 +62,32 @@ writeOneSizeAlbumCompany(const QString &catalogueFolder, const QString &sizeXml,
         {{QStringLiteral("s0.xml"), sizeXml}});
 }
 
+// The maker with one size "S0" of a page of the given inches (described as "12x10"), whose mat 1
+// holds two 4x6 openings side by side.
+inline bool writeTwoOpeningAlbumCompany(const QString &catalogueFolder, int pageWidth, int pageHeight)
+{
+    return writeOneSizeAlbumCompany(
+        catalogueFolder,
+        QStringLiteral("<AlbumSize ID='S0' MaxPages='300' AlbumWidth='%1' AlbumHeight='%2'>"
+                       "<AlbumMat ID='1' NumImages='2' Pages='1'>"
+                       "<MatImage ID='1' Width='4' Height='6' OffsetX='-3' OffsetY='0' Shape='Rectangle'/>"
+                       "<MatImage ID='2' Width='4' Height='6' OffsetX='3' OffsetY='0' Shape='Rectangle'/>"
+                       "</AlbumMat><InsertColor ID='Ivory' Color='Ivory'/></AlbumSize>")
+            .arg(pageWidth)
+            .arg(pageHeight),
+        QStringLiteral("%1x%2").arg(pageWidth).arg(pageHeight));
+}
+
+// Empty sides of the two-opening mat 1, "bench-1" ... as their mat ids.
+inline QList<AlbumPageFile::Content> emptyTwoOpeningSides(int count)
+{
+    QList<AlbumPageFile::Content> sides;
+    for (int side = 1; side <= count; ++side)
+        sides.append(
+            {QStringLiteral("bench-%1").arg(side), kAlbumSizeKey + QStringLiteral("_1"), QString(), {}});
+    return sides;
+}
+
 // The record of an album of the size "S0" in order 1.
 inline QMap<QString, QString> albumRecord(const QString &albumId,
                                           const QString &name = QStringLiteral("Bench"))
