@@ -10,7 +10,6 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
@@ -52,11 +51,7 @@ int main(int argc, char **argv)
     if (!project)
         return 1;
     ImageMain::setProject(project.get());
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 10))
-        return 1;
-    const QString folder
-        = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), bench::emptyTwoOpeningSides(kAlbumSides));
+    const QString folder = bench::writeEmptyTwoOpeningAlbum(*project, kAlbumId, kAlbumSides, 12, 10);
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);

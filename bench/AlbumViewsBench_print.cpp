@@ -4,7 +4,6 @@
 
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumStructureExport.h"
-#include "base/settings/SystemPreferences.h"
 #include "framework/PrintPreview.h"
 #include "shell/ImageMain.h"
 
@@ -36,11 +35,7 @@ int structurePrintBench(int argc, char **argv)
     if (!project)
         return 1;
     ImageMain::setProject(project.get());
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
-    if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 10))
-        return 1;
-    const QString folder
-        = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), bench::emptyTwoOpeningSides(kAlbumSides));
+    const QString folder = bench::writeEmptyTwoOpeningAlbum(*project, kAlbumId, kAlbumSides, 12, 10);
     if (folder.isNull())
         return 1;
     BuildAlbum album(bench::albumRecord(kAlbumId), folder, true);

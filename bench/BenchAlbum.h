@@ -8,6 +8,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
+#include "base/settings/SystemPreferences.h"
 #include "project/ImageProject.h"
 
 #include "BenchProject.h"
@@ -115,6 +116,17 @@ inline QString writeAlbum(ImageProject &project,
         if (!AlbumPageFile::writeAlbumPage(folder + QStringLiteral("/%1.ap").arg(side + 1), pages.at(side)))
             return QString();
     return folder;
+}
+
+// The two-opening maker's catalogue and an album of that many empty sides of it in the project;
+// the album's folder, or null.
+inline QString writeEmptyTwoOpeningAlbum(
+    ImageProject &project, const QString &albumId, int sides, int pageWidth, int pageHeight)
+{
+    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    if (catalogueFolder.isEmpty() || !writeTwoOpeningAlbumCompany(catalogueFolder, pageWidth, pageHeight))
+        return QString();
+    return writeAlbum(project, albumRecord(albumId), emptyTwoOpeningSides(sides));
 }
 
 inline std::shared_ptr<AlbumMatPage> sideAt(const BuildAlbum &album, int index)
