@@ -15,8 +15,7 @@ class AlbumStripView;
 // image in the image editor with the opening's crop mask current. The pop-up menu opens on a
 // press of the right button, on the keyboard's menu key, on a press or release with Control held
 // (unless an image of that side is being dragged) and, on a Mac, when the button is held 400 ms
-// without dragging. A
-// press on a filled opening that moves the start distance drags the image out.
+// without dragging. A press on a filled opening that moves the start distance drags the image out.
 //
 // Owned by the strip view, which hands it its mouse events. GUI thread.
 class AlbumMatPageMouseListener
