@@ -17,7 +17,6 @@
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,10 +67,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
 
-    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(10, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(10);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty()
         || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("10x10")))

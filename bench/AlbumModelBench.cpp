@@ -19,7 +19,6 @@
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -128,11 +127,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int repetitions = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
-    const std::unique_ptr<ImageProject> project
-        = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
         return 1;

@@ -16,7 +16,6 @@
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,11 +82,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int relays = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
 
-    const std::unique_ptr<ImageProject> project
-        = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty()
         || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x10"))

@@ -13,7 +13,6 @@
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +46,9 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
 
-    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(200);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString folder = bench::writeEmptyTwoOpeningAlbum(*project, kAlbumId, kAlbumSides, 12, 10);
     if (folder.isNull())
         return 1;

@@ -20,7 +20,6 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -91,10 +90,9 @@ void paintPages(AlbumFullScreen &view)
 int fullScreenPagesBench(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
-    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(200);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 8))
         return 1;
@@ -145,6 +143,7 @@ int fullScreenPagesBench(int argc, char **argv)
               << runs << ")" << std::endl;
     pages.newAlbumFullScreenSetup(false);
     albumMain.closeAlbumFile();
+    ImageMain::setProject(nullptr);
     return 0;
 }
 

@@ -9,7 +9,6 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -31,10 +30,9 @@ int structurePrintBench(int argc, char **argv)
 {
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
-    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(200, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(200);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString folder = bench::writeEmptyTwoOpeningAlbum(*project, kAlbumId, kAlbumSides, 12, 10);
     if (folder.isNull())
         return 1;

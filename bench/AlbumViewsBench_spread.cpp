@@ -12,7 +12,6 @@
 
 #include "AlbumViewsBench.h"
 #include "BenchAlbum.h"
-#include "BenchOpenedProject.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,11 +48,9 @@ bool waitForSpread(const QPointer<AlbumSlideShow> &show, int index)
 
 int slideShowSpreadBench(int, char **)
 {
-    const std::unique_ptr<ImageProject> project
-        = bench::openGeneratedProject(kProjectImages, 160, bench::makeLab());
+    const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    ImageMain::setProject(project.get());
     const QString folder = bench::writeEmptyTwoOpeningAlbum(*project, kAlbumId, kAlbumSides, 12, 12);
     if (folder.isNull())
         return 1;

@@ -11,6 +11,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "project/ImageProject.h"
 
+#include "BenchOpenedProject.h"
 #include "BenchProject.h"
 
 #include <QDir>
@@ -25,6 +26,16 @@ namespace orvella::bench {
 
 inline const QString kAlbumCompany = QStringLiteral("Bench");
 inline const QString kAlbumSizeKey = QStringLiteral("B_M0_S0");
+
+// The generated project of that many images (160-px thumbnails, the bench lab), opened and made
+// the program's open project, which the album documents read; null when it did not open.
+inline std::unique_ptr<ImageProject> openAlbumProject(int images)
+{
+    std::unique_ptr<ImageProject> project = openGeneratedProject(images, 160, makeLab());
+    if (project)
+        ImageMain::setProject(project.get());
+    return project;
+}
 
 // The maker's company file holding the designs' XML, and each size file (a path relative to the
 // company folder, and its XML).
