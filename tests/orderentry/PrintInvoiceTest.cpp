@@ -283,12 +283,15 @@ TEST_F(PrintInvoiceTest, ClosingTheProgressAsksAndYesLeavesTheLaterPagesUnprinte
     ASSERT_TRUE(QFile::remove(held));
     ASSERT_EQ(::mkfifo(QFile::encodeName(held).constData(), 0600), 0);
     auto release = [&held] {
-        const int writer = ::open(QFile::encodeName(held).constData(), O_WRONLY | O_NONBLOCK);
-        if (writer >= 0)
-            ::close(writer);
-        // A job that has not reached the file yet finds a plain one.
+        // Held open for writing (read and write never waits on Linux) while the name is swapped, a
+        // job waiting in its open goes on and one opening the name later finds a plain file; the
+        // job reads the end of the pipe once it is closed. A write-only open would fail while no
+        // reader waits and leave a job that opens just after waiting for good.
+        const int writer = ::open(QFile::encodeName(held).constData(), O_RDWR);
         QFile::remove(held);
         QFile(held).open(QIODevice::WriteOnly);
+        if (writer >= 0)
+            ::close(writer);
     };
     answerPrintDialog(true);
     printWith(2, [&] {
