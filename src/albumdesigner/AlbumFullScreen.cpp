@@ -23,6 +23,7 @@ struct RelayoutDelay
     bool idle = true;
     std::unique_ptr<DelayThread> pending;
     const AlbumFullScreen *owner = nullptr;
+    WaitClock *clock = nullptr; // not owned; null for the real clock
     // Counts the delays started; a queued action knows its own.
     quint64 generation = 0;
 };
@@ -190,6 +191,13 @@ bool AlbumFullScreen::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void AlbumFullScreen::setRelayoutClock(WaitClock *clock)
+{
+    RelayoutDelay &delay = relayoutDelay();
+    const std::lock_guard lock(delay.lock);
+    delay.clock = clock;
+}
+
 void AlbumFullScreen::sizeChanged()
 {
     RelayoutDelay &delay = relayoutDelay();
@@ -209,6 +217,8 @@ void AlbumFullScreen::sizeChanged()
             self->relayout(generation);
     });
     delay.pending->setEventThread(this);
+    if (delay.clock)
+        delay.pending->setClock(delay.clock);
     delay.owner = this;
     delay.idle = false;
     delay.pending->start();

@@ -12,6 +12,7 @@ class AlbumMat;
 class AlbumMatCloneView;
 class BuildAlbumFullScreen;
 class FullScreenClone;
+class WaitClock;
 
 // The panel of the large pages: one side, or the two sides of a spread 5 pixels apart, centred.
 // It watches a window (the designer, or the plain "Album Full Screen" window): a burst of size
@@ -48,6 +49,8 @@ public:
 
     // True while a re-layout is waiting for size changes to stop (shared by every view).
     static bool isRelayoutPending();
+    // The clock the re-layout delay counts on; null for the real one. Not owned.
+    static void setRelayoutClock(WaitClock *clock);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

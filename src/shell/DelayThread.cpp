@@ -1,10 +1,11 @@
 #include "shell/DelayThread.h"
 
+#include "base/WaitClock.h"
+
 #include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
-#include <chrono>
 
 namespace orvella {
 
@@ -13,16 +14,22 @@ namespace {
 // The wait looks at the flag at least this often, for callers that set it without destroy.
 constexpr qint64 kDelayThreadPollMs = 300;
 
+WaitClock &delayThreadRealClock()
+{
+    static WaitClock clock;
+    return clock;
+}
+
 } // namespace
 
 DelayThread::DelayThread(MyBoolean done, qint64 delayMs, MethodObject action, QVariant tag)
-    : m_delayMs(delayMs)
+    : m_clock(&delayThreadRealClock())
+    , m_startedAt(m_clock->now())
+    , m_delayMs(delayMs)
     , m_action(std::move(action))
     , m_done(done ? std::move(done) : std::make_shared<std::atomic<bool>>(false))
     , m_tag(std::move(tag))
-{
-    m_started.start();
-}
+{}
 
 DelayThread::~DelayThread()
 {
@@ -34,13 +41,18 @@ void DelayThread::setEventThread(QObject *context)
     m_context = context;
 }
 
+void DelayThread::setClock(WaitClock *clock)
+{
+    m_clock = clock;
+    m_startedAt = m_clock->now();
+}
+
 void DelayThread::restart()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_started.restart();
-    }
-    m_wake.notify_all();
+    if (isFinished())
+        return;
+    m_startedAt = m_clock->now();
+    m_clock->wake();
 }
 
 void DelayThread::start()
@@ -49,17 +61,18 @@ void DelayThread::start()
         return;
     m_thread.reset(QThread::create([this] { run(); }));
     m_thread->setObjectName(QStringLiteral("DelayThread"));
+    m_clock->threadStarting();
     m_thread->start();
 }
 
 void DelayThread::destroy()
 {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_done->store(true);
-    }
-    m_wake.notify_all();
-    if (m_thread && m_thread.get() != QThread::currentThread())
+    m_done->store(true);
+    // A finished delay no longer waits on its clock, which may be gone by now.
+    if (!m_thread || isFinished())
+        return;
+    m_clock->wake();
+    if (m_thread.get() != QThread::currentThread())
         m_thread->wait();
 }
 
@@ -68,19 +81,35 @@ bool DelayThread::isFinished() const
     return m_thread && m_thread->isFinished();
 }
 
+qint64 DelayThread::dueAt(qint64 startedAt) const
+{
+    // A real clock's start lies up to a millisecond before its count: one more keeps the delay
+    // at least as long as asked.
+    return startedAt + m_delayMs + (m_clock->isManual() ? 0 : 1);
+}
+
+bool DelayThread::delayPassed() const
+{
+    return m_clock->now() >= dueAt(m_startedAt.load());
+}
+
 void DelayThread::run()
 {
+    struct Ended
     {
-        std::unique_lock lock(m_mutex);
-        while (!m_done->load()) {
-            const qint64 left = m_delayMs - m_started.elapsed();
-            if (left <= 0)
-                break;
-            m_wake.wait_for(lock, std::chrono::milliseconds(std::min(left, kDelayThreadPollMs)));
-        }
-        if (m_done->load())
-            return;
+        WaitClock *clock;
+        ~Ended() { clock->threadEnded(); }
+    } ended{m_clock};
+
+    while (!m_done->load() && !delayPassed()) {
+        const qint64 startedAt = m_startedAt.load();
+        const qint64 deadline = std::min(dueAt(startedAt), m_clock->now() + kDelayThreadPollMs);
+        m_clock->waitUntil(deadline, [this, startedAt] {
+            return m_done->load() || m_startedAt.load() != startedAt;
+        });
     }
+    if (m_done->load())
+        return;
     if (m_context && m_action)
         QMetaObject::invokeMethod(m_context, m_action, Qt::QueuedConnection);
     else if (m_action)

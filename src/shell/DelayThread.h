@@ -1,18 +1,17 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QVariant>
 
 #include <atomic>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class QObject;
 class QThread;
 
 namespace orvella {
+
+class WaitClock;
 
 // Runs an action once a quiet period has passed: a caller that sees a stream of events (a window
 // being resized) starts a new DelayThread for each event and destroys the previous one, so the
@@ -23,7 +22,7 @@ namespace orvella {
 // Threads: the action runs on the delay thread's own thread, or queued on the event thread of the
 // object given to setEventThread (dropped when that object is gone). destroy and the destructor may
 // be called from any thread but the delay thread; the done flag may be shared and set anywhere. The
-// wait and the start time are guarded by the object's own mutex.
+// start time is atomic; the wait is the clock's, a shared real clock unless setClock gives another.
 class DelayThread
 {
 public:
@@ -42,6 +41,9 @@ public:
     // Before start: the action is posted to this object's thread instead of run on the delay
     // thread; the done flag is set once it is posted. The object outlives the delay or destroys it.
     void setEventThread(QObject *context);
+    // Before start: the clock the delay is counted on (tests give a manual one); the delay counts
+    // from its now. Not owned: it outlives the delay.
+    void setClock(WaitClock *clock);
     void start();
     // The delay counts from now again; no effect once the action ran or was called off.
     void restart();
@@ -55,16 +57,17 @@ public:
 
 private:
     void run();
+    qint64 dueAt(qint64 startedAt) const;
+    bool delayPassed() const;
 
-    QElapsedTimer m_started;
+    WaitClock *m_clock; // not owned
+    std::atomic<qint64> m_startedAt;
     qint64 m_delayMs;
     MethodObject m_action;
     MyBoolean m_done;
     QVariant m_tag;
     QObject *m_context = nullptr; // not owned
     std::unique_ptr<QThread> m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
 };
 
 } // namespace orvella

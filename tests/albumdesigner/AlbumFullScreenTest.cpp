@@ -4,14 +4,16 @@
 #include "albumdesigner/AlbumMatCloneView.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
+#include "base/WaitClock.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/EventWait.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace orvella {
 namespace {
@@ -30,6 +32,18 @@ protected:
             ++count;
         return false;
     }
+};
+
+// The re-layout delay counts on a manual clock while this lives.
+class ManualRelayoutClock
+{
+public:
+    ManualRelayoutClock() { AlbumFullScreen::setRelayoutClock(&m_clock); }
+    ~ManualRelayoutClock() { AlbumFullScreen::setRelayoutClock(nullptr); }
+    bool advance(int ms) const { return m_clock.advance(ms); }
+
+private:
+    mutable WaitClock m_clock{WaitClock::Kind::Manual};
 };
 
 // The album builder with the fixture's 10 x 10 album of three sides in a designer of its own.
@@ -59,6 +73,8 @@ protected:
     AlbumFullScreen &view() const { return *pages().getView(); }
 
     QPointer<FullScreenAlbumDesigner> m_designer;
+    // Outlives the designer, whose going calls off a delay still counting on it.
+    std::optional<ManualRelayoutClock> m_relayoutClock;
 };
 
 TEST_F(AlbumFullScreenTest, ASpreadsTwoPagesSitCentredFivePixelsApart)
@@ -83,20 +99,26 @@ TEST_F(AlbumFullScreenTest, SizeChangesOverTwoSecondsRebuildThePagesOnceAfterThe
     pages().showMatFullScreen(*album().getBuildAlbum()->getAlbumPage(1), false);
     RebuildCount rebuilds(&view());
     const QSize last = QSize(1000, 600) + m_designer->getPageAreaAllowance();
+    // The delay counts on a manual clock: a busy machine cannot stretch the pause between two size
+    // changes past it.
+    const ManualRelayoutClock &clock = m_relayoutClock.emplace();
 
-    QElapsedTimer burst;
-    burst.start();
-    for (int step = 0; burst.elapsed() < 2000; ++step) {
+    for (int step = 0; step < 200; ++step) {
         m_designer->resize(900 + step % 100, 700 + step % 50);
-        QTest::qWait(10);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(clock.advance(10));
+        QCoreApplication::processEvents();
     }
     m_designer->resize(last);
+    QCoreApplication::processEvents();
     const int duringBurst = rebuilds.count;
-
-    ASSERT_TRUE(test::waitUntil([&] { return rebuilds.count > duringBurst; }, 5000));
     EXPECT_EQ(duringBurst, 0) << "no rebuild while the window is still being sized";
-    EXPECT_TRUE(test::waitUntil([] { return !AlbumFullScreen::isRelayoutPending(); }, 5000));
-    QTest::qWait(2 * 300);
+
+    ASSERT_TRUE(clock.advance(AlbumFullScreen::RELAYOUT_DELAY_MS));
+    ASSERT_TRUE(test::waitUntil([&] { return rebuilds.count > duringBurst; }));
+    EXPECT_TRUE(test::waitUntil([] { return !AlbumFullScreen::isRelayoutPending(); }));
+    ASSERT_TRUE(clock.advance(2 * 300));
+    QCoreApplication::processEvents();
     EXPECT_EQ(rebuilds.count, 1);
     ASSERT_EQ(view().getMats().size(), 1u);
     EXPECT_EQ(view().getMats()[0]->size(), QSize(550, 550)) << "made again for the last size";
@@ -111,7 +133,7 @@ TEST_F(AlbumFullScreenTest, OutsideTheDesignerASizeChangeOnlyLaysThePagesOutAgai
 
     m_designer->resize(1100, 800);
     ASSERT_TRUE(test::waitUntil([] { return AlbumFullScreen::isRelayoutPending(); }));
-    ASSERT_TRUE(test::waitUntil([] { return !AlbumFullScreen::isRelayoutPending(); }, 5000));
+    ASSERT_TRUE(test::waitUntil([] { return !AlbumFullScreen::isRelayoutPending(); }));
     EXPECT_EQ(rebuilds.count, 0);
     ASSERT_EQ(view().getMats().size(), 1u);
     EXPECT_EQ(view().getMats().front(), shown) << "the same page, laid out again";

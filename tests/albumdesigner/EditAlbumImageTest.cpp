@@ -343,7 +343,7 @@ TEST_F(EditAlbumImageTest, AHeldRotateButtonStepsAtOnceThenRepeatsUntilTheLimit)
 
         ASSERT_TRUE(test::waitUntil([&] { return steps >= 2; }));
         EXPECT_EQ(repeat.interval(), 100);
-        ASSERT_TRUE(test::waitUntil([&] { return !held->isEnabled(); }, 10000));
+        ASSERT_TRUE(test::waitUntil([&] { return !held->isEnabled(); }));
         EXPECT_NEAR(m_crop->getCropSetRotation(), c.limit, 1e-9);
         EXPECT_EQ(angleText(), QString::fromUtf8(c.limitText));
         EXPECT_EQ(steps, int(std::lround(std::fabs(c.limit - c.start) * 100)));

@@ -322,7 +322,7 @@ TEST_F(FullScreenAlbumDesignerTest, ViewSlideShowShowsTheLastAccessedGroup)
     }));
     EXPECT_EQ(show->getState()->images.size(), kit->images.size());
     show->stopSlideShow();
-    EXPECT_TRUE(test::waitUntil([&show] { return show.isNull(); }, 20000));
+    EXPECT_TRUE(test::waitUntil([&show] { return show.isNull(); }));
     SlideShow::setClockForShows(nullptr);
 }
 

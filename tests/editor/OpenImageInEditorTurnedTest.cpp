@@ -43,7 +43,7 @@ TEST_P(OpenImageInEditorTurnedTest, ATurnedFileOpensTheRepairInsteadOfTheSizeQue
         if (c.repair) {
             QAbstractButton *ok = test::findButton(dialog, QStringLiteral("OK"));
             ASSERT_TRUE(ok);
-            ASSERT_TRUE(test::waitUntil([ok] { return ok->isEnabled(); }, 20000));
+            ASSERT_TRUE(test::waitUntil([ok] { return ok->isEnabled(); }));
             test::click(test::findByToolTip(dialog, QStringLiteral("Turn right")));
             test::clickButton(dialog, QStringLiteral("OK"));
         } else {

@@ -456,9 +456,9 @@ TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesIt
     // From now on no server is reached again.
     web.setReply(kLabIpPath, QStringLiteral("127.0.0.1_%1_1").arg(FakeWebServer::closedPort()).toUtf8());
     lab.release();
-    ASSERT_TRUE(test::waitUntil([&] { return web.requests(kLabIpPath).size() >= 2; }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return web.requests(kLabIpPath).size() >= 2; }));
     // The failed reconnection has begun its pause.
-    ASSERT_TRUE(test::waitUntil([&] { return lab.connections().constFirst().finished; }, 20000));
+    ASSERT_TRUE(test::waitUntil([&] { return lab.connections().constFirst().finished; }));
 
     progress->closeRequested();
 

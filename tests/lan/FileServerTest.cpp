@@ -92,7 +92,7 @@ protected:
         if (!server)
             return;
         server->stopServer();
-        EXPECT_TRUE(test::waitUntil([&server] { return server.isNull(); }, 20000));
+        EXPECT_TRUE(test::waitUntil([&server] { return server.isNull(); }));
     }
 
     std::unique_ptr<LanSocket> connectToServer(quint16 port = 0) const

@@ -187,7 +187,7 @@ TEST_F(LightTableGridMenuTest, OpenContainingFolderStartsTheDesktopsOpenerOnTheO
     {
         test::FakeDesktopOpener opener(pathInHome(QStringLiteral("opener")));
         choose(openMenu(3), {"Tools", "Open Containing Folder"});
-        ASSERT_TRUE(test::waitUntil([&] { return opener.recorded().contains("END"); }, 20000));
+        ASSERT_TRUE(test::waitUntil([&] { return opener.recorded().contains("END"); }));
         EXPECT_EQ(opener.recorded(), "/photos\nEND 1\n");
     }
     EXPECT_EQ(shownWithTitle("Open Containing Folder"), 0);

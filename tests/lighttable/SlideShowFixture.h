@@ -74,7 +74,7 @@ protected:
         m_show = shownSlideShow();
         if (!m_show)
             return nullptr;
-        EXPECT_TRUE(test::waitUntil([&] { return state().firstPaintDone.load(); }, 10000));
+        EXPECT_TRUE(test::waitUntil([&] { return state().firstPaintDone.load(); }));
         EXPECT_TRUE(m_clock->settle());
         return m_show;
     }

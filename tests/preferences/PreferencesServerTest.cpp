@@ -78,7 +78,7 @@ TEST_F(PreferencesServerTest, SwitchedOnTheServerAnswersALoopbackClientAndSwitch
     EXPECT_EQ(test::fileBytes(copy), QByteArray("served by the studio's computer"));
 
     saveWithServer(false);
-    EXPECT_TRUE(test::waitUntil([this] { return !listening(); }, 10000));
+    EXPECT_TRUE(test::waitUntil([this] { return !listening(); }));
     EXPECT_TRUE(test::ScriptedUser::current().shown().empty());
 }
 

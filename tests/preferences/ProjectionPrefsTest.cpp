@@ -320,7 +320,7 @@ TEST_F(ProjectionPrefsTest, FindMoreLabsWaitsForTheInternetThenTheFinderAddsToTh
         });
         bool added = false;
         const auto finder = test::whenWindowShows(QStringLiteral("Find More Labs"), [&](QWidget *window) {
-            ASSERT_TRUE(test::waitUntil([&] { return listTexts(window) == QStringList({"Lab A"}); }, 20000));
+            ASSERT_TRUE(test::waitUntil([&] { return listTexts(window) == QStringList({"Lab A"}); }));
             clickListRow(window, QStringLiteral("Lab A"));
             test::clickButton(window, QStringLiteral("Add Selected Lab"));
             added = test::waitUntil([&] { return !window->isVisible(); }, 30000);

@@ -1,5 +1,7 @@
 #include "shell/DelayThread.h"
 
+#include "base/WaitClock.h"
+
 #include "support/EventWait.h"
 
 #include <QCoreApplication>
@@ -38,7 +40,7 @@ TEST(DelayThreadTest, RunsTheActionOnceAfterTheDelayAndSetsItsFlag)
         QStringLiteral("resize"));
     thread.start();
 
-    ASSERT_TRUE(test::waitUntil([&] { return done->load(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return done->load(); }));
     EXPECT_EQ(runs, 1);
     EXPECT_GE(ranAfter, 100);
     EXPECT_EQ(thread.tag().toString(), "resize");
@@ -46,7 +48,9 @@ TEST(DelayThreadTest, RunsTheActionOnceAfterTheDelayAndSetsItsFlag)
 
 TEST(DelayThreadTest, EventsInQuickSuccessionRunTheActionOnceAfterTheLast)
 {
-    // What a resized window does: every event calls off the last wait and starts a new one.
+    // What a resized window does: every event calls off the last wait and starts a new one. The
+    // manual clock keeps a busy machine from stretching the time between two events past the delay.
+    WaitClock clock(WaitClock::Kind::Manual);
     std::atomic<int> runs{0};
     std::atomic<int> lastRun{-1};
     std::vector<std::unique_ptr<DelayThread>> threads;
@@ -57,10 +61,14 @@ TEST(DelayThreadTest, EventsInQuickSuccessionRunTheActionOnceAfterTheLast)
             lastRun = event;
             ++runs;
         }));
+        threads.back()->setClock(&clock);
         threads.back()->start();
+        ASSERT_TRUE(clock.advance(150));
     }
+    EXPECT_EQ(runs, 0);
 
-    ASSERT_TRUE(test::waitUntil([&] { return threads.back()->done()->load(); }, 10000));
+    ASSERT_TRUE(clock.advance(50));
+    ASSERT_TRUE(test::waitUntil([&] { return threads.back()->done()->load(); }));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(lastRun, 4);
     for (size_t i = 0; i + 1 < threads.size(); ++i)
@@ -72,7 +80,7 @@ TEST(DelayThreadTest, DestroyAfterTheActionRanReturnsAtOnce)
     const DelayThread::MyBoolean done = delayThreadFlag();
     DelayThread thread(done, 0, [] {});
     thread.start();
-    ASSERT_TRUE(test::waitUntil([&] { return thread.isFinished(); }, 10000));
+    ASSERT_TRUE(test::waitUntil([&] { return thread.isFinished(); }));
 
     QElapsedTimer clock;
     clock.start();
@@ -84,26 +92,28 @@ TEST(DelayThreadTest, DestroyAfterTheActionRanReturnsAtOnce)
 TEST(DelayThreadTest, RestartMovesTheStartOnSoTheActionRunsOnceAfterTheLastRestart)
 {
     // What a resized window does with one pending delay: every event moves its start time on.
+    WaitClock clock(WaitClock::Kind::Manual);
     std::atomic<int> runs{0};
-    QElapsedTimer sinceLastRestart;
-    std::atomic<qint64> ranAfter{-1};
+    std::atomic<qint64> ranAt{-1};
     const DelayThread::MyBoolean done = delayThreadFlag();
     DelayThread thread(done, 150, [&] {
-        ranAfter = sinceLastRestart.elapsed();
+        ranAt = clock.now();
         ++runs;
     });
+    thread.setClock(&clock);
     thread.start();
     for (int event = 0; event < 5; ++event) {
-        QThread::msleep(50);
-        sinceLastRestart.start();
+        ASSERT_TRUE(clock.advance(100));
         thread.restart();
     }
+    EXPECT_EQ(runs, 0);
 
-    ASSERT_TRUE(test::waitUntil([&] { return done->load(); }, 10000));
+    ASSERT_TRUE(clock.advance(150));
+    ASSERT_TRUE(test::waitUntil([&] { return done->load(); }));
     EXPECT_EQ(runs, 1);
-    EXPECT_GE(ranAfter, 150) << "counted from the last restart";
+    EXPECT_EQ(ranAt, 5 * 100 + 150) << "counted from the last restart";
     thread.restart();
-    QThread::msleep(200);
+    ASSERT_TRUE(clock.advance(200));
     EXPECT_EQ(runs, 1) << "a restart after the action ran starts nothing";
 }
 

@@ -215,7 +215,7 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     EXPECT_TRUE(serverListensOn(m_port));
     SystemPreferences::setServerEnabled(false);
     main.followServerSetting(true);
-    EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }, 10000));
+    EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u);
 }
 
@@ -225,7 +225,7 @@ TEST_F(ImageMainServerChild, TheServerStopsWhenTheWindowGoes)
     std::unique_ptr<ImageMain> main = test::startMainWindow();
     EXPECT_TRUE(serverListensOn(m_port));
     main.reset();
-    EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }, 10000));
+    EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
 }
 
 // The parent's side: the port is picked (and held when the case asks) here, in another process

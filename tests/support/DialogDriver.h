@@ -21,7 +21,7 @@ namespace orvella::test {
 class DialogDriver
 {
 public:
-    DialogDriver(QDialog *dialog, std::function<void()> action, int deadlineMs = 5000)
+    DialogDriver(QDialog *dialog, std::function<void()> action, int deadlineMs = 30000)
         : mDialog(dialog)
         , mAction(std::move(action))
         , mDeadline(deadlineMs)
@@ -65,7 +65,7 @@ private:
 
 // Runs the work on a thread of its own and lets the GUI thread's events run until it has ended;
 // false when it did not end by the deadline.
-inline bool runOnWorker(const std::function<void()> &work, int deadlineMs = 10000)
+inline bool runOnWorker(const std::function<void()> &work, int deadlineMs = 30000)
 {
     std::unique_ptr<QThread> thread(QThread::create(work));
     thread->start();

@@ -9,8 +9,9 @@
 
 namespace orvella::test {
 
-// Runs the GUI thread's events until the condition holds; the deadline only guards against a hang.
-inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 5000)
+// Runs the GUI thread's events until the condition holds; the deadline only guards against a hang,
+// so it is long enough for a machine busy with other work.
+inline bool waitUntil(const std::function<bool()> &done, int deadlineMs = 30000)
 {
     QEventLoop loop;
     QTimer check;
