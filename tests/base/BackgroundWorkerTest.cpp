@@ -3,6 +3,7 @@
 
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/ProgramThreadScheduling.h"
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
@@ -243,6 +244,7 @@ ThreadSchedulingSeen currentScheduling()
 
 TEST_F(BackgroundWorkerTest, PriorityIsAppliedWhenTheThreadStartsAndWhileItRuns)
 {
+    const test::ProgramThreadScheduling scheduling;
     struct Case
     {
         int priority;

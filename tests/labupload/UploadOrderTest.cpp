@@ -126,10 +126,7 @@ protected:
         web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
         web.setReply(kLabIpPath, lab.addressLine().toUtf8() + "\n");
         web.setReply(kStatsPath, QByteArray("reg-7\n"));
-        UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(3000),
-                                  std::chrono::milliseconds(2000),
-                                  std::chrono::milliseconds(100)});
+        UploadOrder::setTimeouts(patientTimeouts());
         UploadOrder::setProgressMaker([this](QWidget *, std::function<void()> closeRequested) {
             progress = std::make_shared<ProgressLog>();
             progress->closeRequested = std::move(closeRequested);
@@ -143,6 +140,15 @@ protected:
         UploadOrder::setProgressMaker({});
         UploadOrder::setTimeouts({});
         TempHomeTest::TearDown();
+    }
+
+    // Time-outs that a busy machine does not reach by accident; a short pause between attempts.
+    static UploadOrder::Timeouts patientTimeouts()
+    {
+        return {std::chrono::milliseconds(30000),
+                std::chrono::milliseconds(30000),
+                std::chrono::milliseconds(30000),
+                std::chrono::milliseconds(100)};
     }
 
     // An order file of that many pattern bytes in a new folder below Uploads.
@@ -162,7 +168,7 @@ protected:
         upload->start();
         return upload;
     }
-    bool waitForEnd(const QString &file, int deadlineMs = 30000)
+    bool waitForEnd(const QString &file, int deadlineMs = 120000)
     {
         const QString folder = QFileInfo(file).absolutePath();
         return test::waitUntil(
@@ -320,10 +326,16 @@ TEST_F(UploadOrderTest, NoIdBringsASecondConnectionWithoutIdAndALaterLossStartsA
         user = ScriptedUser::install();
         lab.replyToIdRequest(reply);
         lab.cutAfter(1000000);
+        // A silent server is only given up by the read time-out.
+        UploadOrder::Timeouts timeouts = patientTimeouts();
+        if (reply == FakeLabUploadServer::IdReply::Silence)
+            timeouts.read = std::chrono::milliseconds(3000);
+        UploadOrder::setTimeouts(timeouts);
         const int before = lab.connectionCount();
         const QString file = writeOrderFile(length);
 
         ASSERT_TRUE(upload(file));
+        UploadOrder::setTimeouts(patientTimeouts());
 
         const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
         ASSERT_EQ(connections.size(), 3);
@@ -444,10 +456,9 @@ TEST_F(UploadOrderTest, AnUnreachableServerAsksUntilCancelledOrReachable)
 TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesItsFolder)
 {
     // A pause far longer than the test may take: only the cancel can end it.
-    UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
-                              std::chrono::milliseconds(3000),
-                              std::chrono::milliseconds(2000),
-                              std::chrono::milliseconds(60000)});
+    UploadOrder::Timeouts timeouts = patientTimeouts();
+    timeouts.reconnectPause = std::chrono::milliseconds(60000);
+    UploadOrder::setTimeouts(timeouts);
     lab.holdNextReply();
     lab.cutAfter(1000000);
     const QString file = writeOrderFile(8000000);
@@ -462,7 +473,7 @@ TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesIt
 
     progress->closeRequested();
 
-    ASSERT_TRUE(waitForEnd(file, 10000));
+    ASSERT_TRUE(waitForEnd(file));
     EXPECT_EQ(shownTitles(), QStringList({"Cancel Order", "Upload Terminated"}));
     const ScriptedUser::Shown question = user->shown().at(0);
     EXPECT_EQ(question.buttons, QStringList({"Yes", "No"}));

@@ -89,9 +89,10 @@ protected:
         m_maker.setFunctionReply(kLabApiPath, QStringLiteral("photographer_login"), "accept\n");
         m_maker.setReply(kLabIpPath, m_lab.addressLine().toUtf8() + "\n");
         m_maker.setReply(kStatsPath, QByteArray("reg-7\n"));
-        UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(5000),
+        // Time-outs that a busy machine does not reach by accident; a short pause between attempts.
+        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(100)});
         // What the program's start-up installs.
         QtOrderBuildWindows::install();

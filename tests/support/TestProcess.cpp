@@ -1,5 +1,7 @@
 #include "support/TestProcess.h"
 
+#include "base/ThreadScheduling.h"
+
 #include "support/NullAudioLine.h"
 
 #include <QCoreApplication>
@@ -52,6 +54,9 @@ TestProcess::TestProcess()
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);
     NullAudioLine::install();
+    // Workers run at the normal level: on a machine busy with other work an idle-only worker
+    // could wait for minutes. The tests of the scheduling itself lower the floor again.
+    ThreadScheduling::setPriorityFloor(ThreadScheduling::FASTEST);
 }
 
 ChildTestRun TestProcess::runChild(const QString &filter,
