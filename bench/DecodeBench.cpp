@@ -1,35 +1,145 @@
-// Time and peak memory of the proxy generator's refusal of a small file that declares 900
-// megapixels, one file a run, so that the peak belongs to that file alone:
+// Time and peak memory of refusing each hostile file of the test kit, declaring a picture under
+// the pixel limit and one over it, along the two ways the program reads an original: the proxy
+// build of the background generator and the full decode of the viewers and the editor. Each
+// refusal runs in a child process of its own, which measures the growth of its peak resident
+// memory over the refusal alone:
 //
-//   orvella_decode_bench jpeg|tiff <folder>   writes the hostile file into <folder> and builds its
-//                                             proxies as the background generator does
+//   orvella_decode_bench <folder>                               runs every refusal and prints a
+//                                                               line each
+//   orvella_decode_bench one <name> <side> proxies|full <folder>  one refusal (the child)
 //
-// Both must be refused in under a second with a peak under 300 MB.
+// Each must be refused in under a second with a growth under 300 MB, or the run fails.
 
 #include "image/ImageData.h"
+#include "image/ImageUtils.h"
 
 #include "support/HostileImages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
-
-#include <sys/resource.h>
+#include <QProcess>
 
 #include <iomanip>
 #include <iostream>
+#include <optional>
+#include <sstream>
 
 namespace {
 
 constexpr double kSecondsAllowed = 1.0;
 constexpr double kMegabytesAllowed = 300.0;
+// Under the default limit of 250 megapixels, and over it.
+constexpr int kSides[] = {orvella::test::kHostileUnderLimitSize.width(), orvella::test::kHostileSize.width()};
+const char *const kWays[] = {"proxies", "full"};
 
-double peakMegabytes()
+// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
+double statusMegabytes(const QByteArray &field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// Sets the peak resident memory back to the current one, so that the next peak is this
+// refusal's; false where the kernel does not allow it.
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+std::optional<QByteArray> hostileBytes(const QString &name, int side)
+{
+    for (const orvella::test::HostileImage &image : orvella::test::hostileImages(QSize(side, side))) {
+        if (name == QLatin1String(image.name))
+            return image.bytes;
+    }
+    return std::nullopt;
+}
+
+int refuseOne(const QString &name, int side, const QString &way, const QDir &folder)
+{
+    const std::optional<QByteArray> bytes = hostileBytes(name, side);
+    const bool proxies = way == QLatin1String("proxies");
+    if (!bytes || bytes->isEmpty() || (!proxies && way != QLatin1String("full"))) {
+        std::cerr << "no hostile file " << name.toStdString() << " or no way " << way.toStdString()
+                  << std::endl;
+        return 2;
+    }
+    const QString project = folder.filePath(QStringLiteral("project"));
+    const QString path = folder.filePath(QStringLiteral("%1-%2-%3").arg(way).arg(side).arg(name));
+    QFile file(path);
+    if (!folder.mkpath(project) || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size()) {
+        std::cerr << "cannot write " << path.toStdString() << std::endl;
+        return 1;
+    }
+    file.close();
+    orvella::ImageData record(project, QFileInfo(path).fileName(), path, 0, nullptr);
+    record.setImageID(orvella::ImageData::generateImageID());
+
+    const bool fresh = resetPeakMemory();
+    const double residentBefore = statusMegabytes("VmRSS");
+    const double peakBefore = statusMegabytes("VmHWM");
+    QElapsedTimer timer;
+    timer.start();
+    const orvella::ImageStatus refused = [&]() -> orvella::ImageStatus {
+        if (proxies)
+            return record.updateImages();
+        return orvella::ImageUtils::getImage(path).status();
+    }();
+    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
+    const double peak = statusMegabytes("VmHWM");
+    const double growth = peak - (fresh ? residentBefore : peakBefore);
+
+    const bool within = !refused.ok() && milliseconds < kSecondsAllowed * 1000 && growth < kMegabytesAllowed;
+    std::ostringstream line;
+    line << std::left << std::setw(16) << name.toStdString() << std::right << std::setw(6) << side << " x "
+         << std::setw(5) << side << "  " << std::left << std::setw(8) << way.toStdString() << std::right
+         << std::fixed << std::setprecision(1) << std::setw(8) << milliseconds << " ms, peak growth "
+         << std::setw(6) << growth << " MB (peak " << peak << " MB), " << bytes->size()
+         << " bytes: " << (refused.ok() ? std::string("NOT REFUSED") : refused.errorMessage().toStdString())
+         << " - " << (within ? "within" : "OUTSIDE") << " 1 s and 300 MB";
+    std::cout << line.str() << std::endl;
+    return within ? 0 : 1;
+}
+
+// Every refusal in a child of its own; its last line of output is its result.
+int refuseAll(const QDir &folder)
+{
+    int outside = 0;
+    int runs = 0;
+    for (const int side : kSides) {
+        for (const orvella::test::HostileImage &image : orvella::test::hostileImages(QSize(side, side))) {
+            for (const char *way : kWays) {
+                QProcess child;
+                child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+                child.start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("one"),
+                             QLatin1String(image.name),
+                             QString::number(side),
+                             QLatin1String(way),
+                             folder.path()});
+                const bool ended = child.waitForFinished(-1);
+                const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+                std::cout << lines.last().toStdString() << std::endl;
+                ++runs;
+                if (!ended || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+                    ++outside;
+            }
+        }
+    }
+    std::cout << "Hostile files refused within 1 s and 300 MB: " << runs - outside << " of " << runs
+              << std::endl;
+    return outside == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -37,40 +147,14 @@ double peakMegabytes()
 int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
-    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (kind != QLatin1String("jpeg") && kind != QLatin1String("tiff")) {
-        std::cerr << "usage: orvella_decode_bench jpeg|tiff <folder>" << std::endl;
-        return 2;
-    }
-    const QDir folder(QString::fromLocal8Bit(argv[2]));
-    folder.mkpath(QStringLiteral("project"));
-    const bool jpeg = kind == QLatin1String("jpeg");
-    const QString name = jpeg ? QStringLiteral("hostile.jpg") : QStringLiteral("hostile.tif");
-    const QString path = folder.filePath(name);
-    const QByteArray bytes = jpeg ? orvella::test::hostileProgressiveJpeg() : orvella::test::hostileLzwTiff();
-    QFile file(path);
-    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-        std::cerr << "cannot write " << path.toStdString() << std::endl;
-        return 1;
-    }
-    file.close();
-
-    orvella::ImageData record(folder.filePath(QStringLiteral("project")), name, path, 0, nullptr);
-    record.setImageID(orvella::ImageData::generateImageID());
-    const double before = peakMegabytes();
-    QElapsedTimer timer;
-    timer.start();
-    const orvella::ImageStatus built = record.updateImages();
-    const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    const double peak = peakMegabytes();
-
-    const bool refused = !built.ok();
-    const bool withinBounds = refused && milliseconds < kSecondsAllowed * 1000 && peak < kMegabytesAllowed;
-    std::cout << std::left << std::setw(44)
-              << (jpeg ? "Refusing a 30000 x 30000 progressive JPEG" : "Refusing a 30000 x 30000 LZW TIFF")
-              << std::right << std::fixed << std::setprecision(1) << std::setw(8) << milliseconds
-              << " ms, peak " << std::setw(7) << peak << " MB (" << before << " MB before), " << bytes.size()
-              << " bytes: " << (refused ? built.errorMessage().toStdString() : std::string("NOT REFUSED"))
-              << " - " << (withinBounds ? "within" : "OUTSIDE") << " 1 s and 300 MB" << std::endl;
-    return withinBounds ? 0 : 1;
+    if (argc == 2)
+        return refuseAll(QDir(QString::fromLocal8Bit(argv[1])));
+    if (argc == 6 && QByteArray(argv[1]) == "one")
+        return refuseOne(QString::fromLocal8Bit(argv[2]),
+                         QByteArray(argv[3]).toInt(),
+                         QString::fromLocal8Bit(argv[4]),
+                         QDir(QString::fromLocal8Bit(argv[5])));
+    std::cerr << "usage: orvella_decode_bench <folder> | one <name> <side> proxies|full <folder>"
+              << std::endl;
+    return 2;
 }

@@ -80,4 +80,15 @@ ImageFailure DecodeBudget::refusal(const QSize &declared) const
                                     .arg(m_maxPixels / 1000000));
 }
 
+ImageFailure DecodeBudget::memoryRefusal(const QSize &declared, qint64 bytes) const
+{
+    return ImageFailure::tooBig(
+        QStringLiteral("a decode of a picture of %1 x %2 pixels needs %3 megabytes, more "
+                       "than the %4 megabytes of memory a decode may take")
+            .arg(declared.width())
+            .arg(declared.height())
+            .arg((bytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte)
+            .arg(m_maxMemoryBytes / kBytesPerMegabyte));
+}
+
 } // namespace orvella

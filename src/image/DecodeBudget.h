@@ -32,10 +32,20 @@ public:
     qint64 maxPixels() const { return m_maxPixels; }
     qint64 maxMemoryBytes() const { return m_maxMemoryBytes; }
 
+    // The scans a progressive JPEG may have. Each scan passes over the whole picture again, so a
+    // small file of many scans costs as many decodes. Encoders write about ten (libjpeg's simple
+    // progression: six for grey, ten for colour) and tuned scripts stay under twenty.
+    static constexpr int kMaxJpegScans = 100;
+
     // Both the pixels and the memory of the decoded 32-bit picture fit.
     bool allows(const QSize &declared) const;
     // The too-big failure for a file that declares that size.
     ImageFailure refusal(const QSize &declared) const;
+
+    // What one decode holds at once, its picture and the library's own buffers, fits.
+    bool holds(qint64 bytes) const { return bytes >= 0 && bytes <= m_maxMemoryBytes; }
+    // The too-big failure for a file of that declared size whose decode needs that memory.
+    ImageFailure memoryRefusal(const QSize &declared, qint64 bytes) const;
 
 private:
     DecodeBudget(qint64 maxPixels, qint64 maxMemoryBytes)

@@ -2,6 +2,7 @@
 
 #include "image/ImageMetadata.h"
 #include "image/JpegCodec.h"
+#include "image/PngHeader.h"
 #include "image/TiffCodec.h"
 #include "base/Console.h"
 #include "base/ZipReader.h"
@@ -45,6 +46,8 @@ ImageResult<QImage> decodeBytes(const QByteArray &bytes, const QString &what)
         return JpegCodec::decode(bytes);
     if (TiffCodec::looksLikeTiff(bytes))
         return TiffCodec::decode(bytes);
+    if (const ImageStatus weighed = PngHeader::weigh(bytes, DecodeBudget::fromPreferences()); !weighed)
+        return weighed.failure();
     QBuffer buffer;
     buffer.setData(bytes);
     QImageReader reader(&buffer);
@@ -125,15 +128,19 @@ ImageResult<QImage> ImageUtils::getImage(const QString &file)
     const auto fallback = [&]() -> ImageResult<QImage> {
         if (!bytes)
             return bytes.failure();
-        const ImageResult<QImage> decoded = decodeBytes(bytes.value(), file);
-        if (!decoded)
-            return decoded;
         QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        const ImageStatus encoded = encodeJpeg(decoded.value(), &buffer, kFallbackQuality);
-        if (!encoded)
-            return encoded.failure();
+        {
+            // The decoded picture is let go before its JPEG is decoded, so the two are never
+            // held at once.
+            const ImageResult<QImage> decoded = decodeBytes(bytes.value(), file);
+            if (!decoded)
+                return decoded;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            const ImageStatus encoded = encodeJpeg(decoded.value(), &buffer, kFallbackQuality);
+            if (!encoded)
+                return encoded.failure();
+        }
         return decodeJpegBytes(jpeg);
     };
     ImageResult<QImage> image = fallback();

@@ -1,5 +1,7 @@
 #include "image/JpegCodec.h"
 
+#include "image/CodingFloor.h"
+
 #include <QByteArray>
 #include <QIODevice>
 
@@ -26,6 +28,7 @@ struct ErrorManager
     char message[JMSG_LENGTH_MAX] = {};
     int code = 0;
     bool writeFailed = false;
+    bool tooManyScans = false;
 };
 
 [[noreturn]] void jumpOnError(j_common_ptr info)
@@ -60,9 +63,27 @@ void installErrorManager(ErrorManager &errors)
     errors.pub.emit_message = onMessage;
 }
 
+// Ends a progressive decode at the first scan beyond the budget's; libjpeg calls it while it
+// takes in the file's scans.
+void limitScans(j_common_ptr info)
+{
+    if (!info->is_decompressor
+        || reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= DecodeBudget::kMaxJpegScans)
+        return;
+    auto *errors = reinterpret_cast<ErrorManager *>(info->err);
+    errors->tooManyScans = true;
+    std::snprintf(errors->message,
+                  sizeof errors->message,
+                  "more than %d progressive scans",
+                  DecodeBudget::kMaxJpegScans);
+    std::longjmp(errors->jump, 1);
+}
+
 ImageFailure failureOf(const ErrorManager &errors)
 {
     const QString text = QString::fromLocal8Bit(errors.message);
+    if (errors.tooManyScans)
+        return ImageFailure::corrupt(text);
     // Without backing store, libjpeg reports a buffer beyond the memory budget this way.
     if (errors.code == JERR_NO_BACKING_STORE)
         return ImageFailure::tooBig(QStringLiteral("more memory than the decode budget: ") + text);
@@ -79,6 +100,7 @@ struct DecodeState
 {
     jpeg_decompress_struct info;
     ErrorManager errors;
+    jpeg_progress_mgr progress = {};
     int scaleEighths = 8;
     bool headerOnly = false;
     std::optional<DecodeBudget> budget;
@@ -105,7 +127,62 @@ void cmykRowToRgb(const JSAMPLE *cmyk, uchar *rgb, int width, bool inverted)
     }
 }
 
-// False after a libjpeg error; the state's error manager holds it.
+// The coefficients libjpeg keeps for the whole picture when the file has more than one scan
+// (progressive, or sequential with a scan for each component); none for a single scan, which
+// it decodes a row of blocks at a time. Known once the header has been read.
+qint64 coefficientBytes(const jpeg_decompress_struct &info)
+{
+    if (!info.progressive_mode && info.comps_in_scan >= info.num_components)
+        return 0;
+    qint64 bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info &component = info.comp_info[c];
+        const qint64 across = qint64(component.width_in_blocks) + component.h_samp_factor - 1;
+        const qint64 down = qint64(component.height_in_blocks) + component.v_samp_factor - 1;
+        bytes += across / component.h_samp_factor * component.h_samp_factor * (down / component.v_samp_factor)
+                 * component.v_samp_factor * qint64(sizeof(JBLOCK));
+    }
+    return bytes;
+}
+
+// The file is weighed before libjpeg allocates for its picture: its declared size against the
+// pixel limit, its coded bytes against the least a picture of that size takes, and the memory of
+// the decode against the budget, which then also bounds libjpeg's own allocations. False with
+// the failure in the state when the file is refused.
+bool weighDecode(DecodeState *state)
+{
+    jpeg_decompress_struct *info = &state->info;
+    const DecodeBudget &budget = *state->budget;
+    if (!budget.allows(state->size)) {
+        state->allocationFailure = budget.refusal(state->size);
+        return false;
+    }
+    // Arithmetic coding can give a flat picture from next to nothing; only the budget bounds it.
+    if (!info->arith_code) {
+        const qint64 stored = qint64(info->src->bytes_in_buffer);
+        const qint64 floor = CodingFloor::huffmanJpeg(state->size);
+        if (stored < floor) {
+            state->allocationFailure = CodingFloor::shortfall("JPEG", stored, state->size, floor);
+            return false;
+        }
+    }
+    jpeg_calc_output_dimensions(info);
+    // The picture's rows of one (grey) or three bytes a pixel, each padded to four bytes, and a
+    // row of CMYK samples.
+    const bool grey = info->out_color_space == JCS_GRAYSCALE;
+    const qint64 row = (qint64(info->output_width) * (grey ? 1 : 3) + 3) / 4 * 4;
+    const qint64 picture = row * info->output_height;
+    const qint64 cmykRow = info->out_color_space == JCS_CMYK ? qint64(info->output_width) * 4 : 0;
+    const qint64 needed = picture + cmykRow + coefficientBytes(*info);
+    if (!budget.holds(needed)) {
+        state->allocationFailure = budget.memoryRefusal(state->size, needed);
+        return false;
+    }
+    info->mem->max_memory_to_use = long(budget.maxMemoryBytes() - picture);
+    return true;
+}
+
+// False after a libjpeg error or a refusal; the state holds which.
 bool runDecode(DecodeState *state)
 {
     if (setjmp(state->errors.jump))
@@ -115,16 +192,14 @@ bool runDecode(DecodeState *state)
     state->size = QSize(int(info->image_width), int(info->image_height));
     if (state->headerOnly)
         return true;
-    if (state->budget && !state->budget->allows(state->size)) {
-        state->allocationFailure = state->budget->refusal(state->size);
-        return false;
-    }
 
     info->scale_num = unsigned(state->scaleEighths);
     info->scale_denom = 8;
     const bool cmyk = info->jpeg_color_space == JCS_CMYK || info->jpeg_color_space == JCS_YCCK;
     const bool grey = info->jpeg_color_space == JCS_GRAYSCALE;
     info->out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGB;
+    if (!weighDecode(state))
+        return false;
     jpeg_start_decompress(info);
 
     const int width = int(info->output_width);
@@ -155,8 +230,11 @@ void startReading(DecodeState &state, const QByteArray &bytes)
     installErrorManager(state.errors);
     state.info.err = &state.errors.pub;
     jpeg_create_decompress(&state.info);
-    if (state.budget)
+    if (state.budget) {
         state.info.mem->max_memory_to_use = long(state.budget->maxMemoryBytes());
+        state.progress.progress_monitor = limitScans;
+        state.info.progress = &state.progress;
+    }
     jpeg_mem_src(&state.info,
                  reinterpret_cast<const unsigned char *>(bytes.constData()),
                  static_cast<unsigned long>(bytes.size()));

@@ -26,8 +26,12 @@ public:
     // costs a fraction of a full decode for small scales; each side is the full side times the
     // scale, rounded up. Grey files give Format_Grayscale8, all others Format_RGB888. A file cut
     // short, or whose data ends early at a marker, is a corrupt failure, not a picture padded
-    // with grey. A file whose frame declares more pixels than the budget, or that needs more
-    // memory than it, is a too-big failure, refused before the pixels are decoded.
+    // with grey. A file whose frame declares more pixels than the budget, or whose decode (the
+    // picture, and the coefficients of every block when it has more than one scan) needs more
+    // memory than it, is a too-big failure; a Huffman-coded file whose data after its first scan
+    // header is smaller than its picture needs (CodingFloor), or a progressive file of more
+    // scans than the budget's, is corrupt. All but the last are refused before the pixels are
+    // decoded, the last as its first scan too many begins.
     static ImageResult<QImage> decode(const QByteArray &bytes,
                                       int scaleEighths = 8,
                                       const DecodeBudget &budget = DecodeBudget::fromPreferences());

@@ -1,17 +1,21 @@
 #include "image/TiffCodec.h"
 
+#include "image/CodingFloor.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace orvella {
 
@@ -146,69 +150,184 @@ ImageFailure corrupt(const TiffErrors &errors, const char *fallback)
     return ImageFailure::corrupt(text);
 }
 
+constexpr uint32_t kLargestTiffSide = std::numeric_limits<int>::max();
+
 std::optional<QSize> directorySize(TIFF *tiff)
 {
     uint32_t width = 0;
     uint32_t height = 0;
-    constexpr uint32_t kLargest = std::numeric_limits<int>::max();
     if (TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) != 1
         || TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) != 1 || width == 0 || height == 0
-        || width > kLargest || height > kLargest)
+        || width > kLargestTiffSide || height > kLargestTiffSide)
         return std::nullopt;
     return QSize(int(width), int(height));
 }
 
-// The current directory's pixels.
-ImageResult<QImage> decodeDirectory(TIFF *tiff, const TiffErrors &errors, const DecodeBudget &budget)
+// What the current directory's pixels take to decode, read from its tags.
+struct DirectoryLayout
+{
+    QSize size;
+    uint16_t samples = 1;
+    uint16_t bits = 1;
+    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE;
+    uint16_t extraCount = 0;
+    bool unassociatedAlpha = false;
+    bool tiled = false;
+    // The rows and columns of one strip or tile.
+    QSize strile;
+
+    bool hasAlpha() const { return extraCount > 0; }
+    bool grey() const
+    {
+        return (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE)
+               && samples - extraCount == 1;
+    }
+    // Plain 8-bit pixels in strips are read a row at a time as stored, so unassociated alpha
+    // survives exactly; libtiff's RGBA interface premultiplies it.
+    bool readByRows() const
+    {
+        return bits == 8 && planar == PLANARCONFIG_CONTIG && !tiled
+               && ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && unassociatedAlpha)))
+                   || (photometric == PHOTOMETRIC_MINISBLACK && samples == 1));
+    }
+};
+
+DirectoryLayout directoryLayout(TIFF *tiff, const QSize &size)
+{
+    DirectoryLayout layout;
+    layout.size = size;
+    uint16_t *extraTypes = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &layout.samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &layout.extraCount, &extraTypes);
+    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &layout.photometric);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &layout.bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &layout.planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &layout.compression);
+    layout.unassociatedAlpha = layout.extraCount == 1 && extraTypes[0] != EXTRASAMPLE_ASSOCALPHA;
+    layout.tiled = TIFFIsTiled(tiff);
+    if (layout.tiled) {
+        uint32_t width = 0;
+        uint32_t height = 0;
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &width);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &height);
+        layout.strile = QSize(int(std::min<uint32_t>(width, kLargestTiffSide)),
+                              int(std::min<uint32_t>(height, kLargestTiffSide)));
+    } else {
+        uint32_t rows = 0;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+        layout.strile = QSize(size.width(), int(std::min<uint32_t>(rows, uint32_t(size.height()))));
+    }
+    return layout;
+}
+
+// The bytes of the current directory's strips or tiles that the file holds, each counted up to
+// the end of the file whatever its byte count claims, and the most one of them holds.
+struct StoredStriles
+{
+    qint64 total = 0;
+    qint64 largest = 0;
+};
+
+StoredStriles storedStriles(TIFF *tiff, const DirectoryLayout &layout, qint64 fileSize)
+{
+    StoredStriles stored;
+    const uint32_t count = layout.tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (uint32_t strile = 0; strile < count; ++strile) {
+        const uint64_t offset = std::min<uint64_t>(TIFFGetStrileOffset(tiff, strile), uint64_t(fileSize));
+        const qint64 held
+            = qint64(std::min<uint64_t>(TIFFGetStrileByteCount(tiff, strile), uint64_t(fileSize) - offset));
+        stored.total += held;
+        stored.largest = std::max(stored.largest, held);
+    }
+    return stored;
+}
+
+// The bytes the strips or tiles decode to.
+qint64 decodedBytes(TIFF *tiff, const DirectoryLayout &layout)
+{
+    if (layout.tiled)
+        return qint64(TIFFTileSize64(tiff)) * TIFFNumberOfTiles(tiff);
+    const qint64 planes = layout.planar == PLANARCONFIG_SEPARATE ? layout.samples : 1;
+    return qint64(TIFFScanlineSize64(tiff)) * layout.size.height() * planes;
+}
+
+// What the decode holds at once: the picture it returns (and, through libtiff's RGBA interface,
+// the RGBA raster it is made from), the decoded samples of one strip or tile, and the stored
+// bytes of one.
+qint64 decodeMemory(const DirectoryLayout &layout, const StoredStriles &stored)
+{
+    const qint64 pixels = qint64(layout.size.width()) * layout.size.height();
+    const qint64 greyRows = qint64((layout.size.width() + 3) / 4 * 4) * layout.size.height();
+    if (layout.readByRows())
+        return (layout.samples == 1 ? greyRows : pixels * 4) + qint64(layout.size.width()) * layout.samples
+               + stored.largest;
+    const qint64 strileSamples
+        = qint64(layout.strile.width()) * layout.strile.height() * layout.samples * ((layout.bits + 7) / 8);
+    return pixels * 4 + (layout.grey() && !layout.hasAlpha() ? greyRows : 0) + strileSamples + stored.largest;
+}
+
+ImageFailure noPictureMemory(const QSize &size)
+{
+    return ImageFailure::outOfMemory(
+        QStringLiteral("no memory for a %1 x %2 picture").arg(size.width()).arg(size.height()));
+}
+
+// The current directory's pixels. Before anything is allocated for them, the directory is
+// weighed: its declared size against the pixel limit, the bytes its strips or tiles hold in the
+// file against the least its coding gives that picture from, and what the decode holds at once
+// against the memory budget.
+ImageResult<QImage>
+decodeDirectory(TIFF *tiff, const TiffErrors &errors, const DecodeBudget &budget, qint64 fileSize)
 {
     const std::optional<QSize> size = directorySize(tiff);
     if (!size)
         return corrupt(errors, "no image size in the TIFF directory");
     if (!budget.allows(*size))
         return budget.refusal(*size);
-    uint16_t samples = 1;
-    uint16_t photometric = PHOTOMETRIC_MINISBLACK;
-    uint16_t extraCount = 0;
-    uint16_t *extraTypes = nullptr;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes);
-    TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric);
-    const bool hasAlpha = extraCount > 0;
-    const bool grey = (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE)
-                      && samples - extraCount == 1;
+    const DirectoryLayout layout = directoryLayout(tiff, *size);
+    const StoredStriles stored = storedStriles(tiff, layout, fileSize);
+    if (const std::optional<qint64> floor
+        = CodingFloor::tiff(layout.compression, decodedBytes(tiff, layout), *size);
+        floor && stored.total < *floor)
+        return CodingFloor::shortfall("TIFF", stored.total, *size, *floor);
+    if (const qint64 needed = decodeMemory(layout, stored); !budget.holds(needed))
+        return budget.memoryRefusal(*size, needed);
 
-    uint16_t bits = 1;
-    uint16_t planar = PLANARCONFIG_CONTIG;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-    const bool unassociated = hasAlpha && extraCount == 1 && extraTypes[0] != EXTRASAMPLE_ASSOCALPHA;
-    // Plain 8-bit pixels are read as stored, so unassociated alpha survives exactly; libtiff's
-    // RGBA interface below premultiplies it.
-    if (bits == 8 && planar == PLANARCONFIG_CONTIG && !TIFFIsTiled(tiff)
-        && ((photometric == PHOTOMETRIC_RGB && (samples == 3 || (samples == 4 && unassociated)))
-            || (photometric == PHOTOMETRIC_MINISBLACK && samples == 1))) {
-        const QImage::Format stored = samples == 1   ? QImage::Format_Grayscale8
-                                      : samples == 3 ? QImage::Format_RGB888
-                                                     : QImage::Format_RGBA8888;
-        QImage image(*size, stored);
-        if (image.isNull()) {
-            return ImageFailure::outOfMemory(
-                QStringLiteral("no memory for a %1 x %2 picture").arg(size->width()).arg(size->height()));
+    if (layout.readByRows()) {
+        if (layout.samples == 3) {
+            QImage image(*size, QImage::Format_RGB32);
+            if (image.isNull())
+                return noPictureMemory(*size);
+            std::vector<uchar> row(
+                std::max<size_t>(size_t(TIFFScanlineSize64(tiff)), size_t(size->width()) * 3));
+            for (int y = 0; y < size->height(); ++y) {
+                if (TIFFReadScanline(tiff, row.data(), uint32_t(y), 0) != 1)
+                    return corrupt(errors, "unreadable TIFF pixels");
+                auto *out = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < size->width(); ++x)
+                    out[x] = qRgb(row[size_t(x) * 3], row[size_t(x) * 3 + 1], row[size_t(x) * 3 + 2]);
+            }
+            return image;
         }
+        QImage image(*size, layout.samples == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888);
+        if (image.isNull())
+            return noPictureMemory(*size);
         for (int y = 0; y < size->height(); ++y) {
             if (TIFFReadScanline(tiff, image.scanLine(y), uint32_t(y), 0) != 1)
                 return corrupt(errors, "unreadable TIFF pixels");
         }
-        if (samples == 1)
+        if (layout.samples == 1)
             return image;
-        return image.convertToFormat(samples == 4 ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        // Converted where it lies: both layouts take four bytes a pixel.
+        return std::move(image).convertToFormat(QImage::Format_ARGB32);
     }
 
+    // libtiff reads the picture a strip or tile at a time into the raster.
     QImage rgba(*size, QImage::Format_RGBA8888_Premultiplied);
-    if (rgba.isNull()) {
-        return ImageFailure::outOfMemory(
-            QStringLiteral("no memory for a %1 x %2 picture").arg(size->width()).arg(size->height()));
-    }
+    if (rgba.isNull())
+        return noPictureMemory(*size);
     if (!TIFFReadRGBAImageOriented(tiff,
                                    uint32_t(size->width()),
                                    uint32_t(size->height()),
@@ -216,9 +335,9 @@ ImageResult<QImage> decodeDirectory(TIFF *tiff, const TiffErrors &errors, const 
                                    ORIENTATION_TOPLEFT,
                                    1))
         return corrupt(errors, "unreadable TIFF pixels");
-    if (grey && !hasAlpha)
+    if (layout.grey() && !layout.hasAlpha())
         return rgba.convertToFormat(QImage::Format_Grayscale8);
-    return rgba.convertToFormat(hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return std::move(rgba).convertToFormat(layout.hasAlpha() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
 }
 
 } // namespace
@@ -256,7 +375,7 @@ ImageResult<QImage> TiffCodec::decode(const QByteArray &bytes, const DecodeBudge
     const TiffHandle tiff = openMemory(file, "rm", errors, &budget);
     if (!tiff)
         return corrupt(errors, "not a TIFF file");
-    return decodeDirectory(tiff.get(), errors, budget);
+    return decodeDirectory(tiff.get(), errors, budget, bytes.size());
 }
 
 ImageResult<QImage> TiffCodec::decodeThumbnail(const QByteArray &bytes, const DecodeBudget &budget)
@@ -270,14 +389,14 @@ ImageResult<QImage> TiffCodec::decodeThumbnail(const QByteArray &bytes, const De
     uint32_t subfileType = 0;
     if (TIFFGetField(tiff.get(), TIFFTAG_SUBFILETYPE, &subfileType) == 1
         && (subfileType & FILETYPE_REDUCEDIMAGE))
-        return decodeDirectory(tiff.get(), errors, budget);
+        return decodeDirectory(tiff.get(), errors, budget, bytes.size());
     uint16_t childCount = 0;
     toff_t *children = nullptr;
     if (TIFFGetField(tiff.get(), TIFFTAG_SUBIFD, &childCount, &children) != 1 || childCount == 0)
         return QImage();
     if (!TIFFSetSubDirectory(tiff.get(), children[0]) || !directorySize(tiff.get()))
         return QImage();
-    return decodeDirectory(tiff.get(), errors, budget);
+    return decodeDirectory(tiff.get(), errors, budget, bytes.size());
 }
 
 ImageResult<QByteArray> TiffCodec::encode(const QImage &image)

@@ -12,9 +12,11 @@ class QString;
 namespace orvella {
 
 // TIFF reading and writing through libtiff, in memory. libtiff's messages are kept for the
-// failure instead of being printed. A directory that declares more pixels than the decode budget
-// is a too-big failure, refused before anything is allocated for it, and libtiff allocates no
-// block above the budget's memory. Stateless; any thread may call it.
+// failure instead of being printed. Before anything is allocated for a directory's pixels it is
+// weighed: one that declares more pixels than the decode budget, or whose decode holds more
+// memory at once than the budget's, is a too-big failure; one whose strips or tiles hold fewer
+// bytes in the file than their compression needs for the declared picture (CodingFloor) is
+// corrupt. libtiff allocates no block above the budget's memory. Stateless; any thread may call it.
 class TiffCodec
 {
 public:

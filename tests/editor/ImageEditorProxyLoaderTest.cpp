@@ -8,6 +8,7 @@
 
 #include "project/ImportTestKit.h"
 #include "support/EventWait.h"
+#include "support/HostileImages.h"
 #include "support/QtThreadWarnings.h"
 
 #include <QCoreApplication>
@@ -152,6 +153,32 @@ TEST_F(ImageEditorProxyLoaderTest, TheCropPanelWaitsForAQueuedImagesMasks)
     release();
     ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
     EXPECT_TRUE(preview->isEnabled());
+}
+
+// Opened in the editor, a queued record whose original cannot hold its declared picture is
+// refused by the loader's decode at once, told as the generator tells it, and leaves the project.
+TEST_F(ImageEditorProxyLoaderTest,
+       AQueuedImageWhoseOriginalIsTooSmallForItsPictureIsReportedCorruptAndRemoved)
+{
+    for (const test::HostileImage &hostile : test::hostileImages(test::kHostileUnderLimitSize)) {
+        SCOPED_TRACE(hostile.name);
+        const QString file
+            = writeFile(QStringLiteral("camera/") + QLatin1String(hostile.name), hostile.bytes);
+        const ImageResult<std::shared_ptr<ImageData>> added = m_project->importImage(file, 1700000000000);
+        ASSERT_TRUE(added.ok()) << added.errorMessage().toStdString();
+        const std::shared_ptr<ImageData> image = added.value();
+        const int told = shownWithTitle(QStringLiteral("Image Is Corrupted!"));
+
+        editor->setImageList({image});
+        ASSERT_TRUE(test::waitUntil([&] { return !m_project->getImageData(image->getID()); }));
+        ASSERT_TRUE(test::waitUntil([&] { return !editor->isProxyPending(); }));
+        EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), told + 1);
+        EXPECT_TRUE(test::ScriptedUser::current().shown().back().message.text.contains(
+            QFileInfo(file).absoluteFilePath()));
+        EXPECT_FALSE(QFileInfo::exists(lowResOf(*image)));
+        EXPECT_TRUE(QFileInfo::exists(file));
+    }
+    EXPECT_EQ(GuiThreadCheck::violationCount(), violationsBefore);
 }
 
 TEST_F(ImageEditorProxyLoaderTest, SteppingThroughQueuedImagesDecodesNothingOnTheGuiThread)

@@ -171,6 +171,26 @@ TEST_F(ImportDirectoryTest, FilesDeclaringMorePixelsThanTheDecodersTakeAreReport
     EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
 }
 
+TEST_F(ImportDirectoryTest, FilesTooSmallForTheirPicturesPassTheQuickPassThenAreReportedCorrupt)
+{
+    int accepted = 0;
+    for (const test::HostileImage &image : test::hostileImages(test::kHostileUnderLimitSize)) {
+        writeFile(QStringLiteral("camera/thin/") + QLatin1String(image.name), image.bytes);
+        accepted += ImportDirectory::isAcceptedName(QLatin1String(image.name)) ? 1 : 0;
+    }
+    ASSERT_EQ(accepted, 5) << "two JPEGs and three TIFFs";
+    photo(QStringLiteral("thin/good.jpg"));
+    importFolder(QStringLiteral("thin"));
+    // Under the pixel limit, each is added from its header and refused by the generator's decode.
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 0);
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Bad Image File!")), 0);
+    ASSERT_TRUE(waitForGenerator());
+    EXPECT_TRUE(waitUntil([this] { return names() == QStringList{QStringLiteral("good.jpg")}; }))
+        << names().join(' ').toStdString();
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), accepted);
+    EXPECT_TRUE(QFileInfo::exists(lowResOf(*m_project->getList().front())));
+}
+
 TEST_F(ImportDirectoryTest, AFileGoneWhenItsTurnComesIsReportedAndSkipped)
 {
     photo(QStringLiteral("first/a1.jpg"));

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -392,6 +393,52 @@ TEST_F(PassiveImageImporterTest, HostileOriginalsOfThisImportAreReportedAndRemov
     }
     EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 2);
     EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), 1);
+}
+
+TEST_F(PassiveImageImporterTest,
+       OriginalsTooSmallForTheirPicturesAreReportedCorruptAndRemovedWhileTheFilesStay)
+{
+    const std::vector<test::HostileImage> hostile = test::hostileImages(test::kHostileUnderLimitSize);
+    std::vector<std::pair<QString, std::shared_ptr<ImageData>>> records;
+    for (const test::HostileImage &image : hostile) {
+        const QString file = writeFile(QStringLiteral("camera/") + QLatin1String(image.name), image.bytes);
+        const std::shared_ptr<ImageData> record = quickPass(file);
+        ASSERT_TRUE(record) << image.name << ": the quick pass reads only the header, which is sound";
+        records.emplace_back(QFileInfo(file).absoluteFilePath(), record);
+    }
+    importer().resumeImport();
+    ASSERT_TRUE(waitForGenerator());
+    ASSERT_TRUE(waitUntil([&] {
+        return std::none_of(records.begin(), records.end(), [this](const auto &record) {
+            return m_project->getImageData(record.second->getID()) != nullptr;
+        });
+    }));
+
+    const auto shown = test::ScriptedUser::current().shown();
+    for (const auto &[path, record] : records) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        const auto message = std::find_if(
+            shown.begin(), shown.end(), [&path](const auto &s) { return s.message.text.contains(path); });
+        ASSERT_NE(message, shown.end());
+        EXPECT_EQ(message->message.title, QStringLiteral("Image Is Corrupted!"));
+    }
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Is Corrupted!")), int(hostile.size()));
+    EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 0);
+}
+
+TEST_F(PassiveImageImporterTest, ACameraSized24MegapixelJpegImportsWithItsProxies)
+{
+    const QString file = photo(QStringLiteral("IMG_0001.JPG"), QSize(6000, 4000));
+    ASSERT_GT(QFileInfo(file).size(), 1000000) << "a camera's usual quality";
+    const std::shared_ptr<ImageData> image = quickPass(file);
+    ASSERT_TRUE(image);
+    importer().resumeImport();
+    ASSERT_TRUE(waitForGenerator());
+    EXPECT_EQ(m_project->getImageData(image->getID()), image);
+    EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 133));
+    EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(6000, 4000)));
+    EXPECT_TRUE(test::ScriptedUser::current().shown().empty());
 }
 
 TEST_F(PassiveImageImporterTest, ClosingWhileTheGeneratorWaitsForAnAnswerEndsItsWorker)
