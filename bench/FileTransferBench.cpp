@@ -40,7 +40,9 @@ bool writeOriginal(const QString &path, int megabytes)
     for (int index = 0; index < block.size(); ++index)
         block[index] = char((index * 13) & 0xFF);
     for (int done = 0; done < megabytes; ++done) {
-        if (file.write(block) != block.size())
+        // The server lets out only images as originals: the file begins as a JPEG does.
+        const QByteArray bytes = done == 0 ? QByteArray("\xFF\xD8\xFF\xE0", 4) + block.mid(4) : block;
+        if (file.write(bytes) != bytes.size())
             return false;
     }
     return true;

@@ -88,7 +88,7 @@ int main(int argc, char **argv)
               << std::endl;
     // One original of the last project exists, so that its check can succeed.
     const QString original = originals + QStringLiteral("/%1/IMG_00000.JPG").arg(projects - 1);
-    if (!writeBytes(original, "original"))
+    if (!writeBytes(original, QByteArray("\xFF\xD8\xFF\xE0" "original", 12)))
         return 1;
 
     orvella::ServedFiles served(dataHome);
@@ -119,7 +119,7 @@ int main(int argc, char **argv)
     // One more record in the first project: that project's folder is listed again and the one
     // record read.
     const QString added = originals + QStringLiteral("/0/IMG_ADDED.JPG");
-    if (!writeBytes(added, "added")
+    if (!writeBytes(added, QByteArray("\xFF\xD8\xFF\xE0" "added", 9))
         || !writeBytes(
             folders.constFirst() + QStringLiteral("/ImageData/added.xml"),
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"

@@ -1,5 +1,6 @@
 #include "lan/ServedFiles.h"
 
+#include "image/ImageSignature.h"
 #include "lan/RecordedOriginals.h"
 
 #include <QDir>
@@ -78,7 +79,7 @@ bool ServedFiles::isRecordedOriginal(const QString &canonical, const QString &re
     const QString asSent = QDir::cleanPath(QFileInfo(requestedPath).absoluteFilePath());
     for (const QString &recorded : {canonical, asSent}) {
         if (m_originals->isRecorded(recorded) && QFileInfo(recorded).canonicalFilePath() == canonical)
-            return true;
+            return ImageSignature::isImageFile(canonical);
     }
     return false;
 }

@@ -11,8 +11,10 @@ class RecordedOriginals;
 // Which files of this computer the file server lets out and takes in. Reads: the recorded
 // originals (imported and high-resolution files) of every project in the data home's `Projects`
 // folder, wherever they lie, and the files inside that `Projects` folder. Writes: recorded
-// originals that exist. Everything is judged on the canonical path ("." and ".." removed, links
-// resolved), which is also the path the server opens.
+// originals that exist. A recorded original counts only when its content is an image's (JPEG,
+// TIFF, PNG or Photoshop), so that a record, which may come from another installation, cannot
+// open any other file of this computer. Everything is judged on the canonical path ("." and ".."
+// removed, links resolved), which is also the path the server opens.
 //
 // The originals are indexed from the projects' image records, read without opening a project
 // (no lock taken, no generator started); a project that is new, or whose folders changed, is read

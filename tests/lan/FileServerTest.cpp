@@ -46,13 +46,19 @@ QByteArray serverTestReceiveAll(LanSocket &socket)
     return ::testing::AssertionSuccess() << reply.mid(10).toStdString();
 }
 
+// The reason a refusal gives.
+QString serverTestRefusalReason(const QByteArray &reply)
+{
+    return serverTestIsRefusal(reply) ? QString::fromUtf8(reply.mid(10)) : QString();
+}
+
 class FileServerTest : public test::ServedHomeFixture
 {
 protected:
     void SetUp() override
     {
         ServedHomeFixture::SetUp();
-        m_originalBytes = test::transferPatternBytes(300000, 1);
+        m_originalBytes = test::transferImageBytes(300000, 1);
         m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
         m_other = writeOutside(QStringLiteral("other.jpg"), test::transferPatternBytes(500, 2));
         m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
@@ -266,6 +272,24 @@ TEST_F(FileServerTest, StoppingWhileItWaitsEndsTheServerAndNothingListensAfterwa
     stopAndWait(m_server);
     QString error;
     EXPECT_FALSE(LanSocket::connectTo(QHostAddress::LocalHost, port, 5000ms, &error));
+}
+
+TEST_F(FileServerTest, ARecordNamingAFileThatIsNoImageGetsItNeitherSentNorReplaced)
+{
+    const QByteArray script = "#!/bin/sh\necho not an image\n";
+    const QString notes = writeOutside(QStringLiteral("notes.txt"), script);
+    const QString disguised = writeOutside(QStringLiteral("IMG_0009.JPG"), script);
+    writeServedProject(QStringLiteral("03022024101010"), {notes, disguised});
+    for (const QString &file : {notes, disguised}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(serverTestRefusalReason(exchange(request(LanWire::READ_REQUEST, file))),
+                  QStringLiteral("Not served: ") + file);
+        for (bool append : {false, true}) {
+            EXPECT_EQ(serverTestRefusalReason(exchange(request(LanWire::WRITE_REQUEST, file, append) + "new bytes")),
+                      QStringLiteral("Not served: ") + file);
+            EXPECT_EQ(fileBytes(file), script);
+        }
+    }
 }
 
 TEST_F(FileServerTest, APortInUseIsToldFromOtherFailures)
