@@ -83,7 +83,12 @@ int main(int argc, char **argv)
         std::cerr << "the server could not start: " << error.text.toStdString() << std::endl;
         return 1;
     }
+    bool serving = false;
+    QObject::connect(server, &orvella::FileServer::serving, &application, [&serving] { serving = true; });
     server->start();
+    const QDeadlineTimer listening(60000);
+    while (!serving && !listening.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     orvella::FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), server->serverPort());
 
     const qint64 bytes = qint64(megabytes) * 1024 * 1024;

@@ -18,8 +18,8 @@ class RecordedOriginals;
 //
 // The originals are indexed from the projects' image records, read without opening a project
 // (no lock taken, no generator started); a project that is new, or whose folders changed, is read
-// again at the next check. The first check that needs the index reads every record (some 50 us
-// each, seconds for a studio's data home); later checks read only what changed.
+// again at the next check. The first refresh reads every record (some 50 us each, seconds for a
+// studio's data home); later ones, and the checks, read only what changed.
 //
 // Not thread-safe: one instance per server thread.
 class ServedFiles
@@ -29,6 +29,10 @@ public:
     ~ServedFiles();
     ServedFiles(const ServedFiles &) = delete;
     ServedFiles &operator=(const ServedFiles &) = delete;
+
+    // Brings the index of recorded originals up to date, as every check does first: the server
+    // builds it before it lets the first peer in.
+    void refresh();
 
     // The canonical path to open for reading the requested path, or a null text with a short
     // reason when the read is refused.
