@@ -40,7 +40,9 @@ bool writeOriginal(const QString &path, int megabytes)
     for (int index = 0; index < block.size(); ++index)
         block[index] = char((index * 13) & 0xFF);
     for (int done = 0; done < megabytes; ++done) {
-        if (file.write(block) != block.size())
+        // The server lets out only images as originals: the file begins as a JPEG does.
+        const QByteArray bytes = done == 0 ? QByteArray("\xFF\xD8\xFF\xE0", 4) + block.mid(4) : block;
+        if (file.write(bytes) != bytes.size())
             return false;
     }
     return true;
@@ -81,7 +83,12 @@ int main(int argc, char **argv)
         std::cerr << "the server could not start: " << error.text.toStdString() << std::endl;
         return 1;
     }
+    bool serving = false;
+    QObject::connect(server, &orvella::FileServer::serving, &application, [&serving] { serving = true; });
     server->start();
+    const QDeadlineTimer listening(60000);
+    while (!serving && !listening.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     orvella::FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), server->serverPort());
 
     const qint64 bytes = qint64(megabytes) * 1024 * 1024;

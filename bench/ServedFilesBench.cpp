@@ -1,7 +1,8 @@
 // Milliseconds of the file server's path check over a data home of 50 projects of 5,000 image
-// records each (the benchmarks' record generator): the first check, which reads every record;
-// a warm check of a recorded original, of a project file and of a refused file; and the check
-// after one record was added to one project. Everything happens below a temporary home folder.
+// records each (the benchmarks' record generator): building the index, which reads every record
+// and which the server does before it listens; the first check after it; a warm check of a
+// recorded original, of a project file and of a refused file; and the check after one record was
+// added to one project. Everything happens below a temporary home folder.
 //
 //   orvella_served_files_bench [projects] [images a project]
 
@@ -88,17 +89,21 @@ int main(int argc, char **argv)
               << std::endl;
     // One original of the last project exists, so that its check can succeed.
     const QString original = originals + QStringLiteral("/%1/IMG_00000.JPG").arg(projects - 1);
-    if (!writeBytes(original, "original"))
+    if (!writeBytes(original, QByteArray("\xFF\xD8\xFF\xE0" "original", 12)))
         return 1;
 
     orvella::ServedFiles served(dataHome);
+    timer.restart();
+    served.refresh();
+    std::cout << "index before serving, reading " << projects * images << " records: " << timer.elapsed()
+              << " ms" << std::endl;
     QString reason;
     timer.restart();
     if (served.checkRead(original, &reason).isNull()) {
         std::cerr << "the original was refused: " << reason.toStdString() << std::endl;
         return 1;
     }
-    std::cout << "first check, reading " << projects * images << " records: " << timer.elapsed() << " ms"
+    std::cout << "first check after the index: " << static_cast<double>(timer.nsecsElapsed()) / 1e6 << " ms"
               << std::endl;
 
     const QString projectFile = folders.constLast() + QStringLiteral("/project.xml");
@@ -119,7 +124,7 @@ int main(int argc, char **argv)
     // One more record in the first project: that project's folder is listed again and the one
     // record read.
     const QString added = originals + QStringLiteral("/0/IMG_ADDED.JPG");
-    if (!writeBytes(added, "added")
+    if (!writeBytes(added, QByteArray("\xFF\xD8\xFF\xE0" "added", 9))
         || !writeBytes(
             folders.constFirst() + QStringLiteral("/ImageData/added.xml"),
             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<image-data><trash>false</trash>"

@@ -1,6 +1,7 @@
 #include "image/ImageUtils.h"
 
 #include "image/ImageMetadata.h"
+#include "image/ImageSignature.h"
 #include "image/JpegCodec.h"
 #include "image/PngHeader.h"
 #include "image/TiffCodec.h"
@@ -35,14 +36,9 @@ ImageResult<QByteArray> readFile(const QString &path)
     return bytes;
 }
 
-bool looksLikeJpeg(const QByteArray &bytes)
-{
-    return bytes.startsWith("\xFF\xD8");
-}
-
 ImageResult<QImage> decodeBytes(const QByteArray &bytes, const QString &what)
 {
-    if (looksLikeJpeg(bytes))
+    if (ImageSignature::looksLikeJpeg(bytes))
         return JpegCodec::decode(bytes);
     if (TiffCodec::looksLikeTiff(bytes))
         return TiffCodec::decode(bytes);
@@ -261,7 +257,7 @@ ImageResult<QImage> ImageUtils::getEmbeddedThumb(const QString &file)
     }
     ImageResult<QImage> thumb = QImage();
     QByteArray thumbBytes;
-    if (looksLikeJpeg(head)) {
+    if (ImageSignature::looksLikeJpeg(head)) {
         const ImageResult<QByteArray> exif = ImageMetadata::exifThumbnail(file);
         if (!exif && exif.failure().kind() == ImageFailure::Kind::InputOutput)
             return exif.failure();

@@ -38,6 +38,58 @@ bool lanSocketWait(int descriptor, short events, const QDeadlineTimer &deadline)
     }
 }
 
+// The system's form of the address and port; false for an address of neither protocol.
+bool lanSocketAddress(const QHostAddress &address, quint16 port, sockaddr_storage &storage, socklen_t &length)
+{
+    storage = sockaddr_storage{};
+    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
+        auto *ipv4 = reinterpret_cast<sockaddr_in *>(&storage);
+        ipv4->sin_family = AF_INET;
+        ipv4->sin_port = htons(port);
+        ipv4->sin_addr.s_addr = htonl(address.toIPv4Address());
+        length = sizeof(sockaddr_in);
+        return true;
+    }
+    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *ipv6 = reinterpret_cast<sockaddr_in6 *>(&storage);
+        ipv6->sin6_family = AF_INET6;
+        ipv6->sin6_port = htons(port);
+        const Q_IPV6ADDR bytes = address.toIPv6Address();
+        std::memcpy(&ipv6->sin6_addr, &bytes, sizeof bytes);
+        // A link-local address names the interface it is reached through.
+        if (!address.scopeId().isEmpty()) {
+            bool number = false;
+            const uint index = address.scopeId().toUInt(&number);
+            ipv6->sin6_scope_id = number ? index : uint(QNetworkInterface::interfaceIndexFromName(address.scopeId()));
+        }
+        length = sizeof(sockaddr_in6);
+        return true;
+    }
+    return false;
+}
+
+// A socket of the family bound to the address, reusable at once after an earlier server's
+// connections; -1 with errno set when that fails.
+int lanSocketBound(int family, const sockaddr *address, socklen_t length)
+{
+    const int descriptor = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (descriptor < 0)
+        return -1;
+    const int on = 1;
+    const int off = 0;
+    ::setsockopt(descriptor, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    // All addresses of both protocols through the one socket.
+    if (family == AF_INET6)
+        ::setsockopt(descriptor, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+    if (::bind(descriptor, address, length) != 0) {
+        const int code = errno;
+        ::close(descriptor);
+        errno = code;
+        return -1;
+    }
+    return descriptor;
+}
+
 } // namespace
 
 LanSocket::LanSocket(int descriptor) : m_descriptor(descriptor)
@@ -61,28 +113,8 @@ LanSocket::connectTo(const QHostAddress &address, quint16 port, std::chrono::mil
     };
     sockaddr_storage storage{};
     socklen_t length = 0;
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) {
-        auto *ipv4 = reinterpret_cast<sockaddr_in *>(&storage);
-        ipv4->sin_family = AF_INET;
-        ipv4->sin_port = htons(port);
-        ipv4->sin_addr.s_addr = htonl(address.toIPv4Address());
-        length = sizeof(sockaddr_in);
-    } else if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto *ipv6 = reinterpret_cast<sockaddr_in6 *>(&storage);
-        ipv6->sin6_family = AF_INET6;
-        ipv6->sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&ipv6->sin6_addr, &bytes, sizeof bytes);
-        // A link-local address names the interface it is reached through.
-        if (!address.scopeId().isEmpty()) {
-            bool number = false;
-            const uint index = address.scopeId().toUInt(&number);
-            ipv6->sin6_scope_id = number ? index : uint(QNetworkInterface::interfaceIndexFromName(address.scopeId()));
-        }
-        length = sizeof(sockaddr_in6);
-    } else {
+    if (!lanSocketAddress(address, port, storage, length))
         return failed(QStringLiteral("no address to connect to"));
-    }
 
     const int descriptor = ::socket(storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (descriptor < 0)
@@ -103,6 +135,56 @@ LanSocket::connectTo(const QHostAddress &address, quint16 port, std::chrono::mil
     return socket;
 }
 
+LanSocket::Bound LanSocket::bindListening(const QHostAddress &address, quint16 port)
+{
+    Bound bound;
+    int descriptor = -1;
+    if (address == QHostAddress(QHostAddress::Any)) {
+        sockaddr_in6 any6{};
+        any6.sin6_family = AF_INET6;
+        any6.sin6_port = htons(port);
+        any6.sin6_addr = in6addr_any;
+        descriptor = lanSocketBound(AF_INET6, reinterpret_cast<sockaddr *>(&any6), sizeof any6);
+        // A system without IPv6 serves IPv4 alone.
+        if (descriptor < 0 && errno == EAFNOSUPPORT) {
+            sockaddr_in any4{};
+            any4.sin_family = AF_INET;
+            any4.sin_port = htons(port);
+            any4.sin_addr.s_addr = htonl(INADDR_ANY);
+            descriptor = lanSocketBound(AF_INET, reinterpret_cast<sockaddr *>(&any4), sizeof any4);
+        }
+    } else {
+        sockaddr_storage storage{};
+        socklen_t length = 0;
+        if (!lanSocketAddress(address, port, storage, length)) {
+            bound.error = QStringLiteral("no address to bind");
+            return bound;
+        }
+        descriptor = lanSocketBound(storage.ss_family, reinterpret_cast<sockaddr *>(&storage), length);
+    }
+    if (descriptor < 0) {
+        bound.portInUse = errno == EADDRINUSE;
+        bound.error = lanSocketErrno(errno);
+        return bound;
+    }
+    sockaddr_storage local{};
+    socklen_t localLength = sizeof local;
+    ::getsockname(descriptor, reinterpret_cast<sockaddr *>(&local), &localLength);
+    bound.port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&local)->sin6_port
+                                                   : reinterpret_cast<sockaddr_in *>(&local)->sin_port);
+    bound.descriptor = descriptor;
+    return bound;
+}
+
+bool LanSocket::startListening(int descriptor, QString *error)
+{
+    if (::listen(descriptor, SOMAXCONN) == 0)
+        return true;
+    if (error)
+        *error = lanSocketErrno(errno);
+    return false;
+}
+
 QHostAddress LanSocket::peerAddress() const
 {
     sockaddr_storage storage{};
@@ -112,7 +194,7 @@ QHostAddress LanSocket::peerAddress() const
     return QHostAddress(reinterpret_cast<const sockaddr *>(&storage));
 }
 
-qint64 LanSocket::receive(char *data, qint64 maxSize, const QDeadlineTimer &deadline)
+qint64 LanSocket::receiveNow(char *data, qint64 maxSize)
 {
     for (;;) {
         const ssize_t got = ::recv(m_descriptor, data, size_t(maxSize), 0);
@@ -120,10 +202,19 @@ qint64 LanSocket::receive(char *data, qint64 maxSize, const QDeadlineTimer &dead
             return got;
         if (errno == EINTR)
             continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_error = lanSocketErrno(errno);
-            return -1;
-        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return WouldWait;
+        m_error = lanSocketErrno(errno);
+        return -1;
+    }
+}
+
+qint64 LanSocket::receive(char *data, qint64 maxSize, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        const qint64 got = receiveNow(data, maxSize);
+        if (got != WouldWait)
+            return got;
         if (!lanSocketWait(m_descriptor, POLLIN, deadline)) {
             m_error = errno == 0 ? QStringLiteral("the connection fell silent") : lanSocketErrno(errno);
             return -1;
@@ -131,25 +222,41 @@ qint64 LanSocket::receive(char *data, qint64 maxSize, const QDeadlineTimer &dead
     }
 }
 
+qint64 LanSocket::sendNow(const char *data, qint64 size)
+{
+    for (;;) {
+        const ssize_t sent = ::send(m_descriptor, data, size_t(size), MSG_NOSIGNAL);
+        if (sent >= 0)
+            return sent;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return WouldWait;
+        m_error = lanSocketErrno(errno);
+        return -1;
+    }
+}
+
+qint64 LanSocket::send(const char *data, qint64 size, const QDeadlineTimer &deadline)
+{
+    for (;;) {
+        const qint64 sent = sendNow(data, size);
+        if (sent != WouldWait)
+            return sent;
+        if (!lanSocketWait(m_descriptor, POLLOUT, deadline)) {
+            m_error = errno == 0 ? QStringLiteral("the connection took no byte in time") : lanSocketErrno(errno);
+            return -1;
+        }
+    }
+}
+
 bool LanSocket::sendAll(const char *data, qint64 size, std::chrono::milliseconds silence)
 {
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t sent = ::send(m_descriptor, data + done, size_t(size - done), MSG_NOSIGNAL);
-        if (sent > 0) {
-            done += sent;
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
-            m_error = lanSocketErrno(errno);
+    for (qint64 done = 0; done < size;) {
+        const qint64 sent = send(data + done, size - done, QDeadlineTimer(silence));
+        if (sent < 0)
             return false;
-        }
-        if (!lanSocketWait(m_descriptor, POLLOUT, QDeadlineTimer(silence))) {
-            m_error = errno == 0 ? QStringLiteral("the connection took no byte in time") : lanSocketErrno(errno);
-            return false;
-        }
+        done += sent;
     }
     return true;
 }

@@ -14,10 +14,29 @@ namespace orvella {
 // the peer's orderly end of its stream from a connection that was reset: a transfer is complete
 // only at an orderly end, since the bytes carry no length.
 //
-// One thread at a time; the descriptor is closed when the object goes.
+// One thread at a time (it may be handed from one thread to another); the descriptor is closed
+// when the object goes.
 class LanSocket
 {
 public:
+    // What the calls without waiting give when nothing can move now.
+    static constexpr qint64 WouldWait = -2;
+
+    // A listening socket's first half: bound to the address and port, not yet listening, so that
+    // a port another server holds fails here while a peer that connects before startListening is
+    // refused at once rather than kept waiting. QHostAddress::Any binds every address of both
+    // protocols. The descriptor is -1 when binding failed, with the reason.
+    struct Bound
+    {
+        int descriptor = -1;
+        quint16 port = 0; // the one asked for, or the system's pick for port 0
+        bool portInUse = false;
+        QString error;
+    };
+    static Bound bindListening(const QHostAddress &address, quint16 port);
+    // Starts taking connections on a socket that bindListening bound.
+    static bool startListening(int descriptor, QString *error);
+
     // Takes over a connected descriptor.
     explicit LanSocket(int descriptor);
     ~LanSocket();
@@ -28,12 +47,23 @@ public:
     static std::unique_ptr<LanSocket>
     connectTo(const QHostAddress &address, quint16 port, std::chrono::milliseconds timeout, QString *error);
 
+    int descriptor() const { return m_descriptor; }
     QHostAddress peerAddress() const;
 
+    // Without waiting: how many bytes it read (at most maxSize), 0 at the peer's orderly end of
+    // its stream, -1 when the connection failed or was reset (errorString says which), WouldWait
+    // when nothing has arrived.
+    qint64 receiveNow(char *data, qint64 maxSize);
     // Waits until bytes arrive, at most until the deadline: how many it read (at most maxSize),
     // 0 at the peer's orderly end of its stream, -1 when the connection failed, was reset or
     // stayed silent (errorString says which).
     qint64 receive(char *data, qint64 maxSize, const QDeadlineTimer &deadline);
+    // Without waiting: how many of the bytes the connection took, WouldWait when it takes none
+    // now, -1 when it failed.
+    qint64 sendNow(const char *data, qint64 size);
+    // Waits until the connection takes some of the bytes, at most until the deadline: how many
+    // it took, -1 when it failed or took none in time.
+    qint64 send(const char *data, qint64 size, const QDeadlineTimer &deadline);
     // Sends all bytes; false when the connection failed or took no byte for the silence.
     bool sendAll(const char *data, qint64 size, std::chrono::milliseconds silence);
     bool sendAll(const QByteArray &bytes, std::chrono::milliseconds silence)

@@ -1,5 +1,6 @@
 #include "lan/ServedFiles.h"
 
+#include "image/ImageSignature.h"
 #include "lan/RecordedOriginals.h"
 
 #include <QDir>
@@ -42,6 +43,11 @@ ServedFiles::ServedFiles(const QString &dataHome)
 
 ServedFiles::~ServedFiles() = default;
 
+void ServedFiles::refresh()
+{
+    m_originals->refresh();
+}
+
 QString ServedFiles::checkRead(const QString &requestedPath, QString *reason)
 {
     const QString canonical = servedCanonicalFile(requestedPath);
@@ -72,13 +78,13 @@ bool ServedFiles::isInsideProjects(const QString &canonical) const
 
 bool ServedFiles::isRecordedOriginal(const QString &canonical, const QString &requestedPath)
 {
-    m_originals->refresh();
+    refresh();
     // A record holds the path as it was imported, which may lead through links: the client sends
     // it so, or in its canonical form. Either must still lead to the file judged.
     const QString asSent = QDir::cleanPath(QFileInfo(requestedPath).absoluteFilePath());
     for (const QString &recorded : {canonical, asSent}) {
         if (m_originals->isRecorded(recorded) && QFileInfo(recorded).canonicalFilePath() == canonical)
-            return true;
+            return ImageSignature::isImageFile(canonical);
     }
     return false;
 }

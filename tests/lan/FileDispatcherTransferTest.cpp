@@ -24,7 +24,7 @@ protected:
     {
         ServedHomeFixture::SetUp();
         ASSERT_TRUE(m_local.isValid());
-        m_originalBytes = test::transferPatternBytes(250000, 1);
+        m_originalBytes = test::transferImageBytes(250000, 1);
         m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
         m_other = writeOutside(QStringLiteral("other.jpg"), test::transferPatternBytes(100, 2));
         m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
@@ -86,7 +86,7 @@ TEST_F(FileDispatcherTransferTest, ReadsTheServedFilesOfAnotherInstallationExact
     EXPECT_EQ(fileBytes(localFile(QStringLiteral("project.xml"))), fileBytes(projectFile));
 
     // A project made while the server runs.
-    const QByteArray laterBytes = test::transferPatternBytes(3000, 4);
+    const QByteArray laterBytes = test::transferImageBytes(3000, 4);
     const QString later = writeOutside(QStringLiteral("IMG_0002.JPG"), laterBytes);
     writeServedProject(QStringLiteral("02022024101010"), {later});
     ASSERT_TRUE(FileDispatcher::readRemoteFile(later, localFile(QStringLiteral("later.jpg"))));

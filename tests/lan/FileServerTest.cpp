@@ -6,25 +6,29 @@
 #include "support/EventWait.h"
 #include "support/ServedHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace orvella {
 namespace {
 
 using namespace std::chrono_literals;
 
-QByteArray serverTestReceiveAll(LanSocket &socket)
+// What the server sent until it closed, or until the deadline.
+QByteArray serverTestReceiveAll(LanSocket &socket, const QDeadlineTimer &deadline = QDeadlineTimer(20000))
 {
     QByteArray all;
     char buffer[65536];
-    const QDeadlineTimer deadline(20000);
     for (;;) {
         const qint64 got = socket.receive(buffer, sizeof buffer, deadline);
         if (got <= 0)
@@ -46,13 +50,71 @@ QByteArray serverTestReceiveAll(LanSocket &socket)
     return ::testing::AssertionSuccess() << reply.mid(10).toStdString();
 }
 
+// The reason a refusal gives.
+QString serverTestRefusalReason(const QByteArray &reply)
+{
+    return serverTestIsRefusal(reply) ? QString::fromUtf8(reply.mid(10)) : QString();
+}
+
+// Peers that each send the next of their bytes once a second, from a thread of their own, until
+// they go; they then reset their connections.
+class ServerTestTricklingPeers
+{
+public:
+    ~ServerTestTricklingPeers()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_stop.notify_all();
+        m_worker.reset();
+        for (Peer &peer : m_peers)
+            peer.socket->abort();
+    }
+
+    void add(std::unique_ptr<LanSocket> socket, const QByteArray &bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_peers.push_back({std::move(socket), bytes, 0});
+        if (!m_worker)
+            m_worker = std::make_unique<test::Worker>([this] { trickle(); });
+    }
+
+private:
+    struct Peer
+    {
+        std::unique_ptr<LanSocket> socket;
+        QByteArray bytes;
+        qsizetype sent;
+    };
+
+    void trickle()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            for (Peer &peer : m_peers) {
+                if (peer.sent < peer.bytes.size() && peer.socket->sendNow(peer.bytes.constData() + peer.sent, 1) == 1)
+                    ++peer.sent;
+            }
+            m_stop.wait_for(lock, 1s, [this] { return m_stopping; });
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_stop;
+    bool m_stopping = false;
+    std::vector<Peer> m_peers;
+    std::unique_ptr<test::Worker> m_worker;
+};
+
 class FileServerTest : public test::ServedHomeFixture
 {
 protected:
     void SetUp() override
     {
         ServedHomeFixture::SetUp();
-        m_originalBytes = test::transferPatternBytes(300000, 1);
+        m_originalBytes = test::transferImageBytes(300000, 1);
         m_original = writeOutside(QStringLiteral("IMG_0001.JPG"), m_originalBytes);
         m_other = writeOutside(QStringLiteral("other.jpg"), test::transferPatternBytes(500, 2));
         m_project = writeServedProject(QStringLiteral("01022024101010"), {m_original});
@@ -72,18 +134,22 @@ protected:
         settings.address = QHostAddress::LocalHost;
         settings.port = 0;
         settings.dataHome = pathInHome(QStringLiteral("Orvella"));
-        settings.requestTimeout = 300ms;
-        settings.silenceTimeout = 5000ms;
+        settings.limits.request = 300ms;
         return settings;
     }
 
+    // A server that listens.
     static QPointer<FileServer> startServer(const FileServer::Settings &settings)
     {
         FileServer::StartError error;
         FileServer *server = FileServer::create(settings, &error);
         EXPECT_NE(server, nullptr) << error.text.toStdString();
-        if (server)
-            server->start();
+        if (!server)
+            return server;
+        auto serving = std::make_shared<std::atomic<bool>>(false);
+        QObject::connect(server, &FileServer::serving, server, [serving] { *serving = true; }, Qt::DirectConnection);
+        server->start();
+        EXPECT_TRUE(test::waitUntil([&serving] { return serving->load(); }, 20000)) << "the server listens";
         return server;
     }
 
@@ -225,9 +291,14 @@ TEST_F(FileServerTest, AWriteTheClientAbortsLeavesTheOriginalAsItWas)
         ASSERT_TRUE(socket->sendAll(replacement.left(replacement.size() / 2), 5000ms));
         socket->abort();
 
-        // Connections are served one after another: the next answer comes after the aborted one ended.
-        EXPECT_TRUE(serverTestIsRefusal(exchange(request(3, m_original))));
+        // A stopped server has ended its transfers.
+        stopAndWait(m_server);
         EXPECT_EQ(fileBytes(m_original), m_originalBytes);
+        EXPECT_EQ(QDir(QFileInfo(m_original).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+                  (QStringList{QStringLiteral("IMG_0001.JPG"), QStringLiteral("other.jpg")}))
+            << "nothing of the write is left beside the original";
+        m_server = startServer(settings());
+        ASSERT_TRUE(m_server);
     }
 }
 
@@ -266,6 +337,142 @@ TEST_F(FileServerTest, StoppingWhileItWaitsEndsTheServerAndNothingListensAfterwa
     stopAndWait(m_server);
     QString error;
     EXPECT_FALSE(LanSocket::connectTo(QHostAddress::LocalHost, port, 5000ms, &error));
+}
+
+TEST_F(FileServerTest, ARecordNamingAFileThatIsNoImageGetsItNeitherSentNorReplaced)
+{
+    const QByteArray script = "#!/bin/sh\necho not an image\n";
+    const QString notes = writeOutside(QStringLiteral("notes.txt"), script);
+    const QString disguised = writeOutside(QStringLiteral("IMG_0009.JPG"), script);
+    writeServedProject(QStringLiteral("03022024101010"), {notes, disguised});
+    for (const QString &file : {notes, disguised}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(serverTestRefusalReason(exchange(request(LanWire::READ_REQUEST, file))),
+                  QStringLiteral("Not served: ") + file);
+        for (bool append : {false, true}) {
+            EXPECT_EQ(serverTestRefusalReason(exchange(request(LanWire::WRITE_REQUEST, file, append) + "new bytes")),
+                      QStringLiteral("Not served: ") + file);
+            EXPECT_EQ(fileBytes(file), script);
+        }
+    }
+}
+
+TEST_F(FileServerTest, NeitherIdleNorTricklingPeersHoldUpAValidRead)
+{
+    // The program's own limits: a request within 10 s, 16 KB in every 10 s of a transfer.
+    FileServer::Settings limited = settings();
+    limited.limits = FileServer::Limits();
+    QPointer<FileServer> server = startServer(limited);
+    ASSERT_TRUE(server);
+    const quint16 port = server->serverPort();
+
+    ServerTestTricklingPeers trickling;
+    // A write whose bytes come one a second: it holds a transfer.
+    std::unique_ptr<LanSocket> writer = connectToServer(port);
+    ASSERT_TRUE(writer);
+    ASSERT_TRUE(writer->sendAll(request(LanWire::WRITE_REQUEST, m_original), 5000ms));
+    LanWire::Reader reader([&writer](char *data, qint64 maxSize) {
+        return qMax<qint64>(0, writer->receive(data, maxSize, QDeadlineTimer(5000)));
+    });
+    QString reason;
+    ASSERT_TRUE(LanWire::readReply(reader, &reason)) << reason.toStdString();
+    trickling.add(std::move(writer), test::transferPatternBytes(1000, 6));
+    // A request that comes a byte a second.
+    std::unique_ptr<LanSocket> slowRequest = connectToServer(port);
+    ASSERT_TRUE(slowRequest);
+    trickling.add(std::move(slowRequest), request(LanWire::READ_REQUEST, m_original));
+    // An idle peer, then 20 more.
+    std::vector<std::unique_ptr<LanSocket>> idle;
+    for (int index = 0; index < 21; ++index) {
+        idle.push_back(connectToServer(port));
+        ASSERT_TRUE(idle.back());
+    }
+
+    const QDeadlineTimer answered(2000);
+    std::unique_ptr<LanSocket> socket = connectToServer(port);
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(socket->sendAll(request(LanWire::READ_REQUEST, m_original), 2000ms));
+    socket->finishSending();
+    EXPECT_EQ(serverTestReceiveAll(*socket, answered), LanWire::acceptedReply() + m_originalBytes);
+    EXPECT_FALSE(answered.hasExpired());
+}
+
+TEST_F(FileServerTest, ATransferThatMovesLessThanTheFloorIsEndedAndChangesNothing)
+{
+    FileServer::Settings limited = settings();
+    limited.limits.floorBytes = 16 * 1024;
+    limited.limits.floorWindow = 300ms;
+    QPointer<FileServer> server = startServer(limited);
+    ASSERT_TRUE(server);
+    std::unique_ptr<LanSocket> socket = connectToServer(server->serverPort());
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(socket->sendAll(request(LanWire::WRITE_REQUEST, m_original), 5000ms));
+    LanWire::Reader reader([&socket](char *data, qint64 maxSize) {
+        return qMax<qint64>(0, socket->receive(data, maxSize, QDeadlineTimer(5000)));
+    });
+    QString reason;
+    ASSERT_TRUE(LanWire::readReply(reader, &reason)) << reason.toStdString();
+
+    // A byte every 20 ms: never silent for long, far under the floor.
+    const QDeadlineTimer deadline(20000);
+    bool ended = false;
+    while (!ended && !deadline.hasExpired()) {
+        const char byte = 'x';
+        ended = socket->sendNow(&byte, 1) < 0;
+        char scratch = 0;
+        // The trickle's pace; the reset, once the server sends it, comes at once.
+        socket->receive(&scratch, 1, QDeadlineTimer(20));
+    }
+    EXPECT_TRUE(ended) << "the server ended the transfer";
+    stopAndWait(server);
+    EXPECT_EQ(fileBytes(m_original), m_originalBytes);
+}
+
+TEST_F(FileServerTest, AtItsConnectionLimitANewPeerDisplacesTheOneThatWaitedLongest)
+{
+    FileServer::Settings limited = settings();
+    limited.limits.request = 20000ms;
+    limited.limits.connections = 3;
+    QPointer<FileServer> server = startServer(limited);
+    ASSERT_TRUE(server);
+    std::vector<std::unique_ptr<LanSocket>> idle;
+    for (int index = 0; index < 3; ++index) {
+        idle.push_back(connectToServer(server->serverPort()));
+        ASSERT_TRUE(idle.back());
+    }
+    EXPECT_EQ(exchange(request(LanWire::READ_REQUEST, m_original), server->serverPort()),
+              LanWire::acceptedReply() + m_originalBytes);
+    char byte = 0;
+    EXPECT_EQ(idle.front()->receive(&byte, 1, QDeadlineTimer(10000)), 0) << "closed unanswered";
+    stopAndWait(server);
+}
+
+TEST_F(FileServerTest, APeerThatNeverClosesAfterItsReplyIsClosedAfterTheGrace)
+{
+    FileServer::Settings limited = settings();
+    limited.limits.request = 20000ms;
+    limited.limits.closeGrace = 200ms;
+    QPointer<FileServer> server = startServer(limited);
+    ASSERT_TRUE(server);
+    std::unique_ptr<LanSocket> socket = connectToServer(server->serverPort());
+    ASSERT_TRUE(socket);
+    ASSERT_TRUE(socket->sendAll(request(3, m_original), 5000ms));
+    const QDeadlineTimer deadline(10000);
+    EXPECT_TRUE(serverTestIsRefusal(serverTestReceiveAll(*socket, deadline)));
+    EXPECT_FALSE(deadline.hasExpired()) << "the server closed its end";
+    stopAndWait(server);
+}
+
+TEST_F(FileServerTest, UntilItServesAConnectionIsRefusedAtOnce)
+{
+    FileServer::StartError error;
+    FileServer *server = FileServer::create(settings(), &error);
+    ASSERT_NE(server, nullptr) << error.text.toStdString();
+    QString refusal;
+    EXPECT_FALSE(LanSocket::connectTo(QHostAddress::LocalHost, server->serverPort(), 5000ms, &refusal));
+    EXPECT_NE(refusal, QStringLiteral("the connection timed out"));
+    QPointer<FileServer> stopped = server;
+    stopAndWait(stopped);
 }
 
 TEST_F(FileServerTest, APortInUseIsToldFromOtherFailures)

@@ -22,6 +22,9 @@ namespace {
 // A second installation's home as the file server sees it: two projects of different labs whose
 // records name originals outside the data home (one through a linked folder), a project without
 // records, the settings and billing files, and files outside that no record names.
+// The first bytes of a JPEG.
+const QByteArray kJpegStart("\xFF\xD8\xFF\xE0", 4);
+
 class ServedFilesTest : public test::ProjectFixture
 {
 protected:
@@ -29,10 +32,18 @@ protected:
     {
         ProjectFixture::SetUp();
         for (const char *name : {"IMG_0001.JPG", "IMG_0002.JPG", "IMG_0003.JPG", "IMG_0006.JPG"})
-            writeFile(QStringLiteral("outside/originals/") + QLatin1String(name),
-                      QByteArray("original ") + name);
+            writeFile(QStringLiteral("outside/originals/") + QLatin1String(name), kJpegStart + name);
         writeFile(QStringLiteral("outside/other.txt"), "not recorded");
-        writeFile(QStringLiteral("outside/unsafe.JPG"), "named by a record the project leaves out");
+        writeFile(QStringLiteral("outside/unsafe.JPG"), kJpegStart + "named by a record the project leaves out");
+        // Originals by what their bytes begin with, whatever their names say.
+        writeFile(QStringLiteral("outside/kinds/scan.png"), QByteArray("\x89PNG\r\n\x1A\n", 8) + "rest");
+        writeFile(QStringLiteral("outside/kinds/intel.tif"), QByteArray("II*\0rest", 8));
+        writeFile(QStringLiteral("outside/kinds/motorola.tif"), QByteArray("MM\0*rest", 8));
+        writeFile(QStringLiteral("outside/kinds/layers.psd"), "8BPSrest");
+        writeFile(QStringLiteral("outside/kinds/notes.txt"), "#!/bin/sh\nrm -rf ~\n");
+        writeFile(QStringLiteral("outside/kinds/IMG_0007.JPG"), "a text file named as a photo");
+        writeFile(QStringLiteral("outside/kinds/IMG_0008.JPG"), "");
+
         ASSERT_TRUE(QFile::link(pathInHome(QStringLiteral("outside/originals")),
                                 pathInHome(QStringLiteral("outside/aliases"))));
 
@@ -65,6 +76,10 @@ protected:
                                           QStringLiteral("1.3")));
         writeRecord(
             QStringLiteral("B"), QStringLiteral("202"), outside(QStringLiteral("originals/IMG_0002.JPG")));
+        int kindId = 210;
+        for (const char *name :
+             {"scan.png", "intel.tif", "motorola.tif", "layers.psd", "notes.txt", "IMG_0007.JPG", "IMG_0008.JPG"})
+            writeRecord(QStringLiteral("B"), QString::number(kindId++), outside(QStringLiteral("kinds/") + QLatin1String(name)));
         writeProjectXml(
             QStringLiteral("C"),
             projectAttributes(
@@ -146,6 +161,13 @@ TEST_F(ServedFilesTest, ReadsOnlyRecordedOriginalsAndProjectFiles)
             {"a proxy in a project folder", a + QStringLiteral("/lowres/101"), true},
             {"a project file", a + QStringLiteral("/project.xml"), true},
             {"an image record", a + QStringLiteral("/ImageData/101.xml"), true},
+            {"a recorded PNG", outside(QStringLiteral("kinds/scan.png")), true},
+            {"a recorded TIFF in Intel order", outside(QStringLiteral("kinds/intel.tif")), true},
+            {"a recorded TIFF in Motorola order", outside(QStringLiteral("kinds/motorola.tif")), true},
+            {"a recorded Photoshop file", outside(QStringLiteral("kinds/layers.psd")), true},
+            {"a recorded text file", outside(QStringLiteral("kinds/notes.txt")), false},
+            {"a recorded text file named as a JPEG", outside(QStringLiteral("kinds/IMG_0007.JPG")), false},
+            {"a recorded empty file", outside(QStringLiteral("kinds/IMG_0008.JPG")), false},
             {"a file outside that no record names", outside(QStringLiteral("other.txt")), false},
             {"an unrecorded file beside the originals",
              outside(QStringLiteral("originals/IMG_0006.JPG")),
@@ -180,6 +202,10 @@ TEST_F(ServedFilesTest, WritesOnlyRecordedOriginalsThatExist)
              outside(QStringLiteral("aliases/IMG_0003.JPG")),
              true},
             {"a recorded original that is missing", outside(QStringLiteral("originals/IMG_0005.JPG")), false},
+            {"a recorded PNG", outside(QStringLiteral("kinds/scan.png")), true},
+            {"a recorded Photoshop file", outside(QStringLiteral("kinds/layers.psd")), true},
+            {"a recorded text file", outside(QStringLiteral("kinds/notes.txt")), false},
+            {"a recorded text file named as a JPEG", outside(QStringLiteral("kinds/IMG_0007.JPG")), false},
             {"a project file", a + QStringLiteral("/project.xml"), false},
             {"an image record", a + QStringLiteral("/ImageData/101.xml"), false},
             {"a proxy", a + QStringLiteral("/lowres/101"), false},

@@ -71,6 +71,8 @@ TEST_F(PreferencesServerTest, SwitchedOnTheServerAnswersALoopbackClientAndSwitch
     writeFile(QStringLiteral("Orvella/Projects/served.txt"), "served by the studio's computer");
 
     saveWithServer(true);
+    // The server reads the projects' records, then listens.
+    ASSERT_TRUE(test::waitUntil([this] { return listening(); }, 20000));
     FileDispatcher::setRemoteHost(QHostAddress::LocalHost, m_port);
     const QString copy = pathInHome(QStringLiteral("copy.txt"));
     ASSERT_TRUE(

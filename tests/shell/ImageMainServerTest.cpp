@@ -77,8 +77,8 @@ const std::vector<ServerStartCase> &serverStartCases()
     return cases;
 }
 
-// Whether something holds the loopback port open: only a refused connection says that nothing
-// listens. A server that takes no connections for a while still holds the port.
+// Whether something listens on the loopback port: only a refused connection says that nothing
+// does. A server that takes no connections for a while still listens.
 bool serverListensOn(quint16 port)
 {
     QTcpSocket socket;
@@ -184,7 +184,11 @@ TEST_F(ImageMainServerChild, StartUpFollowsTheSetting)
             << "the failure goes to the log first";
     }
     if (c->listening) {
-        EXPECT_EQ(serverListensOn(m_port), *c->listening);
+        // A server reads the projects' records before it listens.
+        if (*c->listening)
+            EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
+        else
+            EXPECT_FALSE(serverListensOn(m_port));
     }
 }
 
@@ -212,7 +216,7 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     main.followServerSetting(true);
     SystemPreferences::setServerEnabled(true);
     main.followServerSetting(false);
-    EXPECT_TRUE(serverListensOn(m_port));
+    EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
     SystemPreferences::setServerEnabled(false);
     main.followServerSetting(true);
     EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
@@ -223,7 +227,7 @@ TEST_F(ImageMainServerChild, TheServerStopsWhenTheWindowGoes)
 {
     SystemPreferences::setServerEnabled(true);
     std::unique_ptr<ImageMain> main = test::startMainWindow();
-    EXPECT_TRUE(serverListensOn(m_port));
+    EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
     main.reset();
     EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
 }

@@ -19,6 +19,15 @@ inline QByteArray transferPatternBytes(int size, int seed)
     return bytes;
 }
 
+// The bytes of an original: a JPEG's first bytes (the file server serves and replaces only images
+// as recorded originals), then the pattern.
+inline QByteArray transferImageBytes(int size, int seed)
+{
+    QByteArray bytes = transferPatternBytes(size, seed);
+    bytes.replace(0, 4, QByteArray("\xFF\xD8\xFF\xE0", 4));
+    return bytes;
+}
+
 // The data home of an installation whose file server other computers use: projects whose image
 // records, written as the program writes them, name originals that lie outside the data home.
 class ServedHomeFixture : public ProjectFixture
