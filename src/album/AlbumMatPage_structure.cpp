@@ -6,6 +6,9 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
+#include <memory>
+#include <vector>
+
 namespace orvella {
 
 namespace {
@@ -60,17 +63,20 @@ void AlbumMatPage::removeMat()
     if (!strip)
         return;
     // A panorama leaves with both its sides, which keeps every later spread as it is.
-    const bool panorama = dynamic_cast<const AlbumMatPagePanorama *>(this) != nullptr;
-    if (!panorama && strip->causesPanOffset(*this)
+    const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(this);
+    if (!half && strip->causesPanOffset(*this)
         && !confirmStructureChange(QStringLiteral("Remove Mat Operation"), panoramaSplitText()))
         return;
-    if (panorama) {
-        removeAllImages(false);
-        strip->removeMat(*this);
-        return;
-    }
     // The images leave once the side has: a page file that cannot be deleted keeps the side in
-    // the album, and with it its images and their prints.
+    // the album, and with it its images and their prints. A panorama's halves are held until
+    // then, since the first half takes the images out of both.
+    const AlbumMat *opposite = half ? half->getOppositePage() : nullptr;
+    std::vector<std::shared_ptr<AlbumMat>> held;
+    for (const AlbumMat *page : {static_cast<const AlbumMat *>(this), opposite}) {
+        const int index = page ? strip->getPagePosition(page) : -1;
+        if (index >= 0)
+            held.push_back(strip->getAlbumPage(index));
+    }
     strip->removeMat(*this);
     if (strip->getPagePosition(this) < 0)
         removeAllImages(false);

@@ -46,10 +46,11 @@ IoStatus AlbumPageFile::writeAlbumPage(const QString &path, const Content &conte
     }
     out.endElement(QStringLiteral("AlbumPage"));
     const IoStatus status = out.endDocument();
-    if (!status)
-        Console::log(QStringLiteral(" there was an error saving the album mat page ") + path + QLatin1Char(' ')
-                     + status.errorMessage());
-    return status;
+    if (status)
+        return status;
+    Console::log(QStringLiteral(" there was an error saving the album mat page ") + path + QLatin1Char(' ')
+                 + status.errorMessage());
+    return IoStatus::failure(path, status.errorMessage());
 }
 
 QMap<QString, QString> AlbumPageFile::openAlbumPage(const QString &path)

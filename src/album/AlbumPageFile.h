@@ -33,7 +33,8 @@ public:
         QList<Image> images;    // written in this order
     };
 
-    // Replaces the file; on failure it is logged and the previous file stays.
+    // Replaces the file; on failure it is logged and the previous file stays, and the failure
+    // names the file.
     static IoStatus writeAlbumPage(const QString &path, const Content &content);
 
     // The page table: each element outside a MatImage by name, each inside the i-th MatImage by

@@ -5,6 +5,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
+#include "album/AlbumPageJournal.h"
 #include "album/AlbumViews.h"
 #include "album/MatInformation.h"
 #include "base/AppState.h"
@@ -40,12 +41,6 @@ const QString &missingFolderText()
 
 // MaxPages when it is missing or no whole number.
 constexpr int DEFAULT_MAX_PAGES = 25;
-
-// The number before the first "." of a page file's name; none when it is no decimal number.
-std::optional<int> pageFileNumber(const QString &fileName)
-{
-    return NumberText::toInt(fileName.section(QLatin1Char('.'), 0, 0), NumberText::Whole::DigitsOnly);
-}
 
 QColor colourOf(const AlbumCompany::Attributes &record)
 {
@@ -192,31 +187,39 @@ void BuildAlbum::createNew()
 void BuildAlbum::openAlbumMats(const QString &albumFolder)
 {
     changeCursor(3);
-    std::map<int, QString> files; // number -> file name, ascending
-    const QStringList names = QDir(albumFolder).entryList(QDir::Files);
+    // A change of the pages that a kill interrupted is finished, or dropped, first; a strip
+    // without a window writes nothing and reads the album as the change left it.
+    if (m_withWindow) {
+        if (const IoStatus recovered = AlbumPageJournal::recover(albumFolder); !recovered)
+            Console::log(QStringLiteral(" THE ALBUM'S LAST PAGE CHANGE COULD NOT BE FINISHED ")
+                         + recovered.errorMessage());
+    }
+    const QDir folder(albumFolder);
+    std::map<int, QString> files; // number -> page file, ascending
+    const QStringList names = folder.entryList(QDir::Files);
     for (const QString &name : names) {
-        if (!name.toUpper().endsWith(QLatin1String(".AP")))
+        if (!name.endsWith(QLatin1String(".ap"), Qt::CaseInsensitive))
             continue;
-        const std::optional<int> number = pageFileNumber(name);
-        if (!number || *number < 1 || files.count(*number)) {
+        const std::optional<int> number = AlbumPageJournal::pageNumber(name);
+        if (!number || files.count(*number)) {
             Console::log(QStringLiteral(" THERE WAS A PAGE WITH A NEGATIVE NUMBER !!!!!!!!!!!!! ") + name);
             continue;
         }
-        files.emplace(*number, name);
+        files.emplace(*number, folder.filePath(name));
     }
+    files = AlbumPageJournal::switchedPages(albumFolder, std::move(files));
     m_pageCount = static_cast<int>(files.size());
     if (!buildAlbumInit()) {
         changeCursor(0);
         return;
     }
-    const QDir folder(albumFolder);
     Pages pages;
     bool renumbered = false;
     for (auto file = files.begin(); file != files.end(); ++file) {
         const int position = static_cast<int>(pages.size()) + 1;
         renumbered = renumbered || file->first != position;
         m_readingPosition = position;
-        const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(folder.filePath(file->second));
+        const QMap<QString, QString> page = AlbumPageFile::openAlbumPage(file->second);
         const QString matId = page.value(QStringLiteral("MatID"));
         const AlbumMatLayout layout = getMatLayout(page.value(QStringLiteral("LayoutID")));
         if (page.contains(QStringLiteral("OppositePageID"))) {
@@ -254,17 +257,23 @@ void BuildAlbum::openAlbumMats(const QString &albumFolder)
     redrawAllMats();
     changeCursor(0);
     if (m_withWindow && renumbered)
-        closeNumberingGaps(folder, files);
+        closeNumberingGaps(files);
     setMatDefaults();
     resetMatList();
 }
 
-void BuildAlbum::closeNumberingGaps(const QDir &folder, const std::map<int, QString> &files)
+void BuildAlbum::closeNumberingGaps(const std::map<int, QString> &files)
 {
+    // The change writes every side under its index and removes the page files above the last.
+    PageChange change(*this, false);
     saveAllPages();
-    for (const auto &[number, name] : files)
+    if (change.isOpen())
+        return;
+    // Without one the sides were written in place; a file left above the last would be read as
+    // one more side.
+    for (const auto &[number, path] : files)
         if (number > m_pageCount)
-            FileUtils::deleteFile(folder.filePath(name));
+            FileUtils::deleteFile(path);
 }
 
 void BuildAlbum::rememberProjectFolder()
@@ -467,7 +476,11 @@ QString BuildAlbum::getAlbumPageFile(const AlbumMatPage &side) const
         const auto *half = dynamic_cast<const AlbumMatPagePanorama *>(&side);
         index = m_readingPosition + (half && half->getSideNumber() == 2 ? 1 : 0);
     }
-    return index < 1 ? QString() : getAlbumPageFile(index);
+    if (index < 1)
+        return QString();
+    if (m_change && m_change->staging)
+        return AlbumPageJournal::stagedPageFile(getAlbumFolder(), index);
+    return getAlbumPageFile(index);
 }
 
 // ---- Display ---------------------------------------------------------------------------------

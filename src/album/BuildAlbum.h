@@ -20,8 +20,6 @@
 #include <optional>
 #include <utility>
 
-class QDir;
-
 namespace orvella {
 
 class AlbumMat;
@@ -159,6 +157,8 @@ public:
 
     // ---- Pages (BuildAlbum_structure.cpp) --------------------------------------------------------
 
+    // Every side writes its page file; while a change of the page structure is open, once, when
+    // it ends.
     void saveAllPages();
     bool deleteAlbumPageFile(const AlbumMatPage &side);
     // Appends that many blank sides; nothing for 0 or less.
@@ -184,10 +184,12 @@ public:
     // Moves the side with the open pop-up to the target index (a panorama with its partner).
     void moveMat(int target);
     void movePanoramaMat(int target);
-    // Removes the side, a panorama with both its sides; the side's images are already out.
+    // Removes the side, a panorama with both its sides or neither; the side empties itself once
+    // it has left (AlbumMatPage::removeMat).
     void removeMat(AlbumMatPage &side, bool layOut = true);
-    // Removes the one entry and deletes the now surplus last page file; false, with the side kept,
-    // when that file cannot be deleted.
+    // Removes the one entry; the now surplus last page file goes with the change. False, with the
+    // side kept, when that file is missing or its folder cannot be written, or the album's files
+    // cannot take the change.
     bool doRemoveMat(AlbumMatPage &side, bool layOut);
     // The side whose pop-up menu is open; "Move To" moves it.
     void setPopUpMat(const std::shared_ptr<AlbumMatPage> &side) { m_popUpMat = side; }
@@ -311,6 +313,50 @@ public:
     QString getUnorderedImagesFile() const;
 
 private:
+    // One change of the page structure, made whole or not at all in the album's files
+    // (AlbumPageJournal): while it is open every side's page file is written as a staged page,
+    // and its end writes every side once more and switches them all in, so a kill at any instant
+    // leaves the files as they were before the change or after it. A change opened inside another
+    // joins it. A strip without a window writes nothing and so stages nothing. GUI thread.
+    class PageChange
+    {
+    public:
+        // With restoreOnFailure the page list is put back as it was when the files cannot take
+        // the change; otherwise the strip keeps it (the sides' images have moved) and only the
+        // files stay as they were.
+        PageChange(BuildAlbum &album, bool restoreOnFailure);
+        // Ends the change when finish was not called.
+        ~PageChange();
+        PageChange(const PageChange &) = delete;
+        PageChange &operator=(const PageChange &) = delete;
+        // False when the files could not begin the change (told): nothing may change then.
+        bool isOpen() const { return m_open; }
+        // True when the album's files now hold the change, or it changed nothing; a failure is
+        // told to the person.
+        bool finish();
+
+    private:
+        BuildAlbum &m_album;
+        bool m_open = false;
+        bool m_finished = false;
+    };
+    // The state of the open change, outermost first.
+    struct OpenChange
+    {
+        int depth = 0;
+        bool staging = false; // its page files are staged in the album folder
+        bool restoreOnFailure = true;
+        bool saveAll = false; // saveAllPages was asked while it was open
+        Pages pagesBefore;
+        int pageCountBefore = 0;
+    };
+    bool beginPageChange(bool restoreOnFailure);
+    bool endPageChange();
+    // Every side writes its page file now; the first failure.
+    IoStatus writeAllPages();
+    // Tells the person that the album's files could not take a change of its pages.
+    void reportPageChangeFailure(const QString &reason) const;
+
     // While the full-screen album designer is open, its page view follows a change of the page
     // structure: the entry at the index, with its spread partner when both. Nothing else.
     void showInDesigner(int index, bool bothSides) const;
@@ -337,7 +383,7 @@ private:
     bool buildAlbumInit();
     void loadCatalogue();
     bool setAlbumDimension();
-    void closeNumberingGaps(const QDir &folder, const std::map<int, QString> &files);
+    void closeNumberingGaps(const std::map<int, QString> &files);
     void setMatColor();
     void setupStringOrderSizes();
     void askOpenCorrectOrder(int orderNumber, const QString &albumFolder);
@@ -360,6 +406,7 @@ private:
     Pages m_pages;
     int m_pageCount = 0;
     int m_readingPosition = -1; // the position of the side being read, while openAlbumMats reads
+    std::optional<OpenChange> m_change;
     int m_pageLimit = 0;
     std::shared_ptr<AlbumMatCover> m_cover;
 

@@ -37,6 +37,13 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
         changeCursor(0);
         return;
     }
+    // The images move into the panorama: a change that fails to be saved keeps the panorama in
+    // the open album, and only the files keep the sides as they were.
+    PageChange change(*this, false);
+    if (!change.isOpen()) {
+        changeCursor(0);
+        return;
+    }
     AlbumPlacing::ImageList images;
     for (const auto &[location, placed] : side.getImageTable())
         if (placed)
@@ -84,6 +91,7 @@ void BuildAlbum::addPanorama(AlbumMatPage &side,
     resetPreferredSize(static_cast<int>(getPages().size()));
     redrawAllMats();
     saveAllPages();
+    change.finish();
     repaintPage(*first);
     showInDesigner(index, true);
     changeCursor(0);
@@ -138,6 +146,11 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
         changeCursor(0);
         return;
     }
+    PageChange change(*this, false);
+    if (!change.isOpen()) {
+        changeCursor(0);
+        return;
+    }
     AlbumPlacing::ImageList images;
     for (const auto &[location, placed] : first->getImageTable())
         if (placed)
@@ -167,6 +180,7 @@ void BuildAlbum::removePanorama(AlbumMatPagePanorama &side,
         (secondActedOn ? a : b)->replaceMatImages(values);
     }
     saveAllPages();
+    change.finish();
     resetPreferredSize(static_cast<int>(getPages().size()));
     redrawAllMats();
     showInDesigner(i, true);

@@ -2,10 +2,14 @@
 
 #include "album/AlbumMatPage.h"
 #include "album/AlbumMatPagePanorama.h"
+#include "album/AlbumPageJournal.h"
 #include "album/AlbumViews.h"
+#include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <utility>
@@ -71,16 +75,131 @@ QWidget *dialogParent()
 
 } // namespace
 
+// ---- Changes of the page structure -----------------------------------------------------------
+
+BuildAlbum::PageChange::PageChange(BuildAlbum &album, bool restoreOnFailure)
+    : m_album(album)
+    , m_open(album.beginPageChange(restoreOnFailure))
+{}
+
+BuildAlbum::PageChange::~PageChange()
+{
+    finish();
+}
+
+bool BuildAlbum::PageChange::finish()
+{
+    if (!m_open || m_finished)
+        return m_open;
+    m_finished = true;
+    return m_album.endPageChange();
+}
+
+bool BuildAlbum::beginPageChange(bool restoreOnFailure)
+{
+    if (m_change) {
+        ++m_change->depth;
+        return true;
+    }
+    OpenChange change;
+    change.depth = 1;
+    change.restoreOnFailure = restoreOnFailure;
+    change.pagesBefore = getPages();
+    change.pageCountBefore = m_pageCount;
+    if (m_withWindow) {
+        const QString folder = getAlbumFolder();
+        const IoStatus begun = folder.isNull() ? IoStatus::failure(QStringLiteral("The album has no folder."))
+                                               : AlbumPageJournal::begin(folder);
+        if (!begun) {
+            reportPageChangeFailure(begun.errorMessage());
+            return false;
+        }
+        change.staging = true;
+    }
+    m_change = std::move(change);
+    return true;
+}
+
+bool BuildAlbum::endPageChange()
+{
+    if (!m_change || --m_change->depth > 0)
+        return true;
+    bool held = true;
+    QString failure;
+    if (m_change->staging) {
+        const QString folder = getAlbumFolder();
+        if (!m_change->saveAll && getPages() == m_change->pagesBefore
+            && !AlbumPageJournal::hasStagedPages(folder)) {
+            AlbumPageJournal::discard(folder);
+        } else if (const IoStatus written = writeAllPages(); !written) {
+            AlbumPageJournal::discard(folder);
+            held = false;
+            failure = written.errorMessage();
+        } else {
+            const AlbumPageJournal::Commit commit
+                = AlbumPageJournal::commit(folder, static_cast<int>(getPages().size()) - 1);
+            held = commit.switched;
+            if (!commit.status && held)
+                // Readers and the next opening take the change from its record all the same.
+                Console::log(QStringLiteral(" THE ALBUM'S PAGE CHANGE IS NOT ALL IN PLACE YET ")
+                             + commit.status.errorMessage());
+            else if (!commit.status)
+                failure = commit.status.errorMessage();
+        }
+    }
+    const OpenChange ended = std::move(*m_change);
+    m_change.reset();
+    if (held)
+        return true;
+    if (ended.restoreOnFailure) {
+        {
+            const std::lock_guard<std::mutex> lock(m_pagesMutex);
+            m_pages = ended.pagesBefore;
+        }
+        m_pageCount = ended.pageCountBefore;
+        redrawAllMats();
+        resetPreferredSize(static_cast<int>(ended.pagesBefore.size()));
+    }
+    reportPageChangeFailure(failure);
+    return false;
+}
+
+void BuildAlbum::reportPageChangeFailure(const QString &reason) const
+{
+    Console::log(QStringLiteral(" THE ALBUM'S PAGES COULD NOT BE CHANGED ") + reason);
+    UiUtils::showMessageLater(dialogParent(),
+                              QStringLiteral("<html>The album's pages could not be saved:<p>")
+                                  + reason.toHtmlEscaped()
+                                  + QStringLiteral("<p>The album's files keep the pages they had before."),
+                              QStringLiteral("Could not save album pages"),
+                              UserDialogs::WARNING_MESSAGE);
+}
+
 // ---- Pages -----------------------------------------------------------------------------------
 
 void BuildAlbum::saveAllPages()
 {
     if (!m_withWindow)
         return;
+    if (m_change) {
+        m_change->saveAll = true;
+        return;
+    }
+    (void)writeAllPages();
+}
+
+IoStatus BuildAlbum::writeAllPages()
+{
+    IoStatus status = IoStatus::success();
     const Pages pages = getPages();
-    for (qsizetype i = 1; i < pages.size(); ++i)
-        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i)))
-            side->savePage();
+    for (qsizetype i = 1; i < pages.size(); ++i) {
+        if (auto side = std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))) {
+            const IoStatus saved = side->savePage();
+            if (!saved && status)
+                status = saved;
+        }
+    }
+    return status;
 }
 
 bool BuildAlbum::deleteAlbumPageFile(const AlbumMatPage &side)
@@ -127,6 +246,9 @@ std::shared_ptr<AlbumMatPage> BuildAlbum::createAlbumMat()
 
 void BuildAlbum::insertMat(AlbumMatPage &side)
 {
+    PageChange change(*this, true);
+    if (!change.isOpen())
+        return;
     addMat(&side, nullptr);
     redrawAllMats();
     saveAllPages();
@@ -237,11 +359,16 @@ void BuildAlbum::moveMat(int target)
         return;
     }
     {
-        const std::lock_guard<std::mutex> lock(m_pagesMutex);
-        m_pages.move(source, t);
+        PageChange change(*this, true);
+        if (change.isOpen()) {
+            {
+                const std::lock_guard<std::mutex> lock(m_pagesMutex);
+                m_pages.move(source, t);
+            }
+            redrawAllMats();
+            saveAllPages();
+        }
     }
-    redrawAllMats();
-    saveAllPages();
     followShownPage(*this, shown, source, t);
     changeCursor(0);
 }
@@ -260,6 +387,9 @@ void BuildAlbum::movePanoramaMat(int target)
         t = entries - 2;
     const auto [firstHalf, secondHalf] = halvesOf(*this, *half);
     if (!firstHalf || !secondHalf)
+        return;
+    PageChange change(*this, true);
+    if (!change.isOpen())
         return;
     {
         const std::lock_guard<std::mutex> lock(m_pagesMutex);
@@ -285,12 +415,16 @@ void BuildAlbum::removeMat(AlbumMatPage &side, bool layOut)
         showInDesigner(std::min(index, entries - 1), entries % 2 == 0 || index < entries);
         return;
     }
-    // Both halves go, whichever was asked for; holding both keeps them alive while the list lets
-    // go of them.
+    // Both halves go in one change, whichever was asked for, or neither: a first half that cannot
+    // go keeps the second. Holding both keeps them alive while the list lets go of them.
     const auto [first, second] = halvesOf(*this, *half);
+    PageChange change(*this, true);
+    if (!change.isOpen())
+        return;
+    bool removed = true;
     for (const std::shared_ptr<AlbumMat> &page : {first, second})
-        if (auto *pageHalf = dynamic_cast<AlbumMatPagePanorama *>(page.get()))
-            doRemoveMat(*pageHalf, layOut);
+        if (auto *pageHalf = dynamic_cast<AlbumMatPagePanorama *>(page.get()); pageHalf && removed)
+            removed = doRemoveMat(*pageHalf, layOut);
 }
 
 bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
@@ -300,9 +434,11 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
     if (index < 1)
         return false;
     // Every later side moves down one place and is written again under its new number, so the
-    // highest-numbered file is the one left over.
+    // highest-numbered file is the one left over; it goes when the change switches in.
     const QString surplus = getAlbumPageFile(entries - 1);
-    if (surplus.isNull() || !FileUtils::deleteFile(surplus)) {
+    const QFileInfo surplusFile(surplus);
+    if (surplus.isNull() || !(surplusFile.exists() || surplusFile.isSymLink())
+        || !QFileInfo(surplusFile.absolutePath()).isWritable()) {
         UiUtils::showMessageLater(dialogParent(),
                                   QStringLiteral("<html>The album page could not be removed because the file "
                                                  "we need to delete:<p>")
@@ -311,6 +447,9 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
+    PageChange change(*this, true);
+    if (!change.isOpen())
+        return false;
     {
         const std::lock_guard<std::mutex> lock(m_pagesMutex);
         m_pages.removeAt(index);
@@ -319,7 +458,7 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
     if (layOut)
         redrawAllMats();
     resetPreferredSize(entries - 1);
-    return true;
+    return change.finish();
 }
 
 void BuildAlbum::showInDesigner(int index, bool bothSides) const

@@ -589,4 +589,14 @@ IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target
     return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
 }
 
+IoStatus FileUtils::replaceFile(const QString &source, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(source);
+    const QByteArray to = QFile::encodeName(target);
+    if (::rename(from.constData(), to.constData()) == 0)
+        return IoStatus::success();
+    const int error = errno;
+    return IoStatus::failure(target, QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace orvella

@@ -90,6 +90,10 @@ public:
     // a broken link) the rename fails and both stay as they were. A plain rename would silently
     // replace the target. A failure names the target and the reason.
     static IoStatus renameNoReplace(const QString &source, const QString &target);
+    // Renames within one file system onto the target's name, replacing a file there in one step:
+    // at every instant the name holds the old file or the new one. A failure leaves both as they
+    // were and names the target and the reason.
+    static IoStatus replaceFile(const QString &source, const QString &target);
 
     // True when the file, or the folder with everything below it, is gone; deletes what it can.
     static bool deleteFile(const QString &path);

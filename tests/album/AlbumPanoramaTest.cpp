@@ -257,6 +257,39 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                              return std::string(param.param.name);
                          });
 
+TEST_F(AlbumPanoramaTest, APanoramaWhoseLastPageFileCannotGoKeepsBothHalvesTheirImagesAndPrints)
+{
+    for (const int actedOn : {4, 5}) {
+        SCOPED_TRACE(actedOn);
+        m_user = test::ScriptedUser::install();
+        open(9);
+        AlbumMatPagePanorama &first = makePanorama(4);
+        const std::shared_ptr<ImageData> held = image(QStringLiteral("held.jpg"));
+        drop(first, QStringLiteral("1"), held);
+        ASSERT_EQ(placed(first, QStringLiteral("1")), held);
+        const QMap<QString, int> prints = booked(first, QStringLiteral("1"));
+        ASSERT_FALSE(prints.isEmpty());
+        // The page file the removal would leave over is missing, so it cannot be deleted.
+        ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("/9.ap")));
+
+        sideAt(actedOn)->removeMat();
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(m_user->shownTitled(QStringLiteral("Could not remove page")).size(), 1u)
+            << "the second half is not tried once the first could not go";
+        EXPECT_EQ(entries(), 10);
+        EXPECT_EQ(panoramaAt(4), &first);
+        EXPECT_EQ(panoramaAt(5), first.getOppositePage());
+        EXPECT_EQ(placed(first, QStringLiteral("1")), held);
+        EXPECT_EQ(placed(*first.getOppositePage(), QStringLiteral("1")), held);
+        EXPECT_EQ(booked(first, QStringLiteral("1")), prints);
+        EXPECT_EQ(pageImages(4), QStringList{held->getID()});
+        EXPECT_EQ(pageImages(5), QStringList{held->getID()});
+        m_album.reset();
+        m_albums.reset();
+    }
+}
+
 TEST_F(AlbumPanoramaTest, AOneImageLayoutTurnsThePanoramaIntoTwoOrdinarySidesBookingItsImageOnce)
 {
     open(5);

@@ -16,6 +16,8 @@
 #include "support/TempHomeTest.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -759,6 +761,26 @@ TEST_F(AlbumPlacingTest, AFailedAlbumRemovalRefusesTheTrash)
 
     TrashGroup trash(m_albums->kit.project.get());
     EXPECT_FALSE(trash.checkAlbumAndOrders(kept));
+}
+
+TEST_F(AlbumPlacingTest, ATrashTheAlbumCannotSaveLeavesTheImagesOtherOrderLines)
+{
+    open();
+    const std::shared_ptr<ImageData> kept = image("a.jpg");
+    drop("m2", "1", kept);
+    m_albums->kit.orderPrint(kept, QStringLiteral("8x10"));
+    // A folder holds the name of the page file that would no longer name the image.
+    ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("/2.ap")));
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/2.ap/taken")));
+
+    TrashGroup trash(m_albums->kit.project.get());
+    EXPECT_FALSE(trash.checkAlbumAndOrders(kept));
+
+    // The album let go of the image and of its album prints; the print ordered apart stays.
+    EXPECT_TRUE(side("m2")->getImageTable().empty());
+    EXPECT_EQ(order().getCropOrderMap(*kept, *m_albums->kit.firstCrop(*kept)),
+              (QMap<QString, int>{{QStringLiteral("8x10"), 1}}));
+    EXPECT_EQ(AlbumFixture::albumMasks(*kept), 0);
 }
 
 TEST_F(AlbumPlacingTest, DroppingACropMaskTakesOnlyItsOpeningOut)

@@ -5,6 +5,9 @@
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
 
+#include "album/AlbumPageJournal.h"
+#include "base/AppState.h"
+
 #include "support/AlbumFixture.h"
 #include "support/RecordingAlbumViews.h"
 #include "support/ScriptedUser.h"
@@ -12,12 +15,20 @@
 #include "support/WriteCounter.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <iostream>
 
 namespace orvella {
 namespace {
@@ -147,12 +158,62 @@ protected:
         m_album->showMovePageDialog();
     }
 
+    // The mat ids of the sides after the cover, as the album reads now: with a window (which
+    // finishes or drops an interrupted change first) or without (which writes nothing).
+    QStringList readMatIds(bool withWindow,
+                           const QString &albumId = QString::fromLatin1(AlbumFixture::ALBUM_ID)) const
+    {
+        BuildAlbum album(AlbumFixture::record(albumId), m_albums->albumFolder(albumId), withWindow);
+        EXPECT_TRUE(album.isOpened());
+        QStringList ids;
+        const BuildAlbum::Pages pages = album.getPages();
+        for (qsizetype i = 1; i < pages.size(); ++i)
+            ids << std::dynamic_pointer_cast<AlbumMatPage>(pages.at(i))->getMatID();
+        return ids;
+    }
+    // The files and folders directly in the album's folder, sorted.
+    QStringList albumFolderEntries(const QString &albumId = QString::fromLatin1(AlbumFixture::ALBUM_ID)) const
+    {
+        QStringList names
+            = QDir(m_albums->albumFolder(albumId)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        names.sort();
+        return names;
+    }
+    // What the album's folder holds when no change is under way: the record and the page files
+    // 1.ap to <count>.ap, sorted.
+    static QStringList restingEntries(int count,
+                                      const QString &albumId = QString::fromLatin1(AlbumFixture::ALBUM_ID))
+    {
+        QStringList names{albumId + QStringLiteral(".album")};
+        for (int i = 1; i <= count; ++i)
+            names << QStringLiteral("%1.ap").arg(i);
+        names.sort();
+        return names;
+    }
+
     std::shared_ptr<test::ScriptedUser> m_user;
     test::RecordingAlbumViews m_views;
     std::unique_ptr<AlbumFixture> m_albums;
     std::unique_ptr<BuildAlbum> m_album;
     QString m_folder;
     QStringList m_original;
+};
+
+// Hears the strip lay itself out; the test's call runs inside the change that asked for it.
+class LayoutHook : public BuildAlbum::Display
+{
+public:
+    void pagesChanged() override
+    {
+        if (onLayout)
+            onLayout();
+    }
+    void labelChanged(const AlbumMat *) override {}
+    void pageChanged(const AlbumMat *) override {}
+    void preferredSizeChanged(const QSize &) override {}
+    void cursorChanged(int) override {}
+
+    std::function<void()> onLayout;
 };
 
 // ---- The page limit and inserting ------------------------------------------------------------
@@ -496,6 +557,316 @@ TEST_F(AlbumStructureTest, MovedPanoramaFilesStillNameEachOther)
     open(withPanoramaAt(4));
     moveThroughPopUp(4, 7);
     EXPECT_EQ(text(opposites()), text((QStringList{"6:p4>p5", "7:p5>p4"})));
+}
+
+// ---- Changes the album's files cannot take -------------------------------------------------------
+
+TEST_F(AlbumStructureTest, AChangeWhoseFilesCannotBeginLeavesTheAlbumAndSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"insert", [this] { side(3)->insertMat(); }},
+        {"remove", [this] { side(3)->removeMat(); }},
+        {"move", [this] { moveThroughPopUp(2, 5); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_user = test::ScriptedUser::install();
+        open(plainSides(9));
+        // A file where the folder of a change's new pages belongs.
+        AlbumFixture::write(m_folder + QStringLiteral("/NewPages"), "in the way");
+        const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+
+        c.change();
+
+        EXPECT_EQ(text(sides()), text(plainSides(9)));
+        EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
+        ASSERT_EQ(shown(QStringLiteral("Could not save album pages")), 1u);
+        EXPECT_TRUE(m_user->shownTitled(QStringLiteral("Could not save album pages"))
+                        .front()
+                        .message.text.contains(m_folder + QStringLiteral("/NewPages")));
+        m_album.reset();
+    }
+}
+
+TEST_F(AlbumStructureTest, APageThatCannotBeWrittenDuringAChangePutsTheSidesBackAndKeepsTheFiles)
+{
+    open(plainSides(9));
+    const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+    LayoutHook hook;
+    // Once the change is under way, a folder takes the name of the third side's new page.
+    bool taken = false;
+    hook.onLayout = [this, &taken] {
+        if (!taken)
+            taken = QDir().mkpath(AlbumPageJournal::stagedPageFile(m_folder, 3) + QStringLiteral("/taken"));
+    };
+    m_album->setDisplay(&hook);
+
+    side(3)->insertMat();
+
+    m_album->setDisplay(nullptr);
+    EXPECT_EQ(text(sides()), text(plainSides(9)));
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_EQ(side(i)->getIndexLabel(), QStringLiteral("#%1").arg(i));
+    EXPECT_EQ(m_album->getPreferredSize(), m_album->getPreferredSize(10));
+    EXPECT_EQ(AlbumFixture::snapshot(m_folder), before);
+    EXPECT_EQ(shown(QStringLiteral("Could not save album pages")), 1u);
+}
+
+TEST_F(AlbumStructureTest, AChangedPageThatCannotBePutInPlaceIsReadFromTheChangeUntilItIs)
+{
+    open(plainSides(9));
+    // A folder holds the name of the tenth page file.
+    QDir().mkpath(m_folder + QStringLiteral("/10.ap/taken"));
+
+    side(3)->insertMat();
+
+    QStringList expected = plainSides(9);
+    expected.insert(2, QStringLiteral("+"));
+    EXPECT_EQ(text(sides()), text(expected));
+    QStringList changed;
+    for (int i = 1; i <= 10; ++i)
+        changed << side(i)->getMatID();
+    m_album.reset();
+    EXPECT_EQ(readMatIds(false), changed);
+    EXPECT_EQ(readMatIds(true), changed);
+
+    QDir(m_folder + QStringLiteral("/10.ap")).removeRecursively();
+    EXPECT_EQ(readMatIds(true), changed);
+    EXPECT_EQ(albumFolderEntries(), restingEntries(10));
+}
+
+// ---- A kill at any instant -----------------------------------------------------------------------
+
+TEST_F(AlbumStructureTest, AnOpeningFinishesASwitchedChangeAndDropsOneThatWasNot)
+{
+    // The album's files as a kill leaves them partway through removing the side m3 of m1 to m9:
+    // the change's new pages staged, its record written or not, and some new pages already in
+    // place.
+    struct Case
+    {
+        const char *name;
+        bool switched;
+        int inPlace; // page files already replaced by the change's new pages
+        bool lastGone;
+    };
+    const Case cases[] = {
+        {"staged, not switched", false, 0, false},
+        {"switched, nothing in place", true, 0, false},
+        {"switched, half in place", true, 4, false},
+        {"switched, every page in place", true, 8, false},
+        {"switched, the last page file gone", true, 8, true},
+    };
+    const QStringList removed{"m1", "m2", "m4", "m5", "m6", "m7", "m8", "m9"};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(plainSides(9));
+        m_album.reset();
+        const QString staging = m_folder + QStringLiteral("/NewPages");
+        for (int i = 1; i <= removed.size(); ++i) {
+            const Page page{removed.at(i - 1), QString::fromLatin1(PLAIN_MAT), QString(), {}};
+            const QString target = i <= c.inPlace ? m_folder + QStringLiteral("/%1.ap").arg(i)
+                                                  : AlbumPageJournal::stagedPageFile(m_folder, i);
+            QDir().mkpath(staging);
+            ASSERT_TRUE(AlbumPageFile::writeAlbumPage(target, page).ok());
+        }
+        if (c.switched)
+            AlbumFixture::write(staging + QStringLiteral("/Switch"), "8\n");
+        if (c.lastGone) {
+            ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("/9.ap")));
+        }
+        const QStringList expected = c.switched ? removed : plainSides(9);
+        const QMap<QString, QByteArray> before = AlbumFixture::snapshot(m_folder);
+
+        EXPECT_EQ(text(readMatIds(false)), text(expected)) << "read without a window";
+        EXPECT_EQ(AlbumFixture::snapshot(m_folder), before) << "a read without a window writes nothing";
+        EXPECT_EQ(text(readMatIds(true)), text(expected)) << "opened with a window";
+        EXPECT_EQ(albumFolderEntries(), restingEntries(static_cast<int>(expected.size())));
+        EXPECT_EQ(text(readMatIds(true)), text(expected)) << "opened again";
+    }
+}
+
+const char *const KillLoopProjectVariable = "ORVELLA_TEST_ALBUM_KILL_PROJECT";
+const char *const KillLoopAlbumVariable = "ORVELLA_TEST_ALBUM_KILL_ALBUM";
+const char *const KillLoopSeedVariable = "ORVELLA_TEST_ALBUM_KILL_SEED";
+constexpr int FEWEST_SIDES = 6;
+constexpr int MOST_SIDES = 24;
+
+// One change of the kill loop: a blank side inserted before the side at the index, or that side
+// removed. The child and the test draw the same steps from the same seed.
+struct KillLoopStep
+{
+    bool insert;
+    int index;
+};
+
+KillLoopStep nextKillLoopStep(QRandomGenerator &pick, int sides)
+{
+    const bool insert = sides <= FEWEST_SIDES || (sides < MOST_SIDES && pick.bounded(2) == 0);
+    return {insert, 1 + static_cast<int>(pick.bounded(static_cast<quint32>(sides)))};
+}
+
+// Runs only as a child process of the test below: opens the album and inserts and removes its
+// sides as the seed picks them until killed, printing "change <k>" as the k-th change begins.
+TEST(AlbumStructureKillLoop, InsertsAndRemovesSidesUntilKilled)
+{
+    const QString projectFolder = qEnvironmentVariable(KillLoopProjectVariable);
+    if (projectFolder.isEmpty())
+        GTEST_SKIP() << "a child of AProcessKilledWhileSidesAreInsertedOrRemovedLeavesEverySideOnce";
+    // The test's project and lab; the catalogue is already in the data home.
+    test::OrderTestProject kit(projectFolder);
+    AppState::setLab(kit.lab, kit.lab->getLabID(), QStringLiteral("Test Lab"));
+    AppState::setProject(kit.project.get());
+    const QString albumId = qEnvironmentVariable(KillLoopAlbumVariable);
+    BuildAlbum album(
+        AlbumFixture::record(albumId), projectFolder + QStringLiteral("/Albums/") + albumId, true);
+    ASSERT_TRUE(album.isOpened());
+    QRandomGenerator pick(qEnvironmentVariable(KillLoopSeedVariable).toUInt());
+    for (int change = 0; change < 1000000; ++change) {
+        const KillLoopStep step = nextKillLoopStep(pick, static_cast<int>(album.getPages().size()) - 1);
+        const auto side = std::dynamic_pointer_cast<AlbumMatPage>(album.getAlbumPage(step.index));
+        std::cout << "change " << change << std::endl;
+        if (step.insert)
+            album.insertMat(*side);
+        else
+            album.removeMat(*side);
+    }
+}
+
+TEST_F(AlbumStructureTest, AProcessKilledWhileSidesAreInsertedOrRemovedLeavesEverySideOnce)
+{
+    constexpr int kills = 200;
+    // Children at work at once, each on an album of its own; child n works on album n % lanes,
+    // after the children before it there.
+    constexpr int lanes = 4;
+    // A child is killed at a random instant of killWindow microseconds after one of its first
+    // changes began (the change drawn too): in the middle of a change, or in the next ones.
+    constexpr quint32 armingChanges = 3;
+    constexpr quint32 killWindow = 5000;
+    const QString seedText = qEnvironmentVariable("ORVELLA_TEST_SEED");
+    const quint32 seed = seedText.isEmpty() ? QRandomGenerator::global()->generate() : seedText.toUInt();
+    std::cout << "[ seed     ] " << seed << " (ORVELLA_TEST_SEED=" << seed << " draws the same changes)"
+              << std::endl;
+    RecordProperty("seed", std::to_string(seed));
+
+    struct Lane
+    {
+        QString albumId;
+        QStringList sides; // the mat ids of the album's sides before its next child
+        int nextChild = 0;
+        std::unique_ptr<QProcess> child;
+        quint32 runSeed = 0;
+        QByteArray armingLine; // the output line after which the kill is set
+        qint64 delay = 0;      // microseconds from that line to the kill
+        qint64 killAt = -1;    // microseconds on the clock; -1 until set
+        QDeadlineTimer deadline;
+        QByteArray output;
+    };
+    std::vector<Lane> albums(lanes);
+    for (int i = 0; i < lanes; ++i) {
+        Lane &lane = albums[static_cast<std::size_t>(i)];
+        lane.albumId = QString::number(1700000000000LL + i);
+        lane.sides = plainSides(12);
+        lane.nextChild = i;
+        std::vector<std::pair<QString, Page>> files;
+        for (int k = 0; k < lane.sides.size(); ++k)
+            files.emplace_back(QStringLiteral("%1.ap").arg(k + 1),
+                               Page{lane.sides.at(k), QString::fromLatin1(PLAIN_MAT), QString(), {}});
+        m_albums->writeAlbum(AlbumFixture::record(lane.albumId), files);
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), homePath());
+    environment.insert(QString::fromLatin1(KillLoopProjectVariable), m_albums->kit.project->getProjectDir());
+    QElapsedTimer clock;
+    clock.start();
+    int checked = 0;
+    int changesBegun = 0;
+    while (checked < kills) {
+        for (Lane &lane : albums) {
+            if (!lane.child) {
+                if (lane.nextChild >= kills)
+                    continue;
+                const std::array<quint32, 2> childSeed{seed, static_cast<quint32>(lane.nextChild)};
+                QRandomGenerator draws(childSeed.data(), static_cast<qsizetype>(childSeed.size()));
+                lane.runSeed = draws.generate();
+                lane.armingLine = "change " + QByteArray::number(draws.bounded(armingChanges)) + '\n';
+                lane.delay = draws.bounded(killWindow);
+                environment.insert(QString::fromLatin1(KillLoopAlbumVariable), lane.albumId);
+                environment.insert(QString::fromLatin1(KillLoopSeedVariable), QString::number(lane.runSeed));
+                lane.child = std::make_unique<QProcess>();
+                lane.child->setProcessEnvironment(environment);
+                lane.child->start(QCoreApplication::applicationFilePath(),
+                                  {QStringLiteral("--gtest_filter=AlbumStructureKillLoop.*")});
+                ASSERT_TRUE(lane.child->waitForStarted(10000));
+                lane.output.clear();
+                lane.killAt = -1;
+                lane.deadline = QDeadlineTimer(60000);
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", child " << lane.nextChild << ", album "
+                                            << lane.albumId.toStdString());
+            lane.child->waitForReadyRead(1);
+            lane.output += lane.child->readAllStandardOutput();
+            const qint64 now = clock.nsecsElapsed() / 1000;
+            if (lane.killAt < 0) {
+                ASSERT_EQ(lane.child->state(), QProcess::Running) << lane.output.toStdString();
+                ASSERT_FALSE(lane.deadline.hasExpired()) << "the child began no change in time";
+                if (lane.output.contains(lane.armingLine))
+                    lane.killAt = now + lane.delay;
+                continue;
+            }
+            if (now < lane.killAt)
+                continue;
+            lane.child->kill();
+            ASSERT_TRUE(lane.child->waitForFinished(10000));
+            lane.output += lane.child->readAllStandardOutput();
+            lane.child.reset();
+
+            // Every change before the last one begun is done; that one may be done or not.
+            int begun = 0;
+            for (const QByteArray &line : lane.output.split('\n')) {
+                if (line.startsWith("change "))
+                    begun = line.mid(7).toInt() + 1;
+            }
+            changesBegun += begun;
+            QRandomGenerator pick(lane.runSeed);
+            QStringList after = lane.sides;
+            QStringList before = lane.sides;
+            for (int change = 0; change < begun; ++change) {
+                before = after;
+                const KillLoopStep step = nextKillLoopStep(pick, static_cast<int>(after.size()));
+                if (step.insert)
+                    after.insert(step.index - 1, QStringLiteral("+"));
+                else
+                    after.removeAt(step.index - 1);
+            }
+
+            const QString folder = m_albums->albumFolder(lane.albumId);
+            const QMap<QString, QByteArray> left = AlbumFixture::snapshot(folder);
+            const QStringList read = readMatIds(false, lane.albumId);
+            EXPECT_EQ(AlbumFixture::snapshot(folder), left) << "a read without a window writes nothing";
+            const QStringList opened = readMatIds(true, lane.albumId);
+            ASSERT_EQ(opened, read);
+            ASSERT_EQ(QSet<QString>(opened.cbegin(), opened.cend()).size(), opened.size())
+                << "a side twice: " << text(opened);
+            QStringList names;
+            for (const QString &id : opened)
+                names << (lane.sides.contains(id) ? id : QStringLiteral("+"));
+            ASSERT_TRUE(names == after || names == before)
+                << "after " << begun << " changes begun: " << text(names)
+                << "\n before the last: " << text(before) << "\n after it: " << text(after);
+            ASSERT_EQ(albumFolderEntries(lane.albumId),
+                      restingEntries(static_cast<int>(opened.size()), lane.albumId));
+            lane.sides = opened;
+            lane.nextChild += lanes;
+            ++checked;
+        }
+    }
+    std::cout << "[ changes  ] " << changesBegun << " begun in " << kills << " children" << std::endl;
 }
 
 } // namespace

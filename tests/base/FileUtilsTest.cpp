@@ -86,6 +86,29 @@ TEST_F(FileUtilsTest, ARenameNeverReplacesWhatHoldsTheName)
     EXPECT_TRUE(QFileInfo::exists(second));
 }
 
+TEST_F(FileUtilsTest, AReplacingRenameTakesTheNameInOneStepOrLeavesBoth)
+{
+    const auto contents = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString target = writeFile(QStringLiteral("3.ap"), "old page");
+    const QString source = writeFile(QStringLiteral("staged/3.ap"), "new page");
+    ASSERT_TRUE(FileUtils::replaceFile(source, target).ok());
+    EXPECT_FALSE(QFileInfo::exists(source));
+    EXPECT_EQ(contents(target), QByteArray("new page"));
+
+    const QString again = writeFile(QStringLiteral("staged/4.ap"), "another page");
+    const QString folder = pathInHome(QStringLiteral("4.ap"));
+    writeFile(QStringLiteral("4.ap/inside"), "kept");
+    const IoStatus taken = FileUtils::replaceFile(again, folder);
+    EXPECT_FALSE(taken.ok());
+    EXPECT_TRUE(taken.errorMessage().startsWith(folder + QStringLiteral(" (")))
+        << taken.errorMessage().toStdString();
+    EXPECT_EQ(contents(again), QByteArray("another page"));
+    EXPECT_EQ(contents(folder + QStringLiteral("/inside")), QByteArray("kept"));
+}
+
 TEST_F(FileUtilsTest, NamingHelpers)
 {
     struct NamingCase

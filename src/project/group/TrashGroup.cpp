@@ -352,20 +352,24 @@ bool TrashGroup::checkAlbumAndOrders(const ImagePtr &image)
     m_lastPromptAnswer = answer->option;
     if (answer->option != 0)
         return false;
+    // The album open in the album builder lets go of the image first, unbooking its album prints
+    // as it goes; only then do the image's other order lines go. An album that cannot let go
+    // stops the trashing there, and the image keeps its other order lines. The album lives on
+    // the GUI thread.
+    if (AlbumViews::get()) {
+        bool removed = true;
+        const IoStatus handed = UiUtils::invokeAndWait([&image, &removed] {
+            if (AlbumViews *views = AlbumViews::get())
+                removed = views->removeFromOpenAlbum(image);
+        });
+        if (!handed.ok() || !removed)
+            return false;
+    }
     for (Order *order : orders) {
         if (order)
             order->removeImageOrders(*image);
     }
-    // The album open in the album builder lets go of the image before it is trashed; the album
-    // lives on the GUI thread.
-    if (!AlbumViews::get())
-        return true;
-    bool removed = true;
-    const IoStatus handed = UiUtils::invokeAndWait([&image, &removed] {
-        if (AlbumViews *views = AlbumViews::get())
-            removed = views->removeFromOpenAlbum(image);
-    });
-    return handed.ok() && removed;
+    return true;
 }
 
 // ---- Restoring -------------------------------------------------------------------------------
