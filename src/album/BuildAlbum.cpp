@@ -13,6 +13,7 @@
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageSize.h"
@@ -117,6 +118,10 @@ void BuildAlbum::openExisting(const QString &albumFolder)
         reportUnopened();
         return;
     }
+    // What a kill between a save's write and its rename left beside the pages. Only the album
+    // builder writes pages, on this thread, so no save is under way.
+    if (m_withWindow)
+        SaveFileLeftovers::removeIn(albumFolder, {QStringLiteral(".ap"), QStringLiteral(".album")});
     const std::optional<int> orderNumber
         = NumberText::toInt(m_record.value(QStringLiteral("OrderNumber")), NumberText::Whole::BlanksAround);
     const ImageProject *project = getProject();

@@ -4,7 +4,6 @@
 #include "base/Console.h"
 #include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
-#include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 
 #include <QDir>
@@ -27,8 +26,6 @@ namespace {
 
 constexpr QStringView specialCharacters = u"\\/:*?\"<>|~";
 constexpr qint64 copyChunkBytes = 1024;
-
-const QString unzipErrorText = QStringLiteral("THERE WAS AN ERROR UNZIPPING A FILE ");
 
 bool isSpecialCharacter(QChar c)
 {
@@ -177,51 +174,6 @@ QString entryNameFor(const QString &file, const QString &rootFolder)
     const QString relative
         = absolute.startsWith(prefix) ? absolute.mid(prefix.size()) : QDir(root).relativeFilePath(absolute);
     return TextReplace::replaceAll(relative, QStringLiteral("\\"), QStringLiteral("/"));
-}
-
-IoStatus unzipFailure(const QString &text)
-{
-    Console::log(QLatin1Char(' ') + unzipErrorText + text);
-    return IoStatus::failure(unzipErrorText + text);
-}
-
-// Writes one entry below the output folder; a failure here stops the extraction.
-IoStatus extractEntry(const ZipReader &archive,
-                      qint64 index,
-                      const QString &outputDir,
-                      qint64 entriesDone,
-                      const FileUtils::UnzipListener &listener,
-                      QStringList &written)
-{
-    const IoResult<ZipReader::Entry> entry = archive.entry(index);
-    if (!entry)
-        return entry.status();
-    if (entry->isSymbolicLink)
-        return IoStatus::failure(QStringLiteral("the entry ") + entry->name
-                                 + QStringLiteral(" is a symbolic link"));
-    const QString target = PathContainment::resolve(outputDir, entry->name);
-    if (target.isNull())
-        return IoStatus::failure(QStringLiteral("the entry ") + entry->name
-                                 + QStringLiteral(" leads outside the output folder"));
-
-    QDir().mkpath(QFileInfo(target).absolutePath());
-    if (listener.entryDone)
-        listener.entryDone(entriesDone);
-    if (entry->isFolder)
-        return IoStatus::success();
-
-    QSaveFile output(target);
-    if (!output.open(QIODevice::WriteOnly))
-        return IoStatus::failure(target, output.errorString());
-    const IoStatus copied = archive.extractEntry(index, output);
-    if (!copied) {
-        output.cancelWriting();
-        return copied;
-    }
-    if (!output.commit())
-        return IoStatus::failure(target, output.errorString());
-    written.append(target);
-    return IoStatus::success();
 }
 
 } // namespace
@@ -530,53 +482,6 @@ IoStatus FileUtils::zipFile(const QString &file, const QString &entryName, ZipWr
     if (file.isNull() || entryName.isNull())
         return IoStatus::failure(QStringLiteral("One or more of the files is null "));
     return zip.addFile(file, TextReplace::replaceAll(entryName, QStringLiteral("\\"), QStringLiteral("/")));
-}
-
-IoResult<QStringList>
-FileUtils::unzip(const QString &zipFile, const QString &outputDir, const UnzipListener &listener)
-{
-    return unzip(zipFile, outputDir, ZipReader::OpenMode::Read, listener);
-}
-
-IoResult<QStringList> FileUtils::unzip(const QString &zipFile,
-                                       const QString &outputDir,
-                                       ZipReader::OpenMode mode,
-                                       const UnzipListener &listener)
-{
-    if (zipFile.isNull())
-        return IoStatus::failure(QStringLiteral("zip file is null"));
-    IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(zipFile, mode);
-    if (!archive)
-        return archive.status();
-    return unzip(archive.value().get(), outputDir, listener);
-}
-
-IoResult<QStringList>
-FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipListener &listener)
-{
-    if (!archive)
-        return IoStatus::failure(QStringLiteral("zip file is null"));
-    const qint64 entries = archive->entryCount();
-    if (entries == 0)
-        return QStringList();
-    if (outputDir.isNull())
-        return IoStatus::failure(QStringLiteral("outputDir is null"));
-    if (!QFileInfo::exists(outputDir))
-        QDir().mkpath(outputDir);
-    if (listener.entryCount)
-        listener.entryCount(entries);
-
-    QStringList written;
-    for (qint64 index = 0; index < entries; ++index) {
-        const IoStatus extracted = extractEntry(*archive, index, outputDir, index + 1, listener, written);
-        if (!extracted)
-            return unzipFailure(extracted.errorMessage());
-    }
-    const IoStatus closed = archive->close();
-    if (!closed)
-        Console::log(QStringLiteral(" COULD NOT CLOSE THE OUTPUT STREAM AFTER UNZIPPING ")
-                     + closed.errorMessage());
-    return written;
 }
 
 IoStatus FileUtils::renameNoReplace(const QString &source, const QString &target)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ArchiveBudget.h"
 #include "base/IoResult.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QFileInfo;
 class QIODevice;
@@ -132,20 +134,39 @@ public:
     // Adds the file under the name (backslashes become "/"); the archive stays open.
     static IoStatus zipFile(const QString &file, const QString &entryName, ZipWriter &zip);
 
+    // What an extraction is told and may write.
+    struct UnzipOptions
+    {
+        UnzipListener listener;
+        // None: the default budget of the archive's size.
+        std::optional<ArchiveBudget> budget;
+        // None: every entry. Otherwise only the entries whose names it accepts are written; the
+        // others are still counted against the budget's number of entries.
+        NameFilter entries;
+    };
+
     // Extracts every entry below the output folder and returns the files written, in archive
     // order. An entry that would land outside the folder (absolute, climbing out, a link entry,
-    // or passing through a link already in the folder) stops the extraction with an error;
-    // what was written before it stays. A file that is not an archive fails before the folder
-    // is made; an archive without entries makes no folder.
+    // or passing through a link already in the folder) stops the extraction with an error. An
+    // archive over its budget (or over the free space of the folder) is refused before anything is
+    // written, or where its data passes what it declared. A refused or failed extraction leaves
+    // nothing of itself: the files are first written into a hidden folder inside the output folder
+    // and moved to their places only when all are whole, and the folders it made are removed. A
+    // file that is not an archive fails before the folder is made; an archive without entries makes
+    // no folder. The files and folders are synced to disk once, at the end.
     static IoResult<QStringList>
     unzip(const QString &zipFile, const QString &outputDir, const UnzipListener &listener = {});
     static IoResult<QStringList> unzip(const QString &zipFile,
                                        const QString &outputDir,
                                        ZipReader::OpenMode mode,
                                        const UnzipListener &listener = {});
+    static IoResult<QStringList>
+    unzip(const QString &zipFile, const QString &outputDir, const UnzipOptions &options);
     // Closes the archive after the last entry; not owned.
     static IoResult<QStringList>
     unzip(ZipReader *archive, const QString &outputDir, const UnzipListener &listener = {});
+    static IoResult<QStringList>
+    unzip(ZipReader *archive, const QString &outputDir, const UnzipOptions &options);
 };
 
 } // namespace orvella

@@ -1,5 +1,6 @@
 #include "base/ZipReader.h"
 
+#include "base/ArchiveBudget.h"
 #include "base/ZipErrorText.h"
 
 #include <QFile>
@@ -84,33 +85,40 @@ IoResult<QByteArray> ZipReader::readEntry(const QString &entryName) const
     const zip_int64_t index = zip_name_locate(m_archive, entryName.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (index < 0)
         return IoStatus::failure(entryFailure(entryName, QStringLiteral("No such entry in ") + m_path));
-
-    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
-    if (!file)
-        return IoStatus::failure(entryFailure(entryName, QString::fromUtf8(zip_strerror(m_archive))));
     QByteArray bytes;
-    char chunk[readChunkBytes];
-    zip_int64_t read = 0;
-    while ((read = zip_fread(file, chunk, sizeof chunk)) > 0)
-        bytes.append(chunk, qsizetype(read));
-    const QString readError = read < 0 ? QString::fromUtf8(zip_file_strerror(file)) : QString();
-    zip_fclose(file);
-    if (!readError.isNull())
-        return IoStatus::failure(entryFailure(entryName, readError));
+    const IoStatus read
+        = readData(index, entryName, ArchiveBudget::kMaxEntryBytes, [&bytes](const char *data, qint64 size) {
+              bytes.append(data, qsizetype(size));
+              return IoStatus::success();
+          });
+    if (!read)
+        return read;
     return bytes;
 }
 
-IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output) const
+IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output, qint64 maxBytes) const
 {
     if (index < 0 || index >= entryCount())
         return IoStatus::failure(m_path, QStringLiteral("No entry %1").arg(index));
-    const zip_uint64_t at = zip_uint64_t(index);
-    const QString name = QString::fromUtf8(zip_get_name(m_archive, at, ZIP_FL_ENC_GUESS));
-    zip_file_t *file = zip_fopen_index(m_archive, at, 0);
+    const QString name = QString::fromUtf8(zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS));
+    return readData(index, name, maxBytes, [&output, &name](const char *data, qint64 size) {
+        if (output.write(data, size) != size)
+            return IoStatus::failure(entryFailure(name, output.errorString()));
+        return IoStatus::success();
+    });
+}
+
+IoStatus ZipReader::readData(qint64 index,
+                             const QString &name,
+                             qint64 maxBytes,
+                             const std::function<IoStatus(const char *data, qint64 size)> &sink) const
+{
+    zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
     if (!file)
         return IoStatus::failure(entryFailure(name, QString::fromUtf8(zip_strerror(m_archive))));
 
     IoStatus status = IoStatus::success();
+    qint64 total = 0;
     char chunk[readChunkBytes];
     for (;;) {
         const zip_int64_t read = zip_fread(file, chunk, sizeof chunk);
@@ -120,10 +128,17 @@ IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output) const
             status = IoStatus::failure(entryFailure(name, QString::fromUtf8(zip_file_strerror(file))));
             break;
         }
-        if (output.write(chunk, read) != read) {
-            status = IoStatus::failure(entryFailure(name, output.errorString()));
+        // Counted as the data comes: a header that declares less than its data holds gets no further.
+        total += read;
+        if (total > maxBytes) {
+            status = IoStatus::failure(m_path,
+                                       QStringLiteral("the entry %1 unpacks to more than the %2 allowed")
+                                           .arg(name, ArchiveBudget::describeBytes(maxBytes)));
             break;
         }
+        status = sink(chunk, read);
+        if (!status)
+            break;
     }
     const int closeError = zip_fclose(file);
     if (status.ok() && closeError != 0)

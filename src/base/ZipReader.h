@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct zip;
@@ -48,18 +49,27 @@ public:
     qint64 entryCount() const;
     IoResult<Entry> entry(qint64 index) const;
 
-    // The whole entry of that exact name in memory; failure when absent or unreadable.
+    // The whole entry of that exact name in memory; failure when absent, unreadable or larger
+    // than an archive's entry may be (ArchiveBudget::kMaxEntryBytes).
     IoResult<QByteArray> readEntry(const QString &entryName) const;
 
     // Streams the entry's data into the open device, checking it against its checksum on the
-    // way; a failure to close the entry after all data was read is only logged.
-    IoStatus extractEntry(qint64 index, QIODevice &output) const;
+    // way; a failure to close the entry after all data was read is only logged. The data stops
+    // with a failure naming the archive once it passes maxBytes, whatever the entry declared.
+    IoStatus extractEntry(qint64 index, QIODevice &output, qint64 maxBytes) const;
 
     // Later calls find no entries. In the delete mode the archive file is removed here.
     IoStatus close();
 
 private:
     ZipReader(const QString &zipPath, struct zip *archive, OpenMode mode);
+
+    // Reads the entry's data to its end or to the first failure, the sink's included, handing
+    // each chunk to the sink.
+    IoStatus readData(qint64 index,
+                      const QString &name,
+                      qint64 maxBytes,
+                      const std::function<IoStatus(const char *data, qint64 size)> &sink) const;
 
     QString m_path;
     struct zip *m_archive = nullptr; // owned; null once closed

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <pugixml.hpp>
@@ -18,14 +19,6 @@ namespace orvella {
 namespace {
 
 const QString kLabCatalogueDownloadXml = QStringLiteral("lab.xml");
-
-void labCatalogueDownloadRemoveExtras(const QDir &folder)
-{
-    for (const QString &name : {QStringLiteral("lab.xml.log"), QStringLiteral("lab_splash_screen.gif")}) {
-        if (QFileInfo::exists(folder.filePath(name)))
-            FileUtils::deleteFile(folder.filePath(name));
-    }
-}
 
 // The version of the first update-file element, in document order, that has exactly one
 // version element with text; null when none has.
@@ -81,16 +74,26 @@ LabCatalogueDownload::Result LabCatalogueDownload::install(const QString &labId)
         result.failure = downloaded.errorMessage();
         return result;
     }
-    const QString newCatalogue = folder.filePath(kLabCatalogueDownloadXml);
-    const IoResult<QStringList> unpacked = FileUtils::unzip(archive, folderPath);
+    // The archive is unpacked beside the catalogues, on their file system, and only its catalogue:
+    // nothing else it holds can take the name of another lab's file. The lab list reads only the
+    // folder's own .lab files, never this hidden folder, which goes when the install ends.
+    QTemporaryDir unpacking(folder.filePath(QStringLiteral(".lab-download-XXXXXX")));
+    if (!unpacking.isValid()) {
+        FileUtils::deleteFile(archive);
+        result.failure = IoStatus::describe(folderPath, unpacking.errorString());
+        return result;
+    }
+    FileUtils::UnzipOptions options;
+    options.entries = [](const QString &entry) {
+        return entry == kLabCatalogueDownloadXml;
+    };
+    const IoResult<QStringList> unpacked = FileUtils::unzip(archive, unpacking.path(), options);
     FileUtils::deleteFile(archive);
-    labCatalogueDownloadRemoveExtras(folder);
     if (!unpacked) {
-        // A broken archive leaves nothing of itself behind.
-        FileUtils::deleteFile(newCatalogue);
         result.failure = unpacked.errorMessage();
         return result;
     }
+    const QString newCatalogue = QDir(unpacking.path()).filePath(kLabCatalogueDownloadXml);
 
     const QString catalogue = folder.filePath(labId + QStringLiteral(".lab"));
     if (FileUtils::renameNoReplace(newCatalogue, catalogue)) {
@@ -99,7 +102,6 @@ LabCatalogueDownload::Result LabCatalogueDownload::install(const QString &labId)
         return result;
     }
     result.outcome = QFileInfo::exists(catalogue) ? Outcome::AlreadyDownloaded : Outcome::NotRenamed;
-    FileUtils::deleteFile(newCatalogue);
     return result;
 }
 

@@ -10,9 +10,12 @@
 namespace orvella {
 
 // The labs the maker's server offers, and the download and installation of one lab's catalogue
-// into the standard catalogue folder: the archive <id>.zip is fetched, unpacked and deleted, its
-// lab.xml becomes <id>.lab (never replacing a catalogue that is there) and <id>.lab.log gets the
-// catalogue version the update site reports, so the catalogue updates do not offer it again.
+// into the standard catalogue folder: the archive <id>.zip is fetched, its lab.xml alone is
+// unpacked (into a hidden folder beside the catalogues) and the archive deleted; lab.xml becomes
+// <id>.lab (never replacing a catalogue that is there) and <id>.lab.log gets the catalogue version
+// the update site reports, so the catalogue updates do not offer it again. Nothing else the
+// archive holds is written, so no other lab's file changes, and an archive that fails leaves the
+// folder as it was.
 //
 // Stateless. Every call blocks on the network, so callers run them off the GUI thread; two
 // downloads of the same lab at once are not guarded against.

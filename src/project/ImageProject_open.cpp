@@ -17,6 +17,7 @@
 #include "lab/OrvelLab.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/TaskbarListener.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/UiUtils.h"
@@ -190,6 +191,9 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     m_openingLock = ProjectLock::acquire(projectFolder);
     if (!m_openingLock->holder.isEmpty())
         return IoStatus::failure(QStringLiteral("The project is in use on ") + m_openingLock->holder);
+    // What a kill between a save's write and its rename left beside the records.
+    for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
+        SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml")});
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)

@@ -39,7 +39,9 @@ public:
     static IoStatus writeBackup(const QString &projectFolder, const QString &target, const Progress &progress = {});
 
     // Extracts the archive into the folder and returns the files written. Entries that would land
-    // outside the folder, and links, fail the extraction.
+    // outside the folder, and links, fail the extraction; an archive that would unpack to far more
+    // than it holds, or to more entries than a project has, is refused with a message that names
+    // it. A failed extraction leaves nothing of itself in the folder.
     static IoResult<QStringList> extractBackup(const QString &archive,
                                                const QString &folder,
                                                const std::function<void(qint64 entries)> &started = {},

@@ -1,12 +1,14 @@
 #include "album/BuildAlbum.h"
 
 #include "album/AlbumCompany.h"
+#include "album/AlbumFiling.h"
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
 #include "album/AlbumViews.h"
 #include "base/AppState.h"
+#include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -520,6 +522,34 @@ TEST_F(BuildAlbumTest, AReadWithoutAWindowOnAWorkerChangesNothingAndKeepsTheOpen
     EXPECT_EQ(AlbumFixture::snapshot(kit.kit.project->getProjectDir()), project);
     EXPECT_EQ(AlbumFixture::snapshot(homePath()), home);
     EXPECT_EQ(open.getAlbumCompany().getAllModelSizeMats(QString()), openMats);
+}
+
+TEST_F(BuildAlbumTest, TemporariesOfSavesKilledBeforeTheirRenameGoWhenTheAlbumOpensForWork)
+{
+    AlbumFixture &kit = albums();
+    const QString folder
+        = kit.writeAlbum(AlbumFixture::record(), {{"1.ap", side("m1")}, {"2.ap", side("m2")}});
+    const QString record = QFileInfo(AlbumFiling::getAlbumRecordFile(folder)).fileName();
+    const QStringList leftovers{QStringLiteral("1.ap.AbCdEf"), record + QStringLiteral(".qWeRtY")};
+    for (const QString &left : leftovers)
+        ASSERT_TRUE(FileUtils::writeFile(folder + QLatin1Char('/') + left, "<half written"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/notes.txt.AbCdEf"), "not a page"));
+
+    // A read for an order file leaves them: the album builder may be saving that album.
+    {
+        const BuildAlbum read(AlbumFixture::record(), folder, false);
+        ASSERT_TRUE(read.isOpened());
+    }
+    for (const QString &left : leftovers)
+        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + left)) << left.toStdString();
+
+    const BuildAlbum open(AlbumFixture::record(), folder, true);
+    ASSERT_TRUE(open.isOpened());
+    EXPECT_EQ(open.getPages().size(), 3);
+    for (const QString &left : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(folder + QLatin1Char('/') + left)) << left.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/notes.txt.AbCdEf")));
+    EXPECT_EQ(pageFiles(folder), QStringList({"1.ap", "2.ap"}));
 }
 
 // ---- What the windows are told ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "base/ZipWriter.h"
 
 #include "support/FileFixtures.h"
+#include "support/HostileArchives.h"
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 
@@ -15,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include <optional>
 #include <vector>
 
 namespace orvella {
@@ -236,16 +238,87 @@ TEST_F(FileUtilsZip, UnzipRefusesEveryEntryThatWouldLandOutsideTheFolder)
         EXPECT_TRUE(result.errorMessage().contains(QString::fromUtf8(c.bad.name)));
         EXPECT_NE(logged.find(" THERE WAS AN ERROR UNZIPPING A FILE "), std::string::npos) << logged;
 
-        EXPECT_EQ(test::contentsOf(QDir(out).filePath(QStringLiteral("first.txt"))), QByteArray("first"));
-        QStringList expectedInOut({QStringLiteral("first.txt")});
-        if (c.linkSubToOutside)
-            expectedInOut << QStringLiteral("sub");
-        EXPECT_EQ(test::namesIn(out), expectedInOut);
-        EXPECT_EQ(
-            test::namesIn(caseFolder),
-            QStringList({QStringLiteral("archive.zip"), QStringLiteral("out"), QStringLiteral("outside")}));
+        // Nothing of the archive stays: not the entry before the bad one, not the folder made for it.
+        if (c.linkSubToOutside) {
+            EXPECT_EQ(test::namesIn(out), QStringList({QStringLiteral("sub")}));
+            EXPECT_EQ(test::namesIn(caseFolder),
+                      QStringList(
+                          {QStringLiteral("archive.zip"), QStringLiteral("out"), QStringLiteral("outside")}));
+        } else {
+            EXPECT_EQ(test::namesIn(caseFolder),
+                      QStringList({QStringLiteral("archive.zip"), QStringLiteral("outside")}));
+        }
         EXPECT_EQ(test::namesIn(outside), QStringList({QStringLiteral("keep.txt")}));
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
+    }
+}
+
+TEST_F(FileUtilsZip, AnArchiveOverItsBudgetIsRefusedAndLeavesNothing)
+{
+    constexpr qint64 mebibyte = qint64(1) << 20;
+    constexpr qint64 gibibyte = qint64(1) << 30;
+    ArchiveBudget small;
+    small.totalBytes = 4 * mebibyte;
+    small.entries = 10;
+    small.entryBytes = mebibyte;
+    const struct
+    {
+        const char *what;
+        std::vector<test::RawZipEntry> entries; // none: 100,000 empty entries
+        std::optional<ArchiveBudget> budget;    // none: the default
+        bool outputFolderThere;                 // holding keep.txt
+        const char *said;
+    } cases[] = {
+        {"a megabyte that unpacks to a gigabyte of zeros",
+         {test::zerosZipEntry("zeros.bin", gibibyte)},
+         std::nullopt,
+         false,
+         "it unpacks to more than the "},
+        {"a hundred thousand entries", {}, std::nullopt, false, "it holds 100000 entries, more than the "},
+        {"a header that declares less than its data",
+         {test::storedZipEntry("keep.txt", "new"), test::zerosZipEntry("zeros.bin", gibibyte, 100)},
+         small,
+         true,
+         "the entry zeros.bin unpacks to more than the "},
+        {"an entry larger than one may be",
+         {test::storedZipEntry("keep.txt", "new"), test::zerosZipEntry("zeros.bin", 2 * mebibyte)},
+         small,
+         true,
+         "the entry zeros.bin unpacks to 2.00 MiB, more than the 1.00 MiB allowed"},
+    };
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString caseFolder = pathInHome(QStringLiteral("case%1").arg(++number));
+        const QString out = QDir(caseFolder).filePath(QStringLiteral("out"));
+        QDir().mkpath(caseFolder);
+        if (c.outputFolderThere)
+            writeFile(QDir(homePath()).relativeFilePath(QDir(out).filePath(QStringLiteral("keep.txt"))),
+                      "old");
+        const QString zipPath = QDir(caseFolder).filePath(QStringLiteral("bomb.zip"));
+        const QByteArray archive = c.entries.empty() ? test::manyEntriesZip(100000) : test::rawZip(c.entries);
+        ASSERT_LT(archive.size(), 10 * mebibyte);
+        ASSERT_TRUE(test::writeArchive(zipPath, archive));
+
+        FileUtils::UnzipOptions options;
+        options.budget = c.budget;
+        testing::internal::CaptureStdout();
+        const IoResult<QStringList> result = FileUtils::unzip(zipPath, out, options);
+        const std::string logged = testing::internal::GetCapturedStdout();
+
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.errorMessage().startsWith(QStringLiteral("THERE WAS AN ERROR UNZIPPING A FILE ")
+                                                     + zipPath))
+            << result.errorMessage().toStdString();
+        EXPECT_TRUE(result.errorMessage().contains(QLatin1String(c.said)))
+            << result.errorMessage().toStdString();
+        EXPECT_NE(logged.find(" THERE WAS AN ERROR UNZIPPING A FILE "), std::string::npos) << logged;
+        if (c.outputFolderThere) {
+            EXPECT_EQ(test::namesIn(out), QStringList({QStringLiteral("keep.txt")}));
+            EXPECT_EQ(test::contentsOf(QDir(out).filePath(QStringLiteral("keep.txt"))), QByteArray("old"));
+        } else {
+            EXPECT_EQ(test::namesIn(caseFolder), QStringList({QStringLiteral("bomb.zip")}));
+        }
     }
 }
 

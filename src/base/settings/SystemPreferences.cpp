@@ -196,26 +196,31 @@ bool loadTable(const QStringList &scalarKeys)
 {
     Table table;
     const QString path = SystemPreferences::getSystemPrefFile();
-    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
-    if (!document) {
-        // The parser's message names the file already.
-        QString failure = document.errorMessage();
-        if (failure.startsWith(path + QStringLiteral(": ")))
-            failure.remove(0, path.size() + 2);
-        Console::log(kInvalidFileText + path + QLatin1Char(' ') + failure);
-    } else {
-        readScalars(*document.value(), scalarKeys, table);
-        readLists(*document.value(), path, table);
-        if (!table.scalars.contains(kProxyPasswordKey)) {
-            const std::optional<QString> password = lookUpProxyPassword();
-            if (password && !password->isEmpty())
-                table.scalars.insert(kProxyPasswordKey, *password);
+    bool read = false;
+    // A fresh home has no file yet: every setting has its default, and the first save writes it.
+    if (QFileInfo::exists(path)) {
+        const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
+        if (!document) {
+            // The parser's message names the file already.
+            QString failure = document.errorMessage();
+            if (failure.startsWith(path + QStringLiteral(": ")))
+                failure.remove(0, path.size() + 2);
+            Console::log(kInvalidFileText + path + QLatin1Char(' ') + failure);
+        } else {
+            readScalars(*document.value(), scalarKeys, table);
+            readLists(*document.value(), path, table);
+            if (!table.scalars.contains(kProxyPasswordKey)) {
+                const std::optional<QString> password = lookUpProxyPassword();
+                if (password && !password->isEmpty())
+                    table.scalars.insert(kProxyPasswordKey, *password);
+            }
+            read = true;
         }
     }
     SettingsStore &s = settingsStore();
     std::lock_guard lock(s.tableMutex);
     s.table = std::move(table);
-    return document.ok();
+    return read;
 }
 
 // The table, loaded first, under its lock.

@@ -162,7 +162,7 @@ public:
     static QString getTempUploadDir();
 
     // Always in the local data home, whatever the current host.
-    // Creates the folder and an empty file when missing.
+    // Creates the folder only; the first save writes the file.
     static QString getSystemPrefFile();
     // Creates the folder only.
     static QString getWebBillingFile();

@@ -334,13 +334,7 @@ QString SystemPreferences::getTempUploadDir()
 
 QString SystemPreferences::getSystemPrefFile()
 {
-    const QString file
-        = below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
-    // NewOnly: a file another thread has just written is never emptied.
-    QFile created(file);
-    if (!created.exists())
-        created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-    return file;
+    return below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
 }
 
 QString SystemPreferences::getWebBillingFile()

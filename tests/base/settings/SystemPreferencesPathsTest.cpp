@@ -177,7 +177,7 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
         const char *expected;
         bool fileExists;
     } cases[] = {
-        {"settings", SP::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", true},
+        {"settings", SP::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", false},
         {"billing", SP::getWebBillingFile, "Orvella/Web Billing/WebBilling.xml", false},
         {"size correlations", SP::getLabAlbumSizeCorrelationsFile, "Orvella/Labs/5/SizeCorrelations", false},
         {"do-not-order list", SP::getLabAlbumDoNotOrderSizeFile, "Orvella/Labs/5/DoNotOrderList", false},

@@ -90,18 +90,21 @@ protected:
     std::shared_ptr<test::MemoryCredentialStore> m_credentials;
 };
 
-TEST_F(SystemPreferencesStore, TheFirstUseCreatesAnEmptyFileAndLogsItOnce)
+TEST_F(SystemPreferencesStore, TheFirstUseOfAFreshHomeWritesNoFileAndLogsNothing)
 {
     testing::internal::CaptureStdout();
     EXPECT_TRUE(SP::getPreference("thumb-size").isNull());
     EXPECT_TRUE(SP::getPreference("studio-name").isNull());
     const QString logged = QString::fromStdString(testing::internal::GetCapturedStdout());
 
-    ASSERT_TRUE(QFileInfo(prefsPath()).isFile());
-    EXPECT_EQ(QFileInfo(prefsPath()).size(), 0);
-    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!: " + prefsPath() + " "), 1)
-        << logged.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(prefsPath()));
+    EXPECT_TRUE(QFileInfo(QFileInfo(prefsPath()).path()).isDir());
+    EXPECT_EQ(countOf(logged, "Invalid systems prefs xml file!"), 0) << logged.toStdString();
     EXPECT_FALSE(ProxySettings::current().isSet());
+
+    SP::putPreference("studio-name", "Studio");
+    ASSERT_TRUE(SP::saveSystemPreferences());
+    EXPECT_EQ(fileValue("studio-name"), "Studio");
 }
 
 TEST_F(SystemPreferencesStore, ASaveWritesOneWholeDocumentThatXmllintAccepts)

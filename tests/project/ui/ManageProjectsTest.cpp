@@ -9,6 +9,7 @@
 #include "project/group/ImageGroup.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
+#include "support/HostileArchives.h"
 #include "support/OutsideTool.h"
 
 #include <QImage>
@@ -462,15 +463,25 @@ TEST_F(ManageProjectsTest, WhatCannotBeRestoredLeavesNoFolderAndNothingOutside)
     writeFile(QStringLiteral("media/notes.backup"), "just some text\n");
     craftZip(target + QStringLiteral("/evil.backup"),
              {{"project.xml", fileBytes(folder + QStringLiteral("/project.xml"))}, {"../evil", "escaped"}});
+    // A megabyte that would unpack to a gigabyte.
+    ASSERT_TRUE(test::writeArchive(
+        target + QStringLiteral("/zeros.backup"),
+        test::rawZip({test::storedZipEntry("project.xml", fileBytes(folder + QStringLiteral("/project.xml"))),
+                      test::zerosZipEntry("ImageData/1001.xml", qint64(1) << 30)})));
     const auto registryBefore = folderContents(pathInHome(QStringLiteral("Orvella/Projects/ProjectNameFiles")));
 
-    for (const char *name : {"notes.backup", "truncated.backup", "evil.backup"}) {
+    for (const char *name : {"notes.backup", "truncated.backup", "evil.backup", "zeros.backup"}) {
         SCOPED_TRACE(name);
         const int before = shownWithTitle("Error Restoring Backup");
         restore(target + QLatin1Char('/') + QLatin1String(name));
         EXPECT_EQ(shownWithTitle("Error Restoring Backup"), before + 1);
         EXPECT_EQ(projectFolders(), QStringList({"01022024030405"}));
     }
+    const auto refusals = ScriptedUser::current().shownTitled(QStringLiteral("Error Restoring Backup"));
+    ASSERT_FALSE(refusals.empty());
+    EXPECT_TRUE(
+        refusals.back().message.text.contains(QStringLiteral("zeros.backup (it unpacks to more than the ")))
+        << refusals.back().message.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("Orvella/Projects/evil"))));
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("Orvella/evil"))));
     EXPECT_EQ(folderContents(pathInHome(QStringLiteral("Orvella/Projects/ProjectNameFiles"))), registryBefore);

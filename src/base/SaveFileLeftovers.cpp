@@ -1,0 +1,58 @@
+#include "base/SaveFileLeftovers.h"
+
+#include "base/Console.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+// The letters that replace the six of a temporary file's name pattern.
+constexpr qsizetype kSaveFileRandomLetters = 6;
+
+bool isSaveFileTemporaryLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+           || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+           || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+// Whether the name is that of a temporary of a file whose name ends with one of the endings.
+bool isSaveFileLeftover(const QString &name, const QStringList &endings)
+{
+    const qsizetype dot = name.size() - kSaveFileRandomLetters - 1;
+    if (dot < 1 || name.at(dot) != QLatin1Char('.'))
+        return false;
+    const QStringView letters = QStringView(name).mid(dot + 1);
+    if (!std::all_of(letters.begin(), letters.end(), isSaveFileTemporaryLetter))
+        return false;
+    const QStringView saved = QStringView(name).left(dot);
+    return std::any_of(
+        endings.cbegin(), endings.cend(), [&saved](const QString &ending) { return saved.endsWith(ending); });
+}
+
+} // namespace
+
+int SaveFileLeftovers::removeIn(const QString &folder, const QStringList &endings)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    const QDir directory(folder);
+    for (const QString &name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!isSaveFileLeftover(name, endings))
+            continue;
+        if (QFile::remove(directory.filePath(name)))
+            ++removed;
+        else
+            Console::log(QStringLiteral(" COULD NOT REMOVE A LEFTOVER TEMPORARY FILE ")
+                         + directory.filePath(name));
+    }
+    return removed;
+}
+
+} // namespace orvella

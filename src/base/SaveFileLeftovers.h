@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace orvella {
+
+// Every file is written to a temporary file beside it, named after it with a dot and six letters
+// ("3.ap.AbCdEf"), that then takes its name; a program killed in between leaves the temporary
+// behind. This removes such leftovers.
+//
+// Stateless; any thread. The caller makes sure nothing writes into the folder meanwhile: a write
+// in progress would lose its temporary file.
+class SaveFileLeftovers
+{
+public:
+    SaveFileLeftovers() = delete;
+
+    // Removes, from the folder itself and not below it, the temporaries of files whose names end
+    // with one of the endings (".xml", or a whole name). Returns how many were removed; a missing
+    // folder has none.
+    static int removeIn(const QString &folder, const QStringList &endings);
+};
+
+} // namespace orvella

@@ -1,0 +1,157 @@
+#include "support/HostileArchives.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <zlib.h>
+
+namespace orvella::test {
+
+namespace {
+
+constexpr qint64 kMebibyte = qint64(1) << 20;
+constexpr quint32 kLocalHeader = 0x04034b50;
+constexpr quint32 kCentralHeader = 0x02014b50;
+constexpr quint32 kEndRecord = 0x06054b50;
+constexpr quint32 kZip64EndRecord = 0x06064b50;
+constexpr quint32 kZip64Locator = 0x07064b50;
+constexpr quint16 kVersion = 20;
+constexpr quint16 kZip64Version = 45;
+constexpr quint16 kDosDate = 0x21; // 1 January 1980
+
+template<typename T> void put(QByteArray &out, T value)
+{
+    char bytes[sizeof(T)];
+    qToLittleEndian(value, bytes);
+    out.append(bytes, sizeof(T));
+}
+
+// The fields that the local and the central header share, from the version needed to the lengths.
+void putCommon(QByteArray &out, const RawZipEntry &entry)
+{
+    put<quint16>(out, kVersion);
+    put<quint16>(out, 0);
+    put<quint16>(out, entry.deflated ? 8 : 0);
+    put<quint16>(out, 0);
+    put<quint16>(out, kDosDate);
+    put<quint32>(out, entry.crc);
+    put<quint32>(out, quint32(entry.data.size()));
+    put<quint32>(out, quint32(entry.declaredSize));
+    put<quint16>(out, quint16(entry.name.size()));
+    put<quint16>(out, 0);
+}
+
+} // namespace
+
+RawZipEntry storedZipEntry(const QByteArray &name, const QByteArray &bytes)
+{
+    RawZipEntry entry;
+    entry.name = name;
+    entry.data = bytes;
+    entry.crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size())));
+    entry.declaredSize = bytes.size();
+    return entry;
+}
+
+RawZipEntry zerosZipEntry(const QByteArray &name, qint64 zeroBytes, qint64 declaredSize)
+{
+    // A full flush resets the compressor, so every mebibyte of zeros deflates to the same bytes:
+    // one is compressed, and repeated.
+    const QByteArray zeros(kMebibyte, '\0');
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray block(int(deflateBound(&stream, uLong(zeros.size())) + 16), '\0');
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+    stream.avail_in = uInt(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef *>(block.data());
+    stream.avail_out = uInt(block.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    block.truncate(block.size() - qsizetype(stream.avail_out));
+    deflateEnd(&stream);
+
+    const qint64 blocks = zeroBytes / kMebibyte;
+    RawZipEntry entry;
+    entry.name = name;
+    entry.deflated = true;
+    entry.data = block.repeated(blocks);
+    entry.data.append("\x03\x00", 2); // an empty last block
+    const uLong blockCrc = crc32(0, reinterpret_cast<const Bytef *>(zeros.constData()), uInt(zeros.size()));
+    uLong crc = 0;
+    for (qint64 i = 0; i < blocks; ++i)
+        crc = crc32_combine(crc, blockCrc, kMebibyte);
+    entry.crc = quint32(crc);
+    entry.declaredSize = declaredSize < 0 ? blocks * kMebibyte : declaredSize;
+    return entry;
+}
+
+QByteArray rawZip(const std::vector<RawZipEntry> &entries)
+{
+    QByteArray out;
+    std::vector<quint32> offsets;
+    offsets.reserve(entries.size());
+    for (const RawZipEntry &entry : entries) {
+        offsets.push_back(quint32(out.size()));
+        put<quint32>(out, kLocalHeader);
+        putCommon(out, entry);
+        out.append(entry.name);
+        out.append(entry.data);
+    }
+    const qint64 centralStart = out.size();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        put<quint32>(out, kCentralHeader);
+        put<quint16>(out, kVersion);
+        putCommon(out, entries[i]);
+        put<quint16>(out, 0); // comment
+        put<quint16>(out, 0); // disk
+        put<quint16>(out, 0); // internal attributes
+        put<quint32>(out, 0); // external attributes
+        put<quint32>(out, offsets[i]);
+        out.append(entries[i].name);
+    }
+    const qint64 centralSize = out.size() - centralStart;
+    const qint64 count = qint64(entries.size());
+    const bool zip64 = count > 0xffff;
+    if (zip64) {
+        const qint64 recordStart = out.size();
+        put<quint32>(out, kZip64EndRecord);
+        put<quint64>(out, 44);
+        put<quint16>(out, kZip64Version);
+        put<quint16>(out, kZip64Version);
+        put<quint32>(out, 0);
+        put<quint32>(out, 0);
+        put<quint64>(out, quint64(count));
+        put<quint64>(out, quint64(count));
+        put<quint64>(out, quint64(centralSize));
+        put<quint64>(out, quint64(centralStart));
+        put<quint32>(out, kZip64Locator);
+        put<quint32>(out, 0);
+        put<quint64>(out, quint64(recordStart));
+        put<quint32>(out, 1);
+    }
+    put<quint32>(out, kEndRecord);
+    put<quint16>(out, 0);
+    put<quint16>(out, 0);
+    put<quint16>(out, zip64 ? 0xffff : quint16(count));
+    put<quint16>(out, zip64 ? 0xffff : quint16(count));
+    put<quint32>(out, quint32(centralSize));
+    put<quint32>(out, quint32(centralStart));
+    put<quint16>(out, 0);
+    return out;
+}
+
+QByteArray manyEntriesZip(qint64 entries)
+{
+    std::vector<RawZipEntry> empty;
+    empty.reserve(std::size_t(entries));
+    for (qint64 i = 0; i < entries; ++i)
+        empty.push_back(storedZipEntry(QByteArray::number(i), QByteArray()));
+    return rawZip(empty);
+}
+
+bool writeArchive(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace orvella::test
