@@ -5,9 +5,12 @@ set(ORVELLA_UNITY_BATCH_SIZE 12)
 
 # The sanitizers reach every object and every link: the address sanitizer's runtime must be the
 # first library a program loads, so the launcher that opens a sanitized library is sanitized too.
+# GCC leaves float-cast-overflow out of "undefined" (a double too large for its integer), so it is
+# named on its own.
 function(orvella_set_sanitizers target)
     if(ORVELLA_SANITIZE)
-        set(flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+        set(flags -fsanitize=address,undefined,float-cast-overflow
+            -fno-sanitize-recover=undefined,float-cast-overflow -fno-omit-frame-pointer)
         target_compile_options(${target} PRIVATE ${flags})
         target_link_options(${target} PRIVATE ${flags})
     endif()

@@ -14,9 +14,7 @@
 
 namespace orvella::fuzz {
 
-namespace {
-
-std::shared_ptr<OrvelLab> makeFuzzLab()
+std::shared_ptr<OrvelLab> FuzzProject::newLab()
 {
     const QByteArray catalogue
         = "<orvella-lab><lab-id>1</lab-id><lab-name>Fuzz Lab</lab-name><prints>"
@@ -36,12 +34,14 @@ std::shared_ptr<OrvelLab> makeFuzzLab()
     return lab.value();
 }
 
+namespace {
+
 std::unique_ptr<ImageProject> makeFuzzProject()
 {
     const QString folder = FuzzProcess::pathInHome(QStringLiteral("Orvella/Projects/standing/project.xml"));
     const QString projectFolder = QFileInfo(folder).absolutePath();
     auto project = std::make_unique<ImageProject>(projectFolder);
-    project->setLab(makeFuzzLab());
+    project->setLab(FuzzProject::newLab());
     for (const char *name : {"a", "b"}) {
         const QString text = QString::fromLatin1(name);
         auto image = std::make_shared<ImageData>(projectFolder, text + QStringLiteral(".jpg"), QString(), 1,

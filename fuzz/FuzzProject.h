@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace orvella {
 class ImageProject;
+class OrvelLab;
 }
 
 namespace orvella::fuzz {
@@ -15,6 +18,8 @@ class FuzzProject
 {
 public:
     static ImageProject &project();
+    // A new lab like the project's, for readers that keep what they read in the lab itself.
+    static std::shared_ptr<OrvelLab> newLab();
 };
 
 } // namespace orvella::fuzz

@@ -1,6 +1,7 @@
 #include "FuzzProcess.h"
 
 #include "base/XmlUtils.h"
+#include "image/CropSet.h"
 #include "image/ImageData.h"
 
 #include <pugixml.hpp>
@@ -11,7 +12,7 @@
 using namespace orvella;
 
 // A per-image record file (or a composite template's image area), read and written back as the
-// project and the template writer do.
+// project and the template writer do, and its crop masks turned into pixels.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString projectFolder = fuzz::FuzzProcess::pathInHome(QStringLiteral("record/project"));
@@ -27,6 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         record.value()->toXml(written.append_child("image-data"), record.value()->isTrash());
         record.value()->appendTemplateImageDataXML(written.append_child("template-image"));
         (void)record.value()->getEvents();
+        // The pixel forms of every crop mask, as the editor and the order build compute them.
+        const QSize pixels = record.value()->getHighResSize().value_or(QSize(3000, 2000));
+        for (const std::shared_ptr<CropSet> &crop : record.value()->getCropSetList()) {
+            (void)crop->getCropSetDimension(pixels);
+            (void)crop->getRotatedCropSetPolygon(pixels);
+            (void)crop->getCropSetRotationText();
+            (void)CropSet::getRotatedDimensionMaxSize(pixels, crop->getCropSetRotation());
+        }
     }
     fuzz::FuzzProcess::settle();
     return 0;

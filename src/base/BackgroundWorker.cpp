@@ -135,6 +135,17 @@ void BackgroundWorker::launch()
     m_thread->start();
 }
 
+void BackgroundWorker::abandonRun()
+{
+    std::shared_ptr<BackgroundWorker> self;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_running = false;
+        self = std::move(m_keepAlive);
+    }
+    m_ended.notify_all();
+}
+
 void BackgroundWorker::run()
 {
     bool returned = false;

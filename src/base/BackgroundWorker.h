@@ -79,6 +79,9 @@ protected:
     // The task's body: construct, then the end of the run and the posting of finished. The task
     // must not be touched on this thread once it returns.
     void run();
+    // Ends a started task whose run will never come (its posted call was dropped unrun): every
+    // get returns, and the task's hold on itself ends, which may release it within this call.
+    void abandonRun();
 
 private:
     mutable std::mutex m_mutex;

@@ -2,15 +2,44 @@
 
 #include <QCoreApplication>
 
+#include <utility>
+
 namespace orvella {
+
+// The posted call: it runs the task once, or, destroyed unrun, ends the task's hold on itself, which
+// would otherwise keep the task for good.
+class DeferredBackgroundWorker::PendingRun
+{
+public:
+    explicit PendingRun(DeferredBackgroundWorker &task)
+        : m_task(&task)
+    {}
+    PendingRun(PendingRun &&other) noexcept
+        : m_task(std::exchange(other.m_task, nullptr))
+    {}
+    PendingRun(const PendingRun &) = delete;
+    PendingRun &operator=(const PendingRun &) = delete;
+    PendingRun &operator=(PendingRun &&) = delete;
+    ~PendingRun()
+    {
+        if (m_task)
+            m_task->abandonRun();
+    }
+
+    void operator()() { std::exchange(m_task, nullptr)->run(); }
+
+private:
+    DeferredBackgroundWorker *m_task; // kept alive by the task itself until run or abandonRun
+};
 
 DeferredBackgroundWorker::DeferredBackgroundWorker() = default;
 
 void DeferredBackgroundWorker::launch()
 {
-    // The task keeps itself alive until its run has ended, so the posted call may hold it bare.
     QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [this] { run(); }, Qt::QueuedConnection);
+        QCoreApplication::instance(),
+        [pending = PendingRun(*this)]() mutable { pending(); },
+        Qt::QueuedConnection);
 }
 
 } // namespace orvella

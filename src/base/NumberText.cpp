@@ -73,6 +73,15 @@ std::optional<int> NumberText::truncatedToInt(double value)
     return static_cast<int>(value);
 }
 
+int NumberText::clampedToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (const std::optional<int> truncated = truncatedToInt(value))
+        return *truncated;
+    return value > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 std::optional<qint64> NumberText::timesWithin(qint64 value, qint64 factor)
 {
     qint64 product = 0;

@@ -41,6 +41,9 @@ public:
     // The whole part of value (truncated towards zero) when it fits an int; none for NaN,
     // infinities and values beyond. The checked conversion for doubles computed from a reading.
     static std::optional<int> truncatedToInt(double value);
+    // The whole part of value clamped into int: NaN gives 0, a value beyond int the nearer bound.
+    // For pixel counts computed from such doubles, where a bounded answer beats none.
+    static int clampedToInt(double value);
     // factor times value when the product fits a 64-bit int; none otherwise.
     static std::optional<qint64> timesWithin(qint64 value, qint64 factor);
 

@@ -1,8 +1,9 @@
 #include "image/CropSet.h"
 
 #include "base/AppState.h"
-#include "project/ImageProject.h"
+#include "base/NumberText.h"
 #include "image/ImageSize.h"
+#include "project/ImageProject.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -223,7 +224,8 @@ QRectF CropSet::getCropSetPercentageRectangle(const QRectF &pixels, const QSize 
 
 QSize CropSet::getCropSetDimension(const QSize &d) const
 {
-    return QSize(static_cast<int>(getWidth() * d.width()), static_cast<int>(getHeight() * d.height()));
+    return QSize(NumberText::clampedToInt(getWidth() * d.width()),
+                 NumberText::clampedToInt(getHeight() * d.height()));
 }
 
 double CropSet::getCropSetAspectRatio(const QSize &d) const
@@ -335,7 +337,7 @@ void CropSet::resetCropSet(double ar, double size, const QSizeF &dims, CropSet &
         crop.storeRect(QRectF(position.x() / W, position.y() / H, r.width(), r.height()));
         return;
     }
-    const QSize whole(static_cast<int>(std::floor(W)), static_cast<int>(std::floor(H)));
+    const QSize whole(NumberText::clampedToInt(std::floor(W)), NumberText::clampedToInt(std::floor(H)));
     if (crop.m_cropType == CROP_VERTICAL)
         crop.storeRect(package ? getPackageHeightRect(r, a, whole) : getHeightRect(r, a, whole));
     else
@@ -444,7 +446,8 @@ QPolygon CropSet::getRotatedCropSetPolygon(const QRectF &pixels, double rotation
     const QPointF middle = pixels.center();
     QPolygon polygon;
     for (int i = 0; i < 4; ++i)
-        polygon << QPoint(static_cast<int>(points[0][i] + middle.x()), static_cast<int>(points[1][i] + middle.y()));
+        polygon << QPoint(NumberText::clampedToInt(points[0][i] + middle.x()),
+                          NumberText::clampedToInt(points[1][i] + middle.y()));
     return polygon;
 }
 
@@ -524,7 +527,8 @@ void CropSet::rotateCropSet(double delta, const QSize &d)
 QSize CropSet::getRotatedDimensionMaxSize(const QSize &d, double rotation)
 {
     const QSizeF box = getRotatedCropSetDimensions(QRectF(0, 0, d.width(), d.height()), -rotation);
-    return QSize(static_cast<int>(std::floor(box.width())), static_cast<int>(std::floor(box.height())));
+    return QSize(NumberText::clampedToInt(std::floor(box.width())),
+                 NumberText::clampedToInt(std::floor(box.height())));
 }
 
 QRectF CropSet::getRotatedCrop(const QSize &d, const QRectF &rect, double rotation)

@@ -8,8 +8,10 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <iostream>
 #include <optional>
+#include <tuple>
 
 namespace orvella {
 
@@ -34,6 +36,12 @@ constexpr FieldNames kTemplateNames{"TemplateCropSet", "TemplateCropSetID", "Tem
 // Numbers as the other programs that read these files write them: whole numbers are digits with
 // an optional sign; doubles may carry surrounding blanks.
 constexpr NumberText::Whole kWhole = NumberText::Whole::DigitsOnly;
+
+// No crop of this program lies farther from its image than this, in image widths and heights, nor
+// turns more than a whole turn (the stored rotation is degrees / 100). A record beyond them comes
+// from elsewhere and is refused, so a crop's pixel sizes stay near its image's.
+constexpr double kFarthestCropFraction = 10;
+constexpr double kFarthestCropRotation = 3.6;
 
 // The ten values in their written order; the image-size id is null when absent.
 struct Values
@@ -60,6 +68,17 @@ IoResult<std::shared_ptr<CropSet>> fromValues(const Values &v)
     for (const auto &[ok, text] : checks) {
         if (!ok)
             return IoStatus::failure(text->isNull() ? QStringLiteral("no value") : NumberText::forInputString(*text));
+    }
+    const std::tuple<double, double, const QString *> bounded[] = {
+        {*x, kFarthestCropFraction, &v.x},
+        {*y, kFarthestCropFraction, &v.y},
+        {*width, kFarthestCropFraction, &v.width},
+        {*height, kFarthestCropFraction, &v.height},
+        {*rotation, kFarthestCropRotation, &v.rotation},
+    };
+    for (const auto &[value, farthest, text] : bounded) {
+        if (std::fabs(value) > farthest)
+            return IoStatus::failure(QStringLiteral("crop value out of range: \"%1\"").arg(*text));
     }
     auto crop = std::make_shared<CropSet>(*id, std::make_shared<QRectF>(*x, *y, *width, *height), *type,
                                           *parent, *rotation, *orderNumber);

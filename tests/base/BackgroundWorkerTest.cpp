@@ -309,6 +309,23 @@ TEST_F(BackgroundWorkerTest, DeferredTaskRunsLaterOnTheGuiThreadAndFinishesLater
     EXPECT_EQ(record->constructs, 1) << "a second start does nothing";
 }
 
+// At its end the application drops the calls still queued; a deferred task whose run was among
+// them must go with it rather than keep itself alive for good.
+TEST_F(BackgroundWorkerTest, DeferredTaskWhoseRunIsDroppedUnrunIsReleased)
+{
+    std::weak_ptr<DeferredProbe> watcher;
+    {
+        auto worker = std::make_shared<DeferredProbe>(record, nullptr);
+        watcher = worker;
+        worker->start();
+    }
+    ASSERT_FALSE(watcher.expired()) << "the queued run holds the task";
+    QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::MetaCall);
+    EXPECT_TRUE(watcher.expired());
+    EXPECT_EQ(record->constructs, 0);
+    EXPECT_EQ(record->finishes, 0);
+}
+
 TEST_F(BackgroundWorkerTest, ThrowingConstructIsLoggedAndSkipsFinished)
 {
     struct Case

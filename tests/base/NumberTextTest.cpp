@@ -98,6 +98,28 @@ TEST(NumberText, DoublesBecomeIntsOnlyWhenTheirWholePartFits)
         EXPECT_EQ(NumberText::truncatedToInt(c.value), c.expected) << c.value;
 }
 
+TEST(NumberText, ClampedIntsStopAtTheBoundsAndNaNIsZero)
+{
+    const struct
+    {
+        double value;
+        int expected;
+    } cases[] = {
+        {kNaN, 0},
+        {kInf, kIntMax},
+        {-kInf, kIntMin},
+        {1e300, kIntMax},
+        {-1e300, kIntMin},
+        {2147483648.0, kIntMax},
+        {-2147483649.0, kIntMin},
+        {2147483647.5, kIntMax},
+        {-0.5, 0},
+        {-1.9, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberText::clampedToInt(c.value), c.expected) << c.value;
+}
+
 TEST(NumberText, ProductsBeyondALongAreNone)
 {
     EXPECT_EQ(NumberText::timesWithin(10, 1024000), 10240000);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 namespace orvella {
 namespace {
 
@@ -253,6 +256,12 @@ TEST(CropSetForms, ValuesFollowTheCropRule)
     const IoResult<std::shared_ptr<CropSet>> paddedX = withValue("crop-set-x0", " 0.125 ");
     ASSERT_TRUE(paddedX.ok()) << paddedX.errorMessage().toStdString();
     EXPECT_EQ(paddedX.value()->getX(), 0.125);
+    for (const auto &[tag, text] : {std::pair{"crop-set-x0", "-10"},
+                                    std::pair{"crop-set-width", "10"},
+                                    std::pair{"crop-set-rotation", "-3.6"}}) {
+        SCOPED_TRACE(tag);
+        EXPECT_TRUE(withValue(tag, text).ok()) << "the farthest value a crop may hold";
+    }
 
     const struct
     {
@@ -266,6 +275,12 @@ TEST(CropSetForms, ValuesFollowTheCropRule)
         {"crop-set-id", "1e3", "For input string: \"1e3\""},
         {"crop-set-width", "", "For input string: \"\""},
         {"crop-set-height", nullptr, "no value"},
+        // Beyond any crop of an image: ten image sizes away, or more than a whole turn.
+        {"crop-set-width", "1e300", "crop value out of range: \"1e300\""},
+        {"crop-set-x0", "-10.5", "crop value out of range: \"-10.5\""},
+        {"crop-set-height", "2147483648", "crop value out of range: \"2147483648\""},
+        {"crop-set-rotation", "-9e10", "crop value out of range: \"-9e10\""},
+        {"crop-set-rotation", "3.61", "crop value out of range: \"3.61\""},
     };
     for (const auto &c : refused) {
         SCOPED_TRACE(c.tag);
@@ -296,6 +311,21 @@ TEST(CropSetForms, TokenLines)
     EXPECT_GT(s.getId(), 0);
 
     EXPECT_FALSE(CropSet::createCropSetFromTokenString(QStringLiteral("1 x 0 1 1")).ok());
+    EXPECT_FALSE(CropSet::createCropSetFromTokenString(QStringLiteral("1 0 0 1e300 1 1 2 0 3 P5")).ok());
+}
+
+// A crop the program makes itself may still be far larger than its image; its pixel sizes are
+// then the int bounds, never a wrapped number.
+TEST(CropSetPixels, OutsizedCropsGivePixelSizesAtTheIntBounds)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const CropSet outsized(1, rect(0, 0, 1e300, -1e300), 1, 1, 0.0, -1);
+    EXPECT_EQ(outsized.getCropSetDimension(QSize(3000, 2000)), QSize(kMax, kMin));
+    const CropSet faraway(1, rect(1e300, -1e300, 0.5, 0.5), 1, 1, 0.1, -1);
+    EXPECT_EQ(faraway.getRotatedCropSetPolygon(QSize(3000, 2000)),
+              QPolygon({QPoint(kMax, kMin), QPoint(kMax, kMin), QPoint(kMax, kMin), QPoint(kMax, kMin)}));
+    EXPECT_EQ(CropSet::getRotatedDimensionMaxSize(QSize(kMax, kMax), 0.3), QSize(kMax, kMax));
 }
 
 TEST(CropSetPixels, DP2FormAndUprightPixels)

@@ -72,15 +72,20 @@ IoResult<WebServices::Document> WebServices::connect(const QString &address,
         return status;
     }
 
-    const QByteArray &body = connector.getReplyBody();
+    IoResult<Document> reply = parseReply(connector.getReplyBody(), address);
+    if (!reply)
+        logFailure(address, connector.getResponseCode(), reply.errorMessage());
+    return reply;
+}
+
+IoResult<WebServices::Document> WebServices::parseReply(const QByteArray &body, const QString &address)
+{
     auto reply = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result parsed = reply->load_buffer(body.constData(), size_t(body.size()));
     if (!parsed) {
-        const IoStatus failure = IoStatus::failure(URLConnector::diagnosticAddress(address),
-                                                   QLatin1String("the reply is not XML: ")
-                                                       + QString::fromUtf8(parsed.description()));
-        logFailure(address, connector.getResponseCode(), failure.errorMessage());
-        return failure;
+        return IoStatus::failure(URLConnector::diagnosticAddress(address),
+                                 QLatin1String("the reply is not XML: ")
+                                     + QString::fromUtf8(parsed.description()));
     }
     return reply;
 }

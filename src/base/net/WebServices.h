@@ -42,6 +42,10 @@ public:
     // when the reply is not XML.
     IoResult<Document> connect(const QString &address, const pugi::xml_document &document) const;
 
+    // The reply body of a request to the address as a document; fails, naming the address without
+    // its query, when the body is not XML.
+    static IoResult<Document> parseReply(const QByteArray &body, const QString &address);
+
     // The document as UTF-8 XML text with a declaration, unindented.
     static QByteArray writeDocument(const pugi::xml_document &document);
 

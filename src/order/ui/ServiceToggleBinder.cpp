@@ -19,6 +19,9 @@ namespace orvella {
 struct ServiceToggleBinder::Binding
 {
     QPointer<QAbstractButton> button;
+    // The button's address, only compared: a button tells it goes from its widget destructor,
+    // when the QPointer still holds it but no longer reaches a button.
+    const QObject *identity = nullptr;
     QColor defaultColour;
     QColor disabledColour;
     std::function<bool()> alive;
@@ -105,6 +108,7 @@ QAbstractButton *ServiceToggleBinder::bind(const std::shared_ptr<Model> &model,
 
     auto binding = std::make_unique<Binding>();
     binding->button = button;
+    binding->identity = button;
     const QPalette palette = button->palette();
     binding->defaultColour = palette.color(QPalette::Active, QPalette::ButtonText);
     binding->disabledColour = palette.color(QPalette::Disabled, QPalette::ButtonText);
@@ -136,7 +140,7 @@ QAbstractButton *ServiceToggleBinder::bind(const std::shared_ptr<Model> &model,
 
     connect(
         button, &QAbstractButton::clicked, this, [this, button](bool checked) { clicked(button, checked); });
-    connect(button, &QObject::destroyed, this, [this] { unbind(); });
+    connect(button, &QObject::destroyed, this, [this](QObject *gone) { unbind(gone); });
     return button;
 }
 
@@ -156,17 +160,16 @@ void ServiceToggleBinder::clicked(const QAbstractButton *button, bool checked)
 ServiceToggleBinder::Binding *ServiceToggleBinder::find(const QAbstractButton *button) const
 {
     for (const std::unique_ptr<Binding> &binding : m_bindings) {
-        if (binding->button && binding->button.data() == button)
+        if (binding->identity == button)
             return binding.get();
     }
     return nullptr;
 }
 
-void ServiceToggleBinder::unbind()
+void ServiceToggleBinder::unbind(const QObject *gone)
 {
-    // A button that goes is no longer guarded by the time it tells so.
-    std::erase_if(m_bindings, [](const std::unique_ptr<Binding> &binding) {
-        if (binding->button)
+    std::erase_if(m_bindings, [gone](const std::unique_ptr<Binding> &binding) {
+        if (binding->identity != gone)
             return false;
         binding->removeListener();
         return true;

@@ -46,7 +46,7 @@ private:
     bind(const std::shared_ptr<Model> &model, bool radio, const QString &label, QWidget *parent);
     void clicked(const QAbstractButton *button, bool checked);
     Binding *find(const QAbstractButton *button) const;
-    void unbind();
+    void unbind(const QObject *gone);
 
     std::vector<std::unique_ptr<Binding>> m_bindings;
 };
