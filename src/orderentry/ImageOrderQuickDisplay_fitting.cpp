@@ -292,7 +292,8 @@ void ImageOrderQuickDisplay::updateServices(const std::shared_ptr<ImageSize> &si
         };
         if (printLevel)
             m_order->removePrintLevelServices(imageKey, cropKey, sizeId);
-        else
+        else if (m_order->getCropOrderTotal(*m_image, *m_crop) <= 0)
+            // The mask's services belong to all its prints: they go with its last one.
             removeImageServices(imageKey + cropKey);
         if (!m_order->hasOrders(*m_image))
             removeImageServices(imageKey);

@@ -509,7 +509,7 @@ TEST_F(ImageOrderQuickDisplayFittingTest, ThePrintsOfABlackAndWhiteOrSepiaMaskGe
     }
 }
 
-TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTakesTheImagesServicesAlong)
+TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLinesTakeTheMasksAndImagesServices)
 {
     test::TestLabOptions options;
     options.printLevelServices = false;
@@ -533,17 +533,20 @@ TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTa
         return texts;
     };
 
+    // The mask's 5x7 print is still ordered, and its services with it.
     order.updateQty(image, crop(), size("4x6"), 0);
     panel()->updateServices(size("4x6"), 0);
-    EXPECT_TRUE(order.getLabImageService(imageKey + cropKey).isNull());
+    EXPECT_EQ(order.getLabImageService(imageKey + cropKey), QStringLiteral("40"));
     EXPECT_EQ(order.getLabImageService(imageKey), QStringLiteral("50"));
-    // The 5x7 print is written without the mask's services at once.
-    EXPECT_EQ(written("lab-crop-services"), QStringList{QString("")});
+    EXPECT_EQ(written("lab-crop-services"), QStringList{QStringLiteral("40")});
     EXPECT_EQ(written("lab-image-services"), QStringList{QStringLiteral("50")});
 
+    // The last print takes both along, written at once.
     order.updateQty(image, crop(), size("5x7"), 0);
     panel()->updateServices(size("5x7"), 0);
+    EXPECT_TRUE(order.getLabImageService(imageKey + cropKey).isNull());
     EXPECT_TRUE(order.getLabImageService(imageKey).isNull());
+    EXPECT_TRUE(written("lab-crop-services").isEmpty());
     EXPECT_TRUE(written("lab-image-services").isEmpty());
 }
 
