@@ -1,5 +1,5 @@
 // What the Edit/Order tab sets is what the order document carries to the lab: a crop as the
-// photographer placed it.
+// photographer placed it, and the tone the "B&W" button ordered, whatever the lab's switches.
 
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
@@ -161,6 +161,51 @@ TEST_F(ImageEditorOrderDocumentTest, AMovedCropStaysAsPlacedWhenAnotherPrintAndI
     expectSameRect(rectOf(written), moved);
     expectSameRect(rectOf(cropSetElement(*document, *other)), otherRect);
 }
+
+struct LabSwitches
+{
+    const char *name;
+    bool printLevelServices;
+    bool bwOnCropLevel;
+};
+
+class ImageEditorToneDocumentTest : public ImageEditorOrderDocumentTest,
+                                    public ::testing::WithParamInterface<LabSwitches>
+{
+};
+
+TEST_P(ImageEditorToneDocumentTest, BlackAndWhiteOnAPrintReachesItsLineOfTheOrderDocument)
+{
+    test::TestLabOptions options;
+    options.printLevelServices = GetParam().printLevelServices;
+    options.bwOnCropLevel = GetParam().bwOnCropLevel;
+    ASSERT_NO_FATAL_FAILURE(openEditorProject({QStringLiteral("a.jpg")}, {}, test::makeTestLab(options)));
+    const std::shared_ptr<ImageData> image = kit->images.front();
+    ASSERT_NO_FATAL_FAILURE(edit(image));
+    ASSERT_TRUE(typeQuantity(QStringLiteral("5x7"), QStringLiteral("1")));
+
+    test::clickButton(editor(), QStringLiteral("B&W"));
+
+    const std::shared_ptr<CropSet> crop = editor()->getCurrentCropSet();
+    ASSERT_NE(crop, nullptr);
+    EXPECT_TRUE(crop->isBlackAndWhite());
+    const std::unique_ptr<pugi::xml_document> document = orderDocument();
+    QStringList services;
+    for (const pugi::xpath_node &node : document->select_nodes(
+             "//image-info/image-sizes/image-size[size-id='5x7']/lab-crop-services/crop-service/id"))
+        services << QString::fromUtf8(node.node().child_value());
+    EXPECT_EQ(services, QStringList{QStringLiteral("20")});
+}
+
+INSTANTIATE_TEST_SUITE_P(LabSwitches,
+                         ImageEditorToneDocumentTest,
+                         ::testing::Values(LabSwitches{"PrintLevelAndCropLevel", true, true},
+                                           LabSwitches{"PrintLevelOnly", true, false},
+                                           LabSwitches{"CropLevelOnly", false, true},
+                                           LabSwitches{"Neither", false, false}),
+                         [](const ::testing::TestParamInfo<LabSwitches> &switches) {
+                             return std::string(switches.param.name);
+                         });
 
 } // namespace
 } // namespace orvella
