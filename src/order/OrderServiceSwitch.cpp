@@ -22,13 +22,15 @@ void OrderServiceSwitch::orderService(const OrvelLab &lab,
 {
     const QString imageId = image.getID();
     const QString cropId = QString::number(crop.getId());
-    const bool cropLevel = lab.getBwAndSepOnCropLevel();
+    // Stored where the order document reads it for the lab: the lab's bw-croplevel switch alone
+    // would put a crop-level service where a lab with print-level services never looks.
+    const bool printLevel = lab.getAllowPrintLevelServices();
     for (const std::shared_ptr<ImageSize> &size : sizes) {
         if (!size)
             continue;
         const QString sizeId = size->getID();
-        const QString current = cropLevel ? order.getCropAndPrintLevelServices(imageId, cropId, sizeId)
-                                          : order.getPrintLevelServices(imageId, cropId, sizeId);
+        const QString current = printLevel ? order.getPrintLevelServices(imageId, cropId, sizeId)
+                                           : order.getLabImageService(imageId + cropId);
         QStringList ids = OrvelLab::getCurrentServices(current);
         if (on) {
             if (!ids.contains(serviceId))
@@ -37,7 +39,7 @@ void OrderServiceSwitch::orderService(const OrvelLab &lab,
             ids.removeAll(serviceId);
         }
         const QString result = OrvelLab::tokenizeServices(ids);
-        if (cropLevel) {
+        if (!printLevel) {
             if (result.isEmpty())
                 order.removeLabImageServices(imageId + cropId);
             else

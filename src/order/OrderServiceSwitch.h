@@ -24,10 +24,10 @@ class OrderServiceSwitch
 public:
     OrderServiceSwitch() = delete;
 
-    // For each size, in order: the print's services text (the crop-and-print-level text when
-    // the lab keeps black-and-white and sepia on the crop level, else the print-level text) with
-    // the id put in (on) or taken out, stored for the crop mask or for the print as the lab's
-    // bw-croplevel switch says; an empty result removes the entry. Then the order is saved.
+    // For each size, in order: the services text where the order document reads it for that print
+    // (the print's own when the lab allows print-level services, else the crop mask's) with the
+    // id put in (on) or taken out, stored back there; an empty result removes the entry. Then the
+    // order is saved. The lab's bw-croplevel switch plays no part here.
     static void orderService(const OrvelLab &lab,
                              const ImageData &image,
                              const CropSet &crop,

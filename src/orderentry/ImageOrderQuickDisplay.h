@@ -88,7 +88,9 @@ public:
     // Crop fitting and service carry-over (ImageOrderQuickDisplay_fitting.cpp).
     void updateCropTypeOrder(const std::shared_ptr<CropSet> &crop, int oldType);
     void setCropSetMinSize(const std::shared_ptr<ImageSize> &size);
-    // Fits the editor's crop mask to the size's ratio; without one, to the current size's.
+    // Applies the size (without one, the current size) to the editor's crop mask and cropper. The
+    // mask is fitted to the size when it gets its first size or a size of another shape; a mask
+    // that already has the size's shape keeps its placement.
     void setAspectRatio(const std::shared_ptr<ImageSize> &size);
     void setAspectRatio();
     // The crop mask's services and toning follow a size whose quantity became qty.

@@ -18,6 +18,8 @@
 
 #include <QLineEdit>
 
+#include <cmath>
+
 namespace orvella {
 
 namespace {
@@ -28,6 +30,37 @@ constexpr double fittingKeptSizeLimit = 0.99;
 QSize fittingHighResSize(const ImageData &image)
 {
     return image.getHighResSize().value_or(QSize());
+}
+
+// Aspect ratios this close make one shape, as the quantities' locks count them.
+constexpr double fittingSameShapeTolerance = 0.01;
+
+// Whether the mask already has the size's shape as it lies: the print size it was made for has
+// this size's shape, and so has its rectangle on the image, in the mask's orientation. Such a mask
+// keeps its placement; fitting it again would throw away where the photographer put it.
+bool fittingHasShapeOf(const CropSet &crop, const ImageSize *madeFor, const ImageSize &size, const QSize &d)
+{
+    if (!madeFor || !crop.getCropSetLocation() || !(crop.getWidth() > 0) || !(crop.getHeight() > 0))
+        return false;
+    const auto longOverShort = [](double ratio) {
+        return ratio < 1.0 ? 1.0 / ratio : ratio;
+    };
+    const double print = longOverShort(size.getAspectRatio());
+    const double rect = crop.getCropSetAspectRatio(d);
+    if (std::fabs(longOverShort(madeFor->getAspectRatio()) - print) > fittingSameShapeTolerance
+        || std::fabs(longOverShort(rect) - print) > fittingSameShapeTolerance)
+        return false;
+    if (print - 1.0 <= fittingSameShapeTolerance)
+        return true;
+    switch (crop.getCropType()) {
+    case CropSet::CROP_HORIZONTAL:
+        return rect > 1.0;
+    case CropSet::CROP_VERTICAL:
+        return rect < 1.0;
+    default:
+        // A square or other mask takes an upright shape from the fit.
+        return false;
+    }
 }
 
 // Catalogues name excluded sizes by name; the size's own id counts too, so a lab whose ids
@@ -55,8 +88,13 @@ void ImageOrderQuickDisplay::setAspectRatio(const std::shared_ptr<ImageSize> &si
         m_crop->setImageSizeID(package->getID());
         setPackageCroppers(package, cropType);
     } else {
+        const std::shared_ptr<OrvelLab> lab = m_project->getLab();
+        const std::shared_ptr<ImageSize> madeFor
+            = lab ? lab->getImageSize(m_crop->getImageSizeID()) : nullptr;
+        const bool placed = fittingHasShapeOf(*m_crop, madeFor.get(), *size, fittingHighResSize(*m_image));
         m_crop->setImageSizeID(size->getID(m_project));
-        adjustCropSet(size, cropType);
+        if (!placed)
+            adjustCropSet(size, cropType);
         display->addCropSetCropper(
             std::make_unique<CropSetCropper>(display, m_crop, m_editor, size->getAspectRatio()));
     }
@@ -254,7 +292,8 @@ void ImageOrderQuickDisplay::updateServices(const std::shared_ptr<ImageSize> &si
         };
         if (printLevel)
             m_order->removePrintLevelServices(imageKey, cropKey, sizeId);
-        else
+        else if (m_order->getCropOrderTotal(*m_image, *m_crop) <= 0)
+            // The mask's services belong to all its prints: they go with its last one.
             removeImageServices(imageKey + cropKey);
         if (!m_order->hasOrders(*m_image))
             removeImageServices(imageKey);

@@ -197,14 +197,14 @@ TEST_F(EditAlbumImageTest, BlackAndWhiteAndSepiaExcludeEachOtherAndTheOrderFollo
     kit->order().updateQty(m_image, m_crop, kit->size(QStringLiteral("4x6")), 1);
     kit->order().updateQty(m_image, m_crop, kit->size(QStringLiteral("8x10")), 1);
     ASSERT_NO_FATAL_FAILURE(openPane());
-    const QString key = m_image->getID() + QString::number(m_crop->getId());
+    const QString cropKey = QString::number(m_crop->getId());
     const struct
     {
         const char *name;
         const char *toggle;
         bool bwAfter;
         bool sepiaAfter;
-        const char *service; // the crop mask's services afterwards
+        const char *service; // each of the mask's prints' services afterwards
     } steps[] = {
         {"sepia on", "Sepia", false, true, "21"},
         {"black and white on turns sepia off", "Black & White", true, false, "20"},
@@ -218,8 +218,13 @@ TEST_F(EditAlbumImageTest, BlackAndWhiteAndSepiaExcludeEachOtherAndTheOrderFollo
         EXPECT_EQ(m_crop->isSepia(), step.sepiaAfter);
         EXPECT_EQ(button(QStringLiteral("Black & White"))->isChecked(), step.bwAfter);
         EXPECT_EQ(button(QStringLiteral("Sepia"))->isChecked(), step.sepiaAfter);
-        EXPECT_EQ(kit->order().getLabImageService(key),
-                  step.service ? QString::fromLatin1(step.service) : QString());
+        // The lab allows print-level services: there its order document reads them.
+        for (const char *size : {"4x6", "8x10"}) {
+            EXPECT_EQ(
+                kit->order().getPrintLevelServices(m_image->getID(), cropKey, QString::fromLatin1(size)),
+                step.service ? QString::fromLatin1(step.service) : QString())
+                << size;
+        }
         // The view shows the new tone.
         EXPECT_TRUE(test::waitUntil([this] { return display().getCurrentImageDim().has_value(); }));
     }

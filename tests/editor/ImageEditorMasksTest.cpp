@@ -736,7 +736,7 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
     m_kit->order().updateQty(image, crop, m_kit->size(QStringLiteral("4x6")), 1);
     m_kit->order().updateQty(image, crop, m_kit->size(QStringLiteral("8x10")), 1);
     ScriptedUser::current().answer(QStringLiteral("Will Preview and Order"), reply(0, true));
-    const QString key = image->getID() + QString::number(crop->getId());
+    const QString cropKey = QString::number(crop->getId());
     const struct
     {
         const char *name;
@@ -744,7 +744,7 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
         bool on;
         bool bwAfter;
         bool sepiaAfter;
-        const char *service; // the crop mask's services afterwards
+        const char *service; // each of the mask's prints' services afterwards
     } steps[] = {
         {"Sep on", true, true, false, true, "21"},
         {"B&W on clears sepia", false, true, true, false, "20"},
@@ -758,8 +758,14 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
             m_editor->setBlackAndWhite(step.on);
         EXPECT_EQ(crop->isBlackAndWhite(), step.bwAfter);
         EXPECT_EQ(crop->isSepia(), step.sepiaAfter);
-        EXPECT_EQ(m_kit->order().getLabImageService(key),
-                  step.service ? QString::fromLatin1(step.service) : QString());
+        // The lab allows print-level services: there its order document reads them.
+        for (const char *size : {"4x6", "8x10"}) {
+            EXPECT_EQ(
+                m_kit->order().getPrintLevelServices(image->getID(), cropKey, QString::fromLatin1(size)),
+                step.service ? QString::fromLatin1(step.service) : QString())
+                << size;
+        }
+        EXPECT_FALSE(m_kit->order().hasServices(image->getID() + cropKey));
     }
     const auto shown = ScriptedUser::current().shown();
     ASSERT_EQ(shown.size(), 1u);

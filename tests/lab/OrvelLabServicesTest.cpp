@@ -95,8 +95,8 @@ TEST_F(OrvelLabDemoServicesTest, LooksUpImageAndOrderServicesSeparately)
     ASSERT_TRUE(loaded.ok()) << loaded.errorMessage().toStdString();
     const OrvelLab &lab = *loaded.value();
 
-    EXPECT_EQ(serviceIdsOf(lab.getLabImageServicesList()), (QStringList{"10", "11", "12"}));
-    EXPECT_EQ(serviceIdsOf(lab.getLabOrderServicesList()), (QStringList{"30", "31", "20", "21", "40"}));
+    EXPECT_EQ(serviceIdsOf(lab.getLabImageServicesList()), (QStringList{"10", "11"}));
+    EXPECT_EQ(serviceIdsOf(lab.getLabOrderServicesList()), (QStringList{"30", "31", "20", "21", "40", "50"}));
 
     struct Case
     {
@@ -106,8 +106,9 @@ TEST_F(OrvelLabDemoServicesTest, LooksUpImageAndOrderServicesSeparately)
     };
     const std::vector<Case> cases = {
         {"10", "Basic Retouching", nullptr},
-        {"12", "Mount on Board", nullptr},
-        {"30", nullptr, "Lustre Paper"},
+        {"11", "Colour Correction", nullptr},
+        {"30", nullptr, "Lustre"},
+        {"50", nullptr, "Mount on Board"},
         {"40", nullptr, "Colour Proofing"},
         {"99", nullptr, nullptr},
         {QString(), nullptr, nullptr},

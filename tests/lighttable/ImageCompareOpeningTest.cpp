@@ -4,6 +4,8 @@
 #include "base/settings/SystemPreferences.h"
 #include "project/group/ImageGroup.h"
 
+#include "support/ScriptedUser.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
@@ -14,6 +16,8 @@
 
 namespace orvella {
 namespace {
+
+using test::ScriptedUser;
 
 class ImageCompareOpeningTest : public test::ImageCompareFixture
 {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <string>
+
 namespace orvella {
 namespace {
 
@@ -205,38 +207,45 @@ TEST_F(OrderServicesTest, CropAndPrintLevelServicesJoinBothLevels)
     EXPECT_FALSE(order.cropSetHasPrintServices("a", "12"));
 }
 
-TEST_F(OrderServicesTest, SwitchingAServiceStoresItForTheCropMaskOrThePrintAsTheLabSays)
+TEST_F(OrderServicesTest, SwitchingAServiceStoresItWhereTheLabReadsItWhateverItsCropLevelSwitch)
 {
-    for (const bool cropLevel : {true, false}) {
-        test::TestLabOptions options;
-        options.bwOnCropLevel = cropLevel;
-        remake(options);
-        const auto image = kit().addImage(QStringLiteral("a.jpg"));
-        const auto crop = kit().firstCrop(*image);
-        const QString cropId = QString::number(crop->getId());
-        const std::vector<std::shared_ptr<ImageSize>> sizes{kit().size("4x6"), kit().size("5x7")};
-        Order &order = kit().order();
-        // Sepia was chosen before; black-and-white excludes it.
-        if (cropLevel)
-            order.addLabImageServices(image->getID() + cropId, "21");
-        else
-            order.addPrintLevelServices(image->getID(), cropId, "4x6", "21", false);
+    // Print-level services allowed: the print's own; otherwise the crop mask's. The lab's
+    // bw-croplevel switch changes nothing of that.
+    for (const bool printLevel : {true, false}) {
+        for (const bool cropLevel : {true, false}) {
+            SCOPED_TRACE(std::string(printLevel ? "print-level" : "no print-level")
+                         + (cropLevel ? ", bw-croplevel" : ", no bw-croplevel"));
+            test::TestLabOptions options;
+            options.printLevelServices = printLevel;
+            options.bwOnCropLevel = cropLevel;
+            remake(options);
+            const auto image = kit().addImage(QStringLiteral("a.jpg"));
+            const auto crop = kit().firstCrop(*image);
+            const QString cropId = QString::number(crop->getId());
+            const std::vector<std::shared_ptr<ImageSize>> sizes{kit().size("4x6"), kit().size("5x7")};
+            Order &order = kit().order();
+            // Sepia was chosen before; black-and-white excludes it.
+            if (printLevel)
+                order.addPrintLevelServices(image->getID(), cropId, "4x6", "21", false);
+            else
+                order.addLabImageServices(image->getID() + cropId, "21");
 
-        kit().lab->orderBW(*image, *crop, sizes, order, true);
-        if (cropLevel) {
-            EXPECT_EQ(order.getLabImageService(image->getID() + cropId), QStringLiteral("20"));
-            EXPECT_TRUE(order.getPrintLevelServicesMap().isEmpty());
-        } else {
-            EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "4x6"), QStringLiteral("20"));
-            EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "5x7"), QStringLiteral("20"));
+            kit().lab->orderBW(*image, *crop, sizes, order, true);
+            if (printLevel) {
+                EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "4x6"), QStringLiteral("20"));
+                EXPECT_EQ(order.getPrintLevelServices(image->getID(), cropId, "5x7"), QStringLiteral("20"));
+                EXPECT_FALSE(order.hasServices(image->getID() + cropId));
+            } else {
+                EXPECT_EQ(order.getLabImageService(image->getID() + cropId), QStringLiteral("20"));
+                EXPECT_TRUE(order.getPrintLevelServicesMap().isEmpty());
+            }
+
+            kit().lab->orderBW(*image, *crop, sizes, order, false);
             EXPECT_FALSE(order.hasServices(image->getID() + cropId));
+            EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "4x6").isNull());
+            EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "5x7").isNull());
+            EXPECT_TRUE(QFile::exists(kit().orderFile())) << "the order is saved";
         }
-
-        kit().lab->orderBW(*image, *crop, sizes, order, false);
-        EXPECT_FALSE(order.hasServices(image->getID() + cropId));
-        EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "4x6").isNull());
-        EXPECT_TRUE(order.getPrintLevelServices(image->getID(), cropId, "5x7").isNull());
-        EXPECT_TRUE(QFile::exists(kit().orderFile())) << "the order is saved";
     }
 }
 

@@ -250,6 +250,73 @@ TEST_F(ImageOrderQuickDisplayFittingTest, ASizeFitsTheMaskAndAnUnfittingCropIsRe
     }
 }
 
+TEST_F(ImageOrderQuickDisplayFittingTest, AMaskMadeForTheSizesShapeKeepsItsPlacementOthersAreFitted)
+{
+    // On the 3000 x 2000 image: a 4x6 crop off the centre, lying and standing, and a 5x7 one.
+    const QRectF lyingFourBySix(0.05, 0.1, 0.6, 0.6);
+    const QRectF standingFourBySix(0.1, 0.05, 0.4, 0.9);
+    const QRectF lyingFiveBySeven(0.05, 0.1, 0.56, 0.6);
+    const QRectF whole(0.0, 0.0, 1.0, 1.0);
+    const struct
+    {
+        const char *name;
+        const char *madeFor; // null: no size yet
+        int type;
+        QRectF rect;
+        const char *size;
+        QRectF expected;
+    } cases[] = {
+        {"made for the size, as placed: kept",
+         "4x6",
+         CropSet::CROP_HORIZONTAL,
+         lyingFourBySix,
+         "4x6",
+         lyingFourBySix},
+        {"made for another size of the shape: kept",
+         "W",
+         CropSet::CROP_HORIZONTAL,
+         lyingFiveBySeven,
+         "5x7",
+         lyingFiveBySeven},
+        {"standing, as placed: kept",
+         "4x6",
+         CropSet::CROP_VERTICAL,
+         standingFourBySix,
+         "4x6",
+         standingFourBySix},
+        {"its first size: fitted", nullptr, CropSet::CROP_HORIZONTAL, lyingFourBySix, "4x6", whole},
+        {"made for a size of another shape: fitted",
+         "8x10",
+         CropSet::CROP_HORIZONTAL,
+         lyingFourBySix,
+         "4x6",
+         whole},
+        {"a rectangle of another shape: fitted",
+         "4x6",
+         CropSet::CROP_HORIZONTAL,
+         lyingFiveBySeven,
+         "4x6",
+         whole},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeProject(QString::fromLatin1(c.name));
+        const std::shared_ptr<ImageData> image = showImage(landscape, c.type, c.rect);
+        if (c.madeFor)
+            crop()->setImageSizeID(QString::fromLatin1(c.madeFor));
+
+        panel()->setAspectRatio(size(c.size));
+
+        expectRect(*crop()->getCropSetLocation(), c.expected);
+        EXPECT_EQ(crop()->getImageSizeID(), QString::fromLatin1(c.size));
+        ASSERT_NE(m_editor->getCropSetCropper(), nullptr);
+        EXPECT_EQ(m_editor->getCropSetCropper()->getCropSet(), crop());
+        const std::vector<std::shared_ptr<CropSet>> saved = savedCrops(*image);
+        ASSERT_EQ(saved.size(), 1u);
+        expectRect(*saved[0]->getCropSetLocation(), c.expected);
+    }
+}
+
 TEST_F(ImageOrderQuickDisplayFittingTest, APackageGetsOneCropperPerSizeThePrimaryForItsOwnShape)
 {
     const QSize minimumFourBySix(1200, 1800);
@@ -442,7 +509,7 @@ TEST_F(ImageOrderQuickDisplayFittingTest, ThePrintsOfABlackAndWhiteOrSepiaMaskGe
     }
 }
 
-TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTakesTheImagesServicesAlong)
+TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLinesTakeTheMasksAndImagesServices)
 {
     test::TestLabOptions options;
     options.printLevelServices = false;
@@ -466,17 +533,20 @@ TEST_F(ImageOrderQuickDisplayFittingTest, WithoutPrintLevelServicesTheLastLineTa
         return texts;
     };
 
+    // The mask's 5x7 print is still ordered, and its services with it.
     order.updateQty(image, crop(), size("4x6"), 0);
     panel()->updateServices(size("4x6"), 0);
-    EXPECT_TRUE(order.getLabImageService(imageKey + cropKey).isNull());
+    EXPECT_EQ(order.getLabImageService(imageKey + cropKey), QStringLiteral("40"));
     EXPECT_EQ(order.getLabImageService(imageKey), QStringLiteral("50"));
-    // The 5x7 print is written without the mask's services at once.
-    EXPECT_EQ(written("lab-crop-services"), QStringList{QString("")});
+    EXPECT_EQ(written("lab-crop-services"), QStringList{QStringLiteral("40")});
     EXPECT_EQ(written("lab-image-services"), QStringList{QStringLiteral("50")});
 
+    // The last print takes both along, written at once.
     order.updateQty(image, crop(), size("5x7"), 0);
     panel()->updateServices(size("5x7"), 0);
+    EXPECT_TRUE(order.getLabImageService(imageKey + cropKey).isNull());
     EXPECT_TRUE(order.getLabImageService(imageKey).isNull());
+    EXPECT_TRUE(written("lab-crop-services").isEmpty());
     EXPECT_TRUE(written("lab-image-services").isEmpty());
 }
 

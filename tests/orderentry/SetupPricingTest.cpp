@@ -2,6 +2,7 @@
 
 #include "base/settings/SystemPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ProjectPreferences.h"
 
 #include "orderentry/SetupDialogFixture.h"

@@ -9,6 +9,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
 #include "labupload/ui/UploadProgressDialog.h"
@@ -18,6 +19,8 @@
 
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace orvella::screenshots {
@@ -32,6 +35,7 @@ QStringList ScreenshotsCreateOrder::windowNames()
     return {QStringLiteral("create-lab-order"),
             QStringLiteral("create-lab-order-options"),
             QStringLiteral("finishing-services"),
+            QStringLiteral("finishing-services-size"),
             QStringLiteral("drop-ship-information"),
             QStringLiteral("order-build-progress"),
             QStringLiteral("upload-progress")};
@@ -76,7 +80,8 @@ void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
                                            const QString &name,
                                            const QString &button,
                                            const QString &title,
-                                           const QString &closeButton)
+                                           const QString &closeButton,
+                                           const std::function<void(QWidget *window)> &further)
 {
     m_run.begin(name);
     if (!test::findButton(wizard, button)) {
@@ -92,6 +97,8 @@ void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
         shown = true;
         QCoreApplication::processEvents();
         m_run.save(name, window->grab());
+        if (further)
+            further(window);
         test::clickButton(window, closeButton);
     });
     test::clickButton(wizard, button);
@@ -105,6 +112,29 @@ void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,
                        + QLatin1Char('"'));
 }
 
+void ScreenshotsCreateOrder::shootFinishingServicesOfSize(QWidget *window, const QString &sizeName)
+{
+    const QString name = QStringLiteral("finishing-services-size");
+    m_run.begin(name);
+    auto *sizes = window->findChild<QListWidget *>();
+    const QList<QListWidgetItem *> rows
+        = sizes ? sizes->findItems(sizeName, Qt::MatchExactly) : QList<QListWidgetItem *>();
+    if (rows.size() != 1) {
+        m_run.fail(name,
+                   QStringLiteral("\"Finishing Services\" lists no size \"") + sizeName + QLatin1Char('"'));
+        return;
+    }
+    sizes->scrollToItem(rows.first());
+    QTest::mouseClick(
+        sizes->viewport(), Qt::LeftButton, Qt::NoModifier, sizes->visualItemRect(rows.first()).center());
+    QCoreApplication::processEvents();
+    if (sizes->currentItem() != rows.first()) {
+        m_run.fail(name, QStringLiteral("a click on \"") + sizeName + QStringLiteral("\" did not choose it"));
+        return;
+    }
+    m_run.save(name, window->grab());
+}
+
 void ScreenshotsCreateOrder::shoot()
 {
     const QString name = QStringLiteral("create-lab-order");
@@ -116,13 +146,15 @@ void ScreenshotsCreateOrder::shoot()
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
     Order *order = project ? project->getCurrentOrder() : nullptr;
     const std::shared_ptr<ImageData> image = editor ? editor->getImageData() : nullptr;
-    if (!order || !image || !editor->getCurrentCropSet() || !lab || lab->getAvailableSizes().empty()) {
+    const QString sizeName = QStringLiteral("4x6");
+    const std::shared_ptr<ImageSize> size = lab ? lab->getImageSizeFromZeroPrecisionName(sizeName) : nullptr;
+    if (!order || !image || !editor->getCurrentCropSet() || !size) {
         m_run.fail(name, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         m_run.fail(optionsName,
                    QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         return;
     }
-    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 1);
+    order->updateQty(image, editor->getCurrentCropSet(), size, 1);
     const QString studioName = SystemPreferences::getUserStudioName();
     SystemPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
 
@@ -142,11 +174,13 @@ void ScreenshotsCreateOrder::shoot()
         QCoreApplication::processEvents();
         if (test::findButton(wizard, QStringLiteral("Finish"))) {
             m_run.save(optionsName, wizard->grab());
-            shootOpenedBy(wizard,
-                          QStringLiteral("finishing-services"),
-                          QStringLiteral("Add Order Services"),
-                          QStringLiteral("Finishing Services"),
-                          QStringLiteral("Save & Close"));
+            shootOpenedBy(
+                wizard,
+                QStringLiteral("finishing-services"),
+                QStringLiteral("Add Order Services"),
+                QStringLiteral("Finishing Services"),
+                QStringLiteral("Save & Close"),
+                [this, &size](QWidget *window) { shootFinishingServicesOfSize(window, size->toString()); });
             shootOpenedBy(wizard,
                           QStringLiteral("drop-ship-information"),
                           QStringLiteral("Drop Ship Order"),
@@ -161,7 +195,7 @@ void ScreenshotsCreateOrder::shoot()
     }
     shootProgressWindows();
     SystemPreferences::setUserStudioName(studioName);
-    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 0);
+    order->updateQty(image, editor->getCurrentCropSet(), size, 0);
 }
 
 } // namespace orvella::screenshots

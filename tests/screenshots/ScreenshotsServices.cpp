@@ -9,6 +9,7 @@
 #include "editor/ImageEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
@@ -42,7 +43,10 @@ void ScreenshotsServices::shoot()
     const std::shared_ptr<OrvelLab> lab = ImageMain::getLab();
     Order *order = project ? project->getCurrentOrder() : nullptr;
     const std::shared_ptr<ImageData> image = editor ? editor->getImageData() : nullptr;
-    if (!order || !image || !editor->getCurrentCropSet() || !lab || lab->getAvailableSizes().empty()) {
+    // A 4x6 print, for which the demo lab offers its print services.
+    const std::shared_ptr<ImageSize> size
+        = lab ? lab->getImageSizeFromZeroPrecisionName(QStringLiteral("4x6")) : nullptr;
+    if (!order || !image || !editor->getCurrentCropSet() || !size) {
         m_run.fail(name, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         m_run.fail(printName, QStringLiteral("the Edit/Order tab shows no image with a crop mask of an order"));
         return;
@@ -51,7 +55,7 @@ void ScreenshotsServices::shoot()
         m_run.fail(name, QStringLiteral("the Edit/Order tab could not be shown"));
         return;
     }
-    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 1);
+    order->updateQty(image, editor->getCurrentCropSet(), size, 1);
     auto *button = editor->findChild<QPushButton *>(QStringLiteral("servicesButton"));
 
     bool shown = false;
@@ -77,7 +81,7 @@ void ScreenshotsServices::shoot()
     }
     if (!test::waitForWindowGone(QStringLiteral("Services"), ScreenshotRun::WINDOW_DEADLINE_MS))
         m_run.fail(name, QStringLiteral("the window \"Services\" did not close by \"Cancel\""));
-    order->updateQty(image, editor->getCurrentCropSet(), lab->getAvailableSizes().front(), 0);
+    order->updateQty(image, editor->getCurrentCropSet(), size, 0);
 }
 
 } // namespace orvella::screenshots
