@@ -303,6 +303,10 @@ void SetupPackages::focusGained(QLineEdit *field)
 
 void SetupPackages::focusLost(QLineEdit *field, bool temporary)
 {
+    // The save task writes every package on its thread; the field loses focus to its please-wait
+    // dialog then, and a second write here would rebuild the lab's size maps under the task.
+    if (m_saving)
+        return;
     const int row = m_fields.indexOf(field);
     if (!temporary && row >= 0 && m_currentPackage) {
         const std::optional<int> typed = NumberText::toInt(field->text(), NumberText::Whole::DigitsOnly);

@@ -2,6 +2,8 @@
 #include "lighttable/SlideShowState.h"
 #include "lighttable/TransitionSetupThread.h"
 
+#include "support/EventWait.h"
+
 #include <QMutexLocker>
 
 #include <gtest/gtest.h>
@@ -176,6 +178,9 @@ TEST(SlideTransitionsTest, AtTheLastImageTheHalfSizeFramesFadeToBlack)
     for (int step = 0; step < 100 && !setup->hasEnded(); ++step)
         ASSERT_TRUE(clock->advance(SlideShowState::frameDelay(settings.slideTimeMs)));
     ASSERT_TRUE(setup->hasEnded());
+    // The task lets go of itself on the GUI thread once its thread has posted its end: a test that
+    // returned before that would leave the thread running past the application.
+    ASSERT_TRUE(test::waitUntil([&setup] { return setup.use_count() == 1; }));
 
     const QMutexLocker guard(&show->lock);
     ASSERT_EQ(show->transImages.size(), std::size_t(SlideShowState::FRAME_COUNT));
