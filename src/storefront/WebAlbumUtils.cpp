@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <pugixml.hpp>
@@ -51,11 +50,6 @@ QString WebAlbumUtils::Count::errorMessage() const
 }
 
 QString WebAlbumUtils::BASE_WEB_ADDRESS()
-{
-    return SystemPreferences::getStorefrontAddress();
-}
-
-QString WebAlbumUtils::BASE_SECURE_WEB_ADDRESS()
 {
     return SystemPreferences::getStorefrontAddress();
 }

@@ -62,9 +62,8 @@ public:
     static constexpr char TRUE[] = "true";
     static constexpr char DECLINE[] = "decline";
 
-    // The service site, ending in "/"; both are the one storefront-address setting.
+    // The service site, ending in "/": the storefront-address setting.
     static QString BASE_WEB_ADDRESS();
-    static QString BASE_SECURE_WEB_ADDRESS();
     // The three scripts, each ending in "?".
     static QString album_review_api_page();
     static QString api_page();

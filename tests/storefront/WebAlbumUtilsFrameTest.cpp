@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -75,6 +76,9 @@ TEST_F(WebAlbumUtilsFrameTest, RepliesAreReadAsLinesWithTheStatusWordComparedExa
         ASSERT_TRUE(correct.ok());
         EXPECT_FALSE(correct.value());
     }
+
+    EXPECT_EQ(QString("a|*|b|c*d").split(QRegularExpression(WebAlbumUtils::REGEX_SEPARATOR_STAR)),
+              QStringList({"a", "b|c*d"}));
 
     server.setFunctionReply(kAlbumReview, "verify_login", QByteArray());
     const IoResult<bool> empty = WebAlbumUtils::isLoginCorrect("7", kDigest);
