@@ -81,7 +81,7 @@ bool webAlbumFlag(const QString &name)
     return NumberText::isTrue(webAlbumText(name));
 }
 
-QString knownDigest()
+QString knownStorefrontDigest()
 {
     loadWebAlbumTable();
     if (!mapWebAlbumPreferences->contains(kWebAlbumPw)) {
@@ -114,7 +114,7 @@ std::unique_ptr<pugi::xml_document> webAlbumDocument()
 
 // While remember-login is on the store holds the digest known this run (an empty one removes it);
 // while it is off the store holds none.
-void keepDigest()
+void keepStorefrontDigest()
 {
     const std::shared_ptr<CredentialStore> credentials = SystemPreferences::getCredentialStore();
     if (!webAlbumFlag(kWebAlbumRememberLogin)) {
@@ -136,7 +136,7 @@ void keepDigest()
 IoStatus saveWebAlbumTable()
 {
     loadWebAlbumTable();
-    keepDigest();
+    keepStorefrontDigest();
     const QString path = WebAlbumPrefsClass::getWebAlbumPreferencesFile();
     FileUtils::makeDirExist(QFileInfo(path).path());
     const IoStatus written = XmlDocumentWriter::write(*webAlbumDocument(), path);
@@ -205,7 +205,7 @@ QString WebAlbumPreferences::getUserName()
 QString WebAlbumPreferences::getUserPassword()
 {
     std::lock_guard lock(webAlbumPrefsMutex);
-    return knownDigest();
+    return knownStorefrontDigest();
 }
 
 void WebAlbumPreferences::setShowWatermark(bool show)

@@ -25,12 +25,12 @@ namespace orvella {
 
 namespace {
 
-const QString kLoginPage = QStringLiteral("photographer_login_phov.phtml");
+const QString kStorefrontLoginPage = QStringLiteral("photographer_login_phov.phtml");
 
-std::mutex timeoutsMutex;
-std::optional<WebAlbumUtils::ReplyTimeouts> timeoutsForTests; // guarded by timeoutsMutex
+std::mutex storefrontTimeoutsMutex;
+std::optional<WebAlbumUtils::ReplyTimeouts> storefrontTimeoutsForTests; // guarded by storefrontTimeoutsMutex
 
-QString readFirstLine(QFile &file)
+QString readCropMaskLine(QFile &file)
 {
     QByteArray line = file.readLine();
     while (line.endsWith('\n') || line.endsWith('\r'))
@@ -76,16 +76,17 @@ QString WebAlbumUtils::encode(const QString &text)
 
 void WebAlbumUtils::setShortReplyTimeoutsForTests(std::optional<ReplyTimeouts> timeouts)
 {
-    std::lock_guard lock(timeoutsMutex);
-    timeoutsForTests = timeouts;
+    std::lock_guard lock(storefrontTimeoutsMutex);
+    storefrontTimeoutsForTests = timeouts;
 }
 
 void WebAlbumUtils::applyShortReplyTimeouts(URLConnector &connector)
 {
-    std::lock_guard lock(timeoutsMutex);
-    if (timeoutsForTests)
-        connector.setTimeouts(
-            {timeoutsForTests->connect, timeoutsForTests->total, std::chrono::milliseconds(0)});
+    std::lock_guard lock(storefrontTimeoutsMutex);
+    if (storefrontTimeoutsForTests)
+        connector.setTimeouts({storefrontTimeoutsForTests->connect,
+                               storefrontTimeoutsForTests->total,
+                               std::chrono::milliseconds(0)});
     else
         connector.setTimeouts(URLConnector::Timeouts::shortReply());
 }
@@ -157,12 +158,12 @@ QString WebAlbumUtils::getLoginPath()
     const QString version = encode(QString::fromLatin1(SystemPreferences::ORVELLA_BUILD));
     QString path;
     if (WebAlbumPreferences::getRememberLogin()) {
-        path = BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?ref=") + encode(kLoginPage)
+        path = BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?ref=") + encode(kStorefrontLoginPage)
                + QLatin1String("&id=64&saved_session_password=")
                + encode(WebAlbumPreferences::getUserPassword()) + QLatin1String("&suser_id=")
                + encode(WebAlbumPreferences::getUserName()) + QLatin1String("&phov_version=") + version;
     } else {
-        path = BASE_WEB_ADDRESS() + kLoginPage + QLatin1String("?phov_version=") + version;
+        path = BASE_WEB_ADDRESS() + kStorefrontLoginPage + QLatin1String("?phov_version=") + version;
     }
     return path + QLatin1String("&user_id=") + encode(PhotographerAccount::getPhotographerID());
 }
@@ -288,7 +289,7 @@ WebAlbumUtils::getWebCropSet(const QString &eventId, const ImageData &image, con
         return IoStatus::failure(path, file.errorString());
     if (file.atEnd())
         return std::shared_ptr<CropSet>();
-    return CropSet::createCropSetFromTokenString(readFirstLine(file));
+    return CropSet::createCropSetFromTokenString(readCropMaskLine(file));
 }
 
 } // namespace orvella

@@ -6,9 +6,9 @@ namespace orvella {
 
 namespace {
 
-constexpr char kUserExists[] = "user_exists";
+constexpr char kAccountUserExists[] = "user_exists";
 
-QString flagText(bool flag)
+QString accountFlagText(bool flag)
 {
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -18,7 +18,7 @@ QString flagText(bool flag)
 IoResult<QString> WebAlbumUtils::accountCreated(const IoResult<QStringList> &reply)
 {
     const IoResult<QString> line = lineAt(reply, 0);
-    if (line && line.value() == QLatin1String(kUserExists))
+    if (line && line.value() == QLatin1String(kAccountUserExists))
         return line;
     return lineTwoAfter(reply, ACCEPT);
 }
@@ -58,13 +58,14 @@ IoResult<QString> WebAlbumUtils::createPhotographerAccountNoEmail(bool creationF
 {
     return accountCreated(request(album_review_api_page(),
                                   "create_photographer_account_no_email",
-                                  QStringList{flagText(creationFlag)} + accountFields));
+                                  QStringList{accountFlagText(creationFlag)} + accountFields));
 }
 
 IoResult<QString> WebAlbumUtils::createPhotographerAccount(bool creationFlag, const QStringList &texts)
 {
-    return accountCreated(request(
-        album_review_api_page(), "create_photographer_account", QStringList{flagText(creationFlag)} + texts));
+    return accountCreated(request(album_review_api_page(),
+                                  "create_photographer_account",
+                                  QStringList{accountFlagText(creationFlag)} + texts));
 }
 
 IoResult<QString> WebAlbumUtils::updatePhotographerAccount(const QString &accountId,
@@ -76,7 +77,7 @@ IoResult<QString> WebAlbumUtils::updatePhotographerAccount(const QString &accoun
                                           0);
     if (!line)
         return line;
-    if (line.value() == QLatin1String(ACCEPT) || line.value() == QLatin1String(kUserExists))
+    if (line.value() == QLatin1String(ACCEPT) || line.value() == QLatin1String(kAccountUserExists))
         return line;
     return QString();
 }

@@ -16,22 +16,22 @@ namespace orvella {
 
 namespace {
 
-using Lines = WebAlbumUtils::Lines;
-using OrderIncomplete = WebAlbumExceptions::OrderIncomplete;
+using EventLines = WebAlbumUtils::Lines;
+using EventOrderIncomplete = WebAlbumExceptions::OrderIncomplete;
 
 // The most images of the sample storefront, and its split when it has that many.
 constexpr int kQuickAlbumImages = 40;
 constexpr int kQuickAlbumFirstGroup = 20;
 
-const QString kOrderedImagesProblem = QStringLiteral(
+const QString kStorefrontOrderedImagesProblem = QStringLiteral(
     "Problem geting the number of ordered images for your order. Please report the problem :");
-const QString kServerProblem = QStringLiteral("Problem accessing the server");
+const QString kStorefrontServerProblem = QStringLiteral("Problem accessing the server");
 
-IoResult<Lines> eventLines(IoResult<QStringList> reply)
+IoResult<EventLines> eventLines(IoResult<QStringList> reply)
 {
     if (!reply)
         return reply.status();
-    return Lines(std::move(reply).value());
+    return EventLines(std::move(reply).value());
 }
 
 IoStatus eventReplyDropped(const IoResult<QStringList> &reply)
@@ -39,10 +39,10 @@ IoStatus eventReplyDropped(const IoResult<QStringList> &reply)
     return reply ? IoStatus::success() : reply.status();
 }
 
-// Line 1 as a count: digits after an optional sign.
+// Line 1 as a count: digits after an optional minus sign, nothing else.
 std::optional<int> eventCount(const QStringList &lines)
 {
-    if (lines.isEmpty())
+    if (lines.isEmpty() || lines.constFirst().startsWith(QLatin1Char('+')))
         return std::nullopt;
     return NumberText::toInt(lines.constFirst(), NumberText::Whole::DigitsOnly);
 }
@@ -95,24 +95,24 @@ IoStatus WebAlbumUtils::addQuickEventProducts(const QString &eventId, const QStr
     return eventReplyDropped(request(api_page(), ADD_QUICK_EVENT_PRODUCTS, {eventId, accountId}));
 }
 
-IoResult<Lines> WebAlbumUtils::getAlbumGroups(const QString &eventId)
+IoResult<EventLines> WebAlbumUtils::getAlbumGroups(const QString &eventId)
 {
     if (eventId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_ALBUM_CLASSIFICATIONS, {eventId}));
 }
 
-IoResult<Lines> WebAlbumUtils::getGroupsImages(const QString &eventId, const QString &groupName)
+IoResult<EventLines> WebAlbumUtils::getGroupsImages(const QString &eventId, const QString &groupName)
 {
     if (eventId.isNull() || groupName.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_GROUP_IMAGES, {eventId, groupName}));
 }
 
-IoResult<Lines> WebAlbumUtils::getAlbumPreviewDomains(const QString &eventId)
+IoResult<EventLines> WebAlbumUtils::getAlbumPreviewDomains(const QString &eventId)
 {
     if (eventId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_ALBUM_PREVIEW_DOMAINS, {eventId}));
 }
 
@@ -192,10 +192,11 @@ WebAlbumUtils::incrementAlbumUploads(const QString &accountId, const QString &ev
         request(api_page(), INCREMENT_UPLOAD_CHARGE_FOR_ALBUM, {accountId, eventId, flag}));
 }
 
-IoResult<Lines> WebAlbumUtils::updateAlbum(const QString &eventId, const QList<const ImageGroup *> &groups)
+IoResult<EventLines> WebAlbumUtils::updateAlbum(const QString &eventId,
+                                                const QList<const ImageGroup *> &groups)
 {
     if (eventId.isNull())
-        return Lines();
+        return EventLines();
     EventPost event{encode(eventId), {}};
     for (const ImageGroup *group : groups) {
         if (!group)
@@ -210,13 +211,13 @@ IoResult<Lines> WebAlbumUtils::updateAlbum(const QString &eventId, const QList<c
     const IoResult<QStringList> reply = post(api_page(), UPDATE_ALBUM, event.parameterText);
     if (!reply)
         return reply.status();
-    return Lines(event.translate(reply.value()));
+    return EventLines(event.translate(reply.value()));
 }
 
-IoResult<Lines> WebAlbumUtils::updateQuickAlbum(const QString &eventId)
+IoResult<EventLines> WebAlbumUtils::updateQuickAlbum(const QString &eventId)
 {
     if (eventId.isNull())
-        return Lines();
+        return EventLines();
     ImageProject *project = AppState::getProject();
     if (!project)
         return IoStatus::failure(QStringLiteral("The sample storefront needs an open project"));
@@ -233,13 +234,13 @@ IoResult<Lines> WebAlbumUtils::updateQuickAlbum(const QString &eventId)
     const IoResult<QStringList> reply = post(api_page(), UPDATE_ALBUM, event.parameterText);
     if (!reply)
         return reply.status();
-    return Lines(event.translate(reply.value()));
+    return EventLines(event.translate(reply.value()));
 }
 
-IoResult<Lines> WebAlbumUtils::updateReviewAlbumDatFile(const QString &albumId, const QStringList &names)
+IoResult<EventLines> WebAlbumUtils::updateReviewAlbumDatFile(const QString &albumId, const QStringList &names)
 {
     if (albumId.isNull())
-        return Lines();
+        return EventLines();
     QString parameterText = encode(albumId);
     for (const QString &name : names)
         parameterText += QLatin1String(SEPARATOR_STAR) + encode(name) + QLatin1String(SEPARATOR_STAR)
@@ -296,16 +297,16 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImages(const QString &orderId)
         return -1;
     const IoResult<QStringList> reply = request(api_page(), GET_NUM_ORDERED_IMAGES, {orderId});
     if (!reply)
-        return OrderIncomplete(kServerProblem);
+        return EventOrderIncomplete(kStorefrontServerProblem);
     if (const std::optional<int> count = eventCount(reply.value()))
         return *count;
-    return OrderIncomplete(kOrderedImagesProblem + listText(reply.value()));
+    return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(reply.value()));
 }
 
-IoResult<Lines> WebAlbumUtils::getOrderedImages(const QString &orderId)
+IoResult<EventLines> WebAlbumUtils::getOrderedImages(const QString &orderId)
 {
     if (orderId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_ORDERED_IMAGES, {orderId}));
 }
 
@@ -316,18 +317,18 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedImageSizes(const QString &order
     const IoResult<QStringList> reply
         = request(api_page(), GET_NUM_ORDERED_IMAGE_SIZES, {orderId, imageName});
     if (!reply)
-        return OrderIncomplete(QLatin1String("Problem accessing the server to get the orders for ")
-                               + imageName + QLatin1String("the error was :") + reply.errorMessage());
+        return EventOrderIncomplete(QLatin1String("Problem accessing the server to get the orders for ")
+                                    + imageName + QLatin1String("the error was :") + reply.errorMessage());
     if (const std::optional<int> count = eventCount(reply.value()))
         return *count;
-    return OrderIncomplete(QLatin1String("Problem getting num orders for image ") + imageName
-                           + QLatin1String(" please report ") + listText(reply.value()));
+    return EventOrderIncomplete(QLatin1String("Problem getting num orders for image ") + imageName
+                                + QLatin1String(" please report ") + listText(reply.value()));
 }
 
-IoResult<Lines> WebAlbumUtils::getOrderedImageSizes(const QString &orderId, const QString &imageName)
+IoResult<EventLines> WebAlbumUtils::getOrderedImageSizes(const QString &orderId, const QString &imageName)
 {
     if (orderId.isNull() || imageName.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_ORDERED_IMAGE_SIZES, {orderId, imageName}));
 }
 
@@ -337,14 +338,14 @@ WebAlbumUtils::Count WebAlbumUtils::getNumOrderedAlbums(const QString &orderId)
         return -1;
     const IoResult<QStringList> reply = request(api_page(), GET_NUM_WEB_ALBUMS, {orderId});
     if (!reply)
-        return OrderIncomplete(kServerProblem + QLatin1Char(' '));
+        return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' '));
     return eventCount(reply.value()).value_or(0);
 }
 
-IoResult<Lines> WebAlbumUtils::getOrderedAlbums(const QString &orderId)
+IoResult<EventLines> WebAlbumUtils::getOrderedAlbums(const QString &orderId)
 {
     if (orderId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_WEB_ALBUM_IDS, {orderId}));
 }
 
@@ -354,16 +355,16 @@ WebAlbumUtils::Count WebAlbumUtils::getNumAlbumImages(const QString &orderId, co
         return -1;
     const IoResult<QStringList> reply = request(api_page(), GET_NUM_WEB_ALBUM_IMAGES, {orderId, albumId});
     if (!reply)
-        return OrderIncomplete(kServerProblem + QLatin1Char(' '));
+        return EventOrderIncomplete(kStorefrontServerProblem + QLatin1Char(' '));
     if (const std::optional<int> count = eventCount(reply.value()))
         return *count;
-    return OrderIncomplete(kOrderedImagesProblem + listText(reply.value()));
+    return EventOrderIncomplete(kStorefrontOrderedImagesProblem + listText(reply.value()));
 }
 
-IoResult<Lines> WebAlbumUtils::getAlbumImages(const QString &orderId, const QString &albumId)
+IoResult<EventLines> WebAlbumUtils::getAlbumImages(const QString &orderId, const QString &albumId)
 {
     if (orderId.isNull() || albumId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_WEB_ALBUM_IMAGES, {orderId, albumId}));
 }
 
@@ -372,10 +373,10 @@ IoResult<QString> WebAlbumUtils::getOrderLastName(const QString &orderId)
     return lineAt(request(api_page(), GET_ORDER_LAST_NAME, {orderId}), 0);
 }
 
-IoResult<Lines> WebAlbumUtils::getOrderShippingAndBillingInfo(const QString &orderId)
+IoResult<EventLines> WebAlbumUtils::getOrderShippingAndBillingInfo(const QString &orderId)
 {
     if (orderId.isNull())
-        return Lines();
+        return EventLines();
     return eventLines(request(api_page(), GET_ORDER_SHIPPING_BILLING_INFO, {orderId}));
 }
 

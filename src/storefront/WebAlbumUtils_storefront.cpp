@@ -11,7 +11,7 @@ namespace orvella {
 namespace {
 
 // The shortest body that can be a key or a card-data file.
-constexpr qint64 kShortestBody = 9;
+constexpr qint64 kShortestKeyOrCardData = 9;
 constexpr qsizetype kCardDataBlock = 4096;
 
 } // namespace
@@ -101,16 +101,16 @@ IoResult<QByteArray> WebAlbumUtils::downloadPrivateKey(const QString &accountId,
     connector.setTimeouts(URLConnector::Timeouts::transfer());
     connector.setReplySink([&](const QByteArray &piece, qint64 announcedLength) {
         announced = announcedLength;
-        if (announced < kShortestBody)
+        if (announced < kShortestKeyOrCardData)
             return false;
         key.append(piece);
         return true;
     });
     const IoStatus status = connector.connect();
     // A body that ended before its announced length is no key, as is one of no fit length.
-    if (!status && announced < kShortestBody)
+    if (!status && announced < kShortestKeyOrCardData)
         return status;
-    if (!status || announced < kShortestBody || key.size() != announced)
+    if (!status || announced < kShortestKeyOrCardData || key.size() != announced)
         return QByteArray();
     return key;
 }
@@ -127,7 +127,7 @@ IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId, const
     connector.setTimeouts(URLConnector::Timeouts::transfer());
     connector.setReplySink([&](const QByteArray &data, qint64 announcedLength) {
         announced = announcedLength;
-        if (announced < kShortestBody)
+        if (announced < kShortestKeyOrCardData)
             return false;
         if (!file) {
             file.emplace(destinationFile);
@@ -149,10 +149,10 @@ IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId, const
     const IoStatus status = connector.connect();
     if (!writeFailure.isNull())
         return IoStatus::failure(writeFailure);
-    if (!status && announced < kShortestBody)
+    if (!status && announced < kShortestKeyOrCardData)
         return status;
     // An uncommitted file is removed: a short body leaves no file.
-    if (!status || announced < kShortestBody || copied != announced)
+    if (!status || announced < kShortestKeyOrCardData || copied != announced)
         return false;
     if (!file->commit())
         return IoStatus::failure(destinationFile, file->errorString());

@@ -11,7 +11,8 @@ namespace {
 
 using test::FakeWebServer;
 
-const QStringList kFields = {"Ann", "Lee", "a@b.c", "Studio", "555", "1 Road", "Town", "ST", "12345", "web"};
+const QStringList kAccountFields
+    = {"Ann", "Lee", "a@b.c", "Studio", "555", "1 Road", "Town", "ST", "12345", "web"};
 
 class WebAlbumAccountRequestsTest : public test::StorefrontServiceTest
 {
@@ -38,10 +39,10 @@ TEST_F(WebAlbumAccountRequestsTest, TextAnswersFollowTheStatusWord)
         return WebAlbumUtils::getUserID("a@b.c");
     };
     const Call created = [] {
-        return WebAlbumUtils::createPhotographerAccountNoEmail(false, kFields);
+        return WebAlbumUtils::createPhotographerAccountNoEmail(false, kAccountFields);
     };
     const Call updated = [] {
-        return WebAlbumUtils::updatePhotographerAccount("42", kFields);
+        return WebAlbumUtils::updatePhotographerAccount("42", kAccountFields);
     };
     const std::vector<Case> cases = {
         {"id after accept", "get_user_id", {"accept", "42"}, userId, QString("42")},
@@ -160,12 +161,12 @@ TEST_F(WebAlbumAccountRequestsTest, TheLoginNameTravelsEncodedAndTheCreationFlag
     EXPECT_EQ(server.requests().constLast().query, "function=get_user_id&parameters=a%40b.c");
 
     answer(kAlbumReview, "create_photographer_account_no_email", {"accept", "77"});
-    ASSERT_TRUE(WebAlbumUtils::createPhotographerAccountNoEmail(false, kFields).ok());
-    EXPECT_EQ(parameters(), "false|*|" + kFields.join("|*|"));
+    ASSERT_TRUE(WebAlbumUtils::createPhotographerAccountNoEmail(false, kAccountFields).ok());
+    EXPECT_EQ(parameters(), "false|*|" + kAccountFields.join("|*|"));
 
     answer(kAlbumReview, "update_photographer_account", {"accept"});
-    ASSERT_TRUE(WebAlbumUtils::updatePhotographerAccount("42", kFields).ok());
-    EXPECT_EQ(parameters(), "42|*|" + kFields.join("|*|"));
+    ASSERT_TRUE(WebAlbumUtils::updatePhotographerAccount("42", kAccountFields).ok());
+    EXPECT_EQ(parameters(), "42|*|" + kAccountFields.join("|*|"));
 }
 
 TEST_F(WebAlbumAccountRequestsTest, APasswordUpdateThatDoesNotSucceedFailsWithItsWord)

@@ -20,7 +20,6 @@ namespace orvella {
 namespace {
 
 using test::FakeWebServer;
-using Incomplete = WebAlbumExceptions::OrderIncomplete;
 
 class WebAlbumEventRequestsTest : public test::StorefrontServiceTest
 {
@@ -203,7 +202,12 @@ TEST_F(WebAlbumEventRequestsTest, OrderCountsTellTheImportsFailureFromAPlainOne)
     answer(kEvents, "get_num_ordered_images", {"12", "junk"});
     EXPECT_EQ(WebAlbumUtils::getNumOrderedImages("o1").value(), 12);
 
-    for (const QStringList &reply : {QStringList{"x"}, QStringList{}}) {
+    answer(kEvents, "get_num_ordered_images", {"+12"});
+    EXPECT_TRUE(WebAlbumUtils::getNumOrderedImages("o1").orderIncomplete());
+    answer(kEvents, "get_num_ordered_images", {"-3"});
+    EXPECT_EQ(WebAlbumUtils::getNumOrderedImages("o1").value(), -3);
+
+    for (const QStringList &reply : {QStringList{"x"}, QStringList{}, QStringList{" 4"}}) {
         server.setFunctionReply(kEvents, "get_num_web_albums", test::StorefrontReplies::body(reply));
         EXPECT_EQ(WebAlbumUtils::getNumOrderedAlbums("o1").value(), 0);
     }

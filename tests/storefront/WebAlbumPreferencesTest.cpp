@@ -12,24 +12,24 @@
 namespace orvella {
 namespace {
 
-using Prefs = WebAlbumPreferences;
+using StorefrontPrefs = WebAlbumPreferences;
 
-const char *const kPrefsFile = "Orvella/System Preferences/WebAlbumPreferences.xml";
+const char *const kStorefrontPrefsFile = "Orvella/System Preferences/WebAlbumPreferences.xml";
 
 class WebAlbumPreferencesTest : public test::StorefrontServiceTest
 {
 protected:
     void writePrefs(const QByteArray &children) const
     {
-        writeFile(kPrefsFile,
+        writeFile(kStorefrontPrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<web-album-preferences>" + children
                       + "</web-album-preferences>");
-        Prefs::reloadPreferences();
+        StorefrontPrefs::reloadPreferences();
     }
 
     QByteArray fileBytes() const
     {
-        QFile file(pathInHome(kPrefsFile));
+        QFile file(pathInHome(kStorefrontPrefsFile));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -49,26 +49,26 @@ protected:
 
 TEST_F(WebAlbumPreferencesTest, WithoutAFileTheDefaultsHoldAndAFirstSetterAnswersAtOnce)
 {
-    EXPECT_FALSE(Prefs::getRememberLogin());
-    EXPECT_FALSE(Prefs::getShowWatermark());
-    EXPECT_FALSE(Prefs::getShowCroppedImage());
-    EXPECT_EQ(Prefs::getUserName(), QString(""));
-    EXPECT_FALSE(Prefs::getUserName().isNull());
-    EXPECT_EQ(Prefs::getUserPassword(), QString(""));
+    EXPECT_FALSE(StorefrontPrefs::getRememberLogin());
+    EXPECT_FALSE(StorefrontPrefs::getShowWatermark());
+    EXPECT_FALSE(StorefrontPrefs::getShowCroppedImage());
+    EXPECT_EQ(StorefrontPrefs::getUserName(), QString(""));
+    EXPECT_FALSE(StorefrontPrefs::getUserName().isNull());
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), QString(""));
 
-    Prefs::reloadPreferences();
-    Prefs::setUserName("me@studio.example");
-    EXPECT_EQ(Prefs::getUserName(), "me@studio.example");
+    StorefrontPrefs::reloadPreferences();
+    StorefrontPrefs::setUserName("me@studio.example");
+    EXPECT_EQ(StorefrontPrefs::getUserName(), "me@studio.example");
 }
 
 TEST_F(WebAlbumPreferencesTest, ASaveWritesTheFiveElementsInOrderAndTheDigestOnlyToTheStore)
 {
-    Prefs::setShowWatermark(true);
-    Prefs::setUserName("me@studio.example");
-    Prefs::setUserPassword(kDigest);
-    Prefs::setRememberLogin(true);
+    StorefrontPrefs::setShowWatermark(true);
+    StorefrontPrefs::setUserName("me@studio.example");
+    StorefrontPrefs::setUserPassword(kDigest);
+    StorefrontPrefs::setRememberLogin(true);
 
-    ASSERT_TRUE(Prefs::saveWebAlbumPreferences().ok());
+    ASSERT_TRUE(StorefrontPrefs::saveWebAlbumPreferences().ok());
 
     const std::vector<std::pair<std::string, std::string>> expected = {{"watermark", "true"},
                                                                        {"crop-image", "false"},
@@ -76,34 +76,35 @@ TEST_F(WebAlbumPreferencesTest, ASaveWritesTheFiveElementsInOrderAndTheDigestOnl
                                                                        {"pw", ""},
                                                                        {"remember-login", "true"}};
     EXPECT_EQ(fileElements(), expected);
-    const test::OutsideToolRun lint = test::runOutsideTool("xmllint", {"--noout", pathInHome(kPrefsFile)});
+    const test::OutsideToolRun lint
+        = test::runOutsideTool("xmllint", {"--noout", pathInHome(kStorefrontPrefsFile)});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
     EXPECT_FALSE(fileBytes().contains(kDigest.toLatin1()));
-    EXPECT_EQ(credentials->readPassword(Prefs::credentialKey()), kDigest);
+    EXPECT_EQ(credentials->readPassword(StorefrontPrefs::credentialKey()), kDigest);
 
-    Prefs::reloadPreferences();
-    EXPECT_EQ(Prefs::getUserPassword(), kDigest);
+    StorefrontPrefs::reloadPreferences();
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), kDigest);
 }
 
 TEST_F(WebAlbumPreferencesTest, WithoutRememberLoginTheDigestLivesForThisRunOnly)
 {
-    ASSERT_TRUE(credentials->writePassword(Prefs::credentialKey(), "old"));
-    Prefs::setUserPassword(kDigest);
-    Prefs::setRememberLogin(false);
-    ASSERT_TRUE(Prefs::saveWebAlbumPreferences().ok());
+    ASSERT_TRUE(credentials->writePassword(StorefrontPrefs::credentialKey(), "old"));
+    StorefrontPrefs::setUserPassword(kDigest);
+    StorefrontPrefs::setRememberLogin(false);
+    ASSERT_TRUE(StorefrontPrefs::saveWebAlbumPreferences().ok());
 
-    EXPECT_EQ(Prefs::getUserPassword(), kDigest);
-    EXPECT_FALSE(credentials->readPassword(Prefs::credentialKey()).has_value());
-    Prefs::reloadPreferences();
-    EXPECT_EQ(Prefs::getUserPassword(), QString(""));
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), kDigest);
+    EXPECT_FALSE(credentials->readPassword(StorefrontPrefs::credentialKey()).has_value());
+    StorefrontPrefs::reloadPreferences();
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), QString(""));
 }
 
 TEST_F(WebAlbumPreferencesTest, ADigestInAnOlderFileMovesIntoTheStore)
 {
     writePrefs("<uid>me</uid><pw>" + kDigest.toLatin1() + "</pw><remember-login>true</remember-login>");
 
-    EXPECT_EQ(Prefs::getUserPassword(), kDigest);
-    EXPECT_EQ(credentials->readPassword(Prefs::credentialKey()), kDigest);
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), kDigest);
+    EXPECT_EQ(credentials->readPassword(StorefrontPrefs::credentialKey()), kDigest);
     EXPECT_FALSE(fileBytes().contains(kDigest.toLatin1()));
     EXPECT_TRUE(fileBytes().contains("<uid>me</uid>"));
 }
@@ -111,15 +112,15 @@ TEST_F(WebAlbumPreferencesTest, ADigestInAnOlderFileMovesIntoTheStore)
 TEST_F(WebAlbumPreferencesTest, WithoutAnAnsweringStoreTheDigestIsKeptForThisSessionAndSaid)
 {
     credentials->setAvailable(false);
-    Prefs::setUserPassword(kDigest);
-    Prefs::setRememberLogin(true);
+    StorefrontPrefs::setUserPassword(kDigest);
+    StorefrontPrefs::setRememberLogin(true);
     test::LogCapture log;
 
-    ASSERT_TRUE(Prefs::saveWebAlbumPreferences().ok());
+    ASSERT_TRUE(StorefrontPrefs::saveWebAlbumPreferences().ok());
 
     EXPECT_NE(log.text().find("kept for this session only"), std::string::npos) << log.text();
     EXPECT_EQ(log.text().find(kDigest.toStdString()), std::string::npos);
-    EXPECT_EQ(Prefs::getUserPassword(), kDigest);
+    EXPECT_EQ(StorefrontPrefs::getUserPassword(), kDigest);
     EXPECT_FALSE(fileBytes().contains(kDigest.toLatin1()));
 }
 
@@ -127,11 +128,11 @@ TEST_F(WebAlbumPreferencesTest, BooleansReadInAnyCaseAndAreWrittenBackInLowerCas
 {
     writePrefs(
         "<watermark>True</watermark><crop-image>yes</crop-image><remember-login>TRUE</remember-login>");
-    EXPECT_TRUE(Prefs::getRememberLogin());
-    EXPECT_TRUE(Prefs::getShowWatermark());
-    EXPECT_FALSE(Prefs::getShowCroppedImage());
+    EXPECT_TRUE(StorefrontPrefs::getRememberLogin());
+    EXPECT_TRUE(StorefrontPrefs::getShowWatermark());
+    EXPECT_FALSE(StorefrontPrefs::getShowCroppedImage());
 
-    ASSERT_TRUE(Prefs::saveWebAlbumPreferences().ok());
+    ASSERT_TRUE(StorefrontPrefs::saveWebAlbumPreferences().ok());
     const auto elements = fileElements();
     ASSERT_EQ(elements.size(), 5u);
     EXPECT_EQ(elements.at(0).second, "true");
@@ -145,36 +146,36 @@ TEST_F(WebAlbumPreferencesTest, RepeatedOrEmptyElementsReadAsTheirDefault)
          {QByteArray("<uid>a</uid><uid>b</uid>"), QByteArray("<uid></uid>"), QByteArray("<uid/>")}) {
         SCOPED_TRACE(children.toStdString());
         writePrefs(children);
-        EXPECT_EQ(Prefs::getUserName(), QString(""));
+        EXPECT_EQ(StorefrontPrefs::getUserName(), QString(""));
     }
 }
 
 TEST_F(WebAlbumPreferencesTest, AFileThatIsNotXmlIsLoggedOnceAndReplacedByTheNextSave)
 {
-    writeFile(kPrefsFile, "not <xml");
+    writeFile(kStorefrontPrefsFile, "not <xml");
     test::LogCapture log;
-    Prefs::reloadPreferences();
-    EXPECT_FALSE(Prefs::getRememberLogin());
-    EXPECT_EQ(Prefs::getUserName(), QString(""));
+    StorefrontPrefs::reloadPreferences();
+    EXPECT_FALSE(StorefrontPrefs::getRememberLogin());
+    EXPECT_EQ(StorefrontPrefs::getUserName(), QString(""));
 
     const std::string text = log.text();
     const std::string expected
-        = "Invalid systems prefs xml file!: " + pathInHome(kPrefsFile).toStdString() + " ";
+        = "Invalid systems prefs xml file!: " + pathInHome(kStorefrontPrefsFile).toStdString() + " ";
     EXPECT_EQ(text.find(expected), 0u) << text;
     EXPECT_EQ(text.find(expected, 1), std::string::npos) << text;
 
-    ASSERT_TRUE(Prefs::saveWebAlbumPreferences().ok());
+    ASSERT_TRUE(StorefrontPrefs::saveWebAlbumPreferences().ok());
     EXPECT_EQ(fileElements().size(), 5u);
 }
 
 TEST_F(WebAlbumPreferencesTest, EditsOnDiskShowOnlyAfterAReload)
 {
     writePrefs("<uid>first</uid>");
-    EXPECT_EQ(Prefs::getUserName(), "first");
-    writeFile(kPrefsFile, "<web-album-preferences><uid>second</uid></web-album-preferences>");
-    EXPECT_EQ(Prefs::getUserName(), "first");
-    Prefs::reloadPreferences();
-    EXPECT_EQ(Prefs::getUserName(), "second");
+    EXPECT_EQ(StorefrontPrefs::getUserName(), "first");
+    writeFile(kStorefrontPrefsFile, "<web-album-preferences><uid>second</uid></web-album-preferences>");
+    EXPECT_EQ(StorefrontPrefs::getUserName(), "first");
+    StorefrontPrefs::reloadPreferences();
+    EXPECT_EQ(StorefrontPrefs::getUserName(), "second");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using test::FakeWebServer;
 
-const QByteArray kNineBytes = "\x01\x02\x03\x04\x05\x06\x07\x08\x09";
+const QByteArray kNineKeyBytes = "\x01\x02\x03\x04\x05\x06\x07\x08\x09";
 
 class WebAlbumStorefrontRequestsTest : public test::StorefrontServiceTest
 {
@@ -49,14 +49,14 @@ TEST_F(WebAlbumStorefrontRequestsTest, DownloadsTakeOnlyWholeBodiesOfAtLeastNine
         FakeWebServer::Reply reply;
         bool whole;
     };
-    FakeWebServer::Reply chunked = body(kNineBytes + kNineBytes);
+    FakeWebServer::Reply chunked = body(kNineKeyBytes + kNineKeyBytes);
     chunked.chunked = true;
-    FakeWebServer::Reply inPieces = body(kNineBytes + kNineBytes);
+    FakeWebServer::Reply inPieces = body(kNineKeyBytes + kNineKeyBytes);
     inPieces.pieceSize = 4;
     inPieces.delay = std::chrono::milliseconds(20);
     const std::vector<Case> cases = {
         {"eight bytes announced", body("12345678"), false},
-        {"nine announced and sent", body(kNineBytes), true},
+        {"nine announced and sent", body(kNineKeyBytes), true},
         {"chunked, no length announced", chunked, false},
         {"nine announced, five sent", body("12345", 9), false},
         {"arriving in several reads", inPieces, true},
@@ -89,7 +89,7 @@ TEST_F(WebAlbumStorefrontRequestsTest, DownloadsTakeOnlyWholeBodiesOfAtLeastNine
 
 TEST_F(WebAlbumStorefrontRequestsTest, TheCardDataRequestNamesOnlyTheFileAndTheKeyRequestTheDigest)
 {
-    server.setFunctionReply(kStorefront, "get_file_data", body(kNineBytes));
+    server.setFunctionReply(kStorefront, "get_file_data", body(kNineKeyBytes));
     ASSERT_TRUE(WebAlbumUtils::getEncryptedCCFile("42", cardFile()).value());
     EXPECT_EQ(server.requests().constLast().query, "function=get_file_data&parameters=42|*|1001.enc");
 
