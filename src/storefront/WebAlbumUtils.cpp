@@ -195,8 +195,13 @@ WebAlbumUtils::request(const QString &page, const char *function, const QStringL
 {
     const QString address = functionAddress(page, function, parameters);
     if (address.isNull())
-        return IoStatus::failure(QLatin1String(function) + QLatin1String(": a parameter is missing"));
+        return missingParameter(function);
     return getServerResponse(address);
+}
+
+IoStatus WebAlbumUtils::missingParameter(const char *function)
+{
+    return IoStatus::failure(QLatin1String(function) + QLatin1String(": a parameter is missing"));
 }
 
 IoResult<QString> WebAlbumUtils::lineAt(const IoResult<QStringList> &reply, qsizetype index)

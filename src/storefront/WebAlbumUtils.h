@@ -341,6 +341,8 @@ private:
     // GET of the function's address; a null parameter fails before anything is sent.
     static IoResult<QStringList>
     request(const QString &page, const char *function, const QStringList &parameters);
+    // The failure of a request that lacks a parameter; nothing was sent.
+    static IoStatus missingParameter(const char *function);
     // The line at the index, or the failure of a reply too short for it.
     static IoResult<QString> lineAt(const IoResult<QStringList> &reply, qsizetype index);
     // Whether line 1 is the word; a failure for a reply without lines.

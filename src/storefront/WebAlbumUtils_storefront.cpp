@@ -117,13 +117,16 @@ IoResult<QByteArray> WebAlbumUtils::downloadPrivateKey(const QString &accountId,
 
 IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId, const QString &destinationFile)
 {
+    const QString address = functionAddress(
+        storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, QFileInfo(destinationFile).fileName()});
+    if (address.isNull())
+        return missingParameter(GET_ENCRYPTED_CC_FILE);
     std::optional<QSaveFile> file;
     qint64 announced = -1;
     qint64 copied = 0;
     QString writeFailure;
     URLConnector connector;
-    connector.setUrl(functionAddress(
-        storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, QFileInfo(destinationFile).fileName()}));
+    connector.setUrl(address);
     connector.setTimeouts(URLConnector::Timeouts::transfer());
     connector.setReplySink([&](const QByteArray &data, qint64 announcedLength) {
         announced = announcedLength;
@@ -188,7 +191,7 @@ IoResult<std::shared_ptr<pugi::xml_document>> WebAlbumUtils::getPriceLists(const
 {
     const QString address = functionAddress(storefront_api_page(), GET_PRICE_LISTS, {first, second});
     if (address.isNull())
-        return IoStatus::failure(QLatin1String(GET_PRICE_LISTS) + QLatin1String(": a parameter is missing"));
+        return missingParameter(GET_PRICE_LISTS);
     return getServerXml(address);
 }
 

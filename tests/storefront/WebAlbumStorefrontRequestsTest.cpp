@@ -96,6 +96,7 @@ TEST_F(WebAlbumStorefrontRequestsTest, TheCardDataRequestNamesOnlyTheFileAndTheK
     test::LogCapture log;
     EXPECT_TRUE(WebAlbumUtils::downloadPrivateKey(QString(), kDigest).value().isNull());
     EXPECT_EQ(log.text(), " the photograhper id or their password is null\n");
+    EXPECT_FALSE(WebAlbumUtils::getEncryptedCCFile(QString(), cardFile()).ok());
     EXPECT_EQ(server.requests().size(), 1);
 }
 
