@@ -38,7 +38,8 @@ class URLConnector;
 // is the result's failure, whose text names the address without its query.
 //
 // The script pages are read from the storefront-address setting at each request, on https with
-// verified certificates. Nothing here logs a query, a body or the password digest.
+// verified certificates. Nothing here logs the password digest or a query; of the bodies only the
+// event post's parameter text is logged, which holds ids, image and group names.
 //
 // Stateless; every operation blocks its thread until the reply is read, so callers run them on
 // worker threads. Any thread, at the same time.
