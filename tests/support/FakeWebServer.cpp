@@ -14,7 +14,9 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
+#include <algorithm>
 #include <mutex>
 
 namespace orvella::test {
@@ -165,6 +167,11 @@ public:
     ~Worker();
 
     void serve(QTcpSocket *socket);
+    // Writes the head and then the body, piece by piece after the reply's delay, and closes.
+    void send(QTcpSocket *socket, const Reply &reply, const QByteArray &head);
+    void writePieces(QTcpSocket *socket,
+                     std::shared_ptr<QList<QByteArray>> pieces,
+                     std::chrono::milliseconds delay);
 
     Transport transport;
     QThread thread;
@@ -173,7 +180,8 @@ public:
     QTemporaryDir certificateFolder;
 
     mutable std::mutex mutex;
-    QHash<QString, Reply> replies;
+    // By path, or by path and function: the replies still to come, the last one kept.
+    QHash<QString, QList<Reply>> replies;
     QSet<QString> silentPaths;
     QList<Request> received;
     int connections = 0;
@@ -290,30 +298,71 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         if (!request)
             return;
         const QString path = QString::fromUtf8(request->path);
-        Reply reply;
+        QString function = request->queryValue(QStringLiteral("function"));
+        if (function.isNull())
+            function = request->formValue(QStringLiteral("function"));
+        Reply reply{404, "no reply scripted for this path", "text/plain", {}};
         bool silent = false;
         {
             std::lock_guard lock(mutex);
             received.append(*request);
             silent = silentPaths.contains(path);
-            const QString byFunction = functionKey(path, request->queryValue(QStringLiteral("function")));
-            reply = replies.contains(byFunction)
-                        ? replies.value(byFunction)
-                        : replies.value(path, Reply{404, "no reply scripted for this path", "text/plain", {}, -1});
+            const QString byFunction = functionKey(path, function);
+            QList<Reply> *queue = replies.contains(byFunction) ? &replies[byFunction]
+                                  : replies.contains(path)     ? &replies[path]
+                                                               : nullptr;
+            if (queue && !queue->isEmpty())
+                reply = queue->size() > 1 ? queue->takeFirst() : queue->constFirst();
         }
         if (silent)
             return;
         QByteArray head
             = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
         head += "Content-Type: " + reply.contentType + "\r\n";
-        const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
-        head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        if (reply.chunked) {
+            head += "Transfer-Encoding: chunked\r\n";
+        } else {
+            const qint64 length = reply.announcedLength >= 0 ? reply.announcedLength : reply.body.size();
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
+        }
         head += "Connection: close\r\n";
         for (const auto &header : reply.headers)
             head += header.first + ": " + header.second + "\r\n";
-        socket->write(head + "\r\n" + reply.body);
-        socket->disconnectFromHost();
+        send(socket, reply, head + "\r\n");
     });
+}
+
+void FakeWebServer::Worker::send(QTcpSocket *socket, const Reply &reply, const QByteArray &head)
+{
+    QList<QByteArray> pieces{head};
+    const qsizetype pieceSize
+        = reply.pieceSize > 0 ? reply.pieceSize : std::max<qsizetype>(reply.body.size(), 1);
+    for (qsizetype at = 0; at < reply.body.size(); at += pieceSize) {
+        const QByteArray piece = reply.body.mid(at, pieceSize);
+        pieces.append(reply.chunked ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+    }
+    if (reply.chunked)
+        pieces.append("0\r\n\r\n");
+    writePieces(socket, std::make_shared<QList<QByteArray>>(pieces), reply.delay);
+}
+
+void FakeWebServer::Worker::writePieces(QTcpSocket *socket,
+                                        std::shared_ptr<QList<QByteArray>> pieces,
+                                        std::chrono::milliseconds delay)
+{
+    if (pieces->isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const auto writeNext = [this, socket, pieces, delay] {
+        socket->write(pieces->takeFirst());
+        socket->flush();
+        writePieces(socket, pieces, delay);
+    };
+    if (delay.count() > 0)
+        QTimer::singleShot(delay, socket, writeNext);
+    else
+        writeNext();
 }
 
 FakeWebServer::FakeWebServer(Transport transport)
@@ -351,7 +400,7 @@ void FakeWebServer::setReply(const QString &path, const Reply &reply)
 {
     std::lock_guard lock(m_worker->mutex);
     m_worker->silentPaths.remove(path);
-    m_worker->replies.insert(path, reply);
+    m_worker->replies.insert(path, {reply});
 }
 
 void FakeWebServer::setReply(const QString &path, const QByteArray &body)
@@ -365,7 +414,20 @@ void FakeWebServer::setFunctionReply(const QString &path, const QString &functio
 {
     Reply reply;
     reply.body = body;
-    setReply(functionKey(path, function), reply);
+    setFunctionReply(path, function, reply);
+}
+
+void FakeWebServer::setFunctionReply(const QString &path, const QString &function, const Reply &reply)
+{
+    setFunctionReplies(path, function, {reply});
+}
+
+void FakeWebServer::setFunctionReplies(const QString &path,
+                                       const QString &function,
+                                       const QList<Reply> &replies)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->replies.insert(functionKey(path, function), replies);
 }
 
 void FakeWebServer::setSilent(const QString &path)
@@ -407,6 +469,7 @@ void FakeWebServer::serveMakerServices() const
     SP::setLabIpRegistrationAddress(url(QStringLiteral("/lab/lab_upload.php?")));
     SP::setLabConfigDownloadAddress(url(QStringLiteral("/orvella/utils/get_config_file.php?")));
     SP::setXmlWebServicesAddress(url(QStringLiteral("/orvella/utils/web_services/xml_web_services.php")));
+    SP::setStorefrontAddress(url(QStringLiteral("/")));
 }
 
 } // namespace orvella::test

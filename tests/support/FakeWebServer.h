@@ -5,6 +5,7 @@
 #include <QPair>
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace orvella::test {
@@ -52,6 +53,12 @@ public:
         // When not -1, the length announced instead of the body's: a longer one makes the reply
         // break off after the body, as a lost connection does.
         qint64 announcedLength = -1;
+        // Sent with "Transfer-Encoding: chunked" and no announced length.
+        bool chunked = false;
+        // The body goes out in pieces of this many bytes (0: in one), each after the delay, which
+        // also comes before the head: a client then reads the body in several reads.
+        qsizetype pieceSize = 0;
+        std::chrono::milliseconds delay{0};
     };
 
     enum class Transport { Http, Https };
@@ -70,9 +77,12 @@ public:
 
     void setReply(const QString &path, const Reply &reply);
     void setReply(const QString &path, const QByteArray &body);
-    // For requests of the path whose query names the service function ("function=<name>"); other
-    // requests of the path keep its own reply.
+    // For requests of the path whose query, or else whose form body, names the service function
+    // ("function=<name>"); other requests of the path keep its own reply.
     void setFunctionReply(const QString &path, const QString &function, const QByteArray &body);
+    void setFunctionReply(const QString &path, const QString &function, const Reply &reply);
+    // One reply per request of the function in turn; the last one answers every later request.
+    void setFunctionReplies(const QString &path, const QString &function, const QList<Reply> &replies);
     // Requests for the path are read and recorded but never answered; the connection stays open
     // until the client gives up or the server ends.
     void setSilent(const QString &path);

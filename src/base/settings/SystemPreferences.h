@@ -343,6 +343,9 @@ public:
     static void setLabConfigDownloadAddress(const QString &address);
     static QString getXmlWebServicesAddress();
     static void setXmlWebServicesAddress(const QString &address);
+    // The storefront service's site, ending in "/": its scripts and pages lie below it.
+    static QString getStorefrontAddress();
+    static void setStorefrontAddress(const QString &address);
     static QString getInternetProbeSearchAddress();
     static void setInternetProbeSearchAddress(const QString &address);
     static QString getInternetProbeNewsAddress();

@@ -112,6 +112,7 @@ const QString ErrorNotificationAddress = QStringLiteral("error-notification-addr
 const QString LabIpRegistrationAddress = QStringLiteral("lab-ip-registration-address");
 const QString LabConfigDownloadAddress = QStringLiteral("lab-config-download-address");
 const QString XmlWebServicesAddress = QStringLiteral("xml-web-services-address");
+const QString StorefrontAddress = QStringLiteral("storefront-address");
 const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search-address");
 const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
@@ -269,6 +270,7 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::LabIpRegistrationAddress, &plainKeyText<&SP::getLabIpRegistrationAddress>},
         {Key::LabConfigDownloadAddress, &plainKeyText<&SP::getLabConfigDownloadAddress>},
         {Key::XmlWebServicesAddress, &plainKeyText<&SP::getXmlWebServicesAddress>},
+        {Key::StorefrontAddress, &plainKeyText<&SP::getStorefrontAddress>},
         {Key::InternetProbeSearchAddress, &plainKeyText<&SP::getInternetProbeSearchAddress>},
         {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
@@ -974,6 +976,16 @@ QString SystemPreferences::getXmlWebServicesAddress()
 void SystemPreferences::setXmlWebServicesAddress(const QString &address)
 {
     putText(Key::XmlWebServicesAddress, address);
+}
+
+QString SystemPreferences::getStorefrontAddress()
+{
+    return getText(Key::StorefrontAddress, MakerSite);
+}
+
+void SystemPreferences::setStorefrontAddress(const QString &address)
+{
+    putText(Key::StorefrontAddress, address);
 }
 
 QString SystemPreferences::getInternetProbeSearchAddress()
