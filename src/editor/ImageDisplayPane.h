@@ -46,6 +46,8 @@ public:
         std::function<void(quint64 job, bool stored)> ended;
     };
     static void setScaleJobHooks(ScaleJobHooks hooks);
+    // Whether the picture shown is still the proxy that a scale job in flight will replace.
+    bool hasScaleJob() const { return m_scaleJob != nullptr; }
 
     // The scale job's work, which the designer's image display does too: the proxy scaled
     // (bilinear) so its long side meets the target's when rescale is set, then toned sepia when

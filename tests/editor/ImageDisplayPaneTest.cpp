@@ -150,20 +150,12 @@ protected:
 
     QImage grabPane() const { return pane->grab().toImage(); }
 
-    // Paints, then waits until the scale job that the paint started has stored its picture.
+    // Paints, then waits until no scale job is in flight: the one this paint started, or one an
+    // earlier paint started while the test waited for the layout, has stored its picture.
     QImage paintSettled()
     {
-        ended.clear();
         grabPane();
-        const bool stored = test::waitUntil(
-            [this] {
-                for (const EndedJob &job : ended) {
-                    if (job.stored)
-                        return true;
-                }
-                return false;
-            },
-            paneTestDeadlineMs);
+        const bool stored = test::waitUntil([this] { return !pane->hasScaleJob(); }, paneTestDeadlineMs);
         EXPECT_TRUE(stored) << "no scale job stored its picture";
         return grabPane();
     }
