@@ -13,7 +13,7 @@
 #include "album/ui/ShowAllMats.h"
 #include "album/ui/ShowAllMatsMatDisplay.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "shell/ImageMain.h"
 
 #include "BenchAlbum.h"
@@ -70,7 +70,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(10);
     if (!project)
         return 1;
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty()
         || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("10x10")))
         return 1;

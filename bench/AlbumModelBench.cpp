@@ -13,7 +13,7 @@
 #include "album/BuildAlbum.h"
 #include "album/GenerateAlbumThumbnails.h"
 #include "album/MatInformation.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty() || !writeCatalogue(catalogueFolder))
         return 1;
 

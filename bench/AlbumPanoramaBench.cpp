@@ -11,7 +11,7 @@
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
@@ -77,7 +77,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty()
         || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x10")))
         return 1;

@@ -11,7 +11,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
@@ -85,10 +85,10 @@ int main(int argc, char **argv)
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(kProjectImages);
     if (!project)
         return 1;
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty()
         || !bench::writeOneSizeAlbumCompany(catalogueFolder, catalogueSize(), QStringLiteral("12x10"))
-        || !bench::writeBytes(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "3x3\n"))
+        || !bench::writeBytes(DataHome::getLabAlbumDoNotOrderSizeFile(), "3x3\n"))
         return 1;
     const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages());
     if (folder.isNull())

@@ -13,7 +13,7 @@
 #include "albumdesigner/AlbumFullScreen.h"
 #include "albumdesigner/BuildAlbumFullScreen.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
@@ -93,7 +93,7 @@ int fullScreenPagesBench(int argc, char **argv)
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(200);
     if (!project)
         return 1;
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty() || !bench::writeTwoOpeningAlbumCompany(catalogueFolder, 12, 8))
         return 1;
     const QString folder = bench::writeAlbum(*project, bench::albumRecord(kAlbumId), albumPages(*project));

@@ -8,7 +8,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "project/ImageProject.h"
 
 #include "BenchOpenedProject.h"
@@ -134,7 +134,7 @@ inline QString writeAlbum(ImageProject &project,
 inline QString writeEmptyTwoOpeningAlbum(
     ImageProject &project, const QString &albumId, int sides, int pageWidth, int pageHeight)
 {
-    const QString catalogueFolder = SystemPreferences::getAlbumCompaniesProgramDirectory();
+    const QString catalogueFolder = DataHome::getAlbumCompaniesProgramDirectory();
     if (catalogueFolder.isEmpty() || !writeTwoOpeningAlbumCompany(catalogueFolder, pageWidth, pageHeight))
         return QString();
     return writeAlbum(project, albumRecord(albumId), emptyTwoOpeningSides(sides));

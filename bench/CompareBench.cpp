@@ -6,7 +6,7 @@
 //   orvella_compare_bench [images]
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "lighttable/ImageCompare.h"
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     orvella::AppState::setProject(project.get());
     const std::vector<std::shared_ptr<orvella::ImageData>> all = project->getList();
     std::vector<std::shared_ptr<orvella::ImageData>> chosen;
-    const QString lowRes = orvella::SystemPreferences::getLowResDir(project->getProjectDir());
+    const QString lowRes = orvella::DataHome::getLowResDir(project->getProjectDir());
     QDir().mkpath(lowRes);
     for (std::size_t index = 0; index < 6; ++index) {
         const std::shared_ptr<orvella::ImageData> &image = all[index * all.size() / 6];

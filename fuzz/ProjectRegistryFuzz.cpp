@@ -1,6 +1,6 @@
 #include "FuzzProcess.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "project/OrvellaHistory.h"
 
 #include <QDir>
@@ -22,7 +22,7 @@ const QString registryFolderName = QStringLiteral("01022024153000");
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzProcess::home();
-    const QString registry = SystemPreferences::getProjectNameFileDirectory();
+    const QString registry = DataHome::getProjectNameFileDirectory();
     QDir(registry).removeRecursively();
     QDir().mkpath(registry);
     (void)fuzz::FuzzProcess::writeInput(

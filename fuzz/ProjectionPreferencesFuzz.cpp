@@ -2,7 +2,7 @@
 
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 
@@ -17,7 +17,7 @@ using namespace orvella;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzProcess::home();
-    const QString file = QDir(SystemPreferences::SYSTEM_PREFERENCES_PATH())
+    const QString file = QDir(DataHome::SYSTEM_PREFERENCES_PATH())
                              .filePath(QStringLiteral("ProjectionSalesPreferences.xml"));
     (void)fuzz::FuzzProcess::writeInput(
         QDir(fuzz::FuzzProcess::home()).relativeFilePath(file),

@@ -6,7 +6,7 @@
 #include "base/PathContainment.h"
 #include "base/PlainText.h"
 #include "base/XmlSaxOut.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,7 +62,7 @@ QString perUserMatsFile(const QString &companyFolder, const QString &sizeId, con
             + companyFolder + QLatin1Char(' ') + sizeId);
         return QString();
     }
-    const QString folder = FileUtils::makeDirExist(SystemPreferences::getOrvellaHome()
+    const QString folder = FileUtils::makeDirExist(DataHome::getOrvellaHome()
                                                    + QLatin1String("/Albumcompanies/") + companyFolder);
     return folder + QLatin1Char('/') + sizeId + extension;
 }
@@ -192,7 +192,7 @@ void AlbumFiling::saveSizeCorrelations(const SizeCorrelations &table, const QStr
 
 QStringList AlbumFiling::openNoOrderList()
 {
-    const QString file = SystemPreferences::getLabAlbumDoNotOrderSizeFile();
+    const QString file = DataHome::getLabAlbumDoNotOrderSizeFile();
     if (file.isNull() || !QFileInfo::exists(file))
         return {};
     const IoResult<QStringList> lines = readSideFileLines(file);
@@ -206,7 +206,7 @@ QStringList AlbumFiling::openNoOrderList()
 
 void AlbumFiling::saveNoOrderList(const QStringList &list)
 {
-    const QString file = SystemPreferences::getLabAlbumDoNotOrderSizeFile();
+    const QString file = DataHome::getLabAlbumDoNotOrderSizeFile();
     if (file.isNull()) {
         Console::log(QStringLiteral(" NO DO NOT ORDER LIST WITHOUT A LAB "));
         return;

@@ -5,7 +5,7 @@
 #include "album/AlbumViews.h"
 #include "base/AppState.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -268,7 +268,7 @@ void BuildAlbum::saveLabSizeCorrelations() const
 
 QString BuildAlbum::getLabSizeCorrelationsFile()
 {
-    return SystemPreferences::getLabAlbumSizeCorrelationsFile();
+    return DataHome::getLabAlbumSizeCorrelationsFile();
 }
 
 QMap<QString, QString> BuildAlbum::openAlbumSizeCorrelations() const

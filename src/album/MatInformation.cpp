@@ -3,7 +3,7 @@
 #include "album/AlbumCompany.h"
 #include "base/Console.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 
@@ -15,7 +15,7 @@ MatInformation::MatInformation(const QString &catalogueFolder)
 
 MatInformation::MatInformation(const QString &catalogueFolder, AlbumCompany &catalogue)
     : m_catalogue(catalogue)
-    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+    , m_folder(catalogueFolder.isEmpty() ? DataHome::getAlbumCompaniesProgramDirectory()
                                          : catalogueFolder)
     , m_loader(catalogue)
 {
@@ -30,7 +30,7 @@ MatInformation::MatInformation(const QString &catalogueFolder,
                                const QString &companyFolderName,
                                AlbumCompany &catalogue)
     : m_catalogue(catalogue)
-    , m_folder(catalogueFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+    , m_folder(catalogueFolder.isEmpty() ? DataHome::getAlbumCompaniesProgramDirectory()
                                          : catalogueFolder)
     , m_loader(catalogue)
 {

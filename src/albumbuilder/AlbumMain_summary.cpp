@@ -7,7 +7,7 @@
 #include "base/FileUtils.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/DisposableDialog.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -271,7 +271,7 @@ void AlbumMain::saveSummary()
 {
     if (!m_summaryDialog)
         return;
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         writeOutOrderPreview(false);
         return;
     }
@@ -294,7 +294,7 @@ void AlbumMain::writeOutOrderPreview(bool word)
 {
     QWidget *owner = m_summaryDialog;
     OvFileChooser chooser(m_lastRejectedSaveTarget);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         chooser.setDialogTitle(QStringLiteral("Save"));
     if (chooser.showSaveDialog(owner) != OvFileChooser::APPROVE_OPTION)
         return;

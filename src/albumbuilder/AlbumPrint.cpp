@@ -2,7 +2,7 @@
 
 #include "albumbuilder/AlbumStructureExport.h"
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/PrintPreview.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
@@ -81,7 +81,7 @@ void AlbumPrint::buildPanel()
 
 QWidget *AlbumPrint::buildChoiceRow()
 {
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     const double a = mac ? 65 : 80;
     const double b = mac ? 145 : 115;
     auto *row = new QWidget;

@@ -13,7 +13,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/PlatformFacts.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/PrintPreview.h"
 #include "image/ImageData.h"
 #include "project/ProjectWork.h"
@@ -117,7 +117,7 @@ void AlbumStructureExport::prepareMats(const BuildAlbum &album)
 void AlbumStructureExport::setFonts()
 {
     // Pixel sizes: the page is laid out in dots, whatever device it is drawn on.
-    m_titleFont = QFont(SystemPreferences::isMac() ? QStringLiteral("Apple Chancery") : QStringLiteral("Monotype Corsiva"));
+    m_titleFont = QFont(SystemPlatform::isMac() ? QStringLiteral("Apple Chancery") : QStringLiteral("Monotype Corsiva"));
     m_titleFont.setBold(true);
     m_titleFont.setPixelSize(std::max(1, int(24 * m_scale)));
     m_textFont = QFont(QStringLiteral("Arial"));
@@ -258,13 +258,13 @@ void AlbumStructureExport::printStructureMats(QPainter &painter, int pageIndex, 
     const int rowWidth = m_matsPerRow * w + 10 * m_matsPerRow + 20;
     painter.translate((m_raster.width() - rowWidth) / 2, 0);
     int imageNumber = pageIndex == 0 ? 1 : m_groupTotals.value(pageIndex - 1) + 1;
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         painter.translate(0, 25 * m_scale);
     if (pageIndex == 0) {
         painter.setRenderHint(QPainter::TextAntialiasing, true);
-        painter.translate(0, SystemPreferences::isMac() ? 5 * m_scale : 0);
+        painter.translate(0, SystemPlatform::isMac() ? 5 * m_scale : 0);
         drawTitle(painter, QStringLiteral("Album Structure"), rowWidth);
-        painter.translate(0, SystemPreferences::isMac() ? -5 * m_scale : 0);
+        painter.translate(0, SystemPlatform::isMac() ? -5 * m_scale : 0);
         painter.setFont(m_textFont);
         painter.translate(0, 30 * m_scale);
         drawText(painter, QPoint(0, 0), QStringLiteral("Album Name: ") + m_albumName);
@@ -298,10 +298,10 @@ void AlbumStructureExport::printLayoutMats(QPainter &painter, int pageIndex, con
     const int h = mat.height();
     const int rowWidth = m_matsPerRow * w + 10 * m_matsPerRow + 20;
     painter.translate((m_raster.width() - rowWidth) / 2, 0);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         painter.translate(0, 25 * m_scale);
     if (pageIndex == 0) {
-        if (SystemPreferences::isMac())
+        if (SystemPlatform::isMac())
             painter.translate(0, 5 * m_scale);
         drawTitle(painter, m_albumName, rowWidth);
         painter.setFont(m_textFont);

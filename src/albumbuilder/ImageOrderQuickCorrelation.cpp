@@ -6,7 +6,7 @@
 #include "base/AppState.h"
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -51,7 +51,7 @@ void ImageOrderQuickCorrelation::ask(const OrderSizeQuestion &question)
     QPointer<ImageOrderQuickCorrelation> prompt
         = new ImageOrderQuickCorrelation(question, views ? views->getDialogParent() : nullptr);
     connect(prompt, &QDialog::finished, prompt, &QObject::deleteLater);
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         prompt->show();
         return;
     }
@@ -68,7 +68,7 @@ ImageOrderQuickCorrelation::ImageOrderQuickCorrelation(const OrderSizeQuestion &
         m_noOrderList = m_question.strip->getNoOrderList();
     }
     setWindowTitle(QStringLiteral("Correlate Print Sizes"));
-    setModal(!SystemPreferences::isMac());
+    setModal(!SystemPlatform::isMac());
     setupMainPane();
     resize(325, 225);
     // Somewhat left of and above the owner's centre.
@@ -80,7 +80,7 @@ ImageOrderQuickCorrelation::ImageOrderQuickCorrelation(const OrderSizeQuestion &
 
 void ImageOrderQuickCorrelation::setupMainPane()
 {
-    auto *layout = new TableLayout({15, 40, 20, SystemPreferences::isMac() ? 55.0 : 45.0, 30, 15, 80, 15, 45},
+    auto *layout = new TableLayout({15, 40, 20, SystemPlatform::isMac() ? 55.0 : 45.0, 30, 15, 80, 15, 45},
                                    {15, 65, 15, 25, 5, 0, 5, 0, 6, 1, 5, 25, 15},
                                    this);
     auto *explanation = new QLabel(

@@ -1,7 +1,7 @@
 #include "albumdesigner/AlbumLightTableMouseListener.h"
 
 #include "albumdesigner/AlbumLightTablePanel.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -17,7 +17,7 @@ AlbumLightTable::MyMouseListener::MyMouseListener(AlbumLightTable &table)
 void AlbumLightTable::MyMouseListener::mousePressed(QMouseEvent &event)
 {
     m_pressed = true;
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
     const bool trigger = mac ? (modifiers & (Qt::AltModifier | Qt::MetaModifier)) != 0
                              : event.button() == Qt::RightButton;

@@ -2,7 +2,7 @@
 
 #include "albumdesigner/AlbumLightTable.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
@@ -105,7 +105,7 @@ void AlbumLightTablePanel::buildDisplay()
     grid->setSpacing(0);
     grid->setColumnMinimumWidth(0, 5);
     grid->setColumnStretch(1, 1);
-    grid->setRowMinimumHeight(1, SystemPreferences::isMac() ? 22 : 20);
+    grid->setRowMinimumHeight(1, SystemPlatform::isMac() ? 22 : 20);
     grid->setRowStretch(3, 1);
 
     auto *selectorRow = new QWidget(this);

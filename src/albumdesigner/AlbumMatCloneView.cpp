@@ -6,7 +6,7 @@
 #include "albumdesigner/AlbumImageTransfer.h"
 #include "albumdesigner/AlbumMatCloneMouseListener.h"
 #include "albumdesigner/AlbumMatClonePopUp.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "image/ImageData.h"
 
 #include <QDrag>
@@ -103,7 +103,7 @@ void AlbumMatCloneView::dragGestureRecognized(const QPoint &point)
     if (location.isNull() || placed == side.getImageTable().end() || !placed->second)
         return;
     side.setBeingDragged(true);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         m_popUp->hide();
     // The parent is the side the image leaves: it ends the drag, whatever happens to this view.
     const std::weak_ptr<FullScreenClone> weakClone = m_clone;

@@ -1,6 +1,6 @@
 #include "albumdesigner/AlbumPressHold.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -23,7 +23,7 @@ void AlbumPressHold::start(const QMouseEvent &event)
     m_point = event.position().toPoint();
     m_globalPoint = event.globalPosition().toPoint();
     m_time.start();
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         m_timer.start();
 }
 

@@ -5,7 +5,7 @@
 #include "albumdesigner/AlbumImageTransfer.h"
 #include "albumdesigner/AlbumMatPageMouseListener.h"
 #include "albumdesigner/AlbumMatPagePopUp.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "lighttable/LightTable.h"
@@ -264,7 +264,7 @@ std::unique_ptr<AlbumImageTransfer> AlbumStripView::handleDragRecgonized(const Q
     if (location.isNull() || placed == hit.side->getImageTable().end() || !placed->second)
         return nullptr;
     hit.side->setBeingDragged(true);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         m_popUp->hide();
     m_draggedSide = hit.side;
     setPageImageDragged(true, hit.side->getMatID(), placed->second->getID());

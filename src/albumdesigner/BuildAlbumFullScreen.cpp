@@ -9,7 +9,7 @@
 #include "albumdesigner/AlbumFullScreen.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "shell/PlatformCalls.h"
 
 #include <QKeyEvent>
@@ -320,7 +320,7 @@ void BuildAlbumFullScreen::showMatFullScreenNonDesigner(AlbumMat &side, bool bot
     relayoutContainer();
     if (!inDesigner) {
         PlatformCalls::setMaximizedBoth(m_container);
-        if (SystemPreferences::isMac())
+        if (SystemPlatform::isMac())
             m_view->update();
     }
 }
@@ -336,7 +336,7 @@ QWidget *BuildAlbumFullScreen::createAlbumFullScreenContainer()
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     window->resize(PLAIN_WINDOW_SIZE, PLAIN_WINDOW_SIZE);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         UiUtils::setDimensionToPercentageOfScreen(window, 0.98);
     else
         PlatformCalls::setMaximizedBoth(window);

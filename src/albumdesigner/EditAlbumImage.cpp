@@ -5,7 +5,7 @@
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "designer/ImageDisplay.h"
 #include "editor/CropSetCropper.h"
 #include "framework/TableLayout.h"
@@ -283,7 +283,7 @@ void EditAlbumImage::rotateCropMaskPressed(double step)
     m_buttonHeld = true;
     m_rotationStep = step;
     rotateCropMaskBegin(step);
-    m_rotateRepeat.start(rotateRepeatFirstDelay(SystemPreferences::isMac()));
+    m_rotateRepeat.start(rotateRepeatFirstDelay(SystemPlatform::isMac()));
 }
 
 void EditAlbumImage::rotateCropMaskBegin(double step)

@@ -5,7 +5,7 @@
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/EditAlbumImage.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "lighttable/SlideShow.h"
 #include "project/ImageProject.h"
@@ -98,12 +98,12 @@ void FullScreenAlbumDesigner::setScreenSizeForTests(std::optional<QSize> screen)
 
 int FullScreenAlbumDesigner::lightTableHeight()
 {
-    return SystemPreferences::isMac() ? 220 : 190;
+    return SystemPlatform::isMac() ? 220 : 190;
 }
 
 void FullScreenAlbumDesigner::init(QWidget *mainWindow)
 {
-    if (!SystemPreferences::isMac() && mainWindow)
+    if (!SystemPlatform::isMac() && mainWindow)
         setWindowIcon(mainWindow->windowIcon());
     m_editPane->setParent(this);
     m_editPane->hide();

@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,7 +387,7 @@ QString FileUtils::getUserHomeDir()
 
 QString FileUtils::getProgramFilesDir()
 {
-    return programFilesDir(SystemPreferences::isMac());
+    return programFilesDir(SystemPlatform::isMac());
 }
 
 FileUtils::NameFilter FileUtils::getFileFilter(const QString &suffix)

@@ -1,7 +1,7 @@
 #include "designer/ImageDisplay.h"
 
 #include "base/BackgroundWorker.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "framework/GuiThreadCheck.h"
@@ -178,7 +178,7 @@ void ImageDisplay::loadPicture()
                              : ImageUtils::fitImageDimension(m_picture.size(), box);
     m_offset = QPoint(INSET + std::max(0, (box.width() - m_imageSize.width()) / 2),
                       INSET + std::max(0, (box.height() - m_imageSize.height()) / 2));
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     const bool toned = m_crop && (m_crop->isBlackAndWhite() || m_crop->isSepia());
     // On a Mac the painter's own scaling of a plain picture is good enough.
     if (mac && !toned)

@@ -1,6 +1,6 @@
 #include "editor/ExternalEditorSetup.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 
 #include <QFileInfo>
@@ -15,7 +15,7 @@ ExternalEditorSetup::ExternalEditorSetup(QWidget *owner, CommandListener listene
 {
     setWindowTitle(QStringLiteral("External Editor Setup"));
     setModal(true);
-    setFixedSize(SystemPreferences::isMac() ? 480 : 450, 200);
+    setFixedSize(SystemPlatform::isMac() ? 480 : 450, 200);
 
     auto *layout = new TableLayout({10, 0.45, 5, 0.55, 5, 110, 10},
                                    {10, TableLayout::FILL, 10, TableLayout::PREFERRED, 10,

@@ -2,7 +2,7 @@
 
 #include "base/Console.h"
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/CropSetSave.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageGroupDisplay.h"
@@ -164,7 +164,7 @@ QToolButton *ImageEditor::makeExternalEditorButton(QToolBar *bar)
 {
     m_externalEditorButton = imageEditorLayoutToolButton(
         bar,
-        SystemPreferences::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
+        SystemPlatform::isMac() ? QStringLiteral("Editor_mac.gif") : QStringLiteral("Editor.gif"),
         QStringLiteral("Open Image In External Editor"),
         true);
     m_externalEditorButton->setObjectName(QStringLiteral("externalEditorButton"));

@@ -3,7 +3,7 @@
 #include "framework/GuiThreadCheck.h"
 #include "framework/MinimizableWindow.h"
 #include "framework/TableLayout.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 
@@ -30,7 +30,7 @@ struct DisposableDialog::DisposeGate
 
 bool DisposableDialog::onMac()
 {
-    static const bool mac = SystemPreferences::isMac();
+    static const bool mac = SystemPlatform::isMac();
     return mac;
 }
 

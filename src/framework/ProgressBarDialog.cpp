@@ -1,7 +1,7 @@
 #include "framework/ProgressBarDialog.h"
 
 #include "framework/GuiThreadCheck.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "base/UiUtils.h"
 
@@ -27,7 +27,7 @@ ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &r
     m_dialog = new QDialog(owner);
     m_dialog->setModal(modal);
     m_bar = new ThreadSafeProgressBar(maximum);
-    m_bar->setRepaintOnChange(!SystemPreferences::isMac());
+    m_bar->setRepaintOnChange(!SystemPlatform::isMac());
     auto *layout = new QHBoxLayout(m_dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_bar);

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "framework/ProgressBarDialog.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/ThreadSafeProgressBar.h"
 
 #include <QHBoxLayout>
@@ -25,7 +25,7 @@ ThreadDialog::ThreadDialog(
     QWidget *minimizeOwner, QWidget *owner, int maximum, const QRect &reference, bool modal)
     : DisposableDialog(minimizeOwner, owner, QString(""), modal)
 {
-    setSize(WIDTH, SystemPreferences::isMac() ? MAC_HEIGHT : HEIGHT);
+    setSize(WIDTH, SystemPlatform::isMac() ? MAC_HEIGHT : HEIGHT);
     setLocation(reference);
     setResizable(false);
     m_bar = new ThreadSafeProgressBar(maximum);

@@ -3,7 +3,7 @@
 #include "base/Console.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -29,7 +29,7 @@ QDialog *makePleaseWaitDialog(QWidget *owner)
     auto *layout = new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, dialog);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=4><b><align=center>Please Wait...")),
                       QStringLiteral("0,0,c,c"));
-    dialog->setFixedSize(SystemPreferences::isMac() ? 250 : 175, 50);
+    dialog->setFixedSize(SystemPlatform::isMac() ? 250 : 175, 50);
     return dialog;
 }
 

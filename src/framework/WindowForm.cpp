@@ -4,7 +4,7 @@
 #include "framework/ComponentBorder.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/WindowEventBridge.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QLabel>
 #include <QToolTip>
@@ -23,7 +23,7 @@ std::optional<QFont> gWindowTextFont;
 
 int platformValue(int mac, int other)
 {
-    return SystemPreferences::isMac() ? mac : other;
+    return SystemPlatform::isMac() ? mac : other;
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -62,7 +62,7 @@ QString sizeText(const std::optional<QSize> &size)
 
 QString ImageData::dataFilePath() const
 {
-    return recordFile(SystemPreferences::getImageDataDir(m_projectFolder), getImageNameForSavingFiles(),
+    return recordFile(DataHome::getImageDataDir(m_projectFolder), getImageNameForSavingFiles(),
                       QStringLiteral(".xml"));
 }
 
@@ -340,23 +340,23 @@ IoResult<std::shared_ptr<pugi::xml_document>> ImageData::getCompositeDoc() const
 
 QString ImageData::getHighResSizeFile() const
 {
-    return recordFile(SystemPreferences::getHighResSizeDir(m_projectFolder), getImageNameNoExt());
+    return recordFile(DataHome::getHighResSizeDir(m_projectFolder), getImageNameNoExt());
 }
 
 QString ImageData::getHighResOriginalSizeFile() const
 {
-    return recordFile(SystemPreferences::getHighResSizeDir(m_projectFolder), getImageNameNoExt(),
+    return recordFile(DataHome::getHighResSizeDir(m_projectFolder), getImageNameNoExt(),
                       QStringLiteral("_org_size"));
 }
 
 QString ImageData::getEventFile() const
 {
-    return recordFile(SystemPreferences::getEventDir(m_projectFolder), getImageNameNoExt());
+    return recordFile(DataHome::getEventDir(m_projectFolder), getImageNameNoExt());
 }
 
 QString ImageData::getCropSetSaveFile() const
 {
-    return recordFile(SystemPreferences::getCropSetDir(m_projectFolder), getImageNameForSavingFiles());
+    return recordFile(DataHome::getCropSetDir(m_projectFolder), getImageNameForSavingFiles());
 }
 
 QString ImageData::getCropSetFile() const
@@ -364,7 +364,7 @@ QString ImageData::getCropSetFile() const
     const QString file = getCropSetSaveFile();
     if (!file.isNull() && QFile::exists(file))
         return file;
-    return recordFile(SystemPreferences::getCropSetDir(m_projectFolder), getImageNameNoExt());
+    return recordFile(DataHome::getCropSetDir(m_projectFolder), getImageNameNoExt());
 }
 
 std::optional<QSize> ImageData::readLegacySizeFile(const QString &path) const
@@ -518,7 +518,7 @@ IoResult<std::unique_ptr<ImageData>> ImageData::fromLegacyElementReadingID(const
 
     // The name became the id, so the file written under the name's old rule is replaced by a
     // whole record that carries the element's original file and events.
-    const QString oldFile = record->recordFile(SystemPreferences::getImageDataDir(projectFolder),
+    const QString oldFile = record->recordFile(DataHome::getImageDataDir(projectFolder),
                                                record->getImageNameForSavingFilesOld(), QStringLiteral(".xml"));
     if (!oldFile.isNull() && (QFileInfo::exists(oldFile) || QFileInfo(oldFile).isSymLink()))
         QFile::remove(oldFile);

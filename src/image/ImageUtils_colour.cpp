@@ -3,7 +3,7 @@
 #include "image/ConvolveOp.h"
 #include "image/ImageMetadata.h"
 #include "image/LookupTable.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -171,7 +171,7 @@ ImageUtils::watermarkImage(QImage &image, const QString &text, float opacity, do
     const int w = image.width();
     const int h = image.height();
     const int s = std::max(w, h);
-    QFont font(SystemPreferences::isMac() ? QStringLiteral("Apple Chancery")
+    QFont font(SystemPlatform::isMac() ? QStringLiteral("Apple Chancery")
                                           : QStringLiteral("Monotype Corsiva"));
     font.setBold(true);
     // Sizes are in pixels of the picture, whatever resolution the picture claims.

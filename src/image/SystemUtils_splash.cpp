@@ -1,7 +1,7 @@
 #include "base/SystemUtils.h"
 
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageUtils.h"
 
 #include <QDir>
@@ -33,7 +33,7 @@ QImage labLogo()
         if (!builtIn.isNull())
             return builtIn;
     }
-    const QString labZip = QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
+    const QString labZip = QDir(DataHome::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
     if (!QFileInfo(labZip).isFile())
         return QImage();
     for (const QString &entry : {QStringLiteral("lab_logo.gif"), QStringLiteral("lab_logo.jpg")}) {

@@ -5,7 +5,7 @@
 #include "base/PathContainment.h"
 #include "base/XmlUtils.h"
 #include "base/net/WebUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,7 +63,7 @@ LabCatalogueDownload::Result LabCatalogueDownload::install(const QString &labId)
         result.failure = QStringLiteral("Not a lab id: ") + labId;
         return result;
     }
-    const QString folderPath = FileUtils::makeDirExist(SystemPreferences::getLabLiteLabsDirectory());
+    const QString folderPath = FileUtils::makeDirExist(DataHome::getLabLiteLabsDirectory());
     const QDir folder(folderPath);
     const QString archive = folder.filePath(labId + QStringLiteral(".zip"));
     const QString address = WebUtils::getLabConfigDownloadPath() + QStringLiteral("lid=")

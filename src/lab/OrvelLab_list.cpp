@@ -1,7 +1,7 @@
 #include "lab/OrvelLab.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/SystemResources.h"
 #include "base/XmlUtils.h"
 #include "base/ZipReader.h"
@@ -66,7 +66,7 @@ IoResult<std::shared_ptr<pugi::xml_document>> readArchiveEntry(const ZipReader &
 
 void scanFolder(const std::function<void(const QString &, std::shared_ptr<OrvelLab>)> &put)
 {
-    const QString folder = SystemPreferences::getLabLiteLabsDirectory();
+    const QString folder = DataHome::getLabLiteLabsDirectory();
     if (folder.isEmpty())
         return;
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
@@ -171,7 +171,7 @@ IoResult<std::shared_ptr<OrvelLab>> OrvelLab::loadLab()
         cause = lab.errorMessage();
     }
 
-    const QString archivePath = QDir(SystemPreferences::getInstallDirectory()).filePath(kOwnArchiveName);
+    const QString archivePath = QDir(DataHome::getInstallDirectory()).filePath(kOwnArchiveName);
     if (QFileInfo(archivePath).isFile()) {
         const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(archivePath);
         if (archive) {
@@ -193,7 +193,7 @@ IoResult<std::shared_ptr<pugi::xml_document>> OrvelLab::getXMLDoc(const QString 
     if (resource)
         return resource;
 
-    const QString archivePath = QDir(SystemPreferences::getInstallDirectory()).filePath(kOwnArchiveName);
+    const QString archivePath = QDir(DataHome::getInstallDirectory()).filePath(kOwnArchiveName);
     const QFileInfo archiveFile(archivePath);
     QString cause = resource.errorMessage();
     if (archiveFile.isFile() && archiveFile.size() == 0) {

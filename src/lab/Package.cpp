@@ -6,7 +6,7 @@
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlDocumentWriter.h"
@@ -112,7 +112,7 @@ Package::Package(Contents contents, const QString &description, const QString &l
 
 QString Package::getPackageDirectory()
 {
-    return SystemPreferences::getPackageDirectory();
+    return DataHome::getPackageDirectory();
 }
 
 void Package::addImageSize(const std::shared_ptr<ImageSize> &size, int quantity)

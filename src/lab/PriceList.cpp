@@ -9,7 +9,7 @@
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -278,7 +278,7 @@ bool PriceList::hasPriceLists(const std::shared_ptr<OrvelLab> &lab)
 
 QString PriceList::getListDirectory()
 {
-    return SystemPreferences::getPriceListDirectory();
+    return DataHome::getPriceListDirectory();
 }
 
 double PriceList::getPriceListVersion() const

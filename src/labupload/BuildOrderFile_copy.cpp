@@ -8,7 +8,7 @@
 #include "base/PathContainment.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "labupload/OriginalReorientation.h"
@@ -68,7 +68,7 @@ private:
 // The remote file fetched into "Remote Images" under the name; null when it could not be.
 QString copyFetchRemote(const QString &remoteFile, const QString &name)
 {
-    const QString folder = SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
+    const QString folder = DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
     const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
                               ? PathContainment::resolve(folder, name)
                               : QString();
@@ -120,7 +120,7 @@ bool BuildOrderFile::copyHighResolutionImages(const OrganizedOrderData &organize
         for (const std::shared_ptr<ImageData> &image : m_order->getOrderedImagesList())
             processed.images.insert(image.get());
     }
-    const bool remote = SystemPreferences::isCurrentHostRemote();
+    const bool remote = DataHome::isCurrentHostRemote();
     setProgressTitle(QStringLiteral("Copying high-resolution images..."));
 
     int imageNumber = 1;
@@ -176,7 +176,7 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
         = CompositeUtils::getCompositeImageAndArributes(*m_project, *image);
     if (!items)
         throw std::runtime_error(items.errorMessage().toStdString());
-    const bool remote = SystemPreferences::isCurrentHostRemote();
+    const bool remote = DataHome::isCurrentHostRemote();
     for (const CompositeUtils::CompositeItem &item : items.value()) {
         if (getOrderCanceled())
             break;

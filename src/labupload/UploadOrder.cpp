@@ -9,7 +9,7 @@
 #include "base/UserDialogs.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadProgress.h"
 #include "lan/LanWire.h"
@@ -507,7 +507,7 @@ void UploadOrder::cleanup()
     if (m_orderFile.isEmpty())
         return;
     const QFileInfo folder(QFileInfo(m_orderFile).absolutePath());
-    const QFileInfo uploads(QDir(SystemPreferences::getOrvellaHome()).filePath(QStringLiteral("Uploads")));
+    const QFileInfo uploads(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads")));
     // Only an upload's own folder goes: a file handed over from elsewhere keeps its folder.
     if (!folder.isSymLink() && folder.isDir() && uploads.exists()
         && QFileInfo(folder.canonicalFilePath()).absolutePath() == uploads.canonicalFilePath()) {

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -99,13 +99,13 @@ quint16 FileDispatcher::getRemotePort()
 QString FileDispatcher::resolveSystemDependency(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const QString inHome = dispatcherRestBelow(absolute, SystemPreferences::USER_HOME_DIRECTORY());
+    const QString inHome = dispatcherRestBelow(absolute, DataHome::USER_HOME_DIRECTORY());
     if (!inHome.isNull())
         return QLatin1Char(':') + inHome;
 
     const QString labId = AppState::getLabID();
     if (PathContainment::isSafeName(labId)) {
-        const QString labFolder = QDir(SystemPreferences::getOrvellaLabDirs()).filePath(labId);
+        const QString labFolder = QDir(DataHome::getOrvellaLabDirs()).filePath(labId);
         QDir().mkpath(labFolder);
         const QString inLab = dispatcherRestBelow(absolute, labFolder);
         if (!inLab.isNull())

@@ -2,7 +2,7 @@
 
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareListModel.h"
@@ -48,7 +48,7 @@ QToolButton *compareDisplayTextButton(const QString &text, const QString &name, 
 
 OvComboBox *compareDisplayBox(const ImageCompare &view, QWidget *parent)
 {
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         return new OvComboBox(parent);
     return new OvComboBox(view.getBackgroundColor(), view.getTextColor(), parent);
 }

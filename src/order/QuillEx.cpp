@@ -2,7 +2,7 @@
 
 #include "image/ImageSize.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -38,7 +38,7 @@ QuillExStore &quillExStore()
 
 QString QuillEx::getQuillExPreferencesFile()
 {
-    return QDir(SystemPreferences::SYSTEM_PREFERENCES_PATH()).filePath(QString::fromLatin1(FILE_NAME));
+    return QDir(DataHome::SYSTEM_PREFERENCES_PATH()).filePath(QString::fromLatin1(FILE_NAME));
 }
 
 bool QuillEx::loadPrefs()

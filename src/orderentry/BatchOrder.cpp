@@ -3,7 +3,7 @@
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
@@ -105,7 +105,7 @@ QWidget *BatchOrder::buildDisplay()
                              10};
     auto *grid = new TableLayout(columns, rows, m_panel);
 
-    const int titleSize = SystemPreferences::isMac() ? 4 : 5;
+    const int titleSize = SystemPlatform::isMac() ? 4 : 5;
     grid->addWidget(
         new QLabel(QStringLiteral("<html><font size=%1><b>Batch Ordering Tool").arg(titleSize), m_panel),
         QStringLiteral("1,1"));

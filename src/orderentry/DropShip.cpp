@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
@@ -74,7 +74,7 @@ void DropShip::buildDropShipInfo(QWidget *owner, bool modal)
         rows,
         m_dialog);
 
-    const int titleSize = SystemPreferences::isMac() ? 4 : 5;
+    const int titleSize = SystemPlatform::isMac() ? 4 : 5;
     grid->addWidget(
         new QLabel(QStringLiteral("<html><font size=%1><b>Drop Shipping Information").arg(titleSize),
                    m_dialog),

@@ -3,7 +3,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "framework/ComponentBorder.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
@@ -54,7 +54,7 @@ QString ProjectionPrefs::toString() const
 void ProjectionPrefs::setLabPreference(const QString &labId)
 {
     ProjectionPreferences::setLabFile(
-        QDir(SystemPreferences::getLabLiteLabsDirectory()).filePath(labId + QStringLiteral(".lab")));
+        QDir(DataHome::getLabLiteLabsDirectory()).filePath(labId + QStringLiteral(".lab")));
 }
 
 void ProjectionPrefs::buildPanel()

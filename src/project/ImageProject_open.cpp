@@ -19,7 +19,7 @@
 #include "base/PathContainment.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/TaskbarListener.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
@@ -88,7 +88,7 @@ bool ImageProject::create(const QString &name)
     const QString folderName = ProjectFolderName::makeFreeFolder(QDateTime::currentDateTime());
     if (folderName.isNull())
         return false;
-    m_projectDir = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
+    m_projectDir = QDir(DataHome::getProjectDirectory()).filePath(folderName);
     OrvellaHistory::addProject(m_projectName, folderName, m_labId, m_projectFileVersion);
 
     addOrder();
@@ -149,8 +149,8 @@ ImageProject::OpenResult ImageProject::getProject(const QString &projectFolder, 
 
 ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, TaskbarListener *progress)
 {
-    const QDir registry(SystemPreferences::getProjectNameFileDirectory());
-    const QDir projects(SystemPreferences::getProjectDirectory());
+    const QDir registry(DataHome::getProjectNameFileDirectory());
+    const QDir projects(DataHome::getProjectDirectory());
     const QStringList names = registry.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     if (progress)
         progress->configProgressTick(static_cast<int>(names.size()));
@@ -164,7 +164,7 @@ ImageProject::OpenResult ImageProject::getProjectByID(const QString &projectId, 
         if (!QFileInfo(folder).isDir())
             continue;
         IoResult<std::unique_ptr<pugi::xml_document>> document
-            = XmlUtils::getDocument(SystemPreferences::getProjectFile(folder));
+            = XmlUtils::getDocument(DataHome::getProjectFile(folder));
         if (!document) {
             Console::log(QStringLiteral("THERE WAS AN ERROR OPENING UP A PROJECT FILE ")
                          + document.errorMessage());
@@ -183,7 +183,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
 {
     m_projectDir = projectFolder;
     IoResult<std::unique_ptr<pugi::xml_document>> parsed
-        = XmlUtils::getDocument(SystemPreferences::getProjectFile(projectFolder));
+        = XmlUtils::getDocument(DataHome::getProjectFile(projectFolder));
     if (!parsed)
         return parsed.status();
     // Nothing is written into the folder (records, proxies, group files, project.xml) before the
@@ -316,7 +316,7 @@ QStringList ImageProject::readImageRecords(TaskbarListener *progress,
                                            std::vector<std::shared_ptr<ImageData>> &records,
                                            QStringList &leftOut)
 {
-    const QDir folder(SystemPreferences::getImageDataDir(m_projectDir));
+    const QDir folder(DataHome::getImageDataDir(m_projectDir));
     QStringList names;
     for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
         if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
@@ -390,7 +390,7 @@ IoStatus ImageProject::convertLegacyImages(const pugi::xml_document &document, T
         progress->configProgressTick(static_cast<int>(elements.size()));
         progress->updateProgressText(QStringLiteral("Loading Images..."));
     }
-    const QDir lowRes(SystemPreferences::getLowResDir(m_projectDir));
+    const QDir lowRes(DataHome::getLowResDir(m_projectDir));
     QString locatedFolder;
     bool cancelRemaining = false;
     int done = 0;

@@ -11,7 +11,7 @@
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -126,7 +126,7 @@ IoStatus ImageProject::writeProjectFile(bool xmlOnly)
 {
     std::lock_guard lock(m_projectLock);
     const std::unique_ptr<pugi::xml_document> document = xmlOnly ? toXmlOnly() : toXml();
-    const IoStatus written = XmlDocumentWriter::write(*document, SystemPreferences::getProjectFile(m_projectDir));
+    const IoStatus written = XmlDocumentWriter::write(*document, DataHome::getProjectFile(m_projectDir));
     if (!written)
         Console::log(QStringLiteral(" COULD NOT SAVE THE PROJECT FILE ") + written.errorMessage());
     return written;

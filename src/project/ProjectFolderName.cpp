@@ -1,7 +1,7 @@
 #include "project/ProjectFolderName.h"
 
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,13 +21,13 @@ QString ProjectFolderName::folderNameAt(const QDateTime &time)
 
 QString ProjectFolderName::makeFreeFolder(QDateTime time)
 {
-    const QString projectsPath = SystemPreferences::getProjectDirectory();
+    const QString projectsPath = DataHome::getProjectDirectory();
     if (!QDir().mkpath(projectsPath)) {
         Console::log(QStringLiteral(" COULD NOT CREATE THE PROJECT FOLDER ") + projectsPath);
         return QString();
     }
     const QDir projects(projectsPath);
-    const QDir registry(SystemPreferences::getProjectNameFileDirectory());
+    const QDir registry(DataHome::getProjectNameFileDirectory());
     // A day of seconds is far more than any number of projects made at once; the bound only
     // ends the search when the folder cannot be made at all.
     for (int step = 0; step < 24 * 60 * 60; ++step, time = time.addSecs(1)) {

@@ -1,7 +1,7 @@
 #include "proofing/CatalogManager.h"
 
 #include "base/ZipReader.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +16,7 @@ CatalogManager::~CatalogManager() = default;
 
 QString CatalogManager::getSystemArchivePath()
 {
-    return QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
+    return QDir(DataHome::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
 }
 
 bool CatalogManager::exists() const

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "framework/TableLayout.h"
 
 #include <QLabel>
@@ -29,7 +29,7 @@ AboutDialog::AboutDialog(QWidget *mainWindow)
     layout->addWidget(new QLabel(QStringLiteral("Photaria is a trademark of Orvella.")),
                       QStringLiteral("1,6"));
     layout->addWidget(
-        new QLabel(QStringLiteral("Version: ") + QLatin1String(SystemPreferences::ORVELLA_BUILD)),
+        new QLabel(QStringLiteral("Version: ") + QLatin1String(DataHome::ORVELLA_BUILD)),
         QStringLiteral("1,8"));
 
     auto *buttons = new QWidget(this);

@@ -1,7 +1,8 @@
 #include "shell/ErrorLog.h"
 
 #include "shell/ImageMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -60,7 +61,7 @@ QString systemError()
 
 QString ErrorLog::logFolder()
 {
-    return QDir(SystemPreferences::getOrvellaLabDirs()).filePath(QStringLiteral("logs"));
+    return QDir(DataHome::getOrvellaLabDirs()).filePath(QStringLiteral("logs"));
 }
 
 QString ErrorLog::removeOldestWhenFull(const QString &folder)
@@ -92,13 +93,13 @@ QString ErrorLog::header(const QDateTime &startTime)
         kStars,
         QLatin1String("Orvella Software: ") + QLatin1String(ImageMain::PROGRAM_NAME),
         QLatin1String("Version: ") + QLatin1String(ImageMain::VERSION),
-        QLatin1String("Runtime Version: ") + SystemPreferences::getRuntimeVersion(),
-        QLatin1String("Operating System: ") + SystemPreferences::getOS() + QLatin1String(" v")
-            + SystemPreferences::getOSVersion(),
+        QLatin1String("Runtime Version: ") + SystemPlatform::getRuntimeVersion(),
+        QLatin1String("Operating System: ") + SystemPlatform::getOS() + QLatin1String(" v")
+            + SystemPlatform::getOSVersion(),
         QLatin1String("Free Memory: ") + memoryFigure(meminfo, "MemAvailable"),
         QLatin1String("Max Memory: ") + memoryFigure(meminfo, "MemTotal"),
         QLatin1String("Total Memory: ") + memoryFigure(status, "VmRSS"),
-        QLatin1String("Processor: ") + SystemPreferences::getProcessor(),
+        QLatin1String("Processor: ") + SystemPlatform::getProcessor(),
         // The form of a date printed by default: "Tue Mar 05 14:03:07 CET 2024", English names.
         QLocale::c().toString(startTime, QStringLiteral("ddd MMM dd HH:mm:ss t yyyy")),
         kStars,

@@ -1,6 +1,6 @@
 #include "shell/ImageMainToolbar.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
 #include "shell/PlatformCalls.h"
@@ -32,7 +32,7 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     : QDialog(mainWindow)
     , m_mainWindow(mainWindow)
 {
-    setWindowTitle(SystemPreferences::isMac() ? QStringLiteral("  Tools") : QStringLiteral("Quick Tools"));
+    setWindowTitle(SystemPlatform::isMac() ? QStringLiteral("  Tools") : QStringLiteral("Quick Tools"));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -73,7 +73,7 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
     bar->setFont(small);
     setFixedSize(layout->sizeHint());
     const QRect main = mainWindow->frameGeometry();
-    move(main.x() + main.width() - 320, main.y() + (SystemPreferences::isMac() ? 30 : 20));
+    move(main.x() + main.width() - 320, main.y() + (SystemPlatform::isMac() ? 30 : 20));
     show();
     raise();
 }

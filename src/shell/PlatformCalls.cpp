@@ -3,7 +3,7 @@
 #include "shell/FusionTheme.h"
 #include "base/TextReplace.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "image/ImageDimensions.h"
 
 #include <QGuiApplication>
@@ -76,7 +76,7 @@ void PlatformCalls::setMaximizedBoth(QWidget *frame)
 {
     if (!frame)
         return;
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         if (const QScreen *screen = frame->screen())
             frame->setGeometry(screen->geometry());
         return;

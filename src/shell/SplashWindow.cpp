@@ -2,7 +2,7 @@
 
 #include "base/Console.h"
 #include "base/SystemUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,7 +16,7 @@ SplashWindow::SplashWindow(QWidget *mainWindow)
     , m_picture(SystemUtils::getSplashScreen())
 {
     QScreen *screen = QGuiApplication::primaryScreen();
-    const bool captured = !SystemPreferences::isMac() && !m_picture.isNull();
+    const bool captured = !SystemPlatform::isMac() && !m_picture.isNull();
     if (m_picture.isNull() || !screen) {
         setAttribute(Qt::WA_TranslucentBackground);
         return;

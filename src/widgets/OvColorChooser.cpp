@@ -9,7 +9,7 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "base/SystemResources.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
@@ -227,7 +227,7 @@ void OvColorChooser::toggleEyeDropper(bool on)
         mSavedColor = getColor();
         mSavedDialogLocation = mDialog->pos();
         buildPreviewWindow();
-        const int offScreen = SystemPreferences::isMac() ? 5000 : -500;
+        const int offScreen = SystemPlatform::isMac() ? 5000 : -500;
         mDialog->move(offScreen, offScreen);
         mDialog->setCursor(eyeDropCursor());
         mEyeDropperWindow->setCursor(eyeDropCursor());

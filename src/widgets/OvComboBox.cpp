@@ -1,7 +1,7 @@
 #include "widgets/OvComboBox.h"
 
 #include "framework/GuiThreadCheck.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -20,7 +20,7 @@ constexpr QPalette::ColorGroup kLiveGroups[] = {QPalette::Active, QPalette::Inac
 
 int platformPaintSelected()
 {
-    return SystemPreferences::isMac() ? OvComboBox::PaintSelectedPlatform : OvComboBox::PaintSelectedDefaults;
+    return SystemPlatform::isMac() ? OvComboBox::PaintSelectedPlatform : OvComboBox::PaintSelectedDefaults;
 }
 
 // A disabled box keeps the platform's disabled colours.
@@ -255,7 +255,7 @@ void OvComboBox::setDefaultForeground(const QColor &color)
 void OvComboBox::setPaintSelected(int mode)
 {
     GuiThreadCheck::assertGuiThread("OvComboBox::setPaintSelected");
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         return;
     m_paintSelected = mode;
     update();

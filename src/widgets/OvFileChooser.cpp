@@ -6,7 +6,7 @@
 #include "widgets/OvMyFileChooser.h"
 #include "framework/TableLayout.h"
 #include "base/ExampleFileFilter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "base/UiUtils.h"
 
 #include <QCheckBox>
@@ -53,7 +53,7 @@ OvFileChooser::OvFileChooser(const QString &start)
     const QFileInfo info(start);
     const bool startIsFile = !start.isEmpty() && info.exists() && !info.isDir();
     const QString folder = startIsFile ? info.absolutePath() : start;
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         m_nativeDialog = new QFileDialog(AppState::getDialogParent());
         m_nativeDialog->setModal(true);
         if (!folder.isEmpty())

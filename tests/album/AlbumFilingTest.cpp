@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
@@ -405,10 +405,10 @@ TEST_F(AlbumFilingTest, TheLabsFilesAreFoundByTheLabsNameElseItsId)
     EXPECT_EQ(test::contentsOf(pathInHome(byId + "DoNotOrderList")), "10x10\n5x5\n");
 
     writeFile(byId + "SizeCorrelations", "6x4=8x12\n");
-    EXPECT_EQ(AlbumFiling::openSizeCorrelations(SystemPreferences::getLabAlbumSizeCorrelationsFile()),
+    EXPECT_EQ(AlbumFiling::openSizeCorrelations(DataHome::getLabAlbumSizeCorrelationsFile()),
               (AlbumFiling::SizeCorrelations{{"6x4", "8x12"}}));
     writeFile(byName + "SizeCorrelations", "6x4=4x6\n");
-    EXPECT_EQ(AlbumFiling::openSizeCorrelations(SystemPreferences::getLabAlbumSizeCorrelationsFile()),
+    EXPECT_EQ(AlbumFiling::openSizeCorrelations(DataHome::getLabAlbumSizeCorrelationsFile()),
               (AlbumFiling::SizeCorrelations{{"6x4", "4x6"}}));
 }
 

@@ -2,7 +2,7 @@
 
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumMatPagePanoramaCloneFullScreen.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageUtils.h"
 
 #include "support/OrderTestProject.h"
@@ -62,7 +62,7 @@ protected:
         low.fill(Qt::green);
         EXPECT_TRUE(ImageUtils::saveJPEG(low.scaled(100, 100), image->getThumbFile(), 1.0f).ok());
         EXPECT_TRUE(ImageUtils::saveJPEG(low,
-                                         SystemPreferences::getLowResDir(pathInHome(QStringLiteral("Orvella/Projects/p1")))
+                                         DataHome::getLowResDir(pathInHome(QStringLiteral("Orvella/Projects/p1")))
                                              + QLatin1Char('/') + image->getID(),
                                          1.0f)
                         .ok());

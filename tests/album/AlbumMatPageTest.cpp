@@ -3,7 +3,7 @@
 #include "album/AlbumMatPageCloneFullScreen.h"
 #include "album/AlbumMatPagePanorama.h"
 #include "album/AlbumPageFile.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageUtils.h"
 
 #include "support/LogCapture.h"
@@ -457,7 +457,7 @@ TEST_F(AlbumMatPageTest, AClonePaintsTheSideAtItsOwnSizeAndMapsPoints)
     QImage low(400, 400, QImage::Format_RGB32);
     low.fill(Qt::green);
     ASSERT_TRUE(ImageUtils::saveJPEG(low,
-                                     SystemPreferences::getLowResDir(pathInHome(QStringLiteral("Orvella/Projects/p1")))
+                                     DataHome::getLowResDir(pathInHome(QStringLiteral("Orvella/Projects/p1")))
                                          + QLatin1Char('/') + image->getID(),
                                      1.0f)
                     .ok());

@@ -1,7 +1,7 @@
 #include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/AlbumFixture.h"
 #include "support/ScriptedUser.h"
@@ -28,8 +28,8 @@ protected:
         lab.orderMultiples = {{QStringLiteral("4x6"), 2}};
         m_albums = std::make_unique<AlbumFixture>(
             pathInHome(QStringLiteral("Project")), AlbumFixture::albumCompany(), lab);
-        AlbumFixture::write(SystemPreferences::getLabAlbumSizeCorrelationsFile(), "5x3=8x10\n");
-        AlbumFixture::write(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
+        AlbumFixture::write(DataHome::getLabAlbumSizeCorrelationsFile(), "5x3=8x10\n");
+        AlbumFixture::write(DataHome::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
         const QString folder = m_albums->writeAlbum(AlbumFixture::record(), {});
         m_album = std::make_unique<BuildAlbum>(AlbumFixture::record(), folder, true);
         ASSERT_TRUE(m_album->isOpened());

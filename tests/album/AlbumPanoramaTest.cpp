@@ -4,7 +4,7 @@
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -398,7 +398,7 @@ TEST_F(AlbumPanoramaTest, APictureLargerThanItsCroppedThumbnailIsDrawnFromTheLow
     const std::shared_ptr<ImageData> held = image(QStringLiteral("a.jpg"));
     QImage low(600, 400, QImage::Format_RGB32);
     low.fill(Qt::green);
-    const QString lowResFolder = SystemPreferences::getLowResDir(m_albums->kit.project->getProjectDir());
+    const QString lowResFolder = DataHome::getLowResDir(m_albums->kit.project->getProjectDir());
     QDir().mkpath(lowResFolder);
     ASSERT_TRUE(ImageUtils::saveJPEG(low, lowResFolder + QLatin1Char('/') + held->getID(), 1.0f).ok());
     const QString location = at(first, "2");

@@ -4,7 +4,7 @@
 #include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "shell/ImageMain.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -35,7 +35,7 @@ protected:
         AlbumCompany::getInstance().resetAllMats();
         ASSERT_NO_FATAL_FAILURE(
             openEditorProject({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}, [](EditorTestProject &) {
-                AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+                AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory())
                     .write(AlbumFixture::albumCompany());
             }));
     }

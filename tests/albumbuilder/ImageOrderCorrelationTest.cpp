@@ -4,7 +4,7 @@
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "albumbuilder/AlbumBuilderTest.h"
 #include "albumbuilder/AlbumMainFixture.h"
@@ -65,7 +65,7 @@ void clickCorrelationRow(QWidget *dialog, const QString &albumSize)
 class ImageOrderCorrelationTest : public test::AlbumBuilderTest
 {
 protected:
-    static QString labFile() { return SystemPreferences::getLabAlbumSizeCorrelationsFile(); }
+    static QString labFile() { return DataHome::getLabAlbumSizeCorrelationsFile(); }
 
     // Opens the dialog as the album builder's command does; the body plays the photographer and
     // leaves the dialog open (closing it fails the test) or closes it.
@@ -220,7 +220,7 @@ TEST_P(CorrelationHandOverTest, TheOpenAlbumTakesOverTheLabsTableOnlyAfterARemov
 {
     const HandOverCase &c = GetParam();
     AlbumFixture::write(labFile(), "5x3=8x10\n9x9=8x10\n");
-    AlbumFixture::write(SystemPreferences::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
+    AlbumFixture::write(DataHome::getLabAlbumDoNotOrderSizeFile(), "11x14\n");
     BuildAlbum &album = openAlbum();
 
     open([&](QWidget *dialog) {
@@ -255,7 +255,7 @@ class SizeCorrelationsMenuTest : public test::AlbumMainFixture
 
 TEST_F(SizeCorrelationsMenuTest, TheSettingsItemListsTheLabsCorrelationsAndARemovalReachesTheOpenAlbum)
 {
-    const QString file = SystemPreferences::getLabAlbumSizeCorrelationsFile();
+    const QString file = DataHome::getLabAlbumSizeCorrelationsFile();
     AlbumFixture::write(file, "5x3=8x10\n9x9=8x10\n");
     ASSERT_NO_FATAL_FAILURE(showColumn());
     ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(QStringLiteral("1700000000001"), "Lee"))));

@@ -7,7 +7,7 @@
 #include "album/AlbumPlacing.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -74,7 +74,7 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    static QString labFile() { return SystemPreferences::getLabAlbumSizeCorrelationsFile(); }
+    static QString labFile() { return DataHome::getLabAlbumSizeCorrelationsFile(); }
 
     OrderSizeQuestion question(const QString &albumSize = QStringLiteral("11x9"))
     {
@@ -363,7 +363,7 @@ TEST_F(CorrelatePrintSizesPlacingTest, ADropIntoAnUnsoldSizeAsksAndIsPlacedAtThe
     const std::shared_ptr<CropSet> crop = side->getCropSet(location);
     ASSERT_NE(crop, nullptr);
     EXPECT_EQ(m_albums->kit.order().getCropOrderMap(*dropped, *crop), (QMap<QString, int>{{"5x7", 1}}));
-    EXPECT_EQ(test::fileBytes(SystemPreferences::getLabAlbumSizeCorrelationsFile()), "3x5=5x7\n");
+    EXPECT_EQ(test::fileBytes(DataHome::getLabAlbumSizeCorrelationsFile()), "3x5=5x7\n");
     EXPECT_EQ(test::fileBytes(album.getAlbumSizeCorrelationsFile()), "3x5=5x7\n");
 }
 

@@ -13,6 +13,7 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/AlbumCatalogueBuilder.h"
 #include "support/AlbumFixture.h"
+#include "base/settings/DataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ protected:
 
     void writeAlbum(EditorTestProject &project)
     {
-        AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory())
             .write(AlbumFixture::albumCompany());
         const std::shared_ptr<ImageData> a = project.images.front();
         m_albumCrop = std::make_shared<CropSet>(CropSet::getNewId(),

@@ -11,6 +11,7 @@
 
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/EventWait.h"
+#include "base/settings/DataHome.h"
 
 #include <QApplication>
 #include <QTest>
@@ -63,7 +64,7 @@ protected:
         test::AlbumCatalogueBuilder::Company company = test::AlbumFixture::albumCompany();
         test::AlbumFixture::albumSize(company).width = QStringLiteral("12");
         test::AlbumFixture::albumSize(company).height = QStringLiteral("8");
-        test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(company);
+        test::AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory()).write(company);
         AlbumCompany::getInstance().resetAllMats();
     }
     void TearDown() override

@@ -1,7 +1,7 @@
 #include "base/SystemUtils.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/SystemResources.h"
 #include "base/ZipWriter.h"
 
@@ -337,16 +337,16 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(pathInHome("install")));
+        m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(pathInHome("install")));
     }
     void TearDown() override
     {
         if (m_hadInstallDir)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+            qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallDir);
         else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+            qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
         PhotographerAccount::setPhotographerID(QString(""));
         PhotographerAccount::setBrantlowAccountIDs({});
         TempHomeTest::TearDown();

@@ -4,7 +4,7 @@
 #include "album/AlbumPageFile.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 
 #include "editor/ImageEditorFixture.h"
@@ -37,7 +37,7 @@ protected:
             }));
         m_image = kit->images.front();
         AlbumCompany::getInstance().resetAllMats();
-        test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory())
+        test::AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory())
             .write(AlbumFixture::albumCompany());
         ASSERT_TRUE(AlbumFiling::saveAlbumPrefs(*kit->project, AlbumFixture::record()));
         m_folder = kit->project->getProjectDir() + QStringLiteral("/Albums/") + AlbumFixture::ALBUM_ID;

@@ -31,19 +31,7 @@ protected:
     // The preparation runs on the project before it opens.
     void openEditorProject(const QStringList &names,
                            const std::function<void(EditorTestProject &)> &prepare = {},
-                           std::shared_ptr<OrvelLab> lab = makeTestLab())
-    {
-        SystemPreferences::setShowAllImagesInEditOrder(true);
-        start();
-        kit = std::make_unique<EditorTestProject>(names, QSize(1100, 733), std::move(lab));
-        ASSERT_TRUE(kit->project);
-        if (prepare)
-            prepare(*kit);
-        ASSERT_TRUE(openOnWorker(kit->project).isNull());
-        ASSERT_TRUE(waitUntil([this] {
-            return editor()->getImageList().size() == kit->project->getList().size();
-        })) << "the light table hands the editor its list";
-    }
+                           std::shared_ptr<OrvelLab> lab = makeTestLab());
 
     ImageEditor *editor() const { return ImageMain::getImageEditor(); }
     QTabWidget *tabs() const { return window().getTabbedPane(); }

@@ -13,6 +13,7 @@
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -9,6 +9,7 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QColor>
 #include <QDir>

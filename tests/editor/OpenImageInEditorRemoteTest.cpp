@@ -7,6 +7,7 @@
 
 #include "editor/OpenImageInEditorFixture.h"
 #include "support/LanTestServers.h"
+#include "base/settings/DataHome.h"
 
 #include <gtest/gtest.h>
 
@@ -35,14 +36,14 @@ protected:
         ASSERT_FALSE(image()->originalFileExists());
         // A copy that cannot be fetched leads to the "Locate Image" dialog, which the photographer closes.
         m_locate = test::whenWindowShows(QStringLiteral("Locate Image"), [](QWidget *dialog) { dialog->close(); });
-        SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
+        DataHome::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
     }
     void TearDown() override
     {
         m_server.reset();
         m_locate.reset();
         OpenImageInEditorFixture::TearDown();
-        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        DataHome::setCurrentHost(DataHome::LOCAL_HOST());
         FileDispatcher::setLocalHost();
     }
 
@@ -64,7 +65,7 @@ protected:
         return true;
     }
 
-    QString localCopy() const { return SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images/a.jpg"); }
+    QString localCopy() const { return DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images/a.jpg"); }
     QByteArray recordFile() const { return fileBytes(image()->getDataFile()); }
 
     QString m_served;

@@ -7,6 +7,7 @@
 
 #include "editor/OpenImageInEditorFixture.h"
 #include "support/QtThreadWarnings.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

@@ -1,9 +1,10 @@
 #include "lab/LabCatalogueDownload.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/FakeWebServer.h"
+#include "support/FileFixtures.h"
 #include "support/HostileArchives.h"
 #include "support/LabServing.h"
 #include "support/TempHomeTest.h"
@@ -34,7 +35,7 @@ protected:
 
     static QString labsFolder()
     {
-        return FileUtils::makeDirExist(SystemPreferences::getLabLiteLabsDirectory());
+        return FileUtils::makeDirExist(DataHome::getLabLiteLabsDirectory());
     }
 
     static void writeLabFile(const QString &name, const QByteArray &bytes)

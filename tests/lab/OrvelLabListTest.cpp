@@ -1,7 +1,7 @@
 #include "lab/OrvelLab.h"
 
 #include "image/ImageSize.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
@@ -33,10 +33,10 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
         QDir().mkpath(installPath());
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(installPath()));
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(installPath()));
         OrvelLab::resetAvailableLabs();
     }
 
@@ -44,9 +44,9 @@ protected:
     {
         OrvelLab::resetAvailableLabs();
         if (m_hadInstallDir)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+            qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallDir);
         else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+            qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
         TempHomeTest::TearDown();
     }
 

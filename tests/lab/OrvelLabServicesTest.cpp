@@ -2,7 +2,7 @@
 
 #include "lab/ProductGroup.h"
 #include "lab/Service.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/CatalogueText.h"
 #include "support/TempHomeTest.h"
@@ -69,18 +69,18 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+        m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
+        qputenv(DataHome::INSTALL_DIR_VARIABLE,
                 QFile::encodeName(QCoreApplication::applicationDirPath()));
     }
 
     void TearDown() override
     {
         if (m_hadInstallDir)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+            qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallDir);
         else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+            qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
         TempHomeTest::TearDown();
     }
 

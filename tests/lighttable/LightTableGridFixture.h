@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDisplay.h"

@@ -1,6 +1,7 @@
 #include "lighttable/LightTable.h"
 
 #include "LightTableGridFixture.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QHeaderView>
 #include <QTest>

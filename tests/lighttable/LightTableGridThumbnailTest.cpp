@@ -10,6 +10,7 @@
 #include "LightTableGridFixture.h"
 #include "support/EventWait.h"
 #include "support/LightTableProject.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QScrollBar>
 

@@ -1,7 +1,6 @@
 #include "lighttable/PrintThumbnails.h"
 
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/PrintPreview.h"
 #include "image/ImageData.h"

@@ -1,6 +1,6 @@
 #include "order/QuillEx.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 
 #include "support/TempHomeTest.h"
@@ -49,7 +49,7 @@ TEST_F(QuillExTest, WithoutAFileNothingIsSetAndASaveWritesAnEmptyPath)
     EXPECT_TRUE(QuillEx::getQuillExID(QStringLiteral("4x6")).isNull());
     ASSERT_TRUE(QuillEx::saveQuillExPreferences());
     EXPECT_EQ(QuillEx::getQuillExPreferencesFile(),
-              QDir(SystemPreferences::SYSTEM_PREFERENCES_PATH())
+              QDir(DataHome::SYSTEM_PREFERENCES_PATH())
                   .filePath(QStringLiteral("QuillExPreferences.xml")));
     QuillEx::reloadPreferences();
     EXPECT_EQ(document(), "<quill-ex-prefs><quill-ex-path></quill-ex-path></quill-ex-prefs>");

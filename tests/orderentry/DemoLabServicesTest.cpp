@@ -3,7 +3,7 @@
 // and the paper chosen there reaches the lab's order document.
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
@@ -64,9 +64,9 @@ protected:
     void SetUp() override
     {
         ProjectFixture::SetUp();
-        m_hadInstallDir = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallDir = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+        m_hadInstallDir = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+        m_previousInstallDir = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
+        qputenv(DataHome::INSTALL_DIR_VARIABLE,
                 QFile::encodeName(QCoreApplication::applicationDirPath()));
         const IoResult<std::shared_ptr<OrvelLab>> loaded = OrvelLab::loadLab();
         ASSERT_TRUE(loaded.ok()) << loaded.errorMessage().toStdString();
@@ -83,9 +83,9 @@ protected:
         AppState::resetForTests();
         kit.reset();
         if (m_hadInstallDir)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallDir);
+            qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallDir);
         else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+            qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
         ProjectFixture::TearDown();
     }
 

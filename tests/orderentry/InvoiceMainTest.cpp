@@ -9,6 +9,7 @@
 #include "lab/Package.h"
 #include "lab/PriceList.h"
 #include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/InvoiceImageDetails.h"
 #include "orderentry/InvoiceOrderTable.h"
 #include "orderentry/PrintInvoice.h"
@@ -17,6 +18,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

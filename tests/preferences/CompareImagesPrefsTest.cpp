@@ -4,6 +4,7 @@
 
 #include "preferences/PreferencesViewsFixture.h"
 #include "support/ColorChooserAnswer.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QCheckBox>
 

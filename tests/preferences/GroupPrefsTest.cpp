@@ -2,6 +2,7 @@
 #include "base/settings/SystemPreferences.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
+#include "support/ScriptedUser.h"
 
 #include <QListWidget>
 

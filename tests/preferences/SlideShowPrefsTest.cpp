@@ -6,6 +6,7 @@
 #include "preferences/PreferencesViewsFixture.h"
 #include "support/OutsideTool.h"
 #include "support/WavFixture.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QCheckBox>
 #include <QFileDialog>

@@ -3,7 +3,7 @@
 #include "project/ProjectPreferences.h"
 #include "image/ImageSize.h"
 #include "lab/Package.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/ProjectFixture.h"
 
@@ -119,12 +119,12 @@ TEST_F(ImageProjectLabTest, PrintSizesWithoutAPriceListCreateAndStoreOne)
     EXPECT_EQ(sizes[0]->getID(), "4x6");
     const QString listId = project->getProjectPreferences()->getPriceListID();
     EXPECT_FALSE(listId.isEmpty());
-    const QStringList lists = QDir(SystemPreferences::getPriceListDirectory()).entryList({"*.pl"}, QDir::Files);
+    const QStringList lists = QDir(DataHome::getPriceListDirectory()).entryList({"*.pl"}, QDir::Files);
     EXPECT_EQ(lists.size(), 1);
 
     EXPECT_EQ(project->getAvailablePrintSizes(false).size(), 2u);
     EXPECT_EQ(project->getProjectPreferences()->getPriceListID(), listId);
-    EXPECT_EQ(QDir(SystemPreferences::getPriceListDirectory()).entryList({"*.pl"}, QDir::Files), lists);
+    EXPECT_EQ(QDir(DataHome::getPriceListDirectory()).entryList({"*.pl"}, QDir::Files), lists);
 }
 
 TEST_F(ImageProjectLabTest, PackagesOfOtherLabsAreSkippedAndABrokenOneIsDeletedOrStopsTheOpening)
@@ -140,7 +140,7 @@ TEST_F(ImageProjectLabTest, PackagesOfOtherLabsAreSkippedAndABrokenOneIsDeletedO
     foreign.setID("5002");
     foreign.addImageSize(other->getImageSize(QStringLiteral("8x10")), 1);
     foreign.savePackage();
-    const QString broken = QDir(SystemPreferences::getPackageDirectory()).filePath("broken.pkg");
+    const QString broken = QDir(DataHome::getPackageDirectory()).filePath("broken.pkg");
     writeFile(QDir(homePath()).relativeFilePath(broken), "<package><lab-id>42");
 
     const QString folder = folderOfLab("06062020060606", "42");

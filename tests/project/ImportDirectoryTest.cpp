@@ -5,6 +5,7 @@
 
 #include "project/ImportTestKit.h"
 #include "support/HostileImages.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <gtest/gtest.h>
 

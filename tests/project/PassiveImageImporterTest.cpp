@@ -10,6 +10,7 @@
 #include "support/FileFixtures.h"
 #include "support/HostileImages.h"
 #include "support/ProgramThreadScheduling.h"
+#include "base/settings/DataHome.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -492,9 +493,9 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     ASSERT_TRUE(
-        waitUntil([&] { return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2001"); }));
+        waitUntil([&] { return QFileInfo::exists(DataHome::getLowResDir(folder) + "/2001"); }));
     EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
-    EXPECT_FALSE(QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2002"));
+    EXPECT_FALSE(QFileInfo::exists(DataHome::getLowResDir(folder) + "/2002"));
     EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
     opened.project->terminateImport();
 }

@@ -1,7 +1,7 @@
 #include "proofing/SystemCatalog.h"
 #include "proofing/CatalogManager.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
@@ -217,15 +217,15 @@ TEST_F(SystemCatalogTest, AMissingArchiveIsNoFailureToReport)
 
 TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)
 {
-    const bool wasSet = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-    const QByteArray previous = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
-    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+    const bool wasSet = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+    const QByteArray previous = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
+    qputenv(DataHome::INSTALL_DIR_VARIABLE,
             QFile::encodeName(pathInHome(QStringLiteral("install"))));
     EXPECT_EQ(CatalogManager::getSystemArchivePath(), archivePath());
     if (wasSet)
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, previous);
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, previous);
     else
-        qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
 }
 
 } // namespace

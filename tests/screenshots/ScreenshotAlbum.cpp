@@ -8,7 +8,7 @@
 #include "album/AlbumFiling.h"
 #include "albumbuilder/AlbumMain.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -40,7 +40,7 @@ QString ScreenshotAlbum::write(const QList<AlbumPageFile::Content> &sides,
     ImageProject *project = ImageMain::getProject();
     if (!project)
         return QString();
-    test::AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(company);
+    test::AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory()).write(company);
     QMap<QString, QString> record = test::AlbumFixture::record(m_albumId);
     record.insert(QStringLiteral("AlbumNameID"), m_albumName);
     record.insert(fields);

@@ -9,7 +9,6 @@
 
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
-#include "base/settings/SystemPreferences.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"

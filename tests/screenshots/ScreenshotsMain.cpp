@@ -53,7 +53,7 @@
 #include "support/UiDriver.h"
 
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "shell/ImageMain.h"
 
 #include <QAction>
@@ -439,11 +439,11 @@ int main(int argc, char *argv[])
     QApplication application(argc, argv);
     // The demo lab.zip lies beside the program, in the installation folder; an installation
     // without a lab of its own is an empty folder, and the copied one of lab "6" starts as one.
-    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE,
+    qputenv(DataHome::INSTALL_DIR_VARIABLE,
             QFile::encodeName(withoutOwnLab || labSix ? emptyInstallation.path()
                                                       : QCoreApplication::applicationDirPath()));
     // As the launcher names itself: the launcher file beside it is then found.
-    qputenv(SystemPreferences::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
+    qputenv(DataHome::LAUNCHER_NAME_VARIABLE, QByteArrayLiteral("Photaria v5"));
 
     // The main pass runs with projection sales integrated, so the windows show their projection
     // rows; the flag is fixed at its first use, early in the start.

@@ -9,7 +9,7 @@
 #include "support/ProjectFilesText.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "project/ui/OpenProjectPanel.h"
 #include "shell/ImageMain.h"
 
@@ -64,7 +64,7 @@ bool ScreenshotsWithoutLab::prepare(const ScreenshotRun &run,
     }
     test::serveLabDownload(server, QStringLiteral("7"), archive.value(), QStringLiteral("2.5"));
 
-    const IoStatus project = test::writeProductionEditionProject(SystemPreferences::getProjectDirectory(),
+    const IoStatus project = test::writeProductionEditionProject(DataHome::getProjectDirectory(),
                                                                  QStringLiteral("03042024050607"),
                                                                  withoutLabConversionProject);
     if (!project) {

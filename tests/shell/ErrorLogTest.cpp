@@ -1,6 +1,6 @@
 #include "shell/ErrorLog.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include "support/TempHomeTest.h"
 
@@ -59,9 +59,9 @@ TEST_F(ErrorLogTest, TheHeaderNamesProgramRuntimeMachineAndTimeInOrder)
     EXPECT_EQ(lines[0], kErrorLogStars);
     EXPECT_EQ(lines[1], "Orvella Software: Ov Photaria");
     EXPECT_EQ(lines[2], "Version: 5.7");
-    EXPECT_EQ(lines[3], "Runtime Version: " + SystemPreferences::getRuntimeVersion());
+    EXPECT_EQ(lines[3], "Runtime Version: " + SystemPlatform::getRuntimeVersion());
     EXPECT_EQ(lines[4],
-              "Operating System: " + SystemPreferences::getOS() + " v" + SystemPreferences::getOSVersion());
+              "Operating System: " + SystemPlatform::getOS() + " v" + SystemPlatform::getOSVersion());
     const qint64 free = figure(lines[5], "Free Memory");
     const qint64 max = figure(lines[6], "Max Memory");
     const qint64 total = figure(lines[7], "Total Memory");
@@ -70,7 +70,7 @@ TEST_F(ErrorLogTest, TheHeaderNamesProgramRuntimeMachineAndTimeInOrder)
     EXPECT_GT(total, 0);
     EXPECT_LT(total, max);
     EXPECT_EQ(total % 1024, 0) << "the figures are bytes, read as kilobytes";
-    EXPECT_EQ(lines[8], "Processor: " + SystemPreferences::getProcessor());
+    EXPECT_EQ(lines[8], "Processor: " + SystemPlatform::getProcessor());
     EXPECT_TRUE(lines[9].startsWith("Tue Mar 05 14:03:07 ")) << lines[9].toStdString();
     EXPECT_TRUE(lines[9].endsWith(" 2024")) << lines[9].toStdString();
     EXPECT_EQ(lines[10], kErrorLogStars);

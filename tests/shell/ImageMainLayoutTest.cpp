@@ -10,6 +10,7 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/UiDriver.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QAction>

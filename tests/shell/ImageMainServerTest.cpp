@@ -3,6 +3,7 @@
 // a free loopback port, holds it when the case asks, and starts the child with the port.
 
 #include "shell/ImageMain.h"
+#include "shell/ImageMainToolbar.h"
 
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"

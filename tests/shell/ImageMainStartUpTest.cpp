@@ -11,6 +11,7 @@
 #include "shell/MainWindowFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiDriver.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 
@@ -28,8 +28,8 @@ protected:
     {
         ProjectFixture::SetUp();
         ImageMain::resetForTests();
-        m_hadInstallFolder = qEnvironmentVariableIsSet(SystemPreferences::INSTALL_DIR_VARIABLE);
-        m_previousInstallFolder = qgetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+        m_hadInstallFolder = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
+        m_previousInstallFolder = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
         setInstallFolder(QCoreApplication::applicationDirPath());
     }
 
@@ -41,15 +41,15 @@ protected:
         ImageMain::closeProject();
         ImageMain::resetForTests();
         if (m_hadInstallFolder)
-            qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, m_previousInstallFolder);
+            qputenv(DataHome::INSTALL_DIR_VARIABLE, m_previousInstallFolder);
         else
-            qunsetenv(SystemPreferences::INSTALL_DIR_VARIABLE);
+            qunsetenv(DataHome::INSTALL_DIR_VARIABLE);
         ProjectFixture::TearDown();
     }
 
     static void setInstallFolder(const QString &folder)
     {
-        qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(folder));
+        qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(folder));
     }
 
     // An installation folder of the test's own, empty until the test fills it.

@@ -36,6 +36,7 @@
 #include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractItemModel>
 #include <QCryptographicHash>

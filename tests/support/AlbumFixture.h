@@ -3,7 +3,7 @@
 #include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 
@@ -110,7 +110,7 @@ public:
     {
         return albumsFolder() + QLatin1Char('/') + albumId;
     }
-    QString catalogueFolder() const { return SystemPreferences::getAlbumCompaniesProgramDirectory(); }
+    QString catalogueFolder() const { return DataHome::getAlbumCompaniesProgramDirectory(); }
 
     // Writes the album's record through the record writer and, under <name>, the pages given
     // through the page file's writer; returns the album's folder.

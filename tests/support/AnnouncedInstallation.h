@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/ScopedEnvironment.h"
 
@@ -17,9 +17,9 @@ class AnnouncedInstallation
 {
 public:
     explicit AnnouncedInstallation(const QString &folder)
-        : m_folder(SystemPreferences::INSTALL_DIR_VARIABLE, folder)
-        , m_launcher(SystemPreferences::LAUNCHER_NAME_VARIABLE, QStringLiteral("Photaria v5"))
-        , m_givenName(SystemPreferences::APPLICATION_NAME_VARIABLE, QString())
+        : m_folder(DataHome::INSTALL_DIR_VARIABLE, folder)
+        , m_launcher(DataHome::LAUNCHER_NAME_VARIABLE, QStringLiteral("Photaria v5"))
+        , m_givenName(DataHome::APPLICATION_NAME_VARIABLE, QString())
         , m_path(QDir(folder).filePath(QStringLiteral("Photaria v5.lax")))
     {
         QDir().mkpath(folder);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -89,10 +89,10 @@ public:
     static void writeProxies(const ImageData &image, const QSize &proxySize, int index)
     {
         const QString folder = image.getProjectFolder();
-        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getLowResDir(folder)));
-        EXPECT_TRUE(QDir().mkpath(SystemPreferences::getThumbsDir(folder)));
-        writePicture(SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image.getID(), proxySize, index);
-        writePicture(SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + image.getID(),
+        EXPECT_TRUE(QDir().mkpath(DataHome::getLowResDir(folder)));
+        EXPECT_TRUE(QDir().mkpath(DataHome::getThumbsDir(folder)));
+        writePicture(DataHome::getLowResDir(folder) + QLatin1Char('/') + image.getID(), proxySize, index);
+        writePicture(DataHome::getThumbsDir(folder) + QLatin1Char('/') + image.getID(),
                      proxySize.scaled(60, 60, Qt::KeepAspectRatio),
                      index);
     }

@@ -5,7 +5,7 @@
 #include "album/ui/AlbumDefaultMatsPane.h"
 #include "album/ui/AlbumMatDefaultMats.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "widgets/OvComboBox.h"
 
@@ -86,7 +86,7 @@ QWidget *AlbumDefaultMats::buildControlPane()
     pane->setObjectName(QStringLiteral("control-pane"));
     auto *layout = new TableLayout(
         {5, 70, 45, 30, 35, 35, 5}, {5, 5, 25, 25, PREVIEW + 10, 5, TableLayout::FILL, 25, 25}, pane);
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     layout->addWidget(
         new QLabel(mac ? QStringLiteral("Number Of Images:") : QStringLiteral("   Number Of Images:"), pane),
         QStringLiteral("1,2,3,2"));

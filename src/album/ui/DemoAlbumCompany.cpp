@@ -2,7 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 
@@ -10,7 +10,7 @@ namespace orvella {
 
 QString DemoAlbumCompany::getSourceFolder()
 {
-    return QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("AlbumCompanies"));
+    return QDir(DataHome::getInstallDirectory()).filePath(QStringLiteral("AlbumCompanies"));
 }
 
 bool DemoAlbumCompany::installInto(const QString &catalogueFolder, const QString &sourceFolder)

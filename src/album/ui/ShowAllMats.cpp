@@ -10,7 +10,7 @@
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
@@ -87,7 +87,7 @@ ShowAllMats *ShowAllMats::getBrowser()
 
 ShowAllMats::ShowAllMats(
     AlbumMain &builder, BuildAlbum &strip, AlbumMatPage &side, int numImages, const QString &layoutId)
-    : QDialog(SystemPreferences::isMac() ? nullptr : builder.getDialogParent())
+    : QDialog(SystemPlatform::isMac() ? nullptr : builder.getDialogParent())
     , m_builder(builder)
     , m_strip(&strip)
     , m_albumSizeId(strip.getAlbumPreferences(QStringLiteral("AlbumSizeID")))
@@ -103,7 +103,7 @@ ShowAllMats::ShowAllMats(
     QObject::connect(builder.getStripView(), &QObject::destroyed, this, [this] { albumClosed(); });
     registerEscape();
     buildDialog();
-    if (!SystemPreferences::isMac())
+    if (!SystemPlatform::isMac())
         QTimer::singleShot(1000, this, [this] {
             if (m_strip)
                 addMats(m_shownNumber);
@@ -119,7 +119,7 @@ const AlbumCompany &ShowAllMats::getAlbumCompany() const
 
 QWidget *ShowAllMats::owner() const
 {
-    return SystemPreferences::isMac() ? nullptr : m_builder.getDialogParent();
+    return SystemPlatform::isMac() ? nullptr : m_builder.getDialogParent();
 }
 
 void ShowAllMats::registerEscape()
@@ -246,7 +246,7 @@ void ShowAllMats::addMats(int numImages, const QString &layoutId, AlbumMatPage &
     m_selectorGuard = false;
     addMats(m_shownNumber);
     // The owner follows the designer: Qt moves the dialog with its content to the new owner.
-    if (!SystemPreferences::isMac() && parentWidget() != owner()) {
+    if (!SystemPlatform::isMac() && parentWidget() != owner()) {
         setParent(owner(), windowFlags());
         registerEscape();
         placeOverMainWindow();

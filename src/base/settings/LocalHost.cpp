@@ -1,11 +1,11 @@
 #include "base/settings/LocalHost.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 namespace orvella {
 
 LocalHost::LocalHost(const QString &hostName)
-    : Host(Kind::Local, hostName, SystemPreferences::ORVELLA_HOME_DIRECTORY())
+    : Host(Kind::Local, hostName, DataHome::ORVELLA_HOME_DIRECTORY())
 {}
 
 } // namespace orvella

@@ -4,7 +4,7 @@
 #include "base/DoubleFormat.h"
 #include "base/IoResult.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
@@ -253,7 +253,7 @@ private:
 
 QString ProjectionPreferences::settingsFile()
 {
-    return QDir(SystemPreferences::SYSTEM_PREFERENCES_PATH()).filePath(FileName);
+    return QDir(DataHome::SYSTEM_PREFERENCES_PATH()).filePath(FileName);
 }
 
 void ProjectionPreferences::loadPrefs()
@@ -468,7 +468,7 @@ QString ProjectionPreferences::getDeviceKey(const QScreen *screen)
 QString ProjectionPreferences::getProjectionTemplateDir()
 {
     const QString folder
-        = QDir(SystemPreferences::getDigitalTemplateDir()).filePath(QStringLiteral("Projection Templates"));
+        = QDir(DataHome::getDigitalTemplateDir()).filePath(QStringLiteral("Projection Templates"));
     QDir().mkpath(folder);
     return folder;
 }

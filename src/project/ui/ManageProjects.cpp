@@ -6,7 +6,8 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -186,7 +187,7 @@ void ManageProjects::buildDisplay()
                                 QStringLiteral("Backup Project FAQ"), backupHelpText(),
                                 static_cast<void (ManageProjects::*)()>(&ManageProjects::backupProject)),
                       QStringLiteral("0,2"));
-    const QString restoreText = SystemPreferences::isMac()
+    const QString restoreText = SystemPlatform::isMac()
                                     ? QStringLiteral("<html>Restore A Backed-up Project")
                                     : QStringLiteral("<html><align=center>Restore A Backed-up <p>Project");
     column->addWidget(actionRow(restoreText, QStringLiteral("Restore Backup FAQ"), QStringLiteral("Restore Backup FAQ"),
@@ -370,7 +371,7 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
         return;
     }
 
-    const QString registry = QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(entry->getFolderName());
+    const QString registry = QDir(DataHome::getProjectNameFileDirectory()).filePath(entry->getFolderName());
     QString failure;
     if (folder.isNull() || !FileUtils::deleteDir(folder))
         failure = (folder.isNull() ? entry->getFolderName() : folder) + QStringLiteral(" could not be deleted");
@@ -505,7 +506,7 @@ std::optional<QString> ManageProjects::checkBackupFolder(QString folder)
     };
     for (;;) {
         const QFileInfo info(folder);
-        if (info.exists() && info.isDir() && !(SystemPreferences::isMac() && isNetworkPath(folder)))
+        if (info.exists() && info.isDir() && !(SystemPlatform::isMac() && isNetworkPath(folder)))
             return folder;
         if (isNetworkPath(folder)) {
             manageProjectsWarn(this,
@@ -589,7 +590,7 @@ void ManageProjects::restoreBackup()
 
     const QString folderName = ProjectFolderName::makeFreeFolder(QDateTime::currentDateTime());
     if (folderName.isNull()) {
-        manageProjectsError(this, restoreErrorText(SystemPreferences::getProjectDirectory()
+        manageProjectsError(this, restoreErrorText(DataHome::getProjectDirectory()
                                                    + QStringLiteral(" (no project folder could be made)")),
                             QStringLiteral("Error Restoring Backup"));
         return;
@@ -608,7 +609,7 @@ void ManageProjects::restoreBackup()
 void ManageProjects::runRestore(const QString &archive, const QString &folderName)
 {
     QPointer<ManageProjects> self(this);
-    const QString target = QDir(SystemPreferences::getProjectDirectory()).filePath(folderName);
+    const QString target = QDir(DataHome::getProjectDirectory()).filePath(folderName);
     // What ends the restore: the folder goes unless it got its registry line.
     const auto finish = [self, target](bool registered) {
         if (!registered)

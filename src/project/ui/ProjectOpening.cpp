@@ -6,7 +6,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/Host.h"
 #include "base/settings/LocalHost.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
@@ -191,7 +191,7 @@ ProjectOpening::Outcome ProjectOpening::openEntry(const OrvellaHistory::Entry &e
 
 bool ProjectOpening::switchHost(const Host &host)
 {
-    if (host == SystemPreferences::LOCAL_HOST()) {
+    if (host == DataHome::LOCAL_HOST()) {
         FileDispatcher::setLocalHost();
     } else if (!FileDispatcher::setRemoteHost(host.getHostName())) {
         UiUtils::showMessageLater(nullptr,
@@ -200,7 +200,7 @@ bool ProjectOpening::switchHost(const Host &host)
                                   UserDialogs::WARNING_MESSAGE);
         return false;
     }
-    SystemPreferences::setCurrentHost(host);
+    DataHome::setCurrentHost(host);
     return true;
 }
 
@@ -209,7 +209,7 @@ bool ProjectOpening::touchRegistryFile(const QString &projectFolder)
     const QString name = QFileInfo(projectFolder).fileName();
     if (name.isEmpty())
         return false;
-    QFile file(QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(name));
+    QFile file(QDir(DataHome::getProjectNameFileDirectory()).filePath(name));
     // Opened for writing without truncation: only its time changes.
     if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
         return false;

@@ -15,6 +15,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
+#include "base/settings/DataHome.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -59,7 +60,7 @@ protected:
         AlbumFixture::albumSize(company).extraXml
             = QStringLiteral("<AlbumMat ID='12' Pages='1'><MatImage ID='1' Width='2' Height='2' OffsetX='0' "
                              "OffsetY='0' Shape='Rectangle'/></AlbumMat>");
-        AlbumCatalogueBuilder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(company);
+        AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory()).write(company);
         // The album reads the file as it opens.
         m_dm = AlbumFiling::getDefaultMatsFile(QStringLiteral("F"),
                                                QString::fromLatin1(AlbumFixture::SIZE_KEY));

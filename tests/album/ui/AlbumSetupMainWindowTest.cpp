@@ -3,7 +3,7 @@
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "album/ui/AlbumSetupDriver.h"
 #include "shell/MainWindowFixture.h"
@@ -55,7 +55,7 @@ TEST_F(AlbumSetupMainWindowTest, NewAlbumFromTheAlbumBuildersMenuMakesAnAlbumOfT
 
     // The lab's empty catalogue folder got the demo company.
     EXPECT_TRUE(
-        QDir(SystemPreferences::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies/Halloway Bindery"))
+        QDir(DataHome::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies/Halloway Bindery"))
             .exists());
     ASSERT_NE(albums->getBuildAlbum(), nullptr);
     EXPECT_EQ(albums->getBuildAlbum()->getPages().size(), 7);

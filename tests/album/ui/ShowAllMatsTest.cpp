@@ -14,6 +14,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
+#include "base/settings/DataHome.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -88,7 +89,7 @@ protected:
         AlbumCompany::getInstance().resetAllMats();
         Builder::Company company = test::AlbumFixture::albumCompany();
         test::AlbumFixture::albumSize(company).mats = mats;
-        Builder(SystemPreferences::getAlbumCompaniesProgramDirectory()).write(company);
+        Builder(DataHome::getAlbumCompaniesProgramDirectory()).write(company);
         ASSERT_NO_FATAL_FAILURE(showColumnOnce());
         ASSERT_NO_FATAL_FAILURE(openAlbum(writeThreeSides(record(albumId, QStringLiteral("Smith")))));
     }

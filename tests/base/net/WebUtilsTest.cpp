@@ -5,7 +5,6 @@
 #include "support/TempHomeTest.h"
 
 #include "base/ProgressReceiver.h"
-#include "base/settings/SystemPreferences.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/TempHomeTest.h"
 
@@ -46,7 +46,7 @@ TEST_F(HostTest, HostsAreEqualByNameAndFolderAndSortByNameThenFolder)
         {"names compare by character", RemoteHost("Studio", "x"), RemoteHost("studio", "x"), false, true},
         {"a local and a remote record of the same computer",
          LocalHost("Local Computer"),
-         RemoteHost("Local Computer", SystemPreferences::ORVELLA_HOME_DIRECTORY()),
+         RemoteHost("Local Computer", DataHome::ORVELLA_HOME_DIRECTORY()),
          true,
          false},
     };

@@ -5,6 +5,7 @@
 #include "project/ImageProject.h"
 
 #include "lab/ui/LabChooserTestKit.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QDialog>
 #include <QFileInfo>

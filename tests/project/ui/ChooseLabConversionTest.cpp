@@ -2,6 +2,7 @@
 #include "project/ui/OpenProject.h"
 
 #include "lab/ui/LabChooserTestKit.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QTableView>
 

@@ -7,6 +7,7 @@
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,6 +6,7 @@
 #include "base/settings/RemoteHost.h"
 
 #include "project/ui/ImportViewsTestKit.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QCheckBox>
 

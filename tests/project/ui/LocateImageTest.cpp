@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 
 #include "project/ui/ImportViewsTestKit.h"
+#include "base/settings/DataHome.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -158,7 +159,7 @@ TEST_F(LocateImageTest, ALegacyProjectsOriginalFoundInALocatedFolderIsQueuedAndI
     ASSERT_TRUE(image);
     EXPECT_EQ(image->getOriginalFile(), moved);
     ASSERT_TRUE(waitUntil([&] {
-        return QFileInfo::exists(SystemPreferences::getLowResDir(folder) + QStringLiteral("/old.jpg"));
+        return QFileInfo::exists(DataHome::getLowResDir(folder) + QStringLiteral("/old.jpg"));
     }));
     opened.project->terminateImport();
 }

@@ -5,6 +5,7 @@
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/LockHolder.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

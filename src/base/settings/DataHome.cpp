@@ -1,4 +1,4 @@
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "base/AppState.h"
 #include "base/settings/LocalHost.h"
@@ -6,6 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/settings/PlatformFacts.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -59,70 +60,70 @@ QString labTemplatesName(const QString &labId)
 // the lab id folder, made to exist.
 QString labAlbumSideFile(const QString &fileName)
 {
-    const QString labs = SystemPreferences::getOrvellaLabDirs();
+    const QString labs = DataHome::getOrvellaLabDirs();
     const QString labName = AppState::getLabName();
     if (PathContainment::isSafeName(labName)) {
         const QString earlier = below(below(labs, labName), fileName);
         if (QFileInfo::exists(earlier))
             return earlier;
     }
-    const QString labFolder = SystemPreferences::getLabSettingsFolder();
+    const QString labFolder = DataHome::getLabSettingsFolder();
     return labFolder.isNull() ? QString() : below(labFolder, fileName);
 }
 
 } // namespace
 
-QString SystemPreferences::USER_HOME_DIRECTORY()
+QString DataHome::USER_HOME_DIRECTORY()
 {
     return PlatformFacts::current().userHome();
 }
 
-QString SystemPreferences::ORVELLA_HOME_DIRECTORY()
+QString DataHome::ORVELLA_HOME_DIRECTORY()
 {
     return below(USER_HOME_DIRECTORY(), QStringLiteral("Orvella"));
 }
 
-QString SystemPreferences::SYSTEM_PREFERENCES_PATH()
+QString DataHome::SYSTEM_PREFERENCES_PATH()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("System Preferences"));
 }
 
-QString SystemPreferences::SYSTEM_WEB_BILLING_PATH()
+QString DataHome::SYSTEM_WEB_BILLING_PATH()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Web Billing"));
 }
 
-QString SystemPreferences::SYSTEM_PRICE_LIST_PATH()
+QString DataHome::SYSTEM_PRICE_LIST_PATH()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Price Lists"));
 }
 
-QString SystemPreferences::SYSTEM_ALBUM_COMPANIES_PATH()
+QString DataHome::SYSTEM_ALBUM_COMPANIES_PATH()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Albumcompanies"));
 }
 
-QString SystemPreferences::SYSTEM_PROJECTS_PATH()
+QString DataHome::SYSTEM_PROJECTS_PATH()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Projects"));
 }
 
-QString SystemPreferences::SYSTEM_PROJECT_NAME_FILES_PATH()
+QString DataHome::SYSTEM_PROJECT_NAME_FILES_PATH()
 {
     return below(SYSTEM_PROJECTS_PATH(), QStringLiteral("ProjectNameFiles"));
 }
 
-QString SystemPreferences::SYSTEM_HELP_DIR()
+QString DataHome::SYSTEM_HELP_DIR()
 {
     return below(ORVELLA_HOME_DIRECTORY(), QStringLiteral("help"));
 }
 
-LocalHost SystemPreferences::LOCAL_HOST()
+LocalHost DataHome::LOCAL_HOST()
 {
     return LocalHost(kLocalHostName);
 }
 
-Host SystemPreferences::getCurrentHost()
+Host DataHome::getCurrentHost()
 {
     {
         std::lock_guard lock(currentHost().mutex);
@@ -132,63 +133,18 @@ Host SystemPreferences::getCurrentHost()
     return LOCAL_HOST();
 }
 
-void SystemPreferences::setCurrentHost(const Host &host)
+void DataHome::setCurrentHost(const Host &host)
 {
     std::lock_guard lock(currentHost().mutex);
     currentHost().host = host;
 }
 
-bool SystemPreferences::isCurrentHostRemote()
+bool DataHome::isCurrentHostRemote()
 {
     return getCurrentHost() != LOCAL_HOST();
 }
 
-QString SystemPreferences::getRuntimeVersion()
-{
-    return PlatformFacts::current().runtimeVersion();
-}
-
-QString SystemPreferences::getOS()
-{
-    return PlatformFacts::current().operatingSystem();
-}
-
-QString SystemPreferences::getOSVersion()
-{
-    return PlatformFacts::current().osVersion();
-}
-
-QString SystemPreferences::getProcessor()
-{
-    return PlatformFacts::current().processor();
-}
-
-bool SystemPreferences::isMac()
-{
-    return PlatformFacts::current().isMac();
-}
-
-bool SystemPreferences::isMac102()
-{
-    return PlatformFacts::current().isMac102();
-}
-
-bool SystemPreferences::isMac103()
-{
-    return PlatformFacts::current().isMac103();
-}
-
-bool SystemPreferences::isMac104()
-{
-    return PlatformFacts::current().isMac104();
-}
-
-bool SystemPreferences::isV3()
-{
-    return false;
-}
-
-QString SystemPreferences::getInstallDirectory()
+QString DataHome::getInstallDirectory()
 {
     const QString announced = qEnvironmentVariable(INSTALL_DIR_VARIABLE);
     if (!announced.isEmpty())
@@ -199,12 +155,12 @@ QString SystemPreferences::getInstallDirectory()
     return QDir::currentPath();
 }
 
-bool SystemPreferences::isNetworkLaunched()
+bool DataHome::isNetworkLaunched()
 {
     return !qEnvironmentVariableIsEmpty(NETWORK_LAUNCHER_VERSION_VARIABLE);
 }
 
-QString SystemPreferences::getApplicationName()
+QString DataHome::getApplicationName()
 {
     const QString given = qEnvironmentVariable(APPLICATION_NAME_VARIABLE);
     if (!given.isEmpty())
@@ -215,7 +171,7 @@ QString SystemPreferences::getApplicationName()
     return launcher.left(launcher.indexOf(QLatin1String(".exe")));
 }
 
-QString SystemPreferences::getSystemLaxFile()
+QString DataHome::getSystemLaxFile()
 {
     const QString folder = qEnvironmentVariable(INSTALL_DIR_VARIABLE);
     const QString name = getApplicationName();
@@ -224,7 +180,7 @@ QString SystemPreferences::getSystemLaxFile()
     return QDir(folder).filePath(name + QLatin1String(".lax"));
 }
 
-QString SystemPreferences::getOrvellaHome()
+QString DataHome::getOrvellaHome()
 {
     const Host host = getCurrentHost();
     if (host == LOCAL_HOST()) {
@@ -232,10 +188,10 @@ QString SystemPreferences::getOrvellaHome()
         const QString lowerCase = below(USER_HOME_DIRECTORY(), QStringLiteral("orvella"));
         return QFileInfo(lowerCase).isDir() ? lowerCase : home;
     }
-    return FileUtils::makeDirExist(getRemoteShareRoot(getRemoteMountRoot(), host));
+    return FileUtils::makeDirExist(getRemoteShareRoot(SystemPreferences::getRemoteMountRoot(), host));
 }
 
-QString SystemPreferences::getRemoteShareRoot(const QString &mountRoot, const Host &host)
+QString DataHome::getRemoteShareRoot(const QString &mountRoot, const Host &host)
 {
     const QString &folder = host.getHostFolder();
     if (QDir::isAbsolutePath(folder))
@@ -244,19 +200,19 @@ QString SystemPreferences::getRemoteShareRoot(const QString &mountRoot, const Ho
     return QDir::cleanPath(mountRoot + QLatin1Char('/') + host.getHostName() + QLatin1Char('/') + folder);
 }
 
-QString SystemPreferences::getOrvellaLabDirs()
+QString DataHome::getOrvellaLabDirs()
 {
     return madeBelow(getOrvellaHome(), QStringLiteral("Labs"));
 }
 
-QString SystemPreferences::getLabLiteLabsDirectory()
+QString DataHome::getLabLiteLabsDirectory()
 {
     if (isNetworkLaunched())
         return madeBelow(getInstallDirectory(), QStringLiteral("labs"));
     return madeBelow(getOrvellaLabDirs(), QStringLiteral("StandardLabCatalogs"));
 }
 
-QString SystemPreferences::getLabSettingsFolder()
+QString DataHome::getLabSettingsFolder()
 {
     const QString labId = currentLabId();
     if (labId.isNull())
@@ -264,56 +220,56 @@ QString SystemPreferences::getLabSettingsFolder()
     return madeBelow(getOrvellaLabDirs(), labId);
 }
 
-QString SystemPreferences::getAlbumCompaniesProgramDirectory()
+QString DataHome::getAlbumCompaniesProgramDirectory()
 {
     const QString labFolder = getLabSettingsFolder();
     return labFolder.isNull() ? QString() : madeBelow(labFolder, QStringLiteral("AlbumCompanies"));
 }
 
-QString SystemPreferences::getLabDigitalTemplateDir()
+QString DataHome::getLabDigitalTemplateDir()
 {
     const QString labId = currentLabId();
     return labId.isNull() ? QString() : getLabDigitalTemplateDir(labId);
 }
 
-QString SystemPreferences::getLabDigitalTemplateDir(const QString &labId)
+QString DataHome::getLabDigitalTemplateDir(const QString &labId)
 {
     if (!PathContainment::isSafeName(labId))
         return QString();
     return madeBelow(getOrvellaLabDirs(), labTemplatesName(labId));
 }
 
-QString SystemPreferences::getLabAlbumSizeCorrelationsFile()
+QString DataHome::getLabAlbumSizeCorrelationsFile()
 {
     return labAlbumSideFile(QStringLiteral("SizeCorrelations"));
 }
 
-QString SystemPreferences::getLabAlbumDoNotOrderSizeFile()
+QString DataHome::getLabAlbumDoNotOrderSizeFile()
 {
     return labAlbumSideFile(QStringLiteral("DoNotOrderList"));
 }
 
-QString SystemPreferences::getPriceListDirectory()
+QString DataHome::getPriceListDirectory()
 {
     return madeBelow(getOrvellaHome(), QStringLiteral("Price Lists"));
 }
 
-QString SystemPreferences::getPackageDirectory()
+QString DataHome::getPackageDirectory()
 {
     return madeBelow(getOrvellaHome(), QStringLiteral("Packages"));
 }
 
-QString SystemPreferences::getProjectDirectory()
+QString DataHome::getProjectDirectory()
 {
     return madeBelow(getOrvellaHome(), QStringLiteral("Projects"));
 }
 
-QString SystemPreferences::getProjectNameFileDirectory()
+QString DataHome::getProjectNameFileDirectory()
 {
     return madeBelow(getProjectDirectory(), QStringLiteral("ProjectNameFiles"));
 }
 
-QString SystemPreferences::getTempUploadDir()
+QString DataHome::getTempUploadDir()
 {
     const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
     // Making the folder claims its number, so concurrent callers (threads or processes) never
@@ -332,67 +288,67 @@ QString SystemPreferences::getTempUploadDir()
     }
 }
 
-QString SystemPreferences::getSystemPrefFile()
+QString DataHome::getSystemPrefFile()
 {
     return below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
 }
 
-QString SystemPreferences::getWebBillingFile()
+QString DataHome::getWebBillingFile()
 {
     return below(FileUtils::makeDirExist(SYSTEM_WEB_BILLING_PATH()), QStringLiteral("WebBilling.xml"));
 }
 
-QString SystemPreferences::getWebBillingPKDir()
+QString DataHome::getWebBillingPKDir()
 {
     return madeBelow(SYSTEM_WEB_BILLING_PATH(), QStringLiteral("pk_storage"));
 }
 
-QString SystemPreferences::getWebBillingCDataDir()
+QString DataHome::getWebBillingCDataDir()
 {
     return madeBelow(SYSTEM_WEB_BILLING_PATH(), QStringLiteral("cdata_storage"));
 }
 
-QString SystemPreferences::getDigitalTemplateDir()
+QString DataHome::getDigitalTemplateDir()
 {
     return madeBelow(ORVELLA_HOME_DIRECTORY(), QStringLiteral("Digital Templates"));
 }
 
-QString SystemPreferences::getProjectFile(const QString &projectFolder)
+QString DataHome::getProjectFile(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : below(projectFolder, QStringLiteral("project.xml"));
 }
 
-QString SystemPreferences::getImageDataDir(const QString &projectFolder)
+QString DataHome::getImageDataDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("ImageData"));
 }
 
-QString SystemPreferences::getThumbsDir(const QString &projectFolder)
+QString DataHome::getThumbsDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("thumbs"));
 }
 
-QString SystemPreferences::getLowResDir(const QString &projectFolder)
+QString DataHome::getLowResDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("lowres"));
 }
 
-QString SystemPreferences::getHighResSizeDir(const QString &projectFolder)
+QString DataHome::getHighResSizeDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("size"));
 }
 
-QString SystemPreferences::getEventDir(const QString &projectFolder)
+QString DataHome::getEventDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("event"));
 }
 
-QString SystemPreferences::getCropSetDir(const QString &projectFolder)
+QString DataHome::getCropSetDir(const QString &projectFolder)
 {
     return projectFolder.isNull() ? QString() : madeBelow(projectFolder, QStringLiteral("crop-set"));
 }
 
-QString SystemPreferences::getSystemLocation(const QString &name)
+QString DataHome::getSystemLocation(const QString &name)
 {
     if (name == QLatin1String("album-co-dir"))
         return getAlbumCompaniesProgramDirectory();
