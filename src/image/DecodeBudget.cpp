@@ -15,7 +15,7 @@ namespace {
 constexpr qint64 kBytesPerBudgetPixel = 16;
 constexpr qint64 kLargestMemoryBudget = qint64(4) << 30;
 constexpr qint64 kBytesPerPicturePixel = 4;
-constexpr qint64 kBytesPerMegabyte = qint64(1) << 20;
+constexpr qint64 kBytesPerMebibyte = qint64(1) << 20;
 
 // 0: no program memory limit. Read by every decoding thread.
 std::atomic<int> programMemoryMegabytes{0};
@@ -32,7 +32,7 @@ DecodeBudget DecodeBudget::forMegapixels(int megapixels)
     const qint64 pixels = qint64(std::max(1, megapixels)) * 1000000;
     qint64 memory = std::min(pixels * kBytesPerBudgetPixel, kLargestMemoryBudget);
     if (const std::optional<int> limit = programMemoryLimit())
-        memory = std::min(memory, *limit * kBytesPerMegabyte);
+        memory = std::min(memory, *limit * kBytesPerMebibyte);
     return DecodeBudget(pixels, memory);
 }
 
@@ -71,7 +71,7 @@ ImageFailure DecodeBudget::refusal(const QSize &declared) const
                                                    "of memory a decode may take")
                                         .arg(declared.width())
                                         .arg(declared.height())
-                                        .arg(m_maxMemoryBytes / kBytesPerMegabyte));
+                                        .arg(m_maxMemoryBytes / kBytesPerMebibyte));
     }
     return ImageFailure::tooBig(QStringLiteral("a picture of %1 x %2 pixels is more than the %3 megapixels a "
                                                "decode may take")
@@ -87,8 +87,8 @@ ImageFailure DecodeBudget::memoryRefusal(const QSize &declared, qint64 bytes) co
                        "than the %4 megabytes of memory a decode may take")
             .arg(declared.width())
             .arg(declared.height())
-            .arg((bytes + kBytesPerMegabyte - 1) / kBytesPerMegabyte)
-            .arg(m_maxMemoryBytes / kBytesPerMegabyte));
+            .arg((bytes + kBytesPerMebibyte - 1) / kBytesPerMebibyte)
+            .arg(m_maxMemoryBytes / kBytesPerMebibyte));
 }
 
 } // namespace orvella

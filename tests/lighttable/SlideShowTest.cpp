@@ -342,7 +342,9 @@ TEST_F(SlideShowTest, OnTheRealClockAShowWithFadesAndMovementRunsToItsEnd)
     const std::shared_ptr<SlideShowState> kept = m_show->getState();
     EXPECT_FALSE(kept->clock->isManual());
     ASSERT_TRUE(test::waitUntil([&] { return m_show.isNull(); }, 30000));
-    EXPECT_EQ(kept->clock->threadCount(), 0);
+    // The show thread closes the window on its way out and ends a moment later.
+    EXPECT_TRUE(test::waitUntil([&] { return kept->clock->threadCount() == 0; }))
+        << kept->clock->threadCount() << " threads still run";
     EXPECT_TRUE(kept->rastersReleased());
     const QMutexLocker guard(&kept->lock);
     EXPECT_EQ(kept->index, 2);
