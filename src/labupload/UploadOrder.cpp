@@ -309,7 +309,9 @@ IoResult<std::unique_ptr<QTcpSocket>> UploadOrder::getConnectionSocket()
             Console::log(QStringLiteral(" COULD NOT BIND ADD ") + socket->errorString());
             socket = std::make_unique<QTcpSocket>();
         }
-        socket->connectToHost(tokens.at(0), quint16(port));
+        // Unbuffered: the file's bytes go to the kernel as written, without a copy through the
+        // socket's own buffer, which holds only what the kernel cannot take yet.
+        socket->connectToHost(tokens.at(0), quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
         if (socket->waitForConnected(int(m_timeouts.connect.count())))
             return socket;
         Console::log(socket->errorString() + QStringLiteral(" could not connect to lab with specific ip "));
