@@ -223,9 +223,10 @@ int main(int argc, char **argv)
     print("upload to the stand-in lab server", uploaded);
     print("socat copy over loopback", copied);
     std::cout << "builder / zip -0: " << ratio(built, stored) << " (goal at most 1.1)" << std::endl;
+    const double copiedRate = megabytesPerSecond(copied);
     std::cout << "upload / socat, bytes per second: "
-              << (megabytesPerSecond(copied) > 0 ? megabytesPerSecond(uploaded) / megabytesPerSecond(copied) : 0.0)
-              << " (goal at least 0.9)" << std::endl;
+              << (copiedRate > 0 ? megabytesPerSecond(uploaded) / copiedRate : 0.0) << " (goal at least 0.9)"
+              << std::endl;
     orvella::OrderBuildWindows::install(nullptr);
     orvella::AppState::resetForTests();
     return 0;

@@ -1,7 +1,7 @@
 // Milliseconds to open a project of 10,000 image records (each with a tiny low-resolution proxy,
-// 50 groups and 5 orders), beside cat of its record files, and to trash 500 of its images, with the number of files that trashing
-// wrote; then to save an order of 5,000 lines and to build the lab order document order.xml for
-// those 5,000 images. Everything happens below a temporary home folder.
+// 50 groups and 5 orders), beside cat of its record files, and to trash 500 of its images, with
+// the number of files that trashing wrote; then to save an order of 5,000 lines and to build the
+// lab order document order.xml for those 5,000 images. Everything happens below a temporary home folder.
 //
 //   orvella_project_bench [images]
 

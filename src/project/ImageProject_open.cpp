@@ -377,7 +377,8 @@ void readInParallel(qsizetype count, const std::function<void(qsizetype)> &read,
         }
     };
     const qsizetype batches = (count + kBatch - 1) / kBatch;
-    const int helpers = static_cast<int>(std::min<qsizetype>(std::max(0, QThread::idealThreadCount() - 1), batches - 1));
+    const int helpers
+        = static_cast<int>(std::min<qsizetype>(std::max(0, QThread::idealThreadCount() - 1), batches - 1));
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(std::max(0, helpers)));
     for (int helper = 0; helper < helpers; ++helper)

@@ -85,7 +85,8 @@ TEST(ZipPartWriterMethodTest, OnlyAFirstBlockThatShrinksIsWorthDeflating)
         {"a few bytes", QByteArray("text"), false},
     };
     for (const auto &row : cases)
-        EXPECT_EQ(ZipPartWriter::worthDeflating(row.head.constData(), row.head.size()), row.deflate) << row.what;
+        EXPECT_EQ(ZipPartWriter::worthDeflating(row.head.constData(), row.head.size()), row.deflate)
+            << row.what;
 }
 
 class ZipPartWriterTest : public test::TempHomeTest
