@@ -1,6 +1,7 @@
 // The lab order file of an upload: the builder alone makes one part of many ordered originals of
-// about 3 MB (500 unless told), beside zip -0 -r, zip -1 -r and zip -6 -r of the same originals (the
-// parts are deflated at zlib's default level, 6, so zip -6 is the like for like); then the part
+// about 3 MB (500 unless told), beside zip -0 -r of the same originals (the parts store the JPEGs,
+// which do not shrink, as zip -0 does; deflating them, as zip -6 would, saves a few tenths of a
+// percent in eight times the time); then the part
 // goes to a stand-in lab upload server on loopback, beside a plain copy of it over loopback with
 // socat. The originals are one noise JPEG linked under every name, so making them costs little.
 // Everything happens below a temporary home folder; zip and socat come from scripts/bench.
@@ -194,13 +195,9 @@ int main(int argc, char **argv)
     }
 
     const Timing stored = timeZip(work, QStringLiteral("-0"), work + QStringLiteral("/stored.zip"));
-    const Timing fastest = timeZip(work, QStringLiteral("-1"), work + QStringLiteral("/fastest.zip"));
-    const Timing deflated = timeZip(work, QStringLiteral("-6"), work + QStringLiteral("/deflated.zip"));
-    if (stored.ms < 0 || fastest.ms < 0 || deflated.ms < 0)
+    if (stored.ms < 0)
         return 1;
     QFile::remove(work + QStringLiteral("/stored.zip"));
-    QFile::remove(work + QStringLiteral("/fastest.zip"));
-    QFile::remove(work + QStringLiteral("/deflated.zip"));
 
     // The plain copy first: the upload deletes the part's folder once it is done.
     const Timing copied = timeSocatCopy(listener.part, work + QStringLiteral("/socat-copy.zip"));
@@ -223,14 +220,13 @@ int main(int argc, char **argv)
     std::cout << count << " ordered originals of " << kOriginalBytes / (1024 * 1024) << " MB" << std::endl;
     print("builder, one part", built);
     print("zip -0 -r", stored);
-    print("zip -1 -r", fastest);
-    print("zip -6 -r", deflated);
     print("upload to the stand-in lab server", uploaded);
     print("socat copy over loopback", copied);
-    std::cout << "builder / zip -0: " << ratio(built, stored) << std::endl;
-    std::cout << "builder / zip -1: " << ratio(built, fastest) << std::endl;
-    std::cout << "builder / zip -6: " << ratio(built, deflated) << std::endl;
-    std::cout << "upload / socat:   " << ratio(uploaded, copied) << std::endl;
+    std::cout << "builder / zip -0: " << ratio(built, stored) << " (goal at most 1.1)" << std::endl;
+    const double copiedRate = megabytesPerSecond(copied);
+    std::cout << "upload / socat, bytes per second: "
+              << (copiedRate > 0 ? megabytesPerSecond(uploaded) / copiedRate : 0.0) << " (goal at least 0.9)"
+              << std::endl;
     orvella::OrderBuildWindows::install(nullptr);
     orvella::AppState::resetForTests();
     return 0;

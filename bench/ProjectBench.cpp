@@ -1,7 +1,7 @@
 // Milliseconds to open a project of 10,000 image records (each with a tiny low-resolution proxy,
-// 50 groups and 5 orders), and to trash 500 of its images, with the number of files that trashing
-// wrote; then to save an order of 5,000 lines and to build the lab order document order.xml for
-// those 5,000 images. Everything happens below a temporary home folder.
+// 50 groups and 5 orders), beside cat of its record files, and to trash 500 of its images, with
+// the number of files that trashing wrote; then to save an order of 5,000 lines and to build the
+// lab order document order.xml for those 5,000 images. Everything happens below a temporary home folder.
 //
 //   orvella_project_bench [images]
 
@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <pugixml.hpp>
@@ -38,6 +39,20 @@ namespace {
 constexpr int kTrashed = 500;
 using namespace orvella::bench;
 using orvella::test::WriteCounter;
+
+// The yardstick of an opening: cat of every record file into nothing, in ms; -1 when it failed.
+qint64 catRecordsMs(const QString &folder)
+{
+    QProcess cat;
+    cat.setWorkingDirectory(folder + QStringLiteral("/ImageData"));
+    cat.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    cat.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec cat -- *.xml")});
+    if (!cat.waitForFinished(-1) || cat.exitStatus() != QProcess::NormalExit || cat.exitCode() != 0)
+        return -1;
+    return timer.elapsed();
+}
 
 } // namespace
 
@@ -54,6 +69,14 @@ int main(int argc, char **argv)
         return 1;
     orvella::ImageMain::setLab(makeLab());
 
+    // Once to have every record in the page cache, as it is for the opening, then timed.
+    catRecordsMs(folder);
+    const qint64 catMs = catRecordsMs(folder);
+    if (catMs < 0) {
+        std::cerr << "cat of the records failed" << std::endl;
+        return 1;
+    }
+
     QElapsedTimer timer;
     timer.start();
     orvella::ImageProject::OpenResult opened = orvella::ImageProject::getProject(folder, nullptr);
@@ -66,6 +89,9 @@ int main(int argc, char **argv)
     project.waitForSaves();
     std::cout << "open " << images << " images, " << kGroups << " groups, " << kOrders << " orders: " << openMs
               << " ms" << std::endl;
+    std::cout << "cat of the " << images << " record files: " << catMs << " ms" << std::endl;
+    std::cout << "open / cat of the records: " << double(openMs) / double(std::max<qint64>(catMs, 1))
+              << " (goal at most 1.0)" << std::endl;
 
     // The last images of All Images are in no user group; the first are in the first groups.
     std::vector<std::shared_ptr<orvella::ImageData>> all = project.getList();

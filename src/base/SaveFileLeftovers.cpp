@@ -3,6 +3,7 @@
 #include "base/Console.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <algorithm>
@@ -43,7 +44,10 @@ int SaveFileLeftovers::removeIn(const QString &folder, const QStringList &ending
         return 0;
     int removed = 0;
     const QDir directory(folder);
-    for (const QString &name : directory.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Unsorted: over a folder of ten thousand records QDir's sorted list takes several times as long.
+    QDirIterator entries(folder, QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
         if (!isSaveFileLeftover(name, endings))
             continue;
         if (QFile::remove(directory.filePath(name)))

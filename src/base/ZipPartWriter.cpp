@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 
+#include <QByteArray>
 #include <QDir>
 #include <QFile>
 
@@ -104,6 +105,20 @@ bool ZipPartWriter::needsZip64(qint64 sourceLength)
     return sourceLength + sourceLength / 3000 + 64 >= ZIP64_LIMIT;
 }
 
+bool ZipPartWriter::worthDeflating(const char *head, qint64 size)
+{
+    if (size <= 0)
+        return false;
+    // Entropy-coded JPEG data: deflate saves a few tenths of a percent at the cost of all its time.
+    if (size >= 3 && static_cast<uchar>(head[0]) == 0xFF && static_cast<uchar>(head[1]) == 0xD8
+        && static_cast<uchar>(head[2]) == 0xFF)
+        return false;
+    // Anything else already compressed (a TIFF's LZW or JPEG strips, a PNG) shows it in its first
+    // block, which the fastest level judges in well under a millisecond.
+    const QByteArray trial = qCompress(reinterpret_cast<const uchar *>(head), size, 1);
+    return trial.isEmpty() || trial.size() < size - size / 32;
+}
+
 IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath)
 {
     std::unique_ptr<ZipPartWriter> writer(new ZipPartWriter(zipPath));
@@ -148,6 +163,15 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
                      static_cast<uInt>(date.day()),
                      static_cast<uInt>(date.month() - 1),
                      static_cast<uInt>(date.year())};
+    // The first block decides how the entry is written, so it is read before the entry starts.
+    std::array<char, BUFFER_SIZE> buffer;
+    if (stop && stop->load())
+        return IoStatus::failure(sourceFile, QStringLiteral("the copy was stopped"));
+    qint64 read = source.read(buffer.data(), BUFFER_SIZE);
+    if (read < 0)
+        return IoStatus::failure(sourceFile, source.errorString());
+    const bool deflate = worthDeflating(buffer.data(), read);
+
     const QByteArray utf8Name = name.toUtf8();
     // Bit 11: the name is UTF-8.
     constexpr uLong utf8Flag = 1u << 11;
@@ -160,8 +184,8 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
                                 nullptr,
                                 0,
                                 nullptr,
-                                Z_DEFLATED,
-                                Z_DEFAULT_COMPRESSION,
+                                deflate ? Z_DEFLATED : 0,
+                                deflate ? Z_DEFAULT_COMPRESSION : 0,
                                 0,
                                 -MAX_WBITS,
                                 DEF_MEM_LEVEL,
@@ -174,21 +198,18 @@ IoStatus ZipPartWriter::addFile(const QString &entryName, const QString &sourceF
         != ZIP_OK)
         return IoStatus::failure(m_path, part->file.errorString());
 
-    std::array<char, BUFFER_SIZE> buffer;
-    while (true) {
+    while (read > 0) {
+        if (zipWriteInFileInZip(part->zip, buffer.data(), static_cast<unsigned>(read)) != ZIP_OK)
+            return IoStatus::failure(m_path, part->file.errorString());
         if (stop && stop->load()) {
             zipCloseFileInZip(part->zip);
             return IoStatus::failure(sourceFile, QStringLiteral("the copy was stopped"));
         }
-        const qint64 read = source.read(buffer.data(), BUFFER_SIZE);
+        read = source.read(buffer.data(), BUFFER_SIZE);
         if (read < 0) {
             zipCloseFileInZip(part->zip);
             return IoStatus::failure(sourceFile, source.errorString());
         }
-        if (read == 0)
-            break;
-        if (zipWriteInFileInZip(part->zip, buffer.data(), static_cast<unsigned>(read)) != ZIP_OK)
-            return IoStatus::failure(m_path, part->file.errorString());
     }
     if (zipCloseFileInZip(part->zip) != ZIP_OK || !part->file.flush())
         return IoStatus::failure(m_path, part->file.errorString());

@@ -11,7 +11,8 @@ namespace orvella {
 
 // A zip archive written entry by entry and kept open, for files that grow while something watches
 // their length on disk: each entry reaches the file once it is closed, so the file's size is what
-// the archive holds so far. Entries are deflated at zlib's default level; names take "/" as the
+// the archive holds so far. An entry whose bytes would not shrink (JPEG, compressed TIFF) is stored,
+// any other is deflated at zlib's default level; each source is read once. Names take "/" as the
 // separator; ZIP64 records are written only for what may pass 4 GiB. ZipWriter (libzip) stays the
 // writer of archives made in one go.
 //
@@ -28,7 +29,8 @@ public:
     ZipPartWriter(const ZipPartWriter &) = delete;
     ZipPartWriter &operator=(const ZipPartWriter &) = delete;
 
-    // A new entry holding the file's bytes, read through a buffer of BUFFER_SIZE. The name's "\"
+    // A new entry holding the file's bytes, read once through a buffer of BUFFER_SIZE, stored or
+    // deflated as worthDeflating judges its first block. The name's "\"
     // become "/"; a name that is absolute or has a ".." step, or longer than 65535 bytes, is
     // refused before anything is written. With a stop flag, the copy ends between blocks once the
     // flag is set, and fails as stopped. A failure leaves the archive unusable.
@@ -44,6 +46,9 @@ public:
     // deflated (data that does not compress grows a little), since a local header written
     // without them cannot be widened after the data.
     static bool needsZip64(qint64 sourceLength);
+    // Whether deflating an entry that starts with these bytes saves enough to be worth its time:
+    // not for JPEG data, nor for a first block that a quick deflate shrinks by less than 1/32.
+    static bool worthDeflating(const char *head, qint64 size);
 
 private:
     explicit ZipPartWriter(const QString &path);

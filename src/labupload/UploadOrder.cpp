@@ -309,7 +309,9 @@ IoResult<std::unique_ptr<QTcpSocket>> UploadOrder::getConnectionSocket()
             Console::log(QStringLiteral(" COULD NOT BIND ADD ") + socket->errorString());
             socket = std::make_unique<QTcpSocket>();
         }
-        socket->connectToHost(tokens.at(0), quint16(port));
+        // Unbuffered: the file's bytes go to the kernel as written, without a copy through the
+        // socket's own buffer, which holds only what the kernel cannot take yet.
+        socket->connectToHost(tokens.at(0), quint16(port), QIODevice::ReadWrite | QIODevice::Unbuffered);
         if (socket->waitForConnected(int(m_timeouts.connect.count())))
             return socket;
         Console::log(socket->errorString() + QStringLiteral(" could not connect to lab with specific ip "));
@@ -458,7 +460,7 @@ IoStatus UploadOrder::upload(QFile &file, QTcpSocket &output, qint64 startOffset
             return IoStatus::failure(m_orderFile, file.errorString());
         if (count == 0 || m_cancelled)
             break;
-        const IoStatus written = sendBytes(output, QByteArray::fromRawData(buffer.constData(), count));
+        const IoStatus written = sendAhead(output, buffer.constData(), count);
         if (!written)
             return written;
         sent += count;
@@ -471,6 +473,26 @@ IoStatus UploadOrder::upload(QFile &file, QTcpSocket &output, qint64 startOffset
             sinceShown.start();
             shownOnce = true;
         }
+    }
+    // Everything written ahead reaches the kernel before the send counts as done; a loss meanwhile
+    // resumes from what the server says it holds, like any other.
+    return sendBytes(output, QByteArray());
+}
+
+IoStatus UploadOrder::sendAhead(QTcpSocket &socket, const char *data, qint64 size)
+{
+    for (qint64 done = 0; done < size;) {
+        const qint64 written = socket.write(data + done, size - done);
+        if (written < 0)
+            return IoStatus::failure(socket.errorString());
+        done += written;
+    }
+    // Hands the kernel what it takes now without waiting, so its buffer never runs dry between
+    // two reads of the file; only a backlog above the limit waits for the wire.
+    socket.flush();
+    while (socket.bytesToWrite() > WRITE_AHEAD) {
+        if (!socket.waitForBytesWritten(int(m_timeouts.sendStall.count())))
+            return IoStatus::failure(socket.errorString());
     }
     return IoStatus::success();
 }

@@ -45,6 +45,8 @@ public:
     static constexpr qint64 RESUME = 0x1347E5D4;
     // The pieces the file is read and sent in.
     static constexpr qint64 BLOCK_SIZE = 64 * 1024;
+    // How far the sender may write ahead of what the kernel has taken from the socket.
+    static constexpr qint64 WRITE_AHEAD = 4 * 1024 * 1024;
 
     // Each time-out counts as a lost connection; the pause lies between failed reconnections.
     struct Timeouts
@@ -133,7 +135,10 @@ private:
     IoStatus reopenFile(qint64 offset);
     // Reads the server's reply on the current socket, each wait bounded by the read time-out.
     LanWire::Reader socketReader();
+    // Writes the bytes and waits until the socket's buffer is empty.
     IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes);
+    // Writes the bytes and waits only while more than WRITE_AHEAD of them wait for the kernel.
+    IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
     void setProgressTitle(const QString &title);

@@ -26,13 +26,20 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <atomic>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <thread>
 
 namespace orvella {
 
@@ -312,45 +319,130 @@ void ImageProject::readAttributes(const pugi::xml_document &document)
     m_currentGroup = m_allImages.get();
 }
 
+namespace {
+
+// What reading one record file gave; made on a reading thread, used in name order afterwards.
+struct RecordRead
+{
+    std::unique_ptr<ImageData> record;
+    IoStatus failure = IoStatus::success();
+};
+
+RecordRead readRecordFile(const QString &path, const QString &projectFolder, ImageProject *project)
+{
+    RecordRead read;
+    IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
+    if (!document) {
+        read.failure = document.status();
+        return read;
+    }
+    IoResult<std::unique_ptr<ImageData>> record
+        = ImageData::fromXml(projectFolder, document.value()->document_element(), project);
+    if (!record)
+        read.failure = record.status();
+    else
+        read.record = std::move(record).value();
+    return read;
+}
+
+// Calls read(index) for every index below count on the machine's cores, in batches that the
+// threads take in turn; the calling thread reads too and tells tick how many are done after each
+// of its own. The first exception a reader threw is thrown here once all have stopped.
+void readInParallel(qsizetype count, const std::function<void(qsizetype)> &read,
+                    const std::function<void(qsizetype)> &tick)
+{
+    constexpr qsizetype kBatch = 32;
+    std::atomic<qsizetype> next{0};
+    std::atomic<qsizetype> done{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&](bool ticking) {
+        try {
+            for (qsizetype first = next.fetch_add(kBatch); first < count && !failed;
+                 first = next.fetch_add(kBatch)) {
+                const qsizetype end = std::min(count, first + kBatch);
+                for (qsizetype index = first; index < end; ++index) {
+                    read(index);
+                    const qsizetype total = done.fetch_add(1) + 1;
+                    if (ticking)
+                        tick(total);
+                }
+            }
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            failed = true;
+        }
+    };
+    const qsizetype batches = (count + kBatch - 1) / kBatch;
+    const int helpers
+        = static_cast<int>(std::min<qsizetype>(std::max(0, QThread::idealThreadCount() - 1), batches - 1));
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(std::max(0, helpers)));
+    for (int helper = 0; helper < helpers; ++helper)
+        threads.emplace_back(work, false);
+    work(true);
+    for (std::thread &thread : threads)
+        thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+    tick(count);
+}
+
+} // namespace
+
 QStringList ImageProject::readImageRecords(TaskbarListener *progress,
                                            std::vector<std::shared_ptr<ImageData>> &records,
                                            QStringList &leftOut)
 {
     const QDir folder(DataHome::getImageDataDir(m_projectDir));
+    // Listed without QDir's sort, then sorted as plain text (the order QDir::Name gives): several
+    // times quicker over ten thousand records.
     QStringList names;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    QDirIterator entries(folder.path(), QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
         if (name.endsWith(QLatin1String(".xml"), Qt::CaseInsensitive))
             names.append(name);
     }
+    std::sort(names.begin(), names.end());
     if (progress) {
         progress->configProgressTick(static_cast<int>(names.size()));
         progress->updateProgressText(QStringLiteral("Loading Images..."));
     }
+    // Reading and parsing is most of an opening's time, and each record stands alone: they are
+    // read on every core, then taken in name order here.
+    std::vector<RecordRead> read(static_cast<std::size_t>(names.size()));
+    qsizetype shown = 0;
+    readInParallel(
+        names.size(),
+        [&](qsizetype index) {
+            read[static_cast<std::size_t>(index)]
+                = readRecordFile(folder.filePath(names.at(index)), m_projectDir, this);
+        },
+        [&](qsizetype done) {
+            if (progress && done > shown)
+                progress->updateProgressTick(static_cast<int>(done));
+            shown = std::max(shown, done);
+        });
+
     QStringList unreadable;
-    records.reserve(static_cast<std::size_t>(names.size()));
-    int done = 0;
-    for (const QString &name : names) {
-        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(folder.filePath(name));
-        IoStatus failure = document.status();
-        if (document) {
-            IoResult<std::unique_ptr<ImageData>> record
-                = ImageData::fromXml(m_projectDir, document.value()->document_element(), this);
-            if (record && !record.value()->hasFileNames()) {
-                Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
-                leftOut.append(name);
-            } else if (record) {
-                records.push_back(std::shared_ptr<ImageData>(std::move(record).value()));
-            } else {
-                failure = record.status();
-            }
-        }
-        if (!failure) {
+    records.reserve(read.size());
+    for (std::size_t index = 0; index < read.size(); ++index) {
+        const QString &name = names.at(static_cast<qsizetype>(index));
+        RecordRead &each = read[index];
+        if (each.record && !each.record->hasFileNames()) {
+            Console::log(QStringLiteral(" SKIPPED AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + name);
+            leftOut.append(name);
+        } else if (each.record) {
+            records.push_back(std::shared_ptr<ImageData>(std::move(each.record)));
+        } else {
             Console::log(QStringLiteral("MALFORMED IMAGE DATA XML FILE! COULDN'T LOAD FILE: ") + name);
-            Console::log(failure.errorMessage());
+            Console::log(each.failure.errorMessage());
             unreadable.append(name);
         }
-        if (progress)
-            progress->updateProgressTick(++done);
     }
     return unreadable;
 }

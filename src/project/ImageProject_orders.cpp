@@ -233,14 +233,8 @@ IoStatus ImageProject::loadOrders()
     m_orders = std::move(loaded);
     m_holdOrderNotifications = false;
 
-    // Each order file is written back as read; one that dropped lines stays on disk as it was, so
-    // nothing is lost before the user has seen the notice.
-    for (const auto &order : m_orders) {
-        if (!order->getRemovedLines().isEmpty())
-            continue;
-        const std::unique_ptr<pugi::xml_document> document = order->toXml(*this);
-        saveOrder(*document, getOrderFile(order->getOrderNumber()));
-    }
+    // Nothing is written back: an order file stays as read until the order changes, so one that
+    // dropped lines keeps them on disk until the user has seen the notice.
 
     if (!removed.isEmpty()) {
         QString text

@@ -53,6 +53,42 @@ TEST(ZipPartWriterZip64Test, EntriesThatMayPassFourGibibytesOnceDeflatedGetZip64
         EXPECT_EQ(ZipPartWriter::needsZip64(row.length), row.zip64) << row.length;
 }
 
+QByteArray noiseBytes(qsizetype size)
+{
+    QByteArray noise(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return noise;
+}
+
+TEST(ZipPartWriterMethodTest, OnlyAFirstBlockThatShrinksIsWorthDeflating)
+{
+    const QByteArray xml = QByteArray("<?xml version=\"1.0\"?><order>")
+                           + QByteArray("<image-info><name>IMG_0001.JPG</name></image-info>").repeated(400)
+                           + "</order>";
+    const struct
+    {
+        const char *what;
+        QByteArray head;
+        bool deflate;
+    } cases[] = {
+        {"XML", xml, true},
+        {"zeros", QByteArray(4096, '\0'), true},
+        // Judged by its signature, whatever follows.
+        {"JPEG", QByteArray("\xFF\xD8\xFF\xE1") + QByteArray(4096, '\0'), false},
+        // Compressed data that is not JPEG: a TIFF's LZW strips, a PNG.
+        {"noise", noiseBytes(ZipPartWriter::BUFFER_SIZE), false},
+        {"empty", QByteArray(), false},
+        {"a few bytes", QByteArray("text"), false},
+    };
+    for (const auto &row : cases)
+        EXPECT_EQ(ZipPartWriter::worthDeflating(row.head.constData(), row.head.size()), row.deflate)
+            << row.what;
+}
+
 class ZipPartWriterTest : public test::TempHomeTest
 {
 };
@@ -73,6 +109,10 @@ TEST_F(ZipPartWriterTest, EachClosedEntryIsOnDiskWhileThePartStaysOpen)
     EXPECT_GT(afterFirst, QFileInfo(first).size() * 9 / 10);
     ASSERT_TRUE(part.addFile(QStringLiteral("second.jpg"), second));
     EXPECT_GT(QFileInfo(zipPath).size(), afterFirst + QFileInfo(second).size() * 9 / 10);
+    // Several blocks, so that a stored or deflated entry longer than the buffer is checked too.
+    const QString text = writeFile(QStringLiteral("order.xml"),
+                                   QByteArray("<line>IMG_0001.JPG 4x6 2</line>\n").repeated(10000));
+    ASSERT_TRUE(part.addFile(QStringLiteral("order.xml"), text));
     ASSERT_TRUE(part.close());
     EXPECT_TRUE(part.close());
 
@@ -80,11 +120,17 @@ TEST_F(ZipPartWriterTest, EachClosedEntryIsOnDiskWhileThePartStaysOpen)
     EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
     const test::OutsideToolRun names = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", zipPath});
     EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-              (QStringList{"images/first.jpg", "second.jpg"}));
+              (QStringList{"images/first.jpg", "second.jpg", "order.xml"}));
+    const QMap<QString, QString> methods = test::zipEntryMethods(zipPath);
+    EXPECT_EQ(methods.value(QStringLiteral("images/first.jpg")), QStringLiteral("stor"));
+    EXPECT_EQ(methods.value(QStringLiteral("second.jpg")), QStringLiteral("stor"));
+    EXPECT_TRUE(methods.value(QStringLiteral("order.xml")).startsWith(QStringLiteral("def")))
+        << methods.value(QStringLiteral("order.xml")).toStdString();
     const test::OutsideToolRun extracted = test::runOutsideTool(
         QStringLiteral("unzip"), {"-o", "-d", pathInHome(QStringLiteral("out")), zipPath});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.output.toStdString();
     EXPECT_EQ(test::contentsOf(pathInHome(QStringLiteral("out/images/first.jpg"))), test::contentsOf(first));
+    EXPECT_EQ(test::contentsOf(pathInHome(QStringLiteral("out/order.xml"))), test::contentsOf(text));
 }
 
 TEST_F(ZipPartWriterTest, ARefusedNameOrAMissingSourceAddsNothing)
@@ -104,13 +150,7 @@ TEST_F(ZipPartWriterTest, ARefusedNameOrAMissingSourceAddsNothing)
 TEST_F(ZipPartWriterTest, ASetStopFlagEndsTheCopyBeforeTheNextBlock)
 {
     // Three blocks of bytes that do not deflate: a copy that ran on would leave them in the part.
-    QByteArray noise(3 * ZipPartWriter::BUFFER_SIZE, Qt::Uninitialized);
-    quint32 state = 12345;
-    for (char &byte : noise) {
-        state = state * 1664525u + 1013904223u;
-        byte = char(state >> 24);
-    }
-    const QString source = writeFile(QStringLiteral("large.jpg"), noise);
+    const QString source = writeFile(QStringLiteral("large.jpg"), noiseBytes(3 * ZipPartWriter::BUFFER_SIZE));
     const QString zipPath = pathInHome(QStringLiteral("part.zip"));
     IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(zipPath);
     ASSERT_TRUE(writer);

@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRectF>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,12 +173,11 @@ TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
                   (QStringList{copyOrder.at(GetParam().parts.indexOf(part)), "order.xml"}));
         const test::OutsideToolRun tested = test::runOutsideTool(QStringLiteral("unzip"), {"-t", path});
         EXPECT_EQ(tested.exitCode, 0) << tested.output.toStdString();
-        const test::OutsideToolRun info = test::runOutsideTool(QStringLiteral("zipinfo"), {"-v", path});
-        const qsizetype entries = info.output.count(QStringLiteral("compression method:"));
-        EXPECT_GE(entries, 2);
-        EXPECT_EQ(info.output.count(QRegularExpression(QStringLiteral("compression method: +deflated"))),
-                  entries)
-            << info.output.toStdString();
+        // The JPEG would not shrink and is stored; the order document is deflated.
+        const QMap<QString, QString> methods = test::zipEntryMethods(path);
+        EXPECT_EQ(methods.value(copyOrder.at(GetParam().parts.indexOf(part))), QStringLiteral("stor"));
+        EXPECT_TRUE(methods.value(QStringLiteral("order.xml")).startsWith(QStringLiteral("def")))
+            << methods.value(QStringLiteral("order.xml")).toStdString();
 
         const std::unique_ptr<pugi::xml_document> document = orderXmlIn(path);
         const pugi::xml_node root = document->document_element();

@@ -11,10 +11,12 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -75,6 +77,9 @@ private:
     void waitWhileHeld();
     // The data up to the client's end or the scripted cut, appended to the upload's copy.
     void receiveData(QTcpSocket &socket, int index, const QString &upload);
+    // Timing, without a cut: straight from the kernel into one buffer, as a plain receiver such
+    // as socat reads, so that this server's copies do not slow the client that is timed.
+    void receiveTimed(QTcpSocket &socket, const QString &upload);
 
     const FakeLabUploadServer::Purpose purpose;
     std::unique_ptr<QThread> m_thread;
@@ -268,6 +273,8 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
             cuts.pop_front();
         }
     }
+    if (purpose == FakeLabUploadServer::Purpose::Timing && !cut)
+        return receiveTimed(socket, upload);
     qint64 received = 0;
     while (!stopping && (!cut || received < *cut)) {
         if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(FakeUploadReadTimeoutMs))
@@ -279,6 +286,28 @@ void FakeLabUploadServer::Worker::receiveData(QTcpSocket &socket, int index, con
             connections[index].bytes += bytes;
         uploads[upload] += bytes;
     }
+}
+
+void FakeLabUploadServer::Worker::receiveTimed(QTcpSocket &socket, const QString &upload)
+{
+    constexpr qsizetype chunk = 256 * 1024;
+    QByteArray received = socket.readAll();
+    const int descriptor = int(socket.socketDescriptor());
+    while (!stopping) {
+        const qsizetype held = received.size();
+        received.resize(held + chunk);
+        const ssize_t got = ::recv(descriptor, received.data() + held, chunk, 0);
+        received.resize(held + std::max<qsizetype>(0, got));
+        if (got > 0)
+            continue;
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            break;
+        pollfd readable{descriptor, POLLIN, 0};
+        if (::poll(&readable, 1, FakeUploadReadTimeoutMs) <= 0)
+            break;
+    }
+    std::lock_guard lock(mutex);
+    uploads[upload] += received;
 }
 
 FakeLabUploadServer::FakeLabUploadServer(Purpose purpose)

@@ -1,6 +1,7 @@
 #include "OutsideTool.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace orvella::test {
 
@@ -20,6 +21,21 @@ OutsideToolRun runOutsideTool(const QString &program, const QStringList &argumen
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.output = QString::fromUtf8(process.readAll());
     return run;
+}
+
+QMap<QString, QString> zipEntryMethods(const QString &zipPath)
+{
+    // zipinfo -s: permissions, version, system, size, type, method, date, time, name.
+    static const QRegularExpression line(
+        QStringLiteral("^\\S+\\s+\\S+\\s+\\S+\\s+\\d+\\s+\\S+\\s+(\\S+)\\s+\\d+-\\w+-\\d+\\s+\\d+:\\d+\\s(.+)$"),
+        QRegularExpression::MultilineOption);
+    const OutsideToolRun listed = runOutsideTool(QStringLiteral("zipinfo"), {QStringLiteral("-s"), zipPath});
+    QMap<QString, QString> methods;
+    if (listed.exitCode != 0)
+        return methods;
+    for (const QRegularExpressionMatch &entry : line.globalMatch(listed.output))
+        methods.insert(entry.captured(2), entry.captured(1));
+    return methods;
 }
 
 } // namespace orvella::test

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -14,5 +15,9 @@ struct OutsideToolRun
 
 OutsideToolRun runOutsideTool(const QString &program, const QStringList &arguments,
                               const QString &workingFolder = QString());
+
+// Each entry of the zip with its compression method as zipinfo shows it ("stor", "defN", ...);
+// empty when zipinfo could not read the archive.
+QMap<QString, QString> zipEntryMethods(const QString &zipPath);
 
 } // namespace orvella::test
