@@ -11,7 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -41,6 +44,43 @@ QString below(const QString &folder, const QString &name)
 QString madeBelow(const QString &folder, const QString &name)
 {
     return FileUtils::makeDirExist(below(folder, name));
+}
+
+// The locks of this process's upload folders, each a hidden file in its folder. A lock is held
+// while its folder exists, so that removeLeftoverUploadDirs of this or another process keeps the
+// folder; the lock of a process that died is stale and gives the folder away.
+struct UploadDirLocks
+{
+    std::mutex mutex;
+    std::map<QString, std::unique_ptr<QLockFile>> held; // by folder
+
+    // Lets go of the locks whose folders are gone (an upload's clean-up deletes its folder).
+    void dropGoneLocked()
+    {
+        for (auto it = held.begin(); it != held.end();) {
+            if (QFileInfo::exists(it->first))
+                ++it;
+            else
+                it = held.erase(it);
+        }
+    }
+};
+
+UploadDirLocks &uploadDirLocks()
+{
+    static UploadDirLocks instance;
+    return instance;
+}
+
+// The folder's lock, tried: it fails with LockFailedError while a living process holds the
+// folder (or another computer, whose processes cannot be told apart from living ones).
+std::unique_ptr<QLockFile> uploadDirLock(const QString &folder)
+{
+    auto lock = std::make_unique<QLockFile>(below(folder, QStringLiteral(".upload.lock")));
+    // Only a dead process's lock is stale: an upload may run for hours.
+    lock->setStaleLockTime(0);
+    lock->tryLock(0);
+    return lock;
 }
 
 // The current lab's id when it can name a folder; null without a lab or for any other id.
@@ -317,19 +357,49 @@ QString SystemPreferences::getTempUploadDir()
 {
     const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
     // Making the folder claims its number, so concurrent callers (threads or processes) never
-    // share one. Only the user may look inside: an order document holds the account password.
+    // share one; a folder whose lock another process's removal of leftovers took first is left to
+    // it. Only the user may look inside: an order document holds the account password.
     const QFileDevice::Permissions ownerOnly
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    UploadDirLocks &locks = uploadDirLocks();
+    const std::lock_guard guard(locks.mutex);
+    locks.dropGoneLocked();
     for (qint64 number = QDateTime::currentMSecsSinceEpoch();; ++number) {
-        const QString folder = below(uploads, QString::number(number));
-        if (QDir().mkdir(folder, ownerOnly))
-            return folder;
-        if (!QFileInfo::exists(folder)) {
-            const QString made = FileUtils::makeDirExist(folder);
-            QFile::setPermissions(made, ownerOnly);
-            return made;
+        QString folder = below(uploads, QString::number(number));
+        if (!QDir().mkdir(folder, ownerOnly)) {
+            if (QFileInfo::exists(folder))
+                continue;
+            folder = FileUtils::makeDirExist(folder);
+            QFile::setPermissions(folder, ownerOnly);
         }
+        std::unique_ptr<QLockFile> lock = uploadDirLock(folder);
+        if (lock->error() == QLockFile::LockFailedError)
+            continue;
+        // A folder that takes no lock file is used unheld.
+        if (lock->isLocked())
+            locks.held.emplace(folder, std::move(lock));
+        return folder;
     }
+}
+
+int SystemPreferences::removeLeftoverUploadDirs()
+{
+    const QString uploads = below(getOrvellaHome(), QStringLiteral("Uploads"));
+    UploadDirLocks &locks = uploadDirLocks();
+    const std::lock_guard guard(locks.mutex);
+    locks.dropGoneLocked();
+    int removed = 0;
+    for (const QFileInfo &entry :
+         QDir(uploads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool number = false;
+        entry.fileName().toLongLong(&number);
+        if (!number || entry.isSymLink())
+            continue;
+        const std::unique_ptr<QLockFile> lock = uploadDirLock(entry.absoluteFilePath());
+        if (lock->isLocked() && FileUtils::deleteFile(entry.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 QString SystemPreferences::getSystemPrefFile()
