@@ -11,12 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace orvella {
 
@@ -46,41 +49,53 @@ QString madeBelow(const QString &folder, const QString &name)
     return FileUtils::makeDirExist(below(folder, name));
 }
 
-// The locks of this process's upload folders, each a hidden file in its folder. A lock is held
-// while its folder exists, so that removeLeftoverUploadDirs of this or another process keeps the
-// folder; the lock of a process that died is stale and gives the folder away.
+// The locks of this process's upload folders: an exclusive flock on a hidden file in each, held
+// while the folder exists, so that removeLeftoverUploadDirs of this or another process keeps the
+// folder. The system lets go of the locks of a process that ends, a crash included. Never
+// destroyed: the held locks end with the process.
 struct UploadDirLocks
 {
     std::mutex mutex;
-    std::map<QString, std::unique_ptr<QLockFile>> held; // by folder
+    std::map<QString, int> held; // the lock file's descriptor by folder
 
     // Lets go of the locks whose folders are gone (an upload's clean-up deletes its folder).
     void dropGoneLocked()
     {
         for (auto it = held.begin(); it != held.end();) {
-            if (QFileInfo::exists(it->first))
+            if (QFileInfo::exists(it->first)) {
                 ++it;
-            else
+            } else {
+                ::close(it->second);
                 it = held.erase(it);
+            }
         }
     }
 };
 
 UploadDirLocks &uploadDirLocks()
 {
-    static UploadDirLocks instance;
-    return instance;
+    static UploadDirLocks *instance = new UploadDirLocks;
+    return *instance;
 }
 
-// The folder's lock, tried: it fails with LockFailedError while a living process holds the
-// folder (or another computer, whose processes cannot be told apart from living ones).
-std::unique_ptr<QLockFile> uploadDirLock(const QString &folder)
+// The folder's lock, tried without waiting.
+struct UploadDirLock
 {
-    auto lock = std::make_unique<QLockFile>(below(folder, QStringLiteral(".upload.lock")));
-    // Only a dead process's lock is stale: an upload may run for hours.
-    lock->setStaleLockTime(0);
-    lock->tryLock(0);
-    return lock;
+    int descriptor = -1;        // the lock is held through it; -1 when not taken
+    bool heldElsewhere = false; // another holder, in this process or another, has it
+};
+
+UploadDirLock takeUploadDirLock(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(below(folder, QStringLiteral(".upload.lock")));
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return {};
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return {descriptor, false};
+    const bool held = errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return {-1, held};
 }
 
 // The current lab's id when it can name a folder; null without a lab or for any other id.
@@ -357,7 +372,7 @@ QString SystemPreferences::getTempUploadDir()
 {
     const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
     // Making the folder claims its number, so concurrent callers (threads or processes) never
-    // share one; a folder whose lock another process's removal of leftovers took first is left to
+    // share one; a folder that another process's removal of leftovers took meanwhile is left to
     // it. Only the user may look inside: an order document holds the account password.
     const QFileDevice::Permissions ownerOnly
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
@@ -372,12 +387,12 @@ QString SystemPreferences::getTempUploadDir()
             folder = FileUtils::makeDirExist(folder);
             QFile::setPermissions(folder, ownerOnly);
         }
-        std::unique_ptr<QLockFile> lock = uploadDirLock(folder);
-        if (lock->error() == QLockFile::LockFailedError)
+        const UploadDirLock lock = takeUploadDirLock(folder);
+        if (lock.heldElsewhere || !QFileInfo::exists(folder))
             continue;
         // A folder that takes no lock file is used unheld.
-        if (lock->isLocked())
-            locks.held.emplace(folder, std::move(lock));
+        if (lock.descriptor >= 0)
+            locks.held.emplace(folder, lock.descriptor);
         return folder;
     }
 }
@@ -395,9 +410,12 @@ int SystemPreferences::removeLeftoverUploadDirs()
         entry.fileName().toLongLong(&number);
         if (!number || entry.isSymLink())
             continue;
-        const std::unique_ptr<QLockFile> lock = uploadDirLock(entry.absoluteFilePath());
-        if (lock->isLocked() && FileUtils::deleteFile(entry.absoluteFilePath()))
+        const UploadDirLock lock = takeUploadDirLock(entry.absoluteFilePath());
+        if (lock.descriptor < 0)
+            continue;
+        if (FileUtils::deleteFile(entry.absoluteFilePath()))
             ++removed;
+        ::close(lock.descriptor);
     }
     return removed;
 }

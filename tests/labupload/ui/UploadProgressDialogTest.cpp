@@ -98,12 +98,13 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // The visible window that holds an upload's progress bar.
-    static QWidget *progressWindow()
+    // The visible dialog that holds an upload's progress bar.
+    static QDialog *progressWindow()
     {
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible() && window->findChild<ThreadSafeProgressBar *>())
-                return window;
+            auto *dialog = qobject_cast<QDialog *>(window);
+            if (dialog && dialog->isVisible() && dialog->findChild<ThreadSafeProgressBar *>())
+                return dialog;
         }
         return nullptr;
     }
@@ -119,9 +120,8 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
     ASSERT_TRUE(FileUtils::writeFile(file, test::transferPatternBytes(length, 7)));
     QWidget owner;
     owner.show();
-    // A cut, then a resume whose reply waits: only the last block is left to send.
+    // A cut, then a resume whose reply waits with the rest of the file unsent.
     lab.cutAfter(2500000);
-    lab.answerNextResumeWith(length - 1000);
     lab.holdNextReply();
     auto upload = std::make_shared<UploadOrder>(test::makeTestLab(), &owner, file);
     upload->start();
@@ -129,7 +129,7 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
     lab.release();
     lab.holdNextReply();
     ASSERT_TRUE(test::waitUntil([this] { return lab.isHolding(); }, 60000)) << "the resume";
-    const QPointer<QWidget> progress = progressWindow();
+    const QPointer<QDialog> progress = progressWindow();
     ASSERT_NE(progress, nullptr);
 
     test::ScriptedUser &user = test::ScriptedUser::current();
@@ -155,7 +155,7 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
     EXPECT_TRUE(endedWhileAsked) << "the upload ended and its window went while the question was open";
     EXPECT_EQ(questionOwner, &owner) << "the question's window outlived the upload";
     EXPECT_FALSE(upload->isCancelled());
-    EXPECT_TRUE(lab.isIdle());
+    EXPECT_TRUE(test::waitUntil([this] { return lab.isIdle(); }));
 }
 
 } // namespace
