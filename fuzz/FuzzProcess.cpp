@@ -34,6 +34,7 @@ public:
     std::optional<QString> readPassword(const QString &) override { return std::nullopt; }
     bool writePassword(const QString &, const QString &) override { return false; }
     bool deletePassword(const QString &) override { return true; }
+    bool isAvailable() override { return false; }
 };
 
 struct FuzzProcessState

@@ -127,6 +127,13 @@ void AlbumMain::actionPerformed(const QString &command)
     } else if (command == QLatin1String("setdefaultmats")) {
         if (m_buildAlbum)
             m_buildAlbum->showSetDefaultMats();
+        else
+            UiUtils::showMessageLater(
+                getDialogParent(),
+                QStringLiteral("<html>Please open an album first. The default mats <p>will be "
+                               "reused on all albums of the same company <p>design, and size."),
+                QStringLiteral("Open Album First"),
+                UserDialogs::INFORMATION_MESSAGE);
     } else if (command == QLatin1String("closealbum")) {
         closeAlbumFile();
     } else if (command == QLatin1String("managealbums")) {

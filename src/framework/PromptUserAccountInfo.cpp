@@ -8,6 +8,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/WebUtils.h"
+#include "base/settings/CredentialStore.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -109,6 +111,34 @@ private:
     std::optional<IoResult<QStringList>> m_reply; // written by construct, read by finished
 };
 
+// Asks the credential store off the GUI thread whether it can keep the password; when it cannot,
+// the person is told over the login dialog that the password lasts for this session only.
+class RememberCheck final : public BackgroundWorker
+{
+public:
+    explicit RememberCheck(QDialog *login)
+        : m_login(login)
+    {}
+
+protected:
+    QVariant construct() override { return SystemPreferences::getCredentialStore()->isAvailable(); }
+
+    void finished() override
+    {
+        if (!m_login || getValue().toBool())
+            return;
+        UiUtils::showMessageLater(
+            m_login,
+            QStringLiteral("<html>This computer has no credential store, so your password "
+                           "<p>cannot be remembered: it is kept for this session only."),
+            QStringLiteral("Password Not Remembered"),
+            UserDialogs::INFORMATION_MESSAGE);
+    }
+
+private:
+    QPointer<QDialog> m_login;
+};
+
 } // namespace
 
 PromptUserAccountInfo::PromptUserAccountInfo(const QString &user,
@@ -182,6 +212,10 @@ QDialog *PromptUserAccountInfo::buildDialog()
 
     m_rememberBox = new QCheckBox(QStringLiteral("Remember my user name and password."), dialog);
     m_rememberBox->setChecked(m_remember);
+    QObject::connect(m_rememberBox, &QCheckBox::clicked, dialog, [dialog](bool ticked) {
+        if (ticked)
+            std::make_shared<RememberCheck>(dialog)->start();
+    });
     layout->addWidget(m_rememberBox, QStringLiteral("1,7,3,7"));
 
     auto *buttonRow = new QWidget(dialog);

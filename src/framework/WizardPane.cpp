@@ -8,6 +8,7 @@
 #include "framework/WindowForm.h"
 #include "framework/TableLayout.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace orvella {
@@ -341,6 +342,21 @@ void WizardPane::showWizardNext(bool focus)
     mWizardPaneNextBtn->setEnabled(true);
     if (focus)
         mWizardPaneNextBtn->setFocus();
+}
+
+void WizardPane::keyPressEvent(QKeyEvent *event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        for (QPushButton *button : {mWizardPaneNextBtn, mWizardPaneMakeBtn}) {
+            if (button && button->isVisible() && button->isEnabled()) {
+                button->click();
+                event->accept();
+                return;
+            }
+        }
+    }
+    WindowPane::keyPressEvent(event);
 }
 
 void WizardPane::showWizardStop(const QString &text, const QString &tip)

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+class QKeyEvent;
 class QPushButton;
 
 namespace orvella {
@@ -136,6 +137,9 @@ public:
 
 protected:
     virtual void construct();
+    // Return or Enter that no field took presses the default button: Next while it can be pressed,
+    // otherwise Create.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     WindowForm *loadConsoleForm();

@@ -1,5 +1,6 @@
 #include "labupload/UploadOrder.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/LabUtils.h"
@@ -128,7 +129,9 @@ void UploadOrder::closeRequested()
     setPriority(ThreadScheduling::SLOWEST);
     const std::weak_ptr<BackgroundWorker> weak = weak_from_this();
     UserDialogs::Message question;
-    question.parent = m_progressWindow;
+    // The upload's end takes the progress window away, also while the question is open: the
+    // question belongs to the window the progress window stands over.
+    question.parent = m_parentWindow ? m_parentWindow : AppState::getDialogParent();
     question.title = QStringLiteral("Cancel Order");
     question.text = QStringLiteral("<html><b>Do you want to cancel this order?</b><p>Pressing Yes will "
                                    "cancel the order, and pressing <p>No "

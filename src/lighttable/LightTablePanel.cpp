@@ -15,6 +15,7 @@
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
+#include "project/group/TrashDeletion.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "shell/ImageMain.h"
@@ -43,18 +44,21 @@ public:
     LightTablePanelTrashDeletion(TrashGroup &trash, LightTablePanel::ImageList images)
         : m_trash(trash)
         , m_images(std::move(images))
+        , m_deleting(std::make_unique<TrashDeletion::Guard>())
     {}
 
 protected:
     QVariant construct() override
     {
         m_trash.deleteImages(m_images);
+        m_deleting.reset();
         return {};
     }
 
 private:
-    TrashGroup &m_trash; // not owned; the project ends the Trash's work before it goes
+    TrashGroup &m_trash; // not owned; closing the project waits for the deletion
     LightTablePanel::ImageList m_images;
+    std::unique_ptr<TrashDeletion::Guard> m_deleting; // from the start to the end of the deletion
 };
 
 QToolButton *lightTablePanelPictureButton(const QString &picture, QWidget *parent)

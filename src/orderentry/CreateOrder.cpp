@@ -152,7 +152,7 @@ void CreateOrder::addPageOne()
         m_pageOne = buildPageOne();
         m_pages->addWidget(m_pageOne);
     }
-    m_pages->setCurrentWidget(m_pageOne);
+    showPage(m_pageOne, QStringLiteral("next"));
 }
 
 void CreateOrder::addPageTwo()
@@ -161,7 +161,15 @@ void CreateOrder::addPageTwo()
         m_pageTwo = buildPageTwo();
         m_pages->addWidget(m_pageTwo);
     }
-    m_pages->setCurrentWidget(m_pageTwo);
+    showPage(m_pageTwo, QStringLiteral("finish"));
+}
+
+void CreateOrder::showPage(QWidget *page, const QString &forwardCommand)
+{
+    m_pages->setCurrentWidget(page);
+    // Return presses the page's way forward; the dialog keeps one default button at a time.
+    if (auto *forward = page->findChild<QPushButton *>(forwardCommand))
+        forward->setDefault(true);
 }
 
 QLineEdit *CreateOrder::addField(const QString &key, const QString &value)
@@ -229,6 +237,7 @@ QWidget *CreateOrder::buildPageOne()
     m_notesArea = new QPlainTextEdit(m_mapUserSelections.value(kNotesKey));
     m_notesArea->setObjectName(kNotesKey);
     m_notesArea->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_notesArea->setTabChangesFocus(true);
     m_notesArea->setFixedHeight(4 * m_notesArea->fontMetrics().lineSpacing() + 12);
     m_notesArea->setEnabled(!m_main->isPartnerLab());
     connect(m_notesArea, &QPlainTextEdit::textChanged, this, [this] {
@@ -251,6 +260,7 @@ QWidget *CreateOrder::buildNav(bool backEnabled, const QString &forwardText, con
     row->setContentsMargins(0, 0, 0, 0);
     auto addButton = [this, row](const QString &text, const QString &command) {
         auto *button = new QPushButton(text);
+        button->setObjectName(command);
         button->setAutoDefault(false);
         connect(button, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
         row->addWidget(button);

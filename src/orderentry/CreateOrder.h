@@ -86,6 +86,8 @@ private:
     void addPageOne();
     QWidget *buildPageOne();
     QWidget *buildNav(bool backEnabled, const QString &forwardText, const QString &forwardCommand);
+    // Shows the page with the button of its forward command as the dialog's default.
+    void showPage(QWidget *page, const QString &forwardCommand);
     QLineEdit *addField(const QString &key, const QString &value);
     void updateText(const QString &key, const QString &text);
     bool checkPageOne();

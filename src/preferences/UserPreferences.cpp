@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvella {
 
@@ -222,21 +223,22 @@ void UserPreferences::save()
     QStringList failures;
     if (!quillEx->ok())
         failures << quillEx->errorMessage();
-    if (LightTablePanel *panel = ImageMain::getLightTablePanel()) {
-        panel->updateBackgroundColor();
-        if (LightTable *table = panel->getLightTable())
-            table->resetLightTableSettings();
-    }
     for (const IoStatus &written : {SystemPreferences::saveSystemPreferences(),
                                     ProjectionPreferences::savePreferences(),
                                     saveLaxPrefs()}) {
         if (!written.ok())
             failures << written.errorMessage();
     }
-    refreshModules();
+    const Refresh asked = takeRefresh();
+    refreshModules(asked);
     unsetCursor();
     if (!failures.isEmpty()) {
-        // The settings stay as edited: the photographer may try again, or cancel.
+        // The settings stay as edited: the photographer may try again, or cancel, which shows
+        // the modules refreshed here with the stored settings again.
+        m_unsavedRefresh.lightTable = true;
+        m_unsavedRefresh.lightTableList |= asked.lightTableList;
+        m_unsavedRefresh.editor |= asked.editor;
+        m_unsavedRefresh.invoicing |= asked.invoicing;
         QString text = QStringLiteral("<html>These preferences could not be saved:");
         for (const QString &failure : failures)
             text += QStringLiteral("<p>") + failure.toHtmlEscaped();
@@ -247,14 +249,27 @@ void UserPreferences::save()
     accept();
 }
 
-void UserPreferences::refreshModules()
+UserPreferences::Refresh UserPreferences::takeRefresh()
+{
+    const Refresh asked{true, m_lightTableRefresh, m_editorRefresh, m_invoicingRefresh};
+    m_lightTableRefresh = false;
+    m_editorRefresh = false;
+    m_invoicingRefresh = false;
+    return asked;
+}
+
+void UserPreferences::refreshModules(const Refresh &refresh)
 {
     LightTablePanel *panel = ImageMain::getLightTablePanel();
-    if (m_lightTableRefresh && panel)
+    if (refresh.lightTable && panel) {
+        panel->updateBackgroundColor();
+        if (LightTable *table = panel->getLightTable())
+            table->resetLightTableSettings();
+    }
+    if (refresh.lightTableList && panel)
         panel->setImageList(panel->getImageList());
-    m_lightTableRefresh = false;
     ImageEditor *editor = ImageMain::getImageEditor();
-    if (m_editorRefresh && editor) {
+    if (refresh.editor && editor) {
         editor->buildCropsPanel();
         editor->updateCropSetList();
         editor->updateCropSetButtons();
@@ -263,11 +278,9 @@ void UserPreferences::refreshModules()
             layout->activate();
         editor->update();
     }
-    m_editorRefresh = false;
     InvoiceMain *invoicing = m_owner ? m_owner->getInvoiceMain() : nullptr;
-    if (m_invoicingRefresh && invoicing)
+    if (refresh.invoicing && invoicing)
         invoicing->setPane();
-    m_invoicingRefresh = false;
 }
 
 void UserPreferences::revertChanges()
@@ -282,6 +295,7 @@ void UserPreferences::revertChanges()
 void UserPreferences::closePreferences()
 {
     revertChanges();
+    refreshModules(std::exchange(m_unsavedRefresh, Refresh{}));
     QDialog::reject();
 }
 

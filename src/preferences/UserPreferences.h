@@ -90,8 +90,19 @@ private:
     void checkSpinnerValues();
     // Rewrites the launcher file when a new memory limit is pending; success too when none is.
     IoStatus saveLaxPrefs();
-    // The light table, the Edit/Order screen and invoicing as Save & Close leaves them.
-    void refreshModules();
+    // Which modules show the settings anew: the light table's colours, its list, the Edit/Order
+    // screen, invoicing.
+    struct Refresh
+    {
+        bool lightTable = false;
+        bool lightTableList = false;
+        bool editor = false;
+        bool invoicing = false;
+    };
+    // What Save & Close refreshes: the light table's colours always, the rest as sections asked;
+    // the requests are cleared.
+    Refresh takeRefresh();
+    void refreshModules(const Refresh &refresh);
 
     ImageMain *m_owner = nullptr;
     QHash<QString, QString> m_pendingLauncherChanges;
@@ -106,6 +117,8 @@ private:
     bool m_lightTableRefresh = false;
     bool m_editorRefresh = false;
     bool m_invoicingRefresh = false;
+    // What a Save & Close that could not save refreshed with the unsaved settings.
+    Refresh m_unsavedRefresh;
     bool m_groupListNoteShown = false;
     bool m_networkInfoShown = false;
 };

@@ -96,6 +96,8 @@ ImageMain::ImageMain()
 
     // A server that cannot start is told about once the window is up; start-up goes on.
     startFileServer();
+    // An upload that a crash ended left its order file, which holds the account password.
+    SystemPreferences::removeLeftoverUploadDirs();
 
     QPointer<SplashWindow> splash = new SplashWindow(this);
     splash->showNow();

@@ -366,6 +366,7 @@ void ImageMain::showQuickTools()
 {
     if (!m_quickTools)
         m_quickTools = new ImageMainToolbar(this);
+    imageMainSetChecked(m_quickToolsItem, true);
 }
 
 void ImageMain::hideQuickTools()
@@ -374,6 +375,7 @@ void ImageMain::hideQuickTools()
     m_quickTools = nullptr;
     if (palette)
         palette->close();
+    imageMainSetChecked(m_quickToolsItem, false);
     update();
 }
 
@@ -382,9 +384,8 @@ void ImageMain::quickToolsClosed(ImageMainToolbar *palette)
     if (m_quickTools != palette)
         return;
     m_quickTools = nullptr;
-    // The item's own listener forgets the palette too, which is already gone from here.
-    if (m_quickToolsItem && m_quickToolsItem->isChecked())
-        m_quickToolsItem->setChecked(false);
+    imageMainSetChecked(m_quickToolsItem, false);
+    update();
 }
 
 } // namespace orvella

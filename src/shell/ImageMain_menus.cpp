@@ -136,9 +136,13 @@ QMenuBar *ImageMain::buildMenuBar()
         view, QStringLiteral("Filing / Grouping"), QLatin1Char('F'), QStringLiteral("filingitem"), false);
     m_albumItem = createCheckItem(
         view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
+    // The tick follows the palette, which a new bar neither opens nor closes.
     if (!SystemPreferences::isMac())
-        m_quickToolsItem = createCheckItem(
-            view, QStringLiteral("Quick Tools"), QLatin1Char('Q'), QStringLiteral("quicktoolsitem"), true);
+        m_quickToolsItem = createCheckItem(view,
+                                           QStringLiteral("Quick Tools"),
+                                           QLatin1Char('Q'),
+                                           QStringLiteral("quicktoolsitem"),
+                                           getQuickTools() != nullptr);
     m_digitalProductsItem = createCheckItem(view,
                                             QStringLiteral("Lab's Digital Products"),
                                             QLatin1Char('D'),
@@ -160,8 +164,10 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Create Lab Order"), QLatin1Char('C'), QStringLiteral("createlaborder"));
     createLabOrder->setEnabled(projectOpen);
     m_projectDependent.emplace_back(createLabOrder);
-    createMenuItem(
+    QAction *exportGroup = createMenuItem(
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
+    exportGroup->setEnabled(projectOpen);
+    m_projectDependent.emplace_back(exportGroup);
 
     QMenu *setup = bar->addMenu(menuText(QStringLiteral("Setup"), QLatin1Char('S')));
     for (QAction *needsProject :

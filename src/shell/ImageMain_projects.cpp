@@ -20,6 +20,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectWork.h"
+#include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -31,10 +32,14 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace orvella {
 
 namespace {
+
+// How long a wait on the GUI thread for the Trash's deletions holds the events back at a time.
+constexpr int kImageMainDeletionPollMs = 20;
 
 // One project command at a time. A command running on a worker hands its widget steps to the GUI
 // thread and waits for them, so a command asked for on the GUI thread waits with the events
@@ -75,12 +80,12 @@ bool imageMainWindowStep(const std::function<void(ImageMain &)> &step)
     return ran.ok();
 }
 
-// The please-wait dialog over the main window while the project's save ends. On the GUI thread
-// no dialog could paint while the wait holds it, so none is shown there.
-void imageMainWaitForSave(const ImageProject &project)
+// The please-wait dialog over the main window while the work the wait waits for ends. On the GUI
+// thread no dialog could paint while the wait holds it, so none is shown there.
+void imageMainPleaseWait(const std::function<void()> &wait)
 {
     if (UiUtils::isGuiThread()) {
-        project.waitForSaves();
+        wait();
         return;
     }
     // Touched on the GUI thread only; shared so that a step that runs late finds it.
@@ -93,7 +98,7 @@ void imageMainWaitForSave(const ImageProject &project)
             pleaseWait->show();
         }
     });
-    project.waitForSaves();
+    wait();
     imageMainWindowStep([dialog](ImageMain &window) {
         if (QDialog *pleaseWait = *dialog) {
             pleaseWait->unsetCursor();
@@ -180,7 +185,17 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
         return CloseOutcome::Refused;
 
     if (project->isProjectSaving())
-        imageMainWaitForSave(*project);
+        imageMainPleaseWait([project] { project->waitForSaves(); });
+    // A deletion may still ask its question on the GUI thread, which a wait there keeps serving.
+    if (TrashDeletion::isRunning())
+        imageMainPleaseWait([] {
+            if (!UiUtils::isGuiThread()) {
+                TrashDeletion::waitUntilNoneRuns(-1);
+                return;
+            }
+            while (!TrashDeletion::waitUntilNoneRuns(kImageMainDeletionPollMs))
+                QCoreApplication::processEvents(QEventLoop::AllEvents);
+        });
     CompositeSaveManager::getSaveManager().waitForSaveFinish();
     project->terminateImport();
 

@@ -111,6 +111,37 @@ TEST_F(AlbumMainFrameTest, TheViewMenuShowsTheColumnWithTheMaximisedFrameAndItsM
     EXPECT_FALSE(frameItem({"File", "Edit Album"})->isEnabled());
 }
 
+TEST_F(AlbumMainFrameTest, CommandsThatNeedAnAlbumSayOpenAlbumFirstWithoutOne)
+{
+    ASSERT_NO_FATAL_FAILURE(showColumn());
+    struct Case
+    {
+        QStringList item;
+        QString text;
+        int kind;
+    };
+    const Case cases[] = {
+        {{"File", "Print Album"}, "Please open an album to print.", UserDialogs::WARNING_MESSAGE},
+        {{"Settings", "Set Default Mats"},
+         "<html>Please open an album first. The default mats <p>will be reused on all albums of the same "
+         "company <p>design, and size.",
+         UserDialogs::INFORMATION_MESSAGE},
+    };
+    std::size_t expected = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item.join(QLatin1Char('>')).toStdString());
+        chooseFrameItem(c.item);
+        ++expected;
+        ASSERT_TRUE(test::waitUntil([expected] {
+            return ScriptedUser::current().shownTitled(QStringLiteral("Open Album First")).size() == expected;
+        }));
+        const UserDialogs::Message shown
+            = ScriptedUser::current().shownTitled(QStringLiteral("Open Album First")).back().message;
+        EXPECT_EQ(shown.text, c.text);
+        EXPECT_EQ(shown.messageKind, c.kind);
+    }
+}
+
 TEST_F(AlbumMainFrameTest, CloseAlbumBuilderClosesTheAlbumHidesTheColumnAndReleasesTheToggle)
 {
     ImageMainToolbar *palette = window().getQuickTools();

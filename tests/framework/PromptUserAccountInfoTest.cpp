@@ -1,6 +1,8 @@
 #include "framework/PromptUserAccountInfo.h"
 
+#include "support/EventWait.h"
 #include "support/FakeWebServer.h"
+#include "support/MemoryCredentialStore.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
@@ -186,6 +188,33 @@ TEST_F(PromptUserAccountInfoTest, CancelLogInAndEnterEndTheDialogWithTheirOutcom
         EXPECT_EQ(prompt.getPW().isNull(), c.password.isNull());
         EXPECT_EQ(prompt.saveInfo(), c.remember);
     }
+}
+
+TEST_F(PromptUserAccountInfoTest, TickingRememberWithoutACredentialStoreSaysThePasswordLastsThisSession)
+{
+    auto store = std::make_shared<test::MemoryCredentialStore>();
+    store->setAvailable(false);
+    SystemPreferences::setCredentialStore(store);
+    PromptUserAccountInfo prompt("A-100", QString(), nullptr, lab, false, false, true);
+    QDialog *dialog = open(prompt);
+    auto *remember = dialog->findChild<QCheckBox *>();
+    ASSERT_NE(remember, nullptr);
+
+    QTest::mouseClick(remember, Qt::LeftButton);
+
+    ASSERT_TRUE(test::waitUntil([] {
+        return !ScriptedUser::current().shownTitled(QStringLiteral("Password Not Remembered")).empty();
+    }));
+    const ScriptedUser::Shown told
+        = ScriptedUser::current().shownTitled(QStringLiteral("Password Not Remembered")).front();
+    EXPECT_EQ(told.message.text,
+              QStringLiteral("<html>This computer has no credential store, so your password <p>cannot be "
+                             "remembered: it is kept for this session only."));
+    EXPECT_EQ(told.message.messageKind, UserDialogs::INFORMATION_MESSAGE);
+    EXPECT_EQ(told.message.parent, dialog);
+    EXPECT_TRUE(remember->isChecked()) << "the password still serves this session";
+    QTest::mouseClick(dialog->findChild<QPushButton *>("login"), Qt::LeftButton);
+    EXPECT_TRUE(prompt.saveInfo());
 }
 
 TEST_F(PromptUserAccountInfoTest, EnterInTheAccountFieldTheCloseBoxAndEscapeLeaveTheDialogOpen)

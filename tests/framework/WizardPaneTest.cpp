@@ -165,6 +165,37 @@ TEST_F(WizardPaneTest, BackAndNextEnableOnlyWhereAMoveIsPossible)
     }
 }
 
+TEST_F(WizardPaneTest, ReturnPressesNextWhileItCanBePressedThenCreate)
+{
+    StepForm *steps = giveSteps(3);
+    wizard->showWindow();
+    ASSERT_TRUE(wizard->isVisible());
+
+    // From a field of the first step, which leaves Return to the window.
+    QTest::keyClick(steps->copies, Qt::Key_Return);
+    EXPECT_EQ(steps->currentIndex(), 1);
+    QTest::keyClick(wizard.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(steps->currentIndex(), 2);
+    // Next is disabled on the last step: Create is the default.
+    QTest::keyClick(wizard.get(), Qt::Key_Return);
+    EXPECT_EQ(steps->currentIndex(), 2);
+    QTest::keyClick(wizard.get(), Qt::Key_Return, Qt::ControlModifier);
+    // The field's own Return ends its edit: a change, no command.
+    const auto commands = [steps] {
+        QStringList handled = steps->handled;
+        handled.removeAll(QStringLiteral("change"));
+        return handled;
+    };
+    const QStringList pressed{WizardPane::WizardPaneBtnNextCTag,
+                              WizardPane::WizardPaneBtnNextCTag,
+                              WizardPane::WizardPaneBtnMakeCTag};
+    EXPECT_EQ(commands(), pressed) << "Ctrl+Return is no press";
+
+    wizard->hushWizardMake();
+    QTest::keyClick(wizard.get(), Qt::Key_Return);
+    EXPECT_EQ(commands(), pressed) << "nothing to press";
+}
+
 TEST_F(WizardPaneTest, EventsWhileTheFrameIsHiddenAreIgnored)
 {
     StepForm *steps = giveSteps(3);

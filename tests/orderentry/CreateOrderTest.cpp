@@ -403,6 +403,38 @@ TEST_F(CreateOrderTest, BackAndNextKeepEveryEntryAndTheTransmitChoice)
     EXPECT_EQ(SystemPreferences::getUserEmail(), QStringLiteral("eMail Address typed"));
 }
 
+TEST_F(CreateOrderTest, ReturnPressesThePagesWayForwardAndTabLeavesTheNotes)
+{
+    ASSERT_NO_FATAL_FAILURE(openWith({}));
+    ASSERT_NE(openWizard(), nullptr);
+    m_wizard->activateWindow();
+
+    // Tab from the notes moves on and types nothing; Shift+Tab comes back.
+    notes()->setFocus();
+    ASSERT_TRUE(test::waitUntil([this] { return notes()->hasFocus(); }));
+    QTest::keyClick(notes(), Qt::Key_Tab);
+    EXPECT_TRUE(test::waitUntil([this] { return !notes()->hasFocus(); })) << "Tab stayed in the notes";
+    EXPECT_EQ(notes()->toPlainText(), QStringLiteral(" "));
+    EXPECT_EQ(m_wizard->getUserSelections().value(QStringLiteral("Notes")), QStringLiteral(" "));
+
+    // Return in a field presses "Next >": refused without a studio name, then page two.
+    QLineEdit *studio = field(QStringLiteral("Studio Name"));
+    studio->setFocus();
+    QTest::keyClick(studio, Qt::Key_Return);
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Studio Name")));
+    EXPECT_FALSE(onPageTwo());
+    test::typeInto(studio, QStringLiteral("Lee Studio"));
+    QTest::keyClick(studio, Qt::Key_Return);
+    ASSERT_TRUE(onPageTwo());
+
+    // On page two Return presses "Finish", whose part-size check answers.
+    test::click(choice(QStringLiteral("Output compressed order file(s) (to put on CD).")));
+    test::typeInto(partSizeField(), QStringLiteral("abc"));
+    QTest::keyClick(partSizeField(), Qt::Key_Return);
+    EXPECT_TRUE(waitForMessage(QStringLiteral("Use whole numbers")));
+    EXPECT_TRUE(onPageTwo());
+}
+
 // ---- Opening ----------------------------------------------------------------------------------
 
 TEST_F(CreateOrderTest, AnOrderWithoutPrintsIsRefused)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +228,45 @@ TEST_F(UserPreferencesTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStaysWith
         EXPECT_TRUE(QFile::exists(other)) << "the rest of Save & Close ran";
         QDir(blocked).removeRecursively();
     }
+}
+
+TEST_F(UserPreferencesTest, CancelAfterASaveThatFailedShowsTheModulesWithTheStoredSettingsAgain)
+{
+    startWithProject();
+    const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    const QColor stored = table->viewport()->palette().color(QPalette::Base);
+    ASSERT_NE(stored, QColor(Qt::black));
+    const auto cropPanel = [] {
+        return QPointer<QWidget>(
+            ImageMain::getImageEditor()->findChild<QWidget *>(QStringLiteral("cropsPanel")));
+    };
+    const QPointer<QWidget> panelBefore = cropPanel();
+    ASSERT_NE(panelBefore, nullptr);
+    // A folder where the file belongs: nothing can replace it.
+    ASSERT_TRUE(QDir().mkpath(preferencesFile()));
+    QColor unsaved;
+    QPointer<QWidget> panelAfterSave;
+    bool rebuiltBySave = false;
+    inPreferences([&](UserPreferences &dialog) {
+        openSection(dialog, QStringLiteral("Edit / Order"));
+        clickChoice(&dialog, QStringLiteral("Show Price List in \"Edit/Order\" Screen"));
+        // What the Light Table section's colour button stores.
+        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+        ASSERT_TRUE(dialog.isVisible());
+        unsaved = table->viewport()->palette().color(QPalette::Base);
+        panelAfterSave = cropPanel();
+        rebuiltBySave = panelBefore.isNull() && !panelAfterSave.isNull();
+        test::clickButton(&dialog, QStringLiteral("Cancel"));
+    });
+    ASSERT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Could not save")).size(), 1u);
+    EXPECT_EQ(unsaved, QColor(Qt::black)) << "the failed save showed what was edited";
+    EXPECT_TRUE(rebuiltBySave) << "the failed save rebuilt the editor's crop panel";
+
+    EXPECT_EQ(table->viewport()->palette().color(QPalette::Base), stored);
+    EXPECT_TRUE(panelAfterSave.isNull()) << "Cancel rebuilt it with the stored settings";
+    EXPECT_NE(cropPanel(), nullptr);
+    QDir(preferencesFile()).removeRecursively();
 }
 
 TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)

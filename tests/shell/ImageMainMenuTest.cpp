@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -196,7 +197,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         const std::vector<ImageMainMenuRow> project{
             {"&Add Images", "addimages", true},
             {"&Create Lab Order", "createlaborder", withProject.project},
-            {"&Export Image Group", "exportgroup", true},
+            {"&Export Image Group", "exportgroup", withProject.project},
         };
         const std::vector<ImageMainMenuRow> setup{
             {"P&ackages", "setuppackages", withProject.project},
@@ -278,6 +279,63 @@ TEST_F(ImageMainMenuTest, CloseProjectClosesTheOpenProjectAndFreesItsLock)
     EXPECT_TRUE(waitUntil([this] { return window().windowTitle() == QLatin1String("Ov Photaria"); }));
     test::LockHolder next(ProjectLock::lockFilePath(folder));
     EXPECT_TRUE(next.holds()) << "the lock was not given back";
+}
+
+TEST_F(ImageMainMenuTest, QuickToolsIsTickedExactlyWhileItsPaletteShowsAcrossProjects)
+{
+    const QString folder = projectFolder(QStringLiteral("12172026153007"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const auto openAndRebuild = [this, &folder] {
+        ASSERT_TRUE(ImageMain::openProject(std::make_shared<ImageProject>(folder)).isNull());
+        // Opening and creating a project build the bar anew.
+        window().createMenuBar();
+        ASSERT_TRUE(waitUntil([this] { return menu(QStringLiteral("View"))->menuAction()->isEnabled(); }));
+    };
+    const auto item = [this] {
+        return test::findMenuAction(bar(), {"View", "Quick Tools"});
+    };
+    const auto palette = [this] {
+        return window().getQuickTools();
+    };
+
+    struct Case
+    {
+        const char *name;
+        std::function<void()> closePalette;
+    };
+    const Case cases[] = {
+        {"closed by its close box",
+         [&palette] {
+             palette()->close();
+         }},
+        {"closed from the View menu",
+         [this] {
+             test::chooseMenuItem(&window(), {"View", "Quick Tools"});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(openAndRebuild());
+        ASSERT_NE(palette(), nullptr);
+        EXPECT_TRUE(item()->isChecked());
+
+        c.closePalette();
+        ASSERT_TRUE(waitUntil([&palette] { return palette() == nullptr; }));
+        EXPECT_FALSE(item()->isChecked());
+
+        test::chooseMenuItem(&window(), {"File", "Close Project"});
+        ASSERT_TRUE(waitUntil([] { return ImageMain::getProject() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(openAndRebuild());
+        EXPECT_EQ(palette(), nullptr);
+        EXPECT_FALSE(item()->isChecked()) << "ticked without a palette";
+
+        // One click shows it.
+        test::chooseMenuItem(&window(), {"View", "Quick Tools"});
+        ASSERT_TRUE(waitUntil([&palette] { return palette() != nullptr && palette()->isVisible(); }));
+        EXPECT_TRUE(item()->isChecked());
+        test::chooseMenuItem(&window(), {"File", "Close Project"});
+        ASSERT_TRUE(waitUntil([] { return ImageMain::getProject() == nullptr; }));
+    }
 }
 
 TEST_F(ImageMainMenuTest, AddImagesOpensTheDialogOfTheOpenProjectOrAsksForOne)

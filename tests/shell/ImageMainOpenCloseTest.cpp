@@ -8,6 +8,7 @@
 #include "project/ImageProject.h"
 #include "project/ProjectLock.h"
 #include "project/ProjectWork.h"
+#include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
 #include "storefront/ui/WebAlbumManager.h"
 
@@ -190,6 +191,36 @@ TEST_F(ImageMainOpenCloseTest, ClosingWhileTheProjectSavesShowsUpdatingUntilTheS
     EXPECT_TRUE(closed);
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Updating")));
     EXPECT_FALSE(project().isProjectSaving());
+    EXPECT_EQ(ImageMain::getProject(), nullptr);
+    EXPECT_TRUE(lockIsFree());
+}
+
+TEST_F(ImageMainOpenCloseTest, ClosingDuringADeletionFromTheTrashShowsUpdatingUntilTheDeletionHasEnded)
+{
+    ASSERT_TRUE(openOnWorker(shared()).isNull());
+    auto deleting = std::make_unique<TrashDeletion::Guard>();
+
+    std::atomic<bool> closed{false};
+    test::Worker closing([&closed] { closed = ImageMain::closeProject(); });
+    QWidget *pleaseWait = test::waitForWindow(QStringLiteral("Updating"));
+    ASSERT_NE(pleaseWait, nullptr);
+    EXPECT_FALSE(closing.isFinished()) << "closing waits for the deletion";
+    EXPECT_EQ(ImageMain::getProject(), &project());
+    // The deletion's own question still reaches the person meanwhile.
+    std::atomic<bool> answered{false};
+    test::Worker asking([&answered] {
+        UiUtils::showMessageAndWait(nullptr,
+                                    QStringLiteral("Delete image?"),
+                                    QStringLiteral("Delete"),
+                                    UserDialogs::QUESTION_MESSAGE);
+        answered = true;
+    });
+    EXPECT_TRUE(test::waitUntil([&answered] { return answered.load(); }));
+
+    deleting.reset();
+    EXPECT_TRUE(test::waitUntil([&closing] { return closing.isFinished(); }, 60000));
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Updating")));
     EXPECT_EQ(ImageMain::getProject(), nullptr);
     EXPECT_TRUE(lockIsFree());
 }

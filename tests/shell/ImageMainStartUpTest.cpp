@@ -14,7 +14,9 @@
 #include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTabBar>
@@ -142,13 +144,29 @@ TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOw
         EXPECT_EQ(button->isCheckable(), QLatin1String(text) != QLatin1String("Composite Designer"));
     }
 
+    // The View menu's tick follows the palette whichever way it comes or goes.
+    const QAction *item = main.getQuickToolsItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isChecked());
     palette->close();
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
     EXPECT_EQ(main.getQuickTools(), nullptr);
+    EXPECT_FALSE(item->isChecked());
     main.showQuickTools();
     EXPECT_NE(test::waitForWindow(QStringLiteral("Quick Tools")), nullptr);
+    EXPECT_TRUE(item->isChecked());
     main.hideQuickTools();
     EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Quick Tools")));
+    EXPECT_FALSE(item->isChecked());
+}
+
+TEST_F(ImageMainStartUpTest, TheStartRemovesTheFolderOfAnUploadThatACrashEnded)
+{
+    writeFile("Orvella/Uploads/1765000000000/order.zip", "PK");
+
+    start();
+
+    EXPECT_FALSE(QFileInfo::exists(pathInHome("Orvella/Uploads/1765000000000")));
 }
 
 TEST_F(ImageMainStartUpTest, TheSplashShowsCentredOnTheScreenUntilTheMainWindowShows)

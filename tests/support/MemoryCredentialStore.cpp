@@ -30,6 +30,12 @@ bool MemoryCredentialStore::deletePassword(const QString &key)
     return true;
 }
 
+bool MemoryCredentialStore::isAvailable()
+{
+    std::lock_guard lock(m_mutex);
+    return m_available;
+}
+
 void MemoryCredentialStore::setAvailable(bool available)
 {
     std::lock_guard lock(m_mutex);

@@ -16,6 +16,7 @@ public:
     std::optional<QString> readPassword(const QString &key) override;
     bool writePassword(const QString &key, const QString &value) override;
     bool deletePassword(const QString &key) override;
+    bool isAvailable() override;
 
     // While unavailable, reads find nothing and writes and deletes fail.
     void setAvailable(bool available);

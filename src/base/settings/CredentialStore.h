@@ -19,6 +19,8 @@ public:
     virtual bool writePassword(const QString &key, const QString &value) = 0;
     // True once the store holds nothing under the key, also when it held nothing before.
     virtual bool deletePassword(const QString &key) = 0;
+    // Whether the store can keep passwords on this machine: it answers, whatever it holds.
+    virtual bool isAvailable() = 0;
 };
 
 } // namespace orvella

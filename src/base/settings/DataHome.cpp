@@ -13,8 +13,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <map>
 #include <mutex>
 #include <optional>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace orvella {
 
@@ -42,6 +48,55 @@ QString below(const QString &folder, const QString &name)
 QString madeBelow(const QString &folder, const QString &name)
 {
     return FileUtils::makeDirExist(below(folder, name));
+}
+
+// The locks of this process's upload folders: an exclusive flock on a hidden file in each, held
+// while the folder exists, so that removeLeftoverUploadDirs of this or another process keeps the
+// folder. The system lets go of the locks of a process that ends, a crash included. Never
+// destroyed: the held locks end with the process.
+struct UploadDirLocks
+{
+    std::mutex mutex;
+    std::map<QString, int> held; // the lock file's descriptor by folder
+
+    // Lets go of the locks whose folders are gone (an upload's clean-up deletes its folder).
+    void dropGoneLocked()
+    {
+        for (auto it = held.begin(); it != held.end();) {
+            if (QFileInfo::exists(it->first)) {
+                ++it;
+            } else {
+                ::close(it->second);
+                it = held.erase(it);
+            }
+        }
+    }
+};
+
+UploadDirLocks &uploadDirLocks()
+{
+    static UploadDirLocks *instance = new UploadDirLocks;
+    return *instance;
+}
+
+// The folder's lock, tried without waiting.
+struct UploadDirLock
+{
+    int descriptor = -1;        // the lock is held through it; -1 when not taken
+    bool heldElsewhere = false; // another holder, in this process or another, has it
+};
+
+UploadDirLock takeUploadDirLock(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(below(folder, QStringLiteral(".upload.lock")));
+    const int descriptor = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return {};
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        return {descriptor, false};
+    const bool held = errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return {-1, held};
 }
 
 // The current lab's id when it can name a folder; null without a lab or for any other id.
@@ -273,19 +328,52 @@ QString DataHome::getTempUploadDir()
 {
     const QString uploads = madeBelow(getOrvellaHome(), QStringLiteral("Uploads"));
     // Making the folder claims its number, so concurrent callers (threads or processes) never
-    // share one. Only the user may look inside: an order document holds the account password.
+    // share one; a folder that another process's removal of leftovers took meanwhile is left to
+    // it. Only the user may look inside: an order document holds the account password.
     const QFileDevice::Permissions ownerOnly
         = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    UploadDirLocks &locks = uploadDirLocks();
+    const std::lock_guard guard(locks.mutex);
+    locks.dropGoneLocked();
     for (qint64 number = QDateTime::currentMSecsSinceEpoch();; ++number) {
-        const QString folder = below(uploads, QString::number(number));
-        if (QDir().mkdir(folder, ownerOnly))
-            return folder;
-        if (!QFileInfo::exists(folder)) {
-            const QString made = FileUtils::makeDirExist(folder);
-            QFile::setPermissions(made, ownerOnly);
-            return made;
+        QString folder = below(uploads, QString::number(number));
+        if (!QDir().mkdir(folder, ownerOnly)) {
+            if (QFileInfo::exists(folder))
+                continue;
+            folder = FileUtils::makeDirExist(folder);
+            QFile::setPermissions(folder, ownerOnly);
         }
+        const UploadDirLock lock = takeUploadDirLock(folder);
+        if (lock.heldElsewhere || !QFileInfo::exists(folder))
+            continue;
+        // A folder that takes no lock file is used unheld.
+        if (lock.descriptor >= 0)
+            locks.held.emplace(folder, lock.descriptor);
+        return folder;
     }
+}
+
+int DataHome::removeLeftoverUploadDirs()
+{
+    const QString uploads = below(getOrvellaHome(), QStringLiteral("Uploads"));
+    UploadDirLocks &locks = uploadDirLocks();
+    const std::lock_guard guard(locks.mutex);
+    locks.dropGoneLocked();
+    int removed = 0;
+    for (const QFileInfo &entry :
+         QDir(uploads).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        bool number = false;
+        entry.fileName().toLongLong(&number);
+        if (!number || entry.isSymLink())
+            continue;
+        const UploadDirLock lock = takeUploadDirLock(entry.absoluteFilePath());
+        if (lock.descriptor < 0)
+            continue;
+        if (FileUtils::deleteFile(entry.absoluteFilePath()))
+            ++removed;
+        ::close(lock.descriptor);
+    }
+    return removed;
 }
 
 QString DataHome::getSystemPrefFile()

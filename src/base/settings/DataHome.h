@@ -85,8 +85,12 @@ public:
     static QString getProjectDirectory();
     static QString getProjectNameFileDirectory();
     // A new folder below Uploads at each call, named by the current time in milliseconds, or by
-    // the next larger number that no folder has yet. Thread-safe.
+    // the next larger number that no folder has yet. This process holds it until the folder is
+    // gone or the process ends. Thread-safe.
     static QString getTempUploadDir();
+    // Removes the folders below Uploads that no living process holds: those of uploads that a
+    // crash ended. Returns how many went. Thread-safe.
+    static int removeLeftoverUploadDirs();
 
     // Always in the local data home, whatever the current host.
     // Creates the folder only; the first save writes the file.

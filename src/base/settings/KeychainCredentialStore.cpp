@@ -90,6 +90,13 @@ bool KeychainCredentialStore::deletePassword(const QString &key)
     return answer && (answer->done || answer->noEntry);
 }
 
+bool KeychainCredentialStore::isAvailable()
+{
+    const std::optional<Answer> answer
+        = run(Operation::Read, QStringLiteral("availability-probe"), QString());
+    return answer && (answer->done || answer->noEntry);
+}
+
 std::optional<KeychainCredentialStore::Answer>
 KeychainCredentialStore::run(Operation operation, const QString &key, const QString &value)
 {

@@ -25,6 +25,8 @@ public:
     std::optional<QString> readPassword(const QString &key) override;
     bool writePassword(const QString &key, const QString &value) override;
     bool deletePassword(const QString &key) override;
+    // Asks the keyring for an entry that is never written.
+    bool isAvailable() override;
 
 private:
     enum class Operation { Read, Write, Delete };

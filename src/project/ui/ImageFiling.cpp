@@ -5,6 +5,7 @@
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/OrderedImagesGroup.h"
+#include "project/group/TrashDeletion.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "project/ui/ExportGroup.h"
@@ -210,7 +211,12 @@ void ImageFiling::showContextMenu(const QModelIndex &index, const QPoint &global
 
 void ImageFiling::runTrashWorker(std::function<void()> work)
 {
-    std::unique_ptr<QThread> worker(QThread::create(std::move(work)));
+    auto deleting = std::make_unique<TrashDeletion::Guard>();
+    std::unique_ptr<QThread> worker(
+        QThread::create([work = std::move(work), deleting = std::move(deleting)]() mutable {
+            work();
+            deleting.reset();
+        }));
     worker->start();
     m_trashWorkers.push_back(std::move(worker));
 }

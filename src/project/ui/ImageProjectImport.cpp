@@ -6,6 +6,7 @@
 #include "widgets/OvFileChooser.h"
 #include "framework/TableLayout.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 #include <mutex>
@@ -30,6 +32,33 @@ const QString kRemoteStart = QStringLiteral("<html>The project to which you are 
                                             "the project and located when the program asks for it. If this "
                                             "<p>is not done, you may encounter problems "
                                             "uploading orders or opening <p>images in an external editor. ");
+
+// Waits off the GUI thread until the import has ended, then lets the dialog go.
+class ImageProjectImportEnd final : public BackgroundWorker
+{
+public:
+    ImageProjectImportEnd(std::shared_ptr<ImportDirectory> import, ImageProjectImport *dialog)
+        : m_import(std::move(import))
+        , m_dialog(dialog)
+    {}
+
+protected:
+    QVariant construct() override
+    {
+        m_import->join();
+        return {};
+    }
+
+    void finished() override
+    {
+        if (m_dialog)
+            m_dialog->importEnded();
+    }
+
+private:
+    const std::shared_ptr<ImportDirectory> m_import;
+    const QPointer<ImageProjectImport> m_dialog; // read on the GUI thread only
+};
 
 } // namespace
 
@@ -91,7 +120,11 @@ ImageProjectImport::ImageProjectImport(QWidget *mainWindow, ImageProject *projec
 
 ImageProjectImport::~ImageProjectImport()
 {
-    close();
+    // The import's progress dialog and questions belong to this dialog: it must not outlive it.
+    if (m_import) {
+        m_import->stopImport();
+        m_import->join();
+    }
 }
 
 void ImageProjectImport::actionPerformed(const QString &command)
@@ -215,12 +248,23 @@ bool ImageProjectImport::remoteCheck(const QString &path, bool folder)
 
 void ImageProjectImport::close()
 {
-    if (m_import) {
-        m_import->stopImport();
-        m_import->join();
-    }
-    if (m_closed)
+    if (m_closed || m_closing)
         return;
+    if (!m_import) {
+        m_closed = true;
+        done(QDialog::Rejected);
+        return;
+    }
+    // The import ends at its next file; the dialog goes once it has, and the events run meanwhile.
+    m_closing = true;
+    m_import->stopImport();
+    setEnabled(false);
+    std::make_shared<ImageProjectImportEnd>(m_import, this)->start();
+}
+
+void ImageProjectImport::importEnded()
+{
+    m_closing = false;
     m_closed = true;
     done(QDialog::Rejected);
 }

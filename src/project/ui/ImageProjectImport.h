@@ -15,8 +15,9 @@ class ImportDirectory;
 
 // The Add Images dialog of the open project: the photographer adds a folder of images (with or
 // without its sub-folders) or chosen image files; each choice starts one import. Opening it
-// offers to resume a suspended background import. Closing it during an import stops the import
-// and waits for it with the events running. GUI thread only.
+// offers to resume a suspended background import. Closing it during an import stops the import;
+// the dialog, disabled meanwhile, goes once the import has ended, which a worker waits for. GUI
+// thread only.
 class ImageProjectImport : public QDialog
 {
 public:
@@ -38,6 +39,8 @@ public:
     void addChosenFolder(const QString &chosen);
     void addChosenImages(const QStringList &files);
     void close();
+    // The end of a close that waited for the import.
+    void importEnded();
 
     QCheckBox *includeSubFolders() const { return m_subFolders; }
     const std::shared_ptr<ImportDirectory> &lastImport() const { return m_import; }
@@ -56,6 +59,7 @@ private:
     QCheckBox *m_subFolders = nullptr;
     std::shared_ptr<ImportDirectory> m_import;
     bool m_closed = false;
+    bool m_closing = false; // the import is ending; the dialog goes then
 };
 
 } // namespace orvella

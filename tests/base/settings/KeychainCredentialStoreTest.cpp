@@ -32,6 +32,7 @@ struct Calls
     std::optional<QString> read;
     bool written = true;
     bool deleted = true;
+    bool available = true;
 };
 
 Calls callAll(KeychainCredentialStore &store)
@@ -40,6 +41,7 @@ Calls callAll(KeychainCredentialStore &store)
     calls.read = store.readPassword(ProbeKey);
     calls.written = store.writePassword(ProbeKey, "secret");
     calls.deleted = store.deletePassword(ProbeKey);
+    calls.available = store.isAvailable();
     return calls;
 }
 
@@ -48,6 +50,7 @@ void expectNotAvailable(const Calls &calls)
     EXPECT_EQ(calls.read, std::nullopt);
     EXPECT_FALSE(calls.written);
     EXPECT_FALSE(calls.deleted);
+    EXPECT_FALSE(calls.available);
 }
 
 // Every kind of calling thread gets an answer: the main thread, a plain thread without an event

@@ -9,13 +9,17 @@
 #include "support/FileFixtures.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempHomeTest.h"
+#include "support/TestProcess.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QProcessEnvironment>
 #include <QSet>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <latch>
 #include <mutex>
@@ -310,6 +314,50 @@ TEST_F(SystemPreferencesPaths, EveryUploadFolderIsNew)
         EXPECT_EQ(QFileInfo(folder).permissions() & ownerGroupOther,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
+}
+
+// Run by the test below in a process of its own: takes an upload folder, puts a part into it and
+// ends without a word, as a crash ends the program.
+const char *const kUploadCrashHome = "ORVELLA_TEST_UPLOAD_CRASH_HOME";
+
+TEST(SystemPreferencesPathsChild, AnUploadEndedByACrash)
+{
+    const QByteArray crashHome = qgetenv(kUploadCrashHome);
+    if (crashHome.isEmpty())
+        GTEST_SKIP() << "runs as the child of SystemPreferencesPaths";
+    qputenv("HOME", crashHome);
+    SP::resetForTests();
+    QFile part(QDir(SP::getTempUploadDir()).filePath(QStringLiteral("order.zip")));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write("PK");
+    part.close();
+    std::_Exit(0);
+}
+
+TEST_F(SystemPreferencesPaths, TheUploadFoldersOfUploadsThatACrashEndedGoAndLiveOnesStay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kUploadCrashHome), homePath());
+    ASSERT_EQ(test::TestProcess::runChild(
+                  QStringLiteral("SystemPreferencesPathsChild.AnUploadEndedByACrash"), environment, 60000)
+                  .exitCode,
+              0);
+    const QStringList crashed = test::namesIn(home("Orvella/Uploads"));
+    ASSERT_EQ(crashed.size(), 1);
+    ASSERT_TRUE(QFileInfo::exists(home("Orvella/Uploads/") + crashed.front() + "/order.zip"));
+    // One from before its folder took a lock, one of this process's live uploads, and a folder that
+    // no upload makes.
+    writeFile("Orvella/Uploads/1765000000000/order.zip", "PK");
+    const QString live = SP::getTempUploadDir();
+    writeFile("Orvella/Uploads/notes/keep.txt", "kept");
+
+    EXPECT_EQ(SP::removeLeftoverUploadDirs(), 2);
+
+    const QStringList left = test::namesIn(home("Orvella/Uploads"));
+    EXPECT_EQ(left, (QStringList{QFileInfo(live).fileName(), "notes"}));
+    EXPECT_TRUE(QFileInfo(live).isDir());
+    EXPECT_EQ(SP::removeLeftoverUploadDirs(), 0) << "a live upload's folder stays";
+    EXPECT_NE(SP::getTempUploadDir(), live);
 }
 
 TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)

@@ -92,18 +92,52 @@ TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNe
     EXPECT_TRUE(m_project->getList().empty()) << "No ends the action";
 }
 
-TEST_F(ImageProjectImportTest, ClosingDuringAnImportStopsItAfterTheCurrentImageAndWaits)
+TEST_F(ImageProjectImportTest, ClosingDuringAnImportStopsItAfterTheCurrentImageAndGoesOnceItEnded)
 {
     for (int i = 0; i < 20; ++i)
         photo(QStringLiteral("long/l%1.jpg").arg(i));
     ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.show();
     dialog.addChosenFolder(pathInHome(QStringLiteral("camera/long")));
     const std::shared_ptr<ImportDirectory> import = dialog.lastImport();
     ASSERT_TRUE(import && import->isStarted());
     dialog.close();
     EXPECT_FALSE(import->isContinuing());
+    ASSERT_TRUE(waitUntil([&dialog] { return !dialog.isVisible(); }));
     EXPECT_LE(m_project->getList().size(), 20u);
     EXPECT_EQ(import->addedImages().size(), m_project->getList().size());
+}
+
+TEST_F(ImageProjectImportTest, ClosingWhileTheImportAsksReturnsAtOnceAndTheDialogWaitsForTheImport)
+{
+    photo(QStringLiteral("asks/a.jpg"));
+    writeFile(QStringLiteral("camera/asks/b.jpg"), "not a picture at all");
+    photo(QStringLiteral("asks/c.jpg"));
+    ImageProjectImport dialog(nullptr, m_project.get());
+    dialog.show();
+    bool closeReturned = false;
+    bool shownAfterClose = false;
+    bool enabledAfterClose = true;
+    // The importer waits for this answer: a close that joined it here would never return.
+    test::ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title != QLatin1String("Bad Image File!") || closeReturned)
+            return;
+        dialog.close();
+        closeReturned = true;
+        shownAfterClose = dialog.isVisible();
+        enabledAfterClose = dialog.isEnabled();
+    });
+
+    dialog.addChosenFolder(pathInHome(QStringLiteral("camera/asks")));
+
+    ASSERT_TRUE(waitUntil([&closeReturned] { return closeReturned; }));
+    EXPECT_TRUE(shownAfterClose) << "the dialog goes only once the import has ended";
+    EXPECT_FALSE(enabledAfterClose);
+    ASSERT_TRUE(waitUntil([&dialog] { return !dialog.isVisible(); }));
+    const std::shared_ptr<ImportDirectory> import = dialog.lastImport();
+    EXPECT_FALSE(import->isContinuing());
+    EXPECT_EQ(import->addedImages().size(), 1u) << "the image after the question is not added";
+    EXPECT_EQ(m_project->getList().size(), 1u);
 }
 
 TEST_F(ImageProjectImportTest, OpeningAfterASuspensionOffersToResume)
