@@ -1,5 +1,6 @@
 #include "editor/ImageGroupDisplay.h"
 
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
@@ -81,7 +82,7 @@ void ImageGroupDisplay::updateGroupList()
             ++row;
             const QString name = group->getGroupName();
             m_groups.insert(name, group.get());
-            auto *box = new QCheckBox(name, m_listPanel);
+            auto *box = new QCheckBox(escapeMnemonics(name), m_listPanel);
             groupDisplayWhite(box);
             box->setFocusPolicy(Qt::NoFocus);
             connect(box, &QCheckBox::toggled, this, [this, name](bool ticked) {

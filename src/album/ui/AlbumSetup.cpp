@@ -1,5 +1,6 @@
 #include "album/ui/AlbumSetup.h"
 
+#include "base/PlainText.h"
 #include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
@@ -157,8 +158,7 @@ AlbumSetup::pageFrame(const QString &title, QWidget *body, bool requiredNote, bo
 QGroupBox *
 AlbumSetup::formGroup(QWidget *parent, const QString &title, const QList<QPair<QString, QWidget *>> &rows)
 {
-    // A group box reads "&" as a mnemonic mark; the titles show it as written.
-    auto *group = new QGroupBox(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    auto *group = new QGroupBox(escapeMnemonics(title), parent);
     QList<double> heights{4};
     for (qsizetype i = 0; i < rows.size(); ++i)
         heights << TableLayout::PREFERRED << 5;
