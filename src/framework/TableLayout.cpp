@@ -265,6 +265,28 @@ QSize TableLayout::minimumSize() const
         .grownBy(margins);
 }
 
+bool TableLayout::hasHeightForWidth() const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.item->isEmpty() || !entry.item->hasHeightForWidth())
+            continue;
+        const int last = std::min(entry.cell.row2, int(m_rows.size()) - 1);
+        for (int row = entry.cell.row1; row <= last; ++row) {
+            if (kindOf(m_rows.at(row)) == Kind::Preferred)
+                return true;
+        }
+    }
+    return false;
+}
+
+int TableLayout::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const std::vector<int> columnSizes
+        = lineSizes(Axis::Horizontal, std::max(0, width - margins.left() - margins.right()));
+    return layoutExtent(Axis::Vertical, Hint::Preferred, columnSizes) + margins.top() + margins.bottom();
+}
+
 void TableLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
@@ -452,11 +474,11 @@ std::vector<int> TableLayout::lineSizes(Axis axis, int available, const std::vec
 // The measured lines plus the stretching space that lets every widget in a stretching line have
 // its size: a share line holds its share of that space, each fill line an equal part of what the
 // shares leave.
-int TableLayout::layoutExtent(Axis axis, Hint hint) const
+int TableLayout::layoutExtent(Axis axis, Hint hint, const std::vector<int> &columnSizes) const
 {
     const QList<double> &lines = sizes(axis);
     const int lineCount = int(lines.size());
-    const std::vector<int> measured = measuredSizes(axis);
+    const std::vector<int> measured = measuredSizes(axis, columnSizes);
     int total = 0;
     for (int size : measured)
         total += size;

@@ -78,6 +78,9 @@ public:
     QLayoutItem *takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
+    // A word-wrapped label in a preferred row makes the layout's height depend on its width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
 
 private:
@@ -99,7 +102,7 @@ private:
     std::vector<int> lineSizes(Axis axis, int available, const std::vector<int> &columnSizes = {}) const;
     std::vector<int> measuredSizes(Axis axis, const std::vector<int> &columnSizes = {}) const;
     int placedWidth(const Entry &entry, const std::vector<int> &columnSizes) const;
-    int layoutExtent(Axis axis, Hint hint) const;
+    int layoutExtent(Axis axis, Hint hint, const std::vector<int> &columnSizes = {}) const;
 
     QList<double> m_columns;
     QList<double> m_rows;

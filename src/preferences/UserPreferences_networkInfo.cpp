@@ -6,9 +6,9 @@
 #include "framework/TableLayout.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace orvella {
 
@@ -45,13 +45,16 @@ void UserPreferences::showInfoView(QWidget *owner)
             "opening project.</i></p></html>"),
         window);
     text->setWordWrap(true);
-    // Qt spaces the paragraphs wider than the window's fixed size allows: the rest scrolls.
-    auto *scroll = new QScrollArea(window);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(text);
-    layout->addWidget(scroll, QStringLiteral("1,1"));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Qt sets paragraphs a line apart, which the window's fixed size cannot hold: they are set
+    // close, as the help reads, a size smaller.
+    text->setText(text->text().replace(
+        QStringLiteral("<html>"),
+        QStringLiteral("<html><head><style>p { margin-top: 0px; margin-bottom: 2px; }</style></head>")));
+    QFont smaller = text->font();
+    smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    text->setFont(smaller);
+    layout->addWidget(text, QStringLiteral("1,1"));
     auto *ok = new QPushButton(QStringLiteral("OK"), window);
     connect(ok, &QPushButton::clicked, window, &QDialog::close);
     layout->addWidget(ok, QStringLiteral("1,3,c,c"));
