@@ -318,8 +318,7 @@ void TableLayout::setGeometry(const QRect &rect)
         int w = 0;
         int h = 0;
         placeAlong(cell.horizontal, left, width, hint.width(), x, w);
-        const int tall = entry.item->hasHeightForWidth() ? std::max(hint.height(), entry.item->heightForWidth(w))
-                                                         : hint.height();
+        const int tall = entry.item->hasHeightForWidth() ? entry.item->heightForWidth(w) : hint.height();
         placeAlong(cell.vertical, top, height, tall, y, h);
         entry.item->setGeometry(QRect(x, y, w, h));
     }
@@ -430,7 +429,7 @@ std::vector<int> TableLayout::measuredSizes(Axis axis, const std::vector<int> &c
             int extent = axis == Axis::Horizontal ? hint.width() : hint.height();
             if (axis == Axis::Vertical && kind == Kind::Preferred && !columnSizes.empty()
                 && entry.item->hasHeightForWidth())
-                extent = std::max(extent, entry.item->heightForWidth(placedWidth(entry, columnSizes)));
+                extent = entry.item->heightForWidth(placedWidth(entry, columnSizes));
             largest = std::max(largest, extent - others);
         }
         result[std::size_t(i)] = largest;

@@ -97,8 +97,8 @@ private:
     void insertLine(Axis axis, int index, double size);
     void deleteLine(Axis axis, int index);
     void setLineSize(Axis axis, int index, double size);
-    // With the columns' sizes given, a preferred row also grows to the height that a widget whose
-    // height depends on its width (a word-wrapped label) needs at the width it gets.
+    // With the columns' sizes given, a preferred row takes the height that a widget whose height
+    // depends on its width (a word-wrapped label) needs at the width it gets.
     std::vector<int> lineSizes(Axis axis, int available, const std::vector<int> &columnSizes = {}) const;
     std::vector<int> measuredSizes(Axis axis, const std::vector<int> &columnSizes = {}) const;
     int placedWidth(const Entry &entry, const std::vector<int> &columnSizes) const;

@@ -1,8 +1,8 @@
 #include "lighttable/LightTablePanel.h"
-#include "base/PlainText.h"
 #include "lighttable/LightTablePanelGroupWatch.h"
 
 #include "base/Console.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableToolBox.h"

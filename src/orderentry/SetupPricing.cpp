@@ -1,5 +1,6 @@
 #include "orderentry/SetupPricing.h"
 
+#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
@@ -316,7 +317,7 @@ void SetupPricing::updateSelectedListPanel()
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index) {
         const std::shared_ptr<ImageSize> &size = m_shownSizes[index];
         const int row = int(index) + 2;
-        auto *name = new QLabel(size->getDescription(), panel);
+        auto *name = new QLabel(escapeMnemonics(size->getDescription()), panel);
         name->setAlignment(Qt::AlignCenter);
         grid->addWidget(name, QStringLiteral("1,%1,c,f").arg(row));
         grid->addWidget(new QLabel(QStringLiteral("$"), panel), QStringLiteral("2,%1").arg(row));

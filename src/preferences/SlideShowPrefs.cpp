@@ -158,7 +158,7 @@ void SlideShowPrefs::buildMusicRows(TableLayout *grid)
     connect(m_hideControls, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setAreControlsHidden(on); });
     grid->addWidget(m_hideControls, QStringLiteral("1,25,4,25"));
 
-    grid->addWidget(new QLabel(slideShowKeyboardHelp()), QStringLiteral("1,27,5,27"));
+    grid->addWidget(new QLabel(compactParagraphs(slideShowKeyboardHelp())), QStringLiteral("1,27,5,27"));
     grid->addWidget(buildVolumePanel(), QStringLiteral("1,29,3,29"));
 }
 

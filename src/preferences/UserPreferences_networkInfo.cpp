@@ -2,6 +2,8 @@
 
 #include "preferences/UserPreferences.h"
 
+#include "preferences/PreferencesSection.h"
+
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 
@@ -46,11 +48,8 @@ void UserPreferences::showInfoView(QWidget *owner)
         window);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Qt sets paragraphs a line apart, which the window's fixed size cannot hold: they are set
-    // close, as the help reads, a size smaller.
-    text->setText(text->text().replace(
-        QStringLiteral("<html>"),
-        QStringLiteral("<html><head><style>p { margin-top: 0px; margin-bottom: 2px; }</style></head>")));
+    // Close paragraphs, a size smaller: the help fits the window's fixed size.
+    text->setText(PreferencesSection::compactParagraphs(text->text()));
     QFont smaller = text->font();
     smaller.setPointSizeF(smaller.pointSizeF() - 1);
     text->setFont(smaller);

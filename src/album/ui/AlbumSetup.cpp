@@ -169,7 +169,7 @@ AlbumSetup::formGroup(QWidget *parent, const QString &title, const QList<QPair<Q
             layout->addWidget(rows.at(i).second, QStringLiteral("1,") + row + QStringLiteral(",3,") + row);
             continue;
         }
-        auto *label = new QLabel(rows.at(i).first, group);
+        auto *label = new QLabel(escapeMnemonics(rows.at(i).first), group);
         label->setBuddy(rows.at(i).second);
         layout->addWidget(label, QStringLiteral("1,") + row + QStringLiteral(",l,c"));
         layout->addWidget(rows.at(i).second, QStringLiteral("3,") + row);
