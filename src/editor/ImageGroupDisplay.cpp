@@ -23,11 +23,15 @@ namespace {
 constexpr int kGroupDisplayEdge = 10;
 constexpr int kGroupDisplayRow = 22;
 
+// White under any theme, with dark text; a check box fills its background in the button colour.
 void groupDisplayWhite(QWidget *widget)
 {
     widget->setAutoFillBackground(true);
     QPalette colours = widget->palette();
-    colours.setColor(QPalette::Window, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::black);
     widget->setPalette(colours);
 }
 
