@@ -442,7 +442,7 @@ bool BuildAlbum::doRemoveMat(AlbumMatPage &side, bool layOut)
         UiUtils::showMessageLater(dialogParent(),
                                   QStringLiteral("<html>The album page could not be removed because the file "
                                                  "we need to delete:<p>")
-                                      + surplus + QStringLiteral("<p>is read only."),
+                                      + surplus.toHtmlEscaped() + QStringLiteral("<p>is read only."),
                                   QStringLiteral("Could not remove page"),
                                   UserDialogs::WARNING_MESSAGE);
         return false;

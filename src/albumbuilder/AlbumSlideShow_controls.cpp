@@ -1,6 +1,7 @@
 #include "albumbuilder/AlbumSlideShow.h"
 
 #include "base/SystemResources.h"
+#include "widgets/GlyphTint.h"
 
 #include <QGridLayout>
 #include <QIcon>
@@ -49,9 +50,10 @@ QAbstractButton *AlbumSlideShow::CtrlWindow::createButton(const QString &iconFil
     button->setObjectName(name);
     button->setCheckable(toggle);
     button->setFocusPolicy(Qt::NoFocus);
+    // The glyphs are dark drawings: in the button's text colour they read on the theme's buttons.
     const QImage icon = SystemResources::getImageIcon(iconFile, QStringLiteral("image/"));
     if (!icon.isNull()) {
-        button->setIcon(QIcon(QPixmap::fromImage(icon)));
+        button->setIcon(QIcon(GlyphTint::tinted(icon, button->palette().color(QPalette::ButtonText))));
         button->setIconSize(icon.size());
     }
     connect(button, &QPushButton::clicked, &m_show, action);

@@ -89,7 +89,8 @@ void ImageOrderQuickCorrelation::setupMainPane()
         this);
     explanation->setWordWrap(true);
     layout->addWidget(explanation, QStringLiteral("1,1,8,1"));
-    layout->addWidget(new QLabel(QStringLiteral("Album Size"), this), QStringLiteral("2,2,3,2"));
+    // Its cell runs on over the empty column beside it: the caption is wider than the field.
+    layout->addWidget(new QLabel(QStringLiteral("Album Size"), this), QStringLiteral("2,2,4,2"));
     layout->addWidget(new QLabel(QStringLiteral("Order Size"), this), QStringLiteral("6,2"));
 
     m_albumSizeField = new QLineEdit(displayedAlbumSize(m_question.albumSize), this);

@@ -163,6 +163,10 @@ void AlbumLightTablePanel::fitStrip()
     const QSize wanted = m_table->sizeHint();
     const QSize pane = m_scroll->viewport()->size();
     m_table->resize(std::max(wanted.width(), pane.width()), std::max(wanted.height(), pane.height()));
+    // A strip taller than the pane shows its cells' bottoms, where the captions are, and gives up
+    // the empty top of the cells: the horizontal scroll bar would cover the names otherwise.
+    QScrollBar *down = m_scroll->verticalScrollBar();
+    down->setValue(down->maximum());
 }
 
 bool AlbumLightTablePanel::eventFilter(QObject *watched, QEvent *event)

@@ -35,4 +35,9 @@ QString orEmpty(const QString &text)
     return text.isNull() ? QString("") : text;
 }
 
+QString escapeMnemonics(const QString &text)
+{
+    return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 } // namespace orvella

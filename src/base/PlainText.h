@@ -19,4 +19,8 @@ QString booleanText(bool value);
 // The text, or empty text for null: for writers whose readers tell null and empty apart.
 QString orEmpty(const QString &text);
 
+// Outside text (a group, project, image, lab or service name) as a button, check box, radio
+// button, tab, group box or menu item shows it: every "&" doubled, so none marks a mnemonic.
+QString escapeMnemonics(const QString &text);
+
 } // namespace orvella

@@ -1,5 +1,6 @@
 #include "editor/ImageGroupDisplay.h"
 
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
@@ -22,11 +23,15 @@ namespace {
 constexpr int kGroupDisplayEdge = 10;
 constexpr int kGroupDisplayRow = 22;
 
+// White under any theme, with dark text; a check box fills its background in the button colour.
 void groupDisplayWhite(QWidget *widget)
 {
     widget->setAutoFillBackground(true);
     QPalette colours = widget->palette();
-    colours.setColor(QPalette::Window, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        colours.setColor(role, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText})
+        colours.setColor(role, Qt::black);
     widget->setPalette(colours);
 }
 
@@ -81,7 +86,7 @@ void ImageGroupDisplay::updateGroupList()
             ++row;
             const QString name = group->getGroupName();
             m_groups.insert(name, group.get());
-            auto *box = new QCheckBox(name, m_listPanel);
+            auto *box = new QCheckBox(escapeMnemonics(name), m_listPanel);
             groupDisplayWhite(box);
             box->setFocusPolicy(Qt::NoFocus);
             connect(box, &QCheckBox::toggled, this, [this, name](bool ticked) {

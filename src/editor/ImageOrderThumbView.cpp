@@ -230,7 +230,7 @@ QString ImageOrderThumbView::OrderThumb::getCaptionText() const
         = m_quantity > 100 || description.length() >= 5 || (m_quantity > 10 && description.length() >= 4);
     return QStringLiteral("<html><p align=center><font size=")
            + (small ? QStringLiteral("-3") : QStringLiteral("-2")) + QStringLiteral(">(")
-           + QString::number(m_quantity) + QStringLiteral(")-") + description
+           + QString::number(m_quantity) + QStringLiteral(")-") + description.toHtmlEscaped()
            + QStringLiteral("</font></p></html>");
 }
 

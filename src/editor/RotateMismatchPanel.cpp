@@ -361,8 +361,11 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
         = rotateMismatchTurnButton(QStringLiteral("RotateCropSetRight.gif"), QStringLiteral("Turn right"));
     const double F = TableLayout::FILL;
     const int turnRow = 2 * m_turnLeft->iconSize().height();
+    // The explanation's, the captions' and the sizes' rows take the height their lines need; the
+    // pictures' row gives it up.
+    const double P = TableLayout::PREFERRED;
     auto *layout = new TableLayout({10, 0.2, 10, 0.2, 20, F, 10, F, 10},
-                                   {10, 0.35, 15, 0.15, 5, double(turnRow), 5, F, 10, 0.1, 15, 28, 10},
+                                   {10, P, 15, P, 5, double(turnRow), 5, F, 10, P, 15, 28, 10},
                                    this);
     const QString explanation
         = m_mode == EDITOR_MODE

@@ -165,7 +165,7 @@ PromptUserAccountInfo::~PromptUserAccountInfo()
 
 QString PromptUserAccountInfo::defaultMessage() const
 {
-    const QString name = m_lab ? m_lab->getLabName() : QString();
+    const QString name = m_lab ? m_lab->getLabName().toHtmlEscaped() : QString();
     if (m_ownAccount)
         return QLatin1String("<html><b>Please log into your ") + name + QLatin1String(" account.");
     return QLatin1String("<html><b>Please log into ") + name
@@ -182,11 +182,14 @@ QDialog *PromptUserAccountInfo::buildDialog()
     m_dialog = dialog;
     dialog->setModal(true);
     dialog->setWindowTitle(QStringLiteral("Lab login"));
-    auto *layout
-        = new TableLayout({10, 110, 5, 200, 10}, {10, 40, 10, 25, 10, 25, 10, 25, 10, 30, 10}, dialog);
+    // The message row takes the height the other rows leave, so a long lab name wraps onto lines
+    // of their own instead of being cut.
+    auto *layout = new TableLayout(
+        {10, 110, 5, 200, 10}, {10, TableLayout::FILL, 10, 25, 10, 25, 10, 25, 10, 30, 10}, dialog);
 
-    layout->addWidget(new QLabel(m_message.isEmpty() ? defaultMessage() : m_message),
-                      QStringLiteral("1,1,3,1"));
+    auto *message = new QLabel(m_message.isEmpty() ? defaultMessage() : m_message);
+    message->setWordWrap(true);
+    layout->addWidget(message, QStringLiteral("1,1,3,1"));
 
     m_userField = new QLineEdit(m_user, dialog);
     if (m_showContactButton) {

@@ -265,6 +265,28 @@ QSize TableLayout::minimumSize() const
         .grownBy(margins);
 }
 
+bool TableLayout::hasHeightForWidth() const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.item->isEmpty() || !entry.item->hasHeightForWidth())
+            continue;
+        const int last = std::min(entry.cell.row2, int(m_rows.size()) - 1);
+        for (int row = entry.cell.row1; row <= last; ++row) {
+            if (kindOf(m_rows.at(row)) == Kind::Preferred)
+                return true;
+        }
+    }
+    return false;
+}
+
+int TableLayout::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const std::vector<int> columnSizes
+        = lineSizes(Axis::Horizontal, std::max(0, width - margins.left() - margins.right()));
+    return layoutExtent(Axis::Vertical, Hint::Preferred, columnSizes) + margins.top() + margins.bottom();
+}
+
 void TableLayout::setGeometry(const QRect &rect)
 {
     QLayout::setGeometry(rect);
@@ -277,8 +299,9 @@ void TableLayout::setGeometry(const QRect &rect)
             result.push_back(result.back() + size);
         return result;
     };
-    const std::vector<int> xs = edges(lineSizes(Axis::Horizontal, area.width()), area.x());
-    const std::vector<int> ys = edges(lineSizes(Axis::Vertical, area.height()), area.y());
+    const std::vector<int> columnSizes = lineSizes(Axis::Horizontal, area.width());
+    const std::vector<int> xs = edges(columnSizes, area.x());
+    const std::vector<int> ys = edges(lineSizes(Axis::Vertical, area.height(), columnSizes), area.y());
     const auto edge = [](const std::vector<int> &positions, int index) {
         return positions.at(std::min(std::size_t(index), positions.size() - 1));
     };
@@ -295,7 +318,8 @@ void TableLayout::setGeometry(const QRect &rect)
         int w = 0;
         int h = 0;
         placeAlong(cell.horizontal, left, width, hint.width(), x, w);
-        placeAlong(cell.vertical, top, height, hint.height(), y, h);
+        const int tall = entry.item->hasHeightForWidth() ? entry.item->heightForWidth(w) : hint.height();
+        placeAlong(cell.vertical, top, height, tall, y, h);
         entry.item->setGeometry(QRect(x, y, w, h));
     }
 }
@@ -360,7 +384,16 @@ void TableLayout::setLineSize(Axis axis, int index, double size)
 // others stay 0. A widget spanning several lines counts towards the last preferred or minimum
 // line of its block, with what the other lines of the block leave, and only when no line of the
 // block stretches: a stretching line is sized by the space, not by its widgets.
-std::vector<int> TableLayout::measuredSizes(Axis axis) const
+int TableLayout::placedWidth(const Entry &entry, const std::vector<int> &columnSizes) const
+{
+    int width = 0;
+    const int last = std::min(entry.cell.column2, int(columnSizes.size()) - 1);
+    for (int j = entry.cell.column1; j <= last; ++j)
+        width += columnSizes[std::size_t(j)];
+    return entry.cell.horizontal == Align::Fill ? width : std::min(entry.item->sizeHint().width(), width);
+}
+
+std::vector<int> TableLayout::measuredSizes(Axis axis, const std::vector<int> &columnSizes) const
 {
     const QList<double> &lines = sizes(axis);
     const int lineCount = int(lines.size());
@@ -393,7 +426,10 @@ std::vector<int> TableLayout::measuredSizes(Axis axis) const
             if (!counts)
                 continue;
             const QSize hint = kind == Kind::Preferred ? entry.item->sizeHint() : entry.item->minimumSize();
-            const int extent = axis == Axis::Horizontal ? hint.width() : hint.height();
+            int extent = axis == Axis::Horizontal ? hint.width() : hint.height();
+            if (axis == Axis::Vertical && kind == Kind::Preferred && !columnSizes.empty()
+                && entry.item->hasHeightForWidth())
+                extent = entry.item->heightForWidth(placedWidth(entry, columnSizes));
             largest = std::max(largest, extent - others);
         }
         result[std::size_t(i)] = largest;
@@ -401,10 +437,10 @@ std::vector<int> TableLayout::measuredSizes(Axis axis) const
     return result;
 }
 
-std::vector<int> TableLayout::lineSizes(Axis axis, int available) const
+std::vector<int> TableLayout::lineSizes(Axis axis, int available, const std::vector<int> &columnSizes) const
 {
     const QList<double> &lines = sizes(axis);
-    std::vector<int> result = measuredSizes(axis);
+    std::vector<int> result = measuredSizes(axis, columnSizes);
     int left = available;
     for (int size : result)
         left -= size;
@@ -437,11 +473,11 @@ std::vector<int> TableLayout::lineSizes(Axis axis, int available) const
 // The measured lines plus the stretching space that lets every widget in a stretching line have
 // its size: a share line holds its share of that space, each fill line an equal part of what the
 // shares leave.
-int TableLayout::layoutExtent(Axis axis, Hint hint) const
+int TableLayout::layoutExtent(Axis axis, Hint hint, const std::vector<int> &columnSizes) const
 {
     const QList<double> &lines = sizes(axis);
     const int lineCount = int(lines.size());
-    const std::vector<int> measured = measuredSizes(axis);
+    const std::vector<int> measured = measuredSizes(axis, columnSizes);
     int total = 0;
     for (int size : measured)
         total += size;

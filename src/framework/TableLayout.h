@@ -78,6 +78,9 @@ public:
     QLayoutItem *takeAt(int index) override;
     QSize sizeHint() const override;
     QSize minimumSize() const override;
+    // A word-wrapped label in a preferred row makes the layout's height depend on its width.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
     void setGeometry(const QRect &rect) override;
 
 private:
@@ -94,9 +97,12 @@ private:
     void insertLine(Axis axis, int index, double size);
     void deleteLine(Axis axis, int index);
     void setLineSize(Axis axis, int index, double size);
-    std::vector<int> lineSizes(Axis axis, int available) const;
-    std::vector<int> measuredSizes(Axis axis) const;
-    int layoutExtent(Axis axis, Hint hint) const;
+    // With the columns' sizes given, a preferred row takes the height that a widget whose height
+    // depends on its width (a word-wrapped label) needs at the width it gets.
+    std::vector<int> lineSizes(Axis axis, int available, const std::vector<int> &columnSizes = {}) const;
+    std::vector<int> measuredSizes(Axis axis, const std::vector<int> &columnSizes = {}) const;
+    int placedWidth(const Entry &entry, const std::vector<int> &columnSizes) const;
+    int layoutExtent(Axis axis, Hint hint, const std::vector<int> &columnSizes = {}) const;
 
     QList<double> m_columns;
     QList<double> m_rows;

@@ -487,7 +487,7 @@ void BuildOrderFile::showOrderFileCreated()
         QStringLiteral(
             "<html>We could not save the order to the location you specified, so it <p> will be saved "
             "at :<p>")
-            + QFileInfo(m_orderFileDir).absoluteFilePath()
+            + QFileInfo(m_orderFileDir).absoluteFilePath().toHtmlEscaped()
             + QStringLiteral("<p>Please try to select a different location next time you create an order."),
         QStringLiteral("Could not move order!"),
         UserDialogs::WARNING_MESSAGE);

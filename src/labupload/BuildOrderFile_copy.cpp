@@ -88,7 +88,7 @@ QString copyCroppedText(const QString &name, const QSize &recorded, const QSize 
                "<html>It appears that the dimensions of the original high-resolution <p>image have "
                "been modified. This will affect how the image is cropped <p>and printed at the lab. "
                "<p><p>The image that was modified is ")
-           + name + QStringLiteral(".<p>") + QStringLiteral("The dimensions were changed from ")
+           + name.toHtmlEscaped() + QStringLiteral(".<p>") + QStringLiteral("The dimensions were changed from ")
            + QString::number(recorded.width()) + QStringLiteral(" x ") + QString::number(recorded.height())
            + QStringLiteral(" to ") + QString::number(file.width()) + QStringLiteral(" x ")
            + QString::number(file.height()) + QStringLiteral(".<p><p>")
@@ -194,7 +194,7 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
             }
             if (!QFileInfo::exists(used)) {
                 UiUtils::showMessageLater(m_owner,
-                                          QStringLiteral("<html>Could not find composite file <p>") + used,
+                                          QStringLiteral("<html>Could not find composite file <p>") + used.toHtmlEscaped(),
                                           QStringLiteral("Could not find file"),
                                           UserDialogs::WARNING_MESSAGE);
                 throw CorruptImageFailure(

@@ -138,11 +138,11 @@ bool BuildOrderFile::addOutputStreams(const QString &orderFile)
                 "<html>There was a problem creating the order file for <p>this order. It appears there "
                 "is a file with the same name as the <p>order file we are trying to create. Please try "
                 "to locate :<p>")
-                + orderFile
+                + orderFile.toHtmlEscaped()
                 + QStringLiteral(
                     "<p>delete or rename it if it exists, then try to create this order <p>again. If "
                     "this problem persists, report this bug :<p>")
-                + writer.errorMessage(),
+                + writer.errorMessage().toHtmlEscaped(),
             QStringLiteral("Problem creating order"),
             UserDialogs::ERROR_MESSAGE);
     }
@@ -218,11 +218,11 @@ bool copyIntoPart(ZipPartWriter *stream,
         Console::errorLog(QStringLiteral("Could not copy into the order file: ") + copied.errorMessage());
         UiUtils::showMessageLater(
             nullptr,
-            QStringLiteral("<html>There was a problem copying the high resolution image :<p>") + source
+            QStringLiteral("<html>There was a problem copying the high resolution image :<p>") + source.toHtmlEscaped()
                 + QStringLiteral(
                     "<p>Please make sure this image exists and try to create the order again. <p>If "
                     "this problem persists, please report the following error to Orvella: <p>")
-                + copied.errorMessage(),
+                + copied.errorMessage().toHtmlEscaped(),
             QStringLiteral("Error copying high-res image"),
             UserDialogs::ERROR_MESSAGE);
     }

@@ -5,6 +5,7 @@
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
 #include "lighttable/SlideShow.h"
+#include "widgets/GlyphTint.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -21,13 +22,20 @@ namespace {
 
 constexpr int kCtrlWindowCell = 28;
 
+// A control's glyph in the bar's text colour: the pictures are dark drawings that would not show
+// on the black bar.
+QPixmap ctrlWindowGlyph(const QString &picture, const QColor &colour)
+{
+    return GlyphTint::tinted(SystemResources::getImageIcon(picture), colour);
+}
+
 // A toggle drawn as its picture on black, framed and lit while selected.
 class CtrlWindowToggle final : public QAbstractButton
 {
 public:
-    CtrlWindowToggle(const QString &picture, QWidget *parent)
+    CtrlWindowToggle(const QPixmap &picture, QWidget *parent)
         : QAbstractButton(parent)
-        , m_picture(QPixmap::fromImage(SystemResources::getImageIcon(picture)))
+        , m_picture(picture)
     {
         setCheckable(true);
         setFocusPolicy(Qt::NoFocus);
@@ -91,10 +99,11 @@ CtrlWindow::CtrlWindow(SlideShow *show)
         const QString name = QLatin1String(command);
         QAbstractButton *button = nullptr;
         if (name == QLatin1String("pause") || name == QLatin1String("volume")) {
-            button = new CtrlWindowToggle(QLatin1String(picture), this);
+            button = new CtrlWindowToggle(ctrlWindowGlyph(QLatin1String(picture), colours.color(QPalette::ButtonText)),
+                                          this);
         } else {
             QToolButton *plain = ctrlWindowButton(this);
-            plain->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QLatin1String(picture)))));
+            plain->setIcon(QIcon(ctrlWindowGlyph(QLatin1String(picture), colours.color(QPalette::ButtonText))));
             button = plain;
         }
         button->setObjectName(name);

@@ -1,5 +1,6 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 
+#include "base/PlainText.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
@@ -38,7 +39,7 @@ void ImageCompare::DisplayPanel::openRankingMenu(QWidget *anchor)
     auto *column = new QVBoxLayout(etched);
     auto *choices = new QButtonGroup(menu);
     for (const std::shared_ptr<RankedImageGroup> &ranking : m_project->getRankedImageGroups()) {
-        auto *choice = new QRadioButton(ranking->getGroupName(), etched);
+        auto *choice = new QRadioButton(escapeMnemonics(ranking->getGroupName()), etched);
         choice->setChecked(ranking->contains(image));
         choices->addButton(choice);
         column->addWidget(choice);

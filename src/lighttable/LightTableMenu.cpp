@@ -102,7 +102,7 @@ void LightTable::openContainingFolder(const ImagePtr &image)
     UiUtils::showMessageLater(this,
                               QStringLiteral("<html>We could not open the containing folder <p>due to the "
                                              "following error: <p><p>")
-                                  + failure,
+                                  + failure.toHtmlEscaped(),
                               QStringLiteral("Open Containing Folder"),
                               UserDialogs::ERROR_MESSAGE);
 }

@@ -2,6 +2,7 @@
 #include "lighttable/LightTablePanelGroupWatch.h"
 
 #include "base/Console.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableToolBox.h"
@@ -172,7 +173,7 @@ void LightTablePanel::loadGroupMenu(ImageGroup *viewed)
         if (name == QLatin1String(ImageGroup::ALL_IMAGES_NAME) || name == QLatin1String(ImageGroup::UNGROUPED_NAME))
             continue;
         const bool moves = viewed->isMutuallyExclusive(*group) || (group == viewed && viewed->isMutuallyExclusive());
-        QAction *item = m_groupMenu->addAction(moves ? QStringLiteral("Move to ") + name : name);
+        QAction *item = m_groupMenu->addAction(escapeMnemonics(moves ? QStringLiteral("Move to ") + name : name));
         // Looked up when chosen: the group may have gone since the menu was built.
         connect(item, &QAction::triggered, this, [this, name] {
             const ImageList selected = getSelectedImages();
@@ -193,7 +194,7 @@ void LightTablePanel::loadGroupMenu(ImageGroup *viewed)
     if (viewedName == QLatin1String(ImageGroup::ALL_IMAGES_NAME) || viewedName == QLatin1String(ImageGroup::UNGROUPED_NAME)
         || dynamic_cast<CompositeImagesGroup *>(viewed) || dynamic_cast<RankedImageGroup *>(viewed))
         return;
-    m_removeItem = m_groupMenu->addAction(QStringLiteral("Remove from ") + viewedName);
+    m_removeItem = m_groupMenu->addAction(escapeMnemonics(QStringLiteral("Remove from ") + viewedName));
     connect(m_removeItem, &QAction::triggered, this, [this, viewed] {
         const ImageList selected = getSelectedImages();
         if (selected.empty()) {

@@ -21,7 +21,7 @@ bool batchFits(int quantity, const ImageSize *size)
 
 QString oneSizeNote(const ImageSize &size)
 {
-    return QStringLiteral("PLEASE NOTE: The print size : <p><p>") + size.getDescription()
+    return QStringLiteral("PLEASE NOTE: The print size : <p><p>") + size.getDescription().toHtmlEscaped()
            + QStringLiteral("</font><p><p>Requires that you order in quantities of ")
            + QString::number(batchMultiple(size)) + QStringLiteral(".<p>");
 }
@@ -31,8 +31,8 @@ QString bothSizesNote(const ImageSize &rectangular, const ImageSize &square)
     return QStringLiteral(
                "PLEASE NOTE: Both print sizes you selected requre that <p>you order in quantities "
                "other than what you specified. Please <p>order in the following quantities : <p><p>")
-           + rectangular.getDescription() + QStringLiteral("<font size=3> quantities of ")
-           + QString::number(batchMultiple(rectangular)) + QStringLiteral("<p><p>") + square.getDescription()
+           + rectangular.getDescription().toHtmlEscaped() + QStringLiteral("<font size=3> quantities of ")
+           + QString::number(batchMultiple(rectangular)) + QStringLiteral("<p><p>") + square.getDescription().toHtmlEscaped()
            + QStringLiteral("<font size=3> quantities of ") + QString::number(batchMultiple(square))
            + QStringLiteral("<p><p>");
 }

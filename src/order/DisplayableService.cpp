@@ -42,7 +42,7 @@ QString masterPaperTypeText(const Service &service)
         for (const QString &id : service.getExclusiveIdList()) {
             const std::shared_ptr<const Service> partner = lab->getLabOrderService(id);
             if (partner && !partner->isPaperType())
-                excluded.append(QStringLiteral("<li>") + partner->getDescription() + QStringLiteral("</li>"));
+                excluded.append(QStringLiteral("<li>") + partner->getDescription().toHtmlEscaped() + QStringLiteral("</li>"));
         }
     }
     const QString opening = QStringLiteral(
@@ -68,9 +68,9 @@ QString defaultPaperTypeText(const Service &service)
     const std::shared_ptr<const Service> defaultPaper = lab ? lab->getDefualtPaperType() : nullptr;
     return QStringLiteral("<html>Please Note: You are un-selecting a paper type that was selected <p>for the "
                           "entire order. If you continue to select ")
-           + service.getDescription() + QStringLiteral("<p>")
+           + service.getDescription().toHtmlEscaped() + QStringLiteral("<p>")
            + QStringLiteral("all other prints will now have the default paper type of: <p><p>")
-           + (defaultPaper ? defaultPaper->getDescription() : QString()) + QStringLiteral("<p><p>")
+           + (defaultPaper ? defaultPaper->getDescription().toHtmlEscaped() : QString()) + QStringLiteral("<p><p>")
            + QStringLiteral("Press Continue to select this paper type, press Cancel to stop <p>")
            + QStringLiteral("selecting this paper type.");
 }

@@ -56,7 +56,7 @@ protected:
                     + SystemPreferences::getMakerSiteAddress()
                     + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
                                      "problem. <p>Please reference the error : <p><p>")
-                    + error.toString(),
+                    + error.toString().toHtmlEscaped(),
                 QStringLiteral("Could Not Create Order!"),
                 UserDialogs::ERROR_MESSAGE);
         }

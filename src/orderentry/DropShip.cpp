@@ -1,5 +1,6 @@
 #include "orderentry/DropShip.h"
 
+#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
@@ -162,10 +163,10 @@ QWidget *DropShip::buildSavedRecipients()
     if (order) {
         for (const Order::Recipient &recipient : order->getBillingShippingInfo()) {
             auto *box
-                = new QCheckBox(dropShipField(recipient, "drop-ship-first-name") + QLatin1Char(' ')
-                                    + dropShipField(recipient, "drop-ship-last-name") + QStringLiteral(" (")
-                                    + dropShipField(recipient, "drop-ship-city") + QStringLiteral(", ")
-                                    + dropShipField(recipient, "drop-ship-state") + QLatin1Char(')'),
+                = new QCheckBox(escapeMnemonics(dropShipField(recipient, "drop-ship-first-name") + QLatin1Char(' ')
+                                                + dropShipField(recipient, "drop-ship-last-name") + QStringLiteral(" (")
+                                                + dropShipField(recipient, "drop-ship-city") + QStringLiteral(", ")
+                                                + dropShipField(recipient, "drop-ship-state") + QLatin1Char(')')),
                                 list);
             box->setObjectName(QString::number(m_savedRecipientBoxes.size()));
             QObject::connect(box, &QCheckBox::clicked, m_dialog, [this, box] {

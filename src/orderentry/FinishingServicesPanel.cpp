@@ -1,5 +1,6 @@
 #include "orderentry/FinishingServicesPanel.h"
 
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
@@ -114,7 +115,8 @@ QWidget *FinishingServicesPanel::getServicesDisplay()
             if (!checkService(service) || !service->isOfferedOnSizeLevel())
                 continue;
             QAbstractButton *toggle = m_binder->toggleFor(service, m_grid->panel());
-            toggle->setText(toggle->text() + ServicesGrid::getExcludeSizesString(*service, m_orderedSizeNames));
+            toggle->setText(toggle->text()
+                            + escapeMnemonics(ServicesGrid::getExcludeSizesString(*service, m_orderedSizeNames)));
             m_grid->addToggle(toggle, service);
             m_toggles.emplace(service.get(), toggle);
             const QString &id = service->getID();

@@ -1,5 +1,6 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
+#include "base/PlainText.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
@@ -115,7 +116,8 @@ void ImageOrderQuickDisplay::setProject(ImageProject *project)
     int row = 1;
     for (const std::shared_ptr<ImageSize> &size : sizes) {
         m_layout->insertRow(row, kRowHeight);
-        auto *name = new QLabel(size->toString(), this);
+        // A label with a buddy reads "&" as a mnemonic mark: the lab's name of the size shows as written.
+        auto *name = new QLabel(escapeMnemonics(size->toString()), this);
         name->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
         m_layout->addWidget(name, QStringLiteral("2,%1").arg(row));
 

@@ -111,7 +111,7 @@ void OrderServicesDisplay::setupSizePanels()
     m_panels = new QStackedWidget(m_dialog);
     m_panels->addWidget(buildEntireOrderPanel());
     for (const std::shared_ptr<ImageSize> &size : m_orderedSizes) {
-        m_headers << QStringLiteral("<html><b>Services for: ") + size->toString() + QStringLiteral(" prints");
+        m_headers << QStringLiteral("<html><b>Services for: ") + size->toString().toHtmlEscaped() + QStringLiteral(" prints");
         m_panels->addWidget(buildSizePanel(size));
     }
 }

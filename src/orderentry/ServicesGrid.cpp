@@ -84,7 +84,7 @@ int ServicesGrid::addRow(double height)
 void ServicesGrid::beginGroup(const QString &name)
 {
     m_groupTitleRow = addRow(kServicesGridRowHeight);
-    m_groupTitle = new QLabel(QStringLiteral("<html><font size=4><b>") + name, m_panel);
+    m_groupTitle = new QLabel(QStringLiteral("<html><font size=4><b>") + name.toHtmlEscaped(), m_panel);
     m_grid->addWidget(m_groupTitle, QStringLiteral("1,%1,2,%1").arg(m_groupTitleRow));
     addRow(5);
     m_groupToggles = 0;

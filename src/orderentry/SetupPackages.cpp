@@ -5,6 +5,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/PlainText.h"
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
@@ -186,7 +187,7 @@ QWidget *SetupPackages::initializeTable()
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Quantity"), table), QStringLiteral("1,0"));
     for (std::size_t index = 0; index < m_sizes.size(); ++index) {
         const int row = int(index) + 1;
-        auto *name = new QLabel(m_sizes[index]->getDescription(), table);
+        auto *name = new QLabel(escapeMnemonics(m_sizes[index]->getDescription()), table);
         auto *field = new QLineEdit(QStringLiteral("0"), table);
         name->setBuddy(field);
         field->setObjectName(m_sizes[index]->getDescription());

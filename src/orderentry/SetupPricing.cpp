@@ -1,5 +1,6 @@
 #include "orderentry/SetupPricing.h"
 
+#include "base/PlainText.h"
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/NumberText.h"
@@ -44,9 +45,12 @@ QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
     box->setAutoFillBackground(true);
+    // A button fills its background in the button colour.
     QPalette white = box->palette();
-    white.setColor(QPalette::Window, Qt::white);
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        white.setColor(role, Qt::white);
     white.setColor(QPalette::WindowText, Qt::black);
+    white.setColor(QPalette::ButtonText, Qt::black);
     box->setPalette(white);
     return box;
 }
@@ -148,7 +152,10 @@ void SetupPricing::buildDisplay()
     m_model = new QStandardItemModel(0, 2, m_table);
     m_model->setHorizontalHeaderLabels({QStringLiteral("Show*"), QStringLiteral("Name")});
     m_table->setModel(m_model);
+    // At least as wide as its heading, so "Show*" reads whole.
     m_table->setColumnWidth(0, 20);
+    m_table->resizeColumnToContents(0);
+    m_table->setColumnWidth(0, std::max(20, m_table->columnWidth(0)));
     QObject::connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, m_dialog, [this] {
         valueChanged();
     });
@@ -310,7 +317,7 @@ void SetupPricing::updateSelectedListPanel()
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index) {
         const std::shared_ptr<ImageSize> &size = m_shownSizes[index];
         const int row = int(index) + 2;
-        auto *name = new QLabel(size->getDescription(), panel);
+        auto *name = new QLabel(escapeMnemonics(size->getDescription()), panel);
         name->setAlignment(Qt::AlignCenter);
         grid->addWidget(name, QStringLiteral("1,%1,c,f").arg(row));
         grid->addWidget(new QLabel(QStringLiteral("$"), panel), QStringLiteral("2,%1").arg(row));
@@ -330,11 +337,18 @@ void SetupPricing::updateSelectedListPanel()
         grid->addWidget(box, QStringLiteral("5,%1").arg(row));
         m_sizeBoxes << box;
     }
-    QCheckBox *all = setupPricingWhiteBox(QStringLiteral("<html><b>All:"), panel);
+    // A check box shows no rich text: the heading reads as a bold "All:", written before its box
+    // so that the box stays over the size boxes' column and the word beside it fits.
+    QCheckBox *all = setupPricingWhiteBox(QStringLiteral("All:"), panel);
+    all->setObjectName(QStringLiteral("all"));
+    QFont bold = all->font();
+    bold.setBold(true);
+    all->setFont(bold);
+    all->setLayoutDirection(Qt::RightToLeft);
     all->setToolTip(QStringLiteral("Check this box to turn off or on all check boxes"));
     all->setChecked(allVisible);
     QObject::connect(all, &QCheckBox::clicked, m_dialog, [this](bool on) { setAllVisible(on); });
-    grid->addWidget(all, QStringLiteral("5,1"));
+    grid->addWidget(all, QStringLiteral("3,1,5,1,r,f"));
     panel->setMinimumSize(16, kPricingRowHeight * (int(m_shownSizes.size()) + 2));
 
     // The old panel goes with the scroll pane's takeWidget; its fields may still hold the focus.

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -67,12 +68,21 @@ PreferencesSection::buildPanel(const QString &title, const QList<double> &column
 void PreferencesSection::showEvent(QShowEvent *event)
 {
     if (m_panel) {
-        m_panel->setMinimumHeight(m_panel->sizeHint().height());
+        // With wrapped texts the pane asks the panel for its height at the pane's width itself.
+        if (!m_panel->layout() || !m_panel->layout()->hasHeightForWidth())
+            m_panel->setMinimumHeight(m_panel->sizeHint().height());
         // The pane lays its widget out again only when asked.
         QEvent relayout(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(m_scroll, &relayout);
     }
     QWidget::showEvent(event);
+}
+
+QString PreferencesSection::compactParagraphs(const QString &html)
+{
+    return QString(html).replace(
+        QStringLiteral("<html>"),
+        QStringLiteral("<html><head><style>p { margin-top: 0px; margin-bottom: 2px; }</style></head>"));
 }
 
 QWidget *PreferencesSection::withText(QAbstractButton *button, const QString &text)

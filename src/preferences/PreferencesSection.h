@@ -22,6 +22,10 @@ public:
     // The text the section list shows for this section.
     virtual QString toString() const = 0;
 
+    // An "<html>" text whose paragraphs follow each other closely: Qt sets them a line apart, which
+    // the fixed sizes of the Preferences windows cannot hold.
+    static QString compactParagraphs(const QString &html);
+
 protected:
     UserPreferences &dialog() const { return m_dialog; }
 

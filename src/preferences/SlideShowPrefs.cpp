@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -158,7 +159,12 @@ void SlideShowPrefs::buildMusicRows(TableLayout *grid)
     connect(m_hideControls, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setAreControlsHidden(on); });
     grid->addWidget(m_hideControls, QStringLiteral("1,25,4,25"));
 
-    grid->addWidget(new QLabel(slideShowKeyboardHelp()), QStringLiteral("1,27,5,27"));
+    // Close paragraphs, a size smaller: the key table fits below the section's other rows.
+    auto *keys = new QLabel(compactParagraphs(slideShowKeyboardHelp()));
+    QFont smaller = keys->font();
+    smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    keys->setFont(smaller);
+    grid->addWidget(keys, QStringLiteral("1,27,5,27"));
     grid->addWidget(buildVolumePanel(), QStringLiteral("1,29,3,29"));
 }
 

@@ -2,13 +2,15 @@
 
 #include "preferences/UserPreferences.h"
 
+#include "preferences/PreferencesSection.h"
+
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 
 #include <QDialog>
+#include <QFont>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace orvella {
 
@@ -45,13 +47,13 @@ void UserPreferences::showInfoView(QWidget *owner)
             "opening project.</i></p></html>"),
         window);
     text->setWordWrap(true);
-    // Qt spaces the paragraphs wider than the window's fixed size allows: the rest scrolls.
-    auto *scroll = new QScrollArea(window);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(text);
-    layout->addWidget(scroll, QStringLiteral("1,1"));
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Close paragraphs, a size smaller: the help fits the window's fixed size.
+    text->setText(PreferencesSection::compactParagraphs(text->text()));
+    QFont smaller = text->font();
+    smaller.setPointSizeF(smaller.pointSizeF() - 1);
+    text->setFont(smaller);
+    layout->addWidget(text, QStringLiteral("1,1"));
     auto *ok = new QPushButton(QStringLiteral("OK"), window);
     connect(ok, &QPushButton::clicked, window, &QDialog::close);
     layout->addWidget(ok, QStringLiteral("1,3,c,c"));

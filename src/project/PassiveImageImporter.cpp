@@ -712,8 +712,9 @@ void PassiveImageImporter::run()
             m_wakePending = false;
             if (m_terminating)
                 break;
+            // The total stays the count of this import's records, also those the editor or a
+            // viewer loaded out of the queue first: it went back to 0 when the queue last emptied.
             if (m_state == State::Active) {
-                m_total = int(m_queue->records.size());
                 Gui::post(m_gui, [](Gui &gui) {
                     if (!gui.window)
                         gui.buildWindow();

@@ -1,5 +1,7 @@
 #include "shell/FusionTheme.h"
 
+#include "shell/DarkThemeStyle.h"
+
 #include <QApplication>
 #include <QColor>
 #include <QStyle>
@@ -18,9 +20,10 @@ std::unique_ptr<QStyle> createFusion()
 
 std::unique_ptr<FusionTheme> FusionTheme::createDark()
 {
-    std::unique_ptr<QStyle> style = createFusion();
-    if (!style)
+    std::unique_ptr<QStyle> fusion = createFusion();
+    if (!fusion)
         return nullptr;
+    auto style = std::make_unique<DarkThemeStyle>(fusion.release());
     return std::unique_ptr<FusionTheme>(new FusionTheme(std::move(style), darkPalette(), true));
 }
 

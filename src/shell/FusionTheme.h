@@ -8,8 +8,8 @@ class QStyle;
 
 namespace orvella {
 
-// A look for every window of the program: Qt's Fusion style, with the dark palette of our own
-// or with the style's standard palette. Made and installed on the GUI thread.
+// A look for every window of the program: Qt's Fusion style, with the dark palette of our own (and
+// the indicators and scroll bar handles drawn to read on it) or with the style's standard palette. Made and installed on the GUI thread.
 //
 // The two file-chooser switches belong to the theme and are kept for the file chooser to read;
 // Fusion offers neither an extended file chooser nor remembered chooser settings of its own.

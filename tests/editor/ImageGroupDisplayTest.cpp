@@ -11,6 +11,7 @@
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
+#include "support/UiDriver.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -40,7 +41,7 @@ QStringList groupBoxesTopDown(const ImageGroupDisplay &selector)
         boxes.begin(), boxes.end(), [](const QCheckBox *a, const QCheckBox *b) { return a->y() < b->y(); });
     QStringList names;
     for (const QCheckBox *box : boxes)
-        names << box->text();
+        names << test::shownText(box->text());
     return names;
 }
 
@@ -105,7 +106,8 @@ protected:
 TEST_F(ImageGroupDisplayTest, OneWhiteUnfocusableBoxPerGroupBelowTheTopRow)
 {
     TableLayout *grid = m_selector->getListGrid();
-    const std::vector<QString> added = {QString(), QStringLiteral("Friends"), QStringLiteral("Zebra")};
+    const std::vector<QString> added
+        = {QString(), QStringLiteral("Friends"), QStringLiteral("Zebra"), QStringLiteral("Album & Prints")};
     for (const QString &name : added) {
         SCOPED_TRACE(name.toStdString());
         if (!name.isNull())

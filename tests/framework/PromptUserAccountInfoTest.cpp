@@ -5,6 +5,7 @@
 #include "support/MemoryCredentialStore.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
+#include "support/TextFit.h"
 
 #include "base/AppState.h"
 #include "project/ImageProject.h"
@@ -130,6 +131,23 @@ TEST_F(PromptUserAccountInfoTest, TheDialogHasItsTitleSizeAndMessage)
         EXPECT_EQ(dialog->findChild<QCheckBox *>()->text(), "Remember my user name and password.");
         EXPECT_NE(dialog->findChild<QPushButton *>("cancel"), nullptr);
         EXPECT_EQ(dialog->findChild<QPushButton *>("login")->text(), "Log in");
+    }
+}
+
+TEST_F(PromptUserAccountInfoTest, TheWholeSentenceShowsWithTheLabsNameAsWritten)
+{
+    for (const bool ownAccount : {false, true}) {
+        SCOPED_TRACE(ownAccount ? "own account" : "upload password");
+        PromptUserAccountInfo prompt(
+            "A-100", QString(), nullptr, std::make_shared<OrvelLab>("12", "Smith & Sons Photo Finishing"), false,
+            true, ownAccount);
+        QDialog *dialog = open(prompt);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
+        EXPECT_EQ(dialog->size(), QSize(369, 245));
+        EXPECT_TRUE(messageText(dialog).contains("Smith &amp; Sons Photo Finishing")) << messageText(dialog).toStdString();
+        const QStringList cut = test::TextFit::overflowing(dialog);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+        prompt.actionPerformed("cancel");
     }
 }
 

@@ -198,6 +198,45 @@ TEST(TableLayout, PlacesEachWidgetWhereItsCellSays)
     }
 }
 
+// A widget whose height depends on its width, as a word-wrapped label's does: 1000 square pixels.
+class WrappingBox : public QWidget
+{
+public:
+    WrappingBox()
+    {
+        QSizePolicy policy = sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    QSize sizeHint() const override { return {100, 10}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width > 0 ? (1000 + width - 1) / width : 0; }
+};
+
+TEST(TableLayout, APreferredRowGrowsToWhatAWrappingWidgetNeedsAtItsWidth)
+{
+    QWidget form;
+    auto *layout = new TableLayout({10, F, 10}, {5, P, 5, F}, &form);
+    auto *wrapping = new WrappingBox;
+    layout->addWidget(wrapping, QStringLiteral("1,1"));
+    auto *below = new QWidget;
+    layout->addWidget(below, QStringLiteral("1,3"));
+    EXPECT_TRUE(layout->hasHeightForWidth());
+    EXPECT_EQ(layout->heightForWidth(70), 5 + 20 + 5) << "50 pixels wide: 20 high";
+
+    layout->setGeometry(QRect(0, 0, 70, 100));
+    EXPECT_EQ(wrapping->geometry(), QRect(10, 5, 50, 20));
+    EXPECT_EQ(below->geometry(), QRect(10, 30, 50, 70));
+    layout->setGeometry(QRect(0, 0, 520, 100));
+    EXPECT_EQ(wrapping->geometry(), QRect(10, 5, 500, 2)) << "500 pixels wide: 2 high";
+
+    QWidget fixedForm;
+    auto *fixedRows = new TableLayout({10, F, 10}, {5, 12, 5, F}, &fixedForm);
+    fixedRows->addWidget(new WrappingBox, QStringLiteral("1,1"));
+    EXPECT_FALSE(fixedRows->hasHeightForWidth()) << "fixed rows keep their pixels";
+}
+
 struct CellCase
 {
     QString text;

@@ -2,11 +2,14 @@
 
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
 namespace orvella {
 namespace {
+
+using test::ScriptedUser;
 
 class ImageCompareKeysTest : public test::ImageCompareFixture
 {

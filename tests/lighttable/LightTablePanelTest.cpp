@@ -8,6 +8,7 @@
 #include "project/group/TrashGroup.h"
 
 #include "support/PaintCount.h"
+#include "support/UiDriver.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@ protected:
     {
         QStringList texts;
         for (const QAction *item : panel()->getGroupMenu()->actions())
-            texts << item->text();
+            texts << test::shownText(item->text());
         return texts;
     }
 
@@ -101,6 +102,18 @@ TEST_F(LightTablePanelTest, TheChooserFollowsTheProjectsGroupsAndClosingEmptiesI
     EXPECT_EQ(chooser()->count(), 0);
     EXPECT_TRUE(panel()->getGroupMenu()->actions().isEmpty());
     EXPECT_EQ(panel()->getLightTable()->getGroup(), nullptr);
+}
+
+TEST_F(LightTablePanelTest, AGroupNameWithAnAmpersandReadsSoInTheChooserAndTheGroupMenu)
+{
+    openPanelProject();
+    project().addGroup(QStringLiteral("Album & Prints"));
+    ASSERT_TRUE(waitUntil([&] { return chooserTexts().contains("Album & Prints"); }));
+    EXPECT_TRUE(groupMenuTexts().contains("Album & Prints")) << groupMenuTexts().join(", ").toStdString();
+    chooseGroup(group("Album & Prints"));
+    EXPECT_EQ(chooser()->currentText(), "Album & Prints");
+    EXPECT_TRUE(groupMenuTexts().contains("Remove from Album & Prints"))
+        << groupMenuTexts().join(", ").toStdString();
 }
 
 // The chooser was first shown empty, before any project: it still widens to the group names.

@@ -6,9 +6,12 @@
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QSlider>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orvella::test {
 namespace {
@@ -260,6 +263,14 @@ TEST_F(SlideShowTest, TheControlWindowsCellsStepPauseAndShowTheVolumeRow)
         ASSERT_TRUE(button) << commands[column];
         EXPECT_EQ(button->geometry(), QRect(28 * column, 0, 28, 28)) << commands[column];
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << commands[column];
+        // The glyph reads on the black bar: light pixels in the middle of the cell.
+        const QImage cell = button->grab().toImage();
+        int lightest = 0;
+        for (int y = 6; y < 22; ++y) {
+            for (int x = 6; x < 22; ++x)
+                lightest = std::max(lightest, QColor(cell.pixel(x, y)).lightness());
+        }
+        EXPECT_GE(lightest, 180) << commands[column];
     }
     const QRect screen = m_show->geometry();
     EXPECT_EQ(window->geometry().center().x(), screen.center().x());

@@ -9,6 +9,7 @@
 #include "support/ProjectFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,7 +80,7 @@ protected:
     static QAbstractButton *toggle(const ImageServices &dialog, const QString &label)
     {
         for (QAbstractButton *shown : dialog.serviceToggles()) {
-            if (shown && shown->text() == label)
+            if (shown && test::shownText(shown->text()) == label)
                 return shown;
         }
         ADD_FAILURE() << "no toggle " << label.toStdString();

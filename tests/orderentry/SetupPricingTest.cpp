@@ -6,6 +6,7 @@
 #include "project/ProjectPreferences.h"
 
 #include "orderentry/SetupDialogFixture.h"
+#include "support/TextFit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -209,12 +210,11 @@ TEST_F(SetupPricingTest, ASizeBoxWritesItsFlagAndTheAllBoxSavesOncePerBoxThatCha
 
     ScriptedUser &user = *ScriptedUser::install();
     inSetupDialog(kPricing, kPricingTitle, [&](QDialog &dialog) {
-        QCheckBox *heading = nullptr;
-        for (QCheckBox *candidate : dialog.findChildren<QCheckBox *>()) {
-            if (candidate->text() == QLatin1String("<html><b>All:"))
-                heading = candidate;
-        }
+        QCheckBox *heading = dialog.findChild<QCheckBox *>(QStringLiteral("all"));
         ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text(), QStringLiteral("All:"));
+        EXPECT_TRUE(test::TextFit::overflowing(&dialog).isEmpty())
+            << test::TextFit::overflowing(&dialog).join("\n").toStdString();
         EXPECT_FALSE(heading->isChecked()) << "one size is not offered";
         // From here on every save of the list fails, and says so.
         ASSERT_TRUE(QFile::remove(listFile));

@@ -8,6 +8,7 @@
 #include "preferences/PreferencesSectionDriver.h"
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/ScriptedUser.h"
+#include "support/TextFit.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -330,6 +331,9 @@ TEST_F(NetworkPrefsTest, TheHelpButtonShowsTheInformationWindowOncePerDialog)
             QWidget *info = test::waitForWindow(title, 10000);
             ASSERT_NE(info, nullptr);
             EXPECT_EQ(info->size(), QSize(500, 240));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            const QStringList cut = test::TextFit::overflowing(info);
+            EXPECT_TRUE(cut.isEmpty()) << cut.join('\n').toStdString();
             EXPECT_TRUE(preferences->isVisible());
             test::clickButton(info, QStringLiteral("OK"));
             ASSERT_TRUE(test::waitForWindowGone(title, 10000));

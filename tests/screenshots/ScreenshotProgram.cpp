@@ -11,6 +11,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "shell/ImageMain.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -68,6 +69,9 @@ void screenshotShootAndClose(ScreenshotRun &run,
                              QWidget *window,
                              const std::function<void(QWidget *)> &close)
 {
+    // A text set just before the shot is laid out by the next turn of the event loop, as a person
+    // sees it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     run.save(name, window->grab());
     close(window);
     // Said now: a window that did not close may keep the driver from going on.

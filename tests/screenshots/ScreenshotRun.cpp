@@ -1,5 +1,7 @@
 #include "ScreenshotRun.h"
 
+#include "support/TextFit.h"
+
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
@@ -32,6 +34,7 @@
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -154,6 +157,15 @@ bool ScreenshotRun::save(const QString &name, const QPixmap &picture)
     }
     if (!m_written.contains(name))
         m_written << name;
+    // What the picture shows is every window on the screen; a text cut off in any of them is the
+    // picture's fault.
+    QStringList cut;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        cut << test::TextFit::overflowing(window);
+    if (!cut.isEmpty()) {
+        fail(name, QStringLiteral("text runs past its widget: ") + cut.join(QStringLiteral("; ")));
+        return false;
+    }
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
+#include "framework/PromptUserAccountInfo.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
@@ -18,6 +19,7 @@
 #include "shell/ImageMain.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
@@ -38,7 +40,8 @@ QStringList ScreenshotsCreateOrder::windowNames()
             QStringLiteral("finishing-services-size"),
             QStringLiteral("drop-ship-information"),
             QStringLiteral("order-build-progress"),
-            QStringLiteral("upload-progress")};
+            QStringLiteral("upload-progress"),
+            QStringLiteral("lab-login")};
 }
 
 void ScreenshotsCreateOrder::shootProgressWindows()
@@ -74,6 +77,17 @@ void ScreenshotsCreateOrder::shootProgressWindows()
     else
         m_run.fail(uploadName, QStringLiteral("the upload showed no progress dialog"));
     upload.dispose();
+
+    // The demo lab takes orders without a login: its prompt is shown here as the build shows it
+    // for a lab that asks for one.
+    const QString loginName = QStringLiteral("lab-login");
+    m_run.begin(loginName);
+    PromptUserAccountInfo prompt(QString(), QString(), m_window, ImageMain::getLab(), false, true, false);
+    QDialog *login = prompt.buildDialog();
+    login->show();
+    QCoreApplication::processEvents();
+    m_run.save(loginName, login->grab());
+    prompt.actionPerformed(QStringLiteral("cancel"));
 }
 
 void ScreenshotsCreateOrder::shootOpenedBy(QWidget *wizard,

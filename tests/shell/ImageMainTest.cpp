@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -117,7 +118,11 @@ TEST_F(ImageMainWindowTest, TheDarkThemeDarkensTheWindow)
 
     ImageMain::setupLookAndFeel(-1);
 
-    EXPECT_EQ(QApplication::style()->name().toLower(), "fusion");
+    // Fusion, under the dark theme's own drawing of indicators and scroll bar handles.
+    const QStyle *style = QApplication::style();
+    if (const auto *proxy = qobject_cast<const QProxyStyle *>(style))
+        style = proxy->baseStyle();
+    EXPECT_EQ(style->name().toLower(), "fusion");
     EXPECT_LT(background().lightness(), 80);
 }
 

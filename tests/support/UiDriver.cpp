@@ -23,18 +23,10 @@ namespace orvella::test {
 
 namespace {
 
-QString withoutMnemonics(QString text)
-{
-    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
-    text.remove(QLatin1Char('&'));
-    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-    return text;
-}
-
 QAction *actionIn(const QList<QAction *> &actions, const QString &text)
 {
     for (QAction *action : actions) {
-        if (!action->isSeparator() && action->isVisible() && withoutMnemonics(action->text()) == text)
+        if (!action->isSeparator() && action->isVisible() && shownText(action->text()) == text)
             return action;
     }
     return nullptr;
@@ -136,6 +128,14 @@ private:
 
 } // namespace
 
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("&&"), QLatin1String("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
 QWidget *findWindow(const QString &title)
 {
     for (QWidget *window : QApplication::topLevelWidgets()) {
@@ -161,7 +161,7 @@ QAbstractButton *findButton(const QWidget *root, const QString &text)
     if (!root)
         return nullptr;
     for (QAbstractButton *button : root->findChildren<QAbstractButton *>()) {
-        if (button->isVisible() && withoutMnemonics(button->text()) == text)
+        if (button->isVisible() && shownText(button->text()) == text)
             return button;
     }
     return nullptr;

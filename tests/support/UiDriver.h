@@ -29,6 +29,10 @@ QWidget *waitForWindow(const QString &title, int deadlineMs = 60000);
 // Waits until no visible top-level window has this title.
 bool waitForWindowGone(const QString &title, int deadlineMs = 60000);
 
+// What a button, check box, tab or menu item shows of its text: the mnemonic marks ("&") left out,
+// "&&" shown as "&".
+QString shownText(QString text);
+
 // The visible control below the root whose text is this, with the mnemonic marks ("&") left out.
 QAbstractButton *findButton(const QWidget *root, const QString &text);
 // A visible widget below the root whose tool tip or accessible name is this.

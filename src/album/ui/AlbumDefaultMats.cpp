@@ -63,8 +63,9 @@ void AlbumDefaultMats::buildDisplay()
         m_album.getAlbumPreferences(QStringLiteral("AlbumDesignID")), QStringLiteral("AlbumName"));
     const QString size
         = m_catalogue.getModelSizeDescriptionAttribute(m_sizeId, QStringLiteral("SizeDescription"));
-    auto *heading = new QLabel(QStringLiteral("<html><font size=4><b>Default mats for : ") + company
-                                   + QStringLiteral("- ") + design + QStringLiteral(", ") + size,
+    auto *heading = new QLabel(QStringLiteral("<html><font size=4><b>Default mats for : ")
+                                   + company.toHtmlEscaped() + QStringLiteral("- ") + design.toHtmlEscaped()
+                                   + QStringLiteral(", ") + size.toHtmlEscaped(),
                                this);
     heading->setObjectName(QStringLiteral("heading"));
     layout->addWidget(heading, QStringLiteral("1,0,3,0"));

@@ -1,5 +1,6 @@
 #include "album/ui/AlbumSetup.h"
 
+#include "base/PlainText.h"
 #include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
@@ -157,8 +158,7 @@ AlbumSetup::pageFrame(const QString &title, QWidget *body, bool requiredNote, bo
 QGroupBox *
 AlbumSetup::formGroup(QWidget *parent, const QString &title, const QList<QPair<QString, QWidget *>> &rows)
 {
-    // A group box reads "&" as a mnemonic mark; the titles show it as written.
-    auto *group = new QGroupBox(QString(title).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    auto *group = new QGroupBox(escapeMnemonics(title), parent);
     QList<double> heights{4};
     for (qsizetype i = 0; i < rows.size(); ++i)
         heights << TableLayout::PREFERRED << 5;
@@ -169,7 +169,7 @@ AlbumSetup::formGroup(QWidget *parent, const QString &title, const QList<QPair<Q
             layout->addWidget(rows.at(i).second, QStringLiteral("1,") + row + QStringLiteral(",3,") + row);
             continue;
         }
-        auto *label = new QLabel(rows.at(i).first, group);
+        auto *label = new QLabel(escapeMnemonics(rows.at(i).first), group);
         label->setBuddy(rows.at(i).second);
         layout->addWidget(label, QStringLiteral("1,") + row + QStringLiteral(",l,c"));
         layout->addWidget(rows.at(i).second, QStringLiteral("3,") + row);

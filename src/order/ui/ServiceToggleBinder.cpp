@@ -1,5 +1,6 @@
 #include "order/ui/ServiceToggleBinder.h"
 
+#include "base/PlainText.h"
 #include "framework/GuiThreadCheck.h"
 #include "order/DisplayableService.h"
 #include "order/DisplayableServiceSize.h"
@@ -80,7 +81,7 @@ QAbstractButton *ServiceToggleBinder::toggleFor(const std::shared_ptr<Displayabl
 QCheckBox *ServiceToggleBinder::getAsCheckbox(const DisplayableService &service, QWidget *parent)
 {
     GuiThreadCheck::assertGuiThread("ServiceToggleBinder::getAsCheckbox");
-    return new QCheckBox(service.getDescription(), parent);
+    return new QCheckBox(escapeMnemonics(service.getDescription()), parent);
 }
 
 template<typename Model>
@@ -92,11 +93,11 @@ QAbstractButton *ServiceToggleBinder::bind(const std::shared_ptr<Model> &model,
     GuiThreadCheck::assertGuiThread("ServiceToggleBinder::toggleFor");
     QAbstractButton *button = nullptr;
     if (radio) {
-        auto *radioButton = new QRadioButton(label, parent);
+        auto *radioButton = new QRadioButton(escapeMnemonics(label), parent);
         radioButton->setAutoExclusive(false);
         button = radioButton;
     } else {
-        button = new QCheckBox(label, parent);
+        button = new QCheckBox(escapeMnemonics(label), parent);
     }
     const DisplayableService &service = [&model]() -> const DisplayableService & {
         if constexpr (std::is_same_v<Model, DisplayableService>)

@@ -1,5 +1,6 @@
 #include "project/ui/ProjectGroupWidgets.h"
 
+#include "base/PlainText.h"
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
@@ -85,7 +86,7 @@ QMenu *ProjectGroupWidgets::createRankingMenu(QWidget *component, ImageProject &
     auto *menu = new QMenu(QStringLiteral("Ranking"));
     for (const std::shared_ptr<RankedImageGroup> &ranking : project.getRankedImageGroups()) {
         RankedImageGroup *group = ranking.get();
-        QObject::connect(menu->addAction(group->getGroupName()), &QAction::triggered, menu,
+        QObject::connect(menu->addAction(escapeMnemonics(group->getGroupName())), &QAction::triggered, menu,
                          [component, group, currentGroup, selectedImages, refresh] {
                              if (selectedImages.empty() || group == currentGroup)
                                  return;

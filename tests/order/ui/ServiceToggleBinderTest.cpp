@@ -10,6 +10,7 @@
 #include "support/ServiceText.h"
 #include "support/StubServiceDisplay.h"
 #include "support/TempHomeTest.h"
+#include "support/UiDriver.h"
 
 #include <QCheckBox>
 #include <QPointer>
@@ -119,7 +120,7 @@ TEST_F(ServiceToggleBinderTest, MakesARadioOrACheckBoxWithTheModelsLabelAndActio
         if (radio) {
             EXPECT_FALSE(radio->autoExclusive());
         }
-        EXPECT_EQ(c.button->text(), QString::fromLatin1(c.label));
+        EXPECT_EQ(test::shownText(c.button->text()), QString::fromLatin1(c.label));
         EXPECT_EQ(c.button->property(ServiceToggleBinder::ACTION_COMMAND).toString(),
                   QString::fromLatin1(c.action));
         EXPECT_EQ(textColour(c.button), defaultColour);

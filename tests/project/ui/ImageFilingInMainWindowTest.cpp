@@ -2,12 +2,14 @@
 
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
+#include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/group/ImageGroup.h"
 #include "project/ui/ImageFiling_internal.h"
 #include "shell/ImageMainToolbar.h"
 
 #include "shell/MainWindowFixture.h"
+#include "support/DragEvents.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -98,6 +100,33 @@ TEST_F(ImageFilingInMainWindowTest, APressOnAGroupShowsItOnTheLightTable)
     ImageGroup *kids = m_project->getGroupObjectByName("Kids");
     EXPECT_EQ(ImageMain::getLightTablePanel()->getSelectedGroup(), kids);
     EXPECT_EQ(m_project->getCurrentGroup(), kids);
+}
+
+TEST_F(ImageFilingInMainWindowTest, UngroupedFollowsEveryDropFromTheLightTable)
+{
+    for (const char *name : {"b.jpg", "c.jpg", "d.jpg"}) {
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), QString::fromLatin1(name),
+                                                 QStringLiteral("/photos/") + QString::fromLatin1(name), 5,
+                                                 m_project.get());
+        image->setImageID(QStringLiteral("id-") + QString::fromLatin1(name));
+        m_project->addImage(image);
+    }
+    m_project->addGroup(QStringLiteral("Album & Prints"));
+    ASSERT_TRUE(test::waitUntil([this] { return groupNode("Ungrouped (4)").isValid(); }));
+    int filed = 0;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        SCOPED_TRACE(name);
+        ImageArrayTransfer transfer(
+            ImageArrayTransfer::ImageList{m_project->getImageData(QStringLiteral("id-") + QString::fromLatin1(name))});
+        const QModelIndex target = groupNode("Album & Prints");
+        ASSERT_TRUE(target.isValid());
+        EXPECT_TRUE(test::dragMoveTo(tree().viewport(), pointOf(target), &transfer));
+        test::dropAt(tree().viewport(), pointOf(target), &transfer);
+        ++filed;
+        const QString group = QStringLiteral("Album & Prints (%1)").arg(filed);
+        const QString ungrouped = QStringLiteral("Ungrouped (%1)").arg(4 - filed);
+        EXPECT_TRUE(test::waitUntil([&] { return groupNode(group).isValid() && groupNode(ungrouped).isValid(); }));
+    }
 }
 
 } // namespace

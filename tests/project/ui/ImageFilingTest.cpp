@@ -312,6 +312,30 @@ TEST_F(ImageFilingTest, DroppedImagesAreFiledIntoTheGroupUnderThePointer)
     }
 }
 
+TEST_F(ImageFilingTest, UngroupedCountsAfterEveryDropAndAGroupNameShowsItsAmpersand)
+{
+    makeProject({"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    userGroup("Album & Prints", {});
+    EXPECT_TRUE(test::waitUntil([this] { return groupLabels().contains("Ungrouped (4)"); }))
+        << groupLabels().join(", ").toStdString();
+    int filed = 0;
+    for (const char *name : {"a.jpg", "b.jpg", "c.jpg"}) {
+        SCOPED_TRACE(name);
+        ImageArrayTransfer transfer(ImageArrayTransfer::ImageList{image(QString::fromLatin1(name))});
+        const QModelIndex target = node("Album & Prints");
+        ASSERT_TRUE(target.isValid());
+        EXPECT_TRUE(test::dragMoveTo(tree().viewport(), pointOf(target), &transfer));
+        test::dropAt(tree().viewport(), pointOf(target), &transfer);
+        filing().dragEnded();
+        ++filed;
+        const QString group = QStringLiteral("Album & Prints (%1)").arg(filed);
+        const QString ungrouped = QStringLiteral("Ungrouped (%1)").arg(4 - filed);
+        EXPECT_TRUE(test::waitUntil([&] {
+            return groupLabels().contains(group) && groupLabels().contains(ungrouped);
+        })) << groupLabels().join(", ").toStdString();
+    }
+}
+
 TEST_F(ImageFilingTest, OnlyImageNodesStartADrag)
 {
     EXPECT_EQ(filing().handleDragRecgonized(model().projectIndex()), nullptr);

@@ -99,5 +99,33 @@ TEST_F(ImportProgressWindowsTest, ClosingTheProgressWindowWhileImagesWaitAsksAnd
     EXPECT_FALSE(QFileInfo::exists(lowResOf(*second)));
 }
 
+TEST_F(ImportProgressWindowsTest, TheTitleCountsEveryImageOfTheImportAlsoOneTheEditorLoadedFirst)
+{
+    const std::shared_ptr<ImageData> first = quickPass(photo(QStringLiteral("c1.jpg")));
+    const std::shared_ptr<ImageData> second = quickPass(photo(QStringLiteral("c2.jpg")));
+    quickPass(photo(QStringLiteral("c3.jpg")));
+    // The editor shows the first image at once: it is loaded out of the queue before the
+    // generator starts.
+    ASSERT_TRUE(m_project->loadImageNow(*first));
+    const auto shownTitle = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible() && widget->windowTitle().startsWith(QStringLiteral("Importing ")))
+                return widget->windowTitle();
+        }
+        return QString();
+    };
+    {
+        // The worker waits for the second record while the test holds its lock.
+        QMutexLocker hold(&second->getLock());
+        importer().resumeImport();
+        ASSERT_TRUE(waitUntil([this] { return importer().isLoading(); }));
+        // The worker's own count, posted before it took up the record, has reached the window.
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitUntil([&] { return shownTitle() == QStringLiteral("Importing 3 images"); }))
+            << shownTitle().toStdString();
+    }
+    ASSERT_TRUE(waitForGenerator());
+}
+
 } // namespace
 } // namespace orvella
