@@ -2,11 +2,16 @@
 
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "support/EventWait.h"
+#include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
 
 namespace orvella {
 namespace {
+
+using test::ScriptedUser;
+using test::waitUntil;
 
 class ImageCompareKeysTest : public test::ImageCompareFixture
 {

@@ -1,5 +1,7 @@
 #include "UpdateService.h"
 
+#include "base/settings/SystemPreferences.h"
+
 #include <QCryptographicHash>
 #include <QUrl>
 
@@ -7,7 +9,7 @@ namespace orvella::test {
 
 UpdateService::UpdateService()
 {
-    m_server.serveMakerServices();
+    SystemPreferences::setUpdateServiceAddress(m_server.url(QStringLiteral("/orvella/updates/")));
     m_server.trustCertificateAuthority();
 }
 

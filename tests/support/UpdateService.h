@@ -9,8 +9,7 @@
 namespace orvella::test {
 
 // A loopback update service over verified TLS: an Https fake whose test authority the settings
-// trust, serving as the maker's services and the update service, with a manifest builder for the
-// files it offers.
+// trust, serving as the update service, with a manifest builder for the files it offers.
 class UpdateService
 {
 public:

@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -277,6 +278,30 @@ TEST_F(UpdateInstallerTest, ReplacementPutsTheDownloadsInPlaceByRenameWithTheirL
     EXPECT_EQ(contentsOf(created + ".log"), "1.1");
     EXPECT_EQ(namesIn(installation.path()),
               QStringList({"Kestlow", "Kestlow.log", "liborvella.so", "liborvella.so.log"}));
+}
+
+TEST_F(UpdateInstallerTest, ARunningHelperWhoseFileIsReplacedKeepsRunning)
+{
+    const QString helper = installation.filePath("helper");
+    ASSERT_TRUE(QFile::copy("/bin/cat", helper));
+    QProcess running;
+    running.start(helper, {});
+    ASSERT_TRUE(running.waitForStarted());
+    QFile download(helper + ".tmp");
+    ASSERT_TRUE(download.open(QIODevice::WriteOnly));
+    download.write("#!/bin/sh\necho new\n");
+    download.close();
+
+    EXPECT_EQ(FileReplacement::replaceFiles({{helper + ".tmp", helper}}, {{helper, "2"}}),
+              FileReplacement::Result::Replaced);
+
+    EXPECT_EQ(running.state(), QProcess::Running);
+    running.write("still here\n");
+    ASSERT_TRUE(running.waitForReadyRead(30000));
+    EXPECT_EQ(running.readLine(), "still here\n");
+    running.closeWriteChannel();
+    EXPECT_TRUE(running.waitForFinished());
+    EXPECT_EQ(contentsOf(helper), "#!/bin/sh\necho new\n");
 }
 
 TEST_F(UpdateInstallerTest, ATargetInAReadOnlyFolderIsNotUpdatedAndKeepsItsBytes)
