@@ -106,12 +106,19 @@ std::optional<QSet<QString>> LibraryUpdateCompare::compareXML(const QString &ser
                                                                 int mode)
 {
     const std::optional<Table> server = readList(serverSource);
-    const std::optional<Table> other = readList(otherSource);
-    if (!server || !other)
+    if (!server)
         return std::nullopt;
-    m_serverXMLHash = *server;
+    return compareWith(*server, otherSource, mode);
+}
+
+std::optional<QSet<QString>> LibraryUpdateCompare::compareWith(const Table &server, const QString &otherSource, int mode)
+{
+    const std::optional<Table> other = readList(otherSource);
+    if (!other)
+        return std::nullopt;
+    m_serverXMLHash = server;
     QSet<QString> taken;
-    for (auto entry = server->cbegin(); entry != server->cend(); ++entry) {
+    for (auto entry = server.cbegin(); entry != server.cend(); ++entry) {
         const auto known = other->constFind(entry.key());
         if (mode == 0) {
             if (known == other->cend() || entry.value().toDouble() > known.value().toDouble())
@@ -158,28 +165,33 @@ std::unique_ptr<pugi::xml_document> LibraryUpdateCompare::versionListDocument(co
 
 bool LibraryUpdateCompare::run(bool programUpdate)
 {
+    // Without a server list there is nothing to fetch, and the library is left as it is.
+    const std::optional<Table> server = readList(serviceAddress(m_names.serverList));
+    if (!server)
+        return false;
+    if (server->isEmpty())
+        return true;
     const QString folder = libraryFolder();
     const QString local = localListPath();
-    const QString server = serviceAddress(m_names.serverList);
     const QString priority = serviceAddress(m_names.priorityList);
     const bool hasLocal = QFile::exists(local);
     std::optional<QSet<QString>> fetch = QSet<QString>();
     if (programUpdate) {
         if (!hasLocal && visitAllDirs(folder) == 0)
-            fetch = compareXML(server, priority, 1);
+            fetch = compareWith(*server, priority, 1);
     } else if (hasLocal) {
         const std::optional<int> localCount = countItems(local, 0);
         const std::optional<int> priorityCount = countItems(priority, 1);
         if (!localCount || !priorityCount)
             return false;
-        fetch = *priorityCount != *localCount ? compareXML(server, local, 0) : compareXML(server, priority, 2);
+        fetch = *priorityCount != *localCount ? compareWith(*server, local, 0) : compareWith(*server, priority, 2);
     } else if (visitAllDirs(folder) > 0) {
         const IoStatus written = XmlDocumentWriter::write(*versionListDocument(makeHashTableForLocalItems(folder)), local);
         if (!written)
             Console::log(written.errorMessage());
         return true;
     } else {
-        fetch = compareXML(server, local, 0);
+        fetch = compareWith(*server, local, 0);
     }
     if (!fetch)
         return false;

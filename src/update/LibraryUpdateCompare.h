@@ -58,7 +58,8 @@ public:
     bool updateItems(const QSet<QString> &identifiers);
 
     // The decision of the automatic run, after its program check (programUpdate: the check found
-    // something); false when a list held a version that is not a number.
+    // something); false when a list held a version that is not a number. A server list that is
+    // missing or empty leaves the library as it is.
     bool run(bool programUpdate);
 
     // The version list document of the table (VersionFileWriter's document).
@@ -68,6 +69,7 @@ protected:
     explicit LibraryUpdateCompare(Names names);
 
 private:
+    std::optional<QSet<QString>> compareWith(const Table &server, const QString &otherSource, int mode);
     QString localListPath() const;
     static QString serviceAddress(const QString &name);
 

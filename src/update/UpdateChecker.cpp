@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/PathContainment.h"
 #include "base/XmlUtils.h"
 #include "base/net/URLConnector.h"
 #include "base/net/WebUtils.h"
@@ -46,8 +47,10 @@ QString UpdateChecker::labManifestAddress(const QString &labId)
 QString UpdateChecker::albumManifestAddress(const QString &labId)
 {
     QStringList names;
-    const QString makers = SystemPreferences::getSystemLocation(QStringLiteral("album-co-dir"));
-    if (!makers.isNull()) {
+    // Read without making the folder: a lab without packs has none to name.
+    if (PathContainment::isSafeName(labId)) {
+        const QString makers = QDir(SystemPreferences::getOrvellaHome())
+                                   .filePath(QStringLiteral("Labs/") + labId + QStringLiteral("/AlbumCompanies"));
         for (const QString &name : QDir(makers).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             names.append(URLConnector::encode(name));
     }

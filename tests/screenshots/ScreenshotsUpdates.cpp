@@ -55,8 +55,16 @@ void ScreenshotsUpdates::shoot()
 {
     const QString previousService = SystemPreferences::getUpdateServiceAddress();
     const QString previousAuthorities = SystemPreferences::getCertificateAuthorityFile();
+    const QStringList previousProbes{SystemPreferences::getInternetProbeSearchAddress(),
+                                     SystemPreferences::getInternetProbeNewsAddress(),
+                                     SystemPreferences::getInternetProbeTechAddress()};
     {
         test::UpdateService service;
+        // The Internet is there for these shots.
+        service.server().setReply(QStringLiteral("/probe"), "connected");
+        SystemPreferences::setInternetProbeSearchAddress(service.server().url(QStringLiteral("/probe")));
+        SystemPreferences::setInternetProbeNewsAddress(service.server().url(QStringLiteral("/probe")));
+        SystemPreferences::setInternetProbeTechAddress(service.server().url(QStringLiteral("/probe")));
         service.server().setReply(QStringLiteral("/orvella/updates/notes.txt"),
                                   "<b>Photaria 5.7.5</b><p>Faster proofs, sharper album previews and the lab's new "
                                   "print sizes.<p>");
@@ -107,6 +115,9 @@ void ScreenshotsUpdates::shoot()
     }
     SystemPreferences::setUpdateServiceAddress(previousService);
     SystemPreferences::setCertificateAuthorityFile(previousAuthorities);
+    SystemPreferences::setInternetProbeSearchAddress(previousProbes.at(0));
+    SystemPreferences::setInternetProbeNewsAddress(previousProbes.at(1));
+    SystemPreferences::setInternetProbeTechAddress(previousProbes.at(2));
     m_run.begin(QString());
 }
 

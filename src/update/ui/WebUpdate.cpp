@@ -329,6 +329,12 @@ void WebUpdate::forceUpdate(const QList<UpdateFile> &list)
                              "update. Thank you for choosing Orvella."));
     m_forcedDialog->move(reference.center() - QPoint(m_forcedDialog->width() / 2, m_forcedDialog->height() / 2));
     m_forcedDialog->setStringPainted(true);
+    // The text's own line breaks are set for this width at a smaller type than the dialogs' own.
+    if (QLabel *text = m_forcedDialog->messageLabel()) {
+        QFont small = text->font();
+        small.setPointSizeF(small.pointSizeF() * 0.8);
+        text->setFont(small);
+    }
     new WebUpdateCloseRefusal(m_forcedDialog);
     m_progress = std::make_unique<WebUpdateBarProgress>(m_forcedDialog->progressBar());
     m_installer = std::make_shared<UpdateInstaller>(m_startedWithoutLab, m_progress.get());
@@ -443,8 +449,7 @@ bool WebUpdate::runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab)
     const UpdateChecker::Check check = run->m_checker.checkForUpdates();
     if (borrowedLab)
         OrvelLab::makeCurrent(nullptr);
-    if (!check.error.isNull() && !check.notFound)
-        Console::log(QStringLiteral("COULD NOT RUN UPDATE ") + check.error);
+    // A failed request counts as nothing to update: the program starts as usual.
     if (check.files.isEmpty()) {
         run->m_checker.forced.store(false);
         return false;
