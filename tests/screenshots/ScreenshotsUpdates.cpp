@@ -3,6 +3,7 @@
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
+#include "support/EventWait.h"
 #include "support/UiDriver.h"
 #include "support/UpdateService.h"
 
@@ -73,22 +74,31 @@ void ScreenshotsUpdates::shoot()
             return [button](QWidget *window) { test::clickButton(window, button); };
         };
 
-        // The service takes its time: the person closes the dialog meanwhile.
+        // The service takes its time: the person closes the dialog meanwhile. The message that
+        // follows is modal: a watch answers it inside its own loop.
         service.server().setSilent(manifest);
         if (QWidget *connecting = checkAndWaitFor(updatesConnectingName, QStringLiteral("Connecting..."))) {
+            const std::unique_ptr<test::WindowWatch> terminated
+                = test::whenWindowShows(QStringLiteral("Update terminated"), leaveBy(QStringLiteral("OK")));
             screenshotShootAndClose(m_run, updatesConnectingName, connecting, [](QWidget *window) {
                 QCloseEvent close;
                 QApplication::sendEvent(window, &close);
             });
-            if (QWidget *terminated = test::waitForWindow(QStringLiteral("Update terminated"), ScreenshotRun::WINDOW_DEADLINE_MS))
-                test::clickButton(terminated, QStringLiteral("OK"));
-            else
+            if (!test::waitUntil([&terminated] { return terminated->fired(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
                 m_run.fail(updatesConnectingName, QStringLiteral("no \"Update terminated\" after the close"));
         }
 
         service.publish(manifest, {});
-        if (QWidget *none = checkAndWaitFor(updatesNoneName, QStringLiteral("No update necessary")))
-            screenshotShootAndClose(m_run, updatesNoneName, none, leaveBy(QStringLiteral("OK")));
+        m_run.begin(updatesNoneName);
+        {
+            const std::unique_ptr<test::WindowWatch> none
+                = test::whenWindowShows(QStringLiteral("No update necessary"), [this, &leaveBy](QWidget *window) {
+                      screenshotShootAndClose(m_run, updatesNoneName, window, leaveBy(QStringLiteral("OK")));
+                  });
+            test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Check for Updates")});
+            if (!test::waitUntil([&none] { return none->fired(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
+                m_run.fail(updatesNoneName, QStringLiteral("no \"No update necessary\" after Tools > Check for Updates"));
+        }
 
         test::UpdateService::Offer library;
         library.fileName = QStringLiteral("liborvella.so");
@@ -105,9 +115,11 @@ void ScreenshotsUpdates::shoot()
             screenshotShootAndClose(m_run, updatesUrgentName, urgent, leaveBy(QStringLiteral("Update")));
             m_run.begin(updatesProgressName);
             if (QWidget *progress = test::waitForWindow(QStringLiteral("Connecting..."), ScreenshotRun::WINDOW_DEADLINE_MS)) {
+                const std::unique_ptr<test::WindowWatch> terminated
+                    = test::whenWindowShows(QStringLiteral("Update terminated"), leaveBy(QStringLiteral("OK")));
                 screenshotShootAndClose(m_run, updatesProgressName, progress, leaveBy(QStringLiteral("Cancel")));
-                if (QWidget *terminated = test::waitForWindow(QStringLiteral("Update terminated"), ScreenshotRun::WINDOW_DEADLINE_MS))
-                    test::clickButton(terminated, QStringLiteral("OK"));
+                if (!test::waitUntil([&terminated] { return terminated->fired(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
+                    m_run.fail(updatesProgressName, QStringLiteral("no \"Update terminated\" after \"Cancel\""));
             } else {
                 m_run.fail(updatesProgressName, QStringLiteral("no progress after \"Update\""));
             }
