@@ -3,6 +3,7 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/FileFixtures.h"
+#include "support/HostileArchives.h"
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -154,7 +155,18 @@ TEST_F(WebUpdateTest, AcceptedProgramUpdateIsReplacedLoggedAndRestarted)
     test::QtThreadWarnings threadWarnings;
     startUpdated();
     const QByteArray running = test::contentsOf(install + "/liborvella.so");
-    service->publish(UpdateService::programManifestPath(), {programFile()}, "<urgency>urgent</urgency>");
+    Offer pack;
+    pack.fileName = "Fine Books";
+    pack.location = "album-co-dir";
+    pack.bytes = test::rawZip({test::storedZipEntry("Fine Books/catalog.xml", "<albums/>")});
+    service->publish(UpdateService::programManifestPath(), {programFile(), pack}, "<urgency>urgent</urgency>");
+    const QString makers = SystemPreferences::getSystemLocation("album-co-dir");
+    bool packFirst = false;
+    ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == "Download Complete!")
+            packFirst = QFile::exists(makers + "/Fine Books/catalog.xml")
+                        && test::contentsOf(install + "/liborvella.so") != "the new library";
+    });
     chooseCheckForUpdates();
 
     QWidget *offer = test::waitForWindow("Web Update");
@@ -178,6 +190,8 @@ TEST_F(WebUpdateTest, AcceptedProgramUpdateIsReplacedLoggedAndRestarted)
               "cleanup_and_restart|" + QDir(install).absoluteFilePath("Photaria v5").toUtf8() + "\n");
     EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp2"));
     EXPECT_NE(running, "the new library");
+    EXPECT_TRUE(packFirst) << "the pack is in place at once, the program file only after the message";
+    EXPECT_EQ(test::contentsOf(makers + "/Fine Books.log"), "5.7.5");
     EXPECT_EQ(threadWarnings.seen(), 0);
 }
 
