@@ -154,11 +154,20 @@ ImageMain::ImageMain()
 
     reportServerError();
 
+    // A fresh installation brings itself up to date before its first use.
+    if (!SystemPreferences::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
+        return;
+
     waitForWelcome();
     if (startUpExitStatus() >= 0)
         return;
 
     WebUpdate::runAutoUpdate(this);
+}
+
+void ImageMain::showWelcomeScreen()
+{
+    waitForWelcome();
 }
 
 ImageMain::~ImageMain()

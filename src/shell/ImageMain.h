@@ -59,8 +59,10 @@ public:
 
     // The start-up sequence: the local-network file server when enable-server is on, the splash,
     // the lab, the module panels, the tabs and menus, the window maximised, the Quick Tools
-    // palette, the server's failure to start if it failed, then the welcome dialog, whose end it
-    // waits for with the events running, then the automatic update check. GUI thread; a QApplication must
+    // palette, the server's failure to start if it failed, then, on a first start whose update
+    // check finds something, the forced update (which ends in the restart or the welcome dialog),
+    // else the welcome dialog, whose end it waits for with the events running, then the automatic
+    // update check. GUI thread; a QApplication must
     // exist. When something escapes the lab's loading ("Error Loading Lab"; the window is then
     // hidden and has no panels), or the user exits before the event loop runs (during the
     // welcome), it returns early with startUpExitStatus() set; the caller then ends the process
@@ -172,6 +174,8 @@ public:
     SystemCatalog *getSystemCatalog() const { return m_systemCatalog.get(); }
 
     // True when no lab could be read at start-up.
+    // The welcome dialog, waited for with the events running; GUI thread.
+    void showWelcomeScreen();
     bool isLabMissing() const { return m_labMissing; }
     // The current lab's id is "5".
     bool isPartnerLab() const { return m_partnerLab; }

@@ -23,6 +23,7 @@
 #include "project/ui/ProjectOpening.h"
 #include "proofing/SystemCatalog.h"
 #include "shell/AboutDialog.h"
+#include "update/ui/WebUpdate.h"
 
 #include <QAction>
 #include <QLayout>
@@ -257,9 +258,7 @@ void ImageMain::makeToolMenu(QMenu *tools)
         tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"));
     batchOrder->setEnabled(getProject() != nullptr);
     m_projectDependent.emplace_back(batchOrder);
-    createMenuItem(
-        tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"))
-        ->setEnabled(false);
+    createMenuItem(tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"));
 }
 
 QAction *ImageMain::createMenuItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command)
@@ -297,6 +296,8 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         std::make_shared<ImageMainMenuCloseWorker>()->start();
     } else if (command == QLatin1String("exit")) {
         systemExit();
+    } else if (command == QLatin1String("checkforupdates")) {
+        WebUpdate::create(this, m_labMissing)->runManualUpdate();
     } else if (command == QLatin1String("filingitem")) {
         if (m_filingItem)
             showFilingColumn(m_filingItem->isChecked());

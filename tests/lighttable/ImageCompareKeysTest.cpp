@@ -2,6 +2,7 @@
 
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@ namespace orvella {
 namespace {
 
 using test::ScriptedUser;
+using test::waitUntil;
 
 class ImageCompareKeysTest : public test::ImageCompareFixture
 {

@@ -30,6 +30,7 @@
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsCorrelations.h"
+#include "ScreenshotsUpdates.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsServices.h"
@@ -130,6 +131,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
+           + ScreenshotsUpdates::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

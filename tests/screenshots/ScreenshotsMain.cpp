@@ -37,6 +37,8 @@
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
 #include "ScreenshotsServerPortInUse.h"
+#include "ScreenshotsForcedUpdate.h"
+#include "ScreenshotsUpdates.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
 #include "ScreenshotsDefaultMats.h"
@@ -167,6 +169,7 @@ public:
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
+        ScreenshotsUpdates(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -417,10 +420,11 @@ int main(int argc, char *argv[])
     const bool serverPortInUse = argc == 3 && qstrcmp(argv[2], "--server-port-in-use") == 0;
     const bool production = argc == 3 && qstrcmp(argv[2], "--production") == 0;
     const bool labSix = argc == 3 && qstrcmp(argv[2], "--lab-six") == 0;
-    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix) {
+    const bool forcedUpdate = argc == 3 && qstrcmp(argv[2], "--forced-update") == 0;
+    if (argc != 2 && !withoutOwnLab && !serverPortInUse && !production && !labSix && !forcedUpdate) {
         std::fprintf(stderr,
                      "usage: %s <folder for the pictures> [--without-own-lab | --server-port-in-use | "
-                     "--production | --lab-six]\n",
+                     "--production | --lab-six | --forced-update]\n",
                      argv[0]);
         return 2;
     }
@@ -467,6 +471,9 @@ int main(int argc, char *argv[])
     } else if (labSix) {
         names = screenshots::ScreenshotsLabSix::windowNames();
         logName = QStringLiteral("program-lab-six.log");
+    } else if (forcedUpdate) {
+        names = screenshots::ScreenshotsForcedUpdate::windowNames();
+        logName = QStringLiteral("program-forced-update.log");
     }
 
     int status = 1;
@@ -494,6 +501,9 @@ int main(int argc, char *argv[])
             if (!screenshots::ScreenshotsLabSix::prepare(run, emptyInstallation.path()))
                 return 1;
             screenshots::ScreenshotsLabSix pass(run);
+            status = pass.run();
+        } else if (forcedUpdate) {
+            screenshots::ScreenshotsForcedUpdate pass(run);
             status = pass.run();
         } else {
             screenshots::ScreenshotDriver driver(run);

@@ -206,7 +206,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         };
         const std::vector<ImageMainMenuRow> tools{
             {"&Batch Order Tool", "proofbatchorderingtool", withProject.project},
-            {"&Check for Updates", "checkforupdates", false},
+            {"&Check for Updates", "checkforupdates", true},
         };
         const std::vector<ImageMainMenuRow> help{
             {"&About Ov Photaria", "about", true},

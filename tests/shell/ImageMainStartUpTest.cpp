@@ -32,7 +32,8 @@
 namespace orvella {
 namespace {
 
-const std::string kImageMainUpdateLine = "Update check asked for";
+// The automatic update check's line when it cannot reach the service (the test kit's is closed).
+const std::string kImageMainUpdateLine = "COULD NOT RUN UPDATE";
 
 class ImageMainStartUpTest : public test::MainWindowFixture
 {
@@ -81,7 +82,7 @@ TEST_F(ImageMainStartUpTest, TheDemoLabNamesTheWindowWhichShowsItsTabsAndAsksFor
     EXPECT_NEAR(
         tabs->tabBar()->font().pointSizeF(), QApplication::font(tabs->tabBar()).pointSizeF() * 1.2, 0.01)
         << "one HTML size up";
-    EXPECT_NE(log.text().find(kImageMainUpdateLine), std::string::npos);
+    EXPECT_TRUE(test::waitUntil([&log] { return log.text().find(kImageMainUpdateLine) != std::string::npos; }));
 }
 
 struct ImageMainTabsCase

@@ -191,34 +191,73 @@ public:
 
 namespace {
 
-// A self-signed certificate for 127.0.0.1, or the reason there is none.
-QString makeCertificate(const QString &folder, QSslCertificate &certificate, QSslKey &key)
+// Runs the openssl tool; null when it succeeded, else why not.
+QString runOpenssl(const QStringList &arguments)
 {
-    const QString certificateFile = folder + QStringLiteral("/cert.pem");
-    const QString keyFile = folder + QStringLiteral("/key.pem");
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"),
-                   QStringLiteral("-x509"),
-                   QStringLiteral("-newkey"),
-                   QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"),
-                   QStringLiteral("ec_paramgen_curve:prime256v1"),
-                   QStringLiteral("-nodes"),
-                   QStringLiteral("-days"),
-                   QStringLiteral("2"),
-                   QStringLiteral("-subj"),
-                   QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"),
-                   QStringLiteral("subjectAltName=IP:127.0.0.1"),
-                   QStringLiteral("-keyout"),
-                   keyFile,
-                   QStringLiteral("-out"),
-                   certificateFile});
+    openssl.start(QStringLiteral("openssl"), arguments);
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         return QStringLiteral("openssl could not make a certificate: ") + openssl.errorString()
                + QLatin1Char(' ') + QString::fromLocal8Bit(openssl.readAll());
+    return QString();
+}
+
+// A certificate for 127.0.0.1 signed by a test authority of its own (authority.pem in the
+// folder), or the reason there is none.
+QString makeCertificate(const QString &folder, QSslCertificate &certificate, QSslKey &key)
+{
+    const QString authorityFile = folder + QStringLiteral("/authority.pem");
+    const QString authorityKeyFile = folder + QStringLiteral("/authority-key.pem");
+    const QString requestFile = folder + QStringLiteral("/request.pem");
+    const QString extensionFile = folder + QStringLiteral("/extensions.cnf");
+    const QString certificateFile = folder + QStringLiteral("/cert.pem");
+    const QString keyFile = folder + QStringLiteral("/key.pem");
+    const QStringList ecKey{QStringLiteral("-newkey"),
+                            QStringLiteral("ec"),
+                            QStringLiteral("-pkeyopt"),
+                            QStringLiteral("ec_paramgen_curve:prime256v1"),
+                            QStringLiteral("-nodes")};
+    QString problem = runOpenssl(QStringList{QStringLiteral("req"), QStringLiteral("-x509")} + ecKey
+                                 + QStringList{QStringLiteral("-days"),
+                                               QStringLiteral("2"),
+                                               QStringLiteral("-subj"),
+                                               QStringLiteral("/CN=Photaria test authority"),
+                                               QStringLiteral("-keyout"),
+                                               authorityKeyFile,
+                                               QStringLiteral("-out"),
+                                               authorityFile});
+    if (problem.isNull())
+        problem = runOpenssl(QStringList{QStringLiteral("req")} + ecKey
+                             + QStringList{QStringLiteral("-subj"),
+                                           QStringLiteral("/CN=127.0.0.1"),
+                                           QStringLiteral("-keyout"),
+                                           keyFile,
+                                           QStringLiteral("-out"),
+                                           requestFile});
+    QFile extensions(extensionFile);
+    if (problem.isNull()
+        && (!extensions.open(QIODevice::WriteOnly) || extensions.write("subjectAltName=IP:127.0.0.1\n") < 0))
+        problem = QStringLiteral("the certificate's extensions cannot be written");
+    extensions.close();
+    if (problem.isNull())
+        problem = runOpenssl({QStringLiteral("x509"),
+                              QStringLiteral("-req"),
+                              QStringLiteral("-in"),
+                              requestFile,
+                              QStringLiteral("-CA"),
+                              authorityFile,
+                              QStringLiteral("-CAkey"),
+                              authorityKeyFile,
+                              QStringLiteral("-CAcreateserial"),
+                              QStringLiteral("-days"),
+                              QStringLiteral("2"),
+                              QStringLiteral("-extfile"),
+                              extensionFile,
+                              QStringLiteral("-out"),
+                              certificateFile});
+    if (!problem.isNull())
+        return problem;
     QFile certificateText(certificateFile);
     QFile keyText(keyFile);
     if (!certificateText.open(QIODevice::ReadOnly) || !keyText.open(QIODevice::ReadOnly))
@@ -458,10 +497,23 @@ int FakeWebServer::connectionCount() const
     return m_worker->connections;
 }
 
+QString FakeWebServer::certificateAuthorityFile() const
+{
+    return m_worker->transport == Transport::Https
+               ? m_worker->certificateFolder.filePath(QStringLiteral("authority.pem"))
+               : QString();
+}
+
+void FakeWebServer::trustCertificateAuthority() const
+{
+    SystemPreferences::setCertificateAuthorityFile(certificateAuthorityFile());
+}
+
 void FakeWebServer::serveMakerServices() const
 {
     using SP = SystemPreferences;
     SP::setMakerSiteAddress(url(QStringLiteral("/")));
+    SP::setUpdateServiceAddress(url(QStringLiteral("/orvella/updates/")));
     SP::setLabApiAddress(url(QStringLiteral("/lab_api.php?")));
     SP::setStatsApiAddress(url(QStringLiteral("/phov_stats_api.php?")));
     SP::setLabIpLookupAddress(url(QStringLiteral("/orvella/utils/get_lab_ip.php?")));

@@ -14,7 +14,8 @@ namespace orvella::test {
 // HTTP/1.1 server on 127.0.0.1 and a free port, running on a thread of its own from construction
 // to destruction. Tests script a reply per path (anything else gets 404), ask what arrived, and
 // may make a path accept a request and never answer it. The Https form serves TLS with a
-// self-signed certificate for 127.0.0.1 made with the openssl tool, which no client trusts.
+// certificate for 127.0.0.1 made with the openssl tool and signed by a test authority of its own,
+// which no client trusts until a test names it in the settings (trustCertificateAuthority).
 //
 // Every request is recorded before its reply is sent, so a client that got its reply finds its
 // request in requests(). All calls are thread-safe.
@@ -93,8 +94,13 @@ public:
     // Connections accepted so far, answered or not (after the TLS handshake for Https).
     int connectionCount() const;
 
+    // The test authority's certificate (PEM) of the Https form; null for Http.
+    QString certificateAuthorityFile() const;
+    // Makes every https request of the program trust this server's authority.
+    void trustCertificateAuthority() const;
+
     // Points every maker's service address of the settings at this server, each at its script's
-    // path, and the maker's site at "/".
+    // path, the maker's site at "/" and the update service at "/orvella/updates/".
     void serveMakerServices() const;
 
     // A loopback port on which nothing listens: taken, then given back.

@@ -1,6 +1,9 @@
 #include "support/MainWindowStart.h"
 
+#include "support/FakeWebServer.h"
 #include "support/UiDriver.h"
+
+#include "base/settings/SystemPreferences.h"
 
 namespace orvella::test {
 
@@ -13,6 +16,10 @@ std::unique_ptr<ImageMain> startMainWindow(std::function<void(QWidget *welcome)>
 {
     if (!atWelcome)
         atWelcome = [](QWidget *welcome) { clickButton(welcome, QStringLiteral("Cancel")); };
+    // The update checks of the start-up find nothing, at once, unless the test serves them.
+    if (SystemPreferences::getPreference(QStringLiteral("update-service-address")).isNull())
+        SystemPreferences::setUpdateServiceAddress(
+            QStringLiteral("https://127.0.0.1:%1/orvella/updates/").arg(FakeWebServer::closedPort()));
     const std::unique_ptr<WindowWatch> watch = whenWindowShows(welcomeTitle(), std::move(atWelcome));
     return std::make_unique<ImageMain>();
 }

@@ -1,7 +1,9 @@
 #include "base/net/URLConnector.h"
 
 #include "base/net/ProxySettings.h"
+#include "base/settings/SystemPreferences.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -285,6 +287,9 @@ IoStatus URLConnector::connect()
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray authorities = QFile::encodeName(SystemPreferences::getCertificateAuthorityFile());
+    if (!authorities.isEmpty())
+        curl_easy_setopt(handle, CURLOPT_CAINFO, authorities.constData());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &receiveBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
@@ -353,6 +358,8 @@ IoStatus URLConnector::connect()
 
     // A sink that stopped the transfer has what it wanted.
     const bool stoppedBySink = result == CURLE_WRITE_ERROR && transfer.stoppedBySink;
+    m_certificateRefused = result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CONNECT_ERROR
+                           || result == CURLE_SSL_CACERT_BADFILE || result == CURLE_SSL_CERTPROBLEM;
     if (result != CURLE_OK && !stoppedBySink) {
         const QString reason = errorText[0] != '\0' ? QString::fromUtf8(errorText)
                                                     : QString::fromUtf8(curl_easy_strerror(result));

@@ -19,7 +19,8 @@ namespace orvella {
 // Names go on the wire as they are. Values added with addArg are form-encoded exactly once, whether
 // they travel in the query or in the body; addEncodedArg is for a caller whose value is already
 // encoded and must go on the wire as it is. Only http and https are spoken, certificates are
-// verified, redirects are not followed (a reply never picks the next host), and every request has a
+// verified (against the certificate authorities of the setting
+// getCertificateAuthorityFile when it names a file, else the system's), redirects are not followed (a reply never picks the next host), and every request has a
 // connect time-out plus the total or stall time-out of its kind. The process-wide proxy record is applied to every request.
 //
 // Nothing about the request or the reply is written to the log here: callers log, and they pass
@@ -115,6 +116,9 @@ public:
     QStringList getReplyLines() const { return splitLines(m_replyBody); }
     const QString &getReturnContentType() const { return m_replyContentType; }
     const QString &getSetCookie() const { return m_setCookie; }
+    // True when connect failed because the server's certificate was not trusted or the TLS
+    // handshake failed.
+    bool isCertificateRefused() const { return m_certificateRefused; }
 
     // The address with the arguments in its query: unchanged when there are none, else followed by
     // "?" and the argument text ("&" when the address already holds a query, nothing when it
@@ -155,6 +159,7 @@ private:
     QByteArray m_replyBody;
     QString m_replyContentType;
     QString m_setCookie;
+    bool m_certificateRefused = false;
 };
 
 } // namespace orvella

@@ -76,7 +76,7 @@ QString totalText(qint64 announcedLength)
 
 QString WebUtils::getUpdateBase()
 {
-    return SystemPreferences::getMakerSiteAddress() + QLatin1String("orvella/updates/");
+    return SystemPreferences::getUpdateServiceAddress();
 }
 
 QString WebUtils::getUpdateLog()

@@ -217,6 +217,13 @@ public:
     // site, a technology news site.
     static QString getMakerSiteAddress();
     static void setMakerSiteAddress(const QString &address);
+    // The update service's folder, ending in "orvella/updates/".
+    static QString getUpdateServiceAddress();
+    static void setUpdateServiceAddress(const QString &address);
+    // A PEM file of the certificate authorities that https servers are checked against; empty (the
+    // default) for the system's own store.
+    static QString getCertificateAuthorityFile();
+    static void setCertificateAuthorityFile(const QString &file);
     static QString getLabApiAddress();
     static void setLabApiAddress(const QString &address);
     static QString getStatsApiAddress();
@@ -240,6 +247,9 @@ public:
     static void setInternetProbeNewsAddress(const QString &address);
     static QString getInternetProbeTechAddress();
     static void setInternetProbeTechAddress(const QString &address);
+    // True once the first-run update has been done.
+    static bool getHasUserRunForcedHotFix();
+    static void setHasUserRunForcedHotFix(bool done);
     // The key the maker's XML web service expects, supplied at installation; empty until then.
     // Never logged.
     static QString getWebServicesKey();

@@ -117,6 +117,9 @@ const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search
 const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
 const QString WebServicesKey = QStringLiteral("web-services-key");
+const QString UpdateServiceAddress = QStringLiteral("update-service-address");
+const QString CertificateAuthorityFile = QStringLiteral("certificate-authority-file");
+const QString HasUserRunForcedHotFix = QStringLiteral("has-user-run-forced-hot-fix");
 const QString DecodeMegapixelLimit = QStringLiteral("decode-megapixel-limit");
 } // namespace Key
 
@@ -275,6 +278,9 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
         {Key::WebServicesKey, &plainKeyText<&SP::getWebServicesKey>},
+        {Key::UpdateServiceAddress, &plainKeyText<&SP::getUpdateServiceAddress>},
+        {Key::CertificateAuthorityFile, &plainKeyText<&SP::getCertificateAuthorityFile>},
+        {Key::HasUserRunForcedHotFix, &booleanKeyText<&SP::getHasUserRunForcedHotFix>},
         {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
     };
     return table;
@@ -903,6 +909,36 @@ QString SystemPreferences::getMakerSiteAddress()
 void SystemPreferences::setMakerSiteAddress(const QString &address)
 {
     putText(Key::MakerSiteAddress, address);
+}
+
+QString SystemPreferences::getUpdateServiceAddress()
+{
+    return getText(Key::UpdateServiceAddress, MakerSite + QLatin1String("orvella/updates/"));
+}
+
+void SystemPreferences::setUpdateServiceAddress(const QString &address)
+{
+    putText(Key::UpdateServiceAddress, address);
+}
+
+QString SystemPreferences::getCertificateAuthorityFile()
+{
+    return getText(Key::CertificateAuthorityFile, QStringLiteral(""));
+}
+
+void SystemPreferences::setCertificateAuthorityFile(const QString &file)
+{
+    putText(Key::CertificateAuthorityFile, file);
+}
+
+bool SystemPreferences::getHasUserRunForcedHotFix()
+{
+    return getBoolean(Key::HasUserRunForcedHotFix, false);
+}
+
+void SystemPreferences::setHasUserRunForcedHotFix(bool done)
+{
+    putText(Key::HasUserRunForcedHotFix, booleanText(done));
 }
 
 QString SystemPreferences::getLabApiAddress()

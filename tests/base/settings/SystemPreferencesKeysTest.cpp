@@ -177,6 +177,9 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"internet-probe-news-address", "https://www.bbc.com/news"},
         {"internet-probe-tech-address", "https://arstechnica.com/"},
         {"web-services-key", ""},
+        {"update-service-address", "https://services.orvella.example/orvella/updates/"},
+        {"certificate-authority-file", ""},
+        {"has-user-run-forced-hot-fix", "false"},
         {"decode-megapixel-limit", "250"},
     };
 

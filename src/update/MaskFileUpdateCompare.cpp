@@ -1,0 +1,28 @@
+#include "update/MaskFileUpdateCompare.h"
+
+#include "base/settings/SystemPreferences.h"
+
+#include <QDir>
+
+namespace orvella {
+
+MaskFileUpdateCompare::MaskFileUpdateCompare()
+    : LibraryUpdateCompare({QStringLiteral("maskLocalFile.xml"),
+                            QStringLiteral("maskServerFile.xml"),
+                            QStringLiteral("maskPriorityFile.xml"),
+                            QStringLiteral("MaskFileVersion"),
+                            QStringLiteral("MASKFILE")})
+{
+}
+
+QString MaskFileUpdateCompare::libraryFolder() const
+{
+    return maskLibraryFolder();
+}
+
+QString MaskFileUpdateCompare::maskLibraryFolder()
+{
+    return QDir(SystemPreferences::getOrvellaHome()).filePath(QStringLiteral("Mask Files"));
+}
+
+} // namespace orvella

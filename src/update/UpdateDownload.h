@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+
+namespace orvella {
+
+class ProgressReceiver;
+
+// Every transfer of the updates: manifests, descriptions and lists read into memory, downloads
+// written beside their target and checked before anything uses them. Stateless; each call blocks
+// its thread for the whole transfer, so callers run it on a worker.
+//
+// Only https addresses are fetched (libcurl verifies the certificate). A download must match the
+// SHA-256 its manifest publishes; where none is published it must come from the update service's
+// own scheme, host and port. A download is complete only when it reached the length its server
+// announced; it is refused when it would pass that length or the size bound, before those bytes
+// are written. A refused or failed download leaves no file.
+class UpdateDownload
+{
+public:
+    UpdateDownload() = delete;
+
+    static constexpr qint64 kMaxDocumentBytes = qint64(1) << 20;
+    static constexpr qint64 kMaxDownloadBytes = qint64(4) << 30;
+    static constexpr qint64 kMaxNameBytes = 255;
+
+    // A manifest, description or list: its bytes, at most kMaxDocumentBytes. notFound, when given,
+    // tells whether the server answered 404.
+    static IoResult<QByteArray> fetchDocument(const QString &url, bool *notFound = nullptr);
+
+    // A finished download: the file, or the failure. A refused one arrived (or was about to) but
+    // failed a check; the others could not be fetched at all or were cancelled.
+    struct Downloaded
+    {
+        QString file;
+        QString error;
+        bool refused = false;
+        bool ok() const { return error.isNull(); }
+    };
+
+    // Downloads into the folder as the file name + ".tmp" and gives that file once it is whole and
+    // checked. The name must be a plain name of at most kMaxNameBytes. sha256 is the manifest's
+    // hash, or null. The progress is told the announced length and the bytes so far; a raised
+    // cancel flag stops the transfer as a failure.
+    static Downloaded download(const QString &url,
+                                      const QString &folder,
+                                      const QString &fileName,
+                                      const QString &sha256,
+                                      ProgressReceiver *progress = nullptr,
+                                      const std::atomic<bool> *cancelled = nullptr);
+
+    // Null when the address may be downloaded with that hash (or none), else why not.
+    static QString sourceProblem(const QString &url, const QString &sha256);
+
+    // The length the server announces for the address; 0 when it announces none or cannot be
+    // asked.
+    static qint64 announcedLength(const QString &url);
+};
+
+} // namespace orvella

@@ -1,0 +1,301 @@
+#include "update/ui/WebUpdate.h"
+#include "update/ui/WebUpdateOffer.h"
+
+#include "shell/MainWindowFixture.h"
+#include "support/FileFixtures.h"
+#include "support/HostileArchives.h"
+#include "support/OutsideTool.h"
+#include "support/QtThreadWarnings.h"
+#include "support/ScriptedUser.h"
+#include "support/UiDriver.h"
+#include "support/UpdateService.h"
+
+#include "base/settings/SystemPreferences.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace orvella {
+namespace {
+
+using test::ScriptedUser;
+using test::UpdateService;
+using Offer = UpdateService::Offer;
+
+// The installation folder holds a stand-in restart program that writes down its arguments.
+class WebUpdateTest : public test::MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        service = std::make_unique<UpdateService>();
+        ASSERT_TRUE(service->isListening()) << service->server().errorString().toStdString();
+        service->server().setReply("/", "connected");
+        SystemPreferences::setInternetProbeSearchAddress(service->server().url("/"));
+        SystemPreferences::setInternetProbeNewsAddress(service->server().url("/"));
+        SystemPreferences::setInternetProbeTechAddress(service->server().url("/"));
+        install = emptyInstallFolder();
+        QFile::copy(QCoreApplication::applicationDirPath() + "/lab.zip", install + "/lab.zip");
+        QFile::copy(QCoreApplication::applicationDirPath() + "/liborvella.so", install + "/liborvella.so");
+        QFile restarter(install + "/Kestlow");
+        ASSERT_TRUE(restarter.open(QIODevice::WriteOnly));
+        restarter.write("#!/bin/sh\necho \"$1|$2\" >> \"$(dirname \"$0\")/restarted.txt\"\n");
+        restarter.close();
+        restarter.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setInstallFolder(install);
+    }
+
+    void TearDown() override
+    {
+        service.reset();
+        MainWindowFixture::TearDown();
+    }
+
+    static Offer programFile()
+    {
+        Offer offer;
+        offer.fileName = "liborvella.so";
+        offer.bytes = "the new library";
+        return offer;
+    }
+
+    // Starts the program as an installation whose first-run update is done, and waits until the
+    // automatic check of its start-up has found nothing.
+    void startUpdated()
+    {
+        SystemPreferences::setHasUserRunForcedHotFix(true);
+        service->publish(UpdateService::programManifestPath(), {});
+        start();
+        ASSERT_TRUE(test::waitUntil(
+            [this] { return service->server().requests(UpdateService::programManifestPath()).size() == 1; }));
+    }
+
+    void chooseCheckForUpdates() { test::chooseMenuItem(&window(), {"Tools", "Check for Updates"}); }
+
+    // Runs the event loop until the program ends it (its status) or the guard's time is up (99).
+    static int runUntilTheProgramEnds()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(60000);
+        return QApplication::exec();
+    }
+
+    static bool shownTitled(const QString &title)
+    {
+        return !ScriptedUser::current().shownTitled(title).empty();
+    }
+
+    QString install;
+    std::unique_ptr<UpdateService> service;
+};
+
+TEST_F(WebUpdateTest, TheManualCheckTellsWhatItFound)
+{
+    SystemPreferences::setHasUserRunForcedHotFix(true);
+    start();
+    struct Case
+    {
+        const char *name;
+        std::optional<int> status;
+        QString title;
+    };
+    const Case cases[] = {{"no manifest for this build", 404, "No update necessary"},
+                          {"nothing new", std::nullopt, "No update necessary"},
+                          {"a failing service", 500, "Error Checking For Updates"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser::install();
+        test::FakeWebServer::Reply reply;
+        reply.body = service->manifest({});
+        if (c.status)
+            reply.status = *c.status;
+        service->server().setReply(UpdateService::programManifestPath(), reply);
+        chooseCheckForUpdates();
+        ASSERT_TRUE(test::waitUntil([&] { return shownTitled(c.title); }));
+        EXPECT_EQ(ScriptedUser::current().shownCount(), 1u);
+        EXPECT_TRUE(test::waitForWindowGone("Connecting..."));
+    }
+}
+
+TEST_F(WebUpdateTest, WithoutANetworkTheCheckAsksForOneUntilCancel)
+{
+    SystemPreferences::setHasUserRunForcedHotFix(true);
+    start();
+    const QString closed = QStringLiteral("https://127.0.0.1:%1/").arg(test::FakeWebServer::closedPort());
+    SystemPreferences::setInternetProbeSearchAddress(closed);
+    SystemPreferences::setInternetProbeNewsAddress(closed);
+    SystemPreferences::setInternetProbeTechAddress(closed);
+    ScriptedUser::Reply ok;
+    ok.option = 1;
+    ScriptedUser::Reply cancel;
+    cancel.option = 0;
+    ScriptedUser::current().answerInTurn("Connect to Internet", {ok, ok, cancel});
+    chooseCheckForUpdates();
+    ASSERT_TRUE(test::waitUntil([] { return ScriptedUser::current().shownTitled("Connect to Internet").size() == 3; }));
+    const auto asked = ScriptedUser::current().shownTitled("Connect to Internet");
+    EXPECT_EQ(asked[0].buttons, QStringList({"Cancel", "OK"}));
+    EXPECT_EQ(asked[0].message.initialButton, 1);
+    EXPECT_EQ(service->server().requests(UpdateService::programManifestPath()).size(), 0);
+    EXPECT_EQ(ScriptedUser::current().shownCount(), 3u);
+}
+
+TEST_F(WebUpdateTest, AcceptedProgramUpdateIsReplacedLoggedAndRestarted)
+{
+    test::QtThreadWarnings threadWarnings;
+    startUpdated();
+    const QByteArray running = test::contentsOf(install + "/liborvella.so");
+    Offer pack;
+    pack.fileName = "Fine Books";
+    pack.location = "album-co-dir";
+    pack.bytes = test::rawZip({test::storedZipEntry("Fine Books/catalog.xml", "<albums/>")});
+    service->publish(UpdateService::programManifestPath(), {programFile(), pack}, "<urgency>urgent</urgency>");
+    const QString makers = SystemPreferences::getSystemLocation("album-co-dir");
+    bool packFirst = false;
+    ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
+        if (message.title == "Download Complete!")
+            packFirst = QFile::exists(makers + "/Fine Books/catalog.xml")
+                        && test::contentsOf(install + "/liborvella.so") != "the new library";
+    });
+    chooseCheckForUpdates();
+
+    QWidget *offer = test::waitForWindow("Web Update");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->size(), QSize(400, 450));
+    EXPECT_EQ(offer->minimumSize(), offer->maximumSize());
+    bool urgent = false;
+    for (const QLabel *label : offer->findChildren<QLabel *>())
+        urgent |= label->text().contains("URGENT UPDATE:");
+    EXPECT_TRUE(urgent);
+    test::clickButton(offer, "Update");
+
+    EXPECT_EQ(runUntilTheProgramEnds(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(install + "/restarted.txt"); }));
+    const auto complete = ScriptedUser::current().shownTitled("Download Complete!");
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_TRUE(complete[0].message.text.contains("Download of the new files was Successful!"));
+    EXPECT_EQ(test::contentsOf(install + "/liborvella.so"), "the new library");
+    EXPECT_EQ(test::contentsOf(install + "/liborvella.so.log"), "5.7.5");
+    EXPECT_EQ(test::contentsOf(install + "/restarted.txt"),
+              "cleanup_and_restart|" + QDir(install).absoluteFilePath("Photaria v5").toUtf8() + "\n");
+    EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp2"));
+    EXPECT_NE(running, "the new library");
+    EXPECT_TRUE(packFirst) << "the pack is in place at once, the program file only after the message";
+    EXPECT_EQ(test::contentsOf(makers + "/Fine Books.log"), "5.7.5");
+    EXPECT_EQ(threadWarnings.seen(), 0);
+}
+
+TEST_F(WebUpdateTest, ACancelDuringTheDownloadRemovesItAndRestartsNothing)
+{
+    startUpdated();
+    const QString download = "/orvella/updates/files/liborvella.so";
+    service->publish(UpdateService::programManifestPath(), {programFile()});
+    chooseCheckForUpdates();
+    QWidget *offer = test::waitForWindow("Web Update");
+    ASSERT_NE(offer, nullptr);
+    // The download takes its time: the person cancels it meanwhile.
+    service->server().setSilent(download);
+    test::clickButton(offer, "Update");
+    QWidget *progress = test::waitForWindow("Connecting...");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->size(), QSize(WebUpdate::CONNECTING_WIDTH, 100));
+    ASSERT_TRUE(test::waitUntil([&] { return service->server().requests(download).size() == 2; }));
+    test::clickButton(progress, "Cancel");
+    ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update terminated"); }));
+    // The download breaks off with the service.
+    service.reset();
+    ASSERT_TRUE(test::waitForWindowGone("Connecting..."));
+    EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp"));
+    EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
+    EXPECT_FALSE(shownTitled("Download Complete!"));
+    EXPECT_FALSE(shownTitled("Update Incomplete"));
+}
+
+TEST_F(WebUpdateTest, ClosingTheConnectingDialogEndsTheRunWithoutAnOffer)
+{
+    startUpdated();
+    service->server().setSilent(UpdateService::programManifestPath());
+    chooseCheckForUpdates();
+    QWidget *connecting = test::waitForWindow("Connecting...");
+    ASSERT_NE(connecting, nullptr);
+    QCloseEvent close;
+    QApplication::sendEvent(connecting, &close);
+    ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update terminated"); }));
+    service.reset();
+    ASSERT_TRUE(test::waitUntil([] { return ScriptedUser::current().shownCount() >= 1; }));
+    EXPECT_EQ(test::findWindow("Web Update"), nullptr);
+    EXPECT_FALSE(shownTitled("Error Checking For Updates"));
+}
+
+TEST_F(WebUpdateTest, AFirstStartUpdatesUnderADialogThatCannotBeClosedThenRecordsItAndRestarts)
+{
+    service->publish(UpdateService::programManifestPath(), {programFile()});
+    bool welcomed = false;
+    start([&welcomed](QWidget *welcome) {
+        welcomed = true;
+        test::clickButton(welcome, "Cancel");
+    });
+
+    QWidget *updating = test::findWindow("Updating...");
+    ASSERT_NE(updating, nullptr);
+    EXPECT_EQ(updating->size(), QSize(WebUpdate::FORCED_WIDTH, WebUpdate::FORCED_HEIGHT));
+    QCloseEvent close;
+    QApplication::sendEvent(updating, &close);
+    EXPECT_TRUE(updating->isVisible());
+
+    EXPECT_EQ(runUntilTheProgramEnds(), 0);
+    ASSERT_TRUE(test::waitUntil([&] { return QFile::exists(install + "/restarted.txt"); }));
+    EXPECT_TRUE(shownTitled("Warning"));
+    EXPECT_TRUE(shownTitled("Download Complete!"));
+    EXPECT_EQ(test::contentsOf(install + "/liborvella.so"), "the new library");
+    const test::OutsideToolRun key = test::runOutsideTool(
+        "xmllint", {"--xpath", "string(//has-user-run-forced-hot-fix)", SystemPreferences::getSystemPrefFile()});
+    EXPECT_EQ(key.exitCode, 0) << key.output.toStdString();
+    EXPECT_EQ(key.output.trimmed(), "true");
+    EXPECT_FALSE(welcomed);
+}
+
+TEST_F(WebUpdateTest, AFirstStartWithNothingNewGoesOnToTheWelcome)
+{
+    service->publish(UpdateService::programManifestPath(), {});
+    bool welcomed = false;
+    start([&welcomed](QWidget *welcome) {
+        welcomed = true;
+        test::clickButton(welcome, "Cancel");
+    });
+    EXPECT_TRUE(welcomed);
+    EXPECT_EQ(test::findWindow("Updating..."), nullptr);
+    EXPECT_EQ(service->server().requests(UpdateService::programManifestPath()).size(), 1);
+}
+
+TEST_F(WebUpdateTest, AFirstStartWhoseDownloadFailsItsCheckTriesAgainNextTime)
+{
+    Offer damaged = programFile();
+    damaged.sha256 = QString(64, QLatin1Char('a'));
+    service->publish(UpdateService::programManifestPath(), {damaged});
+    start();
+    ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update Incomplete"); }));
+    EXPECT_FALSE(SystemPreferences::getHasUserRunForcedHotFix());
+    EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
+    EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp"));
+    EXPECT_NE(test::contentsOf(install + "/liborvella.so"), "the new library");
+}
+
+TEST_F(WebUpdateTest, TheOrdinaryTitleUnlessTheUrgencyIsExactlyUrgent)
+{
+    EXPECT_TRUE(WebUpdateOffer::titleText("Urgent").startsWith("<html><font size=+1>Web Update Available"));
+    EXPECT_TRUE(WebUpdateOffer::titleText("urgent").startsWith("<html><font size=4>URGENT UPDATE:"));
+}
+
+} // namespace
+} // namespace orvella
