@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <mutex>
 
 namespace orvella {
 
@@ -19,16 +21,20 @@ public:
     bool getStopRequest() const { return m_stopRequest.load(); }
     void setStopRequest(bool stop) { m_stopRequest.store(stop); }
 
-    // One more mask file written by the save under way.
-    void incrementSavedFiles() { ++m_savedFiles; }
+    // One more mask file written by the save under way; the progress listener hears the count
+    // on the saving thread.
+    void incrementSavedFiles();
     int getSavedFiles() const { return m_savedFiles.load(); }
     void resetSavedFiles() { m_savedFiles.store(0); }
+    void setSavedFilesListener(std::function<void(int)> listener);
 
 private:
     CompositeSaveManager() = default;
 
     std::atomic<bool> m_stopRequest{false};
     std::atomic<int> m_savedFiles{0};
+    std::mutex m_listenerMutex;
+    std::function<void(int)> m_listener; // guarded by m_listenerMutex
 };
 
 } // namespace orvella
