@@ -3,6 +3,7 @@
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/DesignerViews.h"
 #include "base/AppState.h"
@@ -124,8 +125,7 @@ DigitalCanvas::Result DigitalCanvas::sized(Result canvas, double widthInches, do
     DigitalCanvas &page = *canvas.value();
     page.m_canvasWidth = widthInches;
     page.m_canvasHeight = heightInches;
-    page.m_size = QSize(NumberText::clampedToInt(std::floor(widthInches * dpi + 0.5)),
-                        NumberText::clampedToInt(std::floor(heightInches * dpi + 0.5)));
+    page.m_size = QSize(PageGeometry::nearest(widthInches * dpi), PageGeometry::nearest(heightInches * dpi));
     if (!page.m_layers.empty()) {
         page.m_layers.front()->setLayerPercentageLocation(QRectF(0, 0, 1, 1));
         page.m_layers.front()->setRoundedLocation(QRectF(0, 0, 1, 1));

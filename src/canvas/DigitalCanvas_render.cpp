@@ -2,6 +2,8 @@
 
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
@@ -27,10 +29,8 @@ QSize DigitalCanvas::getCanvasDimension() const
     const double ratio = m_canvasWidth / m_canvasHeight;
     const double areaRatio = available.width() / available.height();
     if (areaRatio >= ratio)
-        return QSize(static_cast<int>(std::floor(ratio * available.height() + 0.5)),
-                     static_cast<int>(std::floor(available.height() + 0.5)));
-    return QSize(static_cast<int>(std::floor(available.width() + 0.5)),
-                 static_cast<int>(std::floor(available.width() / ratio + 0.5)));
+        return QSize(PageGeometry::nearest(ratio * available.height()), PageGeometry::nearest(available.height()));
+    return QSize(PageGeometry::nearest(available.width()), PageGeometry::nearest(available.width() / ratio));
 }
 
 float DigitalCanvas::getPixelStrokeSize(float width) const
@@ -48,15 +48,6 @@ float DigitalCanvas::getScaleStrokeSize(float pixels) const
     return m_size.height() > 0 ? pixels * 470.0f / static_cast<float>(m_size.height()) : 0.0f;
 }
 
-namespace {
-
-void canvasRenderingHints(QPainter &g)
-{
-    g.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-}
-
-} // namespace
-
 void DigitalCanvas::paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides)
 {
     for (const std::unique_ptr<Layer> &layer : layers) {
@@ -64,7 +55,7 @@ void DigitalCanvas::paintLayers(QPainter &g, const std::vector<std::unique_ptr<L
             g.save();
             g.setPen(QPen(isSelected(layer.get()) ? Qt::green : Qt::blue, 1));
             const QRectF b = layer->getBounds();
-            const auto at = [](double v) { return static_cast<int>(std::floor(v + 0.5)); };
+            const auto at = &PageGeometry::nearest;
             g.drawLine(0, at(b.top()), getWidth(), at(b.top()));
             g.drawLine(0, at(b.bottom()), getWidth(), at(b.bottom()));
             g.drawLine(at(b.left()), 0, at(b.left()), getHeight());
@@ -89,7 +80,7 @@ void DigitalCanvas::paintGuideLines(QPainter &g)
 
 void DigitalCanvas::paint(QPainter &g)
 {
-    canvasRenderingHints(g);
+    ImageAreaShape::setRenderingHints(g);
     g.fillRect(QRect(QPoint(0, 0), m_size), Qt::white);
     g.setClipRect(QRect(QPoint(0, 0), m_size), Qt::IntersectClip);
     paintLayers(g, m_layers, m_designer && m_designer->areLayerGuidesEnabled());
@@ -130,7 +121,7 @@ QImage DigitalCanvas::render(bool rescale)
             throw std::bad_alloc();
         image.fill(Qt::white);
         QPainter g(&image);
-        canvasRenderingHints(g);
+        ImageAreaShape::setRenderingHints(g);
         std::vector<Layer *> selection;
         selection.swap(m_selectedLayers);
         paintLayers(g, m_layers, false);

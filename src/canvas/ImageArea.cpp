@@ -4,6 +4,7 @@
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/BackgroundWorker.h"
 #include "base/DoubleFormat.h"
@@ -29,11 +30,6 @@
 namespace orvella {
 
 namespace {
-
-int areaNearest(double value)
-{
-    return static_cast<int>(std::floor(value + 0.5));
-}
 
 std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *tag, QString *failure)
 {
@@ -543,11 +539,11 @@ void ImageArea::paintImage(QPainter &g)
             }
         }
         if (m_reloadPending)
-            g.drawImage(QRect(areaNearest(location.x()), areaNearest(location.y()), areaNearest(location.width()),
-                              areaNearest(location.height())),
+            g.drawImage(QRect(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y()), PageGeometry::nearest(location.width()),
+                              PageGeometry::nearest(location.height())),
                         m_shown);
         else
-            g.drawImage(QPoint(areaNearest(location.x()), areaNearest(location.y())), m_shown);
+            g.drawImage(QPoint(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y())), m_shown);
         g.restore();
     }
     if (rescale)

@@ -3,6 +3,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/FileUtils.h"
 #include "base/XmlUtils.h"
@@ -22,11 +23,6 @@
 namespace orvella {
 
 namespace {
-
-int shapeNearest(double value)
-{
-    return static_cast<int>(std::floor(value + 0.5));
-}
 
 QColor shapeGrey(int level)
 {
@@ -220,12 +216,12 @@ IoStatus ImageAreaShape::generateMaskImages()
     } restore{this};
 
     const QRectF strokedBox = shapeTurnedBox(QRectF(0, 0, w + s, h + s), r);
-    QImage mask(std::max(1, shapeNearest(strokedBox.width())), std::max(1, shapeNearest(strokedBox.height())),
+    QImage mask(std::max(1, PageGeometry::nearest(strokedBox.width())), std::max(1, PageGeometry::nearest(strokedBox.height())),
                 QImage::Format_RGB32);
     const QRectF imagePlace = getRotatedImageSize(box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r);
     QImage imageCanvas;
     if (withImage)
-        imageCanvas = QImage(std::max(1, shapeNearest(imagePlace.width())), std::max(1, shapeNearest(imagePlace.height())),
+        imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())), std::max(1, PageGeometry::nearest(imagePlace.height())),
                              QImage::Format_RGB32);
     if (mask.isNull() || (withImage && imageCanvas.isNull()))
         throw std::bad_alloc();
@@ -278,14 +274,14 @@ IoStatus ImageAreaShape::generateMaskImages()
     if (layerColor.alpha() == 0)
         frameMaskFill = Qt::white;
     else if (opacity != 1.0f)
-        frameMaskFill = shapeGrey(withImage ? shapeNearest(opacity * 255.0) : shapeNearest((1.0 - opacity) * 255.0));
+        frameMaskFill = shapeGrey(withImage ? PageGeometry::nearest(opacity * 255.0) : PageGeometry::nearest((1.0 - opacity) * 255.0));
     else
         frameMaskFill = withImage ? Qt::white : Qt::black;
     status = pass(Qt::white, frameMaskFill, QColor(Qt::black), m_area->getImageFrameMaskFile());
     if (!status)
         return status;
 
-    const QColor imageMaskFill = layerColor.alpha() == 0 ? shapeGrey(shapeNearest((1.0 - opacity) * 255.0)) : QColor(Qt::black);
+    const QColor imageMaskFill = layerColor.alpha() == 0 ? shapeGrey(PageGeometry::nearest((1.0 - opacity) * 255.0)) : QColor(Qt::black);
     return pass(Qt::white, imageMaskFill, std::nullopt, m_area->createImageMaskFile());
 }
 

@@ -3,6 +3,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
@@ -311,7 +312,7 @@ IoStatus ImageShadow::saveShadow()
     // The blur runs at 30 % of the lab size, with the radius scaled alike.
     picture = ImageUtils::scaleImage(picture, 0.3);
     if (b > 0)
-        picture = shadowBlur(picture, static_cast<int>(std::floor(0.3 * b + 0.5)));
+        picture = shadowBlur(picture, PageGeometry::nearest(0.3 * b));
     QImage mask(picture.size(), QImage::Format_Grayscale8);
     QImage colour(picture.size(), QImage::Format_RGB32);
     if (mask.isNull() || colour.isNull())
@@ -435,11 +436,11 @@ void ImageShadow::paintImage(QPainter &g)
     const QRectF location = getShadowLocation();
     if (shown.isNull() || location.isEmpty())
         return;
-    if (shown.size() != QSize(static_cast<int>(location.width()), static_cast<int>(location.height())))
+    const auto whole = &NumberText::clampedToInt;
+    if (shown.size() != QSize(whole(location.width()), whole(location.height())))
         updateDropShadow();
     QMutexLocker lock(&m_lock);
-    g.drawImage(QRect(static_cast<int>(location.x()), static_cast<int>(location.y()), static_cast<int>(location.width()),
-                      static_cast<int>(location.height())),
+    g.drawImage(QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),
                 m_shown);
 }
 

@@ -4,6 +4,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
+#include "canvas/PageGeometry.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -25,15 +26,6 @@
 #include <cmath>
 
 namespace orvella {
-
-namespace {
-
-int layerNearest(double value)
-{
-    return static_cast<int>(std::floor(value + 0.5));
-}
-
-} // namespace
 
 int Layer::LayerComparator::compare(const Layer *a, const Layer *b) const
 {
@@ -167,8 +159,8 @@ IoStatus Layer::openLocation(const pugi::xml_node &element)
         m_location = QRectF(x, y, maxX - x, maxY - y);
         return IoStatus::success();
     }
-    const int px = layerNearest(w * x), py = layerNearest(h * y);
-    const int pr = layerNearest(w * maxX), pb = layerNearest(h * maxY);
+    const int px = PageGeometry::nearest(w * x), py = PageGeometry::nearest(h * y);
+    const int pr = PageGeometry::nearest(w * maxX), pb = PageGeometry::nearest(h * maxY);
     m_location = QRectF(px / w, py / h, (pr - px) / w, (pb - py) / h);
     return IoStatus::success();
 }
@@ -180,8 +172,8 @@ void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
         const double h = m_canvas->getHeight();
         const double right = m_location.x() + m_location.width();
         const double bottom = m_location.y() + m_location.height();
-        m_roundedLocation = QRectF(m_location.x(), m_location.y(), w > 0 ? layerNearest(right * w) / w : right,
-                                   h > 0 ? layerNearest(bottom * h) / h : bottom);
+        m_roundedLocation = QRectF(m_location.x(), m_location.y(), w > 0 ? PageGeometry::nearest(right * w) / w : right,
+                                   h > 0 ? PageGeometry::nearest(bottom * h) / h : bottom);
     }
     pugi::xml_node element = parent.append_child(getBaseTag().toUtf8().constData());
     const auto add = [&element](const char *tag, const QString &value) {
@@ -215,9 +207,9 @@ QRect Layer::getLayerPosition() const
     const double h = m_canvas ? m_canvas->getHeight() : 0;
     const double right = m_roundedLocation ? m_roundedLocation->width() : m_location.x() + m_location.width();
     const double bottom = m_roundedLocation ? m_roundedLocation->height() : m_location.y() + m_location.height();
-    const int left = layerNearest(m_location.x() * w);
-    const int top = layerNearest(m_location.y() * h);
-    return QRect(left, top, layerNearest(right * w) - left, layerNearest(bottom * h) - top);
+    const int left = PageGeometry::nearest(m_location.x() * w);
+    const int top = PageGeometry::nearest(m_location.y() * h);
+    return QRect(left, top, PageGeometry::nearest(right * w) - left, PageGeometry::nearest(bottom * h) - top);
 }
 
 QRectF Layer::getLayerPercentagePosition() const
@@ -377,7 +369,7 @@ IoStatus Layer::generateOpacityMask()
     QImage mask(pixels.isEmpty() ? QSize(100, 100) : pixels, QImage::Format_Grayscale8);
     if (mask.isNull())
         throw std::bad_alloc();
-    mask.fill(layerNearest((1.0 - m_opacity) * 255.0));
+    mask.fill(PageGeometry::nearest((1.0 - m_opacity) * 255.0));
     const ImageStatus saved = ImageUtils::saveJPEG(mask, file, 1.0f);
     if (!saved)
         return IoStatus::failure(file, saved.errorMessage());
