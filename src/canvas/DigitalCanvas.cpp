@@ -394,6 +394,13 @@ void DigitalCanvas::notifyLayersSeqenceChanged()
         listener->updateLayersSequence(layers);
 }
 
+void DigitalCanvas::notifyResetLayers()
+{
+    const std::vector<Layer *> layers = layerPointers();
+    for (LayersUpdated *listener : std::vector<LayersUpdated *>(m_listeners))
+        listener->resetLayers(layers);
+}
+
 void DigitalCanvas::addGuideLine(std::unique_ptr<GuideLine> guide)
 {
     if (!guide)

@@ -89,6 +89,11 @@ public:
 
     // ---- Document ----------------------------------------------------------------------------
     std::unique_ptr<pugi::xml_document> toXML(bool identity, bool imageData);
+    // Rebuilds the canvas in place from a document toXML made (the designer's undo); listeners
+    // are not told and the modified flag stays. On a failure the canvas holds what was read.
+    IoStatus undo(const pugi::xml_document &document);
+    // Takes another template's layout while keeping the placed images, handed out in order.
+    IoStatus setCanvasLayout(const pugi::xml_document &document);
     // The description file of the folder; fails without a folder.
     IoStatus writeDescriptionFile() const;
     IoStatus writeDescriptionFile(const QString &file) const;
@@ -202,6 +207,8 @@ private:
     DigitalCanvas(ImageProject *project, TemplateDesigner *designer);
 
     IoStatus openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly);
+    IoStatus readLayers(const pugi::xml_node &root, bool rendering, bool clientOnly);
+    void notifyResetLayers();
     static bool clientOnlyWanted(const TemplateDesigner *designer, std::optional<bool> clientOnly);
     static Result sized(Result canvas, double widthInches, double heightInches, int dpi);
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);

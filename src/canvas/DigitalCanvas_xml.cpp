@@ -1,6 +1,7 @@
 #include "canvas/DigitalCanvas.h"
 
 #include "canvas/GuideLine.h"
+#include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -43,7 +44,20 @@ IoStatus DigitalCanvas::openDigitalTemplate(const pugi::xml_node &root, bool ren
             m_defaultPrintSize = lab->getImageSize(printSize);
     }
     m_size = getCanvasDimension();
+    const IoStatus layers = readLayers(root, rendering, clientOnly);
+    if (!layers)
+        return layers;
+    for (const pugi::xml_node &element : root.children(GuideLine::XML_GUIDELINE)) {
+        IoResult<std::unique_ptr<GuideLine>> guide = GuideLine::readXML(element, this);
+        if (!guide)
+            return IoStatus::failure(QStringLiteral("GuideLine: ") + guide.errorMessage());
+        addGuideLine(std::move(guide).value());
+    }
+    return IoStatus::success();
+}
 
+IoStatus DigitalCanvas::readLayers(const pugi::xml_node &root, bool rendering, bool clientOnly)
+{
     for (const char *tag : {"Layer", "ClientOnlyLayer"}) {
         const bool clientOnlyTag = std::string_view(tag) == "ClientOnlyLayer";
         if (clientOnlyTag && !clientOnly)
@@ -55,13 +69,67 @@ IoStatus DigitalCanvas::openDigitalTemplate(const pugi::xml_node &root, bool ren
             (clientOnlyTag ? m_clientOnlyLayers : m_layers).push_back(std::move(layer).value());
         }
     }
-    for (const pugi::xml_node &element : root.children(GuideLine::XML_GUIDELINE)) {
-        IoResult<std::unique_ptr<GuideLine>> guide = GuideLine::readXML(element, this);
-        if (!guide)
-            return IoStatus::failure(QStringLiteral("GuideLine: ") + guide.errorMessage());
-        addGuideLine(std::move(guide).value());
-    }
     return IoStatus::success();
+}
+
+IoStatus DigitalCanvas::undo(const pugi::xml_document &document)
+{
+    for (ImageArea *area : getImageAreasList())
+        area->releaseCropSet();
+    for (const auto *stack : {&m_layers, &m_clientOnlyLayers}) {
+        for (const std::unique_ptr<Layer> &layer : *stack)
+            layer->flush();
+    }
+    m_selectedLayers.clear();
+    m_selectedGuide = nullptr;
+    m_layers.clear();
+    m_clientOnlyLayers.clear();
+    m_guideLines.clear();
+    const pugi::xml_node root = document.find_node(
+        [](const pugi::xml_node &node) { return std::string_view(node.name()) == "DigitalTemplate"; });
+    if (!root)
+        return IoStatus::failure(QStringLiteral("no DigitalTemplate element"));
+    const IoStatus read = openDigitalTemplate(root, false, true);
+    for (ImageArea *area : getImageAreasList())
+        area->updateImageDataCropSet();
+    repaint();
+    return read;
+}
+
+IoStatus DigitalCanvas::setCanvasLayout(const pugi::xml_document &document)
+{
+    const pugi::xml_node root = document.find_node(
+        [](const pugi::xml_node &node) { return std::string_view(node.name()) == "DigitalTemplate"; });
+    if (!root)
+        return IoStatus::failure(QStringLiteral("no DigitalTemplate element"));
+    const std::vector<std::shared_ptr<ImageData>> images = getImageList();
+    removeAllImages();
+    m_selectedLayers.clear();
+    m_layers.clear();
+    m_clientOnlyLayers.clear();
+    const IoStatus read = readLayers(root, false, true);
+    for (const std::unique_ptr<Layer> &layer : m_layers) {
+        if (layer->getLayerType() == QLatin1String("type-layer") && layer->getFirstImageArea())
+            layer->getFirstImageArea()->forgetFileNames();
+    }
+    auto next = images.begin();
+    for (ImageArea *area : getImageAreasList()) {
+        if (next == images.end())
+            break;
+        if (area->getHoldsImage())
+            area->setImageData(*next++);
+    }
+    const auto value = [&root](const char *tag) { return XmlUtils::getNodeValue(root, QString::fromLatin1(tag)); };
+    m_templateName = value("ParentTemplateName");
+    m_labOwnerId = value("LID");
+    m_originalTemplateId = value("OrigTempID");
+    if (m_originalTemplateId.isEmpty())
+        m_originalTemplateId = value("ID");
+    m_modified = true;
+    repaint();
+    saveCanvas();
+    notifyResetLayers();
+    return read;
 }
 
 std::unique_ptr<pugi::xml_document> DigitalCanvas::toXML(bool identity, bool imageData)

@@ -306,6 +306,18 @@ void ImageArea::removeImage()
     m_shown = QImage();
 }
 
+void ImageArea::releaseCropSet()
+{
+    if (m_image && m_crop)
+        m_image->removeCropSet(m_crop, false);
+}
+
+void ImageArea::updateImageDataCropSet()
+{
+    if (m_image && m_crop && !m_image->getCropSet(m_crop->getId()))
+        m_image->addCropSet(m_crop, false);
+}
+
 void ImageArea::setCropSet(const std::shared_ptr<CropSet> &crop)
 {
     m_crop = crop;
@@ -480,6 +492,12 @@ void ImageArea::resetFileNames()
         m_imageFrameFile = newHighResName();
     if (!m_imageMaskFile.isEmpty())
         m_imageMaskFile = newHighResName();
+}
+
+void ImageArea::forgetFileNames()
+{
+    m_imageMaskFile.clear();
+    m_imageFrameFile.clear();
 }
 
 IoStatus ImageArea::generateImageMasks()

@@ -69,6 +69,9 @@ public:
     const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }
     void setCropSet(const std::shared_ptr<CropSet> &crop);
     bool hasImage() const { return m_image != nullptr; }
+    // Takes the area's crop mask out of its image record, and puts it back when the record lacks it.
+    void releaseCropSet();
+    void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
     // The image record's high-resolution size, 100 x 100 without one.
@@ -105,6 +108,8 @@ public:
     const QString &getUserMaskFile() const { return m_userMaskFile; }
     float getUserMaskRotation() const { return m_userMaskRotation; }
     virtual void resetFileNames();
+    // No mask or frame file: a new layout writes its own.
+    void forgetFileNames();
     // Writes the lab mask files when the shape needs them, else forgets their names. Throws
     // ImageAreaShape::SaveInterruptedException.
     IoStatus generateImageMasks();

@@ -6,9 +6,11 @@
 #include "canvas/TemplateDesigner.h"
 #include "base/DoubleFormat.h"
 #include "base/XmlDocumentWriter.h"
+#include "image/ImageData.h"
 
 #include "support/CanvasFixture.h"
 #include "support/OutsideTool.h"
+#include "support/RecordingDesignerViews.h"
 
 #include <QDir>
 #include <QFile>
@@ -427,6 +429,72 @@ TEST_F(DigitalCanvasTest, StoredPathsResolveInsideTheFolder)
     EXPECT_TRUE(page->getAttributeFileFromRootDir(QDir(folder).filePath(QStringLiteral("link.jpg"))).isNull());
     EXPECT_EQ(page->getAttributeFileFromRootDir(inside), inside);
     EXPECT_TRUE(page->getAttributeFileFromRootDir(QString()).isNull());
+}
+
+TEST_F(DigitalCanvasTest, UndoRebuildsInPlaceAndALayoutSwapKeepsTheImages)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(800, 1000));
+    Layer *photo = page->addLayer(QRectF(0.1, 0.1, 0.3, 0.3), Qt::gray);
+    const std::shared_ptr<ImageData> first = image(QStringLiteral("first"), QSize(600, 400), Qt::red);
+    photo->getFirstImageArea()->setImageData(first);
+    const std::unique_ptr<pugi::xml_document> before = page->toXML(true, true);
+    const QByteArray beforeBytes = XmlDocumentWriter::toBytes(*before);
+
+    page->addLayer(QRectF(0.5, 0.5, 0.2, 0.2), Qt::blue);
+    RecordingLayersUpdated listener;
+    page->addLayersUpdatedListener(&listener);
+    page->setCanvasModified(false);
+    ASSERT_TRUE(page->undo(*before).ok());
+    EXPECT_EQ(page->getLayers().size(), 2u);
+    EXPECT_FALSE(page->isCanvasModified());
+    EXPECT_TRUE(listener.calls.isEmpty());
+    EXPECT_EQ(page->getLayers().back()->getFirstImageArea()->getImageData(), first);
+    EXPECT_EQ(bytesOf(*page, true), beforeBytes);
+
+    // Another layout of three image layers: the one image goes to the first that holds images.
+    std::unique_ptr<DigitalCanvas> other = canvas(8.0, 10.0, QSize(800, 1000));
+    other->getLayers().front()->getFirstImageArea()->setHoldsImage(false);
+    other->addLayer(QRectF(0.0, 0.0, 0.5, 0.5), Qt::green);
+    other->addLayer(QRectF(0.5, 0.5, 0.5, 0.5), Qt::green);
+    other->setParentTemplateName(QStringLiteral("Other"));
+    ASSERT_TRUE(page->setCanvasLayout(*other->toXML(false, false)).ok());
+    ASSERT_EQ(page->getLayers().size(), 3u);
+    EXPECT_FALSE(page->getLayers()[0]->getFirstImageArea()->hasImage());
+    EXPECT_EQ(page->getLayers()[1]->getFirstImageArea()->getImageData(), first);
+    EXPECT_FALSE(page->getLayers()[2]->getFirstImageArea()->hasImage());
+    EXPECT_EQ(page->getParentTemplateName(), QStringLiteral("Other"));
+    EXPECT_TRUE(page->isCanvasModified());
+    EXPECT_EQ(listener.calls, QStringList{QStringLiteral("reset")});
+}
+
+TEST_F(DigitalCanvasTest, LabGuideLinesShowAloneOnlyWhenTheViewsSaySo)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(100, 100));
+    page->getLayers().front()->getFirstImageArea()->setBorderSize(0.0f);
+    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 30, GuideLine::TYPE_LAB_DEFINED));
+    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 70, GuideLine::TYPE_USER_DEFINED));
+    test::RecordingDesignerViews views;
+    m_designer->setViews(&views);
+    const struct
+    {
+        bool custom;
+        double value;
+        bool lab, user;
+    } cases[] = {{false, -1.0, false, false}, {false, 2.0, true, false}, {true, -1.0, true, true}};
+    for (const auto &c : cases) {
+        m_designer->setCustomGuidesEnabled(c.custom);
+        views.labGuideLineValue = c.value;
+        QImage shown(100, 100, QImage::Format_RGB32);
+        QPainter g(&shown);
+        page->paint(g);
+        g.end();
+        EXPECT_EQ(shown.pixel(30, 50) != qRgb(255, 255, 255), c.lab) << c.custom << c.value;
+        EXPECT_EQ(shown.pixel(70, 50) != qRgb(255, 255, 255), c.user) << c.custom << c.value;
+        // Rendered images never carry guide lines.
+        const QImage rendered = page->generateImage();
+        EXPECT_EQ(rendered.pixel(30, 50), qRgb(255, 255, 255));
+    }
+    m_designer->setViews(nullptr);
 }
 
 } // namespace
