@@ -2,7 +2,6 @@
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
-#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
@@ -507,8 +506,14 @@ IoStatus ImageArea::generateImageMasks()
         m_imageFrameFile.clear();
         return IoStatus::success();
     }
-    if (getCanvas()->getCanvasDir().isEmpty())
+    DigitalCanvas *canvas = getCanvas();
+    if (canvas->getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its mask files"));
+    // A stored name outside the folder (a document may name any file) is never overwritten.
+    if (!m_imageMaskFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageMaskFile))
+        m_imageMaskFile.clear();
+    if (!m_imageFrameFile.isEmpty() && !canvas->isInsideCanvasDir(m_imageFrameFile))
+        m_imageFrameFile.clear();
     return m_shape->generateMaskImages();
 }
 

@@ -59,8 +59,12 @@ IoResult<std::unique_ptr<ImageShadow>> ImageShadow::fromXml(const pugi::xml_node
     auto shadow = std::make_unique<ImageShadow>(layer);
     DigitalCanvas *canvas = layer->getCanvas();
     const QString base = XmlUtils::getNodeValue(element, QStringLiteral("ImageMaskFile"));
-    if (!base.isEmpty())
-        shadow->m_imageMaskFile = canvas->getAttributeFileFromRootDir(base);
+    if (!base.isEmpty()) {
+        const QString resolved = canvas->getAttributeFileFromRootDir(base);
+        shadow->m_imageMaskFile = canvas->getCanvasDir().isEmpty() || resolved.isNull()
+                                      ? resolved
+                                      : QDir(canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
+    }
     if (const std::optional<float> rotation =
             NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         shadow->m_userMaskRotation = *rotation;
@@ -358,6 +362,8 @@ void ImageShadow::renameShadowFiles()
     const QStringList from{oldHigh, oldMask, oldLow};
     const QStringList to{getHighResShadowFile(), getHighResShadowMaskFile(), getLowResShadowFile()};
     for (int i = 0; i < from.size(); ++i) {
+        if (!getCanvas()->isInsideCanvasDir(from[i]))
+            continue;
         if (QFileInfo::exists(from[i]) && !QFile::rename(from[i], to[i])) {
             Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE DROP SHADOW "));
             m_imageMaskFile = oldBase;

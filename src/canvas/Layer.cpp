@@ -107,8 +107,12 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
         return IoStatus::failure(NumberText::forInputString(text("Opacity")));
     m_opacity = *opacity;
     const QString mask = text("OpacityMaskFile");
-    if (!mask.isEmpty())
-        m_opacityMaskFile = m_canvas->getAttributeFileFromRootDir(mask);
+    if (!mask.isEmpty()) {
+        const QString resolved = m_canvas->getAttributeFileFromRootDir(mask);
+        m_opacityMaskFile = m_canvas->getCanvasDir().isEmpty() || resolved.isNull()
+                                ? resolved
+                                : QDir(m_canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
+    }
 
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();

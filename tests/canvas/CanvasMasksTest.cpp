@@ -10,6 +10,7 @@
 #include "templates/CompositeSaveManager.h"
 
 #include "support/CanvasFixture.h"
+#include "support/FileFixtures.h"
 #include "support/OutsideTool.h"
 
 #include <QDir>
@@ -251,6 +252,35 @@ TEST_F(CanvasMasksTest, TheLowResolutionUserMaskIsAGreyCopyOfEightHundred)
     EXPECT_EQ(low, pathInHome(QStringLiteral("Masks/heart_LR")));
     ASSERT_TRUE(MaskSettings::generateLRMask(file, low).ok());
     EXPECT_EQ(identify(low).mid(0, 3), QStringList({"800", "500", "Gray"}));
+}
+
+TEST_F(CanvasMasksTest, FilesADocumentNamesOutsideTheFolderAreNeitherWrittenNorDeleted)
+{
+    const QString outside = writeFile(QStringLiteral("Orvella/Projects/canvas/keep.jpg"), "keep");
+    const QByteArray text =
+        QStringLiteral("<DigitalTemplate><Version>1.5</Version><TemplateWidth>4.0</TemplateWidth>"
+                       "<TemplateHeight>4.0</TemplateHeight><Layer><X>0.2</X><Y>0.2</Y><Width>0.5</Width>"
+                       "<Height>0.5</Height><LayerRotation>10.0</LayerRotation><ColorR>1</ColorR><ColorG>2</ColorG>"
+                       "<ColorB>3</ColorB><Opacity>1.0</Opacity><OpacityMaskFile>%1</OpacityMaskFile><Sequence>0</Sequence>"
+                       "<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth><ImageHeight>1</ImageHeight>"
+                       "<ImageMaskFile>%1</ImageMaskFile><ImageFrameFile>%1</ImageFrameFile></ImageArea>"
+                       "<ImageShadow><ShadowColorR>0</ShadowColorR><ShadowColorG>0</ShadowColorG><ShadowColorB>0</ShadowColorB>"
+                       "<ShadowOpacity>0.7</ShadowOpacity><OffsetX>0.01</OffsetX><OffsetY>0.01</OffsetY><Radius>0.02</Radius>"
+                       "<ImageMaskFile>%1</ImageMaskFile></ImageShadow></Layer></DigitalTemplate>")
+            .arg(outside)
+            .toUtf8();
+    const QString file = writeFile(QStringLiteral("Orvella/Projects/canvas/Templates/t/template.xml"), text);
+    DigitalCanvas::Result page = DigitalCanvas::open(m_designer.get(), m_project.get(), file);
+    ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
+    Layer *layer = page.value()->getLayers().front().get();
+    layer->setOpacity(0.5f);
+    layer->setOpacity(1.0f);
+    ASSERT_TRUE(m_designer->generateImageMasks(*page.value()).ok());
+    ASSERT_TRUE(m_designer->generateImageShadowMasks(*page.value()).ok());
+    EXPECT_EQ(test::contentsOf(outside), QByteArray("keep"));
+    for (const QString &written : {layer->getFirstImageArea()->getImageMaskFile(),
+                                   layer->getFirstImageArea()->getImageFrameFile(), layer->getShadow()->getHighResShadowFile()})
+        EXPECT_TRUE(page.value()->isInsideCanvasDir(written)) << written.toStdString();
 }
 
 } // namespace
