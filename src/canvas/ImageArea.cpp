@@ -24,6 +24,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <functional>
 #include <cmath>
 
 namespace orvella {
@@ -50,13 +51,13 @@ QString areaInMasksFolder(const QString &file)
 
 } // namespace
 
-// The area's scale job: scales the preview it was given to the displayed size, tones and turns it,
-// and installs it into the area unless stopped. The area outlives it (it joins the job).
+// A scale job of an area: makes a picture from the snapshot its maker holds and, unless stopped,
+// installs it under the area's lock, then tells the canvas. The area outlives it (it joins the job).
 class ImageArea::ScaleJob : public BackgroundWorker
 {
 public:
-    ScaleJob(ImageArea *area, QImage preview, QRectF location, float rotation, bool sepia)
-        : m_area(area), m_preview(std::move(preview)), m_location(location), m_rotation(rotation), m_sepia(sepia)
+    ScaleJob(ImageArea *area, std::function<QImage()> make, std::function<void(const QImage &)> install)
+        : m_area(area), m_make(std::move(make)), m_install(std::move(install))
     {
     }
 
@@ -66,7 +67,16 @@ protected:
     QVariant construct() override
     {
         try {
-            scale();
+            const QImage picture = m_make();
+            if (picture.isNull() || stopRequest.load())
+                return {};
+            {
+                QMutexLocker lock(&m_area->m_lock);
+                if (stopRequest.load())
+                    return {};
+                m_install(picture);
+            }
+            m_area->getCanvas()->repaint();
         } catch (const std::bad_alloc &) {
             if (TemplateDesigner *designer = m_area->getCanvas()->getTemplateDesigner())
                 designer->showOutOfMemoryError();
@@ -75,41 +85,23 @@ protected:
     }
 
 private:
-    void scale()
-    {
-        const int longer = std::max(m_preview.width() - 1, m_preview.height() - 1);
-        if (m_preview.isNull() || longer <= 0)
-            return;
-        const double factor = std::max(m_location.width(), m_location.height()) / longer;
-        if (std::min(m_preview.width(), m_preview.height()) * factor < 1)
-            return;
-        QImage scaled = ImageUtils::scaleImage(m_preview, factor);
-        if (m_sepia)
-            scaled = ImageUtils::toSepia(scaled);
-        if (m_rotation != 0.0f)
-            scaled = ImageUtils::rotateImage(scaled, m_rotation);
-        if (scaled.isNull())
-            throw std::bad_alloc();
-        if (stopRequest.load())
-            return;
-        {
-            QMutexLocker lock(&m_area->m_lock);
-            if (stopRequest.load())
-                return;
-            m_area->m_shown = scaled;
-            m_area->m_reloadPending = false;
-            const QRectF located = m_area->m_imageLocation.value_or(m_location);
-            m_area->m_imageLocation = QRectF(located.topLeft(), QSizeF(scaled.size()));
-        }
-        m_area->getCanvas()->repaint();
-    }
-
     ImageArea *m_area; // not owned
-    QImage m_preview;
-    QRectF m_location;
-    float m_rotation;
-    bool m_sepia;
+    std::function<QImage()> m_make;
+    std::function<void(const QImage &)> m_install;
 };
+
+void ImageArea::startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority)
+{
+    killScaleThread();
+    joinScaleThread();
+    auto job = std::make_shared<ScaleJob>(this, std::move(make), std::move(install));
+    job->setPriority(priority);
+    {
+        QMutexLocker lock(&m_lock);
+        m_scaleJob = job;
+    }
+    job->start();
+}
 
 ImageArea::ImageArea(Layer *layer) : m_layer(layer), m_shape(std::make_unique<ImageAreaShape>(this)) {}
 
@@ -369,8 +361,6 @@ void ImageArea::loadImage()
 {
     if (!m_image)
         return;
-    killScaleThread();
-    joinScaleThread();
     if (!m_crop) {
         const QRectF r = getArea();
         m_crop = m_image->createDefaultCropSet(r.height() > 0 ? r.width() / r.height() : 1.0,
@@ -384,9 +374,30 @@ void ImageArea::loadImage()
         m_shown = preview;
     }
     const bool sepia = m_crop && m_crop->isSepia();
-    m_scaleJob = std::make_shared<ScaleJob>(this, preview, getImageLocation(false), m_layer->getLayerRotation(), sepia);
-    m_scaleJob->setPriority(m_imageMaskFile.isEmpty() ? 1 : 10);
-    m_scaleJob->start();
+    const QRectF location = getImageLocation(false);
+    const float rotation = m_layer->getLayerRotation();
+    const auto scale = [preview, location, rotation, sepia]() -> QImage {
+        const int longer = std::max(preview.width() - 1, preview.height() - 1);
+        if (preview.isNull() || longer <= 0)
+            return QImage();
+        const double factor = std::max(location.width(), location.height()) / longer;
+        if (std::min(preview.width(), preview.height()) * factor < 1)
+            return QImage();
+        QImage scaled = ImageUtils::scaleImage(preview, factor);
+        if (sepia)
+            scaled = ImageUtils::toSepia(scaled);
+        if (rotation != 0.0f)
+            scaled = ImageUtils::rotateImage(scaled, rotation);
+        if (scaled.isNull())
+            throw std::bad_alloc();
+        return scaled;
+    };
+    const auto install = [this, location](const QImage &scaled) {
+        m_shown = scaled;
+        m_reloadPending = false;
+        m_imageLocation = QRectF(m_imageLocation.value_or(location).topLeft(), QSizeF(scaled.size()));
+    };
+    startScaleJob(scale, install, m_imageMaskFile.isEmpty() ? 1 : 10);
 }
 
 void ImageArea::reloadImage()

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -124,6 +125,11 @@ public:
 protected:
     // An empty area: defaults only, for shadows.
     explicit ImageArea(Layer *layer);
+
+    // Stops and waits for the running job, then starts one that makes a picture on its own thread
+    // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
+    // area.
+    void startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
     // A fresh "HR_" name in the canvas's folder; null without a folder.
     QString newHighResName() const;

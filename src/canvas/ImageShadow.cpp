@@ -418,11 +418,24 @@ void ImageShadow::loadImage()
     m_imageLocation = getShadowLocation();
 }
 
-// The shadow renders on the canvas's thread: generateImage waits for it in any case.
 void ImageShadow::resetImageArea()
 {
-    resizeShape();
-    updateDropShadow();
+    const QPainterPath outline = resizeShape();
+    const QRectF location = getShadowLocation();
+    const int r = getShadowRadius();
+    const QRectF bounds = outline.boundingRect();
+    const QSize size(NumberText::clampedToInt(location.width()), NumberText::clampedToInt(location.height()));
+    if (size.isEmpty())
+        return;
+    const QPointF offset(2 * r - bounds.x(), 2 * r - bounds.y());
+    const QColor color = m_color;
+    const float opacity = m_opacity;
+    startScaleJob([=] { return renderSilhouette(size, outline, offset, color, opacity, r); },
+                  [this, location](const QImage &shadow) {
+                      m_shown = shadow;
+                      m_imageLocation = location;
+                  },
+                  1);
 }
 
 void ImageShadow::resetFileNames()
@@ -443,11 +456,11 @@ void ImageShadow::paintImage(QPainter &g)
     if (shown.isNull() || location.isEmpty())
         return;
     const auto whole = &NumberText::clampedToInt;
-    if (shown.size() != QSize(whole(location.width()), whole(location.height())))
-        updateDropShadow();
-    QMutexLocker lock(&m_lock);
+    // The old picture is stretched at once while the job renders one of the new size.
     g.drawImage(QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),
-                m_shown);
+                shown);
+    if (shown.size() != QSize(whole(location.width()), whole(location.height())) && !getCanvas()->isGeneratingLowRes())
+        resetImageArea();
 }
 
 } // namespace orvella

@@ -65,6 +65,10 @@ TEST_F(CanvasRenderingTest, AWorkerRendersAPageOffScreenAndFlushesItWhileItsArea
         rendered = page.value()->generateImage();
         for (ImageArea *area : page.value()->getImageAreasList())
             area->resetImageArea();
+        for (const std::unique_ptr<Layer> &layer : page.value()->getLayers()) {
+            if (layer->getShadow())
+                layer->getShadow()->resetImageArea();
+        }
         page.value()->flush();
         const int after = views.repaints.load();
         page.value().reset();
