@@ -205,6 +205,31 @@ void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
         m_shadow->appendXML(element.append_child("ImageShadow"), identity, imageData);
 }
 
+std::unique_ptr<Layer> Layer::cloneLayer() const
+{
+    if (!m_canvas)
+        return nullptr;
+    auto copy = std::make_unique<Layer>(m_canvas, m_canvas->getNextLayerSequenceNum(), m_location, m_project, m_color,
+                                        1.0f, false);
+    ImageArea *area = copy->getFirstImageArea();
+    if (const ImageArea *first = getFirstImageArea()) {
+        area->setShapeType(first->getShapeObject().getShapeType());
+        if (first->getBorderSize() != 0.0f) {
+            area->setBorderSize(first->getBorderSize());
+            area->setBorderColor(first->getBorderColor());
+        }
+    }
+    copy->m_rotation = m_rotation;
+    if (m_opacity != 1.0f)
+        copy->setOpacity(m_opacity);
+    if (m_roundedLocation)
+        copy->m_roundedLocation = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(),
+                                         m_roundedLocation->height());
+    if (m_shadow)
+        copy->m_shadow = m_shadow->cloneShadow(copy.get());
+    return copy;
+}
+
 QRect Layer::getLayerPosition() const
 {
     const double w = m_canvas ? m_canvas->getWidth() : 0;

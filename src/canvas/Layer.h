@@ -58,6 +58,10 @@ public:
     virtual QString getLayerName() const { return QStringLiteral("Image Layer"); }
     QString getBaseTag() const;
 
+    // An image layer of this one's place, colour, shape, border, rotation, opacity and shadow, with
+    // the canvas's next sequence number; no images, mask files or caption. The caller adds it.
+    virtual std::unique_ptr<Layer> cloneLayer() const;
+
     // Appends the layer's element to the parent; rebuilds missing edge fractions first.
     virtual void appendXML(pugi::xml_node parent, bool identity, bool imageData);
 

@@ -2,6 +2,8 @@
 
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/DoubleFormat.h"
@@ -325,6 +327,34 @@ TEST_F(DigitalCanvasTest, RotationAndReadingOrder)
     EXPECT_LT(order.compare(lowerLeft, upper), 0);
     EXPECT_LT(order.compare(higherRight, upper), 0);
     EXPECT_EQ(order.compare(upper, nullptr), 0);
+}
+
+TEST_F(DigitalCanvasTest, ADuplicateKeepsTheLookButNoImage)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(10, 10, QSize(1000, 1000));
+    Layer *layer = page->addLayer(QRectF(0.2, 0.2, 0.3, 0.2), QColor(1, 2, 3));
+    layer->getFirstImageArea()->setShapeType(QStringLiteral("ellipse"));
+    layer->getFirstImageArea()->setBorderSize(3.0f);
+    layer->getFirstImageArea()->setBorderColor(Qt::red);
+    layer->getFirstImageArea()->setImageData(image(QStringLiteral("kept"), QSize(300, 200), Qt::red));
+    layer->setLayerRotation(12.0f);
+    layer->setOpacity(0.5f);
+    layer->setShadow(std::make_unique<ImageShadow>(layer));
+    layer->getShadow()->setShadowOffsetX(9);
+    const std::unique_ptr<Layer> copy = layer->cloneLayer();
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getSequence(), page->getNextLayerSequenceNum());
+    EXPECT_EQ(copy->getLayerPosition(), layer->getLayerPosition());
+    EXPECT_EQ(copy->getColor(), QColor(1, 2, 3));
+    EXPECT_EQ(copy->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
+    EXPECT_FLOAT_EQ(copy->getFirstImageArea()->getBorderSize(), 3.0f);
+    EXPECT_EQ(copy->getFirstImageArea()->getBorderColor(), QColor(Qt::red));
+    EXPECT_FALSE(copy->getFirstImageArea()->hasImage());
+    EXPECT_FLOAT_EQ(copy->getLayerRotation(), 12.0f);
+    EXPECT_FLOAT_EQ(copy->getOpacity(), 0.5f);
+    EXPECT_TRUE(copy->isOpacityChanged());
+    ASSERT_TRUE(copy->hasShadow());
+    EXPECT_EQ(copy->getShadow()->getShadowOffsetX(), 9);
 }
 
 TEST_F(DigitalCanvasTest, MeetingEdgesLeaveNoGapAtAnySize)
