@@ -2,10 +2,13 @@
 
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/BackgroundWorker.h"
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
@@ -297,6 +300,87 @@ void ImageArea::removeImage()
     m_shown = QImage();
 }
 
+void ImageArea::setUserMask(const QString &file, bool reload)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_userMaskFile = file;
+    }
+    if (reload) {
+        m_reloadPending = true;
+        loadImage();
+    }
+    ImageShadow *shadow = m_layer->getShadow();
+    if (shadow && shadow != this)
+        shadow->setUserMask(file, false);
+}
+
+void ImageArea::removeUserMask()
+{
+    {
+        QMutexLocker lock(&m_lock);
+        m_userMaskFile.clear();
+    }
+    m_reloadPending = true;
+    loadImage();
+}
+
+QString ImageArea::getUserMaskFileLR() const
+{
+    if (m_userMaskFile.isEmpty())
+        return QString();
+    const QString low = MaskSettings::getLowResMaskFile(m_userMaskFile);
+    if (QFileInfo::exists(low))
+        return low;
+    const IoStatus made = MaskSettings::generateLRMask(m_userMaskFile, low);
+    if (!made) {
+        Console::errorLog(QStringLiteral("Can't apply mask file ") + m_userMaskFile);
+        Console::errorLog(QStringLiteral("IOException: ") + made.errorMessage());
+        return QString();
+    }
+    return low;
+}
+
+QImage ImageArea::applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile,
+                            float maskRotation)
+{
+    if (maskFile.isEmpty() || rectangle.isEmpty())
+        return picture;
+    const ImageResult<QImage> read = ImageUtils::getImage(maskFile);
+    if (!read || read.value().isNull())
+        return picture;
+    const QImage mask = ImageUtils::toBlackAndWhite(read.value());
+    const int px = static_cast<int>(std::ceil(mask.width() / rectangle.width() * 5));
+    const int py = static_cast<int>(std::ceil(mask.height() / rectangle.height() * 5));
+    QImage padded(mask.width() + 2 * px, mask.height() + 2 * py, QImage::Format_Grayscale8);
+    if (padded.isNull())
+        throw std::bad_alloc();
+    padded.fill(0);
+    {
+        QPainter g(&padded);
+        g.drawImage(px, py, mask);
+    }
+    if (maskRotation != 0.0f)
+        padded = ImageUtils::rotateImage(padded.convertToFormat(QImage::Format_RGB32), maskRotation, QColor(Qt::black))
+                     .convertToFormat(QImage::Format_Grayscale8);
+    const QSize cover(static_cast<int>(std::ceil(rectangle.width())) + 8, static_cast<int>(std::ceil(rectangle.height())) + 8);
+    const QImage stretched = padded.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage alpha(stretched.size(), QImage::Format_ARGB32);
+    if (alpha.isNull())
+        throw std::bad_alloc();
+    for (int y = 0; y < stretched.height(); ++y) {
+        const uchar *grey = stretched.constScanLine(y);
+        QRgb *out = reinterpret_cast<QRgb *>(alpha.scanLine(y));
+        for (int x = 0; x < stretched.width(); ++x)
+            out[x] = qRgba(grey[x], grey[x], grey[x], grey[x]);
+    }
+    QImage masked = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter g(&masked);
+    g.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    g.drawImage(QPointF(rectangle.center().x() - alpha.width() / 2.0, rectangle.center().y() - alpha.height() / 2.0), alpha);
+    return masked;
+}
+
 void ImageArea::releaseCropSet()
 {
     if (m_image && m_crop)
@@ -376,7 +460,10 @@ void ImageArea::loadImage()
     const bool sepia = m_crop && m_crop->isSepia();
     const QRectF location = getImageLocation(false);
     const float rotation = m_layer->getLayerRotation();
-    const auto scale = [preview, location, rotation, sepia]() -> QImage {
+    const QString userMask = getUserMaskFileLR();
+    const float maskRotation = m_userMaskRotation;
+    const QRectF cropFractions(m_crop->getX(), m_crop->getY(), m_crop->getWidth(), m_crop->getHeight());
+    const auto scale = [preview, location, rotation, sepia, userMask, maskRotation, cropFractions]() -> QImage {
         const int longer = std::max(preview.width() - 1, preview.height() - 1);
         if (preview.isNull() || longer <= 0)
             return QImage();
@@ -386,6 +473,11 @@ void ImageArea::loadImage()
         QImage scaled = ImageUtils::scaleImage(preview, factor);
         if (sepia)
             scaled = ImageUtils::toSepia(scaled);
+        if (!userMask.isEmpty())
+            scaled = applyMask(scaled,
+                               QRectF(cropFractions.x() * scaled.width(), cropFractions.y() * scaled.height(),
+                                      cropFractions.width() * scaled.width(), cropFractions.height() * scaled.height()),
+                               userMask, maskRotation);
         if (rotation != 0.0f)
             scaled = ImageUtils::rotateImage(scaled, rotation);
         if (scaled.isNull())

@@ -108,6 +108,17 @@ public:
     QString getImageFrameMaskFile();
     const QString &getUserMaskFile() const { return m_userMaskFile; }
     float getUserMaskRotation() const { return m_userMaskRotation; }
+    void setUserMaskRotation(float degrees) { m_userMaskRotation = degrees; }
+    // The user's grey mask (white shown); the layer's shadow takes it too, without a reload.
+    void setUserMask(const QString &file, bool reload = true);
+    void removeUserMask();
+    // The low-resolution copy the screen uses, made when missing; null when it cannot be made.
+    QString getUserMaskFileLR() const;
+    // The picture with alpha, cut by the user mask (white shown, black hidden) turned by its
+    // rotation and stretched over the rectangle with 4 pixels to spare on every side. Unchanged
+    // when the mask cannot be read. Any thread: it reads only what it is given.
+    static QImage applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile,
+                            float maskRotation);
     virtual void resetFileNames();
     // No mask or frame file: a new layout writes its own.
     void forgetFileNames();

@@ -19,6 +19,7 @@
 #include <pugixml.hpp>
 
 #include <cmath>
+#include <functional>
 
 namespace orvella {
 
@@ -181,8 +182,8 @@ QImage ImageAreaShape::invertColor(const QImage &picture)
     return inverted;
 }
 
-// One generator serves every outline: the user-mask variant is not built, so areas with a user
-// mask and unrotated ellipses are drawn as the outline generator draws them.
+// One generator serves every outline; a user mask only lightens the image mask where it hides
+// the photograph, so unrotated ellipses and user masks are drawn as the outline generator draws.
 IoStatus ImageAreaShape::generateMaskImages()
 {
     if (!getNeedsMask())
@@ -235,6 +236,7 @@ IoStatus ImageAreaShape::generateMaskImages()
     place.rotate(r);
     place.translate(-w / 2, -h / 2);
 
+    std::function<void(QPainter &)> overlay;
     const auto pass = [&](const QColor &background, const QColor &fill, std::optional<QColor> strokeColor,
                           const QString &file) -> IoStatus {
         checkStop();
@@ -244,6 +246,8 @@ IoStatus ImageAreaShape::generateMaskImages()
             g.fillRect(mask.rect(), background);
             g.setTransform(place);
             g.fillPath(outline, fill);
+            if (overlay)
+                overlay(g);
             if (strokeColor && s > 0) {
                 stroke.setColor(*strokeColor);
                 g.strokePath(outline, stroke);
@@ -282,6 +286,21 @@ IoStatus ImageAreaShape::generateMaskImages()
         return status;
 
     const QColor imageMaskFill = layerColor.alpha() == 0 ? shapeGrey(PageGeometry::nearest((1.0 - opacity) * 255.0)) : QColor(Qt::black);
+    // A user mask (white shown) hides the photograph where it is black: turned into the file
+    // convention, it lightens the image mask inside the outline.
+    QImage hidden;
+    if (!m_area->getUserMaskFile().isEmpty()) {
+        const ImageResult<QImage> user = ImageUtils::getImage(m_area->getUserMaskFile());
+        if (user) {
+            hidden = invertColor(ImageUtils::toBlackAndWhite(user.value()).convertToFormat(QImage::Format_RGB32));
+            if (m_area->getUserMaskRotation() != 0.0f)
+                hidden = ImageUtils::rotateImage(hidden, m_area->getUserMaskRotation(), QColor(Qt::white));
+        }
+    }
+    overlay = hidden.isNull() ? std::function<void(QPainter &)>() : [&](QPainter &g) {
+        g.setCompositionMode(QPainter::CompositionMode_Lighten);
+        g.drawImage(QRectF(0, 0, w, h), hidden);
+    };
     return pass(Qt::white, imageMaskFill, std::nullopt, m_area->createImageMaskFile());
 }
 

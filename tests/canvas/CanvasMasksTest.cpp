@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
 
 #include <pugixml.hpp>
 
@@ -239,6 +240,38 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
     pugi::xml_document broken;
     ASSERT_TRUE(broken.load_string("<ImageArea><ImageX>x</ImageX></ImageArea>"));
     EXPECT_FALSE(ImageArea::fromXml(m_project.get(), broken.first_child(), layer, false).ok());
+}
+
+TEST_F(CanvasMasksTest, AUserMaskCutsThePhotographOnScreenAndInTheImageMask)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.5, 0.5), QColor(0, 0, 255));
+    ImageArea *area = layer->getFirstImageArea();
+    area->setBorderSize(0.0f);
+    area->setImageData(image(QStringLiteral("square"), QSize(1000, 1000), QColor(255, 0, 0)));
+    QImage mask(200, 200, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter paint(&mask);
+    paint.fillRect(0, 0, 100, 200, Qt::white);
+    paint.end();
+    const QString maskFile = QDir(page->getCanvasDir()).filePath(QStringLiteral("Masks/half.jpg"));
+    QDir().mkpath(QFileInfo(maskFile).path());
+    ASSERT_TRUE(ImageUtils::saveJPEG(mask, maskFile, 1.0f).ok());
+    area->setUserMask(maskFile);
+
+    const QImage shown = page->generateImage();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_GT(qRed(shown.pixel(140, 200)), 200);
+    EXPECT_LT(qBlue(shown.pixel(140, 200)), 60);
+    EXPECT_GT(qBlue(shown.pixel(260, 200)), 200);
+    EXPECT_LT(qRed(shown.pixel(260, 200)), 60);
+    EXPECT_TRUE(QFileInfo::exists(QDir(page->getCanvasDir()).filePath(QStringLiteral("Masks/half_LR"))));
+
+    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+    const QImage imageMask = read(area->getImageMaskFile());
+    ASSERT_FALSE(imageMask.isNull());
+    EXPECT_LE(qGray(imageMask.pixel(imageMask.width() / 4, imageMask.height() / 2)), 10);
+    EXPECT_GE(qGray(imageMask.pixel(imageMask.width() * 3 / 4, imageMask.height() / 2)), 245);
 }
 
 TEST_F(CanvasMasksTest, TheLowResolutionUserMaskIsAGreyCopyOfEightHundred)
