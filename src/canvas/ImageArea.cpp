@@ -43,15 +43,6 @@ std::optional<double> areaReadDouble(const pugi::xml_node &element, const char *
     return value;
 }
 
-// A file inside a folder "Masks": the file itself when its folder is so named.
-QString areaInMasksFolder(const QString &file)
-{
-    const QFileInfo info(file);
-    if (info.dir().dirName() == QLatin1String("Masks"))
-        return file;
-    return QDir(info.path()).filePath(QStringLiteral("Masks/") + info.fileName());
-}
-
 } // namespace
 
 // A scale job of an area: makes a picture from the snapshot its maker holds and, unless stopped,
@@ -192,7 +183,7 @@ IoResult<std::unique_ptr<ImageArea>> ImageArea::fromXml(ImageProject *project, c
     area->m_imageMaskFile = resolve("ImageMaskFile");
     area->m_imageFrameFile = resolve("ImageFrameFile");
     const QString userMask = resolve("UserMaskFile");
-    area->m_userMaskFile = userMask.isNull() ? QString() : areaInMasksFolder(userMask);
+    area->m_userMaskFile = inMasksFolder(userMask);
     if (const std::optional<float> rotation =
             NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         area->m_userMaskRotation = *rotation;
@@ -298,6 +289,16 @@ void ImageArea::removeImage()
     m_imageId.clear();
     m_crop.reset();
     m_shown = QImage();
+}
+
+QString ImageArea::inMasksFolder(const QString &file)
+{
+    if (file.isNull())
+        return QString();
+    const QFileInfo info(file);
+    if (info.dir().dirName() == QLatin1String("Masks"))
+        return file;
+    return QDir(info.path()).filePath(QStringLiteral("Masks/") + info.fileName());
 }
 
 void ImageArea::setUserMask(const QString &file, bool reload)

@@ -142,6 +142,9 @@ protected:
     // area.
     void startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
+    // The file inside a folder "Masks": itself when its folder is so named; null for null.
+    static QString inMasksFolder(const QString &file);
+
     // A fresh "HR_" name in the canvas's folder; null without a folder.
     QString newHighResName() const;
 

@@ -65,6 +65,9 @@ IoResult<std::unique_ptr<ImageShadow>> ImageShadow::fromXml(const pugi::xml_node
                                       ? resolved
                                       : QDir(canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
     }
+    const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
+    if (!userMask.isEmpty())
+        shadow->m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
     if (const std::optional<float> rotation =
             NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         shadow->m_userMaskRotation = *rotation;

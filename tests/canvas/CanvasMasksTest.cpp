@@ -237,6 +237,21 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
         EXPECT_EQ(area.value()->getUserMaskFile(),
                   c.userMask.isNull() ? QString() : QDir(page->getCanvasDir()).filePath(c.userMask));
     }
+    // A general path that is no text image draws and masks as its area's rectangle.
+    pugi::xml_document path;
+    ASSERT_TRUE(path.load_string("<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth>"
+                                 "<ImageHeight>1</ImageHeight><ImageAreaShape><ShapeType>general-path</ShapeType>"
+                                 "<ShapePath/></ImageAreaShape></ImageArea>"));
+    IoResult<std::unique_ptr<ImageArea>> general = ImageArea::fromXml(m_project.get(), path.first_child(), layer, false);
+    ASSERT_TRUE(general.ok());
+    EXPECT_EQ(general.value()->getShapeObject().getShapeType(), QStringLiteral("general-path"));
+    EXPECT_EQ(general.value()->getShape().boundingRect(), QRectF(layer->getLayerPosition()));
+    ASSERT_TRUE(general.value()->generateImageMasks().ok());
+    EXPECT_TRUE(QFileInfo::exists(general.value()->getImageMaskFile()));
+    pugi::xml_document written;
+    general.value()->getShapeObject().appendXML(written);
+    EXPECT_TRUE(written.child("ImageAreaShape").child("ShapePath"));
+
     pugi::xml_document broken;
     ASSERT_TRUE(broken.load_string("<ImageArea><ImageX>x</ImageX></ImageArea>"));
     EXPECT_FALSE(ImageArea::fromXml(m_project.get(), broken.first_child(), layer, false).ok());
