@@ -61,7 +61,6 @@ public:
     DigitalCanvas *getCanvas() const;
     // The layer's current pixel rectangle.
     virtual QRectF getArea() const;
-    const QRectF &getAreaRectangle() const { return m_areaRectangle; }
 
     // ---- Image -------------------------------------------------------------------------------
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }

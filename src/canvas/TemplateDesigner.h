@@ -80,7 +80,6 @@ public:
     // lowRes.jpg and, for a "Brantlow Gallery" template, the empty "brn" marker.
     IoStatus saveCanvas(DigitalCanvas &canvas);
 
-    Operation getOperation() const { return m_operation; }
     // Shows the out-of-memory message of the operation under way through the views.
     void showOutOfMemoryError();
 

@@ -24,8 +24,6 @@ public:
     // One more mask file written by the save under way; the progress listener hears the count
     // on the saving thread.
     void incrementSavedFiles();
-    int getSavedFiles() const { return m_savedFiles.load(); }
-    void resetSavedFiles() { m_savedFiles.store(0); }
     void setSavedFilesListener(std::function<void(int)> listener);
 
 private:
