@@ -7,14 +7,14 @@
 //
 //   orvella_canvas_bench
 
+#include "base/AppState.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/AppState.h"
-#include "base/XmlDocumentWriter.h"
-#include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -38,7 +38,8 @@ using namespace orvella;
 std::shared_ptr<ImageData> benchImage(ImageProject &project, int index)
 {
     const QString id = QStringLiteral("img%1").arg(index);
-    auto record = std::make_shared<ImageData>(project.getProjectDir(), id + QStringLiteral(".jpg"), QString(), 1, &project);
+    auto record = std::make_shared<ImageData>(
+        project.getProjectDir(), id + QStringLiteral(".jpg"), QString(), 1, &project);
     record->setImageID(id);
     record->setHighResSize(QSize(6000, 4000));
     QImage proxy(750, 500, QImage::Format_RGB32);
@@ -57,8 +58,10 @@ void fillPage(DigitalCanvas &page, ImageProject &project, int layers, bool image
     const int columns = 8;
     const int rows = (layers + columns - 1) / columns;
     for (int i = 0; i < layers; ++i) {
-        const QRectF place((i % columns) / double(columns) + 0.01, (i / columns) / double(rows) + 0.01,
-                           0.8 / columns, 0.8 / rows);
+        const QRectF place((i % columns) / double(columns) + 0.01,
+                           (i / columns) / double(rows) + 0.01,
+                           0.8 / columns,
+                           0.8 / rows);
         Layer *layer = page.addLayer(place, QColor::fromHsv((i * 53) % 360, 120, 220));
         if (images && i % 3 == 0)
             layer->getFirstImageArea()->setImageData(benchImage(project, i));
@@ -86,19 +89,24 @@ int main(int argc, char **argv)
     const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
 
     {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(&project, designer.get(), 24.0, 16.0, 250);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(&project, designer.get(), 24.0, 16.0, 250);
         fillPage(*page.value(), project, 40, true);
         const double before = bench::statusMegabytes("VmRSS");
         QElapsedTimer timer;
         timer.start();
         const QImage rendered = page.value()->generateImage();
         const double seconds = timer.nsecsElapsed() / 1e9;
-        std::printf("render 40 layers at 6000 x 4000 (s):        %.3f (%dx%d)\n", seconds, rendered.width(),
+        std::printf("render 40 layers at 6000 x 4000 (s):        %.3f (%dx%d)\n",
+                    seconds,
+                    rendered.width(),
                     rendered.height());
-        std::printf("render peak memory growth (MB):              %.1f\n", bench::statusMegabytes("VmHWM") - before);
+        std::printf("render peak memory growth (MB):              %.1f\n",
+                    bench::statusMegabytes("VmHWM") - before);
     }
     {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(&project, designer.get(), 20.0, 30.0, 20);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(&project, designer.get(), 20.0, 30.0, 20);
         fillPage(*page.value(), project, 200, false);
         const QString file = page.value()->getCanvasXmlFile();
         QElapsedTimer timer;
@@ -108,14 +116,17 @@ int main(int argc, char **argv)
         timer.restart();
         DigitalCanvas::Result read = DigitalCanvas::open(designer.get(), &project, file);
         const double readMs = timer.nsecsElapsed() / 1e6;
-        std::printf("template.xml of 200 layers write / read (ms): %.1f / %.1f (%s)\n", writeMs, readMs,
+        std::printf("template.xml of 200 layers write / read (ms): %.1f / %.1f (%s)\n",
+                    writeMs,
+                    readMs,
                     read ? "opened" : qPrintable(read.errorMessage()));
     }
     {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(&project, designer.get(), 24.0, 36.0, 20);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(&project, designer.get(), 24.0, 36.0, 20);
         for (int i = 0; i < 12; ++i) {
-            Layer *layer = page.value()->addLayer(QRectF((i % 3) * 0.32 + 0.05, (i / 3) * 0.24 + 0.04, 0.22, 0.16),
-                                                  QColor(30, 90, 160));
+            Layer *layer = page.value()->addLayer(
+                QRectF((i % 3) * 0.32 + 0.05, (i / 3) * 0.24 + 0.04, 0.22, 0.16), QColor(30, 90, 160));
             if (i % 2 == 0)
                 layer->setLayerRotation(12.0f);
             else
@@ -124,11 +135,14 @@ int main(int argc, char **argv)
         QElapsedTimer timer;
         timer.start();
         const IoStatus written = designer->generateImageMasks(*page.value());
-        std::printf("mask files of 12 areas on 24 x 36 at 250 (s): %.3f (%d files%s)\n", timer.nsecsElapsed() / 1e9,
-                    designer->getNumMaskFiles(*page.value()), written ? "" : ", failed");
+        std::printf("mask files of 12 areas on 24 x 36 at 250 (s): %.3f (%d files%s)\n",
+                    timer.nsecsElapsed() / 1e9,
+                    designer->getNumMaskFiles(*page.value()),
+                    written ? "" : ", failed");
     }
     {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(&project, designer.get(), 10.0, 8.0, 100);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(&project, designer.get(), 10.0, 8.0, 100);
         fillPage(*page.value(), project, 60, true);
         QElapsedTimer timer;
         timer.start();

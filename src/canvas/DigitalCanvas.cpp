@@ -1,11 +1,5 @@
 #include "canvas/DigitalCanvas.h"
 
-#include "canvas/GuideLine.h"
-#include "canvas/ImageArea.h"
-#include "canvas/Layer.h"
-#include "canvas/PageGeometry.h"
-#include "canvas/TemplateDesigner.h"
-#include "canvas/DesignerViews.h"
 #include "base/AppState.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
@@ -13,6 +7,12 @@
 #include "base/PathContainment.h"
 #include "base/XmlUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "canvas/DesignerViews.h"
+#include "canvas/GuideLine.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 
@@ -49,7 +49,8 @@ bool canvasIsInside(const QString &folder, const QString &file)
 } // namespace
 
 DigitalCanvas::DigitalCanvas(ImageProject *project, TemplateDesigner *designer)
-    : m_project(project), m_designer(designer)
+    : m_project(project)
+    , m_designer(designer)
 {
     m_version = QString::fromLatin1(DIGITAL_CANVAS_VERSION);
 }
@@ -84,8 +85,11 @@ bool DigitalCanvas::clientOnlyWanted(const TemplateDesigner *designer, std::opti
     return !designer || !designer->isRenderingInstance();
 }
 
-DigitalCanvas::Result DigitalCanvas::open(TemplateDesigner *designer, ImageProject *project, const QString &file,
-                                          std::optional<bool> clientOnly, int maxDimension)
+DigitalCanvas::Result DigitalCanvas::open(TemplateDesigner *designer,
+                                          ImageProject *project,
+                                          const QString &file,
+                                          std::optional<bool> clientOnly,
+                                          int maxDimension)
 {
     IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
     if (!document)
@@ -104,14 +108,17 @@ DigitalCanvas::Result DigitalCanvas::open(TemplateDesigner *designer, ImageProje
     return canvas;
 }
 
-DigitalCanvas::Result DigitalCanvas::fromElement(TemplateDesigner *designer, ImageProject *project,
-                                                 const pugi::xml_node &root, std::optional<bool> clientOnly,
+DigitalCanvas::Result DigitalCanvas::fromElement(TemplateDesigner *designer,
+                                                 ImageProject *project,
+                                                 const pugi::xml_node &root,
+                                                 std::optional<bool> clientOnly,
                                                  bool rendering)
 {
     if (!root || std::string_view(root.name()) != "DigitalTemplate")
         return IoStatus::failure(QStringLiteral("no DigitalTemplate element"));
     std::unique_ptr<DigitalCanvas> canvas(new DigitalCanvas(project, designer));
-    const IoStatus read = canvas->openDigitalTemplate(root, rendering, clientOnlyWanted(designer, clientOnly));
+    const IoStatus read
+        = canvas->openDigitalTemplate(root, rendering, clientOnlyWanted(designer, clientOnly));
     if (!read)
         return read;
     canvas->m_modified = false;
@@ -133,20 +140,20 @@ DigitalCanvas::Result DigitalCanvas::sized(Result canvas, double widthInches, do
     return canvas;
 }
 
-DigitalCanvas::Result DigitalCanvas::getRenderingInstance(ImageProject *project, TemplateDesigner *designer,
-                                                          double widthInches, double heightInches, int dpi)
+DigitalCanvas::Result DigitalCanvas::getRenderingInstance(
+    ImageProject *project, TemplateDesigner *designer, double widthInches, double heightInches, int dpi)
 {
     return sized(newCanvas(project, designer), widthInches, heightInches, dpi);
 }
 
-DigitalCanvas::Result DigitalCanvas::getRenderingInstance(const QString &templateFile, TemplateDesigner *designer,
-                                                          double widthInches, double heightInches, int dpi)
+DigitalCanvas::Result DigitalCanvas::getRenderingInstance(
+    const QString &templateFile, TemplateDesigner *designer, double widthInches, double heightInches, int dpi)
 {
     return sized(open(designer, AppState::getProject(), templateFile, false), widthInches, heightInches, dpi);
 }
 
-DigitalCanvas::Result DigitalCanvas::getRenderingInstance(const pugi::xml_node &root, TemplateDesigner *designer,
-                                                          bool clientOnly)
+DigitalCanvas::Result
+DigitalCanvas::getRenderingInstance(const pugi::xml_node &root, TemplateDesigner *designer, bool clientOnly)
 {
     return fromElement(designer, AppState::getProject(), root, clientOnly, true);
 }
@@ -280,7 +287,9 @@ int DigitalCanvas::getComponentImageCnt() const
     int count = 0;
     for (Layer *layer : getImageLayers()) {
         const auto &areas = layer->getImageAreas();
-        if (std::any_of(areas.begin(), areas.end(), [](const std::unique_ptr<ImageArea> &a) { return a->hasImage(); }))
+        if (std::any_of(areas.begin(), areas.end(), [](const std::unique_ptr<ImageArea> &a) {
+                return a->hasImage();
+            }))
             ++count;
     }
     return count;
@@ -306,13 +315,16 @@ Layer *DigitalCanvas::addLayer(std::unique_ptr<Layer> layer, bool save, bool not
 
 Layer *DigitalCanvas::addLayer(const QRectF &fractions, const QColor &color)
 {
-    return addLayer(std::make_unique<Layer>(this, getNextLayerSequenceNum(), fractions, m_project, color, 1.0f, false));
+    return addLayer(
+        std::make_unique<Layer>(this, getNextLayerSequenceNum(), fractions, m_project, color, 1.0f, false));
 }
 
 void DigitalCanvas::removeLayer(Layer *layer, bool notify)
 {
-    const auto found = std::find_if(m_layers.begin(), m_layers.end(),
-                                    [layer](const std::unique_ptr<Layer> &held) { return held.get() == layer; });
+    const auto found
+        = std::find_if(m_layers.begin(), m_layers.end(), [layer](const std::unique_ptr<Layer> &held) {
+              return held.get() == layer;
+          });
     if (found == m_layers.end())
         return;
     if (notify)
@@ -328,8 +340,10 @@ void DigitalCanvas::removeLayer(Layer *layer, bool notify)
 
 void DigitalCanvas::moveLayer(Layer *layer, int places)
 {
-    const auto found = std::find_if(m_layers.begin(), m_layers.end(),
-                                    [layer](const std::unique_ptr<Layer> &held) { return held.get() == layer; });
+    const auto found
+        = std::find_if(m_layers.begin(), m_layers.end(), [layer](const std::unique_ptr<Layer> &held) {
+              return held.get() == layer;
+          });
     if (found == m_layers.end())
         return;
     const qsizetype from = found - m_layers.begin();
@@ -416,7 +430,8 @@ void DigitalCanvas::removeGuideLine(GuideLine *guide)
 {
     if (m_selectedGuide == guide)
         m_selectedGuide = nullptr;
-    std::erase_if(m_guideLines, [guide](const std::unique_ptr<GuideLine> &held) { return held.get() == guide; });
+    std::erase_if(m_guideLines,
+                  [guide](const std::unique_ptr<GuideLine> &held) { return held.get() == guide; });
 }
 
 GuideLine *DigitalCanvas::getGuideLine(const QPointF &point) const

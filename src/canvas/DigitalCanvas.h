@@ -15,7 +15,7 @@ class QPainter;
 namespace pugi {
 class xml_document;
 class xml_node;
-}
+} // namespace pugi
 
 namespace orvella {
 
@@ -68,20 +68,30 @@ public:
     static Result newCanvas(ImageProject *project, TemplateDesigner *designer);
     // A template.xml file; the folder is the file's. Client-only layers are read when asked, or
     // without a choice when the designer is not a rendering instance.
-    static Result open(TemplateDesigner *designer, ImageProject *project, const QString &file,
-                       std::optional<bool> clientOnly = std::nullopt, int maxDimension = -1);
+    static Result open(TemplateDesigner *designer,
+                       ImageProject *project,
+                       const QString &file,
+                       std::optional<bool> clientOnly = std::nullopt,
+                       int maxDimension = -1);
     // A DigitalTemplate element; no folder. rendering hands the off-screen reading to the layers.
-    static Result fromElement(TemplateDesigner *designer, ImageProject *project, const pugi::xml_node &root,
-                              std::optional<bool> clientOnly = std::nullopt, bool rendering = false);
+    static Result fromElement(TemplateDesigner *designer,
+                              ImageProject *project,
+                              const pugi::xml_node &root,
+                              std::optional<bool> clientOnly = std::nullopt,
+                              bool rendering = false);
 
     // Off-screen canvases. The sized forms have width x dpi by height x dpi pixels (halves up),
     // their bottom layer covering the page; the file form reads no client-only layers and takes
     // the current project (AppState).
-    static Result getRenderingInstance(ImageProject *project, TemplateDesigner *designer, double widthInches,
-                                       double heightInches, int dpi);
-    static Result getRenderingInstance(const QString &templateFile, TemplateDesigner *designer, double widthInches,
-                                       double heightInches, int dpi);
-    static Result getRenderingInstance(const pugi::xml_node &root, TemplateDesigner *designer, bool clientOnly);
+    static Result getRenderingInstance(
+        ImageProject *project, TemplateDesigner *designer, double widthInches, double heightInches, int dpi);
+    static Result getRenderingInstance(const QString &templateFile,
+                                       TemplateDesigner *designer,
+                                       double widthInches,
+                                       double heightInches,
+                                       int dpi);
+    static Result
+    getRenderingInstance(const pugi::xml_node &root, TemplateDesigner *designer, bool clientOnly);
 
     ~DigitalCanvas();
     DigitalCanvas(const DigitalCanvas &) = delete;

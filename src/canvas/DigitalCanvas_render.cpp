@@ -3,9 +3,9 @@
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
-#include "canvas/PageGeometry.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
 
 #include <QPainter>
@@ -23,13 +23,15 @@ QSize DigitalCanvas::getCanvasDimension() const
     if (m_maxDimension != -1)
         available = QSizeF(m_maxDimension, m_maxDimension);
     if (m_designer && m_designer->isRulerShowing())
-        available = QSizeF(available.width() - available.width() * 0.03, available.height() - available.height() * 0.03);
+        available = QSizeF(available.width() - available.width() * 0.03,
+                           available.height() - available.height() * 0.03);
     if (available.height() <= 0)
         return QSize(0, 0);
     const double ratio = m_canvasWidth / m_canvasHeight;
     const double areaRatio = available.width() / available.height();
     if (areaRatio >= ratio)
-        return QSize(PageGeometry::nearest(ratio * available.height()), PageGeometry::nearest(available.height()));
+        return QSize(PageGeometry::nearest(ratio * available.height()),
+                     PageGeometry::nearest(available.height()));
     return QSize(PageGeometry::nearest(available.width()), PageGeometry::nearest(available.width() / ratio));
 }
 
@@ -48,7 +50,9 @@ float DigitalCanvas::getScaleStrokeSize(float pixels) const
     return m_size.height() > 0 ? pixels * 470.0f / static_cast<float>(m_size.height()) : 0.0f;
 }
 
-void DigitalCanvas::paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides)
+void DigitalCanvas::paintLayers(QPainter &g,
+                                const std::vector<std::unique_ptr<Layer>> &layers,
+                                bool withGuides)
 {
     for (const std::unique_ptr<Layer> &layer : layers) {
         if (withGuides) {

@@ -1,12 +1,12 @@
 #include "canvas/DigitalCanvas.h"
 
-#include "canvas/GuideLine.h"
-#include "canvas/ImageArea.h"
-#include "canvas/Layer.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/GuideLine.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
@@ -19,17 +19,21 @@ namespace orvella {
 
 IoStatus DigitalCanvas::openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly)
 {
-    const auto value = [&root](const char *tag) { return XmlUtils::getNodeValue(root, QString::fromLatin1(tag)); };
+    const auto value = [&root](const char *tag) {
+        return XmlUtils::getNodeValue(root, QString::fromLatin1(tag));
+    };
     m_canvasId = value("ID");
     m_description = value("Description");
     m_imageDataId = value("ImageDataID");
     m_version = value("Version");
     const std::optional<double> width = NumberText::toDoubleWithinInt(value("TemplateWidth"));
     if (!width)
-        return IoStatus::failure(QStringLiteral("TemplateWidth: ") + NumberText::forInputString(value("TemplateWidth")));
+        return IoStatus::failure(QStringLiteral("TemplateWidth: ")
+                                 + NumberText::forInputString(value("TemplateWidth")));
     const std::optional<double> height = NumberText::toDoubleWithinInt(value("TemplateHeight"));
     if (!height)
-        return IoStatus::failure(QStringLiteral("TemplateHeight: ") + NumberText::forInputString(value("TemplateHeight")));
+        return IoStatus::failure(QStringLiteral("TemplateHeight: ")
+                                 + NumberText::forInputString(value("TemplateHeight")));
     m_canvasWidth = *width;
     m_canvasHeight = *height;
     m_labOwnerId = value("LID");
@@ -63,9 +67,11 @@ IoStatus DigitalCanvas::readLayers(const pugi::xml_node &root, bool rendering, b
         if (clientOnlyTag && !clientOnly)
             continue;
         for (const pugi::xml_node &element : root.children(tag)) {
-            IoResult<std::unique_ptr<Layer>> layer = Layer::fromXml(this, m_project, element, rendering, clientOnlyTag);
+            IoResult<std::unique_ptr<Layer>> layer
+                = Layer::fromXml(this, m_project, element, rendering, clientOnlyTag);
             if (!layer)
-                return IoStatus::failure(QString::fromLatin1(tag) + QStringLiteral(": ") + layer.errorMessage());
+                return IoStatus::failure(QString::fromLatin1(tag) + QStringLiteral(": ")
+                                         + layer.errorMessage());
             (clientOnlyTag ? m_clientOnlyLayers : m_layers).push_back(std::move(layer).value());
         }
     }
@@ -119,7 +125,9 @@ IoStatus DigitalCanvas::setCanvasLayout(const pugi::xml_document &document)
         if (area->getHoldsImage())
             area->setImageData(*next++);
     }
-    const auto value = [&root](const char *tag) { return XmlUtils::getNodeValue(root, QString::fromLatin1(tag)); };
+    const auto value = [&root](const char *tag) {
+        return XmlUtils::getNodeValue(root, QString::fromLatin1(tag));
+    };
     m_templateName = value("ParentTemplateName");
     m_labOwnerId = value("LID");
     m_originalTemplateId = value("OrigTempID");
@@ -136,7 +144,9 @@ std::unique_ptr<pugi::xml_document> DigitalCanvas::toXML(bool identity, bool ima
 {
     auto document = std::make_unique<pugi::xml_document>();
     pugi::xml_node root = document->append_child("DigitalTemplate");
-    const auto orEmpty = [](const QString &text) { return text.isNull() ? QStringLiteral("") : text; };
+    const auto orEmpty = [](const QString &text) {
+        return text.isNull() ? QStringLiteral("") : text;
+    };
     const QString id = identity ? orEmpty(m_canvasId) : QString::number(QDateTime::currentMSecsSinceEpoch());
     XmlUtils::createNode(root, QStringLiteral("ID"), id);
     XmlUtils::createNode(root, QStringLiteral("Description"), orEmpty(m_description));
@@ -150,7 +160,8 @@ std::unique_ptr<pugi::xml_document> DigitalCanvas::toXML(bool identity, bool ima
         m_originalTemplateId = id;
     XmlUtils::createNode(root, QStringLiteral("OrigTempID"), m_originalTemplateId);
     if (m_defaultPrintSize)
-        XmlUtils::createNode(root, QString::fromLatin1(XML_DEFAULT_PRINT_SIZE_ID), m_defaultPrintSize->getID(m_project));
+        XmlUtils::createNode(
+            root, QString::fromLatin1(XML_DEFAULT_PRINT_SIZE_ID), m_defaultPrintSize->getID(m_project));
     for (const std::unique_ptr<Layer> &layer : m_layers)
         layer->appendXML(root, identity, imageData);
     for (const std::unique_ptr<Layer> &layer : m_clientOnlyLayers)

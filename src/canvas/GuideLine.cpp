@@ -1,9 +1,9 @@
 #include "canvas/GuideLine.h"
 
-#include "canvas/DigitalCanvas.h"
 #include "base/DoubleFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/DigitalCanvas.h"
 
 #include <QPainter>
 
@@ -14,7 +14,9 @@
 namespace orvella {
 
 GuideLine::GuideLine(DigitalCanvas *canvas, int orientation, int position, int type)
-    : m_canvas(canvas), m_orientation(orientation), m_type(type)
+    : m_canvas(canvas)
+    , m_orientation(orientation)
+    , m_type(type)
 {
     setPosition(position);
 }
@@ -65,14 +67,16 @@ IoResult<std::unique_ptr<GuideLine>> GuideLine::readXML(const pugi::xml_node &el
 {
     const QString orientationText = XmlUtils::getNodeValue(element, QString::fromLatin1(XML_ORIENTATION));
     const QString positionText = XmlUtils::getNodeValue(element, QString::fromLatin1(XML_POSITION));
-    const std::optional<int> orientation = NumberText::toInt(orientationText, NumberText::Whole::BlanksAround);
+    const std::optional<int> orientation
+        = NumberText::toInt(orientationText, NumberText::Whole::BlanksAround);
     if (!orientation)
         return IoStatus::failure(NumberText::forInputString(orientationText));
     const std::optional<double> position = NumberText::toDoubleWithinInt(positionText);
     if (!position)
         return IoStatus::failure(NumberText::forInputString(positionText));
-    const std::optional<int> type = NumberText::toInt(
-        XmlUtils::getNodeValue(element, QString::fromLatin1(XML_GUIDELINE_TYPE)), NumberText::Whole::BlanksAround);
+    const std::optional<int> type
+        = NumberText::toInt(XmlUtils::getNodeValue(element, QString::fromLatin1(XML_GUIDELINE_TYPE)),
+                            NumberText::Whole::BlanksAround);
     const int pixelSide = *orientation == VERTICAL ? canvas->getWidth() : canvas->getHeight();
     const int pixels = NumberText::clampedToInt(*position * pixelSide);
     return std::make_unique<GuideLine>(canvas, *orientation, pixels, type.value_or(TYPE_USER_DEFINED));

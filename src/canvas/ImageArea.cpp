@@ -1,5 +1,11 @@
 #include "canvas/ImageArea.h"
 
+#include "base/BackgroundWorker.h"
+#include "base/Console.h"
+#include "base/DoubleFormat.h"
+#include "base/FloatFormat.h"
+#include "base/NumberText.h"
+#include "base/XmlUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
@@ -7,12 +13,6 @@
 #include "canvas/MaskSettings.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/BackgroundWorker.h"
-#include "base/Console.h"
-#include "base/DoubleFormat.h"
-#include "base/FloatFormat.h"
-#include "base/NumberText.h"
-#include "base/XmlUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -27,8 +27,8 @@
 #include <pugixml.hpp>
 
 #include <atomic>
-#include <functional>
 #include <cmath>
+#include <functional>
 
 namespace orvella {
 
@@ -51,9 +51,10 @@ class ImageArea::ScaleJob : public BackgroundWorker
 {
 public:
     ScaleJob(ImageArea *area, std::function<QImage()> make, std::function<void(const QImage &)> install)
-        : m_area(area), m_make(std::move(make)), m_install(std::move(install))
-    {
-    }
+        : m_area(area)
+        , m_make(std::move(make))
+        , m_install(std::move(install))
+    {}
 
     std::atomic<bool> stopRequest{false};
 
@@ -84,7 +85,9 @@ private:
     std::function<void(const QImage &)> m_install;
 };
 
-void ImageArea::startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority)
+void ImageArea::startScaleJob(std::function<QImage()> make,
+                              std::function<void(const QImage &)> install,
+                              int priority)
 {
     killScaleThread();
     joinScaleThread();
@@ -97,16 +100,23 @@ void ImageArea::startScaleJob(std::function<QImage()> make, std::function<void(c
     job->start();
 }
 
-ImageArea::ImageArea(Layer *layer) : m_layer(layer), m_shape(std::make_unique<ImageAreaShape>(this)) {}
+ImageArea::ImageArea(Layer *layer)
+    : m_layer(layer)
+    , m_shape(std::make_unique<ImageAreaShape>(this))
+{}
 
-ImageArea::ImageArea(const QRectF &areaRectangle, const QString &shapeType, Layer *layer,
-                     std::shared_ptr<ImageData> image, std::shared_ptr<CropSet> crop, ImageProject *project)
-    : m_layer(layer),
-      m_project(project),
-      m_image(std::move(image)),
-      m_crop(std::move(crop)),
-      m_areaRectangle(areaRectangle),
-      m_shape(std::make_unique<ImageAreaShape>(this, shapeType))
+ImageArea::ImageArea(const QRectF &areaRectangle,
+                     const QString &shapeType,
+                     Layer *layer,
+                     std::shared_ptr<ImageData> image,
+                     std::shared_ptr<CropSet> crop,
+                     ImageProject *project)
+    : m_layer(layer)
+    , m_project(project)
+    , m_image(std::move(image))
+    , m_crop(std::move(crop))
+    , m_areaRectangle(areaRectangle)
+    , m_shape(std::make_unique<ImageAreaShape>(this, shapeType))
 {
     resetFileNames();
     resizeShape();
@@ -119,8 +129,8 @@ ImageArea::~ImageArea()
     joinScaleThread();
 }
 
-IoResult<std::unique_ptr<ImageArea>> ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element,
-                                                        Layer *layer, bool rendering)
+IoResult<std::unique_ptr<ImageArea>>
+ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering)
 {
     std::unique_ptr<ImageArea> area(new ImageArea(layer));
     area->m_project = project;
@@ -159,7 +169,8 @@ IoResult<std::unique_ptr<ImageArea>> ImageArea::fromXml(ImageProject *project, c
     }
     if (!area->m_imageId.isEmpty()) {
         for (const char *kind : {"ImageService", "CropService"}) {
-            auto &services = std::string_view(kind) == "ImageService" ? area->m_imageServices : area->m_cropServices;
+            auto &services
+                = std::string_view(kind) == "ImageService" ? area->m_imageServices : area->m_cropServices;
             for (const pugi::xml_node &service : element.children(kind))
                 services.append({XmlUtils::getNodeValue(service, QStringLiteral("id")),
                                  XmlUtils::getNodeValue(service, QStringLiteral("description"))});
@@ -184,8 +195,8 @@ IoResult<std::unique_ptr<ImageArea>> ImageArea::fromXml(ImageProject *project, c
     area->m_imageFrameFile = resolve("ImageFrameFile");
     const QString userMask = resolve("UserMaskFile");
     area->m_userMaskFile = inMasksFolder(userMask);
-    if (const std::optional<float> rotation =
-            NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
+    if (const std::optional<float> rotation
+        = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         area->m_userMaskRotation = *rotation;
 
     const pugi::xml_node borderElement = element.find_node(
@@ -203,11 +214,13 @@ IoResult<std::unique_ptr<ImageArea>> ImageArea::fromXml(ImageProject *project, c
             return std::clamp(NumberText::toInt(QString::fromUtf8(borderElement.attribute(name).value()),
                                                 NumberText::Whole::BlanksAround)
                                   .value_or(0),
-                              0, 255);
+                              0,
+                              255);
         };
         area->m_borderColor = QColor(component("ColorR"), component("ColorG"), component("ColorB"));
     }
-    area->m_holdsImage = XmlUtils::getNodeValue(element, QStringLiteral("HoldsImage")) != QLatin1String("false");
+    area->m_holdsImage
+        = XmlUtils::getNodeValue(element, QStringLiteral("HoldsImage")) != QLatin1String("false");
     area->m_shape = ImageAreaShape::fromXml(element.child("ImageAreaShape"), area.get());
     area->resizeShape();
     if (!rendering)
@@ -219,13 +232,16 @@ void ImageArea::appendXML(pugi::xml_node element, bool identity, bool imageData)
 {
     XmlUtils::createNode(element, QStringLiteral("ImageX"), DoubleFormat::toText(m_areaRectangle.x()));
     XmlUtils::createNode(element, QStringLiteral("ImageY"), DoubleFormat::toText(m_areaRectangle.y()));
-    XmlUtils::createNode(element, QStringLiteral("ImageWidth"), DoubleFormat::toText(m_areaRectangle.width()));
-    XmlUtils::createNode(element, QStringLiteral("ImageHeight"), DoubleFormat::toText(m_areaRectangle.height()));
-    XmlUtils::createNode(element, QStringLiteral("CropSetID"),
-                         m_crop ? QString::number(m_crop->getId()) : QStringLiteral(""));
+    XmlUtils::createNode(
+        element, QStringLiteral("ImageWidth"), DoubleFormat::toText(m_areaRectangle.width()));
+    XmlUtils::createNode(
+        element, QStringLiteral("ImageHeight"), DoubleFormat::toText(m_areaRectangle.height()));
+    XmlUtils::createNode(
+        element, QStringLiteral("CropSetID"), m_crop ? QString::number(m_crop->getId()) : QStringLiteral(""));
     m_shape->appendXML(element);
     DigitalCanvas *canvas = getCanvas();
-    pugi::xml_node border = XmlUtils::createNode(element, QStringLiteral("Border"), FloatFormat::toText(m_borderSize));
+    pugi::xml_node border
+        = XmlUtils::createNode(element, QStringLiteral("Border"), FloatFormat::toText(m_borderSize));
     border.append_attribute("ColorR") = m_borderColor.red();
     border.append_attribute("ColorG") = m_borderColor.green();
     border.append_attribute("ColorB") = m_borderColor.blue();
@@ -233,19 +249,23 @@ void ImageArea::appendXML(pugi::xml_node element, bool identity, bool imageData)
                                ? canvas->getInchStrokeSize(m_borderSize) / canvas->getCanvasWidth()
                                : 0.0;
     border.append_attribute("BorderPercent") = DoubleFormat::toText(percent).toUtf8().constData();
-    const auto path = [](const QString &file) { return file.isEmpty() ? QStringLiteral("") : QFileInfo(file).absoluteFilePath(); };
+    const auto path = [](const QString &file) {
+        return file.isEmpty() ? QStringLiteral("") : QFileInfo(file).absoluteFilePath();
+    };
     XmlUtils::createNode(element, QStringLiteral("ImageMaskFile"), path(m_imageMaskFile));
     XmlUtils::createNode(element, QStringLiteral("ImageFrameFile"), path(m_imageFrameFile));
     XmlUtils::createNode(element, QStringLiteral("UserMaskFile"), path(m_userMaskFile));
-    XmlUtils::createNode(element, QStringLiteral("UserMaskRotation"), FloatFormat::toText(m_userMaskRotation));
-    XmlUtils::createNode(element, QStringLiteral("Image"),
-                         identity && m_image ? m_image->getImageID() : QStringLiteral(""));
+    XmlUtils::createNode(
+        element, QStringLiteral("UserMaskRotation"), FloatFormat::toText(m_userMaskRotation));
+    XmlUtils::createNode(
+        element, QStringLiteral("Image"), identity && m_image ? m_image->getImageID() : QStringLiteral(""));
     if (imageData && m_image && m_crop) {
         pugi::xml_node record = element.append_child("ImageData");
         m_image->appendTemplateImageDataXML(record);
         m_crop->createTemplateCropSetNode(record);
     }
-    XmlUtils::createNode(element, QStringLiteral("HoldsImage"),
+    XmlUtils::createNode(element,
+                         QStringLiteral("HoldsImage"),
                          m_holdsImage ? QStringLiteral("true") : QStringLiteral("false"));
     for (const auto *services : {&m_imageServices, &m_cropServices}) {
         const char *kind = services == &m_imageServices ? "ImageService" : "CropService";
@@ -342,7 +362,9 @@ QString ImageArea::getUserMaskFileLR() const
     return low;
 }
 
-QImage ImageArea::applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile,
+QImage ImageArea::applyMask(const QImage &picture,
+                            const QRectF &rectangle,
+                            const QString &maskFile,
                             float maskRotation)
 {
     if (maskFile.isEmpty() || rectangle.isEmpty())
@@ -362,9 +384,11 @@ QImage ImageArea::applyMask(const QImage &picture, const QRectF &rectangle, cons
         g.drawImage(px, py, mask);
     }
     if (maskRotation != 0.0f)
-        padded = ImageUtils::rotateImage(padded.convertToFormat(QImage::Format_RGB32), maskRotation, QColor(Qt::black))
+        padded = ImageUtils::rotateImage(
+                     padded.convertToFormat(QImage::Format_RGB32), maskRotation, QColor(Qt::black))
                      .convertToFormat(QImage::Format_Grayscale8);
-    const QSize cover(static_cast<int>(std::ceil(rectangle.width())) + 8, static_cast<int>(std::ceil(rectangle.height())) + 8);
+    const QSize cover(static_cast<int>(std::ceil(rectangle.width())) + 8,
+                      static_cast<int>(std::ceil(rectangle.height())) + 8);
     const QImage stretched = padded.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     QImage alpha(stretched.size(), QImage::Format_ARGB32);
     if (alpha.isNull())
@@ -378,7 +402,9 @@ QImage ImageArea::applyMask(const QImage &picture, const QRectF &rectangle, cons
     QImage masked = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter g(&masked);
     g.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    g.drawImage(QPointF(rectangle.center().x() - alpha.width() / 2.0, rectangle.center().y() - alpha.height() / 2.0), alpha);
+    g.drawImage(
+        QPointF(rectangle.center().x() - alpha.width() / 2.0, rectangle.center().y() - alpha.height() / 2.0),
+        alpha);
     return masked;
 }
 
@@ -431,7 +457,9 @@ QRectF ImageArea::getImageLocation(bool withRotation) const
     const double shownWidth = cropWidth / cw;
     const double shownHeight = cropHeight / ch;
     const QRectF location(r.center().x() - (m_crop->getX() * shownWidth + cropWidth / 2),
-                          r.center().y() - (m_crop->getY() * shownHeight + cropHeight / 2), shownWidth, shownHeight);
+                          r.center().y() - (m_crop->getY() * shownHeight + cropHeight / 2),
+                          shownWidth,
+                          shownHeight);
     const float rotation = m_layer->getLayerRotation();
     if (!withRotation || rotation == 0.0f)
         return location;
@@ -451,8 +479,8 @@ void ImageArea::loadImage()
         m_crop = m_image->createDefaultCropSet(r.height() > 0 ? r.width() / r.height() : 1.0,
                                                CropSet::PARENT_COMPOSITE);
     }
-    const QImage preview = m_crop && m_crop->isBlackAndWhite() ? m_image->getLowResImageBW()
-                                                               : m_image->getLowResImage(false);
+    const QImage preview
+        = m_crop && m_crop->isBlackAndWhite() ? m_image->getLowResImageBW() : m_image->getLowResImage(false);
     {
         QMutexLocker lock(&m_lock);
         m_imageLocation = getImageLocation(true);
@@ -464,7 +492,8 @@ void ImageArea::loadImage()
     const QString userMask = getUserMaskFileLR();
     const float maskRotation = m_userMaskRotation;
     const QRectF cropFractions(m_crop->getX(), m_crop->getY(), m_crop->getWidth(), m_crop->getHeight());
-    const auto scale = [preview, location, rotation, sepia, userMask, maskRotation, cropFractions]() -> QImage {
+    const auto scale
+        = [preview, location, rotation, sepia, userMask, maskRotation, cropFractions]() -> QImage {
         const int longer = std::max(preview.width() - 1, preview.height() - 1);
         if (preview.isNull() || longer <= 0)
             return QImage();
@@ -476,9 +505,12 @@ void ImageArea::loadImage()
             scaled = ImageUtils::toSepia(scaled);
         if (!userMask.isEmpty())
             scaled = applyMask(scaled,
-                               QRectF(cropFractions.x() * scaled.width(), cropFractions.y() * scaled.height(),
-                                      cropFractions.width() * scaled.width(), cropFractions.height() * scaled.height()),
-                               userMask, maskRotation);
+                               QRectF(cropFractions.x() * scaled.width(),
+                                      cropFractions.y() * scaled.height(),
+                                      cropFractions.width() * scaled.width(),
+                                      cropFractions.height() * scaled.height()),
+                               userMask,
+                               maskRotation);
         if (rotation != 0.0f)
             scaled = ImageUtils::rotateImage(scaled, rotation);
         if (scaled.isNull())
@@ -630,7 +662,10 @@ void ImageArea::paintArea(QPainter &g)
         return;
     g.save();
     g.setRenderHint(QPainter::Antialiasing, true);
-    QPen pen(m_borderColor, getCanvas()->getPixelStrokeSize(m_borderSize), Qt::SolidLine, Qt::SquareCap,
+    QPen pen(m_borderColor,
+             getCanvas()->getPixelStrokeSize(m_borderSize),
+             Qt::SolidLine,
+             Qt::SquareCap,
              Qt::MiterJoin);
     pen.setMiterLimit(10);
     g.strokePath(outline, pen);
@@ -666,11 +701,14 @@ void ImageArea::paintImage(QPainter &g)
             }
         }
         if (m_reloadPending)
-            g.drawImage(QRect(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y()), PageGeometry::nearest(location.width()),
+            g.drawImage(QRect(PageGeometry::nearest(location.x()),
+                              PageGeometry::nearest(location.y()),
+                              PageGeometry::nearest(location.width()),
                               PageGeometry::nearest(location.height())),
                         m_shown);
         else
-            g.drawImage(QPoint(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y())), m_shown);
+            g.drawImage(QPoint(PageGeometry::nearest(location.x()), PageGeometry::nearest(location.y())),
+                        m_shown);
         g.restore();
     }
     if (rescale)

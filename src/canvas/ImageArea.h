@@ -45,12 +45,16 @@ public:
     class ScaleJob;
 
     // A new area of the layer (not owned), in fractions of the layer.
-    ImageArea(const QRectF &areaRectangle, const QString &shapeType, Layer *layer,
-              std::shared_ptr<ImageData> image, std::shared_ptr<CropSet> crop, ImageProject *project);
+    ImageArea(const QRectF &areaRectangle,
+              const QString &shapeType,
+              Layer *layer,
+              std::shared_ptr<ImageData> image,
+              std::shared_ptr<CropSet> crop,
+              ImageProject *project);
     // From an ImageArea element. Fails on a missing or malformed ImageX, ImageY, ImageWidth or
     // ImageHeight.
-    static IoResult<std::unique_ptr<ImageArea>> fromXml(ImageProject *project, const pugi::xml_node &element,
-                                                        Layer *layer, bool rendering);
+    static IoResult<std::unique_ptr<ImageArea>>
+    fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering);
     virtual ~ImageArea();
     ImageArea(const ImageArea &) = delete;
     ImageArea &operator=(const ImageArea &) = delete;
@@ -116,8 +120,8 @@ public:
     // The picture with alpha, cut by the user mask (white shown, black hidden) turned by its
     // rotation and stretched over the rectangle with 4 pixels to spare on every side. Unchanged
     // when the mask cannot be read. Any thread: it reads only what it is given.
-    static QImage applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile,
-                            float maskRotation);
+    static QImage
+    applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile, float maskRotation);
     virtual void resetFileNames();
     // No mask or frame file: a new layout writes its own.
     void forgetFileNames();
@@ -139,7 +143,8 @@ protected:
     // Stops and waits for the running job, then starts one that makes a picture on its own thread
     // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
     // area.
-    void startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
+    void
+    startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
     // The file inside a folder "Masks": itself when its folder is so named; null for null.
     static QString inMasksFolder(const QString &file);
@@ -147,7 +152,7 @@ protected:
     // A fresh "HR_" name in the canvas's folder; null without a folder.
     QString newHighResName() const;
 
-    Layer *m_layer; // not owned
+    Layer *m_layer;                    // not owned
     ImageProject *m_project = nullptr; // not owned
     std::shared_ptr<ImageData> m_image;
     QString m_imageId;

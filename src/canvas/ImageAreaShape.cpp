@@ -1,12 +1,12 @@
 #include "canvas/ImageAreaShape.h"
 
+#include "base/FileUtils.h"
+#include "base/XmlUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/FileUtils.h"
-#include "base/XmlUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -38,7 +38,8 @@ QRectF shapeTurnedBox(const QRectF &rectangle, double degrees)
 
 } // namespace
 
-ImageAreaShape::ImageAreaShape(ImageArea *area, const QString &type) : m_area(area)
+ImageAreaShape::ImageAreaShape(ImageArea *area, const QString &type)
+    : m_area(area)
 {
     setShapeType(type);
 }
@@ -125,8 +126,8 @@ void ImageAreaShape::checkStop()
         throw SaveInterruptedException(this);
 }
 
-QRectF ImageAreaShape::getRotatedImageSize(const QRectF &layer, double half, const CropSet *crop,
-                                           const ImageData *image, double rotation)
+QRectF ImageAreaShape::getRotatedImageSize(
+    const QRectF &layer, double half, const CropSet *crop, const ImageData *image, double rotation)
 {
     if (!image || !crop) {
         const QRectF box = shapeTurnedBox(QRectF(0, 0, layer.width(), layer.height()), rotation);
@@ -158,7 +159,9 @@ QRectF ImageAreaShape::getRotatedImageSize(const QRectF &layer, double half, con
         my = std::min(my, p.y());
     }
     return QRectF(mx - (wi + 2 * half) / 2 + turned.width() / 2 - half,
-                  my - (hi + 2 * half) / 2 + turned.height() / 2 - half, turned.width(), turned.height());
+                  my - (hi + 2 * half) / 2 + turned.height() / 2 - half,
+                  turned.width(),
+                  turned.height());
 }
 
 IoStatus ImageAreaShape::saveImage(const QImage &picture, const QString &file)
@@ -196,13 +199,15 @@ IoStatus ImageAreaShape::generateMaskImages()
     const double pageWidth = canvas->getCanvasWidth();
     const double pageHeight = canvas->getCanvasHeight();
     const QRectF fractions = layer->getLayerPercentagePosition();
-    const QRectF box(fractions.x() * dpi * pageWidth, fractions.y() * dpi * pageHeight,
-                     fractions.width() * dpi * pageWidth, fractions.height() * dpi * pageHeight);
+    const QRectF box(fractions.x() * dpi * pageWidth,
+                     fractions.y() * dpi * pageHeight,
+                     fractions.width() * dpi * pageWidth,
+                     fractions.height() * dpi * pageHeight);
     const double w = box.width();
     const double h = box.height();
-    const double s = canvas->getWidth() > 0
-                         ? canvas->getPixelStrokeSize(m_area->getBorderSize()) / canvas->getWidth() * dpi * pageWidth
-                         : 0.0;
+    const double s = canvas->getWidth() > 0 ? canvas->getPixelStrokeSize(m_area->getBorderSize())
+                                                  / canvas->getWidth() * dpi * pageWidth
+                                            : 0.0;
     const double half = s / 2;
     const double r = layer->getLayerRotation();
     const float opacity = layer->getOpacity();
@@ -217,12 +222,15 @@ IoStatus ImageAreaShape::generateMaskImages()
     } restore{this};
 
     const QRectF strokedBox = shapeTurnedBox(QRectF(0, 0, w + s, h + s), r);
-    QImage mask(std::max(1, PageGeometry::nearest(strokedBox.width())), std::max(1, PageGeometry::nearest(strokedBox.height())),
+    QImage mask(std::max(1, PageGeometry::nearest(strokedBox.width())),
+                std::max(1, PageGeometry::nearest(strokedBox.height())),
                 QImage::Format_RGB32);
-    const QRectF imagePlace = getRotatedImageSize(box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r);
+    const QRectF imagePlace
+        = getRotatedImageSize(box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r);
     QImage imageCanvas;
     if (withImage)
-        imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())), std::max(1, PageGeometry::nearest(imagePlace.height())),
+        imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())),
+                             std::max(1, PageGeometry::nearest(imagePlace.height())),
                              QImage::Format_RGB32);
     if (mask.isNull() || (withImage && imageCanvas.isNull()))
         throw std::bad_alloc();
@@ -237,7 +245,9 @@ IoStatus ImageAreaShape::generateMaskImages()
     place.translate(-w / 2, -h / 2);
 
     std::function<void(QPainter &)> overlay;
-    const auto pass = [&](const QColor &background, const QColor &fill, std::optional<QColor> strokeColor,
+    const auto pass = [&](const QColor &background,
+                          const QColor &fill,
+                          std::optional<QColor> strokeColor,
                           const QString &file) -> IoStatus {
         checkStop();
         {
@@ -278,21 +288,25 @@ IoStatus ImageAreaShape::generateMaskImages()
     if (layerColor.alpha() == 0)
         frameMaskFill = Qt::white;
     else if (opacity != 1.0f)
-        frameMaskFill = shapeGrey(withImage ? PageGeometry::nearest(opacity * 255.0) : PageGeometry::nearest((1.0 - opacity) * 255.0));
+        frameMaskFill = shapeGrey(withImage ? PageGeometry::nearest(opacity * 255.0)
+                                            : PageGeometry::nearest((1.0 - opacity) * 255.0));
     else
         frameMaskFill = withImage ? Qt::white : Qt::black;
     status = pass(Qt::white, frameMaskFill, QColor(Qt::black), m_area->getImageFrameMaskFile());
     if (!status)
         return status;
 
-    const QColor imageMaskFill = layerColor.alpha() == 0 ? shapeGrey(PageGeometry::nearest((1.0 - opacity) * 255.0)) : QColor(Qt::black);
+    const QColor imageMaskFill = layerColor.alpha() == 0
+                                     ? shapeGrey(PageGeometry::nearest((1.0 - opacity) * 255.0))
+                                     : QColor(Qt::black);
     // A user mask (white shown) hides the photograph where it is black: turned into the file
     // convention, it lightens the image mask inside the outline.
     QImage hidden;
     if (!m_area->getUserMaskFile().isEmpty()) {
         const ImageResult<QImage> user = ImageUtils::getImage(m_area->getUserMaskFile());
         if (user) {
-            hidden = invertColor(ImageUtils::toBlackAndWhite(user.value()).convertToFormat(QImage::Format_RGB32));
+            hidden = invertColor(
+                ImageUtils::toBlackAndWhite(user.value()).convertToFormat(QImage::Format_RGB32));
             if (m_area->getUserMaskRotation() != 0.0f)
                 hidden = ImageUtils::rotateImage(hidden, m_area->getUserMaskRotation(), QColor(Qt::white));
         }

@@ -40,9 +40,9 @@ public:
     {
     public:
         explicit SaveInterruptedException(ImageAreaShape *shape)
-            : std::runtime_error("Save interrupted"), m_shape(shape)
-        {
-        }
+            : std::runtime_error("Save interrupted")
+            , m_shape(shape)
+        {}
         ImageAreaShape *getShape() const { return m_shape; }
 
     private:
@@ -76,8 +76,8 @@ public:
     int getNumMaskFiles() const { return getNeedsMask() ? 3 : 0; }
 
     // The image canvas of a layer box at 250 ppi and the place of the mask canvas on it.
-    static QRectF getRotatedImageSize(const QRectF &layer, double half, const CropSet *crop,
-                                      const ImageData *image, double rotation);
+    static QRectF getRotatedImageSize(
+        const QRectF &layer, double half, const CropSet *crop, const ImageData *image, double rotation);
     static IoStatus saveImage(const QImage &picture, const QString &file);
     static void setRenderingHints(QPainter &g);
     static QImage invertColor(const QImage &picture);

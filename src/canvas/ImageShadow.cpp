@@ -1,15 +1,15 @@
 #include "canvas/ImageShadow.h"
 
-#include "canvas/DigitalCanvas.h"
-#include "canvas/ImageAreaShape.h"
-#include "canvas/Layer.h"
-#include "canvas/PageGeometry.h"
-#include "canvas/TemplateDesigner.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/Layer.h"
+#include "canvas/PageGeometry.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ConvolveOp.h"
 #include "image/GaussianKernel.h"
 #include "image/ImageUtils.h"
@@ -42,7 +42,8 @@ QImage shadowBlur(const QImage &picture, int radius)
 
 } // namespace
 
-ImageShadow::ImageShadow(Layer *layer) : ImageArea(layer)
+ImageShadow::ImageShadow(Layer *layer)
+    : ImageArea(layer)
 {
     if (ImageArea *first = layer->getFirstImageArea()) {
         m_shape = first->getShapeObject().cloneShape(this);
@@ -53,8 +54,8 @@ ImageShadow::ImageShadow(Layer *layer) : ImageArea(layer)
     resizeShape();
 }
 
-IoResult<std::unique_ptr<ImageShadow>> ImageShadow::fromXml(const pugi::xml_node &element, Layer *layer,
-                                                            bool rendering)
+IoResult<std::unique_ptr<ImageShadow>>
+ImageShadow::fromXml(const pugi::xml_node &element, Layer *layer, bool rendering)
 {
     auto shadow = std::make_unique<ImageShadow>(layer);
     DigitalCanvas *canvas = layer->getCanvas();
@@ -68,8 +69,8 @@ IoResult<std::unique_ptr<ImageShadow>> ImageShadow::fromXml(const pugi::xml_node
     const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
     if (!userMask.isEmpty())
         shadow->m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
-    if (const std::optional<float> rotation =
-            NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
+    if (const std::optional<float> rotation
+        = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
         shadow->m_userMaskRotation = *rotation;
     QString failure;
     const auto number = [&](const char *tag) {
@@ -111,9 +112,12 @@ void ImageShadow::appendXML(pugi::xml_node element, bool, bool) const
     XmlUtils::createNode(element, QStringLiteral("Radius"), DoubleFormat::toText(m_radius));
     const QString base = const_cast<ImageShadow *>(this)->getShadowFile();
     XmlUtils::createNode(element, QStringLiteral("ImageMaskFile"), base.isNull() ? QStringLiteral("") : base);
-    XmlUtils::createNode(element, QStringLiteral("UserMaskFile"),
-                         m_userMaskFile.isEmpty() ? QStringLiteral("") : QFileInfo(m_userMaskFile).absoluteFilePath());
-    XmlUtils::createNode(element, QStringLiteral("UserMaskRotation"), FloatFormat::toText(m_userMaskRotation));
+    XmlUtils::createNode(element,
+                         QStringLiteral("UserMaskFile"),
+                         m_userMaskFile.isEmpty() ? QStringLiteral("")
+                                                  : QFileInfo(m_userMaskFile).absoluteFilePath());
+    XmlUtils::createNode(
+        element, QStringLiteral("UserMaskRotation"), FloatFormat::toText(m_userMaskRotation));
 }
 
 int ImageShadow::getShadowOffsetX()
@@ -207,11 +211,16 @@ QRectF ImageShadow::getShadowLocation()
     const int r = getShadowRadius();
     const int ox = getShadowOffsetX();
     const int oy = getShadowOffsetY();
-    return QRectF(layer.x() + ox - 2 * r, layer.y() + oy - 2 * r, layer.width() + 4 * r, layer.height() + 4 * r);
+    return QRectF(
+        layer.x() + ox - 2 * r, layer.y() + oy - 2 * r, layer.width() + 4 * r, layer.height() + 4 * r);
 }
 
-QImage ImageShadow::renderSilhouette(const QSize &size, const QPainterPath &outline, const QPointF &offset,
-                                     const QColor &color, float opacity, int blurRadius)
+QImage ImageShadow::renderSilhouette(const QSize &size,
+                                     const QPainterPath &outline,
+                                     const QPointF &offset,
+                                     const QColor &color,
+                                     float opacity,
+                                     int blurRadius)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
@@ -238,7 +247,8 @@ QImage ImageShadow::generateShadow()
     const QSize size(NumberText::clampedToInt(location.width()), NumberText::clampedToInt(location.height()));
     if (size.isEmpty())
         return QImage();
-    return renderSilhouette(size, outline, QPointF(2 * r - bounds.x(), 2 * r - bounds.y()), m_color, m_opacity, r);
+    return renderSilhouette(
+        size, outline, QPointF(2 * r - bounds.x(), 2 * r - bounds.y()), m_color, m_opacity, r);
 }
 
 void ImageShadow::updateDropShadow()
@@ -262,8 +272,10 @@ QSize ImageShadow::getHighResSize() const
     const DigitalCanvas *canvas = getCanvas();
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const int b = getHighResBlurRadius();
-    return QSize(NumberText::clampedToInt(fractions.width() * canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI + 4 * b),
-                 NumberText::clampedToInt(fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI + 4 * b));
+    return QSize(NumberText::clampedToInt(
+                     fractions.width() * canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI + 4 * b),
+                 NumberText::clampedToInt(
+                     fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI + 4 * b));
 }
 
 QString ImageShadow::freshBaseName() const
@@ -309,11 +321,13 @@ IoStatus ImageShadow::saveShadow()
     const DigitalCanvas *canvas = getCanvas();
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const int b = getHighResBlurRadius();
-    const QSize box(NumberText::clampedToInt(fractions.width() * canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI),
-                    NumberText::clampedToInt(fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI));
+    const QSize box(
+        NumberText::clampedToInt(fractions.width() * canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI),
+        NumberText::clampedToInt(fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI));
     ImageAreaShape lab(this, m_shape->getShapeType());
     const QPainterPath outline = lab.resizeShape(QRectF(QPointF(0, 0), QSizeF(box)));
-    QImage picture = renderSilhouette(getHighResSize(), outline, QPointF(2 * b, 2 * b), m_color, m_opacity, 0);
+    QImage picture
+        = renderSilhouette(getHighResSize(), outline, QPointF(2 * b, 2 * b), m_color, m_opacity, 0);
     if (picture.isNull())
         throw std::bad_alloc();
     // The blur runs at 30 % of the lab size, with the radius scaled alike.
@@ -336,7 +350,8 @@ IoStatus ImageShadow::saveShadow()
     }
     const float rotation = m_layer->getLayerRotation();
     if (rotation != 0.0f) {
-        mask = ImageUtils::rotateImage(mask.convertToFormat(QImage::Format_RGB32), rotation, QColor(Qt::white));
+        mask = ImageUtils::rotateImage(
+            mask.convertToFormat(QImage::Format_RGB32), rotation, QColor(Qt::white));
         colour = ImageUtils::rotateImage(colour, rotation, m_color);
     }
     ImageStatus saved = ImageUtils::saveJPEG(mask, getHighResShadowMaskFile(), 1.0f);
@@ -346,7 +361,8 @@ IoStatus ImageShadow::saveShadow()
         return IoStatus::failure(saved.errorMessage());
     const QImage shown = getShownPicture();
     if (!shown.isNull()) {
-        saved = ImageUtils::saveJPEG(shown.convertToFormat(QImage::Format_RGB32), getLowResShadowFile(), 0.95f);
+        saved
+            = ImageUtils::saveJPEG(shown.convertToFormat(QImage::Format_RGB32), getLowResShadowFile(), 0.95f);
         if (!saved)
             return IoStatus::failure(saved.errorMessage());
     }
@@ -460,9 +476,11 @@ void ImageShadow::paintImage(QPainter &g)
         return;
     const auto whole = &NumberText::clampedToInt;
     // The old picture is stretched at once while the job renders one of the new size.
-    g.drawImage(QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),
-                shown);
-    if (shown.size() != QSize(whole(location.width()), whole(location.height())) && !getCanvas()->isGeneratingLowRes())
+    g.drawImage(
+        QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),
+        shown);
+    if (shown.size() != QSize(whole(location.width()), whole(location.height()))
+        && !getCanvas()->isGeneratingLowRes())
         resetImageArea();
 }
 

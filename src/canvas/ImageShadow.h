@@ -19,7 +19,8 @@ public:
     // A new shadow of the layer (not owned), taking the outline type of its first image area.
     explicit ImageShadow(Layer *layer);
     // From an ImageShadow element; fails on a missing or malformed colour, opacity, offset or radius.
-    static IoResult<std::unique_ptr<ImageShadow>> fromXml(const pugi::xml_node &element, Layer *layer, bool rendering);
+    static IoResult<std::unique_ptr<ImageShadow>>
+    fromXml(const pugi::xml_node &element, Layer *layer, bool rendering);
 
     void appendXML(pugi::xml_node element, bool identity, bool imageData) const override;
 
@@ -75,8 +76,12 @@ public:
 
 private:
     // Fills the outline onto a picture of the size, moved by the offset, and blurs it by the radius.
-    static QImage renderSilhouette(const QSize &size, const QPainterPath &outline, const QPointF &offset,
-                                   const QColor &color, float opacity, int blurRadius);
+    static QImage renderSilhouette(const QSize &size,
+                                   const QPainterPath &outline,
+                                   const QPointF &offset,
+                                   const QColor &color,
+                                   float opacity,
+                                   int blurRadius);
     QString freshBaseName() const;
 
     double m_offsetX = UNSET;

@@ -1,16 +1,16 @@
 #include "canvas/Layer.h"
 
-#include "canvas/DigitalCanvas.h"
-#include "canvas/ImageArea.h"
-#include "canvas/ImageAreaShape.h"
-#include "canvas/ImageShadow.h"
-#include "canvas/PageGeometry.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/PageGeometry.h"
 #include "image/ImageUtils.h"
 
 #include <QDateTime>
@@ -39,20 +39,28 @@ int Layer::LayerComparator::compare(const Layer *a, const Layer *b) const
     return static_cast<int>(std::ceil(first.x() - second.x()));
 }
 
-Layer::Layer(DigitalCanvas *canvas, ImageProject *project) : m_canvas(canvas), m_project(project) {}
+Layer::Layer(DigitalCanvas *canvas, ImageProject *project)
+    : m_canvas(canvas)
+    , m_project(project)
+{}
 
-Layer::Layer(DigitalCanvas *canvas, int sequence, const QRectF &location, ImageProject *project, const QColor &color,
-             float opacity, bool clientOnly)
-    : m_canvas(canvas),
-      m_project(project),
-      m_opacity(opacity),
-      m_location(location),
-      m_sequence(sequence),
-      m_color(color),
-      m_clientOnly(clientOnly)
+Layer::Layer(DigitalCanvas *canvas,
+             int sequence,
+             const QRectF &location,
+             ImageProject *project,
+             const QColor &color,
+             float opacity,
+             bool clientOnly)
+    : m_canvas(canvas)
+    , m_project(project)
+    , m_opacity(opacity)
+    , m_location(location)
+    , m_sequence(sequence)
+    , m_color(color)
+    , m_clientOnly(clientOnly)
 {
-    addImageArea(std::make_unique<ImageArea>(QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), this,
-                                             nullptr, nullptr, project));
+    addImageArea(std::make_unique<ImageArea>(
+        QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), this, nullptr, nullptr, project));
 }
 
 Layer::~Layer()
@@ -65,8 +73,8 @@ QString Layer::getBaseTag() const
     return m_clientOnly ? QStringLiteral("ClientOnlyLayer") : QStringLiteral("Layer");
 }
 
-IoResult<std::unique_ptr<Layer>> Layer::fromXml(DigitalCanvas *canvas, ImageProject *project,
-                                                const pugi::xml_node &element, bool load, bool clientOnly)
+IoResult<std::unique_ptr<Layer>> Layer::fromXml(
+    DigitalCanvas *canvas, ImageProject *project, const pugi::xml_node &element, bool load, bool clientOnly)
 {
     std::unique_ptr<Layer> layer(new Layer(canvas, project));
     layer->m_clientOnly = clientOnly;
@@ -78,7 +86,9 @@ IoResult<std::unique_ptr<Layer>> Layer::fromXml(DigitalCanvas *canvas, ImageProj
 
 IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
 {
-    const auto text = [&element](const char *tag) { return XmlUtils::getNodeValue(element, QString::fromLatin1(tag)); };
+    const auto text = [&element](const char *tag) {
+        return XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
+    };
     const std::optional<int> sequence = NumberText::toInt(text("Sequence"), NumberText::Whole::BlanksAround);
     if (!sequence)
         return IoStatus::failure(NumberText::forInputString(text("Sequence")));
@@ -139,13 +149,16 @@ IoStatus Layer::openLocation(const pugi::xml_node &element)
         const QString text = XmlUtils::getNodeValue(element, QString::fromLatin1(names[i]));
         const std::optional<double> value = NumberText::toDoubleWithinInt(text);
         if (!value)
-            return IoStatus::failure(text.isNull() ? QStringLiteral("Missing ") + QString::fromLatin1(names[i])
-                                                   : NumberText::forInputString(text));
+            return IoStatus::failure(text.isNull()
+                                         ? QStringLiteral("Missing ") + QString::fromLatin1(names[i])
+                                         : NumberText::forInputString(text));
         values[i] = *value;
     }
     const double x = values[0], y = values[1], width = values[2], height = values[3];
-    const std::optional<double> maxXRead = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxX")));
-    const std::optional<double> maxYRead = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxY")));
+    const std::optional<double> maxXRead
+        = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxX")));
+    const std::optional<double> maxYRead
+        = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxY")));
     double maxX = x + width;
     double maxY = y + height;
     if (maxXRead && maxYRead) {
@@ -176,7 +189,9 @@ void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
         const double h = m_canvas->getHeight();
         const double right = m_location.x() + m_location.width();
         const double bottom = m_location.y() + m_location.height();
-        m_roundedLocation = QRectF(m_location.x(), m_location.y(), w > 0 ? PageGeometry::nearest(right * w) / w : right,
+        m_roundedLocation = QRectF(m_location.x(),
+                                   m_location.y(),
+                                   w > 0 ? PageGeometry::nearest(right * w) / w : right,
                                    h > 0 ? PageGeometry::nearest(bottom * h) / h : bottom);
     }
     pugi::xml_node element = parent.append_child(getBaseTag().toUtf8().constData());
@@ -196,7 +211,8 @@ void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
     add("ColorB", QString::number(m_color.blue()));
     add("ColorA", QString::number(m_color.alpha()));
     add("Opacity", FloatFormat::toText(m_opacity));
-    add("OpacityMaskFile", m_opacityMaskFile.isEmpty() ? QStringLiteral("") : QFileInfo(m_opacityMaskFile).absoluteFilePath());
+    add("OpacityMaskFile",
+        m_opacityMaskFile.isEmpty() ? QStringLiteral("") : QFileInfo(m_opacityMaskFile).absoluteFilePath());
     add("Rotation", FloatFormat::toText(m_rotation));
     add("Sequence", QString::number(m_sequence));
     for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
@@ -209,8 +225,8 @@ std::unique_ptr<Layer> Layer::cloneLayer() const
 {
     if (!m_canvas)
         return nullptr;
-    auto copy = std::make_unique<Layer>(m_canvas, m_canvas->getNextLayerSequenceNum(), m_location, m_project, m_color,
-                                        1.0f, false);
+    auto copy = std::make_unique<Layer>(
+        m_canvas, m_canvas->getNextLayerSequenceNum(), m_location, m_project, m_color, 1.0f, false);
     ImageArea *area = copy->getFirstImageArea();
     if (const ImageArea *first = getFirstImageArea()) {
         area->setShapeType(first->getShapeObject().getShapeType());
@@ -223,8 +239,8 @@ std::unique_ptr<Layer> Layer::cloneLayer() const
     if (m_opacity != 1.0f)
         copy->setOpacity(m_opacity);
     if (m_roundedLocation)
-        copy->m_roundedLocation = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(),
-                                         m_roundedLocation->height());
+        copy->m_roundedLocation
+            = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
     if (m_shadow)
         copy->m_shadow = m_shadow->cloneShadow(copy.get());
     return copy;
@@ -235,7 +251,8 @@ QRect Layer::getLayerPosition() const
     const double w = m_canvas ? m_canvas->getWidth() : 0;
     const double h = m_canvas ? m_canvas->getHeight() : 0;
     const double right = m_roundedLocation ? m_roundedLocation->width() : m_location.x() + m_location.width();
-    const double bottom = m_roundedLocation ? m_roundedLocation->height() : m_location.y() + m_location.height();
+    const double bottom
+        = m_roundedLocation ? m_roundedLocation->height() : m_location.y() + m_location.height();
     const int left = PageGeometry::nearest(m_location.x() * w);
     const int top = PageGeometry::nearest(m_location.y() * h);
     return QRect(left, top, PageGeometry::nearest(right * w) - left, PageGeometry::nearest(bottom * h) - top);
@@ -245,7 +262,9 @@ QRectF Layer::getLayerPercentagePosition() const
 {
     if (!m_roundedLocation)
         return m_location;
-    return QRectF(m_location.x(), m_location.y(), m_roundedLocation->width() - m_location.x(),
+    return QRectF(m_location.x(),
+                  m_location.y(),
+                  m_roundedLocation->width() - m_location.x(),
                   m_roundedLocation->height() - m_location.y());
 }
 
@@ -262,7 +281,9 @@ void Layer::setLayerLocation(const QRect &pixels)
     if (w <= 0 || h <= 0)
         return;
     m_location = QRectF(pixels.x() / w, pixels.y() / h, pixels.width() / w, pixels.height() / h);
-    m_roundedLocation = QRectF(m_location.x(), m_location.y(), (pixels.x() + pixels.width()) / w,
+    m_roundedLocation = QRectF(m_location.x(),
+                               m_location.y(),
+                               (pixels.x() + pixels.width()) / w,
                                (pixels.y() + pixels.height()) / h);
 }
 
@@ -272,8 +293,10 @@ std::array<QPointF, 4> Layer::getRotatedPoints(const QRectF &rectangle, double d
     turn.translate(rectangle.center().x(), rectangle.center().y());
     turn.rotate(degrees);
     turn.translate(-rectangle.center().x(), -rectangle.center().y());
-    return {turn.map(rectangle.topLeft()), turn.map(QPointF(rectangle.right(), rectangle.top())),
-            turn.map(rectangle.bottomRight()), turn.map(QPointF(rectangle.left(), rectangle.bottom()))};
+    return {turn.map(rectangle.topLeft()),
+            turn.map(QPointF(rectangle.right(), rectangle.top())),
+            turn.map(rectangle.bottomRight()),
+            turn.map(QPointF(rectangle.left(), rectangle.bottom()))};
 }
 
 QRectF Layer::getRotatedBounds(const QRectF &rectangle, double degrees)
@@ -330,19 +353,22 @@ void Layer::rotateLayer(float degrees)
 
 void Layer::flipLayoutHorizontally()
 {
-    m_location = QRectF(1 - m_location.x() - m_location.width(), m_location.y(), m_location.width(), m_location.height());
+    m_location = QRectF(
+        1 - m_location.x() - m_location.width(), m_location.y(), m_location.width(), m_location.height());
     m_roundedLocation.reset();
 }
 
 void Layer::flipLayoutVertically()
 {
-    m_location = QRectF(m_location.x(), 1 - m_location.y() - m_location.height(), m_location.width(), m_location.height());
+    m_location = QRectF(
+        m_location.x(), 1 - m_location.y() - m_location.height(), m_location.width(), m_location.height());
     m_roundedLocation.reset();
 }
 
 void Layer::rotateLayout90()
 {
-    m_location = QRectF(1 - m_location.y() - m_location.height(), m_location.x(), m_location.height(), m_location.width());
+    m_location = QRectF(
+        1 - m_location.y() - m_location.height(), m_location.x(), m_location.height(), m_location.width());
     if (m_shadow)
         m_shadow->rotate90();
     m_roundedLocation.reset();
@@ -367,9 +393,9 @@ QString Layer::getOpacityMaskFile()
     if (m_opacityMaskFile.isEmpty() && !m_canvas->getCanvasDir().isEmpty()) {
         const QDir folder(m_canvas->getCanvasDir());
         do {
-            m_opacityMaskFile = folder.filePath(QStringLiteral("HR_")
-                                                + QString::number(QDateTime::currentMSecsSinceEpoch())
-                                                + QStringLiteral("_mask"));
+            m_opacityMaskFile
+                = folder.filePath(QStringLiteral("HR_") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                  + QStringLiteral("_mask"));
         } while (QFileInfo::exists(m_opacityMaskFile));
     }
     return m_opacityMaskFile;
@@ -492,7 +518,8 @@ void Layer::drawLayerHighlight(QPainter &g, const QRectF &r)
     g.setPen(QPen(Qt::green, 1));
     const int right = b.x() + b.width();
     const int bottom = b.y() + b.height();
-    for (const QPoint &corner : {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(right, bottom), QPoint(b.x(), bottom)})
+    for (const QPoint &corner :
+         {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(right, bottom), QPoint(b.x(), bottom)})
         g.fillRect(corner.x() - 3, corner.y() - 3, 6, 6, Qt::green);
     g.restore();
 }

@@ -45,11 +45,19 @@ public:
     };
 
     // A new layer with one image area covering it; canvas not owned.
-    Layer(DigitalCanvas *canvas, int sequence, const QRectF &location, ImageProject *project, const QColor &color,
-          float opacity = 1.0f, bool clientOnly = false);
+    Layer(DigitalCanvas *canvas,
+          int sequence,
+          const QRectF &location,
+          ImageProject *project,
+          const QColor &color,
+          float opacity = 1.0f,
+          bool clientOnly = false);
     // From a Layer or ClientOnlyLayer element; fails on a missing or malformed required child.
-    static IoResult<std::unique_ptr<Layer>> fromXml(DigitalCanvas *canvas, ImageProject *project,
-                                                    const pugi::xml_node &element, bool load, bool clientOnly);
+    static IoResult<std::unique_ptr<Layer>> fromXml(DigitalCanvas *canvas,
+                                                    ImageProject *project,
+                                                    const pugi::xml_node &element,
+                                                    bool load,
+                                                    bool clientOnly);
     virtual ~Layer();
     Layer(const Layer &) = delete;
     Layer &operator=(const Layer &) = delete;
@@ -109,7 +117,10 @@ public:
     IoStatus generateOpacityMask();
 
     const std::vector<std::unique_ptr<ImageArea>> &getImageAreas() const { return m_imageAreas; }
-    ImageArea *getFirstImageArea() const { return m_imageAreas.empty() ? nullptr : m_imageAreas.front().get(); }
+    ImageArea *getFirstImageArea() const
+    {
+        return m_imageAreas.empty() ? nullptr : m_imageAreas.front().get();
+    }
     void addImageArea(std::unique_ptr<ImageArea> area);
 
     ImageShadow *getShadow() const { return m_shadow.get(); }

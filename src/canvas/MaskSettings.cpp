@@ -24,7 +24,8 @@ IoStatus MaskSettings::generateLRMask(const QString &userMask, const QString &lo
     const int longer = std::max(grey.width(), grey.height());
     if (longer <= 0)
         return IoStatus::failure(userMask, QStringLiteral("empty picture"));
-    const QImage scaled = ImageUtils::scaleImage(grey, 800.0 / longer).convertToFormat(QImage::Format_Grayscale8);
+    const QImage scaled
+        = ImageUtils::scaleImage(grey, 800.0 / longer).convertToFormat(QImage::Format_Grayscale8);
     const ImageStatus written = ImageUtils::saveJPEG(scaled, lowResFile, 1.0f);
     if (!written)
         return IoStatus::failure(lowResFile, written.errorMessage());

@@ -1,15 +1,15 @@
 #include "canvas/TemplateDesigner.h"
 
+#include "base/AppState.h"
+#include "base/FileUtils.h"
+#include "base/OutOfMemoryText.h"
+#include "base/XmlDocumentWriter.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
-#include "base/AppState.h"
-#include "base/FileUtils.h"
-#include "base/OutOfMemoryText.h"
-#include "base/XmlDocumentWriter.h"
 #include "image/ImageUtils.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
@@ -24,11 +24,12 @@
 namespace orvella {
 
 TemplateDesigner::TemplateDesigner(QWidget *mainWindow, const QSize &viewSize)
-    : m_mainWindow(mainWindow), m_viewSize(viewSize)
-{
-}
+    : m_mainWindow(mainWindow)
+    , m_viewSize(viewSize)
+{}
 
-std::unique_ptr<TemplateDesigner> TemplateDesigner::getRenderingInstance(QWidget *mainWindow, const QSize &viewSize)
+std::unique_ptr<TemplateDesigner> TemplateDesigner::getRenderingInstance(QWidget *mainWindow,
+                                                                         const QSize &viewSize)
 {
     auto designer = std::make_unique<TemplateDesigner>(mainWindow, viewSize);
     designer->m_renderingInstance = true;
@@ -68,7 +69,8 @@ IoStatus TemplateDesigner::generateImageMasks(DigitalCanvas &canvas)
 {
     try {
         for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
-            if (layer->isOpacityChanged() || (layer->getOpacity() != 1.0f && layer->getStoredOpacityMaskFile().isEmpty())) {
+            if (layer->isOpacityChanged()
+                || (layer->getOpacity() != 1.0f && layer->getStoredOpacityMaskFile().isEmpty())) {
                 const IoStatus written = layer->generateOpacityMask();
                 if (!written)
                     return written;
@@ -143,7 +145,8 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
         if (!written)
             return IoStatus::failure(canvas.getLowResImageFile(), written.errorMessage());
         if (canvas.getParentTemplateName().contains(QLatin1String("Brantlow Gallery")))
-            return FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")), QByteArray());
+            return FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")),
+                                        QByteArray());
         return IoStatus::success();
     } catch (const std::bad_alloc &) {
         showOutOfMemoryError();
@@ -169,8 +172,9 @@ void TemplateDesigner::showOutOfMemoryError()
     case Operation::None:
         break;
     }
-    m_views->showOutOfMemoryError(title, QStringLiteral("<html>There is not enough memory to finish.<p>")
-                                             + OutOfMemoryText::allocateMoreMemory());
+    m_views->showOutOfMemoryError(title,
+                                  QStringLiteral("<html>There is not enough memory to finish.<p>")
+                                      + OutOfMemoryText::allocateMoreMemory());
 }
 
 } // namespace orvella

@@ -86,7 +86,7 @@ public:
 private:
     QWidget *m_mainWindow; // not owned
     QSize m_viewSize;
-    DesignerViews *m_views = nullptr; // not owned
+    DesignerViews *m_views = nullptr;  // not owned
     DigitalCanvas *m_canvas = nullptr; // not owned
     bool m_renderingInstance = false;
     bool m_rulerShowing = false;

@@ -38,7 +38,8 @@ protected:
     static QStringList identify(const QString &file)
     {
         const test::OutsideToolRun run = test::runOutsideTool(
-            QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h %[colorspace] %[fx:round(mean*255)]"), file});
+            QStringLiteral("identify"),
+            {QStringLiteral("-format"), QStringLiteral("%w %h %[colorspace] %[fx:round(mean*255)]"), file});
         EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
         return run.output.trimmed().split(QLatin1Char(' '));
     }
@@ -71,9 +72,11 @@ TEST_F(CanvasMasksTest, OpacityMaskIsGreyAtHalfAndGoneAtOne)
     ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
     EXPECT_FALSE(QFileInfo::exists(mask));
     const std::unique_ptr<pugi::xml_document> document = page->toXML(true, false);
-    const pugi::xml_node written = document->child("DigitalTemplate").find_child([](const pugi::xml_node &node) {
-        return std::string_view(node.child("Opacity").text().get()) == "1.0" && std::string_view(node.child("X").text().get()) == "0.1";
-    });
+    const pugi::xml_node written
+        = document->child("DigitalTemplate").find_child([](const pugi::xml_node &node) {
+              return std::string_view(node.child("Opacity").text().get()) == "1.0"
+                     && std::string_view(node.child("X").text().get()) == "0.1";
+          });
     ASSERT_TRUE(written);
     EXPECT_STREQ(written.child("OpacityMaskFile").text().get(), "");
 }
@@ -124,7 +127,8 @@ TEST_F(CanvasMasksTest, APlainRectangleNeedsNoMasks)
 {
     std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
     Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.4, 0.3), QColor(0, 120, 0));
-    layer->getFirstImageArea()->setImageMaskFile(QDir(page->getCanvasDir()).filePath(QStringLiteral("HR_old")));
+    layer->getFirstImageArea()->setImageMaskFile(
+        QDir(page->getCanvasDir()).filePath(QStringLiteral("HR_old")));
     EXPECT_EQ(m_designer->getNumMaskFiles(*page), 0);
     ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
     EXPECT_TRUE(layer->getFirstImageArea()->getImageMaskFile().isEmpty());
@@ -201,7 +205,8 @@ TEST_F(CanvasMasksTest, ShadowFilesTurnWithTheLayer)
         ASSERT_TRUE(QFileInfo::exists(mask)) << mask.toStdString();
         EXPECT_TRUE(QFileInfo::exists(shadow->getHighResShadowFile()));
         EXPECT_TRUE(QFileInfo::exists(shadow->getLowResShadowFile()));
-        const QRectF turned = Layer::getRotatedBounds(QRectF(0, 0, lab.width() * 0.3, lab.height() * 0.3), c.rotation);
+        const QRectF turned
+            = Layer::getRotatedBounds(QRectF(0, 0, lab.width() * 0.3, lab.height() * 0.3), c.rotation);
         const QStringList measured = identify(mask);
         EXPECT_NEAR(measured.value(0).toDouble(), turned.width(), 3) << c.rotation;
         EXPECT_NEAR(measured.value(1).toDouble(), turned.height(), 3) << c.rotation;
@@ -219,18 +224,25 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
         bool holds;
         QString userMask;
     } cases[] = {
-        {"<ImageArea><ImageX>0.0</ImageX><ImageY>0.0</ImageY><ImageWidth>1.0</ImageWidth><ImageHeight>1.0</ImageHeight>"
+        {"<ImageArea><ImageX>0.0</ImageX><ImageY>0.0</ImageY><ImageWidth>1.0</ImageWidth><ImageHeight>1.0</"
+         "ImageHeight>"
          "<Border ColorR=\"1\" ColorG=\"2\" ColorB=\"3\">0.02</Border><HoldsImage>False</HoldsImage>"
          "<UserMaskFile>mine.png</UserMaskFile></ImageArea>",
-         4.0f, true, QStringLiteral("Masks/mine.png")},
-        {"<ImageArea><ImageX>0.0</ImageX><ImageY>0.0</ImageY><ImageWidth>1.0</ImageWidth><ImageHeight>1.0</ImageHeight>"
+         4.0f,
+         true,
+         QStringLiteral("Masks/mine.png")},
+        {"<ImageArea><ImageX>0.0</ImageX><ImageY>0.0</ImageY><ImageWidth>1.0</ImageWidth><ImageHeight>1.0</"
+         "ImageHeight>"
          "<Border>0.05</Border><HoldsImage>false</HoldsImage></ImageArea>",
-         0.05f, false, QString()},
+         0.05f,
+         false,
+         QString()},
     };
     for (const auto &c : cases) {
         pugi::xml_document document;
         ASSERT_TRUE(document.load_string(c.element));
-        IoResult<std::unique_ptr<ImageArea>> area = ImageArea::fromXml(m_project.get(), document.first_child(), layer, false);
+        IoResult<std::unique_ptr<ImageArea>> area
+            = ImageArea::fromXml(m_project.get(), document.first_child(), layer, false);
         ASSERT_TRUE(area.ok()) << area.errorMessage().toStdString();
         EXPECT_FLOAT_EQ(area.value()->getBorderSize(), c.border);
         EXPECT_EQ(area.value()->getHoldsImage(), c.holds);
@@ -239,10 +251,12 @@ TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
     }
     // A general path that is no text image draws and masks as its area's rectangle.
     pugi::xml_document path;
-    ASSERT_TRUE(path.load_string("<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth>"
-                                 "<ImageHeight>1</ImageHeight><ImageAreaShape><ShapeType>general-path</ShapeType>"
-                                 "<ShapePath/></ImageAreaShape></ImageArea>"));
-    IoResult<std::unique_ptr<ImageArea>> general = ImageArea::fromXml(m_project.get(), path.first_child(), layer, false);
+    ASSERT_TRUE(
+        path.load_string("<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth>"
+                         "<ImageHeight>1</ImageHeight><ImageAreaShape><ShapeType>general-path</ShapeType>"
+                         "<ShapePath/></ImageAreaShape></ImageArea>"));
+    IoResult<std::unique_ptr<ImageArea>> general
+        = ImageArea::fromXml(m_project.get(), path.first_child(), layer, false);
     ASSERT_TRUE(general.ok());
     EXPECT_EQ(general.value()->getShapeObject().getShapeType(), QStringLiteral("general-path"));
     EXPECT_EQ(general.value()->getShape().boundingRect(), QRectF(layer->getLayerPosition()));
@@ -305,18 +319,23 @@ TEST_F(CanvasMasksTest, TheLowResolutionUserMaskIsAGreyCopyOfEightHundred)
 TEST_F(CanvasMasksTest, FilesADocumentNamesOutsideTheFolderAreNeitherWrittenNorDeleted)
 {
     const QString outside = writeFile(QStringLiteral("Orvella/Projects/canvas/keep.jpg"), "keep");
-    const QByteArray text =
-        QStringLiteral("<DigitalTemplate><Version>1.5</Version><TemplateWidth>4.0</TemplateWidth>"
-                       "<TemplateHeight>4.0</TemplateHeight><Layer><X>0.2</X><Y>0.2</Y><Width>0.5</Width>"
-                       "<Height>0.5</Height><LayerRotation>10.0</LayerRotation><ColorR>1</ColorR><ColorG>2</ColorG>"
-                       "<ColorB>3</ColorB><Opacity>1.0</Opacity><OpacityMaskFile>%1</OpacityMaskFile><Sequence>0</Sequence>"
-                       "<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth><ImageHeight>1</ImageHeight>"
-                       "<ImageMaskFile>%1</ImageMaskFile><ImageFrameFile>%1</ImageFrameFile></ImageArea>"
-                       "<ImageShadow><ShadowColorR>0</ShadowColorR><ShadowColorG>0</ShadowColorG><ShadowColorB>0</ShadowColorB>"
-                       "<ShadowOpacity>0.7</ShadowOpacity><OffsetX>0.01</OffsetX><OffsetY>0.01</OffsetY><Radius>0.02</Radius>"
-                       "<ImageMaskFile>%1</ImageMaskFile></ImageShadow></Layer></DigitalTemplate>")
-            .arg(outside)
-            .toUtf8();
+    const QByteArray text
+        = QStringLiteral(
+              "<DigitalTemplate><Version>1.5</Version><TemplateWidth>4.0</TemplateWidth>"
+              "<TemplateHeight>4.0</TemplateHeight><Layer><X>0.2</X><Y>0.2</Y><Width>0.5</Width>"
+              "<Height>0.5</Height><LayerRotation>10.0</LayerRotation><ColorR>1</ColorR><ColorG>2</ColorG>"
+              "<ColorB>3</ColorB><Opacity>1.0</Opacity><OpacityMaskFile>%1</OpacityMaskFile><Sequence>0</"
+              "Sequence>"
+              "<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth><ImageHeight>1</"
+              "ImageHeight>"
+              "<ImageMaskFile>%1</ImageMaskFile><ImageFrameFile>%1</ImageFrameFile></ImageArea>"
+              "<ImageShadow><ShadowColorR>0</ShadowColorR><ShadowColorG>0</ShadowColorG><ShadowColorB>0</"
+              "ShadowColorB>"
+              "<ShadowOpacity>0.7</ShadowOpacity><OffsetX>0.01</OffsetX><OffsetY>0.01</OffsetY><Radius>0.02</"
+              "Radius>"
+              "<ImageMaskFile>%1</ImageMaskFile></ImageShadow></Layer></DigitalTemplate>")
+              .arg(outside)
+              .toUtf8();
     const QString file = writeFile(QStringLiteral("Orvella/Projects/canvas/Templates/t/template.xml"), text);
     DigitalCanvas::Result page = DigitalCanvas::open(m_designer.get(), m_project.get(), file);
     ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
@@ -327,7 +346,8 @@ TEST_F(CanvasMasksTest, FilesADocumentNamesOutsideTheFolderAreNeitherWrittenNorD
     ASSERT_TRUE(m_designer->generateImageShadowMasks(*page.value()).ok());
     EXPECT_EQ(test::contentsOf(outside), QByteArray("keep"));
     for (const QString &written : {layer->getFirstImageArea()->getImageMaskFile(),
-                                   layer->getFirstImageArea()->getImageFrameFile(), layer->getShadow()->getHighResShadowFile()})
+                                   layer->getFirstImageArea()->getImageFrameFile(),
+                                   layer->getShadow()->getHighResShadowFile()})
         EXPECT_TRUE(page.value()->isInsideCanvasDir(written)) << written.toStdString();
 }
 

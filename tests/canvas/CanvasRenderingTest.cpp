@@ -1,10 +1,10 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/XmlDocumentWriter.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/XmlDocumentWriter.h"
 
 #include "support/CanvasFixture.h"
 #include "support/GoldenImage.h"
@@ -30,9 +30,12 @@ protected:
     QString writePage()
     {
         std::unique_ptr<DigitalCanvas> page = canvas(4.0, 3.0, QSize(400, 300));
-        page->addLayer(QRectF(0.0, 0.8, 1.0, 0.2), QColor(120, 120, 120))->getFirstImageArea()->setBorderSize(0.0f);
+        page->addLayer(QRectF(0.0, 0.8, 1.0, 0.2), QColor(120, 120, 120))
+            ->getFirstImageArea()
+            ->setBorderSize(0.0f);
         Layer *photo = page->addLayer(QRectF(0.05, 0.05, 0.4, 0.6), QColor(255, 255, 255));
-        photo->getFirstImageArea()->setImageData(image(QStringLiteral("red"), QSize(3000, 2000), QColor(220, 20, 20)));
+        photo->getFirstImageArea()->setImageData(
+            image(QStringLiteral("red"), QSize(3000, 2000), QColor(220, 20, 20)));
         photo->getFirstImageArea()->setBorderSize(4.0f);
         Layer *ellipse = page->addLayer(QRectF(0.55, 0.1, 0.35, 0.5), QColor(20, 40, 220));
         ellipse->getFirstImageArea()->setShapeType(QStringLiteral("ellipse"));
@@ -89,7 +92,8 @@ TEST_F(CanvasRenderingTest, APageRendersAlikeAtEveryResolution)
 {
     const QString file = writePage();
     for (const int dpi : {50, 100}) {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, dpi);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, dpi);
         ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
         const QImage rendered = page.value()->generateImage();
         ASSERT_EQ(rendered.size(), QSize(4 * dpi, 3 * dpi));
@@ -128,7 +132,8 @@ TEST_F(CanvasRenderingTest, SavingWritesTheFolderFiles)
     page->setParentTemplateName(QStringLiteral("Brantlow Gallery Wrap"));
     ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
     for (const char *name : {"template.xml", "description.txt", "lowRes.jpg", "brn"})
-        EXPECT_TRUE(QFileInfo::exists(QDir(page->getCanvasDir()).filePath(QString::fromLatin1(name)))) << name;
+        EXPECT_TRUE(QFileInfo::exists(QDir(page->getCanvasDir()).filePath(QString::fromLatin1(name))))
+            << name;
     std::unique_ptr<DigitalCanvas> plain = canvas(8.0, 10.0, QSize(80, 100));
     ASSERT_TRUE(m_designer->saveCanvas(*plain).ok());
     EXPECT_FALSE(QFileInfo::exists(QDir(plain->getCanvasDir()).filePath(QStringLiteral("brn"))));

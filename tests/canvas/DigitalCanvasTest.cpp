@@ -1,13 +1,13 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/DoubleFormat.h"
+#include "base/XmlDocumentWriter.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/DoubleFormat.h"
-#include "base/XmlDocumentWriter.h"
 #include "image/ImageData.h"
 
 #include "support/CanvasFixture.h"
@@ -26,7 +26,9 @@
 namespace orvella {
 namespace {
 
-QString layerElement(const QString &extra, const QString &location = QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"))
+QString layerElement(const QString &extra,
+                     const QString &location
+                     = QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"))
 {
     return QStringLiteral("<Layer>") + location
            + QStringLiteral("<ColorR>10</ColorR><ColorG>20</ColorG><ColorB>30</ColorB><ColorA>40</ColorA>"
@@ -37,9 +39,10 @@ QString layerElement(const QString &extra, const QString &location = QStringLite
 QByteArray documentText(const QString &version, const QString &children)
 {
     return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<DigitalTemplate><ID>111</ID>")
-            + (version.isNull() ? QString() : QStringLiteral("<Version>") + version + QStringLiteral("</Version>"))
-            + QStringLiteral("<TemplateWidth>10.0</TemplateWidth><TemplateHeight>10.0</TemplateHeight>") + children
-            + QStringLiteral("</DigitalTemplate>"))
+            + (version.isNull() ? QString()
+                                : QStringLiteral("<Version>") + version + QStringLiteral("</Version>"))
+            + QStringLiteral("<TemplateWidth>10.0</TemplateWidth><TemplateHeight>10.0</TemplateHeight>")
+            + children + QStringLiteral("</DigitalTemplate>"))
         .toUtf8();
 }
 
@@ -68,16 +71,29 @@ TEST_F(DigitalCanvasTest, WritesTheChildrenInOrderAndReadsBackToTheSameBytes)
     ASSERT_TRUE(page);
     page->setDescription(QStringLiteral("Wedding"));
     page->addLayer(QRectF(0.1, 0.2, 0.3, 0.4), QColor(200, 10, 10));
-    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
-    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::HORIZONTAL, 250, GuideLine::TYPE_LAB_DEFINED));
+    page->addGuideLine(
+        std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
+    page->addGuideLine(
+        std::make_unique<GuideLine>(page.get(), GuideLine::HORIZONTAL, 250, GuideLine::TYPE_LAB_DEFINED));
     const std::unique_ptr<pugi::xml_document> document = page->toXML(true, true);
     const pugi::xml_node root = document->child("DigitalTemplate");
     QStringList names;
     for (const pugi::xml_node &child : root.children())
         names << QString::fromUtf8(child.name());
-    EXPECT_EQ(names, QStringList({"ID", "Description", "ImageDataID", "TemplateWidth", "TemplateHeight",
-                                  "ParentTemplateName", "Version", "LID", "OrigTempID", "Layer", "Layer",
-                                  "GuideLine", "GuideLine"}));
+    EXPECT_EQ(names,
+              QStringList({"ID",
+                           "Description",
+                           "ImageDataID",
+                           "TemplateWidth",
+                           "TemplateHeight",
+                           "ParentTemplateName",
+                           "Version",
+                           "LID",
+                           "OrigTempID",
+                           "Layer",
+                           "Layer",
+                           "GuideLine",
+                           "GuideLine"}));
     EXPECT_STREQ(root.child("TemplateWidth").text().get(), "8.0");
     EXPECT_STREQ(root.child("TemplateHeight").text().get(), "10.0");
     EXPECT_STREQ(root.child("Version").text().get(), "1.5");
@@ -85,7 +101,8 @@ TEST_F(DigitalCanvasTest, WritesTheChildrenInOrderAndReadsBackToTheSameBytes)
 
     const QString file = page->getCanvasXmlFile();
     ASSERT_TRUE(XmlDocumentWriter::write(*document, file).ok());
-    const test::OutsideToolRun lint = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
+    const test::OutsideToolRun lint
+        = test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
     EXPECT_EQ(lint.exitCode, 0) << lint.output.toStdString();
 
     DigitalCanvas::Result read = DigitalCanvas::open(m_designer.get(), m_project.get(), file);
@@ -113,7 +130,8 @@ TEST_F(DigitalCanvasTest, NumbersTakeTheShortestFormWithAFraction)
 
 TEST_F(DigitalCanvasTest, IdentityFollowsTheFlag)
 {
-    DigitalCanvas::Result read = openText(documentText(QStringLiteral("1.5"), QStringLiteral("<OrigTempID></OrigTempID>")));
+    DigitalCanvas::Result read
+        = openText(documentText(QStringLiteral("1.5"), QStringLiteral("<OrigTempID></OrigTempID>")));
     ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
     EXPECT_EQ(read.value()->getOriginalTemplateID(), QStringLiteral("111"));
 
@@ -141,26 +159,40 @@ TEST_F(DigitalCanvasTest, VersionRuleConvertsOlderPositions)
         int width;
         double widthFraction;
     } cases[] = {
-        {QStringLiteral("1.5"), QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"), 250, 500, 0.5},
+        {QStringLiteral("1.5"),
+         QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"),
+         250,
+         500,
+         0.5},
         {QStringLiteral("1.0"),
-         QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.9</Width><Height>1.0</Height><MaxX>0.7504</MaxX><MaxY>1.0</MaxY>"), 250,
-         500, 0.5},
-        {QString(), QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"), 250, 500, 0.5},
+         QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.9</Width><Height>1.0</Height><MaxX>0.7504</"
+                        "MaxX><MaxY>1.0</MaxY>"),
+         250,
+         500,
+         0.5},
+        {QString(),
+         QStringLiteral("<X>0.25</X><Y>0.0</Y><Width>0.5</Width><Height>1.0</Height>"),
+         250,
+         500,
+         0.5},
     };
     int folder = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.version.toStdString());
-        DigitalCanvas::Result read =
-            openText(documentText(c.version, layerElement(QString(), c.location)), QString::number(++folder));
+        DigitalCanvas::Result read = openText(documentText(c.version, layerElement(QString(), c.location)),
+                                              QString::number(++folder));
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         ASSERT_EQ(read.value()->getSize(), QSize(1000, 1000));
         const Layer &layer = *read.value()->getLayers().front();
         EXPECT_EQ(layer.getLayerPosition().left(), c.left);
         EXPECT_EQ(layer.getLayerPosition().width(), c.width);
         EXPECT_DOUBLE_EQ(layer.getLocation().width(), c.widthFraction);
-        EXPECT_STREQ(read.value()->toXML(true, false)->child("DigitalTemplate").child("Version").text().get(), "1.5");
+        EXPECT_STREQ(read.value()->toXML(true, false)->child("DigitalTemplate").child("Version").text().get(),
+                     "1.5");
     }
-    EXPECT_DOUBLE_EQ(openText(documentText(QString(), QString()), QStringLiteral("v"))->get()->getCanvasVersionValue(), 1.0);
+    EXPECT_DOUBLE_EQ(
+        openText(documentText(QString(), QString()), QStringLiteral("v"))->get()->getCanvasVersionValue(),
+        1.0);
 }
 
 TEST_F(DigitalCanvasTest, AlphaIsReadFromVersionOnePointFive)
@@ -189,7 +221,8 @@ TEST_F(DigitalCanvasTest, MissingEdgesAreDerived)
 TEST_F(DigitalCanvasTest, GuideLinesSnapToThePixelGrid)
 {
     std::unique_ptr<DigitalCanvas> page = canvas(8.0, 8.0, QSize(800, 600));
-    auto half = std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED);
+    auto half
+        = std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED);
     GuideLine *guide = half.get();
     page->addGuideLine(std::move(half));
     page->setSize(QSize(801, 600));
@@ -202,11 +235,11 @@ TEST_F(DigitalCanvasTest, GuideLinesSnapToThePixelGrid)
     EXPECT_NE(drawn.pixel(401, 300), qRgb(255, 255, 255));
     EXPECT_EQ(drawn.pixel(400, 300), qRgb(255, 255, 255));
 
-    DigitalCanvas::Result read = openText(
-        documentText(QStringLiteral("1.5"),
-                     QStringLiteral("<GuideLine><Orientation>0</Orientation><Position>0.3333</Position></GuideLine>"
-                                    "<GuideLine><Orientation>0</Orientation><Position>0.3333</Position>"
-                                    "<GuideLineType>1</GuideLineType></GuideLine>")));
+    DigitalCanvas::Result read = openText(documentText(
+        QStringLiteral("1.5"),
+        QStringLiteral("<GuideLine><Orientation>0</Orientation><Position>0.3333</Position></GuideLine>"
+                       "<GuideLine><Orientation>0</Orientation><Position>0.3333</Position>"
+                       "<GuideLineType>1</GuideLineType></GuideLine>")));
     ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
     read.value()->setSize(QSize(600, 600));
     ASSERT_EQ(read.value()->getGuideLines().size(), 1u);
@@ -218,7 +251,8 @@ TEST_F(DigitalCanvasTest, GuideLinesSnapToThePixelGrid)
     pugi::xml_document guideDocument;
     ASSERT_TRUE(guideDocument.load_string(
         "<GuideLine><Orientation>0</Orientation><Position>0.3333</Position></GuideLine>"));
-    IoResult<std::unique_ptr<GuideLine>> snapped = GuideLine::readXML(guideDocument.child("GuideLine"), six.get());
+    IoResult<std::unique_ptr<GuideLine>> snapped
+        = GuideLine::readXML(guideDocument.child("GuideLine"), six.get());
     ASSERT_TRUE(snapped.ok());
     EXPECT_DOUBLE_EQ(snapped.value()->getFraction(), 199.0 / 600.0);
     pugi::xml_document written;
@@ -252,7 +286,8 @@ TEST_F(DigitalCanvasTest, MeasuresFitTheView)
                                     .replace("<TemplateWidth>10.0", width)
                                     .replace("<TemplateHeight>10.0", height);
         const QString file = writeFile(QStringLiteral("m/template.xml"), text);
-        DigitalCanvas::Result read = DigitalCanvas::open(m_designer.get(), m_project.get(), file, std::nullopt, c.maxDimension);
+        DigitalCanvas::Result read
+            = DigitalCanvas::open(m_designer.get(), m_project.get(), file, std::nullopt, c.maxDimension);
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         EXPECT_EQ(read.value()->getCanvasDimension(), c.expected);
         m_designer->setViews(nullptr);
@@ -265,7 +300,8 @@ TEST_F(DigitalCanvasTest, MeasuresFitTheView)
         QSize pixels;
     } prints[] = {{300, QSize(2400, 3000)}, {250, QSize(2000, 2500)}};
     for (const auto &p : prints) {
-        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(m_project.get(), m_designer.get(), 8, 10, p.dpi);
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(m_project.get(), m_designer.get(), 8, 10, p.dpi);
         ASSERT_TRUE(page.ok());
         EXPECT_EQ(page.value()->getSize(), p.pixels);
     }
@@ -366,7 +402,8 @@ TEST_F(DigitalCanvasTest, MeetingEdgesLeaveNoGapAtAnySize)
     right->getFirstImageArea()->setBorderSize(0.0f);
     for (int width = 97; width <= 1201; width += 37) {
         page->setSize(QSize(width, 50));
-        EXPECT_EQ(left->getLayerPosition().left() + left->getLayerPosition().width(), right->getLayerPosition().left())
+        EXPECT_EQ(left->getLayerPosition().left() + left->getLayerPosition().width(),
+                  right->getLayerPosition().left())
             << width;
         const QImage rendered = page->generateImage();
         ASSERT_FALSE(rendered.isNull());
@@ -380,7 +417,8 @@ TEST_F(DigitalCanvasTest, MeetingEdgesLeaveNoGapAtAnySize)
 TEST_F(DigitalCanvasTest, UnknownLayerTypesOpenPlainLayers)
 {
     for (const QString &type : {QString(), QStringLiteral("<LayerType>type-sparkle</LayerType>")}) {
-        DigitalCanvas::Result read = openText(documentText(QStringLiteral("1.5"), layerElement(type)), QString::number(type.size()));
+        DigitalCanvas::Result read
+            = openText(documentText(QStringLiteral("1.5"), layerElement(type)), QString::number(type.size()));
         ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
         EXPECT_EQ(read.value()->getLayers().front()->getLayerType(), QStringLiteral("type-layer"));
     }
@@ -432,16 +470,20 @@ TEST_F(DigitalCanvasTest, BadDocumentsMakeNoCanvas)
         {"no root", QByteArray("<Other><TemplateWidth>1.0</TemplateWidth></Other>")},
         {"no width", QByteArray("<DigitalTemplate><TemplateHeight>1.0</TemplateHeight></DigitalTemplate>")},
         {"bad width",
-         QByteArray("<DigitalTemplate><TemplateWidth>wide</TemplateWidth><TemplateHeight>1.0</TemplateHeight></DigitalTemplate>")},
+         QByteArray("<DigitalTemplate><TemplateWidth>wide</TemplateWidth><TemplateHeight>1.0</"
+                    "TemplateHeight></DigitalTemplate>")},
         {"bad layer", documentText(QStringLiteral("1.5"), QStringLiteral("<Layer><X>a</X></Layer>"))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        DigitalCanvas::Result read = openText(c.bytes, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+        DigitalCanvas::Result read
+            = openText(c.bytes, QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('_')));
         EXPECT_FALSE(read.ok());
         EXPECT_FALSE(read.errorMessage().isEmpty());
     }
-    EXPECT_FALSE(DigitalCanvas::open(m_designer.get(), m_project.get(), pathInHome(QStringLiteral("missing.xml"))).ok());
+    EXPECT_FALSE(
+        DigitalCanvas::open(m_designer.get(), m_project.get(), pathInHome(QStringLiteral("missing.xml")))
+            .ok());
 }
 
 TEST_F(DigitalCanvasTest, StoredPathsResolveInsideTheFolder)
@@ -449,14 +491,19 @@ TEST_F(DigitalCanvasTest, StoredPathsResolveInsideTheFolder)
     std::unique_ptr<DigitalCanvas> page = canvas(8, 10, QSize(800, 1000));
     const QString folder = page->getCanvasDir();
     writeFile(QStringLiteral("outside/x.jpg"), "x");
-    ASSERT_TRUE(QFile::link(pathInHome(QStringLiteral("outside/x.jpg")), QDir(folder).filePath(QStringLiteral("link.jpg"))));
-    const QString inside = writeFile(QStringLiteral("Orvella/Projects/canvas/Templates/") + QFileInfo(folder).fileName()
-                                         + QStringLiteral("/mine.jpg"),
+    ASSERT_TRUE(QFile::link(pathInHome(QStringLiteral("outside/x.jpg")),
+                            QDir(folder).filePath(QStringLiteral("link.jpg"))));
+    const QString inside = writeFile(QStringLiteral("Orvella/Projects/canvas/Templates/")
+                                         + QFileInfo(folder).fileName() + QStringLiteral("/mine.jpg"),
                                      "m");
-    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("/etc/passwd")), QDir(folder).filePath(QStringLiteral("passwd")));
-    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("../../x.jpg")), QDir(folder).filePath(QStringLiteral("x.jpg")));
-    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("C:\\Photos\\y.jpg")), QDir(folder).filePath(QStringLiteral("y.jpg")));
-    EXPECT_TRUE(page->getAttributeFileFromRootDir(QDir(folder).filePath(QStringLiteral("link.jpg"))).isNull());
+    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("/etc/passwd")),
+              QDir(folder).filePath(QStringLiteral("passwd")));
+    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("../../x.jpg")),
+              QDir(folder).filePath(QStringLiteral("x.jpg")));
+    EXPECT_EQ(page->getAttributeFileFromRootDir(QStringLiteral("C:\\Photos\\y.jpg")),
+              QDir(folder).filePath(QStringLiteral("y.jpg")));
+    EXPECT_TRUE(
+        page->getAttributeFileFromRootDir(QDir(folder).filePath(QStringLiteral("link.jpg"))).isNull());
     EXPECT_EQ(page->getAttributeFileFromRootDir(inside), inside);
     EXPECT_TRUE(page->getAttributeFileFromRootDir(QString()).isNull());
 }
@@ -501,8 +548,10 @@ TEST_F(DigitalCanvasTest, LabGuideLinesShowAloneOnlyWhenTheViewsSaySo)
 {
     std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(100, 100));
     page->getLayers().front()->getFirstImageArea()->setBorderSize(0.0f);
-    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 30, GuideLine::TYPE_LAB_DEFINED));
-    page->addGuideLine(std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 70, GuideLine::TYPE_USER_DEFINED));
+    page->addGuideLine(
+        std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 30, GuideLine::TYPE_LAB_DEFINED));
+    page->addGuideLine(
+        std::make_unique<GuideLine>(page.get(), GuideLine::VERTICAL, 70, GuideLine::TYPE_USER_DEFINED));
     test::RecordingDesignerViews views;
     m_designer->setViews(&views);
     const struct

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "canvas/DigitalCanvas.h"
-#include "canvas/TemplateDesigner.h"
 #include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -63,8 +63,8 @@ protected:
     // A project image of that high-resolution size whose low-resolution proxy is the colour.
     std::shared_ptr<ImageData> image(const QString &id, const QSize &size, const QColor &colour)
     {
-        auto record = std::make_shared<ImageData>(m_folder, id + QStringLiteral(".jpg"), QString(), 1700000000000,
-                                                  m_project.get());
+        auto record = std::make_shared<ImageData>(
+            m_folder, id + QStringLiteral(".jpg"), QString(), 1700000000000, m_project.get());
         record->setImageID(id);
         record->setHighResSize(size);
         QImage proxy(size.scaled(QSize(500, 500), Qt::KeepAspectRatio), QImage::Format_RGB32);

@@ -17,7 +17,9 @@ namespace orvella::test {
 class RecordingDesignerViews : public DesignerViews
 {
 public:
-    explicit RecordingDesignerViews(const QSize &container = QSize(1000, 1000)) : m_container(container) {}
+    explicit RecordingDesignerViews(const QSize &container = QSize(1000, 1000))
+        : m_container(container)
+    {}
 
     QSize getContainerSize() const override { return m_container; }
     double getLabGuideLineValue() const override { return labGuideLineValue; }
