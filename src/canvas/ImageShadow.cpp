@@ -419,22 +419,11 @@ void ImageShadow::rotate90()
         m_offsetY = area.height() * m_offsetY / (canvas.height() * fractions.width());
 }
 
+// The "LR_" file is a JPEG and carries no alpha: painted, it would show the shadow's whole box, so
+// the screen picture is rendered instead of read.
 void ImageShadow::loadImage()
 {
-    QImage low;
-    const QString file = m_imageMaskFile.isEmpty() ? QString() : getLowResShadowFile();
-    if (!file.isEmpty() && QFileInfo::exists(file)) {
-        const ImageResult<QImage> read = ImageUtils::getImage(file);
-        if (read)
-            low = read.value();
-    }
-    if (low.isNull()) {
-        updateDropShadow();
-        return;
-    }
-    QMutexLocker lock(&m_lock);
-    m_shown = low;
-    m_imageLocation = getShadowLocation();
+    updateDropShadow();
 }
 
 void ImageShadow::resetImageArea()

@@ -1,5 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/XmlDocumentWriter.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
@@ -211,6 +212,25 @@ TEST_F(CanvasMasksTest, ShadowFilesTurnWithTheLayer)
         EXPECT_NEAR(measured.value(0).toDouble(), turned.width(), 3) << c.rotation;
         EXPECT_NEAR(measured.value(1).toDouble(), turned.height(), 3) << c.rotation;
     }
+}
+
+TEST_F(CanvasMasksTest, AReopenedShadowPaintsNoBoxAroundItself)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    page->getLayers().front()->getFirstImageArea()->setBorderSize(0.0f);
+    Layer *layer = page->addLayer(QRectF(0.3, 0.3, 0.4, 0.2), Qt::blue);
+    layer->setShadow(std::make_unique<ImageShadow>(layer));
+    layer->getShadow()->updateDropShadow();
+    ASSERT_TRUE(m_designer->generateImageShadowMasks(*page).ok());
+    ASSERT_TRUE(XmlDocumentWriter::write(*page->toXML(true, true), page->getCanvasXmlFile()).ok());
+    DigitalCanvas::Result reopened
+        = DigitalCanvas::getRenderingInstance(page->getCanvasXmlFile(), m_designer.get(), 4.0, 4.0, 100);
+    ASSERT_TRUE(reopened.ok()) << reopened.errorMessage().toStdString();
+    const QImage rendered = reopened.value()->generateImage();
+    const QRectF box = reopened.value()->getLayers().back()->getShadow()->getShadowLocation();
+    EXPECT_EQ(rendered.pixel(box.left() + 2, box.top() + 2), qRgb(255, 255, 255));
+    EXPECT_NE(rendered.pixel(box.right() - box.width() * 0.2, box.bottom() - box.height() * 0.3),
+              qRgb(255, 255, 255));
 }
 
 TEST_F(CanvasMasksTest, AreaElementsReadTheirSpecialValues)
