@@ -94,7 +94,6 @@ ImageShadow::fromXml(const pugi::xml_node &element, Layer *layer, bool rendering
     shadow->m_offsetY = number("OffsetY");
     if (!failure.isNull())
         return IoStatus::failure(failure);
-    shadow->m_modified = false;
     shadow->resizeShape();
     if (!rendering)
         shadow->loadImage();
