@@ -15,6 +15,8 @@
 
 #include "support/HostileImages.h"
 
+#include "BenchMemory.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -35,20 +37,6 @@ constexpr double kMegabytesAllowed = 300.0;
 // Under the default limit of 250 megapixels, and over it.
 constexpr int kSides[] = {orvella::test::kHostileUnderLimitSize.width(), orvella::test::kHostileSize.width()};
 const char *const kWays[] = {"proxies", "full"};
-
-// A field of /proc/self/status in megabytes (VmRSS, VmHWM).
-double statusMegabytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray label = field + QByteArray(":");
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(label))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 // Sets the peak resident memory back to the current one, so that the next peak is this
 // refusal's; false where the kernel does not allow it.
@@ -88,8 +76,8 @@ int refuseOne(const QString &name, int side, const QString &way, const QDir &fol
     record.setImageID(orvella::ImageData::generateImageID());
 
     const bool fresh = resetPeakMemory();
-    const double residentBefore = statusMegabytes("VmRSS");
-    const double peakBefore = statusMegabytes("VmHWM");
+    const double residentBefore = orvella::bench::statusMegabytes("VmRSS");
+    const double peakBefore = orvella::bench::statusMegabytes("VmHWM");
     QElapsedTimer timer;
     timer.start();
     const orvella::ImageStatus refused = [&]() -> orvella::ImageStatus {
@@ -98,7 +86,7 @@ int refuseOne(const QString &name, int side, const QString &way, const QDir &fol
         return orvella::ImageUtils::getImage(path).status();
     }();
     const double milliseconds = double(timer.nsecsElapsed()) / 1e6;
-    const double peak = statusMegabytes("VmHWM");
+    const double peak = orvella::bench::statusMegabytes("VmHWM");
     const double growth = peak - (fresh ? residentBefore : peakBefore);
 
     const bool within = !refused.ok() && milliseconds < kSecondsAllowed * 1000 && growth < kMegabytesAllowed;

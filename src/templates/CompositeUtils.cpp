@@ -7,11 +7,13 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
 #include <pugixml.hpp>
 
+#include <atomic>
 #include <iostream>
 #include <set>
 
@@ -183,6 +185,12 @@ CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const
                                      + QStringLiteral(" are missing."));
     }
     return items;
+}
+
+QString CompositeUtils::getUniqueFileName()
+{
+    static std::atomic<qint64> counter{0};
+    return QString::number(++counter) + QString::number(QDateTime::currentMSecsSinceEpoch());
 }
 
 } // namespace orvella

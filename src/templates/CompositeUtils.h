@@ -55,6 +55,10 @@ public:
                                            const QString &imageId,
                                            const QSize &originalSize,
                                            double rotation);
+
+    // A token for a new file name of a composite's folder: a running counter followed by the
+    // clock's milliseconds. Thread-safe.
+    static QString getUniqueFileName();
 };
 
 } // namespace orvella

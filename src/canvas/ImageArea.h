@@ -1,0 +1,182 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QPainterPath>
+#include <QPair>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+
+namespace pugi {
+class xml_node;
+}
+
+namespace orvella {
+
+class CropSet;
+class DigitalCanvas;
+class ImageAreaShape;
+class ImageData;
+class ImageProject;
+class Layer;
+
+// The part of a layer that shows a photograph of the project through a crop mask, with its
+// outline, border, user mask and the names of its lab mask files. It keeps a copy of the
+// photograph scaled for the canvas's current size, made by a scale job of its own so that painting
+// never scales.
+//
+// Threads: the area belongs to its canvas's thread. Its scale job runs on a thread of its own and
+// installs its picture under the area's lock, and only when it was not stopped; killScaleThread
+// stops it (under the same lock), joinScaleThread waits for it, and flush and the destructor do
+// both, so no job outlives its area and a stopped job never installs its picture.
+class ImageArea
+{
+public:
+    class ScaleJob;
+
+    // A new area of the layer (not owned), in fractions of the layer.
+    ImageArea(const QRectF &areaRectangle,
+              const QString &shapeType,
+              Layer *layer,
+              std::shared_ptr<ImageData> image,
+              std::shared_ptr<CropSet> crop,
+              ImageProject *project);
+    // From an ImageArea element. Fails on a missing or malformed ImageX, ImageY, ImageWidth or
+    // ImageHeight.
+    static IoResult<std::unique_ptr<ImageArea>>
+    fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering);
+    virtual ~ImageArea();
+    ImageArea(const ImageArea &) = delete;
+    ImageArea &operator=(const ImageArea &) = delete;
+
+    virtual void appendXML(pugi::xml_node element, bool identity, bool imageData) const;
+
+    Layer *getLayer() const { return m_layer; }
+    DigitalCanvas *getCanvas() const;
+    // The layer's current pixel rectangle.
+    virtual QRectF getArea() const;
+
+    // ---- Image -------------------------------------------------------------------------------
+    const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
+    void setImageData(const std::shared_ptr<ImageData> &image);
+    void removeImage();
+    const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }
+    void setCropSet(const std::shared_ptr<CropSet> &crop);
+    bool hasImage() const { return m_image != nullptr; }
+    // Takes the area's crop mask out of its image record, and puts it back when the record lacks it.
+    void releaseCropSet();
+    void updateImageDataCropSet();
+    bool getHoldsImage() const { return m_holdsImage; }
+    void setHoldsImage(bool holds);
+    // The image record's high-resolution size, 100 x 100 without one.
+    QSize getHighResSize() const;
+    // Where the whole photograph lies in canvas pixels, turned with the layer when asked.
+    QRectF getImageLocation(bool withRotation = true) const;
+
+    // ---- Scaling -----------------------------------------------------------------------------
+    virtual void loadImage();
+    void reloadImage();
+    virtual void resetImageArea();
+    void killScaleThread();
+    virtual void joinScaleThread();
+    QImage getShownPicture() const;
+    void setBi(const QImage &picture);
+
+    // ---- Shape, border and masks -------------------------------------------------------------
+    ImageAreaShape &getShapeObject() const { return *m_shape; }
+    QPainterPath getShape() const;
+    virtual void setShapeType(const QString &type);
+    QPainterPath resizeShape();
+    virtual bool containsPt(const QPointF &point);
+    float getBorderSize() const { return m_borderSize; }
+    void setBorderSize(float size) { m_borderSize = size; }
+    const QColor &getBorderColor() const { return m_borderColor; }
+    void setBorderColor(const QColor &color) { m_borderColor = color; }
+    const QString &getImageMaskFile() const { return m_imageMaskFile; }
+    void setImageMaskFile(const QString &file) { m_imageMaskFile = file; }
+    const QString &getImageFrameFile() const { return m_imageFrameFile; }
+    // Made when missing, in the canvas's folder.
+    const QString &createImageMaskFile();
+    const QString &createImageFrameFile();
+    QString getImageFrameMaskFile();
+    const QString &getUserMaskFile() const { return m_userMaskFile; }
+    float getUserMaskRotation() const { return m_userMaskRotation; }
+    void setUserMaskRotation(float degrees) { m_userMaskRotation = degrees; }
+    // The user's grey mask (white shown); the layer's shadow takes it too, without a reload.
+    void setUserMask(const QString &file, bool reload = true);
+    void removeUserMask();
+    // The low-resolution copy the screen uses, made when missing; null when it cannot be made.
+    QString getUserMaskFileLR() const;
+    // The picture with alpha, cut by the user mask (white shown, black hidden) turned by its
+    // rotation and stretched over the rectangle with 4 pixels to spare on every side. Unchanged
+    // when the mask cannot be read. Any thread: it reads only what it is given.
+    static QImage
+    applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile, float maskRotation);
+    virtual void resetFileNames();
+    // No mask or frame file: a new layout writes its own.
+    void forgetFileNames();
+    // Writes the lab mask files when the shape needs them, else forgets their names. Throws
+    // ImageAreaShape::SaveInterruptedException.
+    IoStatus generateImageMasks();
+
+    // ---- Painting ----------------------------------------------------------------------------
+    virtual void paintArea(QPainter &g);
+    virtual void paintImage(QPainter &g);
+    void drawXLocation(QPainter &g);
+
+    virtual void flush();
+
+protected:
+    // An empty area: defaults only, for shadows.
+    explicit ImageArea(Layer *layer);
+
+    // Stops and waits for the running job, then starts one that makes a picture on its own thread
+    // and, unless stopped, installs it with the area's lock held. make gets a snapshot, never the
+    // area.
+    void
+    startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
+
+    // The file inside a folder "Masks": itself when its folder is so named; null for null.
+    static QString inMasksFolder(const QString &file);
+
+    // A fresh "HR_" name in the canvas's folder; null without a folder.
+    QString newHighResName() const;
+
+    Layer *m_layer;                    // not owned
+    ImageProject *m_project = nullptr; // not owned
+    std::shared_ptr<ImageData> m_image;
+    QString m_imageId;
+    std::shared_ptr<CropSet> m_crop;
+    QRectF m_areaRectangle{0, 0, 1, 1};
+    std::unique_ptr<ImageAreaShape> m_shape;
+    float m_borderSize = 1.0f;
+    QColor m_borderColor = Qt::black;
+    QString m_imageMaskFile;
+    QString m_imageFrameFile;
+    QString m_userMaskFile;
+    float m_userMaskRotation = 0.0f;
+    // Lab services booked for the area, (id, description), kept for the document.
+    QList<QPair<QString, QString>> m_imageServices;
+    QList<QPair<QString, QString>> m_cropServices;
+    bool m_holdsImage = true;
+    bool m_reloadPending = false;
+    bool m_rendering = false;
+    std::optional<QRectF> m_imageLocation;
+    QRectF m_previousLocation{0, 0, 1, 1};
+    // Guards the shown picture, the reload flag and the job's stop against the scale job.
+    mutable QMutex m_lock;
+    QImage m_shown;
+    std::shared_ptr<ScaleJob> m_scaleJob;
+};
+
+} // namespace orvella

@@ -1,0 +1,535 @@
+#include "canvas/Layer.h"
+
+#include "base/Console.h"
+#include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
+#include "base/FloatFormat.h"
+#include "base/NumberText.h"
+#include "base/XmlUtils.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/PageGeometry.h"
+#include "image/ImageUtils.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTransform>
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvella {
+
+int Layer::LayerComparator::compare(const Layer *a, const Layer *b) const
+{
+    if (!a || !b)
+        return 0;
+    const QRectF first = a->getBounds();
+    const QRectF second = b->getBounds();
+    const int rows = static_cast<int>(std::ceil(first.y() - second.y()));
+    if (std::abs(rows) > 5)
+        return rows;
+    return static_cast<int>(std::ceil(first.x() - second.x()));
+}
+
+Layer::Layer(DigitalCanvas *canvas, ImageProject *project)
+    : m_canvas(canvas)
+    , m_project(project)
+{}
+
+Layer::Layer(DigitalCanvas *canvas,
+             int sequence,
+             const QRectF &location,
+             ImageProject *project,
+             const QColor &color,
+             float opacity,
+             bool clientOnly)
+    : m_canvas(canvas)
+    , m_project(project)
+    , m_opacity(opacity)
+    , m_location(location)
+    , m_sequence(sequence)
+    , m_color(color)
+    , m_clientOnly(clientOnly)
+{
+    addImageArea(std::make_unique<ImageArea>(
+        QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), this, nullptr, nullptr, project));
+}
+
+Layer::~Layer()
+{
+    flush();
+}
+
+QString Layer::getBaseTag() const
+{
+    return m_clientOnly ? QStringLiteral("ClientOnlyLayer") : QStringLiteral("Layer");
+}
+
+IoResult<std::unique_ptr<Layer>> Layer::fromXml(
+    DigitalCanvas *canvas, ImageProject *project, const pugi::xml_node &element, bool load, bool clientOnly)
+{
+    std::unique_ptr<Layer> layer(new Layer(canvas, project));
+    layer->m_clientOnly = clientOnly;
+    const IoStatus read = layer->readElement(element, load);
+    if (!read)
+        return read;
+    return layer;
+}
+
+IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
+{
+    const auto text = [&element](const char *tag) {
+        return XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
+    };
+    const std::optional<int> sequence = NumberText::toInt(text("Sequence"), NumberText::Whole::BlanksAround);
+    if (!sequence)
+        return IoStatus::failure(NumberText::forInputString(text("Sequence")));
+    m_sequence = *sequence;
+    const IoStatus located = openLocation(element);
+    if (!located)
+        return located;
+    if (!text("LayerRotation").isNull()) {
+        const std::optional<float> rotation = NumberText::toFloat(text("LayerRotation"));
+        if (!rotation)
+            return IoStatus::failure(NumberText::forInputString(text("LayerRotation")));
+        m_rotation = *rotation;
+    }
+    int components[4] = {0, 0, 0, 255};
+    const char *names[4] = {"ColorR", "ColorG", "ColorB", "ColorA"};
+    const bool withAlpha = m_canvas->getCanvasVersionValue() >= 1.5 && !text("ColorA").isNull();
+    for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
+        const std::optional<int> value = NumberText::toInt(text(names[i]), NumberText::Whole::BlanksAround);
+        if (!value)
+            return IoStatus::failure(NumberText::forInputString(text(names[i])));
+        components[i] = std::clamp(*value, 0, 255);
+    }
+    m_color = QColor(components[0], components[1], components[2], components[3]);
+    const std::optional<float> opacity = NumberText::toFloat(text("Opacity"));
+    if (!opacity)
+        return IoStatus::failure(NumberText::forInputString(text("Opacity")));
+    m_opacity = *opacity;
+    const QString mask = text("OpacityMaskFile");
+    if (!mask.isEmpty()) {
+        const QString resolved = m_canvas->getAttributeFileFromRootDir(mask);
+        m_opacityMaskFile = m_canvas->getCanvasDir().isEmpty() || resolved.isNull()
+                                ? resolved
+                                : QDir(m_canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
+    }
+
+    for (const pugi::xml_node &child : element.children()) {
+        const std::string_view name = child.name();
+        if (name == "ImageArea") {
+            IoResult<std::unique_ptr<ImageArea>> area = ImageArea::fromXml(m_project, child, this, load);
+            if (!area)
+                return area.status();
+            addImageArea(std::move(area).value());
+        } else if (name == "ImageShadow") {
+            IoResult<std::unique_ptr<ImageShadow>> shadow = ImageShadow::fromXml(child, this, load);
+            if (!shadow)
+                return shadow.status();
+            m_shadow = std::move(shadow).value();
+        }
+    }
+    return IoStatus::success();
+}
+
+IoStatus Layer::openLocation(const pugi::xml_node &element)
+{
+    double values[4];
+    const char *names[4] = {"X", "Y", "Width", "Height"};
+    for (int i = 0; i < 4; ++i) {
+        const QString text = XmlUtils::getNodeValue(element, QString::fromLatin1(names[i]));
+        const std::optional<double> value = NumberText::toDoubleWithinInt(text);
+        if (!value)
+            return IoStatus::failure(text.isNull()
+                                         ? QStringLiteral("Missing ") + QString::fromLatin1(names[i])
+                                         : NumberText::forInputString(text));
+        values[i] = *value;
+    }
+    const double x = values[0], y = values[1], width = values[2], height = values[3];
+    const std::optional<double> maxXRead
+        = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxX")));
+    const std::optional<double> maxYRead
+        = NumberText::toDoubleWithinInt(XmlUtils::getNodeValue(element, QStringLiteral("MaxY")));
+    double maxX = x + width;
+    double maxY = y + height;
+    if (maxXRead && maxYRead) {
+        maxX = *maxXRead;
+        maxY = *maxYRead;
+    }
+    m_roundedLocation = QRectF(x, y, maxX, maxY);
+    if (m_canvas->getCanvasVersionValue() > 1.1) {
+        m_location = QRectF(x, y, width, height);
+        return IoStatus::success();
+    }
+    const double w = m_canvas->getWidth();
+    const double h = m_canvas->getHeight();
+    if (w <= 0 || h <= 0) {
+        m_location = QRectF(x, y, maxX - x, maxY - y);
+        return IoStatus::success();
+    }
+    const int px = PageGeometry::nearest(w * x), py = PageGeometry::nearest(h * y);
+    const int pr = PageGeometry::nearest(w * maxX), pb = PageGeometry::nearest(h * maxY);
+    m_location = QRectF(px / w, py / h, (pr - px) / w, (pb - py) / h);
+    return IoStatus::success();
+}
+
+void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
+{
+    if (!m_roundedLocation) {
+        const double w = m_canvas->getWidth();
+        const double h = m_canvas->getHeight();
+        const double right = m_location.x() + m_location.width();
+        const double bottom = m_location.y() + m_location.height();
+        m_roundedLocation = QRectF(m_location.x(),
+                                   m_location.y(),
+                                   w > 0 ? PageGeometry::nearest(right * w) / w : right,
+                                   h > 0 ? PageGeometry::nearest(bottom * h) / h : bottom);
+    }
+    pugi::xml_node element = parent.append_child(getBaseTag().toUtf8().constData());
+    const auto add = [&element](const char *tag, const QString &value) {
+        XmlUtils::createNode(element, QString::fromLatin1(tag), value);
+    };
+    add("LayerType", getLayerType());
+    add("X", DoubleFormat::toText(m_location.x()));
+    add("Y", DoubleFormat::toText(m_location.y()));
+    add("Width", DoubleFormat::toText(m_location.width()));
+    add("Height", DoubleFormat::toText(m_location.height()));
+    add("MaxX", DoubleFormat::toText(m_roundedLocation->width()));
+    add("MaxY", DoubleFormat::toText(m_roundedLocation->height()));
+    add("LayerRotation", FloatFormat::toText(m_rotation));
+    add("ColorR", QString::number(m_color.red()));
+    add("ColorG", QString::number(m_color.green()));
+    add("ColorB", QString::number(m_color.blue()));
+    add("ColorA", QString::number(m_color.alpha()));
+    add("Opacity", FloatFormat::toText(m_opacity));
+    add("OpacityMaskFile",
+        m_opacityMaskFile.isEmpty() ? QStringLiteral("") : QFileInfo(m_opacityMaskFile).absoluteFilePath());
+    add("Rotation", FloatFormat::toText(m_rotation));
+    add("Sequence", QString::number(m_sequence));
+    for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
+        area->appendXML(element.append_child("ImageArea"), identity, imageData);
+    if (m_shadow)
+        m_shadow->appendXML(element.append_child("ImageShadow"), identity, imageData);
+}
+
+std::unique_ptr<Layer> Layer::cloneLayer() const
+{
+    if (!m_canvas)
+        return nullptr;
+    auto copy = std::make_unique<Layer>(
+        m_canvas, m_canvas->getNextLayerSequenceNum(), m_location, m_project, m_color, 1.0f, false);
+    ImageArea *area = copy->getFirstImageArea();
+    if (const ImageArea *first = getFirstImageArea()) {
+        area->setShapeType(first->getShapeObject().getShapeType());
+        if (first->getBorderSize() != 0.0f) {
+            area->setBorderSize(first->getBorderSize());
+            area->setBorderColor(first->getBorderColor());
+        }
+    }
+    copy->m_rotation = m_rotation;
+    if (m_opacity != 1.0f)
+        copy->setOpacity(m_opacity);
+    if (m_roundedLocation)
+        copy->m_roundedLocation
+            = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
+    if (m_shadow)
+        copy->m_shadow = m_shadow->cloneShadow(copy.get());
+    return copy;
+}
+
+QRect Layer::getLayerPosition() const
+{
+    const double w = m_canvas ? m_canvas->getWidth() : 0;
+    const double h = m_canvas ? m_canvas->getHeight() : 0;
+    const double right = m_roundedLocation ? m_roundedLocation->width() : m_location.x() + m_location.width();
+    const double bottom
+        = m_roundedLocation ? m_roundedLocation->height() : m_location.y() + m_location.height();
+    const int left = PageGeometry::nearest(m_location.x() * w);
+    const int top = PageGeometry::nearest(m_location.y() * h);
+    return QRect(left, top, PageGeometry::nearest(right * w) - left, PageGeometry::nearest(bottom * h) - top);
+}
+
+QRectF Layer::getLayerPercentagePosition() const
+{
+    if (!m_roundedLocation)
+        return m_location;
+    return QRectF(m_location.x(),
+                  m_location.y(),
+                  m_roundedLocation->width() - m_location.x(),
+                  m_roundedLocation->height() - m_location.y());
+}
+
+void Layer::setLayerPercentageLocation(const QRectF &fractions)
+{
+    m_location = fractions;
+    m_roundedLocation.reset();
+}
+
+void Layer::setLayerLocation(const QRect &pixels)
+{
+    const double w = m_canvas->getWidth();
+    const double h = m_canvas->getHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    m_location = QRectF(pixels.x() / w, pixels.y() / h, pixels.width() / w, pixels.height() / h);
+    m_roundedLocation = QRectF(m_location.x(),
+                               m_location.y(),
+                               (pixels.x() + pixels.width()) / w,
+                               (pixels.y() + pixels.height()) / h);
+}
+
+std::array<QPointF, 4> Layer::getRotatedPoints(const QRectF &rectangle, double degrees)
+{
+    QTransform turn;
+    turn.translate(rectangle.center().x(), rectangle.center().y());
+    turn.rotate(degrees);
+    turn.translate(-rectangle.center().x(), -rectangle.center().y());
+    return {turn.map(rectangle.topLeft()),
+            turn.map(QPointF(rectangle.right(), rectangle.top())),
+            turn.map(rectangle.bottomRight()),
+            turn.map(QPointF(rectangle.left(), rectangle.bottom()))};
+}
+
+QRectF Layer::getRotatedBounds(const QRectF &rectangle, double degrees)
+{
+    const std::array<QPointF, 4> points = getRotatedPoints(rectangle, degrees);
+    double minX = points[0].x(), maxX = minX, minY = points[0].y(), maxY = minY;
+    for (const QPointF &p : points) {
+        minX = std::min(minX, p.x());
+        maxX = std::max(maxX, p.x());
+        minY = std::min(minY, p.y());
+        maxY = std::max(maxY, p.y());
+    }
+    return QRectF(minX, minY, std::abs(maxX - minX), std::abs(maxY - minY));
+}
+
+QRectF Layer::getRotatedBounds() const
+{
+    return getRotatedBounds(QRectF(getLayerPosition()), m_rotation);
+}
+
+bool Layer::canRotate(float degrees) const
+{
+    if (std::abs(degrees) > 90.0f)
+        return false;
+    const QRectF turned = getRotatedBounds(QRectF(getLayerPosition()), degrees);
+    return turned.left() >= 0 && turned.top() >= 0 && turned.right() <= m_canvas->getWidth()
+           && turned.bottom() <= m_canvas->getHeight();
+}
+
+void Layer::resetFirstArea()
+{
+    if (ImageArea *first = getFirstImageArea())
+        first->resetImageArea();
+}
+
+void Layer::setLayerRotation(float degrees)
+{
+    if (!canRotate(degrees))
+        return;
+    m_rotation = degrees;
+    if (m_shadow)
+        m_shadow->setShadowModified(true);
+    resetFirstArea();
+}
+
+void Layer::rotateLayer(float degrees)
+{
+    if (!canRotate(m_rotation + degrees))
+        return;
+    if (m_shadow)
+        m_shadow->setShadowModified(true);
+    m_rotation += degrees;
+}
+
+void Layer::flipLayoutHorizontally()
+{
+    m_location = QRectF(
+        1 - m_location.x() - m_location.width(), m_location.y(), m_location.width(), m_location.height());
+    m_roundedLocation.reset();
+}
+
+void Layer::flipLayoutVertically()
+{
+    m_location = QRectF(
+        m_location.x(), 1 - m_location.y() - m_location.height(), m_location.width(), m_location.height());
+    m_roundedLocation.reset();
+}
+
+void Layer::rotateLayout90()
+{
+    m_location = QRectF(
+        1 - m_location.y() - m_location.height(), m_location.x(), m_location.height(), m_location.width());
+    if (m_shadow)
+        m_shadow->rotate90();
+    m_roundedLocation.reset();
+}
+
+void Layer::setLayerColor(const QColor &color)
+{
+    m_color = color;
+    m_canvas->setCanvasModified(true);
+    m_canvas->saveCanvas();
+}
+
+void Layer::setOpacity(float opacity)
+{
+    if (opacity != m_opacity)
+        m_opacityChanged = true;
+    m_opacity = opacity;
+}
+
+QString Layer::getOpacityMaskFile()
+{
+    if (m_opacityMaskFile.isEmpty() && !m_canvas->getCanvasDir().isEmpty()) {
+        const QDir folder(m_canvas->getCanvasDir());
+        do {
+            m_opacityMaskFile
+                = folder.filePath(QStringLiteral("HR_") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                                  + QStringLiteral("_mask"));
+        } while (QFileInfo::exists(m_opacityMaskFile));
+    }
+    return m_opacityMaskFile;
+}
+
+IoStatus Layer::generateOpacityMask()
+{
+    if (m_opacity == 1.0f) {
+        if (!m_opacityMaskFile.isEmpty() && m_canvas->isInsideCanvasDir(m_opacityMaskFile)) {
+            if (QFileInfo(m_opacityMaskFile).isDir())
+                FileUtils::deleteDir(m_opacityMaskFile);
+            else
+                FileUtils::deleteFile(m_opacityMaskFile);
+        }
+        m_opacityMaskFile.clear();
+        m_opacityChanged = false;
+        return IoStatus::success();
+    }
+    const QString old = m_opacityMaskFile;
+    if (!old.isEmpty() && !m_canvas->isInsideCanvasDir(old))
+        m_opacityMaskFile.clear();
+    const QString file = getOpacityMaskFile();
+    if (file.isEmpty())
+        return IoStatus::failure(QStringLiteral("The composite has no folder for its opacity mask"));
+    const QSize pixels = getLayerPosition().size();
+    QImage mask(pixels.isEmpty() ? QSize(100, 100) : pixels, QImage::Format_Grayscale8);
+    if (mask.isNull())
+        throw std::bad_alloc();
+    mask.fill(PageGeometry::nearest((1.0 - m_opacity) * 255.0));
+    const ImageStatus saved = ImageUtils::saveJPEG(mask, file, 1.0f);
+    if (!saved)
+        return IoStatus::failure(file, saved.errorMessage());
+    // A fresh name on every save keeps readers of an older copy from mixing old and new files.
+    m_opacityMaskFile.clear();
+    const QString renamed = getOpacityMaskFile();
+    if (!QFile::rename(file, renamed)) {
+        Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE OPACITY MASK"));
+        m_opacityMaskFile = file;
+    }
+    m_opacityChanged = false;
+    return IoStatus::success();
+}
+
+void Layer::addImageArea(std::unique_ptr<ImageArea> area)
+{
+    m_imageAreas.push_back(std::move(area));
+}
+
+void Layer::setShadow(std::unique_ptr<ImageShadow> shadow)
+{
+    if (m_shadow)
+        m_shadow->flush();
+    m_shadow = std::move(shadow);
+}
+
+void Layer::paintLayer(QPainter &g)
+{
+    g.save();
+    const QRect pixels = getLayerPosition();
+    if (m_rotation != 0.0f) {
+        const QPointF centre = QRectF(pixels).center();
+        g.translate(centre);
+        g.rotate(m_rotation);
+        g.translate(-centre);
+    }
+    if (m_shadow)
+        m_shadow->paintImage(g);
+    ImageArea *first = getFirstImageArea();
+    const bool firstHasImage = first && first->hasImage();
+    if (!firstHasImage && m_opacity != 1.0f)
+        g.setOpacity(m_opacity);
+    if (m_color.isValid()) {
+        g.setRenderHint(QPainter::Antialiasing, true);
+        if (first)
+            g.fillPath(first->resizeShape(), m_color);
+        else
+            g.fillRect(pixels, m_color);
+    }
+    if (firstHasImage && m_opacity != 1.0f)
+        g.setOpacity(m_opacity);
+    for (auto area = m_imageAreas.rbegin(); area != m_imageAreas.rend(); ++area)
+        (*area)->paintImage(g);
+    if (m_canvas->isGeneratingTemplateThumb() && !m_clientOnly) {
+        for (auto area = m_imageAreas.rbegin(); area != m_imageAreas.rend(); ++area)
+            (*area)->drawXLocation(g);
+    }
+    if (m_opacity != 1.0f)
+        g.setOpacity(1.0);
+    for (auto area = m_imageAreas.rbegin(); area != m_imageAreas.rend(); ++area)
+        (*area)->paintArea(g);
+    if (m_canvas->isSelected(this))
+        drawLayerHighlight(g, QRectF(pixels));
+    g.restore();
+}
+
+void Layer::drawLayerHighlight(QPainter &g, const QRectF &r)
+{
+    QRect b = r.toAlignedRect();
+    const int w = m_canvas->getWidth();
+    const int h = m_canvas->getHeight();
+    if (m_rotation == 0.0f && m_restrictToCanvas) {
+        if (b.x() - 3 < 0) {
+            b.setWidth(b.width() - 3);
+            b.moveLeft(3);
+        }
+        if (b.x() + b.width() + 3 > w)
+            b.setWidth(w - b.x() - 3);
+        if (b.y() - 3 < 0) {
+            b.setHeight(b.height() - 3);
+            b.moveTop(3);
+        }
+        if (b.y() + b.height() + 3 > h)
+            b.setHeight(h - b.y() - 3);
+    }
+    g.save();
+    QPen frame(Qt::green, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    frame.setMiterLimit(10);
+    g.setPen(frame);
+    g.drawRect(r);
+    g.setPen(QPen(Qt::green, 1));
+    const int right = b.x() + b.width();
+    const int bottom = b.y() + b.height();
+    for (const QPoint &corner :
+         {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(right, bottom), QPoint(b.x(), bottom)})
+        g.fillRect(corner.x() - 3, corner.y() - 3, 6, 6, Qt::green);
+    g.restore();
+}
+
+void Layer::flush()
+{
+    for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
+        area->flush();
+    if (m_shadow)
+        m_shadow->flush();
+}
+
+} // namespace orvella

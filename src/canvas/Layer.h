@@ -1,0 +1,167 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QColor>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+namespace pugi {
+class xml_node;
+}
+
+namespace orvella {
+
+class DigitalCanvas;
+class ImageArea;
+class ImageProject;
+class ImageShadow;
+
+// A layer of a canvas: a rectangle in page fractions, optionally turned about its centre, filled
+// with a colour and carrying image areas, with an opacity (and its lab mask file), an optional
+// drop shadow and a z-order number. Pixels come from the canvas's current pixel size, so a layer
+// places itself at every size; its right and bottom edges come from the edge fractions when it
+// has them, so layers whose edges meet never leave a gap or overlap.
+//
+// Threads: the canvas's thread only.
+class Layer
+{
+public:
+    // Reading order (top to bottom, then left to right), not the z-order.
+    class LayerComparator
+    {
+    public:
+        // Negative when a comes first; 0 when either is null.
+        int compare(const Layer *a, const Layer *b) const;
+        bool operator()(const Layer *a, const Layer *b) const { return compare(a, b) < 0; }
+    };
+
+    // A new layer with one image area covering it; canvas not owned.
+    Layer(DigitalCanvas *canvas,
+          int sequence,
+          const QRectF &location,
+          ImageProject *project,
+          const QColor &color,
+          float opacity = 1.0f,
+          bool clientOnly = false);
+    // From a Layer or ClientOnlyLayer element; fails on a missing or malformed required child.
+    static IoResult<std::unique_ptr<Layer>> fromXml(DigitalCanvas *canvas,
+                                                    ImageProject *project,
+                                                    const pugi::xml_node &element,
+                                                    bool load,
+                                                    bool clientOnly);
+    virtual ~Layer();
+    Layer(const Layer &) = delete;
+    Layer &operator=(const Layer &) = delete;
+
+    virtual QString getLayerType() const { return QStringLiteral("type-layer"); }
+    virtual QString getLayerName() const { return QStringLiteral("Image Layer"); }
+    QString getBaseTag() const;
+
+    // An image layer of this one's place, colour, shape, border, rotation, opacity and shadow, with
+    // the canvas's next sequence number; no images, mask files or caption. The caller adds it.
+    virtual std::unique_ptr<Layer> cloneLayer() const;
+
+    // Appends the layer's element to the parent; rebuilds missing edge fractions first.
+    virtual void appendXML(pugi::xml_node parent, bool identity, bool imageData);
+
+    DigitalCanvas *getCanvas() const { return m_canvas; }
+    ImageProject *getProject() const { return m_project; }
+    int getSequence() const { return m_sequence; }
+    bool isClientOnly() const { return m_clientOnly; }
+
+    // ---- Geometry ----------------------------------------------------------------------------
+    // The pixel rectangle on the canvas at its current size.
+    QRect getLayerPosition() const;
+    QRectF getBounds() const { return QRectF(getLayerPosition()); }
+    // Page fractions (x, y, width, height), the width and height from the edges when known.
+    QRectF getLayerPercentagePosition() const;
+    const QRectF &getLocation() const { return m_location; }
+    const std::optional<QRectF> &getRoundedLocation() const { return m_roundedLocation; }
+    void setLayerPercentageLocation(const QRectF &fractions);
+    // Places the layer at whole canvas pixels (location and edge fractions).
+    void setLayerLocation(const QRect &pixels);
+    void setRoundedLocation(const std::optional<QRectF> &edges) { m_roundedLocation = edges; }
+    QRectF getRotatedBounds() const;
+    static QRectF getRotatedBounds(const QRectF &rectangle, double degrees);
+    static std::array<QPointF, 4> getRotatedPoints(const QRectF &rectangle, double degrees);
+
+    float getLayerRotation() const { return m_rotation; }
+    // False beyond 90 degrees or when the turned pixel rectangle leaves the canvas.
+    bool canRotate(float degrees) const;
+    void setLayerRotation(float degrees);
+    void rotateLayer(float degrees);
+
+    void flipLayoutHorizontally();
+    void flipLayoutVertically();
+    void rotateLayout90();
+
+    // ---- Colour, opacity, areas, shadow ------------------------------------------------------
+    const QColor &getColor() const { return m_color; }
+    void setLayerColor(const QColor &color);
+    float getOpacity() const { return m_opacity; }
+    void setOpacity(float opacity);
+    bool isOpacityChanged() const { return m_opacityChanged; }
+    // The mask file, named in the canvas's folder when there is none; null without a folder.
+    QString getOpacityMaskFile();
+    const QString &getStoredOpacityMaskFile() const { return m_opacityMaskFile; }
+    // Writes the grey opacity mask, or deletes it at opacity 1.0.
+    IoStatus generateOpacityMask();
+
+    const std::vector<std::unique_ptr<ImageArea>> &getImageAreas() const { return m_imageAreas; }
+    ImageArea *getFirstImageArea() const
+    {
+        return m_imageAreas.empty() ? nullptr : m_imageAreas.front().get();
+    }
+    void addImageArea(std::unique_ptr<ImageArea> area);
+
+    ImageShadow *getShadow() const { return m_shadow.get(); }
+    bool hasShadow() const { return m_shadow != nullptr; }
+    void setShadow(std::unique_ptr<ImageShadow> shadow);
+
+    // Current drag action: -1 none, 0 move, 1 to 4 a corner handle.
+    int getAction() const { return m_action; }
+    bool isLayerRotating() const { return m_layerRotating; }
+
+    // ---- Painting ----------------------------------------------------------------------------
+    void paintLayer(QPainter &g);
+    void drawLayerHighlight(QPainter &g, const QRectF &r);
+
+    // Stops and waits for every area's scale job, then releases areas and shadow.
+    void flush();
+
+protected:
+    Layer(DigitalCanvas *canvas, ImageProject *project);
+
+private:
+    IoStatus readElement(const pugi::xml_node &element, bool load);
+    IoStatus openLocation(const pugi::xml_node &element);
+    void resetFirstArea();
+
+    DigitalCanvas *m_canvas; // not owned
+    ImageProject *m_project; // not owned
+    float m_rotation = 0.0f;
+    float m_opacity = 1.0f;
+    QString m_opacityMaskFile;
+    QRectF m_location;
+    int m_sequence = -1;
+    std::vector<std::unique_ptr<ImageArea>> m_imageAreas;
+    QColor m_color;
+    int m_action = -1;
+    std::unique_ptr<ImageShadow> m_shadow;
+    std::optional<QRectF> m_roundedLocation; // right and bottom edges in width and height
+    bool m_opacityChanged = false;
+    bool m_layerRotating = false;
+    bool m_clientOnly = false;
+    bool m_restrictToCanvas = true;
+};
+
+} // namespace orvella

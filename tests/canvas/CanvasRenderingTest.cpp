@@ -1,0 +1,150 @@
+#include "canvas/DigitalCanvas.h"
+
+#include "base/XmlDocumentWriter.h"
+#include "canvas/ImageArea.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
+
+#include "support/CanvasFixture.h"
+#include "support/GoldenImage.h"
+#include "support/QtThreadWarnings.h"
+#include "support/RecordingDesignerViews.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+
+#include <pugixml.hpp>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class CanvasRenderingTest : public test::CanvasFixture
+{
+protected:
+    // A 4 x 3 inch page: a grey band, a photograph in a bordered area, a turned blue ellipse with
+    // a shadow, and a half-transparent green block. Saved as template.xml; returns the file.
+    QString writePage()
+    {
+        std::unique_ptr<DigitalCanvas> page = canvas(4.0, 3.0, QSize(400, 300));
+        page->addLayer(QRectF(0.0, 0.8, 1.0, 0.2), QColor(120, 120, 120))
+            ->getFirstImageArea()
+            ->setBorderSize(0.0f);
+        Layer *photo = page->addLayer(QRectF(0.05, 0.05, 0.4, 0.6), QColor(255, 255, 255));
+        photo->getFirstImageArea()->setImageData(
+            image(QStringLiteral("red"), QSize(3000, 2000), QColor(220, 20, 20)));
+        photo->getFirstImageArea()->setBorderSize(4.0f);
+        Layer *ellipse = page->addLayer(QRectF(0.55, 0.1, 0.35, 0.5), QColor(20, 40, 220));
+        ellipse->getFirstImageArea()->setShapeType(QStringLiteral("ellipse"));
+        ellipse->getFirstImageArea()->setBorderSize(0.0f);
+        ellipse->setLayerRotation(20.0f);
+        ellipse->setShadow(std::make_unique<ImageShadow>(ellipse));
+        Layer *block = page->addLayer(QRectF(0.3, 0.5, 0.4, 0.2), QColor(20, 200, 20));
+        block->getFirstImageArea()->setBorderSize(0.0f);
+        block->setOpacity(0.5f);
+        const QString file = page->getCanvasXmlFile();
+        EXPECT_TRUE(XmlDocumentWriter::write(*page->toXML(true, true), file).ok());
+        page->flush();
+        return file;
+    }
+};
+
+TEST_F(CanvasRenderingTest, AWorkerRendersAPageOffScreenAndFlushesItWhileItsAreasScale)
+{
+    const QString file = writePage();
+    test::QtThreadWarnings warnings;
+    test::RecordingDesignerViews views;
+    QImage rendered;
+    int repaintsAfterFlush = -1;
+    QThread *worker = QThread::create([&] {
+        const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(600, 600));
+        designer->setViews(&views);
+        DigitalCanvas::Result page = DigitalCanvas::getRenderingInstance(file, designer.get(), 4.0, 3.0, 50);
+        if (!page)
+            return;
+        rendered = page.value()->generateImage();
+        for (ImageArea *area : page.value()->getImageAreasList())
+            area->resetImageArea();
+        for (const std::unique_ptr<Layer> &layer : page.value()->getLayers()) {
+            if (layer->getShadow())
+                layer->getShadow()->resetImageArea();
+        }
+        page.value()->flush();
+        const int after = views.repaints.load();
+        page.value().reset();
+        repaintsAfterFlush = views.repaints.load() - after;
+    });
+    worker->start();
+    ASSERT_TRUE(worker->wait(QDeadlineTimer(60000)));
+    delete worker;
+    ASSERT_FALSE(rendered.isNull());
+    EXPECT_EQ(rendered.size(), QSize(200, 150));
+    EXPECT_EQ(rendered.format(), QImage::Format_RGB32);
+    EXPECT_TRUE(test::matchesGoldenImage(rendered, QStringLiteral("canvas/golden/page.png"), 24, 40));
+    EXPECT_EQ(repaintsAfterFlush, 0);
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(CanvasRenderingTest, APageRendersAlikeAtEveryResolution)
+{
+    const QString file = writePage();
+    for (const int dpi : {50, 100}) {
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(file, m_designer.get(), 4.0, 3.0, dpi);
+        ASSERT_TRUE(page.ok()) << page.errorMessage().toStdString();
+        const QImage rendered = page.value()->generateImage();
+        ASSERT_EQ(rendered.size(), QSize(4 * dpi, 3 * dpi));
+        // The photograph's middle, the grey band and the page's white corner sit where the
+        // fractions put them.
+        EXPECT_NEAR(qRed(rendered.pixel(dpi, dpi)), 220, 12) << dpi;
+        EXPECT_NEAR(qGreen(rendered.pixel(dpi, dpi)), 20, 12) << dpi;
+        EXPECT_EQ(rendered.pixel(dpi / 10, 2.9 * dpi), qRgb(120, 120, 120)) << dpi;
+        EXPECT_EQ(rendered.pixel(1, 1), qRgb(255, 255, 255)) << dpi;
+    }
+}
+
+TEST_F(CanvasRenderingTest, AFailedAllocationWhileSavingIsReportedAndTheCanvasRendersAgain)
+{
+    test::RecordingDesignerViews views;
+    m_designer->setViews(&views);
+    std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(800, 1000));
+    // Wider than any picture can be: the allocation fails without taking memory.
+    page->setSize(QSize(100'000'000, 2));
+    const IoStatus saved = m_designer->saveCanvas(*page);
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(views.messages(), QStringList{QStringLiteral("Unable to Save Composite")});
+    EXPECT_TRUE(page->generateLowResImage().isNull());
+    EXPECT_FALSE(page->isGeneratingLowRes());
+    page->setSize(QSize(80, 100));
+    const QImage again = page->generateImage();
+    ASSERT_FALSE(again.isNull());
+    EXPECT_EQ(again.size(), QSize(80, 100));
+}
+
+TEST_F(CanvasRenderingTest, SavingWritesTheFolderFiles)
+{
+    m_designer->setViews(nullptr);
+    std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(80, 100));
+    page->setDescription(QStringLiteral("Portrait"));
+    page->setParentTemplateName(QStringLiteral("Brantlow Gallery Wrap"));
+    ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
+    for (const char *name : {"template.xml", "description.txt", "lowRes.jpg", "brn"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(page->getCanvasDir()).filePath(QString::fromLatin1(name))))
+            << name;
+    std::unique_ptr<DigitalCanvas> plain = canvas(8.0, 10.0, QSize(80, 100));
+    ASSERT_TRUE(m_designer->saveCanvas(*plain).ok());
+    EXPECT_FALSE(QFileInfo::exists(QDir(plain->getCanvasDir()).filePath(QStringLiteral("brn"))));
+}
+
+TEST_F(CanvasRenderingTest, APageNeverSizedRendersNothing)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(8.0, 0.0, QSize(0, 0));
+    EXPECT_EQ(page->getCanvasDimension(), QSize(0, 0));
+    EXPECT_TRUE(page->generateImage().isNull());
+}
+
+} // namespace
+} // namespace orvella
