@@ -8,6 +8,7 @@
 #include "project/group/TrashGroup.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "base/PlainText.h"
@@ -176,21 +177,30 @@ void ImageProject::writeChangedRecords()
     if (!m_allImages || !m_trash)
         return;
     // A record's file is written when it was never written by the project, or when the trashed
-    // state it holds differs from the group the record is in now.
-    const auto write = [this](const std::shared_ptr<ImageData> &image, bool trashed) {
+    // state it holds differs from the group the record is in now. The records written (after an
+    // import, every new one) become durable together, in one step, before the project file that
+    // lists them is written.
+    bool wrote = false;
+    const auto write = [this, &wrote](const std::shared_ptr<ImageData> &image, bool trashed) {
         if (!image)
             return;
         const auto written = m_writtenTrashState.constFind(image.get());
         if (written != m_writtenTrashState.constEnd() && written.value() == trashed && image->isTrash() == trashed)
             return;
         image->setTrash(trashed);
-        if (image->saveData(trashed))
+        wrote = true;
+        if (image->saveData(trashed, false))
             m_writtenTrashState.insert(image.get(), trashed);
     };
     for (const auto &image : m_allImages->getImageDataList())
         write(image, false);
     for (const auto &image : m_trash->getImageDataList())
         write(image, true);
+    if (!wrote)
+        return;
+    const IoStatus synced = FileUtils::syncFileSystem(m_projectDir);
+    if (!synced)
+        Console::log(QStringLiteral(" COULD NOT FORCE THE RECORDS TO DISK ") + synced.errorMessage());
 }
 
 void ImageProject::writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records)

@@ -97,8 +97,9 @@ TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
         waitUntil([&] { return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")) == idleDecoders; }));
 }
 
-// Decodes of the held records wait in the generator's observer until released (or, so that a
-// fault cannot hang the test, until a deadline, which is then told); every step is recorded.
+// Decodes (or, when asked, writes) of the held records wait in the generator's observer until
+// released (or, so that a fault cannot hang the test, until a deadline, which is then told);
+// every step is recorded.
 class HeldDecodesState
 {
 public:
@@ -113,6 +114,11 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_held.insert(image);
+    }
+    void holdAt(PassiveImageImporter::Step step)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdAt = step;
     }
     void release(const ImageData *image)
     {
@@ -151,7 +157,7 @@ public:
         std::unique_lock lock(m_mutex);
         m_seen.push_back({&image, step, UiUtils::isGuiThread()});
         m_changed.notify_all();
-        if (step != PassiveImageImporter::Step::DecodeStarting)
+        if (step != m_holdAt)
             return;
         if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return !m_held.contains(&image); })) {
             m_expired = true;
@@ -169,6 +175,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<const ImageData *> m_held;
+    PassiveImageImporter::Step m_holdAt = PassiveImageImporter::Step::DecodeStarting;
     std::vector<Seen> m_seen;
     bool m_expired = false;
 };
@@ -179,6 +186,7 @@ class HeldDecodes
 {
 public:
     void hold(const ImageData *image) { m_state->hold(image); }
+    void holdAt(PassiveImageImporter::Step step) { m_state->holdAt(step); }
     void release(const ImageData *image) { m_state->release(image); }
     void attachTo(PassiveImageImporter &generator)
     {
@@ -229,6 +237,38 @@ TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileItsOriginalIsDecod
     EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(1200, 900)));
     EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 150));
     EXPECT_EQ(image->getCropSetList().size(), 1);
+}
+
+TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileTheGeneratorWritesIt)
+{
+    const std::shared_ptr<ImageData> image
+        = quickPass(photo(QStringLiteral("written.jpg"), QSize(1200, 900), QSize(160, 120)));
+    ASSERT_TRUE(image);
+    HeldDecodes writes;
+    writes.holdAt(PassiveImageImporter::Step::Writing);
+    writes.hold(image.get());
+    writes.attachTo(importer());
+    importer().resumeImport();
+    ASSERT_TRUE(writes.waitFor(image.get(), PassiveImageImporter::Step::Writing));
+
+    // The generator is held inside its write of the record: the record's lock is free, and the
+    // GUI thread reads the new proxies and crop mask.
+    ASSERT_TRUE(image->getLock().tryLock(50)) << "the record's lock is held while the generator writes";
+    image->getLock().unlock();
+    const QImage thumb = image->getThumbImage(false);
+    const QImage low = image->getLowResImage(false);
+    const QList<std::shared_ptr<CropSet>> crops = image->getCropSetList();
+    EXPECT_FALSE(writes.expired()) << "the reads waited for the write";
+    EXPECT_EQ(thumb.size(), QSize(60, 45));
+    EXPECT_EQ(low.size(), QSize(200, 150));
+    EXPECT_EQ(crops.size(), 1);
+
+    writes.release(image.get());
+    ASSERT_TRUE(waitForGenerator());
+    const auto record = readXml(image->getDataFile());
+    EXPECT_TRUE(record->document_element().child("crop-sets").child("crop-set"));
+    EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
+              QStringLiteral("1200 900"));
 }
 
 TEST_F(PassiveImageImporterTest, DecodesFinishingOutOfOrderArePutInInQueueOrder)
