@@ -11,6 +11,7 @@
 #include "support/HostileImages.h"
 #include "support/ProgramThreadScheduling.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -536,6 +537,53 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
     EXPECT_FALSE(QFileInfo::exists(SystemPreferences::getLowResDir(folder) + "/2002"));
     EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
+    opened.project->terminateImport();
+}
+
+TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
+{
+    const QString folderName = QStringLiteral("02032021040508");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Torn", "458", "42", "1.3", 1, 1));
+    const QString here = photo(QStringLiteral("torn.jpg"), QSize(400, 300));
+    const struct
+    {
+        const char *id;
+        QByteArray thumbnail; // what the thumbnail file holds; the low-resolution one is whole
+    } cases[] = {{"3001", QByteArray()}, {"3002", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)}, {"3003", {}}};
+    const QByteArray whole = [&] {
+        QFile in(here);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    for (const auto &c : cases) {
+        writeRecordFile(folderName, c.id, "torn.jpg");
+        const QString recordFile = folder + QStringLiteral("/ImageData/") + QLatin1String(c.id) + QStringLiteral(".xml");
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/") + QLatin1String(c.id)
+                      + QStringLiteral(".xml"),
+                  fileBytes(recordFile).replace("/photos/torn.jpg", here.toUtf8()));
+        const bool torn = QByteArray(c.id) != "3003";
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/thumbs/") + QLatin1String(c.id),
+                  torn ? c.thumbnail : whole);
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/lowres/") + QLatin1String(c.id),
+                  whole);
+    }
+    writeOrderFile(folderName, 1, "Order1");
+    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
+    const QDateTime untouched = QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified();
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    // The empty thumbnail and the one cut short are made again from the original.
+    for (const char *id : {"3001", "3002"}) {
+        const QString thumbnail = SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + QLatin1String(id);
+        EXPECT_TRUE(waitUntil([&] { return ImageUtils::getImage(thumbnail).ok(); })) << id;
+        EXPECT_EQ(jpegSize(thumbnail), QSize(60, 45)) << id;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const PassiveImageImporter *running = opened.project->getRunningImageImporter();
+        return !running || (running->isEmpty() && !running->isLoading());
+    }));
+    EXPECT_EQ(QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified(), untouched)
+        << "whole proxies are left as they are";
     opened.project->terminateImport();
 }
 
