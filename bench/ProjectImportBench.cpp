@@ -6,8 +6,9 @@
 //   orvella_import_bench run <folder>   imports every photo-*.jpg of the folder (scripts/bench makes
 //                                       them and embeds their thumbnails and tags)
 //
-// The quick pass is timed from the start of the import until its project is saved, less the two
-// fixed half-second pauses of its end. Run with HOME pointing at a scratch folder: the projects
+// The quick pass is timed from the start of the import until its project is saved and the
+// generator resumed, less the fixed pauses of its end (twice half a second around the save, and a
+// quarter of a second as the generator resumes). Run with HOME pointing at a scratch folder: the projects
 // are made in its data home.
 
 #include "project/ImageProject.h"
@@ -35,8 +36,9 @@ using namespace orvella;
 
 constexpr int kSample = 50;
 constexpr int kScale = 10;
-// The import's end pauses twice for half a second (around its save).
-constexpr double kEndPausesSeconds = 1.0;
+// The import's end pauses twice for half a second (around its save), and resuming the generator
+// a quarter of a second.
+constexpr double kEndPausesSeconds = 1.25;
 constexpr int kHour = 3600000;
 
 struct Pass

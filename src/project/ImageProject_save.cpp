@@ -18,6 +18,8 @@
 
 #include <QDateTime>
 
+#include <utility>
+
 #include <pugixml.hpp>
 
 namespace orvella {
@@ -60,15 +62,29 @@ void ImageProject::endBatch()
     std::lock_guard lock(m_projectLock);
     if (--m_batchDepth > 0)
         return;
-    if (m_rankingFilesPending) {
-        m_rankingFilesPending = false;
+    if (!m_groupFilesPending.isEmpty()) {
+        // Only groups the project still holds are written.
+        const QSet<const ImageGroup *> pending = std::exchange(m_groupFilesPending, {});
         for (const auto &ranked : m_rankedGroups) {
-            if (ranked->isMaybeGroup())
+            if (pending.contains(ranked.get()))
                 writeGroupFile(*ranked);
+        }
+        for (const auto &group : m_groups) {
+            if (pending.contains(group.get()))
+                writeGroupFile(*group);
         }
     }
     if (m_savePending)
         startSaveThreadLocked();
+}
+
+void ImageProject::writeGroupFileOrDefer(ImageGroup &group)
+{
+    std::lock_guard lock(m_projectLock);
+    if (m_batchDepth > 0)
+        m_groupFilesPending.insert(&group);
+    else
+        writeGroupFile(group);
 }
 
 void ImageProject::saveProject()

@@ -275,14 +275,13 @@ void ImageGroup::addImage(const ImagePtr &image, bool notify, int index)
             m_images.resize(static_cast<std::size_t>(index));
         insertOwn(index, image);
         for (const auto &[name, partner] : m_exclusive) {
-            if (partner && partner != this && partner->contains(image.get())) {
+            if (partner && partner != this) {
                 partner->remove(image, false);
                 exclusivePartners.push_back(partner);
             }
         }
     }
-    // The image is taken out of every exclusive partner that held it, and each of them tells its
-    // listeners (which write its file): a partner without it is left alone.
+    // The image is taken out of every exclusive partner, and each of them tells its listeners.
     for (ImageGroup *partner : exclusivePartners)
         partner->notifyListeners();
     if (notify)
