@@ -474,9 +474,12 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
             output += child.readAllStandardOutput();
             ASSERT_TRUE(output.contains("imported")) << output.toStdString();
             spanMs = clock.elapsed();
-        } else {
+        } else if (child.state() != QProcess::NotRunning) {
+            // (A child quicker than the first may have finished before its instant came.)
             child.kill();
             ASSERT_TRUE(child.waitForFinished(10000));
+            output += child.readAllStandardOutput();
+        } else {
             output += child.readAllStandardOutput();
         }
 
