@@ -1,29 +1,30 @@
-// Milliseconds per image of a whole folder import into a new project: the quick pass over 2,000
-// camera-like 24-megapixel JPEGs (embedded thumbnail, orientation tag; distinct names whose
-// content repeats a few originals, as hard links), and the background generator's work per
-// image over a sample of 50, beside one full decode of an original for comparison.
+// A whole folder import into a new project: the quick pass over distinct camera-like 24-megapixel
+// JPEGs (embedded thumbnail, EXIF date and orientation) beside `exiv2 -f -et` extracting the same
+// files' thumbnails in one batch, the same pass over ten times as many names (hard links to those
+// files) in a second project, and the background generator's work per image over a sample of 50.
 //
-//   orvella_import_bench make <folder> [originals]   writes the 24-megapixel originals orig-<n>.jpg
-//                                                   (the script then embeds thumbnails and tags)
-//   orvella_import_bench run <folder> [count]        links <count> camera names to them and imports
+//   orvella_import_bench run <folder>   imports every photo-*.jpg of the folder (scripts/bench makes
+//                                       them and embeds their thumbnails and tags)
 //
-// Run with HOME pointing at a scratch folder: the project is made in its data home.
+// The quick pass is timed from the start of the import until its project is saved and the
+// generator resumed, less the fixed pauses of its end (twice half a second around the save, and a
+// quarter of a second as the generator resumes). Run with HOME pointing at a scratch folder: the projects
+// are made in its data home.
 
 #include "project/ImageProject.h"
 #include "project/ImportDirectory.h"
 #include "project/PassiveImageImporter.h"
-#include "image/ImageUtils.h"
 #include "base/UiUtils.h"
 
+#include "BenchEvents.h"
 #include "UnattendedUser.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImage>
-#include <QRandomGenerator>
-#include <QThread>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <iomanip>
 #include <iostream>
@@ -33,68 +34,80 @@ namespace {
 
 using namespace orvella;
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
 constexpr int kSample = 50;
+constexpr int kScale = 10;
+// The import's end pauses twice for half a second (around its save), and resuming the generator
+// a quarter of a second.
+constexpr double kEndPausesSeconds = 1.25;
+constexpr int kHour = 3600000;
 
-
-QImage scene(quint32 seed)
+struct Pass
 {
-    QImage image(kWidth, kHeight, QImage::Format_RGB888);
-    QRandomGenerator random(seed);
-    for (int y = 0; y < kHeight; ++y) {
-        uchar *p = image.scanLine(y);
-        for (int x = 0; x < kWidth; ++x, p += 3) {
-            const int noise = int(random.bounded(24u));
-            p[0] = uchar((x * 255 / kWidth + noise + int(seed) * 40) & 0xFF);
-            p[1] = uchar((y * 255 / kHeight + noise) & 0xFF);
-            p[2] = uchar(((x + y) * 128 / (kWidth + kHeight) + noise) & 0xFF);
-        }
-    }
-    return image;
-}
+    bool ok = false;
+    std::size_t added = 0;
+    double seconds = 0;
+};
 
-int make(const QDir &folder, int originals)
+// A folder import of every file of the folder into the project, until it is saved.
+Pass quickPass(ImageProject &project, const QString &folder, std::size_t count)
 {
-    if (!folder.mkpath(QStringLiteral(".")))
-        return 1;
-    for (int i = 0; i < originals; ++i) {
-        const QString path = folder.filePath(QStringLiteral("orig-%1.jpg").arg(i));
-        if (!ImageUtils::saveJPEG(scene(quint32(i + 1)), path, 0.9f)) {
-            std::cerr << "cannot write " << path.toStdString() << std::endl;
-            return 1;
-        }
-    }
-    return 0;
-}
-
-// Polls with the GUI thread's events running.
-template<typename Condition> bool waitFor(Condition condition, int timeoutMs)
-{
+    Pass pass;
     QElapsedTimer clock;
     clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    std::shared_ptr<ImportDirectory> import
+        = ImportDirectory::importFolder(folder, &project, nullptr, false, nullptr);
+    if (!bench::waitWithoutSpinning(
+            [&] { return import->addedImages().size() >= count || !import->isContinuing(); }, kHour))
+        return pass;
+    // The end of the pass: sort, save (the records and groups, made durable), then the generator
+    // resumes.
+    import->join();
+    pass.seconds = double(clock.nsecsElapsed()) / 1e9 - kEndPausesSeconds;
+    pass.added = import->addedImages().size();
+    pass.ok = pass.added == count;
+    return pass;
 }
 
-int run(const QDir &folder, int count)
+// Seconds of one `exiv2 -f -et` over the files, extracting into the folder; negative without exiv2.
+double exiv2Seconds(const QStringList &files, const QString &into)
 {
-    const QStringList originals = folder.entryList({QStringLiteral("orig-*.jpg")}, QDir::Files, QDir::Name);
-    if (originals.isEmpty()) {
-        std::cerr << "no originals in " << folder.path().toStdString() << std::endl;
+    const QString exiv2 = QStandardPaths::findExecutable(QStringLiteral("exiv2"));
+    if (exiv2.isEmpty())
+        return -1;
+    QDir().mkpath(into);
+    QProcess process;
+    QElapsedTimer clock;
+    clock.start();
+    process.start(exiv2, QStringList{QStringLiteral("-f"), QStringLiteral("-et"), QStringLiteral("-l"), into} + files);
+    // exiv2 exits with a non-zero code for warnings too: what counts is that every thumbnail came out.
+    const bool finished = process.waitForFinished(kHour) && process.exitStatus() == QProcess::NormalExit;
+    const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (!finished || QDir(into).entryList(QDir::Files).size() < files.size()) {
+        std::cerr << "exiv2 failed: " << process.readAllStandardError().toStdString() << std::endl;
+        return -1;
+    }
+    return seconds;
+}
+
+int run(const QDir &folder)
+{
+    const QStringList names = folder.entryList({QStringLiteral("photo-*.jpg")}, QDir::Files, QDir::Name);
+    if (names.isEmpty()) {
+        std::cerr << "no photo-*.jpg in " << folder.path().toStdString() << std::endl;
         return 1;
     }
-    QDir camera(folder.filePath(QStringLiteral("DCIM")));
+    QStringList files;
+    for (const QString &name : names)
+        files << folder.filePath(name);
+    const std::size_t distinct = std::size_t(files.size());
+
+    QDir camera(folder.filePath(QStringLiteral("../DCIM")));
     camera.removeRecursively();
     camera.mkpath(QStringLiteral("."));
-    for (int i = 0; i < count; ++i) {
-        const QByteArray from = folder.filePath(originals.at(i % originals.size())).toLocal8Bit();
+    for (int i = 0; i < kScale * files.size(); ++i) {
+        const QByteArray from = files.at(i % files.size()).toLocal8Bit();
         const QByteArray to
-            = camera.filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 4, 10, QLatin1Char('0'))).toLocal8Bit();
+            = camera.filePath(QStringLiteral("IMG_%1.JPG").arg(i + 1, 5, 10, QLatin1Char('0'))).toLocal8Bit();
         if (::link(from.constData(), to.constData()) != 0
             && !QFile::copy(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to))) {
             std::cerr << "cannot link " << to.constData() << std::endl;
@@ -102,53 +115,55 @@ int run(const QDir &folder, int count)
         }
     }
 
-    QElapsedTimer decode;
-    decode.start();
-    const ImageResult<QImage> full = ImageUtils::getImage(folder.filePath(originals.first()));
-    const double fullDecodeMs = double(decode.nsecsElapsed()) / 1e6;
-    if (!full)
-        return 1;
+    // The first run of exiv2 reads the files into the cache for both.
+    const QString extracted = folder.filePath(QStringLiteral("../exiv2-thumbnails"));
+    exiv2Seconds(files, extracted);
+    const double exiv2 = exiv2Seconds(files, extracted);
 
     auto user = std::make_shared<bench::UnattendedUser>();
     UiUtils::setUserDialogs(user);
-    std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Import bench"));
-    if (!project)
+    std::unique_ptr<ImageProject> small = ImageProject::createProject(QStringLiteral("Import bench"));
+    if (!small)
         return 1;
-    project->saveProjectNow();
+    small->saveProjectNow();
+    const Pass first = quickPass(*small, folder.path(), distinct);
+    small->terminateImport();
+    small.reset();
 
-    QElapsedTimer quick;
-    quick.start();
-    std::shared_ptr<ImportDirectory> import
-        = ImportDirectory::importFolder(camera.path(), project.get(), nullptr, false, nullptr);
-    if (!waitFor(
-            [&] { return import->addedImages().size() >= std::size_t(count) || !import->isContinuing(); },
-            3600000))
+    std::unique_ptr<ImageProject> large = ImageProject::createProject(QStringLiteral("Import bench x10"));
+    if (!large)
         return 1;
-    const double quickMs = double(quick.nsecsElapsed()) / 1e6;
-    const std::size_t added = import->addedImages().size();
-    // The finishing steps: sort, save, then the generator resumes.
-    import->join();
+    large->saveProjectNow();
+    const Pass scaled = quickPass(*large, camera.path(), kScale * distinct);
 
-    PassiveImageImporter *generator = project->getImageImporter();
+    PassiveImageImporter *generator = large->getImageImporter();
     const int queued = generator->size();
     QElapsedTimer slow;
     slow.start();
-    const bool sampled = waitFor([&] { return generator->size() <= queued - kSample; }, 3600000);
+    const bool sampled = bench::waitWithoutSpinning([&] { return generator->size() <= queued - kSample; }, kHour);
     const double slowMs = double(slow.nsecsElapsed()) / 1e6;
-    project->terminateImport();
+    large->terminateImport();
 
-    std::cout << std::fixed << std::setprecision(2);
-    std::cout << "images imported:                     " << added << " of " << count << " ("
-              << originals.size() << " distinct originals of " << kWidth << " x " << kHeight << ")\n";
-    std::cout << "quick pass, ms per image:            " << quickMs / double(std::max<std::size_t>(added, 1))
-              << "\n";
+    std::cout << std::fixed << std::setprecision(3);
+    std::cout << "quick pass, " << distinct << " distinct 24 MP JPEGs: " << first.added << " imported in "
+              << first.seconds << " s (" << first.seconds * 1000 / double(std::max<std::size_t>(first.added, 1))
+              << " ms per image)\n";
+    if (exiv2 > 0) {
+        std::cout << "exiv2 -f -et over the same files:   " << exiv2 << " s\n";
+        std::cout << "quick pass / exiv2 -f -et:          " << first.seconds / exiv2 << " (goal at most 3)\n";
+    } else {
+        std::cout << "exiv2 -f -et: not run (exiv2 is not installed)\n";
+    }
+    std::cout << "quick pass, " << kScale * distinct << " names:   " << scaled.added << " imported in "
+              << scaled.seconds << " s\n";
+    std::cout << "quick pass " << kScale * distinct << " / " << distinct << ":            "
+              << scaled.seconds / first.seconds << " (goal at most " << kScale + 1 << ")\n";
     if (sampled)
         std::cout << "generator, ms per image (sample " << kSample << "): " << slowMs / kSample << "\n";
     else
         std::cout << "generator: the sample did not finish\n";
-    std::cout << "one full decode of an original, ms:  " << fullDecodeMs << "\n";
-    std::cout << "messages shown:                      " << user->shown << "\n";
-    return added == std::size_t(count) && sampled && user->shown == 0 ? 0 : 1;
+    std::cout << "messages shown:                     " << user->shown << "\n";
+    return first.ok && scaled.ok && sampled && user->shown == 0 ? 0 : 1;
 }
 
 } // namespace
@@ -159,10 +174,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("make"))
-        return make(QDir(arguments.at(2)), arguments.size() > 3 ? arguments.at(3).toInt() : 4);
-    if (arguments.size() >= 3 && arguments.at(1) == QLatin1String("run"))
-        return run(QDir(arguments.at(2)), arguments.size() > 3 ? arguments.at(3).toInt() : 2000);
-    std::cerr << "usage: orvella_import_bench make <folder> [originals] | run <folder> [count]" << std::endl;
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("run"))
+        return run(QDir(arguments.at(2)));
+    std::cerr << "usage: orvella_import_bench run <folder>" << std::endl;
     return 2;
 }

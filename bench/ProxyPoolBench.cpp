@@ -4,7 +4,10 @@
 //
 //   orvella_proxy_pool_bench make <folder> <index>   writes photo-<index>.jpg, content seeded by index
 //   orvella_proxy_pool_bench sizes                   prints the low-resolution and thumbnail sides
-//   orvella_proxy_pool_bench run <folder>            queues every photo-*.jpg and times the generator
+//   orvella_proxy_pool_bench run <folder> [--shared]  queues every photo-*.jpg and times the generator
+//
+// The generator runs only on cores that would otherwise be idle; with --shared it runs at the
+// normal level, as vipsthumbnail does, for a comparison on a machine busy with other work.
 //
 // Run with HOME pointing at a scratch folder: the project is made in its data home.
 
@@ -13,8 +16,10 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 
+#include "BenchEvents.h"
 #include "UnattendedUser.h"
 
 #include <QDir>
@@ -22,13 +27,25 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <iomanip>
 #include <iostream>
 
+#include <sys/resource.h>
+
 namespace {
 
 using namespace orvella;
+
+// User and system time of the whole process so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 
 constexpr int kPhotoWidth = 6000;
 constexpr int kPhotoHeight = 4000;
@@ -86,12 +103,16 @@ int timeGenerator(const QDir &folder)
         records.push_back(record);
         generator->add(record, record->getOriginalFile());
     }
+    const double cpuBefore = cpuSeconds();
     QElapsedTimer clock;
     clock.start();
     generator->resumeImport();
-    while (!generator->isEmpty() || generator->isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (!bench::waitWithoutSpinning([&] { return generator->isEmpty() && !generator->isLoading(); }, 3600000)) {
+        std::cerr << "the generator did not finish within an hour" << std::endl;
+        return 1;
+    }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
+    const double busyCores = (cpuSeconds() - cpuBefore) / seconds;
     project->terminateImport();
 
     int built = 0;
@@ -101,6 +122,9 @@ int timeGenerator(const QDir &folder)
     std::cout << "generator decoders:   " << PassiveImageImporter::defaultDecoderCount() << "\n";
     std::cout << "generator images:     " << built << " of " << photos.size() << "\n";
     std::cout << "generator seconds:    " << seconds << "\n";
+    std::cout << "generator cores busy: " << busyCores << " of " << QThread::idealThreadCount()
+              << " (user + system time over wall time; goal at least " << QThread::idealThreadCount() - 2
+              << ")\n";
     std::cout << "messages shown:       " << user->shown << "\n";
     return built == photos.size() && user->shown == 0 ? 0 : 1;
 }
@@ -119,8 +143,12 @@ int main(int argc, char **argv)
         std::cout << SystemPreferences::getLowResSize() << " " << SystemPreferences::getThumbSize() << "\n";
         return 0;
     }
-    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("run"))
+    if ((arguments.size() == 3 || (arguments.size() == 4 && arguments.at(3) == QLatin1String("--shared")))
+        && arguments.at(1) == QLatin1String("run")) {
+        if (arguments.size() == 4)
+            ThreadScheduling::setPriorityFloor(ThreadScheduling::FASTEST);
         return timeGenerator(QDir(arguments.at(2)));
-    std::cerr << "usage: orvella_proxy_pool_bench make <folder> <index> | sizes | run <folder>" << std::endl;
+    }
+    std::cerr << "usage: orvella_proxy_pool_bench make <folder> <index> | sizes | run <folder> [--shared]" << std::endl;
     return 2;
 }

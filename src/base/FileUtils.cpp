@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -273,6 +274,63 @@ IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
+    return IoStatus::success();
+}
+
+IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return IoStatus::failure(QStringLiteral("No file to write"));
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString temporary;
+    int descriptor = -1;
+    for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+        temporary = path + QLatin1Char('.');
+        for (int i = 0; i < 6; ++i)
+            temporary += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        // Made as a new file is, with the permissions the umask leaves.
+        descriptor = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor < 0 && errno != EEXIST)
+            break;
+    }
+    if (descriptor < 0)
+        return IoStatus::failure(path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            const QString reason = QString::fromLocal8Bit(std::strerror(written < 0 ? errno : ENOSPC));
+            ::close(descriptor);
+            QFile::remove(temporary);
+            return IoStatus::failure(path + QStringLiteral(": ") + reason);
+        }
+        done += written;
+    }
+    if (::close(descriptor) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        return IoStatus::failure(path + QStringLiteral(": ") + reason);
+    }
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        QFile::remove(temporary);
+        return IoStatus::failure(path + QStringLiteral(": ") + reason);
+    }
+    return IoStatus::success();
+}
+
+IoStatus FileUtils::syncFileSystem(const QString &folder)
+{
+    const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return IoStatus::failure(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    const int synced = ::syncfs(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (synced != 0)
+        return IoStatus::failure(folder, QString::fromLocal8Bit(std::strerror(error)));
     return IoStatus::success();
 }
 

@@ -68,6 +68,13 @@ public:
     // The one whole-file write: the bytes go to a temporary file that then replaces the file, so a
     // failed write leaves the previous file. A failure reads "<path>: <reason>".
     static IoStatus writeFile(const QString &path, const QByteArray &bytes);
+    // The same write, replaced as atomically, but not forced to the disk: for files that can be
+    // made again (proxies) or that the caller makes durable later, many at once, with
+    // syncFileSystem. A kill never leaves a part of the bytes under the name; a power cut may.
+    // The temporary file is named as writeFile's is (SaveFileLeftovers).
+    static IoStatus writeFileUnsynced(const QString &path, const QByteArray &bytes);
+    // Forces every file written to the folder's file system to the disk, in one step.
+    static IoStatus syncFileSystem(const QString &folder);
 
     // Copying onto the same file fails and leaves it as it was.
     static IoStatus copyFile(const QString &source, const QString &destination);

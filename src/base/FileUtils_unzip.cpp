@@ -85,10 +85,12 @@ qint64 unzipFreeBytes(const QString &folder)
 // entries.
 IoStatus unzipSync(const QString &folder, bool wholeFileSystem)
 {
+    if (wholeFileSystem)
+        return FileUtils::syncFileSystem(folder);
     const int descriptor = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
         return IoStatus::failure(folder, QString::fromLocal8Bit(std::strerror(errno)));
-    const int synced = wholeFileSystem ? ::syncfs(descriptor) : ::fsync(descriptor);
+    const int synced = ::fsync(descriptor);
     const int error = errno;
     ::close(descriptor);
     if (synced != 0)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QMutex>
 #include <QRecursiveMutex>
 #include <QSize>
 #include <QSizeF>
@@ -42,13 +43,16 @@ class Order;
 // through one check (hasFileNames): a record whose identifier is no plain file name has no files
 // at all, and nothing of it is ever written or deleted.
 //
-// Threads: the record's lock (re-entrant) guards writing its file and the cached proxies; the
+// Threads: the record's lock (re-entrant) guards the record's fields and the cached proxies; the
 // proxy builders, the quarter turns, getLowResImage, getThumbImage and the background generator
-// hold it while they work on the record and call saveData, which takes it again. No original is
-// decoded under it: the builders decode first and take it only to put the proxies in, so a
-// reader on the GUI thread never waits for a decode. The crop-mask
-// list is not locked: it is changed on the GUI thread and by the generator while it holds the
-// lock. Import (fromImportedFile) works on a record no other thread sees yet.
+// hold it while they work on the record. No original is decoded and no file is written under
+// it by the generator: it decodes, encodes and writes the proxies first, takes the lock only to
+// put them in and take a snapshot of the record, and writes the snapshot after letting go, so a
+// reader on the GUI thread never waits for a decode or a write. saveData takes the lock only for
+// its snapshot too; the writes of one record's file are ordered by a lock of their own, and a
+// snapshot older than one already written is dropped. The crop-mask list is not locked: it is
+// changed on the GUI thread and by the generator while it holds the lock. Import
+// (fromImportedFile) works on a record no other thread sees yet.
 class ImageData
 {
 public:
@@ -256,12 +260,25 @@ public:
     {
         QImage low;
         QImage thumb;
+        // The two pictures as their files hold them, at the qualities of the settings.
+        QByteArray lowJpeg;
+        QByteArray thumbJpeg;
         QSize fullSize;
         int quarterTurns = 0; // the turns the proxies were built with
     };
     // Fails as updateImages does.
     static ImageResult<ProxyBuild> buildProxies(const QString &originalFile, int quarterTurns);
+    // writeProxies, swapProxiesIn and saveData, in that order.
     ImageStatus putProxiesIn(ProxyBuild built);
+    // The encoded proxies to their files, with no lock held; derived files, not forced to disk.
+    ImageStatus writeProxies(const ProxyBuild &built) const;
+    // Under the record's lock: the written proxies, their sizes and the size event go in; the
+    // record's file is left to the caller. When the record was turned since the build, the
+    // proxies are turned the rest of the way and written again here.
+    ImageStatus swapProxiesIn(ProxyBuild built);
+    // Whether a proxy file is there but cut short (empty, or a JPEG without its end, as a power
+    // cut can leave a write that was not forced to disk): such a record's proxies are made again.
+    bool hasTornProxy() const;
     // The signed quarter turns of the image's rotation, read under the record's lock.
     int getQuarterTurns() const;
     // Rebuilds both proxies from an original the caller decoded in full; sizes and events stay.
@@ -324,9 +341,21 @@ public:
     // Null for a record without file names.
     QString getDataFile();
     // Writes the whole record. A failure is printed and returned; the record stays as it is. A
-    // record without file names is not written.
-    IoStatus saveData(bool trash);
+    // record without file names is not written. With durableNow off the file is replaced as
+    // atomically but not forced to disk: the caller makes it durable with others, in one batch
+    // (FileUtils::syncFileSystem).
+    IoStatus saveData(bool trash, bool durableNow = true);
     IoStatus saveData() { return saveData(m_trash); }
+    // The record's file as saveData writes it, taken under the record's lock; written by
+    // writeRecord with no lock held.
+    struct RecordSnapshot
+    {
+        QString file; // null for a record without file names
+        QByteArray bytes;
+        quint64 serial = 0; // later snapshots have greater ones
+    };
+    RecordSnapshot snapshotRecord(bool trash);
+    IoStatus writeRecord(const RecordSnapshot &snapshot, bool durableNow);
     // Writes the crop masks (the whole record from version 1.3 on, else the legacy crop-set
     // file). A failure is printed and returned.
     IoStatus saveCropSets();
@@ -388,6 +417,9 @@ private:
     std::atomic<quint64> m_proxyVersion{nextProxyVersion()};
 
     mutable QRecursiveMutex m_lock;
+    quint64 m_recordSerial = 0; // guarded by m_lock
+    QMutex m_fileLock;          // orders the writes of the record's file
+    quint64 m_writtenSerial = 0; // guarded by m_fileLock
     qint64 m_importTimeStamp = -1;
     QHash<qint64, std::shared_ptr<CropSet>> m_cropSetsById;
     QString m_projectFolder;

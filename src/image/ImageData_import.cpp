@@ -82,11 +82,23 @@ void ImageData::loadFileThumb(const QString &file)
                                : QSize(std::max(1, int(qint64(w) * kImportThumbSide / h)), kImportThumbSide);
         m_thumbnail = ImageUtils::imageToBufferedImage(
             preview.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        if (!m_thumbnail.isNull())
-            writeThumbnail();
     }
 
+    // The camera's orientation, as quarter turns; a project's record takes them in memory and
+    // the thumbnail is written once, turned, while an old project's turns go to its event file.
+    const int turns = SystemPreferences::getRotateOnImport()
+                          ? getOrientationQuarterTurns(getExif(QStringLiteral("Orientation")))
+                          : 0;
     const std::optional<QSize> size = ImageDimensions::getImageDimensions(file);
+    // Without a size nothing is turned.
+    const bool turnInMemory = !isLegacyProject() && size;
+    if (turnInMemory) {
+        for (int i = 0; i < turns && !m_thumbnail.isNull(); ++i)
+            m_thumbnail = ImageUtils::rotate(m_thumbnail, true);
+    }
+    if (!m_thumbnail.isNull())
+        writeThumbnail();
+
     if (!size) {
         Console::log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);
         return;
@@ -105,8 +117,15 @@ void ImageData::loadFileThumb(const QString &file)
     const int ph = previewSize.height();
     m_rotatedOnImport = (w > h && pw < ph) || (w < h && ph < pw);
 
-    if (SystemPreferences::getRotateOnImport()) {
-        const int turns = getOrientationQuarterTurns(getExif(QStringLiteral("Orientation")));
+    if (turnInMemory) {
+        // As rotateRight records each turn, with nothing written: the record's file is first
+        // written when the pass saves the project.
+        m_rotationCount += turns;
+        if (turns % 2 != 0)
+            m_highResSize = m_highResSize->transposed();
+        if (turns != 0)
+            m_lowResSize.reset();
+    } else {
         for (int i = 0; i < turns; ++i)
             rotateRight();
     }

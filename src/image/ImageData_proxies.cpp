@@ -6,12 +6,14 @@
 #include "image/ImageUtils.h"
 #include "image/JpegCodec.h"
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -156,6 +158,45 @@ ImageFailure asBuildFailure(const ImageFailure &failure)
     return ImageFailure::inputOutput(QStringLiteral("corrupt"));
 }
 
+// The picture as a JPEG file holds it.
+ImageResult<QByteArray> encodedJpeg(const QImage &picture, double quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return ImageFailure::outOfMemory(QStringLiteral("no buffer for a proxy"));
+    const ImageStatus encoded = ImageUtils::encodeJpeg(picture, &buffer, float(quality));
+    if (!encoded)
+        return encoded.failure();
+    return bytes;
+}
+
+// A derived picture written whole or not at all, not forced to disk: it can be made again.
+ImageStatus writeDerivedJpeg(const QImage &picture, const QString &file, double quality)
+{
+    const ImageResult<QByteArray> bytes = encodedJpeg(picture, quality);
+    if (!bytes)
+        return bytes.status();
+    const IoStatus written = FileUtils::writeFileUnsynced(file, bytes.value());
+    if (!written)
+        return ImageFailure::inputOutput(written.errorMessage());
+    return ImageStatus();
+}
+
+// An empty file, or a JPEG file (it begins with the start marker) that does not end with the end
+// marker. What is not there is not torn.
+bool isTornJpegFile(const QString &file)
+{
+    QFile in(file);
+    if (!in.exists())
+        return false;
+    if (!in.open(QIODevice::ReadOnly) || in.size() == 0)
+        return true;
+    if (in.read(2) != QByteArray("\xFF\xD8", 2))
+        return false;
+    return in.size() < 4 || !in.seek(in.size() - 2) || in.read(2) != QByteArray("\xFF\xD9", 2);
+}
+
 QString sizeValue(const QSize &size)
 {
     return QString::number(size.width()) + QLatin1Char(' ') + QString::number(size.height());
@@ -209,7 +250,17 @@ ImageResult<ImageData::ProxyBuild> ImageData::buildProxies(const QString &origin
     ImageResult<Proxies> proxies = scaledProxies(original->image, original->fullSize, quarterTurns);
     if (!proxies)
         return asBuildFailure(proxies.failure());
-    return ProxyBuild{std::move(proxies.value().low), std::move(proxies.value().thumb), original->fullSize,
+    ImageResult<QByteArray> lowJpeg = encodedJpeg(proxies->low, SystemPreferences::getLowResResolution());
+    if (!lowJpeg)
+        return asBuildFailure(lowJpeg.failure());
+    ImageResult<QByteArray> thumbJpeg = encodedJpeg(proxies->thumb, SystemPreferences::getThumbResolution());
+    if (!thumbJpeg)
+        return asBuildFailure(thumbJpeg.failure());
+    return ProxyBuild{std::move(proxies.value().low),
+                      std::move(proxies.value().thumb),
+                      std::move(lowJpeg).value(),
+                      std::move(thumbJpeg).value(),
+                      original->fullSize,
                       quarterTurns};
 }
 
@@ -230,8 +281,38 @@ ImageStatus ImageData::updateImages()
 
 ImageStatus ImageData::putProxiesIn(ProxyBuild built)
 {
+    const ImageStatus written = writeProxies(built);
+    if (!written)
+        return written;
+    const ImageStatus putIn = swapProxiesIn(std::move(built));
+    if (!putIn)
+        return putIn;
+    if (!isLegacyProject())
+        saveData();
+    return ImageStatus();
+}
+
+ImageStatus ImageData::writeProxies(const ProxyBuild &built) const
+{
+    const QString thumbFile = getThumbFile();
+    const QString lowFile = proxyFile(SystemPreferences::getLowResDir(m_projectFolder));
+    for (const auto &[file, bytes] : {std::pair{thumbFile, &built.thumbJpeg}, std::pair{lowFile, &built.lowJpeg}}) {
+        if (file.isNull())
+            continue;
+        const IoStatus written = FileUtils::writeFileUnsynced(file, *bytes);
+        if (!written) {
+            Console::log(QStringLiteral(" COULD NOT WRITE THE PROXY IMAGE ") + written.errorMessage());
+            return asBuildFailure(ImageFailure::inputOutput(written.errorMessage()));
+        }
+    }
+    return ImageStatus();
+}
+
+ImageStatus ImageData::swapProxiesIn(ProxyBuild built)
+{
     QMutexLocker lock(&m_lock);
-    // A quarter turn made while the original was decoded turns the proxies the rest of the way.
+    // A quarter turn made while the original was decoded or written turns the proxies the rest
+    // of the way, and they are written again.
     const int quarterTurns = int(getImageRotation() / 90);
     const int further = (quarterTurns - built.quarterTurns) % 4;
     if (further != 0) {
@@ -245,18 +326,36 @@ ImageStatus ImageData::putProxiesIn(ProxyBuild built)
     const QSize turnedSize = quarterTurns % 2 != 0 ? full.transposed() : full;
     m_lowResSize = built.low.size();
     m_highResSize = turnedSize;
-    if (isLegacyProject())
+    if (isLegacyProject()) {
         clearEvents();
-    addEvent(QStringLiteral("size"), sizeValue(turnedSize));
+        addEvent(QStringLiteral("size"), sizeValue(turnedSize));
+    } else {
+        // As addEvent records it; the caller writes the record.
+        m_sizeEvent = QStringLiteral("size ") + sizeValue(turnedSize);
+    }
 
-    m_lowRes = std::move(built.low);
-    m_thumbnail = std::move(built.thumb);
     // libtiff keeps no tile cache between decodes, so a TIFF original leaves nothing to flush.
-    const ImageStatus written = saveAll(*this);
-    if (!written)
-        return asBuildFailure(written.failure());
+    if (further != 0) {
+        m_lowRes = std::move(built.low);
+        m_thumbnail = std::move(built.thumb);
+        const ImageStatus written = saveAll(*this);
+        if (!written)
+            return asBuildFailure(written.failure());
+    } else {
+        // The files hold both pictures: none is kept in memory.
+        m_lowRes = QImage();
+        m_thumbnail = QImage();
+        m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
+    }
     m_proxiesOutdated = false;
     return ImageStatus();
+}
+
+bool ImageData::hasTornProxy() const
+{
+    const QString thumbFile = getThumbFile();
+    const QString lowFile = proxyFile(SystemPreferences::getLowResDir(m_projectFolder));
+    return (!thumbFile.isNull() && isTornJpegFile(thumbFile)) || (!lowFile.isNull() && isTornJpegFile(lowFile));
 }
 
 ImageStatus ImageData::updateLowResImages(QImage original)
@@ -324,7 +423,7 @@ ImageStatus ImageData::saveAll(ImageData &record)
     const auto write = [&status, &record](QImage &picture, const QString &file, double quality) {
         if (picture.isNull())
             return;
-        const ImageStatus written = ImageUtils::saveJPEG(picture, file, float(quality));
+        const ImageStatus written = writeDerivedJpeg(picture, file, quality);
         if (!written) {
             Console::log(QStringLiteral(" COULD NOT WRITE THE PROXY IMAGE ") + written.errorMessage());
             if (status)
@@ -344,8 +443,7 @@ ImageStatus ImageData::saveAll(ImageData &record)
 
 ImageStatus ImageData::writeThumbnail()
 {
-    const ImageStatus written
-        = ImageUtils::saveJPEG(m_thumbnail, getThumbFile(), float(SystemPreferences::getThumbResolution()));
+    const ImageStatus written = writeDerivedJpeg(m_thumbnail, getThumbFile(), SystemPreferences::getThumbResolution());
     if (!written) {
         Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
         return written;

@@ -99,20 +99,43 @@ void ImageData::toXml(pugi::xml_node root, bool trash) const
     }
 }
 
-IoStatus ImageData::saveData(bool trash)
+IoStatus ImageData::saveData(bool trash, bool durableNow)
 {
-    const QString file = dataFilePath();
-    if (file.isNull()) {
+    return writeRecord(snapshotRecord(trash), durableNow);
+}
+
+ImageData::RecordSnapshot ImageData::snapshotRecord(bool trash)
+{
+    RecordSnapshot snapshot;
+    snapshot.file = dataFilePath();
+    if (snapshot.file.isNull())
+        return snapshot;
+    QMutexLocker lock(&m_lock);
+    pugi::xml_document document;
+    toXml(document.append_child("image-data"), trash);
+    snapshot.bytes = XmlDocumentWriter::toBytes(document);
+    snapshot.serial = ++m_recordSerial;
+    return snapshot;
+}
+
+IoStatus ImageData::writeRecord(const RecordSnapshot &snapshot, bool durableNow)
+{
+    if (snapshot.file.isNull()) {
         Console::log(QStringLiteral(" NOT SAVING AN IMAGE RECORD WHOSE ID IS NOT SAFE: ") + getID());
         return IoStatus::failure(getID(), QStringLiteral("the image id is no file name"));
     }
-    pugi::xml_document document;
-    toXml(document.append_child("image-data"), trash);
-    QMutexLocker lock(&m_lock);
+    QMutexLocker fileLock(&m_fileLock);
+    // A later state of the record is on disk already.
+    if (snapshot.serial < m_writtenSerial)
+        return IoStatus::success();
     // The whole record replaces the file, so the minimal first form is never needed here.
-    const IoStatus written = XmlDocumentWriter::write(document, file);
-    if (!written)
+    const IoStatus written = durableNow ? FileUtils::writeFile(snapshot.file, snapshot.bytes)
+                                        : FileUtils::writeFileUnsynced(snapshot.file, snapshot.bytes);
+    if (!written) {
         Console::log(QStringLiteral(" COULD NOT SAVE THE IMAGE DATA ") + written.errorMessage());
+        return written;
+    }
+    m_writtenSerial = snapshot.serial;
     return written;
 }
 

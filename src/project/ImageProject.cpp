@@ -97,11 +97,7 @@ void ImageProject::offerToRankingGroups(const std::shared_ptr<ImageData> &image)
         if (!ranked->isMaybeGroup())
             continue;
         ranked->addImage(image, false);
-        std::lock_guard lock(m_projectLock);
-        if (m_batchDepth > 0)
-            m_rankingFilesPending = true;
-        else
-            writeGroupFile(*ranked);
+        writeGroupFileOrDefer(*ranked);
     }
 }
 

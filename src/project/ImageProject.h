@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -111,8 +112,9 @@ public:
 
     // Coalesces the saves asked for while it lives (on any thread) into one save that starts
     // when the outermost batch ends. The project counts as saving from the first request. The
-    // ranking group that takes the new images writes its file once, at that end, too: an import
-    // of thousands of images would otherwise rewrite the growing file for every one.
+    // group files changed meanwhile (the ranking group that takes the new images, the partners
+    // that give them up) are written once, at that end, too: an import of thousands of images
+    // would otherwise rewrite them for every one.
     class SaveBatch
     {
     public:
@@ -435,6 +437,8 @@ private:
     IoStatus writeProjectFile(bool xmlOnly);
     void writeChangedRecords();
     IoStatus writeGroupFile(ImageGroup &group);
+    // Writes the group's file now, or when the batch under way ends.
+    void writeGroupFileOrDefer(ImageGroup &group);
     // The record's file now holds that trashed state.
     void noteRecordWritten(const ImageData &image, bool trashed);
     // The failures of the order files that cannot be read, each naming its file.
@@ -507,7 +511,9 @@ private:
     bool m_savePending = false;  // a save is asked for and not yet started
     bool m_pendingFull = false;  // the pending save writes the records too
     int m_batchDepth = 0;
-    bool m_rankingFilesPending = false; // a ranking group took an image during the batch
+    // The groups that changed during the batch (a ranking group taking the new images, a partner
+    // giving one up): their files are written once, when the batch ends.
+    QSet<const ImageGroup *> m_groupFilesPending;
     std::unique_ptr<SaveImageProject> m_saveThread;
 };
 

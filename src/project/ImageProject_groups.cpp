@@ -59,7 +59,7 @@ void ImageProject::GroupListeners::AllImages::groupChanged(ImageGroup &group)
 
 void ImageProject::GroupListeners::Member::groupChanged(ImageGroup &group)
 {
-    m_project.writeGroupFile(group);
+    m_project.writeGroupFileOrDefer(group);
     m_project.groupUpdated();
 }
 

@@ -254,7 +254,8 @@ void ImageProject::runProxyCheck(const std::vector<std::shared_ptr<ImageData>> &
     std::vector<std::shared_ptr<ImageData>> present;
     std::vector<std::shared_ptr<ImageData>> lost;
     for (const auto &record : records) {
-        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull()))
+        // A proxy a power cut left torn is made again.
+        if (!record || (skipWithProxy && !record->getLowResImageFile().isNull() && !record->hasTornProxy()))
             continue;
         if (record->originalFileExists())
             present.push_back(record);

@@ -8,6 +8,7 @@
 #include "project/group/TrashGroup.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
+#include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "base/PlainText.h"
@@ -16,6 +17,8 @@
 #include "base/XmlUtils.h"
 
 #include <QDateTime>
+
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -59,15 +62,29 @@ void ImageProject::endBatch()
     std::lock_guard lock(m_projectLock);
     if (--m_batchDepth > 0)
         return;
-    if (m_rankingFilesPending) {
-        m_rankingFilesPending = false;
+    if (!m_groupFilesPending.isEmpty()) {
+        // Only groups the project still holds are written.
+        const QSet<const ImageGroup *> pending = std::exchange(m_groupFilesPending, {});
         for (const auto &ranked : m_rankedGroups) {
-            if (ranked->isMaybeGroup())
+            if (pending.contains(ranked.get()))
                 writeGroupFile(*ranked);
+        }
+        for (const auto &group : m_groups) {
+            if (pending.contains(group.get()))
+                writeGroupFile(*group);
         }
     }
     if (m_savePending)
         startSaveThreadLocked();
+}
+
+void ImageProject::writeGroupFileOrDefer(ImageGroup &group)
+{
+    std::lock_guard lock(m_projectLock);
+    if (m_batchDepth > 0)
+        m_groupFilesPending.insert(&group);
+    else
+        writeGroupFile(group);
 }
 
 void ImageProject::saveProject()
@@ -176,21 +193,30 @@ void ImageProject::writeChangedRecords()
     if (!m_allImages || !m_trash)
         return;
     // A record's file is written when it was never written by the project, or when the trashed
-    // state it holds differs from the group the record is in now.
-    const auto write = [this](const std::shared_ptr<ImageData> &image, bool trashed) {
+    // state it holds differs from the group the record is in now. The records written (after an
+    // import, every new one) become durable together, in one step, before the project file that
+    // lists them is written.
+    bool wrote = false;
+    const auto write = [this, &wrote](const std::shared_ptr<ImageData> &image, bool trashed) {
         if (!image)
             return;
         const auto written = m_writtenTrashState.constFind(image.get());
         if (written != m_writtenTrashState.constEnd() && written.value() == trashed && image->isTrash() == trashed)
             return;
         image->setTrash(trashed);
-        if (image->saveData(trashed))
+        wrote = true;
+        if (image->saveData(trashed, false))
             m_writtenTrashState.insert(image.get(), trashed);
     };
     for (const auto &image : m_allImages->getImageDataList())
         write(image, false);
     for (const auto &image : m_trash->getImageDataList())
         write(image, true);
+    if (!wrote)
+        return;
+    const IoStatus synced = FileUtils::syncFileSystem(m_projectDir);
+    if (!synced)
+        Console::log(QStringLiteral(" COULD NOT FORCE THE RECORDS TO DISK ") + synced.errorMessage());
 }
 
 void ImageProject::writeRecordsNow(const std::vector<std::shared_ptr<ImageData>> &records)

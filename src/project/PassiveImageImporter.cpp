@@ -7,6 +7,7 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -298,7 +299,16 @@ bool PassiveImageImporter::remove(const std::shared_ptr<ImageData> &image)
     if (!image)
         return false;
     QMutexLocker recordLock(&image->getLock());
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
+    // A record being put in is taken out only once its files are written; the put-in needs the
+    // record's lock meanwhile.
+    while (m_puttingIn.contains(image.get())) {
+        recordLock.unlock();
+        waitUntilPutInLocked(lock, *image);
+        lock.unlock();
+        recordLock.relock();
+        lock.lock();
+    }
     std::erase_if(m_failed, [&image](const Failed &failed) { return failed.image == image; });
     const auto entry = m_queue->entries.constFind(image.get());
     if (entry == m_queue->entries.cend())
@@ -372,26 +382,30 @@ int PassiveImageImporter::load(ImageData &image)
     bool processed = false;
     for (;;) {
         std::optional<ImageResult<ImageData::ProxyBuild>> built = decodedFor(job);
-        QMutexLocker recordLock(&image.getLock());
-        std::unique_lock lock(m_mutex);
-        const auto entry = m_queue->entries.constFind(&image);
-        if (!built || m_terminating || entry == m_queue->entries.cend()) {
-            m_loading = false;
-            return LOADED;
+        {
+            QMutexLocker recordLock(&image.getLock());
+            std::unique_lock lock(m_mutex);
+            const auto entry = m_queue->entries.constFind(&image);
+            if (!built || m_terminating || entry == m_queue->entries.cend()) {
+                m_loading = false;
+                return LOADED;
+            }
+            if (entry->original != job.original) {
+                // Renamed while it was decoded: the new original is decoded again.
+                job.original = entry->original;
+                continue;
+            }
+            m_decodes->forget(&image);
+            m_queue->records.erase(entry->position);
+            m_queue->entries.erase(entry);
+            m_puttingIn.insert(&image);
         }
-        if (entry->original != job.original) {
-            // Renamed while it was decoded: the new original is decoded again.
-            job.original = entry->original;
-            continue;
-        }
-        m_decodes->forget(&image);
-        m_queue->records.erase(entry->position);
-        m_queue->entries.erase(entry);
-        lock.unlock();
         code = process(job, true, std::move(built).value());
         processed = code == LOADED;
-        lock.lock();
+        std::lock_guard lock(m_mutex);
+        m_puttingIn.remove(&image);
         m_loading = false;
+        m_putInDone.notify_all();
         break;
     }
     if (processed)
@@ -399,6 +413,11 @@ int PassiveImageImporter::load(ImageData &image)
     if (code == OUT_OF_MEMORY || code == CORRUPT)
         return reportFailure(job, code);
     return code;
+}
+
+void PassiveImageImporter::waitUntilPutInLocked(std::unique_lock<std::mutex> &lock, const ImageData &image)
+{
+    m_putInDone.wait(lock, [&] { return !m_puttingIn.contains(&image); });
 }
 
 int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &image,
@@ -412,10 +431,8 @@ int PassiveImageImporter::byPassImporterload(const std::shared_ptr<ImageData> &i
         m_loading = true;
     }
     ImageResult<ImageData::ProxyBuild> built = decodeNow(*image, originalFile, image->getQuarterTurns());
-    int code = LOADED;
+    const int code = process(job, false, std::move(built));
     {
-        QMutexLocker recordLock(&image->getLock());
-        code = process(job, false, std::move(built));
         std::lock_guard lock(m_mutex);
         m_loading = false;
     }
@@ -508,34 +525,66 @@ void PassiveImageImporter::runDecoder()
     }
 }
 
-// Holding the record's lock; asks nothing.
+namespace {
+
+// The result code of a failed build or put-in.
+int failureCode(const ImageFailure &failure)
+{
+    // An original above the decode budget is told as one that does not fit in memory.
+    if (failure.kind() == ImageFailure::Kind::OutOfMemory || failure.kind() == ImageFailure::Kind::TooBig)
+        return PassiveImageImporter::OUT_OF_MEMORY;
+    if (failure.message() == QLatin1String("corrupt"))
+        return PassiveImageImporter::CORRUPT;
+    return PassiveImageImporter::READ_FAILED;
+}
+
+} // namespace
+
+// Asks nothing. The record's lock is held only while the proxies go in and the record's file is
+// taken; every file is written outside it.
 int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built)
 {
     ImageData &image = *job.image;
     if (job.original.isEmpty() || !QFileInfo(job.original).isFile())
         return NO_ORIGINAL;
+    const bool legacy = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION;
     try {
-        image.setOriginalImage(job.original);
-        if (queued)
-            image.setHighResOriginalSize(image.getHighResSize());
-        const ImageStatus putIn = built ? image.putProxiesIn(std::move(built).value()) : built.status();
+        const ImageStatus written = built ? image.writeProxies(built.value()) : built.status();
+        if (written) {
+            std::lock_guard lock(m_mutex);
+            m_writtenSinceSync = true;
+        }
+        ImageData::RecordSnapshot record;
+        ImageStatus putIn = written;
+        {
+            QMutexLocker recordLock(&image.getLock());
+            image.setOriginalImage(job.original);
+            if (queued)
+                image.setHighResOriginalSize(image.getHighResSize());
+            if (putIn)
+                putIn = image.swapProxiesIn(std::move(built).value());
+            if (putIn) {
+                if (!queued)
+                    image.setHighResOriginalSize(image.getHighResSize());
+                if (legacy)
+                    image.loadHighResSize();
+                // A project's records are written below, once; an old project's crop masks go
+                // to their side file here.
+                image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()), legacy);
+                if (!legacy)
+                    record = image.snapshotRecord(image.isTrash());
+            }
+        }
         if (!putIn) {
             Console::log(QStringLiteral(" COULD NOT BUILD THE PROXIES OF ") + image.getName()
                          + QLatin1Char(' ') + putIn.errorMessage());
-            // An original above the decode budget is told as one that does not fit in memory.
-            if (putIn.failure().kind() == ImageFailure::Kind::OutOfMemory
-                || putIn.failure().kind() == ImageFailure::Kind::TooBig)
-                return OUT_OF_MEMORY;
-            if (putIn.errorMessage() == QLatin1String("corrupt"))
-                return CORRUPT;
-            return READ_FAILED;
+            return failureCode(putIn.failure());
         }
-        if (!queued)
-            image.setHighResOriginalSize(image.getHighResSize());
-        if (m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION) {
-            image.loadHighResSize();
-        } else {
-            // The record file that updateImages has just written must read back.
+        if (!legacy) {
+            observe(image, Step::Writing);
+            if (!image.writeRecord(record, false))
+                return READ_FAILED;
+            // The record file just written must read back.
             const IoResult<std::unique_ptr<pugi::xml_document>> document
                 = XmlUtils::getDocument(image.getDataFile());
             if (!document) {
@@ -544,7 +593,6 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
                 return READ_FAILED;
             }
         }
-        image.addCropSet(image.createDefaultCropSet(m_project->getCurrentOrderNumber()));
     } catch (const std::bad_alloc &) {
         Console::log(QStringLiteral(" OUT OF MEMORY BUILDING THE PROXIES OF ") + image.getName());
         return OUT_OF_MEMORY;
@@ -572,6 +620,19 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
     if (first)
         Gui::post(m_gui, [image = job.image](Gui &) { Gui::showInEditor(image); });
     return LOADED;
+}
+
+void PassiveImageImporter::makeWritesDurable()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_writtenSinceSync)
+            return;
+        m_writtenSinceSync = false;
+    }
+    const IoStatus synced = FileUtils::syncFileSystem(m_project->getProjectDir());
+    if (!synced)
+        Console::log(QStringLiteral(" COULD NOT FORCE THE PROXIES AND RECORDS TO DISK ") + synced.errorMessage());
 }
 
 // Asks with no lock held. A record this import added leaves the project; any other is kept
@@ -667,6 +728,13 @@ void PassiveImageImporter::run()
     while (!m_terminating) {
         m_busy = true;
         bool work = false;
+        if (m_queue->records.empty() && m_writtenSinceSync) {
+            // What the queue wrote becomes durable in one step, with no lock held.
+            lock.unlock();
+            makeWritesDurable();
+            lock.lock();
+            continue;
+        }
         if (m_queue->records.empty()) {
             m_total = 0;
             if (m_state == State::Suspending) {

@@ -2,6 +2,7 @@
 
 #include "image/ImageData.h"
 
+#include <QSet>
 #include <QString>
 
 #include <condition_variable>
@@ -27,9 +28,13 @@ class ImageProject;
 //
 // Threads: every call is thread-safe. The generator's mutex guards the queue, the decodes handed
 // to the pool, the state and the flags; the decision to wait and the wait happen under it, so no
-// wake-up is lost. Originals are decoded with no lock held. load and byPassImporterload hold the
-// record's lock only while they put the finished proxies in (so a viewer loading an image and the
-// worker never process it twice), and remove and renameImageData take it too. No
+// wake-up is lost. Originals are decoded and their proxies encoded by the decoders with no lock
+// held. load and byPassImporterload write the proxy files and the record's file with no lock
+// held and take the record's lock only to take the record out of the queue and to put the
+// finished proxies in (so a viewer loading an image and the worker never process it twice); a
+// record being put in is marked, and remove waits for the mark to go. renameImageData takes
+// the record's lock. The records and proxies are written without being forced to disk; they are
+// made durable in one batch when the queue runs empty. No
 // question is asked while either lock is held: questions go to the GUI thread through
 // UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints are the
 // installed ImportViews' and live on the GUI thread; the worker and the callers change them
@@ -103,9 +108,11 @@ public:
     // The cores less one, at least one.
     static int defaultDecoderCount();
 
-    // For tests: told on the decoding thread before and after each decode of an original, and on
-    // the putting-in thread after a record's proxies went in. It may block to hold a decode open.
-    enum class Step { DecodeStarting, DecodeFinished, PutIn };
+    // For tests: told on the decoding thread before and after each decode of an original, on the
+    // putting-in thread with no lock held as the record's file is about to be written (after its
+    // proxy files were written and the proxies put in), and after a record's proxies went in. It
+    // may block to hold a decode or a write open.
+    enum class Step { DecodeStarting, DecodeFinished, Writing, PutIn };
     void setStepObserverForTests(std::function<void(const ImageData &, Step)> observer);
 
     // True from creation until the project adds an image.
@@ -137,7 +144,13 @@ private:
     ImageResult<ImageData::ProxyBuild> decodeNow(const ImageData &image, const QString &original,
                                                  int quarterTurns);
     void observe(const ImageData &image, Step step);
+    // With no lock held: writes the proxies, puts them in under the record's lock, writes the
+    // record.
     int process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built);
+    // Under the mutex: waits until the record is no longer being put in.
+    void waitUntilPutInLocked(std::unique_lock<std::mutex> &lock, const ImageData &image);
+    // Forces what the generator wrote to disk, once since the last time.
+    void makeWritesDurable();
     int reportFailure(const Job &job, int code);
     // Under the mutex: the hiding step; false when it queued records again.
     bool hideProgressBarLocked(std::unique_lock<std::mutex> &lock);
@@ -157,6 +170,9 @@ private:
     std::condition_variable m_decodeWanted; // decoders wait on it for work
     std::condition_variable m_decodeDone;   // loads wait on it for their decode
     std::unique_ptr<Decode> m_decodes;
+    QSet<const ImageData *> m_puttingIn; // out of the queue, their proxies not in yet
+    std::condition_variable m_putInDone;
+    bool m_writtenSinceSync = false;
     std::function<void(const ImageData &, Step)> m_observer;
     // A record whose processing failed for want of a readable original, and the original it had.
     struct Failed

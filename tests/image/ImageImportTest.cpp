@@ -102,7 +102,13 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
         EXPECT_NEAR(qRed(record->getThumbImage().pixel(40, 40)), 200, 8);
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         if (c.turns > 0) {
-            const QByteArray saved = test::contentsOf(record->getDataFile());
+            // The import writes no record: the pass's save writes it once, with the turns.
+            const QString recordFile = SystemPreferences::getImageDataDir(record->getProjectFolder())
+                                       + QLatin1Char('/') + record->getImageNameForSavingFiles()
+                                       + QStringLiteral(".xml");
+            EXPECT_FALSE(QFileInfo::exists(recordFile));
+            ASSERT_TRUE(record->saveData().ok());
+            const QByteArray saved = test::contentsOf(recordFile);
             EXPECT_EQ(saved.count("<event>rotate 90</event>"), c.turns) << saved.constData();
         }
     }

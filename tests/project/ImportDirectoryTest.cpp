@@ -2,10 +2,28 @@
 
 #include "project/ImportInstance.h"
 #include "project/group/UnGroupedImageGroup.h"
+#include "base/XmlUtils.h"
 
 #include "project/ImportTestKit.h"
 #include "support/HostileImages.h"
 #include "base/settings/SystemPreferences.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <pugixml.hpp>
+
+#include <condition_variable>
+#include <iostream>
+#include <mutex>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -257,6 +275,252 @@ TEST_F(ImportDirectoryTest, AnImportSortedByShotDateLeavesUngroupedAndAllImagesI
     const QStringList byShotDate{QStringLiteral("b.jpg"), QStringLiteral("c.jpg"), QStringLiteral("a.jpg")};
     EXPECT_EQ(namesOf(m_project->getAllGroup().getImageDataList()), byShotDate);
     EXPECT_EQ(namesOf(m_project->getUngroupedImageGroup().getImageDataList()), byShotDate);
+}
+
+// Counts, per file, the whole-file writes that end in the watched folders while it lives: each
+// takes the file's name by a rename into the folder.
+class FileReplacements
+{
+public:
+    explicit FileReplacements(const QStringList &folders)
+        : m_descriptor(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &folder : folders) {
+            QDir().mkpath(folder);
+            const int watch = inotify_add_watch(m_descriptor, QFile::encodeName(folder).constData(), IN_MOVED_TO);
+            EXPECT_GE(watch, 0) << folder.toStdString();
+            m_folders.insert(watch, folder);
+        }
+    }
+    ~FileReplacements() { ::close(m_descriptor); }
+    FileReplacements(const FileReplacements &) = delete;
+    FileReplacements &operator=(const FileReplacements &) = delete;
+
+    // Writes so far, by path.
+    QMap<QString, int> counts()
+    {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t length = ::read(m_descriptor, buffer, sizeof buffer);
+            if (length <= 0)
+                break;
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0)
+                    ++m_counts[m_folders.value(event->wd) + QLatin1Char('/') + QString::fromLocal8Bit(event->name)];
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return m_counts;
+    }
+
+private:
+    int m_descriptor;
+    QMap<int, QString> m_folders;
+    QMap<QString, int> m_counts;
+};
+
+// Keeps every decode of the generator waiting until opened, so that nothing it writes mixes with
+// what an import wrote.
+class ClosedGenerator
+{
+public:
+    explicit ClosedGenerator(PassiveImageImporter &generator)
+        : m_generator(generator)
+    {
+        generator.setStepObserverForTests([state = m_state](const ImageData &, PassiveImageImporter::Step step) {
+            if (step != PassiveImageImporter::Step::DecodeStarting)
+                return;
+            std::unique_lock lock(state->mutex);
+            state->opened.wait_for(lock, std::chrono::seconds(60), [&] { return state->open; });
+        });
+    }
+    ~ClosedGenerator()
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->open = true;
+        }
+        m_state->opened.notify_all();
+        m_generator.setStepObserverForTests({});
+    }
+    ClosedGenerator(const ClosedGenerator &) = delete;
+    ClosedGenerator &operator=(const ClosedGenerator &) = delete;
+
+private:
+    struct State
+    {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    PassiveImageImporter &m_generator;
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachGroupFileAtMostOnce)
+{
+    // Turned by the camera: each image takes a quarter turn as it is imported.
+    for (int i = 0; i < 4; ++i)
+        photo(QStringLiteral("turned/t%1.jpg").arg(i), QSize(64, 48), QSize(32, 24));
+    const test::OutsideToolRun tagged = test::runOutsideTool(
+        "exiftool", {"-q", "-overwrite_original", "-Orientation#=6", pathInHome(QStringLiteral("camera/turned"))});
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.output.toStdString();
+    const QString folder = m_project->getProjectDir();
+    const QString groups = QFileInfo(m_project->getGroupFile(QStringLiteral("Ranking - Maybe"))).absolutePath();
+    const QString thumbs = SystemPreferences::getThumbsDir(folder);
+    const QString records = SystemPreferences::getImageDataDir(folder);
+    FileReplacements writes({thumbs, records, groups});
+    const ClosedGenerator closed(importer());
+
+    importFolder(QStringLiteral("turned"));
+    m_project->waitForSaves();
+
+    const QMap<QString, int> counts = writes.counts();
+    ASSERT_EQ(m_project->getList().size(), 4u);
+    for (const auto &image : m_project->getList()) {
+        SCOPED_TRACE(image->getName().toStdString());
+        EXPECT_EQ(image->getRotationCount(), 1);
+        EXPECT_EQ(counts.value(image->getThumbFile()), 1) << "the thumbnail, turned, written once";
+        EXPECT_EQ(counts.value(image->getDataFile()), 1) << "the record written once, by the save";
+        const auto record = readXml(image->getDataFile());
+        EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
+                  QStringLiteral("48 64"));
+        const ImageResult<QImage> thumbnail = ImageUtils::getImage(image->getThumbFile());
+        ASSERT_TRUE(thumbnail.ok());
+        EXPECT_LT(thumbnail->width(), thumbnail->height()) << "the thumbnail is turned";
+    }
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count) {
+        if (count.key().startsWith(groups + QLatin1Char('/'))) {
+            EXPECT_EQ(count.value(), 1) << count.key().toStdString();
+        }
+    }
+    EXPECT_EQ(counts.value(m_project->getGroupFile(QStringLiteral("Ranking - Maybe"))), 1);
+}
+
+const char *const ImportKillLoopVariable = "ORVELLA_TEST_IMPORT_KILL_CAMERA";
+constexpr int kKillLoopImages = 200;
+constexpr int kKillLoopChunk = 50;
+
+// Runs only as a child process of the test below: makes a project and imports the camera folder's
+// files into it, 50 at a time, each import ending with its save; prints "saved <n>" once n records
+// are saved, and is killed at some instant of it.
+TEST(ImportKillLoop, ImportsUntilKilled)
+{
+    const QString camera = qEnvironmentVariable(ImportKillLoopVariable);
+    if (camera.isEmpty())
+        GTEST_SKIP() << "a child of AProcessKilledDuringAnImportKeepsEverySavedRecordAndNoUnreadableFile";
+    std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Killed import"));
+    ASSERT_TRUE(project);
+    project->saveProjectNow();
+    std::cout << "project " << project->getProjectDir().toStdString() << std::endl;
+    QStringList files = ImportDirectory::getFileList(camera, false);
+    for (qsizetype start = 0; start < files.size(); start += kKillLoopChunk) {
+        auto import = ImportDirectory::importFiles(files.mid(start, kKillLoopChunk), project.get(), nullptr, nullptr);
+        import->join();
+        project->waitForSaves();
+        std::cout << "saved " << project->getList().size() << std::endl;
+    }
+    std::cout << "imported" << std::endl;
+}
+
+TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAndNoUnreadableFile)
+{
+    constexpr int kills = 10;
+    const QString camera = pathInHome(QStringLiteral("camera/kill"));
+    for (int i = 0; i < kKillLoopImages; ++i)
+        photo(QStringLiteral("kill/k%1.jpg").arg(i, 3, 10, QLatin1Char('0')), QSize(96, 64));
+    // Every second file turned by the camera, so that its import turns the thumbnail.
+    QStringList turned{"-q", "-overwrite_original", "-Orientation#=6"};
+    for (int i = 0; i < kKillLoopImages; i += 2)
+        turned << camera + QStringLiteral("/k%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    const test::OutsideToolRun tagged = test::runOutsideTool("exiftool", turned);
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.output.toStdString();
+    m_project->terminateImport();
+    m_project.reset();
+
+    const QString seedText = qEnvironmentVariable("ORVELLA_TEST_SEED");
+    const quint32 seed = seedText.isEmpty() ? QRandomGenerator::global()->generate() : seedText.toUInt();
+    std::cout << "[ seed     ] " << seed << " (ORVELLA_TEST_SEED=" << seed << " kills at the same instants)"
+              << std::endl;
+    QRandomGenerator killTimes(seed);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), homePath());
+    environment.insert(QString::fromLatin1(ImportKillLoopVariable), camera);
+    // The first child runs the import whole: it gives the span the later kills fall into.
+    qint64 spanMs = 0;
+    for (int kill = 0; kill <= kills; ++kill) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", child " << kill);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ImportKillLoop.*")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        QByteArray output;
+        const QDeadlineTimer ready(60000);
+        while (!output.contains("project ") && !ready.hasExpired() && child.state() == QProcess::Running) {
+            child.waitForReadyRead(100);
+            output += child.readAllStandardOutput();
+        }
+        ASSERT_TRUE(output.contains("project ")) << output.toStdString();
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 killAt = kill == 0 ? -1 : qint64(killTimes.bounded(quint32(std::max<qint64>(spanMs, 1))));
+        const QDeadlineTimer done(240000);
+        while (child.state() == QProcess::Running && (killAt < 0 || clock.elapsed() < killAt) && !done.hasExpired()) {
+            child.waitForReadyRead(1);
+            output += child.readAllStandardOutput();
+        }
+        if (kill == 0) {
+            ASSERT_TRUE(child.state() == QProcess::NotRunning || child.waitForFinished(10000));
+            output += child.readAllStandardOutput();
+            ASSERT_TRUE(output.contains("imported")) << output.toStdString();
+            spanMs = clock.elapsed();
+        } else if (child.state() != QProcess::NotRunning) {
+            // (A child quicker than the first may have finished before its instant came.)
+            child.kill();
+            ASSERT_TRUE(child.waitForFinished(10000));
+            output += child.readAllStandardOutput();
+        } else {
+            output += child.readAllStandardOutput();
+        }
+
+        int saved = 0;
+        QString folder;
+        for (const QByteArray &line : output.split('\n')) {
+            if (line.startsWith("saved "))
+                saved = line.mid(6).toInt();
+            if (line.startsWith("project "))
+                folder = QString::fromLocal8Bit(line.mid(8));
+        }
+        SCOPED_TRACE(testing::Message() << "killed after " << killAt << " ms, " << saved << " records saved");
+        ImageProject::OpenResult reopened = ImageProject::getProject(folder, nullptr);
+        ASSERT_TRUE(reopened) << reopened.message.toStdString();
+        EXPECT_GE(reopened.project->getImagesInOrder().size(), std::size_t(saved)) << "a saved record was lost";
+        reopened.project->terminateImport();
+        // Every file the project reads is whole: its file, the records, the group files and
+        // the records' proxies. (A temporary that a kill left beside a file is not read.)
+        const QString groupFolder = reopened.project->getGroupDir();
+        QStringList read{folder + QStringLiteral("/project.xml")};
+        for (const QFileInfo &file : QDir(folder + QStringLiteral("/ImageData")).entryInfoList({QStringLiteral("*.xml")}, QDir::Files))
+            read << file.filePath();
+        static const QRegularExpression temporary(QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+        for (const QFileInfo &file : QDir(groupFolder).entryInfoList(QDir::Files)) {
+            if (!file.fileName().contains(temporary) && file.fileName() != QLatin1String("LastAccessedGroup"))
+                read << file.filePath();
+        }
+        for (const QString &file : read)
+            EXPECT_TRUE(XmlUtils::getDocument(file).ok()) << file.toStdString();
+        for (const auto &image : reopened.project->getImagesInOrder()) {
+            const QString lowRes = SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID();
+            for (const QString &proxy : {image->getThumbFile(), lowRes}) {
+                if (QFileInfo::exists(proxy)) {
+                    EXPECT_TRUE(ImageUtils::getImage(proxy).ok()) << proxy.toStdString();
+                }
+            }
+        }
+        reopened.project.reset();
+        QDir(folder).removeRecursively();
+    }
 }
 
 } // namespace

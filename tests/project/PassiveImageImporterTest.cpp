@@ -12,6 +12,7 @@
 #include "support/ProgramThreadScheduling.h"
 #include "base/settings/DataHome.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -98,8 +99,9 @@ TEST_F(PassiveImageImporterTest, TheGeneratorRunsOnlyWhenACoreIsIdle)
         waitUntil([&] { return policiesOfThreadsNamed(QStringLiteral("ProxyDecoder")) == idleDecoders; }));
 }
 
-// Decodes of the held records wait in the generator's observer until released (or, so that a
-// fault cannot hang the test, until a deadline, which is then told); every step is recorded.
+// Decodes (or, when asked, writes) of the held records wait in the generator's observer until
+// released (or, so that a fault cannot hang the test, until a deadline, which is then told);
+// every step is recorded.
 class HeldDecodesState
 {
 public:
@@ -114,6 +116,11 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_held.insert(image);
+    }
+    void holdAt(PassiveImageImporter::Step step)
+    {
+        std::lock_guard lock(m_mutex);
+        m_holdAt = step;
     }
     void release(const ImageData *image)
     {
@@ -152,7 +159,7 @@ public:
         std::unique_lock lock(m_mutex);
         m_seen.push_back({&image, step, UiUtils::isGuiThread()});
         m_changed.notify_all();
-        if (step != PassiveImageImporter::Step::DecodeStarting)
+        if (step != m_holdAt)
             return;
         if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return !m_held.contains(&image); })) {
             m_expired = true;
@@ -170,6 +177,7 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::set<const ImageData *> m_held;
+    PassiveImageImporter::Step m_holdAt = PassiveImageImporter::Step::DecodeStarting;
     std::vector<Seen> m_seen;
     bool m_expired = false;
 };
@@ -180,6 +188,7 @@ class HeldDecodes
 {
 public:
     void hold(const ImageData *image) { m_state->hold(image); }
+    void holdAt(PassiveImageImporter::Step step) { m_state->holdAt(step); }
     void release(const ImageData *image) { m_state->release(image); }
     void attachTo(PassiveImageImporter &generator)
     {
@@ -230,6 +239,38 @@ TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileItsOriginalIsDecod
     EXPECT_EQ(image->getHighResSize(), std::optional<QSize>(QSize(1200, 900)));
     EXPECT_EQ(jpegSize(lowResOf(*image)), QSize(200, 150));
     EXPECT_EQ(image->getCropSetList().size(), 1);
+}
+
+TEST_F(PassiveImageImporterTest, TheGuiThreadReadsARecordWhileTheGeneratorWritesIt)
+{
+    const std::shared_ptr<ImageData> image
+        = quickPass(photo(QStringLiteral("written.jpg"), QSize(1200, 900), QSize(160, 120)));
+    ASSERT_TRUE(image);
+    HeldDecodes writes;
+    writes.holdAt(PassiveImageImporter::Step::Writing);
+    writes.hold(image.get());
+    writes.attachTo(importer());
+    importer().resumeImport();
+    ASSERT_TRUE(writes.waitFor(image.get(), PassiveImageImporter::Step::Writing));
+
+    // The generator is held inside its write of the record: the record's lock is free, and the
+    // GUI thread reads the new proxies and crop mask.
+    ASSERT_TRUE(image->getLock().tryLock(50)) << "the record's lock is held while the generator writes";
+    image->getLock().unlock();
+    const QImage thumb = image->getThumbImage(false);
+    const QImage low = image->getLowResImage(false);
+    const QList<std::shared_ptr<CropSet>> crops = image->getCropSetList();
+    EXPECT_FALSE(writes.expired()) << "the reads waited for the write";
+    EXPECT_EQ(thumb.size(), QSize(60, 45));
+    EXPECT_EQ(low.size(), QSize(200, 150));
+    EXPECT_EQ(crops.size(), 1);
+
+    writes.release(image.get());
+    ASSERT_TRUE(waitForGenerator());
+    const auto record = readXml(image->getDataFile());
+    EXPECT_TRUE(record->document_element().child("crop-sets").child("crop-set"));
+    EXPECT_EQ(XmlUtils::getNodeValue(record->document_element(), QStringLiteral("size")),
+              QStringLiteral("1200 900"));
 }
 
 TEST_F(PassiveImageImporterTest, DecodesFinishingOutOfOrderArePutInInQueueOrder)
@@ -497,6 +538,53 @@ TEST_F(PassiveImageImporterTest, OpeningQueuesRecordsWithoutProxiesAndOffersToLo
     EXPECT_EQ(shownWithTitle(QStringLiteral("Select an Option")), 1);
     EXPECT_FALSE(QFileInfo::exists(DataHome::getLowResDir(folder) + "/2002"));
     EXPECT_TRUE(opened.project->getImageData(QStringLiteral("2002"))) << "a lost original keeps its record";
+    opened.project->terminateImport();
+}
+
+TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
+{
+    const QString folderName = QStringLiteral("02032021040508");
+    const QString folder = writeProjectXml(folderName, projectAttributes("Torn", "458", "42", "1.3", 1, 1));
+    const QString here = photo(QStringLiteral("torn.jpg"), QSize(400, 300));
+    const struct
+    {
+        const char *id;
+        QByteArray thumbnail; // what the thumbnail file holds; the low-resolution one is whole
+    } cases[] = {{"3001", QByteArray()}, {"3002", QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10)}, {"3003", {}}};
+    const QByteArray whole = [&] {
+        QFile in(here);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }();
+    for (const auto &c : cases) {
+        writeRecordFile(folderName, c.id, "torn.jpg");
+        const QString recordFile = folder + QStringLiteral("/ImageData/") + QLatin1String(c.id) + QStringLiteral(".xml");
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/ImageData/") + QLatin1String(c.id)
+                      + QStringLiteral(".xml"),
+                  fileBytes(recordFile).replace("/photos/torn.jpg", here.toUtf8()));
+        const bool torn = QByteArray(c.id) != "3003";
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/thumbs/") + QLatin1String(c.id),
+                  torn ? c.thumbnail : whole);
+        writeFile(QStringLiteral("Orvella/Projects/") + folderName + QStringLiteral("/lowres/") + QLatin1String(c.id),
+                  whole);
+    }
+    writeOrderFile(folderName, 1, "Order1");
+    OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
+    const QDateTime untouched = QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified();
+
+    ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
+    ASSERT_TRUE(opened) << opened.message.toStdString();
+    // The empty thumbnail and the one cut short are made again from the original.
+    for (const char *id : {"3001", "3002"}) {
+        const QString thumbnail = SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + QLatin1String(id);
+        EXPECT_TRUE(waitUntil([&] { return ImageUtils::getImage(thumbnail).ok(); })) << id;
+        EXPECT_EQ(jpegSize(thumbnail), QSize(60, 45)) << id;
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        const PassiveImageImporter *running = opened.project->getRunningImageImporter();
+        return !running || (running->isEmpty() && !running->isLoading());
+    }));
+    EXPECT_EQ(QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified(), untouched)
+        << "whole proxies are left as they are";
     opened.project->terminateImport();
 }
 
