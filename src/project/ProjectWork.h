@@ -3,8 +3,9 @@
 namespace orvella {
 
 // Work on a worker thread that reads or writes the open project through a plain pointer: a rename,
-// an export, contact sheets, a deletion from the Trash. The main window keeps the project open while
-// any runs, since closing it would pull the project from under the worker. Any thread.
+// an export, contact sheets, a printed work order. The main window keeps the project open while any
+// runs, since closing it would pull the project from under the worker; a deletion from the Trash is
+// waited for instead (TrashDeletion). Any thread.
 class ProjectWork
 {
 public:

@@ -409,30 +409,39 @@ void WebUpdate::moveVersion5TempFiles(bool cleanUp)
     ImageMain::systemExit();
 }
 
-void WebUpdate::showNotUpdatedError()
+namespace {
+
+// A failed installation leaves the program files in doubt: the person is told, and the program ends.
+void showUpdateFailureAndExit(const QString &title, const QString &text)
 {
     UserDialogs::Message message;
-    message.title = QStringLiteral("Update incomplete");
-    message.text = QStringLiteral(
-        "<html>PLEASE NOTE: There was a problem updating your system files. <p>Your program should not be affected, "
-        "but in the off chance <p>you cannot restart the program, please try and reinstall it <p>using your CD. NOTE: "
-        "Your projects will not be deleted or <p>affected in any way.");
+    message.title = title;
+    message.text = text;
     message.messageKind = UserDialogs::ERROR_MESSAGE;
     UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
     ImageMain::systemExit();
 }
 
+} // namespace
+
+void WebUpdate::showNotUpdatedError()
+{
+    showUpdateFailureAndExit(
+        QStringLiteral("Update incomplete"),
+        QStringLiteral("<html>PLEASE NOTE: There was a problem updating your system files. <p>Your program should not "
+                       "be affected, but in the off chance <p>you cannot restart the program, please try and "
+                       "reinstall it <p>using your CD. NOTE: Your projects will not be deleted or <p>affected in any "
+                       "way."));
+}
+
 void WebUpdate::showOutOfLuckError()
 {
-    UserDialogs::Message message;
-    message.title = QStringLiteral("Error Updating");
-    message.text = QStringLiteral(
-        "<html>PLEASE NOTE: There was a problem updating your system files. <p>There is a chance that when you try "
-        "to restart the program, <p>nothing will happen. If if this is the case, please try and <p>reinstall the "
-        "program using your CD. NOTE: Your projects will <p>not be deleted or affected in any way.");
-    message.messageKind = UserDialogs::ERROR_MESSAGE;
-    UiUtils::askAndWait(message, UiUtils::NullParent::NoWindow);
-    ImageMain::systemExit();
+    showUpdateFailureAndExit(
+        QStringLiteral("Error Updating"),
+        QStringLiteral("<html>PLEASE NOTE: There was a problem updating your system files. <p>There is a chance that "
+                       "when you try to restart the program, <p>nothing will happen. If if this is the case, please "
+                       "try and <p>reinstall the program using your CD. NOTE: Your projects will <p>not be deleted or "
+                       "affected in any way."));
 }
 
 bool WebUpdate::runFirstRunCheck(QWidget *mainWindow, bool startedWithoutLab)
