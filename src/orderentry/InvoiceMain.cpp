@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <atomic>
 #include <utility>
 
 namespace orvella {
@@ -37,11 +38,15 @@ public:
     InvoiceOrderTable::Cells cells;
     std::vector<ImageDetailPane> tiles;
 
+    // Skips the tiles when asked before them. Unlike interrupt, it leaves get waiting for the end
+    // of construct, so that a caller knows the progress bar is no longer used.
+    void skipTiles() { m_skipTiles = true; }
+
 protected:
     QVariant construct() override
     {
         cells = InvoiceOrderTable::buildCells(m_snapshot, m_progress);
-        if (!isInterrupted())
+        if (!m_skipTiles)
             tiles = InvoiceImageDetails::buildTiles(m_snapshot, m_progress);
         return {};
     }
@@ -56,6 +61,7 @@ private:
     unsigned m_generation;
     InvoiceSnapshot m_snapshot;
     ThreadSafeProgressBar *m_progress; // not owned; the panel keeps it while the task lives
+    std::atomic<bool> m_skipTiles = false;
 };
 
 InvoiceMain::InvoiceMain(ImageMain *mainWindow)
@@ -75,7 +81,7 @@ InvoiceMain::~InvoiceMain()
     listenTo(nullptr);
     // The worker reports to the progress bar, a child of this panel: it must end first.
     if (m_running) {
-        m_running->interrupt();
+        m_running->skipTiles();
         m_running->get();
     }
 }
