@@ -28,7 +28,7 @@ PhotographerCCOrderInfo::PhotographerCCOrderInfo(const pugi::xml_node &element)
 
 bool PhotographerCCOrderInfo::matches(const QString &orderId) const
 {
-    return !m_orderId.isNull() && m_orderId == orderId;
+    return !m_orderId.isEmpty() && m_orderId == orderId;
 }
 
 void PhotographerCCOrderInfo::appendXml(pugi::xml_node parent) const

@@ -83,15 +83,18 @@ TEST_F(PhotographerBillingPreferencesTest, ARecordWithoutAnOrderIdMatchesNothing
     EXPECT_EQ(index.getExistingOrderInfo(""), nullptr);
     EXPECT_EQ(index.getExistingOrderInfo("7")->getTimestamp(), "6");
     index.addOrderInfo("8");
-    EXPECT_EQ(index.getOrderInfos().size(), 3);
+    index.addOrderInfo("");
+    EXPECT_EQ(index.getExistingOrderInfo(""), nullptr);
+    index.addOrderInfo("");
+    EXPECT_EQ(index.getOrderInfos().size(), 5);
     ASSERT_TRUE(index.savePreferences().ok());
 
     const test::OutsideToolRun lint = test::runOutsideTool(
         "xmllint", {"--xpath", "concat(count(/*/order-info), ' ', count(/*/order-info[1]/node()), ' ', "
-                               "/*/order-info[3]/oid)",
+                               "/*/order-info[3]/oid, ' ', count(/*/order-info[5]/node()))",
                     PhotographerBillingPreferences::getPreferencesFile()});
     ASSERT_EQ(lint.exitCode, 0) << lint.output.toStdString();
-    EXPECT_EQ(lint.output.trimmed(), "3 0 8");
+    EXPECT_EQ(lint.output.trimmed(), "5 0 8 0");
 }
 
 TEST_F(PhotographerBillingPreferencesTest, OnlyANonEmptyCardFileOfAPlainNameIsValid)
