@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -64,7 +65,8 @@ protected:
                        launcher(),
                        folder.filePath("ended")});
         ASSERT_TRUE(starter.waitForFinished(30000));
-        ASSERT_TRUE(test::waitUntil([this] { return QFile::exists(started()); }));
+        // The stand-in creates the file before its one line reaches it.
+        ASSERT_TRUE(test::waitUntil([this] { return QFileInfo(started()).size() > 0; }));
     }
 
     QTemporaryDir folder;
