@@ -14,6 +14,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
+#include "ScreenshotsStorefront.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -130,7 +131,8 @@ QStringList ScreenshotRun::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),
-                         QStringLiteral("connect-to-internet")};
+                         QStringLiteral("connect-to-internet")}
+           + ScreenshotsStorefront::windowNames();
 }
 
 void ScreenshotRun::begin(const QString &name)
