@@ -88,6 +88,27 @@ QMap<QString, QString> OvHTMLEditorKit::getHiddenFields()
     return fields;
 }
 
+std::optional<OvFormView> OvHTMLEditorKit::HTMLFactory::create(const HtmlPage::Element &element,
+                                                               const QUrl &baseAddress)
+{
+    if (element.name != QLatin1String("input") && element.name != QLatin1String("select")
+        && element.name != QLatin1String("textarea"))
+        return std::nullopt;
+    return OvFormView(element, baseAddress);
+}
+
+std::vector<OvFormView> OvHTMLEditorKit::getFormViews() const
+{
+    const CompanionPage &companion = m_browser.getCompanionPage();
+    const QUrl base = companion.address();
+    std::vector<OvFormView> views;
+    companion.page().walk([&](const HtmlPage::Element &element) {
+        if (std::optional<OvFormView> view = HTMLFactory::create(element, base))
+            views.push_back(std::move(*view));
+    });
+    return views;
+}
+
 void OvHTMLEditorKit::imageGroupListChanged(ImageProject &)
 {
     if (m_currentPageID.load() != 24)

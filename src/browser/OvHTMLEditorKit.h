@@ -2,6 +2,7 @@
 
 #include "base/IoResult.h"
 #include "project/ImageProject.h"
+#include "widgets/OvFormView.h"
 
 #include <QMap>
 #include <QString>
@@ -9,7 +10,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
+#include <vector>
 
 namespace orvella {
 
@@ -49,6 +52,15 @@ public:
 
     // The hidden form fields of the page read last.
     QMap<QString, QString> getHiddenFields();
+    // The form-control views of the page read last, one per input, select and textarea.
+    std::vector<OvFormView> getFormViews() const;
+
+    // Gives the form-control view of the elements that have one.
+    class HTMLFactory
+    {
+    public:
+        static std::optional<OvFormView> create(const HtmlPage::Element &element, const QUrl &baseAddress);
+    };
 
     void imageGroupListChanged(ImageProject &project) override;
 

@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/net/URLConnector.h"
+#include "storefront/WebAlbumUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -193,9 +194,9 @@ QWidget *OvFormView::createInputComponent() const
         const QUrl address = m_baseAddress.resolved(QUrl(source, QUrl::StrictMode));
         auto *button = new QPushButton;
         button->setCursor(Qt::PointingHandCursor);
-        new ImageClick(button, [this](const QPoint &point) {
-            if (m_submit)
-                m_submit(getImageData(point));
+        new ImageClick(button, [view = *this](const QPoint &point) {
+            if (view.m_submit)
+                view.m_submit(view.getImageData(point));
         });
         if (source.isEmpty() || !address.isValid() || address.scheme().isEmpty()) {
             button->setText(source);
@@ -204,8 +205,7 @@ QWidget *OvFormView::createInputComponent() const
         styleColour(button, backgroundColour());
         if (noBorder)
             removeBorder(button);
-        if (address.host() == m_baseAddress.host() && address.port() == m_baseAddress.port()
-            && address.scheme() == m_baseAddress.scheme())
+        if (WebAlbumUtils::isServiceAddress(address))
             std::make_shared<ImageButtonIcon>(button, address)->start();
         return button;
     }

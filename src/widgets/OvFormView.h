@@ -20,7 +20,7 @@ namespace orvella {
 // attributes of the service's pages: bgcolor and border.
 //
 // An image input shows the picture at its src, fetched on a worker only when the address is the
-// service's own; its click data goes to the submit hook, which none has yet: the page reader never
+// storefront service's own; its click data goes to the submit hook, which none has yet: the page reader never
 // submits. Made on any thread; createComponent on the GUI thread.
 class OvFormView
 {

@@ -253,6 +253,7 @@ TEST_F(BrowserTest, TheHiddenFieldsAreThoseOfThePageReadLast)
     const QMap<QString, QString> fields = panel->getKit().getHiddenFields();
     EXPECT_EQ(fields.value("order"), "2");
     EXPECT_EQ(fields.value("album"), "a b");
+    EXPECT_EQ(panel->getKit().getFormViews().size(), 3) << "one form-control view per input";
 }
 
 TEST_F(BrowserTest, AGroupChangeReloadsTheEventPageOnlyWhileItIsShown)
