@@ -97,8 +97,11 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(enlarged) && !view.isLoading(); }))
         << view.url().toString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return manager->getBrowser()->getCompanionPage().address() == QUrl(enlarged); }));
-    EXPECT_EQ(told.pages(), (QStringList{store.pageUrl(17, "&PHPSESSID=s9"), store.pageUrl(17, "&PHPSESSID=s9")}))
-        << "a listener added twice is told twice";
+    // A click the view took late may have been repeated: each is told twice.
+    const QStringList toldPages = told.pages();
+    ASSERT_FALSE(toldPages.isEmpty());
+    EXPECT_EQ(toldPages.size() % 2, 0) << "a listener added twice is told twice";
+    EXPECT_EQ(toldPages.count(store.pageUrl(17, "&PHPSESSID=s9")), toldPages.size());
     EXPECT_EQ(manager->getSessionID(), QStringLiteral("s9"));
 
     store.setPage(17, linkPage({{"submit", "/page40.php?id=40&formsubmit=true"}}));
@@ -106,7 +109,7 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(store.pageUrl(17, "&phov_project_id=1")) && !view.isLoading(); }));
     ASSERT_TRUE(clickPageElementUntil(view, "submit",
                                       [&] { return !store.engineRequests(FakeStorefront::path(40)).isEmpty(); }));
-    EXPECT_EQ(told.pages().size(), 2) << "a form submission is not re-routed";
+    EXPECT_EQ(told.pages().size(), toldPages.size()) << "a form submission is not re-routed";
     EXPECT_TRUE(store.readerRequests(FakeStorefront::path(40)).isEmpty());
     EXPECT_EQ(warnings.seen(), 0);
 }

@@ -128,11 +128,11 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
+           + ScreenshotsStorefront::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),
-                         QStringLiteral("connect-to-internet")}
-           + ScreenshotsStorefront::windowNames();
+                         QStringLiteral("connect-to-internet")};
 }
 
 void ScreenshotRun::begin(const QString &name)

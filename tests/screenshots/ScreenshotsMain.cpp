@@ -168,11 +168,11 @@ public:
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
+        ScreenshotsStorefront(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
         shootConnectToInternet();
-        ScreenshotsStorefront(m_run, m_window).shoot();
         m_run.begin(QString());
         return m_run.finish();
     }

@@ -12,7 +12,7 @@ class ScreenshotRun;
 
 // The Storefront tab over the fake service site: its welcome page with links, the connection
 // warning of a link whose page cannot be read, and the plain window a link opens as a new window.
-// The service addresses stay pointed at this shot's fake afterwards, so it runs last. GUI thread.
+// Over the main pass's open project, which enables the tabs. GUI thread.
 class ScreenshotsStorefront
 {
 public:

@@ -2,6 +2,8 @@
 
 #include "support/FakeWebServer.h"
 
+#include "base/settings/SystemPreferences.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -10,8 +12,8 @@
 
 namespace orvella::test {
 
-// The service site over the loopback fake: the maker's addresses point at it, both login scripts
-// answer with the welcome page, and pages are served by id at "/page<id>.php", each with its hidden
+// The service site over the loopback fake: the storefront address points at it while it lives,
+// both login scripts answer with the welcome page, and pages are served by id at "/page<id>.php", each with its hidden
 // fields, links and a link that opens a new window. The visible view and the page reader both ask
 // for every page; the engine's requests carry its user agent, the reader's none.
 class FakeStorefront
@@ -27,12 +29,17 @@ public:
     };
 
     FakeStorefront()
+        : m_previousAddress(SystemPreferences::getStorefrontAddress())
     {
-        server.serveMakerServices();
+        SystemPreferences::setStorefrontAddress(server.url(QStringLiteral("/")));
         setWelcomePage(Page{{}, {}, {}, QStringLiteral("Welcome")});
         for (const int id : kServedIds)
             setPage(id, Page{{}, {}, {}, QStringLiteral("Page ") + QString::number(id)});
     }
+
+    ~FakeStorefront() { SystemPreferences::setStorefrontAddress(m_previousAddress); }
+    FakeStorefront(const FakeStorefront &) = delete;
+    FakeStorefront &operator=(const FakeStorefront &) = delete;
 
     // The ids served from the start, with a plain page each.
     static constexpr int kServedIds[] = {0, 8, 17, 18, 23, 24, 31, 40, 41, 42, 64, 68};
@@ -82,6 +89,8 @@ public:
     FakeWebServer server;
 
 private:
+    QString m_previousAddress;
+
     QList<FakeWebServer::Request> byReader(const QString &path, bool engine) const
     {
         QList<FakeWebServer::Request> found;

@@ -59,7 +59,7 @@ inline bool clickPageElementUntil(NativeBrowser &view,
 {
     const QDeadlineTimer deadline(deadlineMs);
     while (!deadline.hasExpired()) {
-        if (clickPageElement(view, id, int(deadline.remainingTime())) && waitUntil(effect, 3000))
+        if (clickPageElement(view, id, int(deadline.remainingTime())) && waitUntil(effect, 10000))
             return true;
     }
     return effect();

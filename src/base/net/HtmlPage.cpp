@@ -31,16 +31,25 @@ void copyChildren(const xmlNode *first, HtmlPage::Element &target)
             if (node->type != XML_ELEMENT_NODE)
                 continue;
             HtmlPage::Element element;
-            element.name = fromXml(node->name).toLower();
+            // The HTML parser gives element and attribute names in lower case already.
+            element.name = fromXml(node->name);
             for (const xmlAttr *attribute = node->properties; attribute; attribute = attribute->next) {
-                const QString name = fromXml(attribute->name).toLower();
-                xmlChar *value = xmlNodeGetContent(reinterpret_cast<const xmlNode *>(attribute));
+                const QString name = fromXml(attribute->name);
                 bool repeated = false;
                 for (const auto &known : std::as_const(element.attributes))
                     repeated = repeated || known.first == name;
-                if (!repeated)
+                if (repeated)
+                    continue;
+                const xmlNode *text = attribute->children;
+                if (!text) {
+                    element.attributes.append({name, QStringLiteral("")});
+                } else if (!text->next && text->type == XML_TEXT_NODE) {
+                    element.attributes.append({name, fromXml(text->content)});
+                } else {
+                    xmlChar *value = xmlNodeGetContent(reinterpret_cast<const xmlNode *>(attribute));
                     element.attributes.append({name, value ? fromXml(value) : QStringLiteral("")});
-                xmlFree(value);
+                    xmlFree(value);
+                }
             }
             step.into->children.append(std::move(element));
         }
