@@ -5,6 +5,7 @@
 
 #include "support/FakeStorefront.h"
 #include "support/PageLinkClick.h"
+#include "support/UiDriver.h"
 
 #include "browser/Browser.h"
 #include "lighttable/LightTablePanel.h"
@@ -13,6 +14,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
+#include <QPixmap>
 #include <QTabWidget>
 
 namespace orvella::screenshots {
@@ -76,27 +79,32 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-connection-error");
     m_run.begin(name);
-    QWidgetList before = QApplication::topLevelWidgets();
-    QWidget *warning = nullptr;
-    test::clickPageElementUntil(*view, QStringLiteral("Account"), [&] {
-        warning = newTopLevel(before, [](QWidget *widget) { return widget->windowTitle() == QLatin1String("Error"); });
-        return warning != nullptr;
-    });
-    if (!warning) {
+    // The warning is modal: it is shot and closed from inside its own loop.
+    bool warned = false;
+    const std::unique_ptr<test::WindowWatch> watch
+        = test::whenWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
+              warned = true;
+              QCoreApplication::processEvents();
+              m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {warning}));
+              QTest::keyClick(warning, Qt::Key_Escape);
+          });
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {
         m_run.fail(name, QStringLiteral("the unreadable page showed no warning"));
-    } else {
-        m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {warning}));
-        if (auto *dialog = qobject_cast<QDialog *>(warning))
-            dialog->reject();
-        else
-            warning->close();
-        m_run.collectFaults(name);
+        return;
     }
+    m_run.collectFaults(name);
 
     name = QStringLiteral("storefront-new-window");
     m_run.begin(name);
+    // Back from the unreadable page to the welcome page and its new-window link.
     test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-    before = QApplication::topLevelWidgets();
+    view->back();
+    test::waitUntil(
+        [view] {
+            return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
+        },
+        ScreenshotRun::WINDOW_DEADLINE_MS);
+    const QWidgetList before = QApplication::topLevelWidgets();
     QWidget *opened = nullptr;
     test::clickPageElementUntil(*view, QStringLiteral("new"), [&] {
         opened = newTopLevel(before, [](QWidget *widget) { return widget->size() == QSize(500, 420); });
@@ -109,8 +117,22 @@ void ScreenshotsStorefront::shoot()
         auto *page = opened->findChild<QWebEngineView *>();
         test::waitUntil([page] { return page && page->title().contains(QLatin1String("preview")); },
                         ScreenshotRun::WINDOW_DEADLINE_MS);
-        QCoreApplication::processEvents();
-        m_run.save(name, opened->grab());
+        // The page is painted some frames after it has loaded: its heading is the first dark ink.
+        QPixmap picture;
+        test::waitUntil(
+            [&] {
+                picture = opened->grab();
+                const QImage image = picture.toImage();
+                for (int y = 0; y < image.height(); y += 2) {
+                    for (int x = 0; x < image.width(); x += 2) {
+                        if (qGray(image.pixel(x, y)) < 100)
+                            return true;
+                    }
+                }
+                return false;
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS);
+        m_run.save(name, picture);
         opened->close();
         m_run.collectFaults(name);
     }
