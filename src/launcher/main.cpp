@@ -53,6 +53,8 @@ int main(int, char *argv[])
 {
     // Qt gets only the program's name, so options such as "-platform" change nothing.
     int qtArgc = 1;
+    // The web pages' engine shares the widgets' OpenGL contexts, which is set before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(qtArgc, argv);
 
     const QString installFolder = QCoreApplication::applicationDirPath();

@@ -122,8 +122,7 @@ void ImageMain::setupTabs()
         m_digitalProducts->hide();
     }
     m_tabs->addTab(m_invoiceMain, QStringLiteral("Invoicing"));
-    const int storefront = m_tabs->addTab(m_storefront->getMainPanel(), QStringLiteral("Storefront"));
-    m_tabs->setTabEnabled(storefront, false);
+    m_tabs->addTab(m_storefront->getMainPanel(), QStringLiteral("Storefront"));
 
     m_tabs->updateGeometry();
     m_tabs->update();
@@ -140,6 +139,8 @@ void ImageMain::tabChanged(int index)
         m_imageEditor->getImageNav()->revealInfo();
     else
         m_imageEditor->getImageNav()->hideInfo();
+    if (selected == m_storefront->getMainPanel())
+        m_storefront->showBrowser();
     if (selected == m_invoiceMain) {
         m_invoiceMain->setPane();
         ImageProject *project = getProject();

@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <pugixml.hpp>
 
@@ -132,6 +134,20 @@ QMap<QString, QString> WebAlbumUtils::getQueryValues(const QString &text)
     return values;
 }
 
+IoResult<int> WebAlbumUtils::getPageID(const QString &query)
+{
+    const QString value = getQueryValues(query).value(QStringLiteral("id"));
+    if (value.isEmpty())
+        return -1;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    bool ok = false;
+    const int id = decimal.match(value).hasMatch() ? value.toInt(&ok, 10) : 0;
+    if (!ok)
+        return IoStatus::failure(QLatin1String("NumberFormatException: For input string: \"") + value
+                                 + QLatin1Char('"'));
+    return id;
+}
+
 void WebAlbumUtils::openBrowser(const QString &encodedPath)
 {
     QByteArray bytes = encodedPath.toUtf8();
@@ -151,6 +167,16 @@ void WebAlbumUtils::openBrowser(const QString &encodedPath)
     }
     Console::log(QLatin1String("PATH IS: ") + URLConnector::diagnosticAddress(address));
     BrowserControl::displayURL(address);
+}
+
+bool WebAlbumUtils::isServiceAddress(const QUrl &address)
+{
+    const QUrl service(BASE_WEB_ADDRESS());
+    return address.isValid() && !address.scheme().isEmpty()
+           && address.scheme().compare(service.scheme(), Qt::CaseInsensitive) == 0
+           && address.host().compare(service.host(), Qt::CaseInsensitive) == 0
+           && address.port(service.scheme() == QLatin1String("http") ? 80 : 443)
+                  == service.port(service.scheme() == QLatin1String("http") ? 80 : 443);
 }
 
 QString WebAlbumUtils::getLoginPath()

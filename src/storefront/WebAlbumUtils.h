@@ -15,6 +15,7 @@
 #include <variant>
 
 class QImage;
+class QUrl;
 
 namespace pugi {
 class xml_document;
@@ -83,9 +84,16 @@ public:
     // a piece that is not exactly one key and one value is skipped, a later key replaces an
     // earlier one. Empty for null.
     static QMap<QString, QString> getQueryValues(const QString &text);
+    // The page id of a service page: the value of the query key "id" exactly (a "wedding_id" or
+    // "user_id" is another key) read as a decimal number; -1 when the query has no id or an empty
+    // one. A value that is not a decimal number fails with the number-format text.
+    static IoResult<int> getPageID(const QString &query);
     // Decodes the text, splits it at "|*|" and opens item 0, then "?" and the remaining items as
     // key=value pairs joined by "&", in the system browser (http and https only).
     static void openBrowser(const QString &encodedPath);
+    // True when the address's scheme, host and port are those of the storefront-address setting:
+    // only the service's own pages get local data, a session id or a page action.
+    static bool isServiceAddress(const QUrl &address);
     // The auto-login address of the service site, remembered or plain, ending in "&user_id=" and
     // the account id.
     static QString getLoginPath();

@@ -26,6 +26,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
+#include "ScreenshotsStorefront.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -170,6 +171,7 @@ public:
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
+        ScreenshotsStorefront(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
@@ -440,6 +442,7 @@ int main(int argc, char *argv[])
     qputenv("HOME", QFile::encodeName(home.path()));
     QDir::setCurrent(home.path());
 
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     // The demo lab.zip lies beside the program, in the installation folder; an installation
     // without a lab of its own is an empty folder, and the copied one of lab "6" starts as one.

@@ -93,17 +93,17 @@ struct ImageMainTabsCase
     std::vector<bool> enabled;
 };
 
-TEST_F(ImageMainStartUpTest, TheLightTableEditOrderAndInvoicingTabsAreLiveAndDigitalProductsFollowsItsSetting)
+TEST_F(ImageMainStartUpTest, TheLightTableEditOrderInvoicingAndStorefrontTabsAreLiveAndDigitalProductsFollowsItsSetting)
 {
     const std::vector<ImageMainTabsCase> cases = {
         {"setting absent",
          true,
          {"Light Table", "Edit/Order", "Digital Products", "Invoicing", "Storefront"},
-         {true, true, false, true, false}},
+         {true, true, false, true, true}},
         {"show-digial-products-tab false",
          false,
          {"Light Table", "Edit/Order", "Invoicing", "Storefront"},
-         {true, true, true, false}},
+         {true, true, true, true}},
     };
     for (const ImageMainTabsCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -153,6 +153,26 @@ TEST_F(WebAlbumUtilsFrameTest, QueryValuesKeepOnlyPiecesOfOneKeyAndOneValue)
     }
 }
 
+TEST_F(WebAlbumUtilsFrameTest, ThePageIdIsTheExactKeyIdAsADecimalNumber)
+{
+    const std::vector<std::pair<QString, int>> cases{
+        {"id=24&wedding_id=7", 24}, {"wedding_id=7&id=24", 24}, {"wedding_id=7&user_id=3", -1},
+        {"", -1},                   {QString(), -1},            {"id=&x", -1},
+        {"id=", -1},                {"x=1&id=-5", -5},          {"id=17&id=68", 68}};
+    for (const auto &[query, expected] : cases) {
+        SCOPED_TRACE(query.toStdString());
+        const IoResult<int> id = WebAlbumUtils::getPageID(query);
+        ASSERT_TRUE(id.ok()) << id.errorMessage().toStdString();
+        EXPECT_EQ(id.value(), expected);
+    }
+    for (const QString query : {"id=x", "id=2 4", "id=99999999999", "id=0x1F"}) {
+        SCOPED_TRACE(query.toStdString());
+        const IoResult<int> id = WebAlbumUtils::getPageID(query);
+        ASSERT_FALSE(id.ok());
+        EXPECT_TRUE(id.errorMessage().startsWith("NumberFormatException: ")) << id.errorMessage().toStdString();
+    }
+}
+
 TEST_F(WebAlbumUtilsFrameTest, TheBrowserOpensTheDecodedPathWithItsPairsAndTheLogShowsNoQuery)
 {
     const test::FakeDesktopOpener opener(pathInHome("opener"));

@@ -9,7 +9,8 @@ namespace orvella::test {
 
 // Counts Qt's warnings that speak of threads (a widget or timer touched from a worker, an object
 // moved or parented across threads) while it lives; the messages still reach the handler that
-// was installed before. One at a time. Any thread may warn.
+// was installed before. The web engine's own reports (its categories and its pages' scripts) are
+// not the program's and are not counted. One at a time. Any thread may warn.
 class QtThreadWarnings
 {
 public:
@@ -37,7 +38,9 @@ private:
     }
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
     {
-        if (type != QtDebugMsg && message.contains(QLatin1String("thread"), Qt::CaseInsensitive))
+        const QLatin1String category(context.category ? context.category : "");
+        const bool engine = category.startsWith(QLatin1String("qt.webengine")) || category == QLatin1String("js");
+        if (type != QtDebugMsg && !engine && message.contains(QLatin1String("thread"), Qt::CaseInsensitive))
             ++count();
         if (previous())
             previous()(type, context, message);

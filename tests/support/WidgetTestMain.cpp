@@ -10,6 +10,7 @@
 int main(int argc, char *argv[])
 {
     orvella::test::TestProcess process;
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     orvella::QtUserDialogs::install();
     orvella::test::ScriptedUser::install();

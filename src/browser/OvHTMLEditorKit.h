@@ -1,0 +1,81 @@
+#pragma once
+
+#include "base/IoResult.h"
+#include "project/ImageProject.h"
+#include "widgets/OvFormView.h"
+
+#include <QMap>
+#include <QString>
+#include <QUrl>
+
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace orvella {
+
+class Browser;
+class WaitClock;
+
+// The page reader's half of the service page panel: after each page has been read it picks up
+// the session id, opens pages in the system browser when the page asks for it and dispatches the
+// page's id to its page action; it reloads the event page when the project's groups change and
+// keeps the web session alive.
+//
+// Only the service's own pages (WebAlbumUtils::isServiceAddress) are acted on; another host's
+// page is read and nothing more.
+//
+// readPerformed and the page actions run on the panel's page-loading thread; setProject on the
+// GUI thread; imageGroupListChanged on the thread the project reports on. The keep-alive runs
+// on a thread of its own from construction until destruction.
+class OvHTMLEditorKit : public ImageProject::ImageGroupListChanged
+{
+public:
+    // The clock is the keep-alive's and outlives the kit.
+    OvHTMLEditorKit(Browser &browser, WaitClock &clock);
+    ~OvHTMLEditorKit() override;
+    OvHTMLEditorKit(const OvHTMLEditorKit &) = delete;
+    OvHTMLEditorKit &operator=(const OvHTMLEditorKit &) = delete;
+
+    static constexpr int kKeepAliveMs = 300000;
+
+    Browser &getBrowser() const { return m_browser; }
+
+    // The group-list listener of this project from now on; none stops listening.
+    void setProject(ImageProject *project);
+
+    // The step after a page has been read; a page id that is not a number fails.
+    IoStatus readPerformed(const QUrl &address);
+    int getCurrentPageID() const { return m_currentPageID.load(); }
+
+    // The hidden form fields of the page read last.
+    QMap<QString, QString> getHiddenFields();
+    // The form-control views of the page read last, one per input, select and textarea.
+    std::vector<OvFormView> getFormViews() const;
+
+    // Gives the form-control view of the elements that have one.
+    class HTMLFactory
+    {
+    public:
+        static std::optional<OvFormView> create(const HtmlPage::Element &element, const QUrl &baseAddress);
+    };
+
+    void imageGroupListChanged(ImageProject &project) override;
+
+private:
+    void keepSessionAlive();
+
+    Browser &m_browser;
+    WaitClock &m_clock;
+    std::atomic<int> m_currentPageID{-1};
+    std::mutex m_mutex;
+    QUrl m_currentURL;
+    QMap<QString, QString> m_hiddenFieldVals;
+    ImageProject *m_project = nullptr; // GUI thread
+    std::atomic<bool> m_stopping{false};
+    std::thread m_keepAlive;
+};
+
+} // namespace orvella

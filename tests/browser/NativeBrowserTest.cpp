@@ -1,0 +1,174 @@
+#include "browser/Browser.h"
+#include "browser/CompanionPage.h"
+#include "browser/NativeBrowser.h"
+#include "browser/PageChangeListener.h"
+#include "base/settings/PhotographerAccount.h"
+#include "storefront/WebAlbumPreferences.h"
+#include "storefront/ui/WebAlbumManager.h"
+
+#include "project/ui/GroupTestProject.h"
+#include "support/FakeStorefront.h"
+#include "support/PageLinkClick.h"
+#include "support/QtThreadWarnings.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QMutex>
+
+#include <gtest/gtest.h>
+
+namespace orvella::test {
+namespace {
+
+class ToldPages : public PageChangeListener
+{
+public:
+    void pageChanged(const QUrl &address) override
+    {
+        const QMutexLocker locker(&mutex);
+        told.append(address.toString(QUrl::FullyEncoded));
+    }
+    QStringList pages() const
+    {
+        const QMutexLocker locker(&mutex);
+        return told;
+    }
+
+private:
+    mutable QMutex mutex;
+    QStringList told;
+};
+
+// The panel on the engine under the offscreen platform, against the fake service site. Links are
+// blocks of known places, clicked with real mouse events on the view.
+class NativeBrowserTest : public GroupTestProject
+{
+protected:
+    void SetUp() override
+    {
+        GroupTestProject::SetUp();
+        ASSERT_TRUE(store.server.isListening());
+        store.server.serveMakerServices();
+        PhotographerAccount::setPhotographerID(QStringLiteral("77"));
+        WebAlbumPreferences::reloadPreferences();
+        manager = std::make_unique<WebAlbumManager>(&window);
+        window.resize(800, 600);
+    }
+
+    void TearDown() override
+    {
+        manager.reset();
+        GroupTestProject::TearDown();
+    }
+
+    static FakeStorefront::Page linkPage(const QList<QPair<QString, QString>> &links, const QString &newWindow = {})
+    {
+        return FakeStorefront::Page{{}, links, newWindow, QStringLiteral("Welcome")};
+    }
+
+    NativeBrowser &shownView()
+    {
+        manager->showBrowser();
+        window.show();
+        auto *view = dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser());
+        EXPECT_NE(view, nullptr);
+        manager->getMainPanel()->resize(800, 600);
+        return *view;
+    }
+
+    FakeStorefront store;
+    QWidget window;
+    std::unique_ptr<WebAlbumManager> manager;
+};
+
+TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAsTheyAre)
+{
+    QtThreadWarnings warnings;
+    store.setWelcomePage(linkPage({{"project", "/page17.php?id=17&PHPSESSID=s9"},
+                                   {"submit", "/page40.php?id=40&formsubmit=true"}}));
+    NativeBrowser &view = shownView();
+    ToldPages told;
+    view.addPageChangeListener(&told);
+    view.addPageChangeListener(&told);
+    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); }));
+
+    const QString enlarged = store.pageUrl(17, "&PHPSESSID=s9&phov_project_id=NO_PROJECT_OPEN");
+    ASSERT_TRUE(clickPageElementUntil(view, "project", [&] { return !told.pages().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(enlarged) && !view.isLoading(); }))
+        << view.url().toString().toStdString();
+    ASSERT_TRUE(waitUntil([&] { return manager->getBrowser()->getCompanionPage().address() == QUrl(enlarged); }));
+    // A click the view took late may have been repeated: each is told twice.
+    const QStringList toldPages = told.pages();
+    ASSERT_FALSE(toldPages.isEmpty());
+    EXPECT_EQ(toldPages.size() % 2, 0) << "a listener added twice is told twice";
+    EXPECT_EQ(toldPages.count(store.pageUrl(17, "&PHPSESSID=s9")), toldPages.size());
+    EXPECT_EQ(manager->getSessionID(), QStringLiteral("s9"));
+
+    store.setPage(17, linkPage({{"submit", "/page40.php?id=40&formsubmit=true"}}));
+    view.setURL(QUrl(store.pageUrl(17, "&phov_project_id=1")));
+    ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(store.pageUrl(17, "&phov_project_id=1")) && !view.isLoading(); }));
+    ASSERT_TRUE(clickPageElementUntil(view, "submit",
+                                      [&] { return !store.engineRequests(FakeStorefront::path(40)).isEmpty(); }));
+    EXPECT_EQ(told.pages().size(), toldPages.size()) << "a form submission is not re-routed";
+    EXPECT_TRUE(store.readerRequests(FakeStorefront::path(40)).isEmpty());
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(NativeBrowserTest, ANewWindowOpensPlainAndTheHttpsFakesPageIsRefused)
+{
+    store.setWelcomePage(linkPage({}, QStringLiteral("/page41.php?id=41")));
+    NativeBrowser &view = shownView();
+    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); }));
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QWidget *opened = nullptr;
+    ASSERT_TRUE(clickPageElementUntil(view, "new", [&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (!before.contains(widget) && widget->isVisible())
+                opened = widget;
+        }
+        return opened != nullptr;
+    }));
+    EXPECT_EQ(opened->geometry(), QRect(100, 100, 500, 420));
+    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests(FakeStorefront::path(41)).isEmpty(); }));
+    EXPECT_TRUE(store.readerRequests(FakeStorefront::path(41)).isEmpty()) << "its pages run no step";
+    delete opened;
+
+    FakeWebServer https(FakeWebServer::Transport::Https);
+    https.setReply(QStringLiteral("/secret.php"), QByteArray("<html>secret</html>"));
+    view.setURL(QUrl(https.url("/secret.php")));
+    ASSERT_TRUE(waitUntil([&] { return !view.isLoading(); }));
+    EXPECT_TRUE(https.requests().isEmpty());
+}
+
+TEST_F(NativeBrowserTest, TheScreenMakesOnePageDropsItWithTheProjectAndTheEngineStoresNothing)
+{
+    shownView();
+    Browser *first = manager->getBrowser();
+    manager->showBrowser();
+    EXPECT_EQ(manager->getBrowser(), first);
+    ImageProject &opened = makeProject({"a"});
+    manager->setProject(&opened);
+    EXPECT_EQ(manager->getBrowser(), nullptr);
+    manager->showBrowser();
+    ASSERT_NE(manager->getBrowser(), nullptr);
+    manager->setNoReload(true);
+    Browser *kept = manager->getBrowser();
+    manager->setProject(nullptr);
+    EXPECT_EQ(manager->getBrowser(), kept);
+    // The page made again logs in again.
+    ASSERT_TRUE(waitUntil([&] { return store.readerRequests("/photographer_login_phov.phtml").size() >= 2; }));
+    manager.reset();
+
+    QStringList engineFiles;
+    QDirIterator files(QDir::homePath(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(QLatin1String("QtWebEngine"), Qt::CaseInsensitive) || path.contains(QLatin1String("chromium")))
+            engineFiles.append(path);
+    }
+    EXPECT_TRUE(engineFiles.isEmpty()) << engineFiles.join(", ").toStdString();
+}
+
+} // namespace
+} // namespace orvella::test

@@ -1,0 +1,142 @@
+#include "ScreenshotsStorefront.h"
+
+#include "ScreenshotProgram.h"
+#include "ScreenshotRun.h"
+
+#include "support/FakeStorefront.h"
+#include "support/PageLinkClick.h"
+#include "support/UiDriver.h"
+
+#include "browser/Browser.h"
+#include "lighttable/LightTablePanel.h"
+#include "shell/ImageMain.h"
+#include "storefront/ui/WebAlbumManager.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QPixmap>
+#include <QTabWidget>
+
+namespace orvella::screenshots {
+
+namespace {
+
+// A window shown since the list was taken; none yet when there is none.
+QWidget *newTopLevel(const QWidgetList &before, const std::function<bool(QWidget *)> &wanted)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!before.contains(widget) && widget->isVisible() && wanted(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsStorefront::windowNames()
+{
+    return {QStringLiteral("storefront-pages"), QStringLiteral("storefront-connection-error"),
+            QStringLiteral("storefront-new-window")};
+}
+
+void ScreenshotsStorefront::shoot()
+{
+    test::FakeStorefront store;
+    store.setWelcomePage({{},
+                          {{"Events", "/page40.php?id=40"},
+                           {"Orders", "/page68.php?id=68"},
+                           {"Price lists", "/page31.php?id=31"},
+                           {"Account", "/missing.php?id=5"}},
+                          QStringLiteral("/page41.php?id=41"),
+                          QStringLiteral("Welcome to your storefront")});
+    store.setPage(41, {{}, {}, {}, QStringLiteral("Your storefront's preview")});
+
+    QString name = QStringLiteral("storefront-pages");
+    m_run.begin(name);
+    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    if (!screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel()) || !manager->getBrowser()) {
+        m_run.fail(name, QStringLiteral("the Storefront tab made no page"));
+        return;
+    }
+    auto *view = dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser());
+    if (!view
+        || !test::waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)
+        || !test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the welcome page did not load"));
+        return;
+    }
+    test::waitUntil([view] { return !view->getHTML().contains(QLatin1String("<body></body>")); });
+    QCoreApplication::processEvents();
+    m_run.save(name, m_window->grab());
+    m_run.collectFaults(name);
+
+    name = QStringLiteral("storefront-connection-error");
+    m_run.begin(name);
+    // The warning is modal: it is shot and closed from inside its own loop.
+    bool warned = false;
+    const std::unique_ptr<test::WindowWatch> watch
+        = test::whenWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
+              warned = true;
+              QCoreApplication::processEvents();
+              m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {warning}));
+              QTest::keyClick(warning, Qt::Key_Escape);
+          });
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {
+        m_run.fail(name, QStringLiteral("the unreadable page showed no warning"));
+        return;
+    }
+    m_run.collectFaults(name);
+
+    name = QStringLiteral("storefront-new-window");
+    m_run.begin(name);
+    // Back from the unreadable page to the welcome page and its new-window link.
+    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
+    view->back();
+    test::waitUntil(
+        [view] {
+            return !view->isLoading() && view->url().path().endsWith(QLatin1String("photographer_login_phov.phtml"));
+        },
+        ScreenshotRun::WINDOW_DEADLINE_MS);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QWidget *opened = nullptr;
+    test::clickPageElementUntil(*view, QStringLiteral("new"), [&] {
+        opened = newTopLevel(before, [](QWidget *widget) { return widget->size() == QSize(500, 420); });
+        return opened != nullptr;
+    });
+    if (!opened || !test::waitUntil([&] { return !store.engineRequests(test::FakeStorefront::path(41)).isEmpty(); },
+                                    ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the new-window link opened no window"));
+    } else {
+        auto *page = opened->findChild<QWebEngineView *>();
+        test::waitUntil([page] { return page && page->title().contains(QLatin1String("preview")); },
+                        ScreenshotRun::WINDOW_DEADLINE_MS);
+        // The page is painted some frames after it has loaded: its heading is the first dark ink.
+        QPixmap picture;
+        test::waitUntil(
+            [&] {
+                picture = opened->grab();
+                const QImage image = picture.toImage();
+                for (int y = 0; y < image.height(); y += 2) {
+                    for (int x = 0; x < image.width(); x += 2) {
+                        if (qGray(image.pixel(x, y)) < 100)
+                            return true;
+                    }
+                }
+                return false;
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS);
+        m_run.save(name, picture);
+        opened->close();
+        m_run.collectFaults(name);
+    }
+    screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
+}
+
+} // namespace orvella::screenshots

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStringList>
+
+namespace orvella {
+class ImageMain;
+}
+
+namespace orvella::screenshots {
+
+class ScreenshotRun;
+
+// The Storefront tab over the fake service site: its welcome page with links, the connection
+// warning of a link whose page cannot be read, and the plain window a link opens as a new window.
+// Over the main pass's open project, which enables the tabs. GUI thread.
+class ScreenshotsStorefront
+{
+public:
+    ScreenshotsStorefront(ScreenshotRun &run, ImageMain *window);
+
+    static QStringList windowNames();
+
+    void shoot();
+
+private:
+    ScreenshotRun &m_run;
+    ImageMain *m_window; // not owned
+};
+
+} // namespace orvella::screenshots
