@@ -190,7 +190,8 @@ protected:
     bool m_rendering = false;
     std::optional<QRectF> m_imageLocation;
     QRectF m_previousLocation{0, 0, 1, 1};
-    // Guards the shown picture, the reload flag and the job's stop against the scale job.
+    // Guards the shown picture, the reload flag and the job's stop against the scale job, and the
+    // crop mask against its saves told on other threads.
     mutable QMutex m_lock;
     QImage m_shown;
     std::shared_ptr<ScaleJob> m_scaleJob;

@@ -205,8 +205,9 @@ IoStatus ImageAreaShape::generateMaskImages()
     m.w = m.box.width();
     m.h = m.box.height();
     const auto labStroke = [&](float borderSize) {
-        return canvas->getWidth() > 0 ? canvas->getPixelStrokeSize(borderSize) / canvas->getWidth() * dpi * pageWidth
-                                      : 0.0;
+        return canvas->getWidth() > 0
+                   ? canvas->getPixelStrokeSize(borderSize) / canvas->getWidth() * dpi * pageWidth
+                   : 0.0;
     };
     m.s = labStroke(m_area->getBorderSize());
     m.unitStroke = labStroke(1.0f);
@@ -335,8 +336,9 @@ IoStatus ImageAreaShape::generateUserMaskMasks(const MaskMeasures &m)
                 QImage::Format_RGB32);
     // Unturned, the files cover the layer box only.
     const QRectF imagePlace
-        = rotated ? getRotatedImageSize(m.box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r)
-                  : QRectF(0, 0, w + s, h + s);
+        = rotated
+              ? getRotatedImageSize(m.box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r)
+              : QRectF(0, 0, w + s, h + s);
     QImage imageCanvas;
     if (m.withImage)
         imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())),
@@ -380,7 +382,8 @@ IoStatus ImageAreaShape::generateUserMaskMasks(const MaskMeasures &m)
     // The user mask (white shown) cuts the working canvas over the outline; what it hides
     // becomes black.
     const auto cutWorking = [&] {
-        const QImage cut = ImageArea::applyMask(working, bounds.translated(half, half), userMask, userMaskRotation);
+        const QImage cut
+            = ImageArea::applyMask(working, bounds.translated(half, half), userMask, userMaskRotation);
         working.fill(Qt::black);
         QPainter g(&working);
         g.drawImage(0, 0, cut);
@@ -436,7 +439,8 @@ IoStatus ImageAreaShape::generateUserMaskMasks(const MaskMeasures &m)
         g.setTransform(workingPlace);
         g.drawImage(0, 0, working);
     }
-    status = saveMaskPicture(mask, imageCanvas, imagePlace.topLeft(), Qt::white, m_area->getImageFrameMaskFile());
+    status = saveMaskPicture(
+        mask, imageCanvas, imagePlace.topLeft(), Qt::white, m_area->getImageFrameMaskFile());
     if (!status)
         return status;
 

@@ -87,13 +87,13 @@ private:
     // The layer's measures at 250 pixels per inch of the page.
     struct MaskMeasures
     {
-        double w = 0;    // layer width
-        double h = 0;    // layer height
-        double s = 0;    // border stroke
-        double half = 0; // half the stroke
-        double r = 0;    // rotation in degrees
+        double w = 0;          // layer width
+        double h = 0;          // layer height
+        double s = 0;          // border stroke
+        double half = 0;       // half the stroke
+        double r = 0;          // rotation in degrees
         double unitStroke = 0; // the stroke of a border of size 1
-        QRectF box;      // the layer's box on the page
+        QRectF box;            // the layer's box on the page
         float opacity = 1.0f;
         QColor layerColor;
         QColor border;
@@ -108,8 +108,11 @@ private:
     // The frame mask's grey inside the outline, before the transparent colour's rule.
     static QColor frameMaskGrey(const MaskMeasures &m);
     // Saves the mask canvas, placed on the image canvas when the area has an image.
-    IoStatus saveMaskPicture(const QImage &mask, QImage &imageCanvas, const QPointF &place,
-                             const QColor &background, const QString &file);
+    IoStatus saveMaskPicture(const QImage &mask,
+                             QImage &imageCanvas,
+                             const QPointF &place,
+                             const QColor &background,
+                             const QString &file);
     void checkStop();
 
     ImageArea *m_area; // not owned

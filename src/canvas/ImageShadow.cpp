@@ -467,15 +467,16 @@ void ImageShadow::resetImageArea()
     const QString userMask = getCuttingUserMask(false);
     const float userMaskRotation = m_userMaskRotation;
     const QRectF layerBox(2 * r, 2 * r, getArea().width(), getArea().height());
-    startScaleJob([=] {
-                      return renderSilhouette(
-                          size, outline, offset, color, opacity, r, userMask, userMaskRotation, layerBox);
-                  },
-                  [this, location](const QImage &shadow) {
-                      m_shown = shadow;
-                      m_imageLocation = location;
-                  },
-                  1);
+    startScaleJob(
+        [=] {
+            return renderSilhouette(
+                size, outline, offset, color, opacity, r, userMask, userMaskRotation, layerBox);
+        },
+        [this, location](const QImage &shadow) {
+            m_shown = shadow;
+            m_imageLocation = location;
+        },
+        1);
 }
 
 void ImageShadow::resetFileNames()

@@ -92,7 +92,8 @@ TEST_F(ImageAreaTest, ANewCropMaskTakesTheAreasShapeAndTheDesignersPrintSize)
         EXPECT_EQ(crop->getImageSizeID(), QStringLiteral("size-8x10"));
         EXPECT_EQ(area->getImageData()->getCropSet(crop->getId()), crop);
         const QSize pixels = crop->getCropSetDimension(QSize(1200, 800));
-        EXPECT_NEAR(double(std::max(pixels.width(), pixels.height())) / std::min(pixels.width(), pixels.height()),
+        EXPECT_NEAR(double(std::max(pixels.width(), pixels.height()))
+                        / std::min(pixels.width(), pixels.height()),
                     c.ratio,
                     0.02);
     }
@@ -128,8 +129,8 @@ TEST_F(ImageAreaTest, AnAreaRepaintsWhenItsOwnCropMaskIsSavedUntilItLeavesIt)
 // A record's crop masks are told of saves on workers while areas on the GUI thread come and go.
 TEST_F(ImageAreaTest, CropMaskListenersComeAndGoWhileAWorkerTellsThem)
 {
-    auto crop = std::make_shared<CropSet>(std::make_shared<QRectF>(0, 0, 1, 1), CropSet::CROP_SQUARE,
-                                          CropSet::PARENT_COMPOSITE);
+    auto crop = std::make_shared<CropSet>(
+        std::make_shared<QRectF>(0, 0, 1, 1), CropSet::CROP_SQUARE, CropSet::PARENT_COMPOSITE);
     std::atomic<bool> stop{false};
     std::atomic<int> told{0};
     std::thread worker([&] {
@@ -196,13 +197,14 @@ TEST_F(ImageAreaTest, TheLabsToneServicesMarkTheCropMaskWhenRead)
         ImageArea *area = placed(QRectF(0.1, 0.1, 0.5, 0.5), QStringLiteral("tone%1").arg(n++));
         const std::shared_ptr<CropSet> crop = area->getCropSet();
         ASSERT_TRUE(crop);
-        const QString xml = QStringLiteral("<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth>"
-                                           "<ImageHeight>1</ImageHeight><Image>%1</Image><CropSetID>%2</CropSetID>"
-                                           "<CropService><id>%3</id><description>Tone</description></CropService>"
-                                           "</ImageArea>")
-                                .arg(area->getImageData()->getImageID())
-                                .arg(crop->getId())
-                                .arg(QString::fromLatin1(c.serviceId));
+        const QString xml
+            = QStringLiteral("<ImageArea><ImageX>0</ImageX><ImageY>0</ImageY><ImageWidth>1</ImageWidth>"
+                             "<ImageHeight>1</ImageHeight><Image>%1</Image><CropSetID>%2</CropSetID>"
+                             "<CropService><id>%3</id><description>Tone</description></CropService>"
+                             "</ImageArea>")
+                  .arg(area->getImageData()->getImageID())
+                  .arg(crop->getId())
+                  .arg(QString::fromLatin1(c.serviceId));
         pugi::xml_document document;
         ASSERT_TRUE(document.load_string(xml.toUtf8().constData()));
         IoResult<std::unique_ptr<ImageArea>> read
