@@ -16,6 +16,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
@@ -394,9 +395,9 @@ void ImageArea::resetAsNewImageArea()
     const std::shared_ptr<OrvelLab> lab = currentLab();
     if (!order || !lab || (!copy->isBlackAndWhite() && !copy->isSepia()))
         return;
-    std::vector<std::shared_ptr<ImageSize>> sizes;
-    for (const auto &[size, quantity] : order->getCropsOrders(*m_image, *copy))
-        sizes.push_back(size);
+    // A new copy has no prints ordered yet: the composite books its tone on the zero print size,
+    // as the designer does.
+    const std::vector<std::shared_ptr<ImageSize>> sizes{std::make_shared<ImageSize>(0.0, 0.0)};
     if (copy->isBlackAndWhite())
         lab->orderBW(*m_image, *copy, sizes, *order, true);
     else

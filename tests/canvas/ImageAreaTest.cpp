@@ -7,6 +7,7 @@
 #include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageUtils.h"
+#include "order/Order.h"
 
 #include "support/CanvasFixture.h"
 #include "support/CatalogueText.h"
@@ -178,6 +179,37 @@ TEST_F(ImageAreaTest, ANewCompositeAreaTakesACopyOfItsCropMask)
     EXPECT_EQ(m_views.repaints.load(), before);
     copy->cropSetSaved(QStringLiteral("copy"));
     EXPECT_EQ(m_views.repaints.load(), before + 1);
+}
+
+TEST_F(ImageAreaTest, ANewCompositeAreaBooksTheToneOfItsCropMaskCopy)
+{
+    m_project->setLab(test::labFromCatalogueText(
+        QStringLiteral("<catalogue><bw-id>20</bw-id><sepia-id>21</sepia-id>"
+                       "<allow-print-level-services>false</allow-print-level-services></catalogue>")));
+    m_project->addOrder(QStringLiteral("Composites"));
+    m_project->setCurrentOrder(m_project->getAllOrders().back());
+    Order *order = m_project->getCurrentOrder();
+    ASSERT_TRUE(order);
+    struct Case
+    {
+        bool blackAndWhite;
+        const char *service;
+    };
+    const Case cases[] = {{true, "20"}, {false, "21"}};
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.service);
+        ImageArea *area = placed(QRectF(0.1, 0.1, 0.5, 0.5), QStringLiteral("booked%1").arg(n++));
+        if (c.blackAndWhite)
+            area->getCropSet()->setIsBlackAndWhite(true);
+        else
+            area->getCropSet()->setIsSepia(true);
+        area->resetAsNewImageArea();
+        area->joinScaleThread();
+        const QString key = area->getImageData()->getID() + QString::number(area->getCropSet()->getId());
+        EXPECT_TRUE(order->getLabImageService(key).contains(QString::fromLatin1(c.service)))
+            << order->getLabImageService(key).toStdString();
+    }
 }
 
 TEST_F(ImageAreaTest, TheLabsToneServicesMarkTheCropMaskWhenRead)
