@@ -25,6 +25,8 @@ public:
     virtual void repaint(DigitalCanvas *canvas) = 0;
     // The out-of-memory message that fits the operation under way.
     virtual void showOutOfMemoryError(const QString &title, const QString &message) = 0;
+    // A warning that an edit was refused; the message is HTML.
+    virtual void showWarning(const QString &title, const QString &message) = 0;
 };
 
 } // namespace orvella

@@ -1,5 +1,6 @@
 #include "canvas/ImageArea.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
@@ -15,7 +16,10 @@
 #include "canvas/TemplateDesigner.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "image/ImageSize.h"
 #include "image/ImageUtils.h"
+#include "lab/OrvelLab.h"
+#include "order/Order.h"
 #include "project/ImageProject.h"
 #include "templates/CompositeUtils.h"
 
@@ -114,10 +118,10 @@ ImageArea::ImageArea(const QRectF &areaRectangle,
     : m_layer(layer)
     , m_project(project)
     , m_image(std::move(image))
-    , m_crop(std::move(crop))
     , m_areaRectangle(areaRectangle)
     , m_shape(std::make_unique<ImageAreaShape>(this, shapeType))
 {
+    observeCropSet(std::move(crop));
     resetFileNames();
     resizeShape();
     loadImage();
@@ -127,6 +131,7 @@ ImageArea::~ImageArea()
 {
     killScaleThread();
     joinScaleThread();
+    observeCropSet(nullptr);
 }
 
 IoResult<std::unique_ptr<ImageArea>>
@@ -167,6 +172,8 @@ ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *
             readTemplateCrop();
         }
     }
+    if (area->m_crop)
+        area->m_crop->addListener(area.get());
     if (!area->m_imageId.isEmpty()) {
         for (const char *kind : {"ImageService", "CropService"}) {
             auto &services
@@ -175,6 +182,7 @@ ImageArea::fromXml(ImageProject *project, const pugi::xml_node &element, Layer *
                 services.append({XmlUtils::getNodeValue(service, QStringLiteral("id")),
                                  XmlUtils::getNodeValue(service, QStringLiteral("description"))});
         }
+        area->markCropSetTone();
     }
 
     QString failure;
@@ -304,11 +312,96 @@ void ImageArea::removeImage()
     joinScaleThread();
     if (m_image && m_crop)
         m_image->removeCropSet(m_crop);
+    observeCropSet(nullptr);
     QMutexLocker lock(&m_lock);
     m_image.reset();
     m_imageId.clear();
-    m_crop.reset();
     m_shown = QImage();
+}
+
+void ImageArea::observeCropSet(std::shared_ptr<CropSet> crop)
+{
+    if (crop == m_crop)
+        return;
+    // Never under the area's lock: a crop mask tells its listeners under its own lock, and the
+    // area takes its lock when told.
+    if (m_crop)
+        m_crop->removeListener(this);
+    if (crop)
+        crop->addListener(this);
+    QMutexLocker lock(&m_lock);
+    m_crop = std::move(crop);
+}
+
+void ImageArea::cropSetSaved(const QString &, CropSet &crop)
+{
+    {
+        QMutexLocker lock(&m_lock);
+        if (!m_crop || m_crop->getId() != crop.getId())
+            return;
+    }
+    getCanvas()->repaint();
+}
+
+std::shared_ptr<OrvelLab> ImageArea::currentLab() const
+{
+    return m_project ? m_project->getLab() : AppState::getLab();
+}
+
+void ImageArea::markCropSetTone()
+{
+    const std::shared_ptr<OrvelLab> lab = currentLab();
+    if (!m_crop || !lab)
+        return;
+    for (const auto &[id, description] : std::as_const(m_cropServices)) {
+        if (!lab->getBlackAndWhiteID().isNull() && id == lab->getBlackAndWhiteID())
+            m_crop->setIsBlackAndWhite(true);
+        else if (!lab->getSepiaID().isNull() && id == lab->getSepiaID())
+            m_crop->setIsSepia(true);
+    }
+}
+
+std::shared_ptr<CropSet> ImageArea::createCropSet()
+{
+    const QRectF r = getArea();
+    double ratio = r.height() > 0 ? r.width() / r.height() : 1.0;
+    int type = CropSet::CROP_SQUARE;
+    if (ratio > 1) {
+        type = CropSet::CROP_HORIZONTAL;
+    } else if (ratio < 1) {
+        type = CropSet::CROP_VERTICAL;
+        ratio = 1 / ratio;
+    }
+    const QSize size = getHighResSize();
+    std::shared_ptr<CropSet> crop
+        = m_image->createCropSet(QSizeF(size), ratio, 1.0, type, CropSet::PARENT_COMPOSITE, false, -1);
+    crop->setCropMaxAspect(*crop->getCropSetLocation(), ratio, size, type == CropSet::CROP_HORIZONTAL);
+    if (TemplateDesigner *designer = getCanvas()->getTemplateDesigner();
+        designer && !designer->getPrintSizeMarker().isNull())
+        crop->setImageSizeID(designer->getPrintSizeMarker());
+    m_image->addCropSet(crop);
+    return crop;
+}
+
+void ImageArea::resetAsNewImageArea()
+{
+    if (!m_image || !m_crop)
+        return;
+    const std::shared_ptr<CropSet> copy = m_crop->cloneCropSet();
+    m_image->removeCropSet(m_crop, false);
+    m_image->addCropSet(copy);
+    observeCropSet(copy);
+    Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
+    const std::shared_ptr<OrvelLab> lab = currentLab();
+    if (!order || !lab || (!copy->isBlackAndWhite() && !copy->isSepia()))
+        return;
+    // A new copy has no prints ordered yet: the composite books its tone on the zero print size,
+    // as the designer does.
+    const std::vector<std::shared_ptr<ImageSize>> sizes{std::make_shared<ImageSize>(0.0, 0.0)};
+    if (copy->isBlackAndWhite())
+        lab->orderBW(*m_image, *copy, sizes, *order, true);
+    else
+        lab->orderSepia(*m_image, *copy, sizes, *order, true);
 }
 
 QString ImageArea::inMasksFolder(const QString &file)
@@ -422,7 +515,7 @@ void ImageArea::updateImageDataCropSet()
 
 void ImageArea::setCropSet(const std::shared_ptr<CropSet> &crop)
 {
-    m_crop = crop;
+    observeCropSet(crop);
     reloadImage();
 }
 
@@ -474,11 +567,8 @@ void ImageArea::loadImage()
 {
     if (!m_image)
         return;
-    if (!m_crop) {
-        const QRectF r = getArea();
-        m_crop = m_image->createDefaultCropSet(r.height() > 0 ? r.width() / r.height() : 1.0,
-                                               CropSet::PARENT_COMPOSITE);
-    }
+    if (!m_crop)
+        observeCropSet(createCropSet());
     const QImage preview
         = m_crop && m_crop->isBlackAndWhite() ? m_image->getLowResImageBW() : m_image->getLowResImage(false);
     {
@@ -734,11 +824,11 @@ void ImageArea::flush()
 {
     killScaleThread();
     joinScaleThread();
+    observeCropSet(nullptr);
     QMutexLocker lock(&m_lock);
     m_shown = QImage();
     m_scaleJob.reset();
     m_image.reset();
-    m_crop.reset();
     m_imageLocation.reset();
 }
 

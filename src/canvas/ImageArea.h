@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "image/CropSet.h"
 
 #include <QColor>
 #include <QImage>
@@ -23,12 +24,12 @@ class xml_node;
 
 namespace orvella {
 
-class CropSet;
 class DigitalCanvas;
 class ImageAreaShape;
 class ImageData;
 class ImageProject;
 class Layer;
+class OrvelLab;
 
 // The part of a layer that shows a photograph of the project through a crop mask, with its
 // outline, border, user mask and the names of its lab mask files. It keeps a copy of the
@@ -38,8 +39,9 @@ class Layer;
 // Threads: the area belongs to its canvas's thread. Its scale job runs on a thread of its own and
 // installs its picture under the area's lock, and only when it was not stopped; killScaleThread
 // stops it (under the same lock), joinScaleThread waits for it, and flush and the destructor do
-// both, so no job outlives its area and a stopped job never installs its picture.
-class ImageArea
+// both, so no job outlives its area and a stopped job never installs its picture. The area
+// follows the saves of its crop mask, which may be told on any thread: it only asks for a repaint.
+class ImageArea : public CropSet::CropSetSavedNotify
 {
 public:
     class ScaleJob;
@@ -55,7 +57,7 @@ public:
     // ImageHeight.
     static IoResult<std::unique_ptr<ImageArea>>
     fromXml(ImageProject *project, const pugi::xml_node &element, Layer *layer, bool rendering);
-    virtual ~ImageArea();
+    ~ImageArea() override;
     ImageArea(const ImageArea &) = delete;
     ImageArea &operator=(const ImageArea &) = delete;
 
@@ -72,6 +74,14 @@ public:
     void removeImage();
     const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }
     void setCropSet(const std::shared_ptr<CropSet> &crop);
+    // A new crop mask of the area's shape over the whole photograph, with the designer's print
+    // size, added to the image record and saved with it.
+    std::shared_ptr<CropSet> createCropSet();
+    // For a composite made from a template: the area takes a copy of its crop mask, in its image
+    // record in place of the original, and books the copy's black-and-white or sepia service.
+    void resetAsNewImageArea();
+    // Repaints the canvas when the saved crop mask is the area's.
+    void cropSetSaved(const QString &imageId, CropSet &crop) override;
     bool hasImage() const { return m_image != nullptr; }
     // Takes the area's crop mask out of its image record, and puts it back when the record lacks it.
     void releaseCropSet();
@@ -146,6 +156,13 @@ protected:
     void
     startScaleJob(std::function<QImage()> make, std::function<void(const QImage &)> install, int priority);
 
+    // The project's lab, or the program's without a project.
+    std::shared_ptr<OrvelLab> currentLab() const;
+    // Marks the crop mask black-and-white or sepia when a crop service is the lab's.
+    void markCropSetTone();
+    // Stores the crop mask and follows its saves instead of the previous one's.
+    void observeCropSet(std::shared_ptr<CropSet> crop);
+
     // The file inside a folder "Masks": itself when its folder is so named; null for null.
     static QString inMasksFolder(const QString &file);
 
@@ -173,7 +190,8 @@ protected:
     bool m_rendering = false;
     std::optional<QRectF> m_imageLocation;
     QRectF m_previousLocation{0, 0, 1, 1};
-    // Guards the shown picture, the reload flag and the job's stop against the scale job.
+    // Guards the shown picture, the reload flag and the job's stop against the scale job, and the
+    // crop mask against its saves told on other threads.
     mutable QMutex m_lock;
     QImage m_shown;
     std::shared_ptr<ScaleJob> m_scaleJob;

@@ -185,8 +185,6 @@ QImage ImageAreaShape::invertColor(const QImage &picture)
     return inverted;
 }
 
-// One generator serves every outline; a user mask only lightens the image mask where it hides
-// the photograph, so unrotated ellipses and user masks are drawn as the outline generator draws.
 IoStatus ImageAreaShape::generateMaskImages()
 {
     if (!getNeedsMask())
@@ -199,21 +197,26 @@ IoStatus ImageAreaShape::generateMaskImages()
     const double pageWidth = canvas->getCanvasWidth();
     const double pageHeight = canvas->getCanvasHeight();
     const QRectF fractions = layer->getLayerPercentagePosition();
-    const QRectF box(fractions.x() * dpi * pageWidth,
-                     fractions.y() * dpi * pageHeight,
-                     fractions.width() * dpi * pageWidth,
-                     fractions.height() * dpi * pageHeight);
-    const double w = box.width();
-    const double h = box.height();
-    const double s = canvas->getWidth() > 0 ? canvas->getPixelStrokeSize(m_area->getBorderSize())
-                                                  / canvas->getWidth() * dpi * pageWidth
-                                            : 0.0;
-    const double half = s / 2;
-    const double r = layer->getLayerRotation();
-    const float opacity = layer->getOpacity();
-    const QColor layerColor = layer->getColor();
-    const QColor border = m_area->getBorderColor();
-    const bool withImage = m_area->getImageData() != nullptr;
+    MaskMeasures m;
+    m.box = QRectF(fractions.x() * dpi * pageWidth,
+                   fractions.y() * dpi * pageHeight,
+                   fractions.width() * dpi * pageWidth,
+                   fractions.height() * dpi * pageHeight);
+    m.w = m.box.width();
+    m.h = m.box.height();
+    const auto labStroke = [&](float borderSize) {
+        return canvas->getWidth() > 0
+                   ? canvas->getPixelStrokeSize(borderSize) / canvas->getWidth() * dpi * pageWidth
+                   : 0.0;
+    };
+    m.s = labStroke(m_area->getBorderSize());
+    m.unitStroke = labStroke(1.0f);
+    m.half = m.s / 2;
+    m.r = layer->getLayerRotation();
+    m.opacity = layer->getOpacity();
+    m.layerColor = layer->getColor();
+    m.border = m_area->getBorderColor();
+    m.withImage = m_area->getImageData() != nullptr;
 
     struct Restore
     {
@@ -221,22 +224,60 @@ IoStatus ImageAreaShape::generateMaskImages()
         ~Restore() { shape->resizeShape(QRectF(shape->m_area->getLayer()->getLayerPosition())); }
     } restore{this};
 
+    if (!m_area->getUserMaskFile().isEmpty() || (m_type == QLatin1String(ELLIPSE) && m.r == 0))
+        return generateUserMaskMasks(m);
+    return generateOutlineMasks(m);
+}
+
+QColor ImageAreaShape::frameMaskGrey(const MaskMeasures &m)
+{
+    if (m.opacity != 1.0f)
+        return shapeGrey(m.withImage ? PageGeometry::nearest(m.opacity * 255.0)
+                                     : PageGeometry::nearest((1.0 - m.opacity) * 255.0));
+    return m.withImage ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+IoStatus ImageAreaShape::saveMaskPicture(const QImage &mask,
+                                         QImage &imageCanvas,
+                                         const QPointF &place,
+                                         const QColor &background,
+                                         const QString &file)
+{
+    const QImage *saved = &mask;
+    if (!imageCanvas.isNull()) {
+        QPainter g(&imageCanvas);
+        setRenderingHints(g);
+        g.fillRect(imageCanvas.rect(), background);
+        g.drawImage(place, mask);
+        g.end();
+        saved = &imageCanvas;
+    }
+    checkStop();
+    const IoStatus status = saveImage(*saved, file);
+    if (status)
+        TemplateDesigner::getSaveManager().incrementSavedFiles();
+    return status;
+}
+
+IoStatus ImageAreaShape::generateOutlineMasks(const MaskMeasures &m)
+{
+    const double w = m.w, h = m.h, s = m.s, half = m.half, r = m.r;
     const QRectF strokedBox = shapeTurnedBox(QRectF(0, 0, w + s, h + s), r);
     QImage mask(std::max(1, PageGeometry::nearest(strokedBox.width())),
                 std::max(1, PageGeometry::nearest(strokedBox.height())),
                 QImage::Format_RGB32);
     const QRectF imagePlace
-        = getRotatedImageSize(box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r);
+        = getRotatedImageSize(m.box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r);
     QImage imageCanvas;
-    if (withImage)
+    if (m.withImage)
         imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())),
                              std::max(1, PageGeometry::nearest(imagePlace.height())),
                              QImage::Format_RGB32);
-    if (mask.isNull() || (withImage && imageCanvas.isNull()))
+    if (mask.isNull() || (m.withImage && imageCanvas.isNull()))
         throw std::bad_alloc();
 
     const QPainterPath outline = resizeShape(QRectF(0, 0, w, h));
-    QPen stroke(border, s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    QPen stroke(m.border, s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
     stroke.setMiterLimit(10);
     QTransform place;
     place.translate(half + (strokedBox.width() - (w + s)) / 2, half + (strokedBox.height() - (h + s)) / 2);
@@ -244,7 +285,6 @@ IoStatus ImageAreaShape::generateMaskImages()
     place.rotate(r);
     place.translate(-w / 2, -h / 2);
 
-    std::function<void(QPainter &)> overlay;
     const auto pass = [&](const QColor &background,
                           const QColor &fill,
                           std::optional<QColor> strokeColor,
@@ -256,66 +296,185 @@ IoStatus ImageAreaShape::generateMaskImages()
             g.fillRect(mask.rect(), background);
             g.setTransform(place);
             g.fillPath(outline, fill);
-            if (overlay)
-                overlay(g);
             if (strokeColor && s > 0) {
                 stroke.setColor(*strokeColor);
                 g.strokePath(outline, stroke);
             }
         }
-        QImage saved = mask;
-        if (withImage) {
-            QPainter g(&imageCanvas);
-            setRenderingHints(g);
-            g.fillRect(imageCanvas.rect(), background);
-            g.drawImage(QPointF(imagePlace.x(), imagePlace.y()), mask);
-            g.end();
-            saved = imageCanvas;
-        }
-        checkStop();
-        const IoStatus status = saveImage(saved, file);
-        if (status)
-            TemplateDesigner::getSaveManager().incrementSavedFiles();
-        return status;
+        return saveMaskPicture(mask, imageCanvas, imagePlace.topLeft(), background, file);
     };
 
-    const QColor frameFill = opacity == 1.0f && withImage ? border : layerColor;
-    IoStatus status = pass(border, frameFill, border, m_area->createImageFrameFile());
+    const QColor frameFill = m.opacity == 1.0f && m.withImage ? m.border : m.layerColor;
+    IoStatus status = pass(m.border, frameFill, m.border, m_area->createImageFrameFile());
     if (!status)
         return status;
-
-    QColor frameMaskFill;
-    if (layerColor.alpha() == 0)
-        frameMaskFill = Qt::white;
-    else if (opacity != 1.0f)
-        frameMaskFill = shapeGrey(withImage ? PageGeometry::nearest(opacity * 255.0)
-                                            : PageGeometry::nearest((1.0 - opacity) * 255.0));
-    else
-        frameMaskFill = withImage ? Qt::white : Qt::black;
+    const QColor frameMaskFill = m.layerColor.alpha() == 0 ? QColor(Qt::white) : frameMaskGrey(m);
     status = pass(Qt::white, frameMaskFill, QColor(Qt::black), m_area->getImageFrameMaskFile());
     if (!status)
         return status;
-
-    const QColor imageMaskFill = layerColor.alpha() == 0
-                                     ? shapeGrey(PageGeometry::nearest((1.0 - opacity) * 255.0))
+    const QColor imageMaskFill = m.layerColor.alpha() == 0
+                                     ? shapeGrey(PageGeometry::nearest((1.0 - m.opacity) * 255.0))
                                      : QColor(Qt::black);
-    // A user mask (white shown) hides the photograph where it is black: turned into the file
-    // convention, it lightens the image mask inside the outline.
-    QImage hidden;
-    if (!m_area->getUserMaskFile().isEmpty()) {
-        const ImageResult<QImage> user = ImageUtils::getImage(m_area->getUserMaskFile());
-        if (user) {
-            hidden = invertColor(
-                ImageUtils::toBlackAndWhite(user.value()).convertToFormat(QImage::Format_RGB32));
-            if (m_area->getUserMaskRotation() != 0.0f)
-                hidden = ImageUtils::rotateImage(hidden, m_area->getUserMaskRotation(), QColor(Qt::white));
+    return pass(Qt::white, imageMaskFill, std::nullopt, m_area->createImageMaskFile());
+}
+
+IoStatus ImageAreaShape::generateUserMaskMasks(const MaskMeasures &m)
+{
+    const double w = m.w, h = m.h, s = m.s, half = m.half, r = m.r;
+    const QString userMask = m_area->getUserMaskFile();
+    const float userMaskRotation = m_area->getUserMaskRotation();
+    const bool masked = !userMask.isEmpty();
+    const bool rotated = r != 0;
+    const bool clear = m.layerColor.alpha() == 0;
+    const bool bordered = m_area->getBorderSize() > 0;
+    const int wn = PageGeometry::nearest(w);
+    const int hn = PageGeometry::nearest(h);
+
+    const QRectF strokedBox = shapeTurnedBox(QRectF(0, 0, w + s, h + s), r);
+    QImage mask(std::max(1, PageGeometry::nearest(strokedBox.width())),
+                std::max(1, PageGeometry::nearest(strokedBox.height())),
+                QImage::Format_RGB32);
+    // Unturned, the files cover the layer box only.
+    const QRectF imagePlace
+        = rotated
+              ? getRotatedImageSize(m.box, half, m_area->getCropSet().get(), m_area->getImageData().get(), r)
+              : QRectF(0, 0, w + s, h + s);
+    QImage imageCanvas;
+    if (m.withImage)
+        imageCanvas = QImage(std::max(1, PageGeometry::nearest(imagePlace.width())),
+                             std::max(1, PageGeometry::nearest(imagePlace.height())),
+                             QImage::Format_RGB32);
+    QImage working(std::max(1, PageGeometry::nearest(wn + s)),
+                   std::max(1, PageGeometry::nearest(hn + s)),
+                   QImage::Format_RGB32);
+    if (mask.isNull() || working.isNull() || (m.withImage && imageCanvas.isNull()))
+        throw std::bad_alloc();
+    working.fill(Qt::black);
+
+    // A turned layer without border cuts a masked picture with hard edges, so that no blended
+    // seam shows between the photograph and the frame.
+    const bool smooth = !(rotated && !bordered && masked);
+    const auto hints = [smooth](QPainter &g) {
+        if (smooth)
+            setRenderingHints(g);
+        else
+            g.setRenderHint(QPainter::Antialiasing, false);
+    };
+    const auto pen = [](const QColor &colour, double width) {
+        QPen stroke(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        stroke.setMiterLimit(10);
+        return stroke;
+    };
+    const QPainterPath outline = resizeShape(QRectF(0, 0, wn, hn));
+    const QRectF bounds = outline.boundingRect();
+    const QPointF off(half + (strokedBox.width() - (w + s)) / 2, half + (strokedBox.height() - (h + s)) / 2);
+    QTransform place;
+    place.translate(off.x(), off.y());
+    place.translate(w / 2, h / 2);
+    place.rotate(r);
+    place.translate(-w / 2, -h / 2);
+    QTransform workingPlace;
+    workingPlace.translate(off.x() - half, off.y() - half);
+    workingPlace.translate(half + w / 2, half + h / 2);
+    workingPlace.rotate(r);
+    workingPlace.translate(-(half + w / 2), -(half + h / 2));
+    const QColor grey = frameMaskGrey(m);
+    // The user mask (white shown) cuts the working canvas over the outline; what it hides
+    // becomes black.
+    const auto cutWorking = [&] {
+        const QImage cut
+            = ImageArea::applyMask(working, bounds.translated(half, half), userMask, userMaskRotation);
+        working.fill(Qt::black);
+        QPainter g(&working);
+        g.drawImage(0, 0, cut);
+    };
+    const auto onWorking = [&](const std::function<void(QPainter &)> &draw) {
+        QPainter g(&working);
+        hints(g);
+        g.translate(half, half);
+        draw(g);
+    };
+
+    // Frame picture.
+    checkStop();
+    const QColor frameFill = m.opacity == 1.0f && !masked && m.withImage ? m.border : m.layerColor;
+    {
+        QPainter g(&mask);
+        hints(g);
+        g.fillRect(mask.rect(), m.border);
+        g.setTransform(place);
+        g.fillPath(outline, frameFill);
+        if (bordered && s > 0)
+            g.strokePath(outline, pen(m.border, s));
+        else if (!bordered && rotated && masked && !clear && m.unitStroke > 0)
+            g.strokePath(outline, pen(frameFill, m.unitStroke));
+    }
+    IoStatus status
+        = saveMaskPicture(mask, imageCanvas, imagePlace.topLeft(), m.border, m_area->createImageFrameFile());
+    if (!status)
+        return status;
+
+    // Frame mask.
+    checkStop();
+    onWorking([&](QPainter &g) { g.fillPath(outline, grey); });
+    if (masked && !clear) {
+        cutWorking();
+    } else if (masked) {
+        onWorking([&](QPainter &g) { g.fillRect(bounds, Qt::white); });
+    } else {
+        const QRectF cleared
+            = m_type == QLatin1String(ELLIPSE) ? bounds.adjusted(-half, -half, half, half) : bounds;
+        onWorking([&](QPainter &g) {
+            g.fillRect(cleared, Qt::white);
+            if (!clear)
+                g.fillPath(outline, grey);
+        });
+    }
+    if (s > 0)
+        onWorking([&](QPainter &g) { g.strokePath(outline, pen(bordered ? Qt::black : Qt::white, s)); });
+    {
+        QPainter g(&mask);
+        hints(g);
+        g.fillRect(mask.rect(), Qt::white);
+        g.setTransform(workingPlace);
+        g.drawImage(0, 0, working);
+    }
+    status = saveMaskPicture(
+        mask, imageCanvas, imagePlace.topLeft(), Qt::white, m_area->getImageFrameMaskFile());
+    if (!status)
+        return status;
+
+    // Image mask, drawn with white shown and turned into the file convention at the end.
+    checkStop();
+    onWorking([&](QPainter &g) { g.fillPath(outline, grey); });
+    {
+        QPainter g(&mask);
+        hints(g);
+        g.fillRect(mask.rect(), rotated && masked ? Qt::white : Qt::black);
+        g.setTransform(place);
+        if (!masked) {
+            g.fillRect(bounds, Qt::black);
+            g.fillPath(outline, grey);
+        } else if (!clear) {
+            g.fillPath(outline, rotated ? QColor(Qt::white) : grey);
         }
     }
-    overlay = hidden.isNull() ? std::function<void(QPainter &)>() : [&](QPainter &g) {
-        g.setCompositionMode(QPainter::CompositionMode_Lighten);
-        g.drawImage(QRectF(0, 0, w, h), hidden);
-    };
-    return pass(Qt::white, imageMaskFill, std::nullopt, m_area->createImageMaskFile());
+    if (masked) {
+        // The photograph stays hidden where the user mask is black under every layer colour.
+        cutWorking();
+        const QImage inverted = invertColor(working);
+        QPainter g(&mask);
+        hints(g);
+        g.setTransform(workingPlace);
+        g.drawImage(0, 0, inverted);
+        if (rotated && m.unitStroke > 0) {
+            g.setTransform(place);
+            g.strokePath(outline, pen(Qt::white, m.unitStroke));
+        }
+    } else {
+        mask = invertColor(mask);
+    }
+    return saveMaskPicture(mask, imageCanvas, imagePlace.topLeft(), Qt::white, m_area->createImageMaskFile());
 }
 
 } // namespace orvella

@@ -2,6 +2,7 @@
 
 #include "base/IoResult.h"
 
+#include <QColor>
 #include <QPainterPath>
 #include <QRectF>
 #include <QString>
@@ -83,6 +84,35 @@ public:
     static QImage invertColor(const QImage &picture);
 
 private:
+    // The layer's measures at 250 pixels per inch of the page.
+    struct MaskMeasures
+    {
+        double w = 0;          // layer width
+        double h = 0;          // layer height
+        double s = 0;          // border stroke
+        double half = 0;       // half the stroke
+        double r = 0;          // rotation in degrees
+        double unitStroke = 0; // the stroke of a border of size 1
+        QRectF box;            // the layer's box on the page
+        float opacity = 1.0f;
+        QColor layerColor;
+        QColor border;
+        bool withImage = false;
+    };
+
+    // Rotated outlines and general paths without a user mask.
+    IoStatus generateOutlineMasks(const MaskMeasures &m);
+    // Areas with a user mask, and unrotated ellipses: whole-pixel outlines, files of the layer box
+    // when unrotated, and the user mask cut into both masks.
+    IoStatus generateUserMaskMasks(const MaskMeasures &m);
+    // The frame mask's grey inside the outline, before the transparent colour's rule.
+    static QColor frameMaskGrey(const MaskMeasures &m);
+    // Saves the mask canvas, placed on the image canvas when the area has an image.
+    IoStatus saveMaskPicture(const QImage &mask,
+                             QImage &imageCanvas,
+                             const QPointF &place,
+                             const QColor &background,
+                             const QString &file);
     void checkStop();
 
     ImageArea *m_area; // not owned

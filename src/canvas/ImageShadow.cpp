@@ -219,7 +219,10 @@ QImage ImageShadow::renderSilhouette(const QSize &size,
                                      const QPointF &offset,
                                      const QColor &color,
                                      float opacity,
-                                     int blurRadius)
+                                     int blurRadius,
+                                     const QString &userMask,
+                                     float userMaskRotation,
+                                     const QRectF &maskOver)
 {
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
@@ -234,7 +237,16 @@ QImage ImageShadow::renderSilhouette(const QSize &size,
         g.translate(offset);
         g.fillPath(outline, color);
     }
+    if (!userMask.isEmpty())
+        picture = applyMask(picture, maskOver, userMask, userMaskRotation);
     return shadowBlur(picture, blurRadius);
+}
+
+QString ImageShadow::getCuttingUserMask(bool fullResolution) const
+{
+    if (m_userMaskFile.isEmpty() || m_layer->getColor().alpha() != 0)
+        return QString();
+    return fullResolution ? m_userMaskFile : getUserMaskFileLR();
 }
 
 QImage ImageShadow::generateShadow()
@@ -246,8 +258,16 @@ QImage ImageShadow::generateShadow()
     const QSize size(NumberText::clampedToInt(location.width()), NumberText::clampedToInt(location.height()));
     if (size.isEmpty())
         return QImage();
-    return renderSilhouette(
-        size, outline, QPointF(2 * r - bounds.x(), 2 * r - bounds.y()), m_color, m_opacity, r);
+    const QRectF layerBox(2 * r, 2 * r, getArea().width(), getArea().height());
+    return renderSilhouette(size,
+                            outline,
+                            QPointF(2 * r - bounds.x(), 2 * r - bounds.y()),
+                            m_color,
+                            m_opacity,
+                            r,
+                            getCuttingUserMask(false),
+                            m_userMaskRotation,
+                            layerBox);
 }
 
 void ImageShadow::updateDropShadow()
@@ -325,8 +345,15 @@ IoStatus ImageShadow::saveShadow()
         NumberText::clampedToInt(fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI));
     ImageAreaShape lab(this, m_shape->getShapeType());
     const QPainterPath outline = lab.resizeShape(QRectF(QPointF(0, 0), QSizeF(box)));
-    QImage picture
-        = renderSilhouette(getHighResSize(), outline, QPointF(2 * b, 2 * b), m_color, m_opacity, 0);
+    QImage picture = renderSilhouette(getHighResSize(),
+                                      outline,
+                                      QPointF(2 * b, 2 * b),
+                                      m_color,
+                                      m_opacity,
+                                      0,
+                                      getCuttingUserMask(true),
+                                      m_userMaskRotation,
+                                      outline.boundingRect().translated(2 * b, 2 * b));
     if (picture.isNull())
         throw std::bad_alloc();
     // The blur runs at 30 % of the lab size, with the radius scaled alike.
@@ -437,12 +464,19 @@ void ImageShadow::resetImageArea()
     const QPointF offset(2 * r - bounds.x(), 2 * r - bounds.y());
     const QColor color = m_color;
     const float opacity = m_opacity;
-    startScaleJob([=] { return renderSilhouette(size, outline, offset, color, opacity, r); },
-                  [this, location](const QImage &shadow) {
-                      m_shown = shadow;
-                      m_imageLocation = location;
-                  },
-                  1);
+    const QString userMask = getCuttingUserMask(false);
+    const float userMaskRotation = m_userMaskRotation;
+    const QRectF layerBox(2 * r, 2 * r, getArea().width(), getArea().height());
+    startScaleJob(
+        [=] {
+            return renderSilhouette(
+                size, outline, offset, color, opacity, r, userMask, userMaskRotation, layerBox);
+        },
+        [this, location](const QImage &shadow) {
+            m_shown = shadow;
+            m_imageLocation = location;
+        },
+        1);
 }
 
 void ImageShadow::resetFileNames()

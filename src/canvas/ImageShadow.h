@@ -75,13 +75,20 @@ public:
     void paintImage(QPainter &g) override;
 
 private:
-    // Fills the outline onto a picture of the size, moved by the offset, and blurs it by the radius.
+    // Fills the outline onto a picture of the size, moved by the offset, cuts it by the user mask
+    // (when given) over the rectangle, and blurs it by the radius.
     static QImage renderSilhouette(const QSize &size,
                                    const QPainterPath &outline,
                                    const QPointF &offset,
                                    const QColor &color,
                                    float opacity,
-                                   int blurRadius);
+                                   int blurRadius,
+                                   const QString &userMask,
+                                   float userMaskRotation,
+                                   const QRectF &maskOver);
+    // The user mask the silhouette follows: only under a transparent layer colour, where the masked
+    // photograph alone shows; the low-resolution copy for the screen. Null for none.
+    QString getCuttingUserMask(bool fullResolution) const;
     QString freshBaseName() const;
 
     double m_offsetX = UNSET;

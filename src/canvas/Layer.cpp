@@ -6,11 +6,13 @@
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/PageGeometry.h"
+#include "canvas/TemplateDesigner.h"
 #include "image/ImageUtils.h"
 
 #include <QDateTime>
@@ -429,14 +431,56 @@ IoStatus Layer::generateOpacityMask()
     if (!saved)
         return IoStatus::failure(file, saved.errorMessage());
     // A fresh name on every save keeps readers of an older copy from mixing old and new files.
+    renameOpacityMaskFile();
+    m_opacityChanged = false;
+    return IoStatus::success();
+}
+
+void Layer::renameOpacityMaskFile()
+{
+    const QString file = m_opacityMaskFile;
+    // A document may name any file: only the canvas's own are moved.
+    if (file.isEmpty() || !QFileInfo::exists(file) || !m_canvas->isInsideCanvasDir(file))
+        return;
     m_opacityMaskFile.clear();
     const QString renamed = getOpacityMaskFile();
-    if (!QFile::rename(file, renamed)) {
+    if (renamed.isEmpty() || !QFile::rename(file, renamed)) {
         Console::errorLog(QStringLiteral(" THERE WAS AN ERROR RENAMING THE OPACITY MASK"));
         m_opacityMaskFile = file;
     }
-    m_opacityChanged = false;
-    return IoStatus::success();
+}
+
+void Layer::resetFileNameAndHighRes()
+{
+    m_opacityMaskFile.clear();
+    getOpacityMaskFile();
+    m_opacityChanged = true;
+    if (m_shadow) {
+        m_shadow->resetFileNames();
+        m_shadow->setShadowModified(true);
+    }
+    if (ImageArea *first = getFirstImageArea())
+        first->resetFileNames();
+}
+
+void Layer::setImageAreaShape(const QString &type)
+{
+    const bool masked = std::any_of(m_imageAreas.begin(), m_imageAreas.end(), [](const auto &area) {
+        return !area->getUserMaskFile().isEmpty();
+    });
+    if (type != QLatin1String("rectangle") && masked) {
+        if (TemplateDesigner *designer = m_canvas->getTemplateDesigner(); designer && designer->getViews())
+            designer->getViews()->showWarning(
+                QStringLiteral("Cannot Change Shape."),
+                QStringLiteral("<html>You cannot change the shape of a layer<p>while you have a mask "
+                               "applied. To remove<p>the mask, select the layer, open the Mask<p>Settings "
+                               "window through the Effects button<p>and uncheck the \"Apply Mask\" box."));
+        return;
+    }
+    for (const auto &area : m_imageAreas)
+        area->setShapeType(type);
+    if (m_shadow)
+        m_shadow->setShapeType(type);
 }
 
 void Layer::addImageArea(std::unique_ptr<ImageArea> area)

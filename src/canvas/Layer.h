@@ -115,6 +115,11 @@ public:
     const QString &getStoredOpacityMaskFile() const { return m_opacityMaskFile; }
     // Writes the grey opacity mask, or deletes it at opacity 1.0.
     IoStatus generateOpacityMask();
+    // Moves an existing mask file of the canvas's folder to a fresh name; on failure the old file
+    // stays in use and the error is logged.
+    void renameOpacityMaskFile();
+    // New names for the layer's files, to be written anew (a canvas saved under another name).
+    virtual void resetFileNameAndHighRes();
 
     const std::vector<std::unique_ptr<ImageArea>> &getImageAreas() const { return m_imageAreas; }
     ImageArea *getFirstImageArea() const
@@ -122,6 +127,9 @@ public:
         return m_imageAreas.empty() ? nullptr : m_imageAreas.front().get();
     }
     void addImageArea(std::unique_ptr<ImageArea> area);
+    // Sets the shape of every area and of the shadow; refused, with a warning through the views,
+    // for any shape but a rectangle while an area carries a user mask.
+    virtual void setImageAreaShape(const QString &type);
 
     ImageShadow *getShadow() const { return m_shadow.get(); }
     bool hasShadow() const { return m_shadow != nullptr; }

@@ -56,6 +56,10 @@ public:
     // -1.0 off screen: no lab guide lines are drawn while custom guides are hidden.
     double getLabGuideLineValue() const;
 
+    // The print size a new crop mask of an image area is marked with; null for none.
+    const QString &getPrintSizeMarker() const { return m_printSizeMarker; }
+    void setPrintSizeMarker(const QString &imageSizeId) { m_printSizeMarker = imageSizeId; }
+
     static DesignerPreferences &getPreferences();
     static CompositeSaveManager &getSaveManager();
     // "Templates" in the current project's folder, made when missing; null without a project.
@@ -95,6 +99,7 @@ private:
     bool m_snapToGrid = false;
     bool m_layersLocked = false;
     Operation m_operation = Operation::None;
+    QString m_printSizeMarker;
 };
 
 } // namespace orvella

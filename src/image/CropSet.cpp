@@ -159,17 +159,21 @@ QString CropSet::getImageSizeID() const
 
 void CropSet::addListener(CropSetSavedNotify *listener)
 {
+    const std::lock_guard lock(m_listenersLock);
     m_listeners.append(listener);
 }
 
 void CropSet::removeListener(CropSetSavedNotify *listener)
 {
+    const std::lock_guard lock(m_listenersLock);
     m_listeners.removeOne(listener);
 }
 
 void CropSet::cropSetSaved(const QString &imageId)
 {
-    // A listener may remove itself while it is told.
+    // Told under the lock, so that a listener removed on another thread is never told after;
+    // the copy lets a listener remove itself while it is told.
+    const std::lock_guard lock(m_listenersLock);
     const QList<CropSetSavedNotify *> listeners = m_listeners;
     for (CropSetSavedNotify *listener : listeners)
         listener->cropSetSaved(imageId, *this);

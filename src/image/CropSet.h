@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 
 class QImage;
 
@@ -30,7 +31,9 @@ class Package;
 // kind of work it belongs to, an order number and the print size it was made for.
 //
 // Not locked: crop masks are changed on the GUI thread and by their image record while it holds
-// its own lock. The rectangle is a shared object: getCropSetLocation hands out the object itself
+// its own lock. The listener list alone is locked, because records and their crop masks are shared
+// with canvases on workers: once removeListener returns, the listener is not being told and will
+// not be told again. The rectangle is a shared object: getCropSetLocation hands out the object itself
 // and cloneCropSet(true) shares it, so a change through any holder changes every sharer. The
 // fitting operations write their result into that object.
 class CropSet
@@ -95,7 +98,7 @@ public:
     bool isSepia() const { return m_sepia; }
     void setIsSepia(bool sepia) { m_sepia = sepia; }
 
-    // Not owned; a listener removes itself before it goes away.
+    // Not owned; a listener removes itself before it goes away. Any thread.
     void addListener(CropSetSavedNotify *listener);
     void removeListener(CropSetSavedNotify *listener);
     void cropSetSaved(const QString &imageId);
@@ -186,6 +189,8 @@ private:
     int m_parent;
     mutable qint64 m_id;
     double m_rotation = 0;
+    // Recursive: a listener may remove itself, or add another, while it is told.
+    mutable std::recursive_mutex m_listenersLock;
     QList<CropSetSavedNotify *> m_listeners; // not owned
     int m_orderNumber = -1;
     std::shared_ptr<QRectF> m_rect;

@@ -323,6 +323,96 @@ TEST_F(CanvasMasksTest, AUserMaskCutsThePhotographOnScreenAndInTheImageMask)
     EXPECT_GE(qGray(imageMask.pixel(imageMask.width() * 3 / 4, imageMask.height() / 2)), 245);
 }
 
+// A user mask whose left half shows and right half hides, in the canvas's "Masks" folder.
+QString halfMask(const DigitalCanvas &page)
+{
+    QImage mask(200, 200, QImage::Format_RGB32);
+    mask.fill(Qt::black);
+    QPainter paint(&mask);
+    paint.fillRect(0, 0, 100, 200, Qt::white);
+    paint.end();
+    const QString file = QDir(page.getCanvasDir()).filePath(QStringLiteral("Masks/half.jpg"));
+    QDir().mkpath(QFileInfo(file).path());
+    EXPECT_TRUE(ImageUtils::saveJPEG(mask, file, 1.0f).ok());
+    return file;
+}
+
+TEST_F(CanvasMasksTest, AnUnturnedEllipseWritesFilesOfTheLayerBoxOnly)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.5, 0.5), QColor(0, 0, 255));
+    ImageArea *area = layer->getFirstImageArea();
+    area->setBorderSize(0.0f);
+    area->setImageData(image(QStringLiteral("wide"), QSize(1200, 800), QColor(255, 0, 0)));
+    layer->setImageAreaShape(QStringLiteral("ellipse"));
+    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+
+    const QImage frameMask = read(area->getImageFrameFile() + QStringLiteral("_mask"));
+    const QImage imageMask = read(area->getImageMaskFile());
+    for (const QImage &mask : {frameMask, imageMask})
+        EXPECT_EQ(mask.size(), QSize(500, 500));
+    // The photograph shows inside the ellipse; neither it nor the frame in the corners.
+    EXPECT_LE(greyAtCentre(imageMask), 8);
+    EXPECT_GE(qGray(imageMask.pixel(5, 5)), 247);
+    EXPECT_GE(greyAtCentre(frameMask), 247);
+    EXPECT_GE(qGray(frameMask.pixel(5, 5)), 247);
+}
+
+TEST_F(CanvasMasksTest, ATurnedMaskedLayerOfClearColourShowsThePhotographWhereTheMaskIsWhite)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.5, 0.5), QColor(0, 0, 0, 0));
+    ImageArea *area = layer->getFirstImageArea();
+    area->setBorderSize(0.0f);
+    area->setImageData(image(QStringLiteral("square"), QSize(1000, 1000), QColor(255, 0, 0)));
+    area->setUserMask(halfMask(*page));
+    layer->setLayerRotation(10.0f);
+    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+
+    // The square photograph fills the square layer: the files are its turned box, whose centre
+    // row crosses both halves of the mask.
+    const QImage imageMask = read(area->getImageMaskFile());
+    ASSERT_FALSE(imageMask.isNull());
+    const int y = imageMask.height() / 2;
+    EXPECT_LE(qGray(imageMask.pixel(imageMask.width() * 3 / 8, y)), 10);
+    EXPECT_GE(qGray(imageMask.pixel(imageMask.width() * 5 / 8, y)), 245);
+    EXPECT_GE(qGray(imageMask.pixel(2, 2)), 245);
+}
+
+TEST_F(CanvasMasksTest, AShadowFollowsTheUserMaskOnlyUnderAClearLayerColour)
+{
+    for (const int alpha : {0, 255}) {
+        SCOPED_TRACE(alpha);
+        std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+        Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.5, 0.5), QColor(0, 0, 255, alpha));
+        layer->setShadow(std::make_unique<ImageShadow>(layer));
+        ImageShadow *shadow = layer->getShadow();
+        shadow->setShadowRadius(0);
+        layer->getFirstImageArea()->setUserMask(halfMask(*page), false);
+        ASSERT_EQ(shadow->getUserMaskFile(), layer->getFirstImageArea()->getUserMaskFile());
+
+        const QImage screen = shadow->generateShadow().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(screen.isNull());
+        const int y = screen.height() / 2;
+        EXPECT_GT(qAlpha(screen.pixel(screen.width() * 3 / 8, y)), 100);
+        const int hiddenAlpha = qAlpha(screen.pixel(screen.width() * 5 / 8, y));
+        if (alpha == 0)
+            EXPECT_LT(hiddenAlpha, 10);
+        else
+            EXPECT_GT(hiddenAlpha, 100);
+
+        ASSERT_TRUE(shadow->saveShadow().ok());
+        const QImage labMask = read(shadow->getHighResShadowMaskFile());
+        ASSERT_FALSE(labMask.isNull());
+        const int hiddenGrey = qGray(labMask.pixel(labMask.width() * 5 / 8, labMask.height() / 2));
+        EXPECT_LT(qGray(labMask.pixel(labMask.width() * 3 / 8, labMask.height() / 2)), 150);
+        if (alpha == 0)
+            EXPECT_GE(hiddenGrey, 245);
+        else
+            EXPECT_LT(hiddenGrey, 150);
+    }
+}
+
 TEST_F(CanvasMasksTest, TheLowResolutionUserMaskIsAGreyCopyOfEightHundred)
 {
     QImage mask(1600, 1000, QImage::Format_RGB32);

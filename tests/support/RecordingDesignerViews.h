@@ -30,6 +30,13 @@ public:
         m_messages << title;
     }
 
+    void showWarning(const QString &title, const QString &) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages << title;
+    }
+
+    // The titles of the messages shown, in order.
     QStringList messages() const
     {
         std::lock_guard lock(m_mutex);
