@@ -9,7 +9,7 @@
 
 #include "base/AppState.h"
 #include "base/XmlDocumentWriter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -44,7 +44,7 @@ std::shared_ptr<ImageData> benchImage(ImageProject &project, int index)
     record->setHighResSize(QSize(6000, 4000));
     QImage proxy(750, 500, QImage::Format_RGB32);
     proxy.fill(QColor::fromHsv((index * 37) % 360, 160, 200));
-    const QString lowRes = SystemPreferences::getLowResDir(project.getProjectDir());
+    const QString lowRes = DataHome::getLowResDir(project.getProjectDir());
     QDir().mkpath(lowRes);
     ImageUtils::saveJPEG(proxy, QDir(lowRes).filePath(id), 0.9f);
     project.addImage(record, false);

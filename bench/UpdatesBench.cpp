@@ -6,7 +6,7 @@
 //   orvella_updates_bench [megabytes]
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "update/FileReplacement.h"
 #include "update/TemplateUpdateCompare.h"
@@ -46,7 +46,7 @@ int main(int argc, char **argv)
     const int megabytes = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
 
     QTemporaryDir installation;
-    qputenv(SystemPreferences::INSTALL_DIR_VARIABLE, QFile::encodeName(installation.path()));
+    qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(installation.path()));
     AppState::setLab(std::make_shared<OrvelLab>(QStringLiteral("12"), QStringLiteral("Lab")),
                      QStringLiteral("12"),
                      QStringLiteral("Lab"));

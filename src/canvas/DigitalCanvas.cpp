@@ -6,7 +6,7 @@
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
@@ -189,7 +189,7 @@ QString DigitalCanvas::getAttributeFileFromRootDir(const QString &path) const
         return QString();
     const bool allowed = canvasIsInside(m_canvasDir, path)
                          || (m_project && canvasIsInside(m_project->getProjectDir(), path))
-                         || canvasIsInside(SystemPreferences::getOrvellaHome(), path);
+                         || canvasIsInside(DataHome::getOrvellaHome(), path);
     if (allowed && QDir::isAbsolutePath(path) && (m_canvasDir.isEmpty() || QFileInfo::exists(path)))
         return QDir::cleanPath(path);
     if (m_canvasDir.isEmpty())

@@ -1,6 +1,6 @@
 #include "update/MaskFileUpdateCompare.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 
@@ -22,7 +22,7 @@ QString MaskFileUpdateCompare::libraryFolder() const
 
 QString MaskFileUpdateCompare::maskLibraryFolder()
 {
-    return QDir(SystemPreferences::getOrvellaHome()).filePath(QStringLiteral("Mask Files"));
+    return QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Mask Files"));
 }
 
 } // namespace orvella

@@ -1,7 +1,8 @@
 #include "update/RestartProgram.h"
 
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,13 +13,13 @@ namespace orvella {
 
 QString RestartProgram::executablePath()
 {
-    return QDir(SystemPreferences::getInstallDirectory()).absoluteFilePath(QStringLiteral("Photaria v5"));
+    return QDir(DataHome::getInstallDirectory()).absoluteFilePath(QStringLiteral("Photaria v5"));
 }
 
 bool RestartProgram::start(bool cleanUp)
 {
-    const QString mode = QLatin1String(cleanUp && !SystemPreferences::isMac() ? CLEANUP_AND_RESTART : RESTART_ONLY);
-    const QString program = QDir(SystemPreferences::getInstallDirectory()).absoluteFilePath(QLatin1String(KESTLOW));
+    const QString mode = QLatin1String(cleanUp && !SystemPlatform::isMac() ? CLEANUP_AND_RESTART : RESTART_ONLY);
+    const QString program = QDir(DataHome::getInstallDirectory()).absoluteFilePath(QLatin1String(KESTLOW));
     QProcess process;
     process.setProgram(program);
     process.setArguments({mode, executablePath()});

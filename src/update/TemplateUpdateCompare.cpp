@@ -1,6 +1,6 @@
 #include "update/TemplateUpdateCompare.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 namespace orvella {
 
@@ -15,7 +15,7 @@ TemplateUpdateCompare::TemplateUpdateCompare()
 
 QString TemplateUpdateCompare::libraryFolder() const
 {
-    return SystemPreferences::getDigitalTemplateDir();
+    return DataHome::getDigitalTemplateDir();
 }
 
 } // namespace orvella

@@ -7,7 +7,8 @@
 #include "base/net/URLConnector.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPlatform.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateVersions.h"
 
@@ -28,8 +29,8 @@ QString UpdateChecker::query(const QString &labId)
 {
     return QStringLiteral("?uid=") + URLConnector::encode(PhotographerAccount::getPhotographerID())
            + QStringLiteral("&version=") + URLConnector::encode(QLatin1String(AppState::VERSION))
-           + QStringLiteral("&build=") + URLConnector::encode(QLatin1String(SystemPreferences::ORVELLA_BUILD))
-           + QStringLiteral("&os=") + (SystemPreferences::isMac() ? QLatin1Char('2') : QLatin1Char('1'))
+           + QStringLiteral("&build=") + URLConnector::encode(QLatin1String(DataHome::ORVELLA_BUILD))
+           + QStringLiteral("&os=") + (SystemPlatform::isMac() ? QLatin1Char('2') : QLatin1Char('1'))
            + QStringLiteral("&lid=") + URLConnector::encode(labId);
 }
 
@@ -49,7 +50,7 @@ QString UpdateChecker::albumManifestAddress(const QString &labId)
     QStringList names;
     // Read without making the folder: a lab without packs has none to name.
     if (PathContainment::isSafeName(labId)) {
-        const QString makers = QDir(SystemPreferences::getOrvellaHome())
+        const QString makers = QDir(DataHome::getOrvellaHome())
                                    .filePath(QStringLiteral("Labs/") + labId + QStringLiteral("/AlbumCompanies"));
         for (const QString &name : QDir(makers).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
             names.append(URLConnector::encode(name));
@@ -131,7 +132,7 @@ QList<UpdateFile> UpdateChecker::checkVersions(const pugi::xml_document &manifes
 void UpdateChecker::assessInstalledLabs(QList<UpdateFile> &list)
 {
     const QString labId = AppState::getLabID();
-    const QString catalogues = SystemPreferences::getLabLiteLabsDirectory();
+    const QString catalogues = DataHome::getLabLiteLabsDirectory();
     if (labId.isNull() || catalogues.isNull())
         return;
     for (const QString &name : QDir(catalogues).entryList({QStringLiteral("*.lab")}, QDir::Files, QDir::Name)) {

@@ -1,7 +1,7 @@
 #include "update/UpdateFile.h"
 
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 namespace orvella {
 
@@ -23,7 +23,7 @@ UpdateFile UpdateFile::read(const pugi::xml_node &element)
 
 bool UpdateFile::matchesPlatform() const
 {
-    const QLatin1String platform = SystemPreferences::isMac() ? QLatin1String("macintosh") : QLatin1String("linux");
+    const QLatin1String platform = SystemPlatform::isMac() ? QLatin1String("macintosh") : QLatin1String("linux");
     return os.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0
            || os.compare(platform, Qt::CaseInsensitive) == 0;
 }

@@ -5,7 +5,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/ProgressReceiver.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateVersions.h"
 
@@ -21,7 +21,7 @@ constexpr qint64 kMaxArchiveEntries = 10000;
 
 QString labTempFolder(const QString &labId)
 {
-    const QString labs = SystemPreferences::getLabSettingsFolder();
+    const QString labs = DataHome::getLabSettingsFolder();
     if (labs.isNull() || !PathContainment::isSafeName(labId))
         return QString();
     return FileUtils::makeDirExist(QDir(labs).filePath(QStringLiteral("LabTemp") + labId));
@@ -129,7 +129,7 @@ IoStatus UpdateInstaller::installOne(const UpdateFile &file, const QString &fold
 
 IoStatus UpdateInstaller::installCatalogue(const UpdateFile &file, const QString &download)
 {
-    const QString catalogues = SystemPreferences::getLabLiteLabsDirectory();
+    const QString catalogues = DataHome::getLabLiteLabsDirectory();
     const IoStatus unpacked = unpack(download, catalogues);
     FileUtils::deleteFile(download);
     if (!unpacked)

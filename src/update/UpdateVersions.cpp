@@ -4,7 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/net/URLConnector.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -127,7 +127,7 @@ QString UpdateVersions::resolveFolder(const QString &fileLocation, const QString
         return labTemplateFolder(labId);
     if (fileLocation == QLatin1String("user-home"))
         return QString();
-    const QString folder = SystemPreferences::getSystemLocation(fileLocation);
+    const QString folder = DataHome::getSystemLocation(fileLocation);
     return folder.isNull() ? QString() : FileUtils::makeDirExist(folder);
 }
 
@@ -135,7 +135,7 @@ QString UpdateVersions::labTemplateFolder(const QString &labId)
 {
     if (!PathContainment::isSafeName(labId))
         return QString();
-    const QString labs = SystemPreferences::getLabSettingsFolder();
+    const QString labs = DataHome::getLabSettingsFolder();
     if (labs.isNull())
         return QString();
     return FileUtils::makeDirExist(QDir(labs).filePath(QStringLiteral("LID") + labId + QStringLiteral("_Templates")));

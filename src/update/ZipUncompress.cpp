@@ -2,7 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "update/UpdateDownload.h"
 #include "update/UpdateInstaller.h"
 
@@ -11,7 +11,7 @@ namespace orvella {
 ZipUncompress::ZipUncompress(const QString &source, const QString &destination)
 {
     const UpdateDownload::Downloaded archive
-        = UpdateDownload::download(source, SystemPreferences::getDigitalTemplateDir(), QStringLiteral("tempTemplate.zip"), QString());
+        = UpdateDownload::download(source, DataHome::getDigitalTemplateDir(), QStringLiteral("tempTemplate.zip"), QString());
     if (!archive.ok()) {
         Console::log(archive.error);
         return;

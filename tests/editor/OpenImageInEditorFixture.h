@@ -9,7 +9,7 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QColor>
 #include <QDir>
@@ -70,19 +70,9 @@ protected:
         ASSERT_TRUE(ImageUtils::saveJPEG(picture, path, 0.9f).ok()) << path.toStdString();
     }
 
-    // The stand-in editor, set as the program to edit with.
-    QString installStubEditor()
-    {
-        const QString stub = writeFile(QStringLiteral("bin/stub-editor"),
-                                       "#!/bin/sh\n"
-                                       "out=\"$(dirname \"$0\")/arguments\"\n"
-                                       "printf '%s\\n' \"$#\" > \"$out.tmp\"\n"
-                                       "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$out.tmp\"; done\n"
-                                       "mv \"$out.tmp\" \"$out\"\n");
-        QFile::setPermissions(stub, QFile::permissions(stub) | QFileDevice::ExeOwner);
-        SystemPreferences::setExternalEditorPath(stub);
-        return stub;
-    }
+    // The stand-in editor, set as the program to edit with; out of line, so that the editor's tests
+    // do not recompile with every new setting.
+    QString installStubEditor();
     QString stubArgumentsFile() const { return pathInHome(QStringLiteral("bin/arguments")); }
     // The count of arguments the stand-in was given, then each; empty until it has run.
     QStringList stubArguments() const
@@ -98,8 +88,8 @@ protected:
     QByteArray proxyBytes(const ImageData &record) const
     {
         const QString folder = record.getProjectFolder();
-        return fileBytes(SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + record.getID())
-               + fileBytes(SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + record.getID());
+        return fileBytes(DataHome::getLowResDir(folder) + QLatin1Char('/') + record.getID())
+               + fileBytes(DataHome::getThumbsDir(folder) + QLatin1Char('/') + record.getID());
     }
 
     QToolButton *externalEditorButton() const

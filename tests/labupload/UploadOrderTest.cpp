@@ -3,13 +3,14 @@
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/OrderTestProject.h"
 #include "support/ScriptedUser.h"
 #include "support/ServedHome.h"
 #include "support/TempHomeTest.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "labupload/UploadProgress.h"
 #include "lan/LanWire.h"
 
@@ -120,9 +121,7 @@ protected:
         ASSERT_TRUE(web.isListening()) << web.errorString().toStdString();
         ASSERT_TRUE(lab.isListening());
         web.serveMakerServices();
-        SystemPreferences::setInternetProbeSearchAddress(web.url(QStringLiteral("/probe")));
-        SystemPreferences::setInternetProbeNewsAddress(web.url(QStringLiteral("/probe")));
-        SystemPreferences::setInternetProbeTechAddress(web.url(QStringLiteral("/probe")));
+        test::InternetProbes::pointAt(web.url(QStringLiteral("/probe")));
         web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
         web.setReply(kLabIpPath, lab.addressLine().toUtf8() + "\n");
         web.setReply(kStatsPath, QByteArray("reg-7\n"));
@@ -156,7 +155,7 @@ protected:
     {
         orderBytes = test::transferPatternBytes(size, 7);
         const QString file
-            = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
+            = QDir(DataHome::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
         EXPECT_TRUE(FileUtils::writeFile(file, orderBytes));
         return file;
     }
@@ -540,7 +539,7 @@ TEST_F(UploadOrderTest, OnlyAFolderDirectlyBelowUploadsIsDeleted)
 {
     const QString outside
         = writeFile(QStringLiteral("Elsewhere/order.zip"), test::transferPatternBytes(1000, 3));
-    const QString inner = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("inner"));
+    const QString inner = QDir(DataHome::getTempUploadDir()).filePath(QStringLiteral("inner"));
     ASSERT_TRUE(QDir().mkpath(inner));
     const QString nested = QDir(inner).filePath(QStringLiteral("order.zip"));
     ASSERT_TRUE(FileUtils::writeFile(nested, test::transferPatternBytes(1000, 3)));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lighttable/CtrlWindow.h"
 #include "lighttable/SlideShow.h"
 #include "lighttable/SlideShowState.h"
@@ -49,19 +49,15 @@ protected:
             const auto record = image(imageNames().at(int(at)));
             QImage proxy(sizes[at], QImage::Format_RGB32);
             proxy.fill(colours[at % 3]);
-            const QString file = SystemPreferences::getLowResDir(project().getProjectDir()) + QLatin1Char('/')
+            const QString file = DataHome::getLowResDir(project().getProjectDir()) + QLatin1Char('/')
                                  + QFileInfo(record->getThumbFile()).fileName();
             ASSERT_TRUE(proxy.save(file, "JPG", 95));
         }
     }
 
-    void setPref(const char *key, const char *value)
-    {
-        if (value)
-            SystemPreferences::putPreference(QLatin1String(key), QLatin1String(value));
-        else
-            SystemPreferences::removePreference(QLatin1String(key));
-    }
+    // Stores the setting, or removes it for a null value; out of line, so that the slide show's
+    // tests do not recompile with every new setting.
+    static void setPref(const char *key, const char *value);
 
     // Clicks " Slide Show " and waits until the first slide is on screen and the show's threads wait.
     SlideShow *startByButton()

@@ -1,7 +1,6 @@
 // One order from the Edit/Order tab to the lab's upload server, through the main window's menu,
 // the wizard, the lab login and an upload that loses its connection halfway.
 
-#include "base/settings/SystemPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "labupload/OrderBuildWindows.h"
 #include "labupload/UploadOrder.h"
@@ -11,6 +10,7 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/FileFixtures.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
@@ -81,10 +81,7 @@ protected:
         m_maker.serveMakerServices();
         m_maker.setReply(QStringLiteral("/"), QByteArray("maker"));
         m_maker.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
-            setProbe(m_maker.url(QStringLiteral("/probe")));
+        test::InternetProbes::pointAt(m_maker.url(QStringLiteral("/probe")));
         m_maker.setFunctionReply(kLabApiPath, QStringLiteral("check_user_password_required"), "decline\n");
         m_maker.setFunctionReply(kLabApiPath, QStringLiteral("photographer_login"), "accept\n");
         m_maker.setReply(kLabIpPath, m_lab.addressLine().toUtf8() + "\n");

@@ -9,6 +9,8 @@
 namespace orvella {
 namespace {
 
+using test::ScriptedUser;
+
 class GroupPrefsTest : public test::PreferencesLabProjectFixture
 {
 protected:

@@ -5,7 +5,7 @@
 #include "project/group/ImageGroup.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/OutsideTool.h"
 #include "support/ProjectFixture.h"
@@ -25,15 +25,8 @@ namespace orvella::test {
 class ImportTestKit : public ProjectFixture
 {
 protected:
-    void SetUp() override
-    {
-        ProjectFixture::SetUp();
-        SystemPreferences::setLowResSize(200);
-        SystemPreferences::setThumbSize(60);
-        ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("camera"))));
-        m_project = ImageProject::createProject(QStringLiteral("Import"));
-        ASSERT_TRUE(m_project);
-    }
+    // Out of line, so that the import's tests do not recompile with every new setting.
+    void SetUp() override;
     void TearDown() override
     {
         if (m_project)
@@ -89,7 +82,7 @@ protected:
 
     QString lowResOf(const ImageData &image) const
     {
-        return SystemPreferences::getLowResDir(m_project->getProjectDir()) + QLatin1Char('/') + image.getID();
+        return DataHome::getLowResDir(m_project->getProjectDir()) + QLatin1Char('/') + image.getID();
     }
 
     std::unique_ptr<ImageProject> m_project;

@@ -569,13 +569,13 @@ TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
     }
     writeOrderFile(folderName, 1, "Order1");
     OrvelLab::makeCurrent(makeLab(QStringLiteral("42")));
-    const QDateTime untouched = QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified();
+    const QDateTime untouched = QFileInfo(DataHome::getLowResDir(folder) + "/3003").lastModified();
 
     ImageProject::OpenResult opened = ImageProject::getProject(folder, nullptr);
     ASSERT_TRUE(opened) << opened.message.toStdString();
     // The empty thumbnail and the one cut short are made again from the original.
     for (const char *id : {"3001", "3002"}) {
-        const QString thumbnail = SystemPreferences::getThumbsDir(folder) + QLatin1Char('/') + QLatin1String(id);
+        const QString thumbnail = DataHome::getThumbsDir(folder) + QLatin1Char('/') + QLatin1String(id);
         EXPECT_TRUE(waitUntil([&] { return ImageUtils::getImage(thumbnail).ok(); })) << id;
         EXPECT_EQ(jpegSize(thumbnail), QSize(60, 45)) << id;
     }
@@ -583,7 +583,7 @@ TEST_F(PassiveImageImporterTest, OpeningMakesAgainTheProxiesAPowerCutLeftTorn)
         const PassiveImageImporter *running = opened.project->getRunningImageImporter();
         return !running || (running->isEmpty() && !running->isLoading());
     }));
-    EXPECT_EQ(QFileInfo(SystemPreferences::getLowResDir(folder) + "/3003").lastModified(), untouched)
+    EXPECT_EQ(QFileInfo(DataHome::getLowResDir(folder) + "/3003").lastModified(), untouched)
         << "whole proxies are left as they are";
     opened.project->terminateImport();
 }

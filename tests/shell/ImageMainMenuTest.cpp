@@ -9,6 +9,7 @@
 #include "project/ProjectLock.h"
 
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/LockHolder.h"
 #include "support/MainWindowStart.h"
 #include "support/ProjectFixture.h"
@@ -364,12 +365,7 @@ protected:
         BrowserControl::setOpener([this](const QString &address) { m_opened << address; });
     }
 
-    void setProbes(const QString &address) const
-    {
-        SystemPreferences::setInternetProbeSearchAddress(address);
-        SystemPreferences::setInternetProbeNewsAddress(address);
-        SystemPreferences::setInternetProbeTechAddress(address);
-    }
+    static void setProbes(const QString &address) { test::InternetProbes::pointAt(address); }
 
     static QString refusedAddress()
     {

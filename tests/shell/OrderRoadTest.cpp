@@ -31,12 +31,12 @@
 #include "support/DragEvents.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/FileFixtures.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
-#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractItemModel>
 #include <QCryptographicHash>
@@ -186,10 +186,7 @@ protected:
         m_maker.serveMakerServices();
         m_maker.setReply(QStringLiteral("/"), QByteArray("maker"));
         m_maker.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
-            setProbe(m_maker.url(QStringLiteral("/probe")));
+        test::InternetProbes::pointAt(m_maker.url(QStringLiteral("/probe")));
         m_maker.setFunctionReply(
             QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"), "decline\n");
         m_maker.setFunctionReply(

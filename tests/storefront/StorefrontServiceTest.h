@@ -6,7 +6,6 @@
 #include "support/TempHomeTest.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
@@ -26,16 +25,8 @@ protected:
     static inline const QString kStorefront = QStringLiteral("/storefront_api.php");
     static inline const QString kDigest = QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99");
 
-    void SetUp() override
-    {
-        TempHomeTest::SetUp();
-        ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
-        server.serveMakerServices();
-        credentials = std::make_shared<MemoryCredentialStore>();
-        SystemPreferences::setCredentialStore(credentials);
-        PhotographerAccount::setPhotographerID(QString(""));
-        WebAlbumPreferences::reloadPreferences();
-    }
+    // Out of line, so that the storefront's tests do not recompile with every new setting.
+    void SetUp() override;
 
     void TearDown() override
     {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
@@ -69,7 +69,7 @@ protected:
         record->setHighResSize(size);
         QImage proxy(size.scaled(QSize(500, 500), Qt::KeepAspectRatio), QImage::Format_RGB32);
         proxy.fill(colour);
-        const QString lowRes = SystemPreferences::getLowResDir(m_folder);
+        const QString lowRes = DataHome::getLowResDir(m_folder);
         QDir().mkpath(lowRes);
         EXPECT_TRUE(ImageUtils::saveJPEG(proxy, QDir(lowRes).filePath(id), 0.95f).ok());
         m_project->addImage(record, false);

@@ -7,7 +7,6 @@
 #include "support/TempHomeTest.h"
 #include "support/UpdateService.h"
 
-#include "base/settings/SystemPreferences.h"
 
 #include <QDir>
 #include <QFile>

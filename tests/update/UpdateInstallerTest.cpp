@@ -7,7 +7,7 @@
 #include "support/UpdateService.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "update/FileReplacement.h"
 #include "update/UpdateVersions.h"
@@ -35,7 +35,7 @@ protected:
     {
         TempHomeTest::SetUp();
         ASSERT_TRUE(installation.isValid());
-        installFolder = std::make_unique<test::ScopedEnvironment>(SystemPreferences::INSTALL_DIR_VARIABLE,
+        installFolder = std::make_unique<test::ScopedEnvironment>(DataHome::INSTALL_DIR_VARIABLE,
                                                                   installation.path());
         service = std::make_unique<UpdateService>();
         ASSERT_TRUE(service->isListening()) << service->server().errorString().toStdString();
@@ -102,7 +102,7 @@ TEST_F(UpdateInstallerTest, AProgramFileWaitsForReplacementWhileAnAlbumPackIsIns
 
     EXPECT_TRUE(outcome.albumPackInstalled);
     EXPECT_FALSE(outcome.downloadError);
-    const QString makers = SystemPreferences::getSystemLocation("album-co-dir");
+    const QString makers = DataHome::getSystemLocation("album-co-dir");
     EXPECT_EQ(contentsOf(makers + "/Fine Books/catalog.xml"), "<albums/>");
     EXPECT_EQ(contentsOf(makers + "/Fine Books.log"), "5.7.5");
     EXPECT_EQ(namesIn(makers), QStringList({"Fine Books", "Fine Books.log"}));
@@ -167,7 +167,7 @@ TEST_F(UpdateInstallerTest, NothingThatFailsItsCheckIsKeptAndTheRunCountsAFailed
         EXPECT_TRUE(outcome.downloadError);
         EXPECT_TRUE(installer.replacementTable().isEmpty());
         EXPECT_EQ(namesIn(installation.path()), QStringList());
-        EXPECT_EQ(namesIn(SystemPreferences::SYSTEM_HELP_DIR()), QStringList());
+        EXPECT_EQ(namesIn(DataHome::SYSTEM_HELP_DIR()), QStringList());
         EXPECT_FALSE(QFile::exists(QFileInfo(homePath()).absolutePath() + "/x"));
         EXPECT_FALSE(QFile::exists(homePath() + "/liborvella.so.tmp"));
     }

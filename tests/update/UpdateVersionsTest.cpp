@@ -2,7 +2,7 @@
 
 #include "support/TempHomeTest.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ protected:
     {
         if (!text)
             return;
-        QFile log(QDir(SystemPreferences::getLabLiteLabsDirectory()).filePath(QStringLiteral("12.lab.log")));
+        QFile log(QDir(DataHome::getLabLiteLabsDirectory()).filePath(QStringLiteral("12.lab.log")));
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write(*text);
     }
@@ -47,7 +47,7 @@ TEST_F(UpdateVersionsTest, TheOfferIsSelectedOnlyWhenItIsAboveTheHighestLoggedVe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.log ? c.log->toStdString() : std::string("(no log)")) + " / " + c.offered.toStdString());
-        QFile::remove(QDir(SystemPreferences::getLabLiteLabsDirectory()).filePath(QStringLiteral("12.lab.log")));
+        QFile::remove(QDir(DataHome::getLabLiteLabsDirectory()).filePath(QStringLiteral("12.lab.log")));
         writeLog(c.log);
         EXPECT_EQ(UpdateVersions::checkLocalFileVersion("12.lab", "lab-lite-dir", c.offered, "12"), c.selected);
     }

@@ -2,13 +2,14 @@
 
 #include "base/FileUtils.h"
 #include "base/SystemUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "shell/ImageMain.h"
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/LabServing.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
@@ -43,19 +44,14 @@ protected:
         SystemUtils::setProbeTimeoutForTests(std::chrono::seconds(5));
     }
 
-    static void setProbes(const QString &address)
-    {
-        SystemPreferences::setInternetProbeSearchAddress(address);
-        SystemPreferences::setInternetProbeNewsAddress(address);
-        SystemPreferences::setInternetProbeTechAddress(address);
-    }
+    static void setProbes(const QString &address) { InternetProbes::pointAt(address); }
 
     static QString refusedAddress()
     {
         return QStringLiteral("http://127.0.0.1:%1/").arg(FakeWebServer::closedPort());
     }
 
-    static QString labsFolder() { return FileUtils::makeDirExist(SystemPreferences::getLabLiteLabsDirectory()); }
+    static QString labsFolder() { return FileUtils::makeDirExist(DataHome::getLabLiteLabsDirectory()); }
 
     static QByteArray catalogue(const QString &id, const QString &name) { return labCatalogueText(id, name); }
 

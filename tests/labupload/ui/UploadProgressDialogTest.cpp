@@ -3,13 +3,14 @@
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
+#include "support/InternetProbes.h"
 #include "support/OrderTestProject.h"
 #include "support/ScriptedUser.h"
 #include "support/ServedHome.h"
 #include "support/TempHomeTest.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "labupload/UploadOrder.h"
 
@@ -77,10 +78,7 @@ protected:
         ASSERT_TRUE(web.isListening()) << web.errorString().toStdString();
         ASSERT_TRUE(lab.isListening());
         web.serveMakerServices();
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
-            setProbe(web.url(QStringLiteral("/probe")));
+        test::InternetProbes::pointAt(web.url(QStringLiteral("/probe")));
         web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
         web.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), lab.addressLine().toUtf8() + "\n");
         web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
@@ -116,7 +114,7 @@ protected:
 TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfTheUpload)
 {
     constexpr int length = 12000000;
-    const QString file = QDir(SystemPreferences::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
+    const QString file = QDir(DataHome::getTempUploadDir()).filePath(QStringLiteral("order.zip"));
     ASSERT_TRUE(FileUtils::writeFile(file, test::transferPatternBytes(length, 7)));
     QWidget owner;
     owner.show();

@@ -3,7 +3,7 @@
 #include "base/settings/LocalHost.h"
 #include "image/ImageUtils.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
@@ -55,31 +55,16 @@ protected:
         return path;
     }
 
-    void SetUp() override
-    {
-        MainWindowFixture::SetUp();
-        OrvelLab::resetAvailableLabs();
-        SystemPreferences::setLowResSize(200);
-        SystemPreferences::setThumbSize(60);
-        SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
-        FileDispatcher::setHostLookup([](const QString &name) {
-            QList<QHostAddress> addresses;
-            if (name == QLatin1String(REMOTE_HOST))
-                addresses.append(QHostAddress(QHostAddress::LocalHost));
-            return addresses;
-        });
-        // The lab start-up loads, for the projects a test makes before the window starts.
-        const IoResult<std::shared_ptr<OrvelLab>> lab = OrvelLab::loadLab();
-        ASSERT_TRUE(lab.ok()) << lab.errorMessage().toStdString();
-        ImageMain::setLab(lab.value());
-    }
+    // Out of line, with addRemoteHost, so that the tests of the windows that start from this kit do
+    // not recompile with every new setting.
+    void SetUp() override;
 
     void TearDown() override
     {
         MainWindowFixture::TearDown();
         FileDispatcher::setLocalHost();
         FileDispatcher::setHostLookup({});
-        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        DataHome::setCurrentHost(DataHome::LOCAL_HOST());
         OrvelLab::resetAvailableLabs();
     }
 
@@ -125,15 +110,7 @@ protected:
     }
 
     // The networked computer of the settings whose share is there (mounted) or not.
-    RemoteHost addRemoteHost(const QString &hostName = QLatin1String(REMOTE_HOST), bool mounted = true) const
-    {
-        const RemoteHost host(hostName, QLatin1String(REMOTE_FOLDER));
-        SystemPreferences::addRemoteHost(host);
-        if (mounted) {
-            EXPECT_TRUE(QDir().mkpath(remoteRoot(hostName)));
-        }
-        return host;
-    }
+    RemoteHost addRemoteHost(const QString &hostName = QLatin1String(REMOTE_HOST), bool mounted = true) const;
 
     QString remoteRoot(const QString &hostName = QLatin1String(REMOTE_HOST)) const
     {

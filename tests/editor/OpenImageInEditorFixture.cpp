@@ -1,0 +1,20 @@
+#include "editor/OpenImageInEditorFixture.h"
+
+#include "base/settings/SystemPreferences.h"
+
+namespace orvella::test {
+
+QString OpenImageInEditorFixture::installStubEditor()
+{
+    const QString stub = writeFile(QStringLiteral("bin/stub-editor"),
+                                   "#!/bin/sh\n"
+                                   "out=\"$(dirname \"$0\")/arguments\"\n"
+                                   "printf '%s\\n' \"$#\" > \"$out.tmp\"\n"
+                                   "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$out.tmp\"; done\n"
+                                   "mv \"$out.tmp\" \"$out\"\n");
+    QFile::setPermissions(stub, QFile::permissions(stub) | QFileDevice::ExeOwner);
+    SystemPreferences::setExternalEditorPath(stub);
+    return stub;
+}
+
+} // namespace orvella::test
