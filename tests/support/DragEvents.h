@@ -17,15 +17,16 @@ namespace orvella::test {
 // GUI thread.
 
 // A drag enters the widget at the point and moves there; whether the target accepted the move.
-inline bool dragMoveTo(QWidget *target, const QPoint &point, const QMimeData *data)
+inline bool dragMoveTo(QWidget *target, const QPoint &point, const QMimeData *data,
+                       Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
-    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QDragEnterEvent enter(point, actions, data, Qt::LeftButton, modifiers);
     enter.ignore();
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted())
         return false;
-    QDragMoveEvent move(point, actions, data, Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(point, actions, data, Qt::LeftButton, modifiers);
     move.ignore();
     QApplication::sendEvent(target, &move);
     return move.isAccepted();
@@ -39,9 +40,10 @@ inline void dragLeave(QWidget *target)
 }
 
 // The data is dropped at the point; whether the target reported the drop done.
-inline bool dropAt(QWidget *target, const QPoint &point, const QMimeData *data)
+inline bool dropAt(QWidget *target, const QPoint &point, const QMimeData *data,
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(point), Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, modifiers);
     drop.ignore();
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted();

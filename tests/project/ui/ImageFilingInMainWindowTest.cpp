@@ -3,10 +3,15 @@
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageArrayTransfer.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTableDnD.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/group/ImageGroup.h"
+#include "project/group/UnGroupedImageGroup.h"
 #include "project/ui/ImageFiling_internal.h"
+#include "project/ui/ProjectGroupWidgets.h"
 #include "shell/ImageMainToolbar.h"
+#include "widgets/OvComboBox.h"
 
 #include "shell/MainWindowFixture.h"
 #include "support/DragEvents.h"
@@ -14,10 +19,13 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
+#include <QScreen>
 #include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace orvella {
 namespace {
@@ -126,6 +134,148 @@ TEST_F(ImageFilingInMainWindowTest, UngroupedFollowsEveryDropFromTheLightTable)
         const QString group = QStringLiteral("Album & Prints (%1)").arg(filed);
         const QString ungrouped = QStringLiteral("Ungrouped (%1)").arg(4 - filed);
         EXPECT_TRUE(test::waitUntil([&] { return groupNode(group).isValid() && groupNode(ungrouped).isValid(); }));
+    }
+}
+
+// The road's drops as the photographer makes them: cells clicked on the light table, the selection
+// dragged down the column onto a group's node; after each drop the counts, and the column's pixels
+// on the screen against a fresh drawing of its rows.
+TEST_F(ImageFilingInMainWindowTest, UngroupedOnTheScreenFollowsEveryDropOfASelection)
+{
+    for (const char *name : {"b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"}) {
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), QString::fromLatin1(name),
+                                                 QStringLiteral("/photos/") + QString::fromLatin1(name), 5,
+                                                 m_project.get());
+        image->setImageID(QStringLiteral("id-") + QString::fromLatin1(name));
+        m_project->addImage(image);
+    }
+    test::ScriptedUser::current().answer("Group Name?", test::ScriptedUser::Reply{0, false, "Selects"});
+    test::clickButton(&filing(), "Add Group");
+    m_project->addGroup(QStringLiteral("Prints"));
+    ASSERT_TRUE(test::waitUntil([this] { return groupNode("Ungrouped (6)").isValid(); }));
+    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTable &table = *panel->getLightTable();
+    ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == 6u; }));
+
+    const auto cellOf = [&](const QString &name) {
+        const int columns = table.getColumnCount();
+        for (std::size_t index = 0; index < table.getImages().size(); ++index) {
+            if (table.getImages()[index]->getName() == name) {
+                const int at = int(index);
+                return table.visualRect(table.model()->index(at / columns, at % columns)).center();
+            }
+        }
+        ADD_FAILURE() << "the grid shows no " << name.toStdString();
+        return QPoint();
+    };
+    const auto select = [&](const QStringList &names) {
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cellOf(names.first()));
+        for (const QString &name : names.mid(1))
+            QTest::mouseClick(table.viewport(), Qt::LeftButton, Qt::ControlModifier, cellOf(name));
+        ASSERT_EQ(int(table.getSelectedImages().size()), names.size());
+    };
+    // The pointer enters the column at its top and travels down to the node.
+    const auto dropOnto = [&](const QString &label, const QMimeData &dragged, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex target = groupNode(label);
+        ASSERT_TRUE(target.isValid()) << label.toStdString();
+        const QPoint onto = pointOf(target);
+        for (int y = 2; y < onto.y(); y += 5)
+            test::dragMoveTo(tree().viewport(), QPoint(onto.x(), y), &dragged, modifiers);
+        test::dragMoveTo(tree().viewport(), onto, &dragged, modifiers);
+        test::dropAt(tree().viewport(), onto, &dragged, modifiers);
+    };
+    const auto dragSelectionOnto = [&](const QString &label, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const std::unique_ptr<ImageArrayTransfer> dragged
+            = LightTableDnD::handleDragRecgonized(table, cellOf(table.getSelectedImages().front()->getName()));
+        ASSERT_NE(dragged, nullptr);
+        dropOnto(label, *dragged, modifiers);
+        table.setDragging(false);
+    };
+    const auto screenShowsTheRows = [&] {
+        QWidget *viewport = tree().viewport();
+        const QPoint at = viewport->mapTo(&window(), QPoint(0, 0));
+        const QImage shown = window()
+                                 .screen()
+                                 ->grabWindow(window().winId(), at.x(), at.y(), viewport->width(), viewport->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
+        return shown == viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto expectCounts = [&](int selects, int prints, int ungrouped) {
+        const QStringList labels{QStringLiteral("Selects (%1)").arg(selects), QStringLiteral("Prints (%1)").arg(prints),
+                                 QStringLiteral("Ungrouped (%1)").arg(ungrouped)};
+        EXPECT_TRUE(test::waitUntil([&] {
+            return std::all_of(labels.begin(), labels.end(), [&](const QString &label) { return groupNode(label).isValid(); });
+        })) << labels.join(", ").toStdString();
+        EXPECT_EQ(m_project->getUngroupedImageGroup().getImageList().size(), qsizetype(ungrouped));
+        EXPECT_TRUE(test::waitUntil(screenShowsTheRows)) << "the screen shows the tree's present rows";
+    };
+
+    {
+        SCOPED_TRACE("one image");
+        select({"a.jpg"});
+        dragSelectionOnto("Selects");
+        expectCounts(1, 0, 5);
+    }
+    {
+        SCOPED_TRACE("two more, Control held");
+        select({"b.jpg", "c.jpg"});
+        dragSelectionOnto("Selects", Qt::ControlModifier);
+        expectCounts(3, 0, 3);
+    }
+    {
+        SCOPED_TRACE("one already there and one new, the nodes open");
+        tree().expand(groupNode("Selects"));
+        tree().expand(groupNode("Ungrouped"));
+        select({"a.jpg", "d.jpg"});
+        dragSelectionOnto("Selects");
+        expectCounts(4, 0, 2);
+    }
+    {
+        SCOPED_TRACE("onto Ungrouped");
+        select({"e.jpg"});
+        dragSelectionOnto("Ungrouped");
+        expectCounts(4, 0, 2);
+    }
+    {
+        SCOPED_TRACE("the project's node closed and opened again");
+        tree().collapse(model().projectIndex());
+        tree().expand(model().projectIndex());
+        select({"e.jpg"});
+        dragSelectionOnto("Prints");
+        expectCounts(4, 1, 1);
+    }
+    {
+        SCOPED_TRACE("an image dragged out of a group's node onto another group");
+        const QModelIndex selects = groupNode("Selects");
+        tree().expand(selects);
+        const std::unique_ptr<ImageArrayTransfer> dragged
+            = filing().handleDragRecgonized(model().index(0, 0, selects));
+        ASSERT_NE(dragged, nullptr);
+        dropOnto("Prints", *dragged, Qt::NoModifier);
+        filing().dragEnded();
+        expectCounts(4, 2, 1);
+    }
+    {
+        SCOPED_TRACE("the light table showing Ungrouped");
+        OvComboBox *chooser = panel->getGroupComboBox();
+        const ImageGroup *ungrouped = &m_project->getUngroupedImageGroup();
+        int ungroupedAt = -1;
+        for (int at = 0; at < chooser->count(); ++at) {
+            if (ProjectGroupWidgets::groupAt(*chooser, at) == ungrouped)
+                ungroupedAt = at;
+        }
+        ASSERT_GE(ungroupedAt, 0);
+        chooser->setFocus();
+        QTest::keyClick(chooser, Qt::Key_Home);
+        for (int step = 0; step < ungroupedAt; ++step)
+            QTest::keyClick(chooser, Qt::Key_Down);
+        ASSERT_EQ(panel->getCurrentGroup(), ungrouped);
+        ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == 1u; }));
+        select({"f.jpg"});
+        dragSelectionOnto("Selects");
+        expectCounts(5, 2, 0);
+        EXPECT_TRUE(test::waitUntil([&] { return table.getImages().empty(); }));
     }
 }
 
