@@ -28,6 +28,7 @@ namespace orvella {
 
 class CropSet;
 class ImageProject;
+struct ImportedFileFacts;
 class Order;
 
 // The record of one image of a project: its name and id, its original file, the original's
@@ -79,11 +80,15 @@ public:
     static std::unique_ptr<ImageData> fromImportedFile(const QString &projectFolder, const QString &name,
                                                        const QString &originalFile, qint64 importTimeStamp,
                                                        ImageProject *project);
+    // The same from the facts already read of the file.
+    static std::unique_ptr<ImageData> fromImportedFile(const QString &projectFolder, const QString &name,
+                                                       const QString &originalFile, qint64 importTimeStamp,
+                                                       ImageProject *project, const ImportedFileFacts &facts);
     // Replaces the record's EXIF values with the file's (JPEG and TIFF only); a reader failure is
     // printed and leaves what was read.
-    static void getExifData(ImageData &record, const QString &file);
+    static void getExifData(ImageData &record, const QString &file, const ImportedFileFacts &facts);
     // The id, the import thumbnail, the sizes, the turned-preview mark and the orientation.
-    void loadFileThumb(const QString &file);
+    void loadFileThumb(const QString &file, const ImportedFileFacts &facts);
     // Clockwise quarter turns for an "Orientation" value's part after its first blank.
     static int getOrientationQuarterTurns(const QString &orientation);
 

@@ -1,20 +1,12 @@
 #include "image/ImageData.h"
 
-#include "image/ImageDimensions.h"
-#include "image/ImageMetadata.h"
 #include "image/ImageUtils.h"
+#include "image/ImportedFileFacts.h"
 #include "base/Console.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/SystemResources.h"
 
 namespace orvella {
-
-namespace {
-
-// The import thumbnail's longer side; the final thumbnail's side is a setting.
-constexpr int kImportThumbSide = 125;
-
-} // namespace
 
 std::unique_ptr<ImageData> ImageData::fromImportedFile(const QString &projectFolder,
                                                        const QString &name,
@@ -22,17 +14,28 @@ std::unique_ptr<ImageData> ImageData::fromImportedFile(const QString &projectFol
                                                        qint64 importTimeStamp,
                                                        ImageProject *project)
 {
+    return fromImportedFile(
+        projectFolder, name, originalFile, importTimeStamp, project, ImportedFileFacts::read(originalFile));
+}
+
+std::unique_ptr<ImageData> ImageData::fromImportedFile(const QString &projectFolder,
+                                                       const QString &name,
+                                                       const QString &originalFile,
+                                                       qint64 importTimeStamp,
+                                                       ImageProject *project,
+                                                       const ImportedFileFacts &facts)
+{
     auto record = std::make_unique<ImageData>(projectFolder, name, originalFile, importTimeStamp, project);
-    getExifData(*record, originalFile);
+    getExifData(*record, originalFile, facts);
     record->setOriginalImage(originalFile);
-    record->loadFileThumb(originalFile);
+    record->loadFileThumb(originalFile, facts);
     return record;
 }
 
-void ImageData::getExifData(ImageData &record, const QString &file)
+void ImageData::getExifData(ImageData &record, const QString &file, const ImportedFileFacts &facts)
 {
     record.m_exif.clear();
-    const ImageResult<ImageMetadata::ExifEntries> entries = ImageMetadata::readExif(file);
+    const ImageResult<ImageMetadata::ExifEntries> &entries = facts.exif;
     if (!entries) {
         Console::log(QStringLiteral(" COULD NOT READ THE EXIF DATA OF ") + file + QLatin1Char(' ')
                      + entries.errorMessage());
@@ -57,31 +60,26 @@ int ImageData::getOrientationQuarterTurns(const QString &orientation)
     return 0;
 }
 
-void ImageData::loadFileThumb(const QString &file)
+void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &facts)
 {
     m_imageId = generateImageID();
 
     QImage preview;
-    const ImageResult<QImage> embedded = ImageUtils::getEmbeddedThumb(file);
+    const ImageResult<QImage> &embedded = facts.embeddedThumb;
     if (embedded)
         preview = embedded.value();
     else
         Console::log(QStringLiteral(" COULD NOT READ THE EMBEDDED THUMBNAIL ") + embedded.errorMessage());
     // Only a preview the camera wrote can disagree with the image's orientation.
     const QSize previewSize = preview.size();
-    if (preview.isNull())
-        preview = SystemResources::getImageIcon(QStringLiteral("NoPreviewAvailableThumb.gif"));
-
-    if (preview.isNull()) {
-        Console::log(QStringLiteral(" COULD NOT MAKE THE IMPORT THUMBNAIL OF ") + file);
+    if (!preview.isNull()) {
+        m_thumbnail = facts.thumbnail;
     } else {
-        const int w = preview.width();
-        const int h = preview.height();
-        const QSize side = h < w
-                               ? QSize(kImportThumbSide, std::max(1, int(qint64(h) * kImportThumbSide / w)))
-                               : QSize(std::max(1, int(qint64(w) * kImportThumbSide / h)), kImportThumbSide);
-        m_thumbnail = ImageUtils::imageToBufferedImage(
-            preview.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        const QImage placeholder = SystemResources::getImageIcon(QStringLiteral("NoPreviewAvailableThumb.gif"));
+        if (placeholder.isNull())
+            Console::log(QStringLiteral(" COULD NOT MAKE THE IMPORT THUMBNAIL OF ") + file);
+        else
+            m_thumbnail = ImportedFileFacts::importThumbnail(placeholder);
     }
 
     // The camera's orientation, as quarter turns; a project's record takes them in memory and
@@ -89,7 +87,7 @@ void ImageData::loadFileThumb(const QString &file)
     const int turns = SystemPreferences::getRotateOnImport()
                           ? getOrientationQuarterTurns(getExif(QStringLiteral("Orientation")))
                           : 0;
-    const std::optional<QSize> size = ImageDimensions::getImageDimensions(file);
+    const std::optional<QSize> &size = facts.size;
     // Without a size nothing is turned.
     const bool turnInMemory = !isLegacyProject() && size;
     if (turnInMemory) {

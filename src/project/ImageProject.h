@@ -28,6 +28,7 @@ class AlbumGroup;
 class CompositeImagesGroup;
 class CropSet;
 class ImageData;
+struct ImportedFileFacts;
 class ImageGroup;
 class ImageGroupListener;
 class ImageSize;
@@ -195,6 +196,10 @@ public:
     // IN IMAGE PROJECT " is printed).
     ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, const QString &name,
                                                         qint64 importTimeStamp, bool loadNow = false);
+    // The same from the facts already read of the file.
+    ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, const QString &name,
+                                                        qint64 importTimeStamp, bool loadNow,
+                                                        const ImportedFileFacts &facts);
     ImageResult<std::shared_ptr<ImageData>> importImage(const QString &originalFile, qint64 importTimeStamp);
     // Has the record's proxies built at once by the generator when it is queued there; true
     // for a record that was processed or no longer queued.

@@ -6,7 +6,7 @@
 #include "project/LocateImageQuestion.h"
 #include "project/PassiveImageImporter.h"
 #include "image/DecodeBudget.h"
-#include "image/ImageDimensions.h"
+#include "image/ImportedFileFacts.h"
 #include "project/group/ImageGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "image/ImageData.h"
@@ -115,6 +115,22 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
                                                                   qint64 importTimeStamp,
                                                                   bool loadNow)
 {
+    return importImage(originalFile, name, importTimeStamp, loadNow, ImportedFileFacts::read(originalFile));
+}
+
+ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString &originalFile,
+                                                                  const QString &name,
+                                                                  qint64 importTimeStamp,
+                                                                  bool loadNow,
+                                                                  const ImportedFileFacts &facts)
+{
+    const auto outOfMemory = [this](const QString &text) {
+        m_importing = false;
+        Console::errorLog(QStringLiteral(" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT ") + text);
+        return ImageFailure::outOfMemory(text);
+    };
+    if (!facts.outOfMemory.isEmpty())
+        return outOfMemory(facts.outOfMemory);
     try {
         {
             QFile probe(originalFile);
@@ -123,7 +139,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         }
         // The quick pass adds only what it can size from the file's header, and only what the
         // decoders will take; the header is read, never the pixels.
-        const std::optional<QSize> declared = ImageDimensions::getImageDimensions(originalFile);
+        const std::optional<QSize> &declared = facts.size;
         if (!declared)
             return ImageFailure::corrupt(QStringLiteral("the pixel size of ") + originalFile
                                          + QStringLiteral(" cannot be read"));
@@ -131,7 +147,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         if (!budget.allows(*declared))
             return budget.refusal(*declared);
         std::shared_ptr<ImageData> record
-            = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this);
+            = ImageData::fromImportedFile(m_projectDir, name, originalFile, importTimeStamp, this, facts);
         if (!record) {
             Console::errorLog(QStringLiteral(" OUT OF MEMEORY Resulting in images being null "));
             return ImageFailure::outOfMemory(QStringLiteral("no record was made for ") + originalFile);
@@ -147,10 +163,7 @@ ImageResult<std::shared_ptr<ImageData>> ImageProject::importImage(const QString 
         m_importing = false;
         return record;
     } catch (const std::bad_alloc &failure) {
-        m_importing = false;
-        const QString text = QStringLiteral("std::bad_alloc: ") + QString::fromLocal8Bit(failure.what());
-        Console::errorLog(QStringLiteral(" OUT OF MEMORY IMPORTING IMAGE IN IMAGE PROJECT ") + text);
-        return ImageFailure::outOfMemory(text);
+        return outOfMemory(QStringLiteral("std::bad_alloc: ") + QString::fromLocal8Bit(failure.what()));
     }
 }
 

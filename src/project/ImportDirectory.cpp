@@ -3,6 +3,7 @@
 #include "project/ImageProject.h"
 #include "project/ImportDialogs.h"
 #include "project/ImportInstance.h"
+#include "project/ImportReadAhead.h"
 #include "project/ImportViews.h"
 #include "project/PassiveImageImporter.h"
 #include "base/Console.h"
@@ -280,19 +281,21 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
         m_added.push_back(image);
     };
     const ImageProject::SaveBatch batch(*m_project);
+    ImportReadAhead ahead(m_files, m_currentIndex);
     for (int i = m_currentIndex; i < m_files.size() && m_continue; ++i) {
         const QString &file = m_files.at(i);
+        const ImportedFileFacts facts = ahead.take(i);
         const QFileInfo info(file);
         if (info.exists() && !info.isDir()) {
             const QString name = safeName(info.fileName());
             const bool clash = m_names.contains(name.toUpper());
             if (!clash) {
-                keep(addImage(file, name, timeStamp));
+                keep(addImage(file, name, timeStamp, facts));
             } else if (m_renameAll) {
                 m_currentIndex = i;
-                keep(addImage(file, createNewImageName(name, m_names), timeStamp));
+                keep(addImage(file, createNewImageName(name, m_names), timeStamp, facts));
             } else if (!m_skipAll) {
-                keep(showRename(i, timeStamp));
+                keep(showRename(i, timeStamp, facts));
             }
         } else {
             showFileDoesNotExist(file);
@@ -340,10 +343,11 @@ void ImportDirectory::setProgress(int value, const QString &text)
 }
 
 std::shared_ptr<ImageData>
-ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeStamp)
+ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeStamp, const ImportedFileFacts &facts)
 {
     const QString safe = safeName(name);
-    const ImageResult<std::shared_ptr<ImageData>> result = m_project->importImage(file, safe, timeStamp);
+    const ImageResult<std::shared_ptr<ImageData>> result
+        = m_project->importImage(file, safe, timeStamp, false, facts);
     if (result) {
         m_names.insert(safe.toUpper());
         return result.value();
@@ -369,7 +373,8 @@ ImportDirectory::addImage(const QString &file, const QString &name, qint64 timeS
     return nullptr;
 }
 
-std::shared_ptr<ImageData> ImportDirectory::showRename(int index, qint64 timeStamp)
+std::shared_ptr<ImageData>
+ImportDirectory::showRename(int index, qint64 timeStamp, const ImportedFileFacts &facts)
 {
     m_currentIndex = index;
     const QString file = m_files.at(index);
@@ -398,7 +403,7 @@ std::shared_ptr<ImageData> ImportDirectory::showRename(int index, qint64 timeSta
     case 2:
         if (answer.ticked)
             m_renameAll = true;
-        return addImage(file, newName, timeStamp);
+        return addImage(file, newName, timeStamp, facts);
     case 1:
         if (answer.ticked)
             m_skipAll = true;

@@ -17,6 +17,7 @@ namespace orvella {
 class ImageData;
 class ImageProject;
 class ImportInstance;
+struct ImportedFileFacts;
 
 // One image import into the open project: every JPEG and TIFF file of a folder (optionally of
 // all its sub-folders), or chosen files. It records the import in the project, suspends the
@@ -83,8 +84,9 @@ private:
     void run();
     void loop(std::vector<std::shared_ptr<ImageData>> &added);
     void finish(const std::vector<std::shared_ptr<ImageData>> &added);
-    std::shared_ptr<ImageData> addImage(const QString &file, const QString &name, qint64 timeStamp);
-    std::shared_ptr<ImageData> showRename(int index, qint64 timeStamp);
+    std::shared_ptr<ImageData>
+    addImage(const QString &file, const QString &name, qint64 timeStamp, const ImportedFileFacts &facts);
+    std::shared_ptr<ImageData> showRename(int index, qint64 timeStamp, const ImportedFileFacts &facts);
     void showFileMessage(const QString &title, const QString &file, const QString &failure);
     // The warning with "OK" and "Stop Adding Images"; the second stops the import.
     void askToGoOn(const QString &title, const QString &text);

@@ -171,6 +171,33 @@ TEST_F(ImportDirectoryTest, AFileTheQuickPassCannotReadIsNotAdded)
     EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
 }
 
+TEST_F(ImportDirectoryTest, FilesReadAheadOfThePassArePutInAndReportedInTheirOrder)
+{
+    // More files than the readers run ahead of the pass, a broken one now and then.
+    QStringList added;
+    QStringList broken;
+    for (int i = 0; i < 60; ++i) {
+        const QString name = QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+        if (i % 17 == 3) {
+            broken << QFileInfo(writeFile(QStringLiteral("camera/ahead/") + name, "not a picture at all"))
+                          .absoluteFilePath();
+        } else {
+            photo(QStringLiteral("ahead/") + name);
+            added << name;
+        }
+    }
+    importFolder(QStringLiteral("ahead"));
+    EXPECT_EQ(names(), added);
+    QStringList reported;
+    for (const auto &shown : test::ScriptedUser::current().shown()) {
+        for (const QString &file : broken) {
+            if (shown.message.title == QStringLiteral("Bad Image File!") && shown.message.text.contains(file))
+                reported << file;
+        }
+    }
+    EXPECT_EQ(reported, broken);
+}
+
 TEST_F(ImportDirectoryTest, FilesDeclaringMorePixelsThanTheDecodersTakeAreReportedTooBigAndNotAdded)
 {
     const QString jpeg = writeFile(QStringLiteral("camera/big/huge.jpg"), test::hostileProgressiveJpeg());
