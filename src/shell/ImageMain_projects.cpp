@@ -273,6 +273,8 @@ void ImageMain::systemExit()
         });
     });
     exitThread->setObjectName(QStringLiteral("ImageMain exit"));
+    // Deleted by the GUI thread's loop: a worker that asks for the exit has none to run the deletion.
+    exitThread->moveToThread(QCoreApplication::instance()->thread());
     QObject::connect(exitThread, &QThread::finished, exitThread, &QObject::deleteLater);
     exitThread->start();
 }

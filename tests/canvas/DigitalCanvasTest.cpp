@@ -213,7 +213,8 @@ TEST_F(DigitalCanvasTest, MissingEdgesAreDerived)
 {
     DigitalCanvas::Result read = openText(documentText(QStringLiteral("1.5"), layerElement(QString())));
     ASSERT_TRUE(read.ok());
-    const pugi::xml_node layer = read.value()->toXML(true, false)->child("DigitalTemplate").child("Layer");
+    const std::unique_ptr<pugi::xml_document> written = read.value()->toXML(true, false);
+    const pugi::xml_node layer = written->child("DigitalTemplate").child("Layer");
     EXPECT_STREQ(layer.child("MaxX").text().get(), "0.75");
     EXPECT_STREQ(layer.child("MaxY").text().get(), "1.0");
 }
