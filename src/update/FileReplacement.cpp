@@ -8,6 +8,27 @@
 
 namespace orvella {
 
+namespace {
+
+FileReplacement::Rename &renameSeam()
+{
+    static FileReplacement::Rename rename;
+    return rename;
+}
+
+IoStatus renameFile(const QString &from, const QString &to)
+{
+    const FileReplacement::Rename &rename = renameSeam();
+    return rename ? rename(from, to) : FileUtils::replaceFile(from, to);
+}
+
+} // namespace
+
+void FileReplacement::setRenameForTests(Rename rename)
+{
+    renameSeam() = std::move(rename);
+}
+
 FileReplacement::Result FileReplacement::replaceFiles(const QHash<QString, QString> &replacements,
                                                       const QHash<QString, QString> &versions)
 {
@@ -21,7 +42,7 @@ FileReplacement::Result FileReplacement::replaceFiles(const QHash<QString, QStri
         const bool hadTarget = QFileInfo::exists(target);
         if (hadTarget) {
             FileUtils::deleteFile(backup);
-            const IoStatus movedAside = FileUtils::replaceFile(target, backup);
+            const IoStatus movedAside = renameFile(target, backup);
             if (!movedAside) {
                 Console::log(QStringLiteral(" ERROR updating system files: ") + movedAside.errorMessage());
                 FileUtils::deleteFile(download);
@@ -29,7 +50,7 @@ FileReplacement::Result FileReplacement::replaceFiles(const QHash<QString, QStri
                 continue;
             }
         }
-        const IoStatus placed = FileUtils::replaceFile(download, target);
+        const IoStatus placed = renameFile(download, target);
         if (placed && QFileInfo(target).size() == downloadLength) {
             UpdateVersions::updateLog(target, versions.value(target));
             FileUtils::deleteFile(backup);
@@ -37,7 +58,7 @@ FileReplacement::Result FileReplacement::replaceFiles(const QHash<QString, QStri
         }
         Console::log(QStringLiteral(" ERROR updating system files: ") + placed.errorMessage());
         FileUtils::deleteFile(download);
-        if (hadTarget && !FileUtils::replaceFile(backup, target))
+        if (hadTarget && !renameFile(backup, target))
             restoreFailed = true;
         else
             notUpdated = true;

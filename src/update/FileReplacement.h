@@ -1,7 +1,11 @@
 #pragma once
 
+#include "base/IoResult.h"
+
 #include <QHash>
 #include <QString>
+
+#include <functional>
 
 namespace orvella {
 
@@ -25,6 +29,11 @@ public:
     // replacements: download → target; versions: target → its new version, written to the
     // target's version log once it is in place.
     static Result replaceFiles(const QHash<QString, QString> &replacements, const QHash<QString, QString> &versions);
+
+    // Every rename of replaceFiles goes through this, for the test kit to fail chosen ones
+    // (failures that permissions cannot cause for root); empty, the default: the plain rename.
+    using Rename = std::function<IoStatus(const QString &from, const QString &to)>;
+    static void setRenameForTests(Rename rename);
 };
 
 } // namespace orvella

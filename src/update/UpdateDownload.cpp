@@ -18,6 +18,8 @@ namespace orvella {
 
 namespace {
 
+std::atomic<qint64> maxDownloadBytes{UpdateDownload::kMaxDownloadBytes};
+
 struct DigestDeleter
 {
     void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
@@ -163,8 +165,9 @@ UpdateDownload::Downloaded UpdateDownload::download(const QString &url,
             stopped = QStringLiteral("cancelled");
             return false;
         }
-        const qint64 bound = announced >= 0 ? std::min(announced, kMaxDownloadBytes) : kMaxDownloadBytes;
-        if (announced > kMaxDownloadBytes || written + piece.size() > bound) {
+        const qint64 maximum = maxDownloadBytes.load();
+        const qint64 bound = announced >= 0 ? std::min(announced, maximum) : maximum;
+        if (announced > maximum || written + piece.size() > bound) {
             refusal = QStringLiteral("longer than announced or than 4 GiB");
             return false;
         }
@@ -220,6 +223,11 @@ qint64 UpdateDownload::announcedLength(const QString &url)
         return 0;
     }
     return length;
+}
+
+void UpdateDownload::setMaxDownloadBytesForTests(std::optional<qint64> bound)
+{
+    maxDownloadBytes.store(bound.value_or(kMaxDownloadBytes));
 }
 
 } // namespace orvella

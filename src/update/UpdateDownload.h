@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <atomic>
+#include <optional>
 
 namespace orvella {
 
@@ -60,6 +61,10 @@ public:
     // The length the server announces for the address; 0 when it announces none or cannot be
     // asked.
     static qint64 announcedLength(const QString &url);
+
+    // Lowers the size bound of downloads for the test kit, which cannot send 4 GiB; empty, the
+    // default: kMaxDownloadBytes.
+    static void setMaxDownloadBytesForTests(std::optional<qint64> bound);
 };
 
 } // namespace orvella

@@ -10,6 +10,7 @@
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "update/FileReplacement.h"
+#include "update/UpdateDownload.h"
 #include "update/UpdateVersions.h"
 
 #include <QCryptographicHash>
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -171,6 +173,39 @@ TEST_F(UpdateInstallerTest, NothingThatFailsItsCheckIsKeptAndTheRunCountsAFailed
         EXPECT_FALSE(QFile::exists(QFileInfo(homePath()).absolutePath() + "/x"));
         EXPECT_FALSE(QFile::exists(homePath() + "/liborvella.so.tmp"));
     }
+}
+
+TEST_F(UpdateInstallerTest, ADownloadBeyondItsBoundIsRefusedBeforeItIsWrittenOn)
+{
+    // The bound lowered to what the fake can send, the file just over it.
+    const QByteArray bytes(4096, 'p');
+    UpdateDownload::setMaxDownloadBytesForTests(bytes.size() - 1);
+    test::FakeWebServer::Reply announced;
+    announced.body = bytes;
+    test::FakeWebServer::Reply chunked = announced;
+    chunked.chunked = true;
+    chunked.pieceSize = 1024;
+    const struct
+    {
+        const char *name;
+        test::FakeWebServer::Reply reply;
+        bool publishHash;
+    } cases[] = {{"announced beyond the bound", announced, true},
+                 {"sent beyond the bound without announcing", chunked, true},
+                 {"without sha256, sent beyond the bound", chunked, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Offer big = programFile(bytes);
+        big.publishHash = c.publishHash;
+        const QList<UpdateFile> list = offered({big});
+        service->server().setReply(QUrl(list.first().downloadPath).path(), c.reply);
+        UpdateInstaller installer(false, nullptr);
+        const UpdateInstaller::Outcome outcome = installer.install(list);
+        EXPECT_TRUE(outcome.downloadError);
+        EXPECT_TRUE(installer.replacementTable().isEmpty());
+        EXPECT_EQ(namesIn(installation.path()), QStringList());
+    }
+    UpdateDownload::setMaxDownloadBytesForTests(std::nullopt);
 }
 
 TEST_F(UpdateInstallerTest, AMatchingHashOrTheUpdateServiceItselfIsTrusted)

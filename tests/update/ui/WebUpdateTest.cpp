@@ -10,7 +10,9 @@
 #include "support/UiDriver.h"
 #include "support/UpdateService.h"
 
+#include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "update/FileReplacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -193,6 +195,76 @@ TEST_F(WebUpdateTest, AcceptedProgramUpdateIsReplacedLoggedAndRestarted)
     EXPECT_TRUE(packFirst) << "the pack is in place at once, the program file only after the message";
     EXPECT_EQ(test::contentsOf(makers + "/Fine Books.log"), "5.7.5");
     EXPECT_EQ(threadWarnings.seen(), 0);
+}
+
+TEST_F(WebUpdateTest, TheAutomaticOfferWaitsUntilTheMainWindowIsShown)
+{
+    startUpdated();
+    window().hide();
+    service->publish(UpdateService::programManifestPath(), {programFile()});
+    WebUpdate::runAutoUpdate(&window());
+    ASSERT_TRUE(test::waitUntil(
+        [this] { return service->server().requests(UpdateService::programManifestPath()).size() == 2; }));
+    // The check has found the offer; while the window stays hidden nothing is offered.
+    EXPECT_FALSE(test::waitUntil([] { return test::findWindow("Web Update") != nullptr; }, 3000));
+    window().show();
+    QWidget *offer = test::waitForWindow("Web Update");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->parentWidget(), &window());
+    offer->close();
+}
+
+// The target cannot be moved aside, whoever runs the program: its backup's name is one byte too
+// long for the file system.
+TEST_F(WebUpdateTest, ATargetThatCannotBeMovedAsideIsLeftAndTheProgramEnds)
+{
+    startUpdated();
+    Offer longNamed = programFile();
+    longNamed.fileName = QString(251, QLatin1Char('l'));
+    const QString target = install + "/" + longNamed.fileName;
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    service->publish(UpdateService::programManifestPath(), {longNamed});
+    chooseCheckForUpdates();
+    QWidget *offer = test::waitForWindow("Web Update");
+    ASSERT_NE(offer, nullptr);
+    test::clickButton(offer, "Update");
+
+    EXPECT_EQ(runUntilTheProgramEnds(), 0);
+    EXPECT_TRUE(shownTitled("Update incomplete"));
+    EXPECT_FALSE(shownTitled("Error Updating"));
+    EXPECT_EQ(test::contentsOf(target), "old");
+    EXPECT_FALSE(QFile::exists(target + ".tmp"));
+    EXPECT_FALSE(QFile::exists(target + ".log"));
+    EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
+}
+
+TEST_F(WebUpdateTest, ABackupThatCannotBePutBackGivesOnlyErrorUpdating)
+{
+    startUpdated();
+    const QString target = install + "/liborvella.so";
+    // Nothing may be renamed onto the target once it is moved aside: neither the download nor its backup.
+    FileReplacement::setRenameForTests([target](const QString &from, const QString &to) {
+        if (to == target)
+            return IoStatus::failure(to, QStringLiteral("refused by the test"));
+        return FileUtils::replaceFile(from, to);
+    });
+    service->publish(UpdateService::programManifestPath(), {programFile()});
+    chooseCheckForUpdates();
+    QWidget *offer = test::waitForWindow("Web Update");
+    ASSERT_NE(offer, nullptr);
+    test::clickButton(offer, "Update");
+
+    const int status = runUntilTheProgramEnds();
+    FileReplacement::setRenameForTests({});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ScriptedUser::current().shownTitled("Error Updating").size(), 1u);
+    EXPECT_FALSE(shownTitled("Update incomplete"));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QFile::exists(target + ".tmp2"));
+    EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
 }
 
 TEST_F(WebUpdateTest, ACancelDuringTheDownloadRemovesItAndRestartsNothing)
