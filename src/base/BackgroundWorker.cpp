@@ -1,5 +1,6 @@
 #include "base/BackgroundWorker.h"
 
+#include "base/BackgroundRuns.h"
 #include "base/ThreadScheduling.h"
 
 #include <QCoreApplication>
@@ -123,6 +124,7 @@ bool BackgroundWorker::isInterrupted() const
 void BackgroundWorker::launch()
 {
     const std::lock_guard lock(m_mutex);
+    BackgroundRuns::began();
     m_thread.reset(QThread::create([this] {
         {
             const std::lock_guard scheduling(m_mutex);
@@ -159,11 +161,13 @@ void BackgroundWorker::run()
     }
 
     std::shared_ptr<BackgroundWorker> self;
+    bool ownThread = false;
     {
         const std::lock_guard lock(m_mutex);
         m_running = false;
         // The system may give the id to another thread once this one ends.
         m_threadId = 0;
+        ownThread = m_thread != nullptr;
         self = std::move(m_keepAlive);
     }
     m_ended.notify_all();
@@ -177,6 +181,8 @@ void BackgroundWorker::run()
             self.reset();
         },
         Qt::QueuedConnection);
+    if (ownThread)
+        BackgroundRuns::ended();
 }
 
 } // namespace orvella

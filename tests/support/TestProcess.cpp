@@ -1,5 +1,6 @@
 #include "support/TestProcess.h"
 
+#include "base/BackgroundRuns.h"
 #include "base/ThreadScheduling.h"
 
 #include "support/NullAudioLine.h"
@@ -93,7 +94,11 @@ ChildTestRun TestProcess::runChild(const QString &filter,
 int TestProcess::run(int &argc, char **argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // A task whose thread still ends its run keeps the application until it has handed itself
+    // over; the events it posts are then dropped with the application, releasing it.
+    BackgroundRuns::waitUntilNoneLeft(2000);
+    return status;
 }
 
 } // namespace orvella::test

@@ -132,8 +132,8 @@ TEST_F(WebUpdateTest, TheManualCheckTellsWhatItFound)
 
 TEST_F(WebUpdateTest, WithoutANetworkTheCheckAsksForOneUntilCancel)
 {
-    SystemPreferences::setHasUserRunForcedHotFix(true);
-    start();
+    // The start-up's own check has asked the service once before the network goes.
+    startUpdated();
     const QString closed = QStringLiteral("https://127.0.0.1:%1/").arg(test::FakeWebServer::closedPort());
     SystemPreferences::setInternetProbeSearchAddress(closed);
     SystemPreferences::setInternetProbeNewsAddress(closed);
@@ -148,7 +148,7 @@ TEST_F(WebUpdateTest, WithoutANetworkTheCheckAsksForOneUntilCancel)
     const auto asked = ScriptedUser::current().shownTitled("Connect to Internet");
     EXPECT_EQ(asked[0].buttons, QStringList({"Cancel", "OK"}));
     EXPECT_EQ(asked[0].message.initialButton, 1);
-    EXPECT_EQ(service->server().requests(UpdateService::programManifestPath()).size(), 0);
+    EXPECT_EQ(service->server().requests(UpdateService::programManifestPath()).size(), 1);
     EXPECT_EQ(ScriptedUser::current().shownCount(), 3u);
 }
 
