@@ -32,6 +32,27 @@ QWidget *newTopLevel(const QWidgetList &before, const std::function<bool(QWidget
     return nullptr;
 }
 
+// The window once the engine has painted its page: the page is drawn some frames after it has
+// loaded, its heading being the first dark ink.
+QPixmap grabOncePainted(QWidget *window)
+{
+    QPixmap picture;
+    test::waitUntil(
+        [&] {
+            picture = window->grab();
+            const QImage image = picture.toImage();
+            for (int y = 0; y < image.height(); y += 2) {
+                for (int x = 0; x < image.width(); x += 2) {
+                    if (qGray(image.pixel(x, y)) < 100)
+                        return true;
+                }
+            }
+            return false;
+        },
+        ScreenshotRun::WINDOW_DEADLINE_MS);
+    return picture;
+}
+
 } // namespace
 
 ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *window)
@@ -73,7 +94,7 @@ void ScreenshotsStorefront::shoot()
         return;
     }
     test::waitUntil([view] { return !view->getHTML().contains(QLatin1String("<body></body>")); });
-    QCoreApplication::processEvents();
+    grabOncePainted(view);
     m_run.save(name, m_window->grab());
     m_run.collectFaults(name);
 
@@ -117,21 +138,7 @@ void ScreenshotsStorefront::shoot()
         auto *page = opened->findChild<QWebEngineView *>();
         test::waitUntil([page] { return page && page->title().contains(QLatin1String("preview")); },
                         ScreenshotRun::WINDOW_DEADLINE_MS);
-        // The page is painted some frames after it has loaded: its heading is the first dark ink.
-        QPixmap picture;
-        test::waitUntil(
-            [&] {
-                picture = opened->grab();
-                const QImage image = picture.toImage();
-                for (int y = 0; y < image.height(); y += 2) {
-                    for (int x = 0; x < image.width(); x += 2) {
-                        if (qGray(image.pixel(x, y)) < 100)
-                            return true;
-                    }
-                }
-                return false;
-            },
-            ScreenshotRun::WINDOW_DEADLINE_MS);
+        const QPixmap picture = grabOncePainted(opened);
         m_run.save(name, picture);
         opened->close();
         m_run.collectFaults(name);
