@@ -42,9 +42,10 @@ TEST(HtmlPageTest, HiddenFieldsAreTypeHiddenExactlyAndTheLaterOfTwoNamesWins)
 
 TEST(HtmlPageTest, AnyBytesGiveATree)
 {
+    static const char withNul[] = "\0\xff\xfe<input type=hidden name=a value=b";
     const QList<QByteArray> inputs{QByteArray(),
                                    QByteArray("<<<>>>&&&;"),
-                                   QByteArray("\0\xff\xfe<input type=hidden name=a value=b", 38),
+                                   QByteArray(withNul, sizeof withNul - 1),
                                    QByteArray("<!DOCTYPE html SYSTEM \"http://127.0.0.1:1/x.dtd\"><p>&ext;"),
                                    QByteArray(20000, '<') + QByteArray(20000, '>'),
                                    QByteArray("<div>").repeated(5000)};
