@@ -89,9 +89,9 @@ public:
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
     // The image record's high-resolution size, 100 x 100 without one.
-    QSize getHighResSize() const;
+    virtual QSize getHighResSize() const;
     // Where the whole photograph lies in canvas pixels, turned with the layer when asked.
-    QRectF getImageLocation(bool withRotation = true) const;
+    virtual QRectF getImageLocation(bool withRotation = true) const;
 
     // ---- Scaling -----------------------------------------------------------------------------
     virtual void loadImage();
@@ -137,7 +137,7 @@ public:
     void forgetFileNames();
     // Writes the lab mask files when the shape needs them, else forgets their names. Throws
     // ImageAreaShape::SaveInterruptedException.
-    IoStatus generateImageMasks();
+    virtual IoStatus generateImageMasks();
 
     // ---- Painting ----------------------------------------------------------------------------
     virtual void paintArea(QPainter &g);
