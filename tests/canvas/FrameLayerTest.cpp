@@ -6,6 +6,7 @@
 #include "image/ImageUtils.h"
 
 #include "support/CanvasFixture.h"
+#include "support/OutsideTool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -192,6 +193,56 @@ TEST_F(FrameLayerTest, DeletingFramePicturesTouchesOnlyTheCanvasFolder)
     layer->deleteFrameImages();
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("frame"))));
     EXPECT_TRUE(QFileInfo::exists(outside));
+}
+
+TEST_F(FrameLayerTest, ASavedFrameLayerComesBackWithItsPictureMaskAndSize)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const QString folder = page->getCanvasDir();
+    const QString base = QDir(folder).filePath(QStringLiteral("frame"));
+    writePicture(QDir(folder).filePath(QStringLiteral("LR_frame")), Qt::red);
+    auto layer = std::make_unique<FrameLayer>(
+        page.get(), 1, QRectF(0.25, 0.25, 0.5, 0.5), m_project.get(), Qt::blue);
+    auto frame = std::make_unique<ImageFrame>(QRectF(0, 0, 1, 1),
+                                              QStringLiteral("ellipse"),
+                                              layer.get(),
+                                              nullptr,
+                                              nullptr,
+                                              m_project.get(),
+                                              base,
+                                              QSize(2400, 1800));
+    frame->setImageMaskFile(QDir(folder).filePath(QStringLiteral("HR_frame_mask")));
+    layer->addImageArea(std::move(frame));
+    page->addLayer(std::move(layer), false, false);
+    ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
+
+    const auto xpath = [&](const char *expression) {
+        const test::OutsideToolRun run = test::runOutsideTool(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QString::fromLatin1(expression), page->getCanvasXmlFile()});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        return run.output.trimmed();
+    };
+    EXPECT_EQ(xpath("string(/DigitalTemplate/Layer[LayerType='type-frame']/FrameImageArea/Image)"), base);
+    EXPECT_EQ(xpath("string(/DigitalTemplate/Layer[LayerType='type-frame']/FrameImageArea/ImageMaskFile)"),
+              base.section(QLatin1Char('/'), 0, -2) + QStringLiteral("/HR_frame_mask"));
+    EXPECT_EQ(xpath("string(/DigitalTemplate/Layer[LayerType='type-frame']/FrameImageArea/HighResWidth)"),
+              QStringLiteral("2400"));
+
+    DigitalCanvas::Result read
+        = DigitalCanvas::open(m_designer.get(), m_project.get(), page->getCanvasXmlFile(), false, 400);
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
+    const auto *back = dynamic_cast<FrameLayer *>(read.value()->getLayers().back().get());
+    ASSERT_NE(back, nullptr);
+    ImageFrame *first = back->getFirstImageFrame();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getImageFile(), base);
+    EXPECT_EQ(first->getImageMaskFile(), QDir(folder).filePath(QStringLiteral("HR_frame_mask")));
+    EXPECT_EQ(first->getHighResSize(), QSize(2400, 1800));
+    EXPECT_EQ(first->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
+    EXPECT_FALSE(first->getShownPicture().isNull());
+    EXPECT_TRUE(first->containsPt(QPointF(200, 200)));
+    EXPECT_FALSE(first->containsPt(QPointF(102, 102))) << "outside the ellipse";
 }
 
 } // namespace

@@ -14,10 +14,13 @@
 #include "support/CanvasFixture.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
+#include "support/QtThreadWarnings.h"
 #include "support/RecordingDesignerViews.h"
 #include "support/ScriptedUser.h"
 
 #include <QFileInfo>
+#include <QPainter>
+#include <QThread>
 
 #include <pugixml.hpp>
 
@@ -361,6 +364,100 @@ TEST_F(TextLayerTest, TheDesignersSaveWritesEveryTextLayersFiles)
         EXPECT_TRUE(QFileInfo::exists(layer->getTextImage().getTextImageFile()));
         EXPECT_TRUE(QFileInfo::exists(layer->getTextImage().getTextMaskFile()));
     }
+}
+
+TEST_F(TextLayerTest, ALayerMadeTwiceAsHighDoublesItsFontAtTheNextPaint)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    TextLayer *layer = addText(*page, QStringLiteral("Grow"));
+    const float before = layer->getTextImage().getFontSize();
+    const QRect box = layer->getLayerPosition();
+    layer->setLayerLocation(QRect(box.x(), box.y(), 2 * box.width(), 2 * box.height()));
+    QImage shown(page->getSize(), QImage::Format_RGB32);
+    QPainter g(&shown);
+    layer->paintLayer(g);
+    EXPECT_NEAR(layer->getTextImage().getFontSize(), 2 * before, 0.05 * before);
+    EXPECT_NEAR(layer->getLayerPosition().height(), 2 * box.height(), 2);
+}
+
+TEST_F(TextLayerTest, ATextShadowFollowsTheTextOutlineAndTakesTheInsetIntoItsLabFiles)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    TextLayer *layer = addText(*page, QStringLiteral("Shade"));
+    layer->setShadow(std::make_unique<TextImageShadow>(layer));
+    auto *shadow = static_cast<TextImageShadow *>(layer->getShadow());
+    const QRectF outline = layer->getTextShape().boundingRect();
+    EXPECT_EQ(shadow->getArea(), outline);
+    EXPECT_EQ(shadow->getShadowOffsetX(), 5);
+    EXPECT_EQ(shadow->getShadowRadius(), 18);
+    EXPECT_DOUBLE_EQ(shadow->getShadowBlurRadiusPercentage(), 18.0 / outline.width())
+        << "measured on the text's outline, not on the layer";
+    const QRect box = layer->getLayerPosition();
+    EXPECT_EQ(shadow->getShadowLocation(),
+              QRectF(box.x() + 5 - 36, box.y() + 5 - 36, box.width() + 72, box.height() + 72));
+    const QImage screen = shadow->generateShadow();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_GT(qAlpha(screen.pixel(screen.width() / 2, screen.height() / 2)), 0);
+
+    const QRectF fractions = layer->getLayerPercentagePosition();
+    const int b = shadow->getHighResBlurRadius();
+    const TextImage &text = layer->getTextImage();
+    EXPECT_EQ(shadow->getHighResSize(),
+              QSize(static_cast<int>(std::ceil(static_cast<int>(fractions.width() * 1000 + 4 * b)
+                                               + 2 * text.getXOffset() * 1000)),
+                    static_cast<int>(std::ceil(static_cast<int>(fractions.height() * 1000 + 4 * b)
+                                               + 2 * text.getYOffset() * 1000))));
+    ASSERT_TRUE(shadow->saveShadow().ok());
+    EXPECT_TRUE(QFileInfo::exists(shadow->getHighResShadowFile()));
+    EXPECT_TRUE(QFileInfo::exists(shadow->getHighResShadowMaskFile()));
+    const QStringList written = identifySize(shadow->getHighResShadowMaskFile()).split(QLatin1Char(' '));
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_NEAR(written[0].toInt(), 0.3 * shadow->getHighResSize().width(), 1) << "blurred at 30 %";
+
+    const std::unique_ptr<Layer> copy = layer->cloneLayer();
+    EXPECT_NE(dynamic_cast<TextImageShadow *>(copy->getShadow()), nullptr);
+}
+
+TEST_F(TextLayerTest, AWorkerBuildsRendersAndSavesTextOffTheGuiThreadAndWarnsThroughIt)
+{
+    const test::QtThreadWarnings warnings;
+    std::atomic<bool> done = false;
+    std::atomic<bool> fitted = true;
+    test::Worker worker([&] {
+        std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+        TextLayer *layer = addText(*page, QStringLiteral("Wedding"));
+        layer->setLayerPercentageLocation(QRectF(0.1, 0.1, 0.5, 0.25));
+        page->generateImage();
+        layer->setLayerPercentageLocation(QRectF(0.1, 0.1, 0.5, 0.25));
+        const IoResult<bool> written = m_designer->generateTextLayerMasks(*page);
+        fitted = !written || written.value();
+        page->flush();
+        done = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&] {
+        return done.load() && user().shownTitled(QStringLiteral("Error Saving Text Layer")).size() == 1;
+    }));
+    EXPECT_FALSE(fitted.load());
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(TextLayerTest, TheSavedDocumentNamesTheTextFilesWhereTheLabReaderLooks)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    TextLayer *text = addText(*page, QStringLiteral("Love"));
+    ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
+    const auto xpath = [&](const char *expression) {
+        const test::OutsideToolRun run = test::runOutsideTool(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QString::fromLatin1(expression), page->getCanvasXmlFile()});
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        return run.output.trimmed();
+    };
+    EXPECT_EQ(xpath("string(/DigitalTemplate/Layer[LayerType='type-text']/TextMaskFile)"),
+              text->getTextImage().getTextImageFile());
+    EXPECT_EQ(xpath("string(/DigitalTemplate/Layer[LayerType='type-text']/Text/@Font)"), Face);
+    EXPECT_TRUE(QFileInfo::exists(xpath("string(/DigitalTemplate/Layer[LayerType='type-text']/TextMaskFile)")
+                                  + QStringLiteral("_mask")));
 }
 
 } // namespace
