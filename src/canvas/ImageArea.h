@@ -134,7 +134,7 @@ public:
     applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile, float maskRotation);
     virtual void resetFileNames();
     // No mask or frame file: a new layout writes its own.
-    void forgetFileNames();
+    virtual void forgetFileNames();
     // Writes the lab mask files when the shape needs them, else forgets their names. Throws
     // ImageAreaShape::SaveInterruptedException.
     virtual IoStatus generateImageMasks();

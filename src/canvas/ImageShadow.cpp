@@ -458,7 +458,7 @@ void ImageShadow::copyInto(ImageShadow &copy)
 
 void ImageShadow::rotate90()
 {
-    const QRectF area = getArea();
+    const QRectF area(m_layer->getLayerPosition());
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const QSize canvas = getCanvas()->getSize();
     if (canvas.isEmpty() || fractions.isEmpty())

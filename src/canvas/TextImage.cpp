@@ -617,6 +617,12 @@ void TextImage::resetFileNames()
         m_imageFrameFile = newHighResName();
 }
 
+void TextImage::forgetFileNames()
+{
+    m_imageFile.clear();
+    ImageArea::forgetFileNames();
+}
+
 std::unique_ptr<TextImage> TextImage::cloneTextImage(TextLayer *layer) const
 {
     auto copy = std::make_unique<TextImage>(m_parent, layer, false);

@@ -10,9 +10,9 @@ namespace orvella {
 class TextImage;
 
 // The layer kind that holds text: its whole content is one text image, and it keeps no image
-// areas. It may turn to any angle and lie partly off the canvas; its colour is stored but never
-// painted, and its element carries the text image's children instead of image areas and an
-// opacity mask. Read back, a caption is a plain text layer.
+// areas. It may turn to any angle; its colour is stored but never painted, and its element
+// carries the text image's children instead of image areas and an opacity mask. Read back, a
+// caption is a plain text layer.
 //
 // Threads: the canvas's thread only.
 class TextLayer : public Layer

@@ -3,6 +3,8 @@
 #include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageFrame.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageUtils.h"
 
 #include "support/CanvasFixture.h"
@@ -243,6 +245,40 @@ TEST_F(FrameLayerTest, ASavedFrameLayerComesBackWithItsPictureMaskAndSize)
     EXPECT_FALSE(first->getShownPicture().isNull());
     EXPECT_TRUE(first->containsPt(QPointF(200, 200)));
     EXPECT_FALSE(first->containsPt(QPointF(102, 102))) << "outside the ellipse";
+}
+
+TEST_F(FrameLayerTest, ASwappedLayoutRenamesTextFilesAndKeepsFramePictures)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const QString folder = page->getCanvasDir();
+    auto frame = std::make_unique<FrameLayer>(
+        page.get(), 1, QRectF(0.25, 0.25, 0.5, 0.5), m_project.get(), Qt::blue);
+    auto picture = std::make_unique<ImageFrame>(QRectF(0, 0, 1, 1),
+                                                QStringLiteral("rectangle"),
+                                                frame.get(),
+                                                nullptr,
+                                                nullptr,
+                                                m_project.get(),
+                                                QDir(folder).filePath(QStringLiteral("frame")),
+                                                std::nullopt);
+    picture->setImageMaskFile(QDir(folder).filePath(QStringLiteral("HR_frame_mask")));
+    frame->addImageArea(std::move(picture));
+    page->addLayer(std::move(frame), false, false);
+    page->addLayer(std::make_unique<TextLayer>(
+                       page.get(), 2, QRectF(0.1, 0.1, 0.2, 0.1), m_project.get(), Qt::white, false),
+                   false,
+                   false);
+    const std::unique_ptr<pugi::xml_document> layout = page->toXML(false, false);
+
+    ASSERT_TRUE(page->setCanvasLayout(*layout).ok());
+    const auto *text = dynamic_cast<TextLayer *>(page->getLayers().back().get());
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->getTextImage().getTextImageFile().isEmpty())
+        << "the new layout writes its own text files";
+    const auto *kept = dynamic_cast<FrameLayer *>(page->getLayers()[1].get());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->getFirstImageFrame()->getImageMaskFile(),
+              QDir(folder).filePath(QStringLiteral("HR_frame_mask")));
 }
 
 } // namespace
