@@ -385,6 +385,24 @@ void TextImage::updateLayerSize()
     m_lastAreaHeight = h;
 }
 
+// One line is placed at the inset whatever the alignment; several lines align their glyphs, and
+// right-aligned ones end the inset before the right edge.
+double TextImage::lineStart(const QRectF &glyphs, double width, int inset, bool several) const
+{
+    double start = 0;
+    if (several && m_alignment == ALIGN_CENTER)
+        start = (width - (glyphs.x() + glyphs.width())) / 2;
+    else if (several && m_alignment == ALIGN_RIGHT)
+        start = width - glyphs.width() - glyphs.x();
+    if (m_alignment == ALIGN_LEFT || !several)
+        start += inset;
+    else if (m_alignment == ALIGN_RIGHT)
+        start -= inset;
+    if (m_borderSize > 0.5f)
+        start += m_borderSize / 2.0;
+    return start;
+}
+
 void TextImage::paintText(QPainter &g)
 {
     paintText(g, layerPixels());
@@ -413,18 +431,7 @@ void TextImage::paintText(QPainter &g, const QRectF &r)
     int baseline = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
-        const QRectF box = several ? line.bounds : QRectF(0, 0, r.width(), r.height());
-        double start = 0;
-        if (m_alignment == ALIGN_CENTER)
-            start = (r.width() - (box.x() + box.width())) / 2;
-        else if (m_alignment == ALIGN_RIGHT)
-            start = r.width() - box.width() - box.x();
-        if (m_alignment == ALIGN_LEFT || !several)
-            start += px;
-        else if (m_alignment == ALIGN_RIGHT)
-            start -= px;
-        if (m_borderSize > 0.5f)
-            start += m_borderSize / 2.0;
+        const double start = lineStart(line.bounds, r.width(), px, several);
         baseline = i == 0 ? py + static_cast<int>(line.ascent) : baseline + static_cast<int>(line.height());
         const QPointF at(r.x() + start, r.y() + baseline);
         g.translate(at);
@@ -447,18 +454,7 @@ QPainterPath TextImage::getTextShape() const
     int baseline = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
-        const QRectF &box = line.bounds;
-        double start = 0;
-        if (m_alignment == ALIGN_CENTER)
-            start = (width - (box.x() + box.width())) / 2;
-        else if (m_alignment == ALIGN_RIGHT)
-            start = width - box.width() - box.x();
-        if (m_alignment == ALIGN_LEFT || !several)
-            start += px;
-        else if (m_alignment == ALIGN_RIGHT)
-            start -= px;
-        if (m_borderSize > 0.5f)
-            start += m_borderSize / 2.0;
+        const double start = lineStart(line.bounds, width, px, several);
         baseline = i == 0 ? static_cast<int>(line.ascent) : baseline + static_cast<int>(line.height());
         shape.addPath(line.outline.translated(start, baseline));
     }

@@ -150,6 +150,8 @@ private:
     void rescaleFontSize(double height);
     void setMyFontSize(const QRectF &r);
     void setMyFontSizeHighPrecision(const QRectF &r);
+    // Where a line starts in a box of the width, its glyphs' visual bounds given.
+    double lineStart(const QRectF &glyphs, double width, int inset, bool several) const;
     QRectF layerPixels() const;
     QString fitWarning() const;
 

@@ -460,5 +460,73 @@ TEST_F(TextLayerTest, TheSavedDocumentNamesTheTextFilesWhereTheLabReaderLooks)
                                   + QStringLiteral("_mask")));
 }
 
+TEST_F(TextLayerTest, AlignmentMovesOnlySeveralLinesAndRightAlignedLinesLoseTheInset)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const auto shape = [&](const QString &text, int alignment) {
+        TextLayer *layer = addText(*page, text);
+        layer->getTextImage().setTextAlignment(alignment);
+        layer->getTextImage().updateString();
+        layer->setLayerLocation(QRect(20, 20, 300, 120));
+        const TextImage &image = layer->getTextImage();
+        const int inset = static_cast<int>(page->getWidth() * image.getXOffset());
+        return std::make_pair(layer->getTextShape().boundingRect(), inset);
+    };
+    const auto [left, leftInset] = shape(QStringLiteral("Hello"), TextImage::ALIGN_LEFT);
+    const auto [right, rightInset] = shape(QStringLiteral("Hello"), TextImage::ALIGN_RIGHT);
+    EXPECT_GT(leftInset, 0);
+    EXPECT_EQ(leftInset, rightInset);
+    EXPECT_EQ(right, left) << "one line lies at the inset whatever its alignment, as it is painted";
+
+    const auto [lines, linesInset] = shape(QStringLiteral("Hi\nHello there"), TextImage::ALIGN_RIGHT);
+    EXPECT_NEAR(lines.right(), 300 - linesInset, 1.0)
+        << "several right-aligned lines end the inset before the edge";
+}
+
+TEST_F(TextLayerTest, AnOutlineOfHalfAUnitOrLessIsNotDrawnButWidensTheText)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    TextLayer *layer = addText(*page, QStringLiteral("Outline"));
+    layer->setBorderColor(Qt::red);
+    const double plain = layer->getTextImage().getTextBounds().width();
+    const auto redPixels = [&] {
+        const QImage shown = page->generateImage();
+        int red = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+            }
+        return red;
+    };
+    layer->setBorderSize(0.5f);
+    EXPECT_DOUBLE_EQ(layer->getTextImage().getTextBounds().width(), plain + 0.5);
+    EXPECT_EQ(redPixels(), 0);
+    layer->setBorderSize(3.0f);
+    EXPECT_GT(redPixels(), 20);
+}
+
+TEST_F(TextLayerTest, AnOldDocumentsOutlineShareBecomesPixelsOfTheText)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const std::string xml
+        = "<DigitalTemplate><ID>1</ID><TemplateWidth>4.0</TemplateWidth>"
+          "<TemplateHeight>4.0</TemplateHeight><Version>1.5</Version>"
+          "<Layer><LayerType>type-text</LayerType><X>0.1</X><Y>0.1</Y>"
+          "<Width>0.2</Width><Height>0.1</Height><ColorR>1</ColorR><ColorG>2</ColorG>"
+          "<ColorB>3</ColorB><Opacity>1.0</Opacity><Sequence>0</Sequence>"
+          "<Text Font=\"Liberation Sans\">Old</Text>"
+          "<Border ColorR=\"0\" ColorG=\"0\" ColorB=\"255\">0.02</Border></Layer></DigitalTemplate>";
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(xml.c_str()));
+    DigitalCanvas::Result read = DigitalCanvas::fromElement(
+        m_designer.get(), m_project.get(), document.child("DigitalTemplate"), false);
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
+    const auto *layer = dynamic_cast<TextLayer *>(read.value()->getLayers().front().get());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(layer->getBorderSize(), 0.1f);
+    EXPECT_EQ(layer->getBorderColor(), QColor(Qt::blue));
+}
+
 } // namespace
 } // namespace orvella
