@@ -6,6 +6,7 @@
 namespace orvella {
 
 class DigitalCanvas;
+class TextImage;
 
 // What the designer's window shows of its core: the one way a canvas or its designer reaches a
 // widget. An off-screen designer has none. Calls may come from any thread that owns a canvas (the
@@ -27,6 +28,8 @@ public:
     virtual void showOutOfMemoryError(const QString &title, const QString &message) = 0;
     // A warning that an edit was refused; the message is HTML.
     virtual void showWarning(const QString &title, const QString &message) = 0;
+    // Opens the text editor on the text image (not owned), which it changes while it lives.
+    virtual void showTextEditor(TextImage &text) = 0;
 };
 
 } // namespace orvella

@@ -206,6 +206,14 @@ QString DigitalCanvas::getAttributeFileFromRootDir(const QString &path) const
     return inFolder;
 }
 
+QString DigitalCanvas::getFileInCanvasDir(const QString &path) const
+{
+    const QString resolved = getAttributeFileFromRootDir(path);
+    if (m_canvasDir.isEmpty() || resolved.isNull())
+        return resolved;
+    return QDir(m_canvasDir).filePath(QFileInfo(resolved).fileName());
+}
+
 QString DigitalCanvas::getCanvasXmlFile() const
 {
     return QDir(m_canvasDir).filePath(QStringLiteral("template.xml"));
@@ -321,6 +329,13 @@ Layer *DigitalCanvas::addLayer(const QRectF &fractions, const QColor &color)
 
 void DigitalCanvas::removeLayer(Layer *layer, bool notify)
 {
+    // A caption removed by itself is forgotten by its image layer first.
+    for (const std::unique_ptr<Layer> &held : m_layers) {
+        if (held->getCaption() == layer) {
+            held->removeCaption();
+            return;
+        }
+    }
     const auto found
         = std::find_if(m_layers.begin(), m_layers.end(), [layer](const std::unique_ptr<Layer> &held) {
               return held.get() == layer;

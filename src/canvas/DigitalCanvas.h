@@ -117,6 +117,9 @@ public:
     // data home is used as it stands when it exists; any other is taken as the file of its last
     // name inside the canvas folder ("\" separators of a Windows path included). Null for null.
     QString getAttributeFileFromRootDir(const QString &path) const;
+    // A side file of the canvas a stored path names: the mapped file's name in the canvas folder,
+    // or the mapped file itself without a folder.
+    QString getFileInCanvasDir(const QString &path) const;
     // Whether a file lies inside the canvas folder (links resolved); false without a folder.
     bool isInsideCanvasDir(const QString &file) const;
 

@@ -4,9 +4,12 @@
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/FrameLayer.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
@@ -114,8 +117,11 @@ IoStatus DigitalCanvas::setCanvasLayout(const pugi::xml_document &document)
     m_layers.clear();
     m_clientOnlyLayers.clear();
     const IoStatus read = readLayers(root, false, true);
+    // The new layout writes its own files; a frame keeps the pictures it came with.
     for (const std::unique_ptr<Layer> &layer : m_layers) {
-        if (layer->getLayerType() == QLatin1String("type-layer") && layer->getFirstImageArea())
+        if (auto *text = dynamic_cast<TextLayer *>(layer.get()))
+            text->getTextImage().forgetFileNames();
+        else if (!dynamic_cast<FrameLayer *>(layer.get()) && layer->getFirstImageArea())
             layer->getFirstImageArea()->forgetFileNames();
     }
     auto next = images.begin();

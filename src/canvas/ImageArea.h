@@ -89,9 +89,9 @@ public:
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
     // The image record's high-resolution size, 100 x 100 without one.
-    QSize getHighResSize() const;
+    virtual QSize getHighResSize() const;
     // Where the whole photograph lies in canvas pixels, turned with the layer when asked.
-    QRectF getImageLocation(bool withRotation = true) const;
+    virtual QRectF getImageLocation(bool withRotation = true) const;
 
     // ---- Scaling -----------------------------------------------------------------------------
     virtual void loadImage();
@@ -134,10 +134,10 @@ public:
     applyMask(const QImage &picture, const QRectF &rectangle, const QString &maskFile, float maskRotation);
     virtual void resetFileNames();
     // No mask or frame file: a new layout writes its own.
-    void forgetFileNames();
+    virtual void forgetFileNames();
     // Writes the lab mask files when the shape needs them, else forgets their names. Throws
     // ImageAreaShape::SaveInterruptedException.
-    IoStatus generateImageMasks();
+    virtual IoStatus generateImageMasks();
 
     // ---- Painting ----------------------------------------------------------------------------
     virtual void paintArea(QPainter &g);

@@ -58,20 +58,24 @@ IoResult<std::unique_ptr<ImageShadow>>
 ImageShadow::fromXml(const pugi::xml_node &element, Layer *layer, bool rendering)
 {
     auto shadow = std::make_unique<ImageShadow>(layer);
-    DigitalCanvas *canvas = layer->getCanvas();
+    const IoStatus read = shadow->readShadowElement(element, rendering);
+    if (!read)
+        return read;
+    return shadow;
+}
+
+IoStatus ImageShadow::readShadowElement(const pugi::xml_node &element, bool rendering)
+{
+    DigitalCanvas *canvas = m_layer->getCanvas();
     const QString base = XmlUtils::getNodeValue(element, QStringLiteral("ImageMaskFile"));
-    if (!base.isEmpty()) {
-        const QString resolved = canvas->getAttributeFileFromRootDir(base);
-        shadow->m_imageMaskFile = canvas->getCanvasDir().isEmpty() || resolved.isNull()
-                                      ? resolved
-                                      : QDir(canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
-    }
+    if (!base.isEmpty())
+        m_imageMaskFile = canvas->getFileInCanvasDir(base);
     const QString userMask = XmlUtils::getNodeValue(element, QStringLiteral("UserMaskFile"));
     if (!userMask.isEmpty())
-        shadow->m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
+        m_userMaskFile = inMasksFolder(canvas->getAttributeFileFromRootDir(userMask));
     if (const std::optional<float> rotation
         = NumberText::toFloat(XmlUtils::getNodeValue(element, QStringLiteral("UserMaskRotation"))))
-        shadow->m_userMaskRotation = *rotation;
+        m_userMaskRotation = *rotation;
     QString failure;
     const auto number = [&](const char *tag) {
         const QString text = XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
@@ -87,17 +91,17 @@ ImageShadow::fromXml(const pugi::xml_node &element, Layer *layer, bool rendering
             failure = NumberText::forInputString(text);
         return std::clamp(value.value_or(0), 0, 255);
     };
-    shadow->m_opacity = static_cast<float>(number("ShadowOpacity"));
-    shadow->m_color = QColor(component("ShadowColorR"), component("ShadowColorG"), component("ShadowColorB"));
-    shadow->m_radius = number("Radius");
-    shadow->m_offsetX = number("OffsetX");
-    shadow->m_offsetY = number("OffsetY");
+    m_opacity = static_cast<float>(number("ShadowOpacity"));
+    m_color = QColor(component("ShadowColorR"), component("ShadowColorG"), component("ShadowColorB"));
+    m_radius = number("Radius");
+    m_offsetX = number("OffsetX");
+    m_offsetY = number("OffsetY");
     if (!failure.isNull())
         return IoStatus::failure(failure);
-    shadow->resizeShape();
+    resizeShape();
     if (!rendering)
-        shadow->loadImage();
-    return shadow;
+        loadImage();
+    return IoStatus::success();
 }
 
 void ImageShadow::appendXML(pugi::xml_node element, bool, bool) const
@@ -206,7 +210,7 @@ void ImageShadow::setShapeType(const QString &type)
 
 QRectF ImageShadow::getShadowLocation()
 {
-    const QRectF layer = getArea();
+    const QRectF layer(m_layer->getLayerPosition());
     const int r = getShadowRadius();
     const int ox = getShadowOffsetX();
     const int oy = getShadowOffsetY();
@@ -249,19 +253,37 @@ QString ImageShadow::getCuttingUserMask(bool fullResolution) const
     return fullResolution ? m_userMaskFile : getUserMaskFileLR();
 }
 
+QPainterPath ImageShadow::getSilhouette(int r)
+{
+    const QPainterPath outline = resizeShape();
+    const QRectF bounds = outline.boundingRect();
+    return outline.translated(2 * r - bounds.x(), 2 * r - bounds.y());
+}
+
+QPainterPath ImageShadow::getHighResShape(const QSizeF &box)
+{
+    ImageAreaShape lab(this, m_shape->getShapeType());
+    return lab.resizeShape(QRectF(QPointF(0, 0), box));
+}
+
+int ImageShadow::toWholePixels(double value) const
+{
+    return NumberText::clampedToInt(value);
+}
+
 QImage ImageShadow::generateShadow()
 {
     const QRectF location = getShadowLocation();
     const int r = getShadowRadius();
-    const QPainterPath outline = resizeShape();
-    const QRectF bounds = outline.boundingRect();
+    const QPainterPath outline = getSilhouette(r);
     const QSize size(NumberText::clampedToInt(location.width()), NumberText::clampedToInt(location.height()));
     if (size.isEmpty())
         return QImage();
-    const QRectF layerBox(2 * r, 2 * r, getArea().width(), getArea().height());
+    const QRect layer = m_layer->getLayerPosition();
+    const QRectF layerBox(2 * r, 2 * r, layer.width(), layer.height());
     return renderSilhouette(size,
                             outline,
-                            QPointF(2 * r - bounds.x(), 2 * r - bounds.y()),
+                            QPointF(0, 0),
                             m_color,
                             m_opacity,
                             r,
@@ -343,8 +365,7 @@ IoStatus ImageShadow::saveShadow()
     const QSize box(
         NumberText::clampedToInt(fractions.width() * canvas->getCanvasWidth() * ImageAreaShape::MASK_DPI),
         NumberText::clampedToInt(fractions.height() * canvas->getCanvasHeight() * ImageAreaShape::MASK_DPI));
-    ImageAreaShape lab(this, m_shape->getShapeType());
-    const QPainterPath outline = lab.resizeShape(QRectF(QPointF(0, 0), QSizeF(box)));
+    const QPainterPath outline = getHighResShape(QSizeF(box));
     QImage picture = renderSilhouette(getHighResSize(),
                                       outline,
                                       QPointF(2 * b, 2 * b),
@@ -420,19 +441,24 @@ void ImageShadow::renameShadowFiles()
 std::unique_ptr<ImageShadow> ImageShadow::cloneShadow(Layer *layer)
 {
     auto copy = std::make_unique<ImageShadow>(layer);
-    copy->m_shape->setShapeType(m_shape->getShapeType());
-    copy->setShadowRadius(getShadowRadius());
-    copy->setShadowOpacity(m_opacity);
-    copy->setShadowColor(m_color);
-    copy->setShadowOffsetX(getShadowOffsetX());
-    copy->setShadowOffsetY(getShadowOffsetY());
-    copy->updateDropShadow();
+    copyInto(*copy);
     return copy;
+}
+
+void ImageShadow::copyInto(ImageShadow &copy)
+{
+    copy.m_shape->setShapeType(m_shape->getShapeType());
+    copy.setShadowRadius(getShadowRadius());
+    copy.setShadowOpacity(m_opacity);
+    copy.setShadowColor(m_color);
+    copy.setShadowOffsetX(getShadowOffsetX());
+    copy.setShadowOffsetY(getShadowOffsetY());
+    copy.updateDropShadow();
 }
 
 void ImageShadow::rotate90()
 {
-    const QRectF area = getArea();
+    const QRectF area(m_layer->getLayerPosition());
     const QRectF fractions = m_layer->getLayerPercentagePosition();
     const QSize canvas = getCanvas()->getSize();
     if (canvas.isEmpty() || fractions.isEmpty())
@@ -454,19 +480,19 @@ void ImageShadow::loadImage()
 
 void ImageShadow::resetImageArea()
 {
-    const QPainterPath outline = resizeShape();
     const QRectF location = getShadowLocation();
     const int r = getShadowRadius();
-    const QRectF bounds = outline.boundingRect();
+    const QPainterPath outline = getSilhouette(r);
     const QSize size(NumberText::clampedToInt(location.width()), NumberText::clampedToInt(location.height()));
     if (size.isEmpty())
         return;
-    const QPointF offset(2 * r - bounds.x(), 2 * r - bounds.y());
+    const QPointF offset(0, 0);
     const QColor color = m_color;
     const float opacity = m_opacity;
     const QString userMask = getCuttingUserMask(false);
     const float userMaskRotation = m_userMaskRotation;
-    const QRectF layerBox(2 * r, 2 * r, getArea().width(), getArea().height());
+    const QRect layer = m_layer->getLayerPosition();
+    const QRectF layerBox(2 * r, 2 * r, layer.width(), layer.height());
     startScaleJob(
         [=] {
             return renderSilhouette(
@@ -496,7 +522,9 @@ void ImageShadow::paintImage(QPainter &g)
     const QRectF location = getShadowLocation();
     if (shown.isNull() || location.isEmpty())
         return;
-    const auto whole = &NumberText::clampedToInt;
+    const auto whole = [this](double value) {
+        return toWholePixels(value);
+    };
     // The old picture is stretched at once while the job renders one of the new size.
     g.drawImage(
         QRect(whole(location.x()), whole(location.y()), whole(location.width()), whole(location.height())),

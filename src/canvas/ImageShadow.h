@@ -24,7 +24,7 @@ public:
 
     void appendXML(pugi::xml_node element, bool identity, bool imageData) const override;
 
-    // Whole pixels of the layer's pixel rectangle; an unset value becomes 5, 5 and 18 pixels.
+    // Whole pixels of the reference rectangle (getArea); an unset value becomes 5, 5 and 18 pixels.
     int getShadowOffsetX();
     int getShadowOffsetY();
     int getShadowRadius();
@@ -54,7 +54,7 @@ public:
 
     // Lab measures at 250 pixels per inch of the page.
     int getHighResBlurRadius() const;
-    QSize getHighResSize() const;
+    QSize getHighResSize() const override;
 
     // The base file (created on first use) and its three derived files.
     QString getShadowFile();
@@ -65,7 +65,7 @@ public:
     IoStatus saveShadow();
     void renameShadowFiles();
 
-    std::unique_ptr<ImageShadow> cloneShadow(Layer *layer);
+    virtual std::unique_ptr<ImageShadow> cloneShadow(Layer *layer);
     void rotate90();
 
     void loadImage() override;
@@ -73,6 +73,18 @@ public:
     void resetFileNames() override;
     void paintArea(QPainter &) override {}
     void paintImage(QPainter &g) override;
+
+protected:
+    // Reads the element's values into this shadow and loads it unless rendering.
+    IoStatus readShadowElement(const pugi::xml_node &element, bool rendering);
+    // The outline to fill, placed so that the layer's box lies 2r from the picture's top left.
+    virtual QPainterPath getSilhouette(int r);
+    // The outline at the lab size: the layer's box is box, its top left at the origin.
+    virtual QPainterPath getHighResShape(const QSizeF &box);
+    // Whole pixels of the drawn shadow's place.
+    virtual int toWholePixels(double value) const;
+    // Gives the copy this shadow's shape type, pixel radius, opacity, colour and pixel offsets.
+    void copyInto(ImageShadow &copy);
 
 private:
     // Fills the outline onto a picture of the size, moved by the offset, cuts it by the user mask

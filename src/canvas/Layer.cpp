@@ -6,14 +6,19 @@
 #include "base/FloatFormat.h"
 #include "base/NumberText.h"
 #include "base/XmlUtils.h"
+#include "canvas/CaptionLayer.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/TextImage.h"
+#include "image/ImageData.h"
 #include "image/ImageUtils.h"
+#include "proofing/TextStyle.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,14 +56,28 @@ Layer::Layer(DigitalCanvas *canvas,
              const QRectF &location,
              ImageProject *project,
              const QColor &color,
+             bool clientOnly)
+    : m_sequence(sequence)
+    , m_color(color)
+    , m_canvas(canvas)
+    , m_project(project)
+    , m_location(location)
+    , m_clientOnly(clientOnly)
+{}
+
+Layer::Layer(DigitalCanvas *canvas,
+             int sequence,
+             const QRectF &location,
+             ImageProject *project,
+             const QColor &color,
              float opacity,
              bool clientOnly)
-    : m_canvas(canvas)
-    , m_project(project)
-    , m_opacity(opacity)
-    , m_location(location)
+    : m_opacity(opacity)
     , m_sequence(sequence)
     , m_color(color)
+    , m_canvas(canvas)
+    , m_project(project)
+    , m_location(location)
     , m_clientOnly(clientOnly)
 {
     addImageArea(std::make_unique<ImageArea>(
@@ -78,6 +97,11 @@ QString Layer::getBaseTag() const
 IoResult<std::unique_ptr<Layer>> Layer::fromXml(
     DigitalCanvas *canvas, ImageProject *project, const pugi::xml_node &element, bool load, bool clientOnly)
 {
+    const QString type = XmlUtils::getNodeValue(element, QStringLiteral("LayerType"));
+    if (type == QLatin1String("type-text"))
+        return TextLayer::fromXml(canvas, project, element, load, clientOnly);
+    if (type == QLatin1String("type-frame"))
+        return FrameLayer::fromXml(canvas, project, element, load, clientOnly);
     std::unique_ptr<Layer> layer(new Layer(canvas, project));
     layer->m_clientOnly = clientOnly;
     const IoStatus read = layer->readElement(element, load);
@@ -86,7 +110,7 @@ IoResult<std::unique_ptr<Layer>> Layer::fromXml(
     return layer;
 }
 
-IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
+IoStatus Layer::readCommon(const pugi::xml_node &element, bool withRotation, bool alpha)
 {
     const auto text = [&element](const char *tag) {
         return XmlUtils::getNodeValue(element, QString::fromLatin1(tag));
@@ -98,7 +122,7 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
     const IoStatus located = openLocation(element);
     if (!located)
         return located;
-    if (!text("LayerRotation").isNull()) {
+    if (withRotation && !text("LayerRotation").isNull()) {
         const std::optional<float> rotation = NumberText::toFloat(text("LayerRotation"));
         if (!rotation)
             return IoStatus::failure(NumberText::forInputString(text("LayerRotation")));
@@ -106,7 +130,7 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
     }
     int components[4] = {0, 0, 0, 255};
     const char *names[4] = {"ColorR", "ColorG", "ColorB", "ColorA"};
-    const bool withAlpha = m_canvas->getCanvasVersionValue() >= 1.5 && !text("ColorA").isNull();
+    const bool withAlpha = alpha && m_canvas->getCanvasVersionValue() >= 1.5 && !text("ColorA").isNull();
     for (int i = 0; i < (withAlpha ? 4 : 3); ++i) {
         const std::optional<int> value = NumberText::toInt(text(names[i]), NumberText::Whole::BlanksAround);
         if (!value)
@@ -118,13 +142,17 @@ IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
     if (!opacity)
         return IoStatus::failure(NumberText::forInputString(text("Opacity")));
     m_opacity = *opacity;
-    const QString mask = text("OpacityMaskFile");
-    if (!mask.isEmpty()) {
-        const QString resolved = m_canvas->getAttributeFileFromRootDir(mask);
-        m_opacityMaskFile = m_canvas->getCanvasDir().isEmpty() || resolved.isNull()
-                                ? resolved
-                                : QDir(m_canvas->getCanvasDir()).filePath(QFileInfo(resolved).fileName());
-    }
+    return IoStatus::success();
+}
+
+IoStatus Layer::readElement(const pugi::xml_node &element, bool load)
+{
+    const IoStatus common = readCommon(element, true, true);
+    if (!common)
+        return common;
+    const QString mask = XmlUtils::getNodeValue(element, QStringLiteral("OpacityMaskFile"));
+    if (!mask.isEmpty())
+        m_opacityMaskFile = m_canvas->getFileInCanvasDir(mask);
 
     for (const pugi::xml_node &child : element.children()) {
         const std::string_view name = child.name();
@@ -184,7 +212,7 @@ IoStatus Layer::openLocation(const pugi::xml_node &element)
     return IoStatus::success();
 }
 
-void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
+pugi::xml_node Layer::appendCommon(pugi::xml_node parent, const QString &type, bool rotation, bool alpha)
 {
     if (!m_roundedLocation) {
         const double w = m_canvas->getWidth();
@@ -200,27 +228,42 @@ void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
     const auto add = [&element](const char *tag, const QString &value) {
         XmlUtils::createNode(element, QString::fromLatin1(tag), value);
     };
-    add("LayerType", getLayerType());
+    add("LayerType", type);
     add("X", DoubleFormat::toText(m_location.x()));
     add("Y", DoubleFormat::toText(m_location.y()));
     add("Width", DoubleFormat::toText(m_location.width()));
     add("Height", DoubleFormat::toText(m_location.height()));
     add("MaxX", DoubleFormat::toText(m_roundedLocation->width()));
     add("MaxY", DoubleFormat::toText(m_roundedLocation->height()));
-    add("LayerRotation", FloatFormat::toText(m_rotation));
+    if (rotation)
+        add("LayerRotation", FloatFormat::toText(m_rotation));
     add("ColorR", QString::number(m_color.red()));
     add("ColorG", QString::number(m_color.green()));
     add("ColorB", QString::number(m_color.blue()));
-    add("ColorA", QString::number(m_color.alpha()));
+    if (alpha)
+        add("ColorA", QString::number(m_color.alpha()));
     add("Opacity", FloatFormat::toText(m_opacity));
-    add("OpacityMaskFile",
-        m_opacityMaskFile.isEmpty() ? QStringLiteral("") : QFileInfo(m_opacityMaskFile).absoluteFilePath());
+    if (alpha)
+        add("OpacityMaskFile",
+            m_opacityMaskFile.isEmpty() ? QStringLiteral("")
+                                        : QFileInfo(m_opacityMaskFile).absoluteFilePath());
     add("Rotation", FloatFormat::toText(m_rotation));
     add("Sequence", QString::number(m_sequence));
-    for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
-        area->appendXML(element.append_child("ImageArea"), identity, imageData);
+    return element;
+}
+
+void Layer::appendShadow(pugi::xml_node element, bool identity, bool imageData) const
+{
     if (m_shadow)
         m_shadow->appendXML(element.append_child("ImageShadow"), identity, imageData);
+}
+
+void Layer::appendXML(pugi::xml_node parent, bool identity, bool imageData)
+{
+    pugi::xml_node element = appendCommon(parent, getLayerType(), true, true);
+    for (const std::unique_ptr<ImageArea> &area : m_imageAreas)
+        area->appendXML(element.append_child("ImageArea"), identity, imageData);
+    appendShadow(element, identity, imageData);
 }
 
 std::unique_ptr<Layer> Layer::cloneLayer() const
@@ -237,15 +280,20 @@ std::unique_ptr<Layer> Layer::cloneLayer() const
             area->setBorderColor(first->getBorderColor());
         }
     }
-    copy->m_rotation = m_rotation;
+    copyInto(*copy);
+    return copy;
+}
+
+void Layer::copyInto(Layer &copy) const
+{
+    copy.m_rotation = m_rotation;
     if (m_opacity != 1.0f)
-        copy->setOpacity(m_opacity);
+        copy.setOpacity(m_opacity);
     if (m_roundedLocation)
-        copy->m_roundedLocation
+        copy.m_roundedLocation
             = QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
     if (m_shadow)
-        copy->m_shadow = m_shadow->cloneShadow(copy.get());
-    return copy;
+        copy.m_shadow = m_shadow->cloneShadow(&copy);
 }
 
 QRect Layer::getLayerPosition() const
@@ -495,16 +543,21 @@ void Layer::setShadow(std::unique_ptr<ImageShadow> shadow)
     m_shadow = std::move(shadow);
 }
 
+void Layer::rotateGraphics(QPainter &g) const
+{
+    if (m_rotation == 0.0f)
+        return;
+    const QPointF centre = QRectF(getLayerPosition()).center();
+    g.translate(centre);
+    g.rotate(m_rotation);
+    g.translate(-centre);
+}
+
 void Layer::paintLayer(QPainter &g)
 {
     g.save();
     const QRect pixels = getLayerPosition();
-    if (m_rotation != 0.0f) {
-        const QPointF centre = QRectF(pixels).center();
-        g.translate(centre);
-        g.rotate(m_rotation);
-        g.translate(-centre);
-    }
+    rotateGraphics(g);
     if (m_shadow)
         m_shadow->paintImage(g);
     ImageArea *first = getFirstImageArea();
@@ -566,6 +619,46 @@ void Layer::drawLayerHighlight(QPainter &g, const QRectF &r)
          {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(right, bottom), QPoint(b.x(), bottom)})
         g.fillRect(corner.x() - 3, corner.y() - 3, 6, 6, Qt::green);
     g.restore();
+}
+
+CaptionLayer *Layer::addCaption(const TextStyle &style, int captionType)
+{
+    auto caption = std::make_unique<CaptionLayer>(
+        m_canvas, m_sequence, m_location, m_project, QColor(Qt::black), captionType);
+    m_caption = caption.get();
+    TextImage &text = m_caption->getTextImage();
+    text.setTextAlignment(TextImage::ALIGN_CENTER);
+    text.setFontSize(style.getFontSize());
+    text.setColor(style.getFontTint());
+    text.setFontFamily(style.getFontName());
+    text.setStyle(style.getFontFace());
+    text.updateString();
+    const ImageArea *first = getFirstImageArea();
+    setCaptionData(first ? first->getImageData() : nullptr);
+    m_canvas->addLayer(std::move(caption), true, false);
+    return m_caption;
+}
+
+void Layer::removeCaption()
+{
+    CaptionLayer *caption = m_caption;
+    m_caption = nullptr;
+    if (caption)
+        m_canvas->removeLayer(caption);
+}
+
+void Layer::setCaptionData(const std::shared_ptr<ImageData> &image, const ImageGroup *group)
+{
+    if (!m_caption)
+        return;
+    m_caption->updateCaption(image.get(), group);
+    const QRectF bounds = getBounds();
+    const QRect caption = m_caption->getLayerPosition();
+    m_caption->setLayerLocation(
+        QRect(NumberText::clampedToInt(bounds.x() + (bounds.width() - caption.width()) / 2),
+              NumberText::clampedToInt(bounds.y() + bounds.height() + 5),
+              caption.width(),
+              caption.height()));
 }
 
 void Layer::flush()

@@ -21,9 +21,13 @@ class xml_node;
 namespace orvella {
 
 class DigitalCanvas;
+class CaptionLayer;
 class ImageArea;
+class ImageData;
+class ImageGroup;
 class ImageProject;
 class ImageShadow;
+class TextStyle;
 
 // A layer of a canvas: a rectangle in page fractions, optionally turned about its centre, filled
 // with a colour and carrying image areas, with an opacity (and its lab mask file), an optional
@@ -52,7 +56,8 @@ public:
           const QColor &color,
           float opacity = 1.0f,
           bool clientOnly = false);
-    // From a Layer or ClientOnlyLayer element; fails on a missing or malformed required child.
+    // From a Layer or ClientOnlyLayer element, a text or frame layer by its LayerType; fails on a
+    // missing or malformed required child.
     static IoResult<std::unique_ptr<Layer>> fromXml(DigitalCanvas *canvas,
                                                     ImageProject *project,
                                                     const pugi::xml_node &element,
@@ -96,13 +101,13 @@ public:
 
     float getLayerRotation() const { return m_rotation; }
     // False beyond 90 degrees or when the turned pixel rectangle leaves the canvas.
-    bool canRotate(float degrees) const;
-    void setLayerRotation(float degrees);
-    void rotateLayer(float degrees);
+    virtual bool canRotate(float degrees) const;
+    virtual void setLayerRotation(float degrees);
+    virtual void rotateLayer(float degrees);
 
     void flipLayoutHorizontally();
     void flipLayoutVertically();
-    void rotateLayout90();
+    virtual void rotateLayout90();
 
     // ---- Colour, opacity, areas, shadow ------------------------------------------------------
     const QColor &getColor() const { return m_color; }
@@ -135,19 +140,53 @@ public:
     bool hasShadow() const { return m_shadow != nullptr; }
     void setShadow(std::unique_ptr<ImageShadow> shadow);
 
+    // ---- Caption ----------------------------------------------------------------------------
+    // A caption layer of the style under this layer, filled from the first area's image and added
+    // to the canvas; it replaces an earlier caption of this layer, which stays on the canvas.
+    CaptionLayer *addCaption(const TextStyle &style, int captionType);
+    // Takes the caption off the canvas.
+    void removeCaption();
+    CaptionLayer *getCaption() const { return m_caption; }
+    // Fills the caption from the image (and its group) and centres it 5 pixels under this layer.
+    void setCaptionData(const std::shared_ptr<ImageData> &image, const ImageGroup *group = nullptr);
+
     // Current drag action: -1 none, 0 move, 1 to 4 a corner handle.
     int getAction() const { return m_action; }
     bool isLayerRotating() const { return m_layerRotating; }
 
     // ---- Painting ----------------------------------------------------------------------------
-    void paintLayer(QPainter &g);
+    virtual void paintLayer(QPainter &g);
     void drawLayerHighlight(QPainter &g, const QRectF &r);
 
     // Stops and waits for every area's scale job, then releases areas and shadow.
-    void flush();
+    virtual void flush();
 
 protected:
     Layer(DigitalCanvas *canvas, ImageProject *project);
+    // The fields of the first constructor, without an image area.
+    Layer(DigitalCanvas *canvas,
+          int sequence,
+          const QRectF &location,
+          ImageProject *project,
+          const QColor &color,
+          bool clientOnly);
+
+    // Sequence, place, the rotation when asked, colour (with a version 1.5 ColorA when asked, else
+    // opaque) and opacity.
+    IoStatus readCommon(const pugi::xml_node &element, bool withRotation, bool alpha);
+    // Appends the element with the children every kind writes, from LayerType to Sequence: the
+    // LayerRotation, ColorA and OpacityMaskFile children only when asked.
+    pugi::xml_node appendCommon(pugi::xml_node parent, const QString &type, bool rotation, bool alpha);
+    void appendShadow(pugi::xml_node element, bool identity, bool imageData) const;
+    // Copies rotation, opacity, edges and shadow into a clone of this layer.
+    void copyInto(Layer &copy) const;
+    void rotateGraphics(QPainter &g) const;
+
+    float m_rotation = 0.0f;
+    float m_opacity = 1.0f;
+    int m_sequence = -1;
+    QColor m_color;
+    std::unique_ptr<ImageShadow> m_shadow;
 
 private:
     IoStatus readElement(const pugi::xml_node &element, bool load);
@@ -156,15 +195,11 @@ private:
 
     DigitalCanvas *m_canvas; // not owned
     ImageProject *m_project; // not owned
-    float m_rotation = 0.0f;
-    float m_opacity = 1.0f;
     QString m_opacityMaskFile;
     QRectF m_location;
-    int m_sequence = -1;
     std::vector<std::unique_ptr<ImageArea>> m_imageAreas;
-    QColor m_color;
     int m_action = -1;
-    std::unique_ptr<ImageShadow> m_shadow;
+    CaptionLayer *m_caption = nullptr;       // owned by the canvas
     std::optional<QRectF> m_roundedLocation; // right and bottom edges in width and height
     bool m_opacityChanged = false;
     bool m_layerRotating = false;

@@ -10,6 +10,7 @@
 #include "canvas/ImageAreaShape.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageUtils.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
@@ -100,6 +101,20 @@ IoStatus TemplateDesigner::generateImageShadowMasks(DigitalCanvas &canvas)
     return IoStatus::success();
 }
 
+IoResult<bool> TemplateDesigner::generateTextLayerMasks(DigitalCanvas &canvas)
+{
+    bool fitted = true;
+    for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
+        if (auto *text = dynamic_cast<TextLayer *>(layer.get())) {
+            const IoResult<bool> written = text->generateTextImageMasks();
+            if (!written)
+                return written.status();
+            fitted = written.value() && fitted;
+        }
+    }
+    return fitted;
+}
+
 int TemplateDesigner::getNumMaskFiles(const DigitalCanvas &canvas) const
 {
     int files = 0;
@@ -132,6 +147,9 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
             status = generateImageShadowMasks(canvas);
         if (!status)
             return status;
+        const IoResult<bool> texts = generateTextLayerMasks(canvas);
+        if (!texts)
+            return texts.status();
         const std::unique_ptr<pugi::xml_document> document = canvas.toXML(true, true);
         status = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
         if (status)
@@ -144,10 +162,15 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
         const ImageStatus written = ImageUtils::saveJPEG(lowRes, canvas.getLowResImageFile(), 0.95f);
         if (!written)
             return IoStatus::failure(canvas.getLowResImageFile(), written.errorMessage());
-        if (canvas.getParentTemplateName().contains(QLatin1String("Brantlow Gallery")))
-            return FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")),
-                                        QByteArray());
-        return IoStatus::success();
+        if (canvas.getParentTemplateName().contains(QLatin1String("Brantlow Gallery"))) {
+            status = FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")),
+                                          QByteArray());
+            if (!status)
+                return status;
+        }
+        // The composite is saved; a text cut off at its file's edge still fails the save.
+        return texts.value() ? IoStatus::success()
+                             : IoStatus::failure(QStringLiteral("Error Saving Text Layer"));
     } catch (const std::bad_alloc &) {
         showOutOfMemoryError();
         return IoStatus::failure(QStringLiteral("Unable to Save Composite"));

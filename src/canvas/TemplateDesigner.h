@@ -75,6 +75,9 @@ public:
     IoStatus generateImageMasks(DigitalCanvas &canvas);
     // saveShadow for every layer whose shadow is modified.
     IoStatus generateImageShadowMasks(DigitalCanvas &canvas);
+    // Every text layer writes its text's colour and mask files: true when every text fitted
+    // its files (each that did not has shown its warning).
+    IoResult<bool> generateTextLayerMasks(DigitalCanvas &canvas);
     // How many files generateImageMasks writes for the canvas's image areas.
     int getNumMaskFiles(const DigitalCanvas &canvas) const;
 

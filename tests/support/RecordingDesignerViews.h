@@ -36,7 +36,13 @@ public:
         m_messages << title;
     }
 
-    // The titles of the messages shown, in order.
+    void showTextEditor(TextImage &) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_messages << QStringLiteral("text editor");
+    }
+
+    // The titles of the messages shown, in order ("text editor" for each opened text editor).
     QStringList messages() const
     {
         std::lock_guard lock(m_mutex);
