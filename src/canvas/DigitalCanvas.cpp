@@ -173,6 +173,10 @@ void DigitalCanvas::flush()
     m_listeners.clear();
     m_selectedLayers.clear();
     m_selectedGuide = nullptr;
+    m_popUpLayer = nullptr;
+    m_popUpArea = nullptr;
+    m_imageAreaHighlight = nullptr;
+    m_imageAreaDragSource = nullptr;
     m_layers.clear();
     m_clientOnlyLayers.clear();
     m_guideLines.clear();
@@ -330,6 +334,7 @@ void DigitalCanvas::removeLayer(Layer *layer, bool notify)
     if (notify)
         notifyLayerRemoved(layer);
     std::erase(m_selectedLayers, layer);
+    forgetArea(layer);
     if (ImageArea *first = layer->getFirstImageArea())
         first->removeImage();
     m_layers.erase(found);
