@@ -48,7 +48,8 @@ std::unique_ptr<DigitalCanvas> benchCanvas(ImageProject &project, TemplateDesign
     return page;
 }
 
-// Presses on the first layer over the background, drags everything selected back and forth, releases; ms per move.
+// Presses on the first layer over the background, drags everything selected back and forth, releases; ms per
+// move.
 double dragAll(DigitalCanvas &page, bool paint)
 {
     page.selectAllLayers();
@@ -91,7 +92,10 @@ int main(int argc, char **argv)
     std::unique_ptr<DigitalCanvas> page = benchCanvas(project, designer);
     const double moving = dragAll(*page, false);
     const double painted = dragAll(*page, true);
-    std::printf("%d layers dragged and snapped, %d moves (ms per move):        %.3f\n", benchLayers, benchMoves, moving);
+    std::printf("%d layers dragged and snapped, %d moves (ms per move):        %.3f\n",
+                benchLayers,
+                benchMoves,
+                moving);
     std::printf("the same with the canvas painted after each move (ms per move): %.3f\n", painted);
     page->flush();
     AppState::setProject(nullptr);

@@ -49,7 +49,8 @@ public:
     // Whether the designer itself holds the keyboard focus.
     virtual bool designerHasFocus() const { return false; }
     // The host's image editor opens the area's image through its crop mask.
-    virtual void editImage(const std::shared_ptr<ImageData> &, const std::shared_ptr<CropSet> &, ImageArea *) {}
+    virtual void editImage(const std::shared_ptr<ImageData> &, const std::shared_ptr<CropSet> &, ImageArea *)
+    {}
 };
 
 } // namespace orvella

@@ -173,10 +173,7 @@ void DigitalCanvas::flush()
     m_listeners.clear();
     m_selectedLayers.clear();
     m_selectedGuide = nullptr;
-    m_popUpLayer = nullptr;
-    m_popUpArea = nullptr;
-    m_imageAreaHighlight = nullptr;
-    m_imageAreaDragSource = nullptr;
+    forgetEditedLayers();
     m_layers.clear();
     m_clientOnlyLayers.clear();
     m_guideLines.clear();

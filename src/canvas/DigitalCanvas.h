@@ -203,7 +203,6 @@ public:
     void mouseEntered();
     void mouseExited();
     bool isMouseInCanvas() const { return m_inCanvas; }
-    bool isMousePressed() const { return m_mousePressed; }
     // The cursor the canvas asks its view to show.
     Qt::CursorShape getCursor() const { return m_cursor; }
     void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
@@ -311,7 +310,10 @@ private:
     std::vector<Layer *> layerPointers() const;
     void notifyLayersSelected();
     void nudgeLayers(int dx, int dy);
+    // The pop-up's, the drag's and the highlight's layer and areas when they are the layer's, or
+    // all of them before the stack is rebuilt.
     void forgetArea(const Layer *layer);
+    void forgetEditedLayers();
     void moveSelectedUp();
     void moveSelectedDown();
     void moveSelectedToFront();
@@ -346,8 +348,8 @@ private:
     bool m_mousePressed = false;
     bool m_inCanvas = false;
     Qt::CursorShape m_cursor = Qt::ArrowCursor;
-    Layer *m_popUpLayer = nullptr;           // not owned
-    ImageArea *m_popUpArea = nullptr;        // not owned
+    Layer *m_popUpLayer = nullptr;              // not owned
+    ImageArea *m_popUpArea = nullptr;           // not owned
     ImageArea *m_imageAreaHighlight = nullptr;  // not owned
     ImageArea *m_imageAreaDragSource = nullptr; // not owned
     bool m_dragFinished = true;

@@ -127,7 +127,7 @@ void DigitalCanvas::mouseDragged(const QPoint &point, Qt::KeyboardModifiers modi
         layer->mouseDragged(point, modifiers);
     if (m_mousePressed && m_selectedGuide && !(m_designer && m_designer->isLayersLocked())) {
         m_selectedGuide->setPosition(m_selectedGuide->getOrientation() == GuideLine::VERTICAL ? point.x()
-                                                                                            : point.y());
+                                                                                              : point.y());
         repaint();
     }
 }
@@ -480,7 +480,9 @@ std::vector<std::array<int, 4>> DigitalCanvas::getSnapPoints(const Layer *moving
     std::vector<std::array<int, 4>> points;
     if (m_layers.size() + m_guideLines.size() <= 1)
         return points;
-    const auto nearest = [](double v) { return static_cast<int>(std::floor(static_cast<float>(v) + 0.5f)); };
+    const auto nearest = [](double v) {
+        return static_cast<int>(std::floor(static_cast<float>(v) + 0.5f));
+    };
     for (const std::unique_ptr<Layer> &layer : m_layers) {
         if (layer.get() == moving)
             continue;
@@ -561,7 +563,8 @@ void DigitalCanvas::setImageList(const std::vector<std::shared_ptr<ImageData>> &
         if (images.front()->isTrash()) {
             UiUtils::showMessageAndWait(
                 nullptr,
-                QStringLiteral("<html>Please take the image out of the trash <p>before adding it to a composite."),
+                QStringLiteral(
+                    "<html>Please take the image out of the trash <p>before adding it to a composite."),
                 QStringLiteral("Remove From Trash"),
                 UserDialogs::WARNING_MESSAGE);
             dragExitNotify();
@@ -618,6 +621,14 @@ void DigitalCanvas::forgetArea(const Layer *layer)
         m_popUpLayer = nullptr;
 }
 
+void DigitalCanvas::forgetEditedLayers()
+{
+    m_popUpLayer = nullptr;
+    m_popUpArea = nullptr;
+    m_imageAreaHighlight = nullptr;
+    m_imageAreaDragSource = nullptr;
+}
+
 // ---- Pop-up menu ---------------------------------------------------------------------------------
 
 void DigitalCanvas::showPopUpMenu(const QPoint &point)
@@ -629,17 +640,19 @@ void DigitalCanvas::showPopUpMenu(const QPoint &point)
 std::vector<CanvasPopupItem> DigitalCanvas::getPopupMenu(const Layer *, const ImageArea *area) const
 {
     std::vector<CanvasPopupItem> menu;
-    menu.push_back(canvasSubmenu(QStringLiteral("Move Layer"),
-                                 {canvasCommand(QStringLiteral("Up"), QStringLiteral("movelayerup")),
-                                  canvasCommand(QStringLiteral("Down"), QStringLiteral("movelayerdown")),
-                                  canvasCommand(QStringLiteral("To Front"), QStringLiteral("movelayerfront")),
-                                  canvasCommand(QStringLiteral("To Back"), QStringLiteral("movelayerback"))}));
-    menu.push_back(canvasSubmenu(QStringLiteral("Align Layers"),
-                                 {canvasCommand(QStringLiteral("To Left"), QStringLiteral("alignlayerleft")),
-                                  canvasCommand(QStringLiteral("To Right"), QStringLiteral("alignlayerright")),
-                                  canvasCommand(QStringLiteral("To Top"), QStringLiteral("alignlayertop")),
-                                  canvasCommand(QStringLiteral("To Bottom"), QStringLiteral("alignlayerbottom"))},
-                                 m_selectedLayers.size() >= 2));
+    menu.push_back(
+        canvasSubmenu(QStringLiteral("Move Layer"),
+                      {canvasCommand(QStringLiteral("Up"), QStringLiteral("movelayerup")),
+                       canvasCommand(QStringLiteral("Down"), QStringLiteral("movelayerdown")),
+                       canvasCommand(QStringLiteral("To Front"), QStringLiteral("movelayerfront")),
+                       canvasCommand(QStringLiteral("To Back"), QStringLiteral("movelayerback"))}));
+    menu.push_back(
+        canvasSubmenu(QStringLiteral("Align Layers"),
+                      {canvasCommand(QStringLiteral("To Left"), QStringLiteral("alignlayerleft")),
+                       canvasCommand(QStringLiteral("To Right"), QStringLiteral("alignlayerright")),
+                       canvasCommand(QStringLiteral("To Top"), QStringLiteral("alignlayertop")),
+                       canvasCommand(QStringLiteral("To Bottom"), QStringLiteral("alignlayerbottom"))},
+                      m_selectedLayers.size() >= 2));
     menu.push_back(canvasCommand(QStringLiteral("Remove Layer"), QStringLiteral("removelayer")));
     menu.push_back(canvasCommand(QStringLiteral("Duplicate Layer"), QStringLiteral("duplicatelayer")));
     if (area && area->getImageData())
@@ -653,9 +666,10 @@ std::vector<CanvasPopupItem> DigitalCanvas::getPopupMenu(const Layer *, const Im
     if (TemplateDesigner::getPreferences().isLabLoggedIn())
         menu.push_back(canvasCommand(QStringLiteral("Make Client-Only"), QStringLiteral("makeclientonly")));
     menu.push_back(canvasSeparator());
-    menu.push_back(canvasSubmenu(QStringLiteral("Shape"),
-                                 {canvasCommand(QStringLiteral("Make Oval"), QStringLiteral("shapeellipse")),
-                                  canvasCommand(QStringLiteral("Make Rectangle"), QStringLiteral("shaperectangle"))}));
+    menu.push_back(
+        canvasSubmenu(QStringLiteral("Shape"),
+                      {canvasCommand(QStringLiteral("Make Oval"), QStringLiteral("shapeellipse")),
+                       canvasCommand(QStringLiteral("Make Rectangle"), QStringLiteral("shaperectangle"))}));
     menu.push_back(canvasSeparator());
     menu.push_back(
         canvasSubmenu(QStringLiteral("Layout"),
@@ -740,9 +754,10 @@ void DigitalCanvas::makeSelectedClientOnly()
             return;
     }
     for (Layer *layer : std::vector<Layer *>(m_selectedLayers)) {
-        const auto found = std::find_if(m_layers.begin(), m_layers.end(), [layer](const std::unique_ptr<Layer> &held) {
-            return held.get() == layer;
-        });
+        const auto found
+            = std::find_if(m_layers.begin(), m_layers.end(), [layer](const std::unique_ptr<Layer> &held) {
+                  return held.get() == layer;
+              });
         if (found == m_layers.end())
             continue;
         notifyLayerRemoved(layer);

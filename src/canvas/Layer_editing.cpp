@@ -17,14 +17,16 @@ namespace orvella {
 namespace {
 
 // The points turned by the degrees about the centre.
-std::array<QPointF, 4> layerTurnedAbout(const std::array<QPointF, 4> &points, const QPointF &centre, double degrees)
+std::array<QPointF, 4>
+layerTurnedAbout(const std::array<QPointF, 4> &points, const QPointF &centre, double degrees)
 {
     QTransform turn;
     turn.translate(centre.x(), centre.y());
     turn.rotate(degrees);
     turn.translate(-centre.x(), -centre.y());
     std::array<QPointF, 4> turned;
-    std::transform(points.begin(), points.end(), turned.begin(), [&turn](const QPointF &p) { return turn.map(p); });
+    std::transform(
+        points.begin(), points.end(), turned.begin(), [&turn](const QPointF &p) { return turn.map(p); });
     return turned;
 }
 
@@ -80,7 +82,8 @@ bool Layer::containsPt(const QPoint &point) const
         return true;
     const int right = b.x() + b.width();
     const int bottom = b.y() + b.height();
-    for (const QPoint &corner : {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(b.x(), bottom), QPoint(right, bottom)}) {
+    for (const QPoint &corner :
+         {QPoint(b.x(), b.y()), QPoint(right, b.y()), QPoint(b.x(), bottom), QPoint(right, bottom)}) {
         if (std::abs(p.x() - corner.x()) < 10 && std::abs(p.y() - corner.y()) < 10)
             return true;
     }
@@ -95,7 +98,9 @@ int Layer::getDragAction(const QPoint &point) const
     // A handle on the canvas edge is half outside: it gets a wider reach.
     const int t = p.x() < 10 || p.x() > w - 10 || p.y() < 10 || p.y() > h - 10 ? 20 : 10;
     const QRect b = getLayerPosition();
-    const auto near = [&p, t](int x, int y) { return std::abs(p.x() - x) < t && std::abs(p.y() - y) < t; };
+    const auto near = [&p, t](int x, int y) {
+        return std::abs(p.x() - x) < t && std::abs(p.y() - y) < t;
+    };
     if (near(b.x(), b.y()))
         return ACTION_TOP_LEFT;
     if (near(b.x() + b.width(), b.y()))
@@ -134,7 +139,8 @@ void Layer::setStartingPoint(const QPoint &point)
     m_grid = preferences.getSnapToGridDefaultValue();
     const TemplateDesigner *designer = m_canvas->getTemplateDesigner();
     if (m_action == ACTION_MOVE) {
-        m_snapPoints = designer && designer->isSnapToGridEnabled() ? m_canvas->getSnapPoints(this) : SnapPoints();
+        m_snapPoints
+            = designer && designer->isSnapToGridEnabled() ? m_canvas->getSnapPoints(this) : SnapPoints();
     } else {
         const QRect pixels = getLayerPosition();
         m_layerAR = pixels.height() != 0 ? static_cast<double>(pixels.width()) / pixels.height() : 1.0;
@@ -238,7 +244,8 @@ void Layer::moveRotatedLocation(const QPoint &point, bool limit)
     }
     for (QPointF &corner : corners)
         corner += QPointF(dx, dy);
-    const std::array<QPointF, 4> back = layerTurnedAbout(corners, layerBoundsOf(corners).center(), -m_rotation);
+    const std::array<QPointF, 4> back
+        = layerTurnedAbout(corners, layerBoundsOf(corners).center(), -m_rotation);
     m_dragStart = point;
     setLayerLocation(layerRectangleOf(back));
     m_canvas->setCanvasModified(true);
@@ -442,7 +449,8 @@ void Layer::constrainRotatedLayer()
     corners[0].setY(std::max(corners[0].y(), 0.0));
     corners[1].setX(std::min(corners[1].x(), static_cast<double>(m_canvas->getWidth())));
     corners[3].setY(std::min(corners[3].y(), static_cast<double>(m_canvas->getHeight())));
-    const std::array<QPointF, 4> back = layerTurnedAbout(corners, layerBoundsOf(corners).center(), -m_rotation);
+    const std::array<QPointF, 4> back
+        = layerTurnedAbout(corners, layerBoundsOf(corners).center(), -m_rotation);
     setLayerLocation(layerRectangleOf(back));
 }
 

@@ -80,7 +80,8 @@ public:
     void closeEffectsMenu();
     bool hasFocus() const;
     // Hands an area's image to the host's image editor; nothing without a host.
-    void editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop, ImageArea *area);
+    void
+    editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop, ImageArea *area);
     // -1.0 off screen: no lab guide lines are drawn while custom guides are hidden.
     double getLabGuideLineValue() const;
 

@@ -1,7 +1,9 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/settings/SystemPreferences.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
@@ -147,14 +149,106 @@ TEST_F(CanvasEditingTest, NudgesOnePixelOrFiveWithTheLargeStep)
     EXPECT_EQ(layer->getAction(), Layer::ACTION_NONE);
 }
 
+TEST_F(CanvasEditingTest, MakingLayersClientOnlyAsksFirstAndMovesThemOutOfTheStack)
+{
+    Layer *a = layerAt(QStringLiteral("A"), QRect(100, 100, 100, 100));
+    layerAt(QStringLiteral("B"), QRect(300, 100, 100, 100));
+    test::ScriptedUser &user = test::ScriptedUser::current();
+    user.answerInTurn(QStringLiteral("Make Layer Client-Only?"),
+                      {{0, false, QString()}, {1, true, QString()}});
+    select({QStringLiteral("A")});
+    m_page->actionPerformed(QStringLiteral("makeclientonly"));
+    EXPECT_EQ(order(), (QStringList{"bg", "A", "B"}));
+    ASSERT_EQ(user.shownTitled(QStringLiteral("Make Layer Client-Only?")).size(), 1u);
+    EXPECT_EQ(user.shownTitled(QStringLiteral("Make Layer Client-Only?")).front().buttons,
+              (QStringList{"Cancel", "Continue"}));
+
+    // "Continue" with the box ticked: the warning is not shown again.
+    m_page->actionPerformed(QStringLiteral("makeclientonly"));
+    EXPECT_EQ(order(), (QStringList{"bg", "B"}));
+    ASSERT_EQ(m_page->getClientOnlyLayers().size(), 1u);
+    EXPECT_EQ(m_page->getClientOnlyLayers().front().get(), a);
+    EXPECT_TRUE(a->isClientOnly());
+    EXPECT_TRUE(m_page->getSelectedLayers().empty());
+    EXPECT_FALSE(SystemPreferences::getShowClientOnlyWarning());
+    select({QStringLiteral("B")});
+    m_page->actionPerformed(QStringLiteral("makeclientonly"));
+    EXPECT_EQ(user.shownTitled(QStringLiteral("Make Layer Client-Only?")).size(), 2u);
+    EXPECT_EQ(m_page->getClientOnlyLayers().size(), 2u);
+    // Client-only layers take no part in hit tests.
+    EXPECT_EQ(m_page->getLayer({150, 150}), m_page->getLayers().front().get());
+}
+
+TEST_F(CanvasEditingTest, LayoutCommandsTurnAndMirrorEveryLayerAndLayerCommandsTheSelection)
+{
+    const struct
+    {
+        const char *command;
+        QRect a;
+        int layers;
+    } cases[] = {
+        {"fliphorizontally", {800, 100, 100, 200}, 2},
+        {"flipvertically", {100, 700, 100, 200}, 2},
+        {"rotatelayout90", {700, 100, 200, 100}, 2},
+        {"rotatelayout180", {800, 700, 100, 200}, 2},
+        {"rotatelayout270", {100, 800, 200, 100}, 2},
+        {"duplicatelayer", {100, 100, 100, 200}, 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        m_page = canvas(10.0, 10.0, QSize(1000, 1000));
+        Layer *a = layerAt(QStringLiteral("A"), QRect(100, 100, 100, 200));
+        m_page->setSelectedLayers({a});
+        m_page->actionPerformed(QString::fromLatin1(c.command));
+        EXPECT_EQ(a->getLayerPosition(), c.a);
+        ASSERT_EQ(m_page->getLayers().size(), static_cast<std::size_t>(c.layers));
+        EXPECT_EQ(m_page->getLayers().back()->getLayerPosition(), c.a);
+        EXPECT_EQ(m_page->getLayers().front()->getLayerPosition(), QRect(0, 0, 1000, 1000));
+    }
+}
+
+TEST_F(CanvasEditingTest, ThePopUpsCommandsActOnTheLayerAndAreaUnderIt)
+{
+    Layer *a = layerAt(QStringLiteral("A"), QRect(100, 100, 200, 200));
+    Layer *b = layerAt(QStringLiteral("B"), QRect(500, 100, 200, 200));
+    a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
+    m_page->showPopUpMenu({200, 200});
+    EXPECT_EQ(m_page->getPopUpLayer(), a);
+    m_page->actionPerformed(QStringLiteral("removeimage"));
+    EXPECT_FALSE(a->getFirstImageArea()->hasImage());
+    m_page->actionPerformed(QStringLiteral("setholdsimage"), false);
+    EXPECT_FALSE(a->getFirstImageArea()->getHoldsImage());
+    // The pop-up's area need not hold a placeholder.
+    m_page->showPopUpMenu({200, 200});
+    EXPECT_EQ(m_page->getPopUpArea(), a->getFirstImageArea());
+
+    m_page->setSelectedLayers({b});
+    m_page->actionPerformed(QStringLiteral("shapeellipse"));
+    EXPECT_EQ(b->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("ellipse"));
+    EXPECT_EQ(a->getFirstImageArea()->getShapeObject().getShapeType(), QStringLiteral("rectangle"));
+    m_page->actionPerformed(QStringLiteral("removelayer"));
+    EXPECT_EQ(order(), (QStringList{"bg", "B"}));
+    EXPECT_EQ(m_page->getPopUpLayer(), nullptr);
+    m_page->actionPerformed(QStringLiteral("removelayer"));
+    EXPECT_EQ(order(), (QStringList{"bg", "B"}));
+
+    m_page->selectAllLayers();
+    m_page->removeAllSelectedLayers();
+    EXPECT_TRUE(m_page->getLayers().empty());
+    EXPECT_TRUE(m_page->getSelectedLayers().empty());
+}
+
 TEST_F(CanvasEditingTest, SnapPointsHoldEveryOtherLayerAndGuideLine)
 {
     EXPECT_TRUE(m_page->getSnapPoints(m_page->getLayers().front().get()).empty());
     Layer *moving = layerAt(QStringLiteral("A"), QRect(100, 100, 50, 50));
-    m_page->addGuideLine(std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 300, GuideLine::TYPE_USER_DEFINED));
-    m_page->addGuideLine(std::make_unique<GuideLine>(m_page.get(), GuideLine::HORIZONTAL, 250, GuideLine::TYPE_USER_DEFINED));
+    m_page->addGuideLine(
+        std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 300, GuideLine::TYPE_USER_DEFINED));
+    m_page->addGuideLine(
+        std::make_unique<GuideLine>(m_page.get(), GuideLine::HORIZONTAL, 250, GuideLine::TYPE_USER_DEFINED));
     const std::vector<std::array<int, 4>> rows = m_page->getSnapPoints(moving);
-    const std::vector<std::array<int, 4>> expected{{0, 0, 1000, 1000}, {300, 0, 300, 1000}, {0, 250, 1000, 250}};
+    const std::vector<std::array<int, 4>> expected{
+        {0, 0, 1000, 1000}, {300, 0, 300, 1000}, {0, 250, 1000, 250}};
     EXPECT_EQ(rows, expected);
 }
 
@@ -205,8 +299,11 @@ TEST_F(CanvasDropTest, ADropOntoAFilledAreaSwapsTheImages)
 
 TEST_F(CanvasDropTest, WhereTheDropLandsDecidesWhatIsPlaced)
 {
-    Layer *text = m_page->addLayer(std::make_unique<DropTextKindLayer>(
-        m_page.get(), m_page->getNextLayerSequenceNum(), QRectF(0.1, 0.5, 0.2, 0.2), m_project.get(), Qt::black));
+    Layer *text = m_page->addLayer(std::make_unique<DropTextKindLayer>(m_page.get(),
+                                                                       m_page->getNextLayerSequenceNum(),
+                                                                       QRectF(0.1, 0.5, 0.2, 0.2),
+                                                                       m_project.get(),
+                                                                       Qt::black));
     const struct
     {
         const char *where;

@@ -48,8 +48,12 @@ protected:
 
     Layer *textLayerAt(const QRect &pixels)
     {
-        Layer *layer = m_page->addLayer(std::make_unique<EditedTextKindLayer>(
-            m_page.get(), m_page->getNextLayerSequenceNum(), QRectF(0, 0, 0.1, 0.1), m_project.get(), Qt::black));
+        Layer *layer
+            = m_page->addLayer(std::make_unique<EditedTextKindLayer>(m_page.get(),
+                                                                     m_page->getNextLayerSequenceNum(),
+                                                                     QRectF(0, 0, 0.1, 0.1),
+                                                                     m_project.get(),
+                                                                     Qt::black));
         layer->setLayerLocation(pixels);
         return layer;
     }

@@ -82,7 +82,8 @@ void ScreenshotsCanvasEditing::shoot()
             });
             menu = view->getPopUpMenu();
         }
-        if (!menu || !test::waitUntil([menu] { return menu->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        if (!menu
+            || !test::waitUntil([menu] { return menu->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
             m_run.fail(name, QStringLiteral("a right click on a filled area opened no menu"));
         } else {
             QCoreApplication::processEvents();

@@ -66,8 +66,8 @@ private:
     // Shows what the canvas changed: its cursor and its picture.
     void follow();
 
-    DigitalCanvas *m_canvas = nullptr;     // not owned
-    QMenu *m_popUp = nullptr;              // child
+    DigitalCanvas *m_canvas = nullptr; // not owned
+    QMenu *m_popUp = nullptr;          // child
     QPoint m_pressPoint;
     int m_clickCount = 0;
     bool m_leftDown = false;

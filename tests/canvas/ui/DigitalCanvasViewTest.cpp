@@ -33,7 +33,8 @@ protected:
         CanvasFixture::SetUp();
         m_page = canvas(10.0, 10.0, QSize(500, 500));
         ASSERT_TRUE(m_page);
-        m_window = std::make_unique<test::CanvasViewWindow>(*m_designer, *m_page, QStringLiteral("Composite"));
+        m_window
+            = std::make_unique<test::CanvasViewWindow>(*m_designer, *m_page, QStringLiteral("Composite"));
         m_view = m_window->view();
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -128,7 +129,8 @@ TEST_F(DigitalCanvasViewTest, ShiftClickDeselectsAwayFromTheHandlesAndKeepsOnAHa
 TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 {
     m_designer->setCustomGuidesEnabled(true);
-    m_page->addGuideLine(std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
+    m_page->addGuideLine(
+        std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     GuideLine *guide = m_page->getGuideLines().front().get();
     const struct
     {
@@ -148,7 +150,8 @@ TEST_F(DigitalCanvasViewTest, AClickThreePixelsFromAGuideGrabsItAndFourDoesNot)
 TEST_F(DigitalCanvasViewTest, AGuideDraggedOffTheCanvasIsDeletedAndInsideItMoves)
 {
     m_designer->setCustomGuidesEnabled(true);
-    m_page->addGuideLine(std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
+    m_page->addGuideLine(
+        std::make_unique<GuideLine>(m_page.get(), GuideLine::VERTICAL, 400, GuideLine::TYPE_USER_DEFINED));
     dragMouse({400, 50}, {450, 50});
     ASSERT_EQ(m_page->getGuideLines().size(), 1u);
     EXPECT_EQ(m_page->getGuideLines().front()->getPosition(), 450);
@@ -192,8 +195,17 @@ TEST_F(DigitalCanvasViewTest, ThePopUpListsItsEntriesInOrder)
     click({400, 400}, Qt::ShiftModifier);
     ASSERT_EQ(m_page->getSelectedLayers().size(), 2u);
     EXPECT_EQ(popUpAt({200, 200}),
-              (QStringList{"Move Layer", "Align Layers", "Remove Layer", "Duplicate Layer", "Remove Image",
-                           "Allow Image", "Make Client-Only", "-", "Shape", "-", "Layout"}));
+              (QStringList{"Move Layer",
+                           "Align Layers",
+                           "Remove Layer",
+                           "Duplicate Layer",
+                           "Remove Image",
+                           "Allow Image",
+                           "Make Client-Only",
+                           "-",
+                           "Shape",
+                           "-",
+                           "Layout"}));
     EXPECT_TRUE(popUpAction(QStringLiteral("Align Layers"))->isEnabled());
     EXPECT_TRUE(popUpAction(QStringLiteral("Allow Image"))->isChecked());
     m_view->getPopUpMenu()->close();
@@ -204,8 +216,15 @@ TEST_F(DigitalCanvasViewTest, ThePopUpListsItsEntriesInOrder)
     click({400, 400});
     ASSERT_EQ(m_page->getSelectedLayers(), std::vector<Layer *>{other});
     EXPECT_EQ(popUpAt({400, 400}),
-              (QStringList{"Move Layer", "Align Layers", "Remove Layer", "Duplicate Layer", "Allow Image", "-",
-                           "Shape", "-", "Layout"}));
+              (QStringList{"Move Layer",
+                           "Align Layers",
+                           "Remove Layer",
+                           "Duplicate Layer",
+                           "Allow Image",
+                           "-",
+                           "Shape",
+                           "-",
+                           "Layout"}));
     EXPECT_FALSE(popUpAction(QStringLiteral("Align Layers"))->isEnabled());
 
     popUpAction(QStringLiteral("Allow Image"))->trigger();
