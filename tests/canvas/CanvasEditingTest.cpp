@@ -9,6 +9,7 @@
 #include "image/ImageData.h"
 
 #include "support/CanvasFixture.h"
+#include "support/RecordingDesignerViews.h"
 #include "support/ScriptedUser.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,39 @@ protected:
     std::unique_ptr<DigitalCanvas> m_page;
     std::map<Layer *, QString> m_names;
 };
+
+// Views that note what the canvas asks of the designer's tool panel.
+class ToolPanelViews : public test::RecordingDesignerViews
+{
+public:
+    void setToolsToLayerValues(Layer *layer) override
+    {
+        calls << QStringLiteral("layer %1").arg(layer->getSequence());
+    }
+    void setToolsToDefaultValues() override { calls << QStringLiteral("defaults"); }
+    void setAddingLayer(bool adding) override { calls << QStringLiteral("adding %1").arg(adding); }
+    void updatedSelectedLayerPosition() override { calls << QStringLiteral("position"); }
+
+    QStringList calls;
+};
+
+TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
+{
+    ToolPanelViews views;
+    m_designer->setViews(&views);
+    layerAt(QStringLiteral("A"), QRect(100, 100, 200, 200));
+    m_page->mousePressed({200, 200}, Qt::NoModifier);
+    m_page->mouseDragged({210, 200}, Qt::NoModifier);
+    m_page->mouseReleased({210, 200});
+    m_page->mousePressed({210, 200}, Qt::ShiftModifier);
+    m_page->mouseReleased({210, 200});
+    m_designer->setAddingLayer(true);
+    m_page->mousePressed({600, 600}, Qt::NoModifier);
+    m_page->mouseReleased({600, 600});
+    EXPECT_EQ(views.calls,
+              (QStringList{"layer 1", "position", "defaults", "adding 1", "layer 2", "adding 0"}));
+    m_designer->setViews(nullptr);
+}
 
 TEST_F(CanvasEditingTest, MovesTheSelectionInTheStack)
 {

@@ -8,13 +8,14 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
 
 namespace orvella::test {
 
 // A plain window holding a canvas view over a designer's canvas, standing in for the designer's
-// window: the designer's views (which record its messages) repaint the view, from any thread,
+// window: the designer's views (which record its messages) repaint the view, from another thread
 // through the GUI thread's queue. The designer and canvas (not owned) outlive the window; the
 // designer shows the canvas while the window lives. Header only; GUI thread.
 class CanvasViewWindow : public QWidget
@@ -49,6 +50,10 @@ private:
         void repaint(DigitalCanvas *canvas) override
         {
             RecordingDesignerViews::repaint(canvas);
+            if (view && QThread::currentThread() == view->thread()) {
+                view->update();
+                return;
+            }
             QMetaObject::invokeMethod(
                 view,
                 [target = view] {
