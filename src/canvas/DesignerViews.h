@@ -3,10 +3,16 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 namespace orvella {
 
+class CropSet;
 class DigitalCanvas;
 class TextImage;
+class ImageArea;
+class ImageData;
+class Layer;
 
 // What the designer's window shows of its core: the one way a canvas or its designer reaches a
 // widget. An off-screen designer has none. Calls may come from any thread that owns a canvas (the
@@ -30,6 +36,24 @@ public:
     virtual void showWarning(const QString &title, const QString &message) = 0;
     // Opens the text editor on the text image (not owned), which it changes while it lives.
     virtual void showTextEditor(TextImage &text) = 0;
+
+    // The tool panel, for views that have one; a view without it ignores these (GUI thread).
+    // The panel shows the layer's values, or its defaults with no layer selected.
+    virtual void setToolsToLayerValues(Layer *) {}
+    virtual void setToolsToDefaultValues() {}
+    // The selected layer moved or changed size.
+    virtual void updatedSelectedLayerPosition() {}
+    // The panel's text fields give the keyboard focus back to the designer.
+    virtual void removeTextFieldFocus() {}
+    virtual void closeEffectsMenu() {}
+    // The new-layer and text tool buttons follow the designer's modes.
+    virtual void setAddingLayer(bool) {}
+    virtual void setEditText(bool) {}
+    // Whether the designer itself holds the keyboard focus.
+    virtual bool designerHasFocus() const { return false; }
+    // The host's image editor opens the area's image through its crop mask.
+    virtual void editImage(const std::shared_ptr<ImageData> &, const std::shared_ptr<CropSet> &, ImageArea *)
+    {}
 };
 
 } // namespace orvella

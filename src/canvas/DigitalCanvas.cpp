@@ -173,6 +173,7 @@ void DigitalCanvas::flush()
     m_listeners.clear();
     m_selectedLayers.clear();
     m_selectedGuide = nullptr;
+    forgetEditedLayers();
     m_layers.clear();
     m_clientOnlyLayers.clear();
     m_guideLines.clear();
@@ -345,6 +346,7 @@ void DigitalCanvas::removeLayer(Layer *layer, bool notify)
     if (notify)
         notifyLayerRemoved(layer);
     std::erase(m_selectedLayers, layer);
+    forgetArea(layer);
     if (ImageArea *first = layer->getFirstImageArea())
         first->removeImage();
     m_layers.erase(found);

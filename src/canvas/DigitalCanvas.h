@@ -1,11 +1,15 @@
 #pragma once
 
 #include "base/IoResult.h"
+#include "canvas/CanvasPopupItem.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,10 +44,10 @@ class TemplateDesigner;
 class DigitalCanvas
 {
 public:
-    static constexpr int ALIGN_BOTTOM = 0;
-    static constexpr int ALIGN_LEFT = 1;
-    static constexpr int ALIGN_RIGHT = 2;
-    static constexpr int ALIGN_TOP = 3;
+    static constexpr int ALIGN_LEFT = 0;
+    static constexpr int ALIGN_RIGHT = 1;
+    static constexpr int ALIGN_TOP = 2;
+    static constexpr int ALIGN_BOTTOM = 3;
     static constexpr char DIGITAL_CANVAS_VERSION[] = "1.5";
     static constexpr int GUIDE_CLICK_LENIENCY = 3;
     static constexpr char XML_DEFAULT_PRINT_SIZE_ID[] = "DefaultPrintSize";
@@ -192,6 +196,82 @@ public:
     GuideLine *getSelectedGuide() const { return m_selectedGuide; }
     void setSelectedGuide(GuideLine *guide);
 
+    // ---- Editing (the designer's view forwards its mouse here; the canvas's thread) -----------
+    // Points are canvas pixels. A press or release that is the platform's pop-up trigger only
+    // notes the pop-up's layer and area and answers true: the caller then shows getPopupMenu.
+    bool mousePressed(const QPoint &point, Qt::KeyboardModifiers modifiers, bool popupTrigger = false);
+    void mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers);
+    bool mouseReleased(const QPoint &point, bool popupTrigger = false);
+    void mouseClicked(const QPoint &point, int clickCount);
+    void mouseEntered();
+    void mouseExited();
+    bool isMouseInCanvas() const { return m_inCanvas; }
+    // The cursor the canvas asks its view to show.
+    Qt::CursorShape getCursor() const { return m_cursor; }
+    void setCursor(Qt::CursorShape cursor) { m_cursor = cursor; }
+
+    // Hit tests, from the top layer down, never of client-only layers.
+    Layer *getLayer(const QPoint &point) const;
+    ImageArea *getImageArea(const QPoint &point, bool placeholdersOnly) const;
+    // As getImageArea with placeholders only, passing over frame images.
+    ImageArea *getImageLocation(const QPoint &point) const;
+    ImageArea *getNonFrameImageArea(const QPoint &point) const;
+    // The name of the image in the top image area under the point; null for an empty one or none.
+    QString getToolTipText(const QPoint &point) const;
+
+    void addSelectedLayer(Layer *layer);
+    void removeSelectedLayer(Layer *layer);
+    void clearSelectedLayers();
+    void selectAllLayers();
+    void removeAllSelectedLayers();
+
+    // Layer commands on the selection.
+    void nudgeLayersLeft(bool largeStep);
+    void nudgeLayersRight(bool largeStep);
+    void nudgeLayersUp(bool largeStep);
+    void nudgeLayersDown(bool largeStep);
+    // Lines the selection up with its first layer; nothing with fewer than two.
+    void alignSelectedLayers(int mode);
+    void rotateLayers(float degrees);
+    void setLayerRotation(float degrees);
+    void setLayerRotating(bool rotating);
+    void setImageAreaShape(const QString &type);
+    void setAllShadowsModified(bool modified);
+    void duplicateSelectedLayer();
+    void rotateLayout90();
+    void rotateLayout180();
+    void rotateLayout270();
+    void flipLayoutHorizontal();
+    void flipLayoutVertical();
+
+    // What a dragged layer snaps to: a row (x1, y1, x2, y2) for every other layer's pixel
+    // bounds and every guide line; none with one layer and guide line together at most.
+    std::vector<std::array<int, 4>> getSnapPoints(const Layer *moving) const;
+
+    // Image drags between areas, only while layers are locked and the last drag is done: the
+    // images of the area at the origin, which becomes the drag source; empty when no drag starts.
+    std::vector<std::shared_ptr<ImageData>> getDragData(const QPoint &point);
+    std::vector<std::shared_ptr<ImageData>> handleDragRecgonized(const QPoint &origin);
+    // The drag source has ended its drag.
+    void dragDropEnd();
+    void dragOverNotify(const QPoint &point);
+    void dragExitNotify();
+    // Images dropped at the point: the first goes into the area there, swapping with the drag
+    // source's image; dropped beside every area, a dragged image leaves its area.
+    void setImageList(const std::vector<std::shared_ptr<ImageData>> &images, const QPoint &point);
+    ImageArea *getHighlightedArea() const { return m_imageAreaHighlight; }
+    ImageArea *getDragSource() const { return m_imageAreaDragSource; }
+    // Whether a new image drag may start: the last one's source and drop have both ended.
+    bool isImageDragDone() const { return m_threadEnd; }
+
+    // The pop-up noted at the last trigger, and its menu for a layer and area (either null).
+    Layer *getPopUpLayer() const { return m_popUpLayer; }
+    ImageArea *getPopUpArea() const { return m_popUpArea; }
+    void showPopUpMenu(const QPoint &point);
+    std::vector<CanvasPopupItem> getPopupMenu(const Layer *layer, const ImageArea *area) const;
+    // A command of the pop-up; checked is the check item's new state.
+    void actionPerformed(const QString &command, bool checked = false);
+
     // ---- Measures and rendering --------------------------------------------------------------
     // The fitted pixel size; 0 x 0 for a page of height 0.
     QSize getCanvasDimension() const;
@@ -231,6 +311,18 @@ private:
     void notifyLayerRemoved(Layer *layer);
     void notifyLayersSeqenceChanged();
     std::vector<Layer *> layerPointers() const;
+    void notifyLayersSelected();
+    void nudgeLayers(int dx, int dy);
+    // The pop-up's, the drag's and the highlight's layer and areas when they are the layer's, or
+    // all of them before the stack is rebuilt.
+    void forgetArea(const Layer *layer);
+    void forgetEditedLayers();
+    void moveSelectedUp();
+    void moveSelectedDown();
+    void moveSelectedToFront();
+    void moveSelectedToBack();
+    void makeSelectedClientOnly();
+    void placeImage(ImageArea *source, ImageArea *target, const std::shared_ptr<ImageData> &image);
 
     QString m_description;
     double m_canvasWidth = 0.0;
@@ -256,6 +348,16 @@ private:
     QString m_templateName;
     QString m_canvasDir;
     QSize m_size;
+    bool m_mousePressed = false;
+    bool m_inCanvas = false;
+    Qt::CursorShape m_cursor = Qt::ArrowCursor;
+    Layer *m_popUpLayer = nullptr;              // not owned
+    ImageArea *m_popUpArea = nullptr;           // not owned
+    ImageArea *m_imageAreaHighlight = nullptr;  // not owned
+    ImageArea *m_imageAreaDragSource = nullptr; // not owned
+    bool m_dragFinished = true;
+    bool m_dropEnd = true;
+    bool m_threadEnd = true;
 };
 
 } // namespace orvella

@@ -91,6 +91,7 @@ IoStatus DigitalCanvas::undo(const pugi::xml_document &document)
     }
     m_selectedLayers.clear();
     m_selectedGuide = nullptr;
+    forgetEditedLayers();
     m_layers.clear();
     m_clientOnlyLayers.clear();
     m_guideLines.clear();
@@ -114,6 +115,7 @@ IoStatus DigitalCanvas::setCanvasLayout(const pugi::xml_document &document)
     const std::vector<std::shared_ptr<ImageData>> images = getImageList();
     removeAllImages();
     m_selectedLayers.clear();
+    forgetEditedLayers();
     m_layers.clear();
     m_clientOnlyLayers.clear();
     const IoStatus read = readLayers(root, false, true);

@@ -297,6 +297,7 @@ QRectF ImageArea::getArea() const
 
 void ImageArea::setImageData(const std::shared_ptr<ImageData> &image)
 {
+    m_highlighted = false;
     if (image == m_image)
         return;
     removeImage();
@@ -679,6 +680,14 @@ bool ImageArea::containsPt(const QPointF &point)
     return resizeShape().contains(point);
 }
 
+bool ImageArea::isImageLocation(const QPoint &point, bool placeholdersOnly)
+{
+    if (placeholdersOnly && !m_holdsImage)
+        return false;
+    resizeShape();
+    return m_layer->containsPt(point);
+}
+
 QString ImageArea::newHighResName() const
 {
     const QString folder = getCanvas()->getCanvasDir();
@@ -748,6 +757,8 @@ void ImageArea::paintArea(QPainter &g)
     const QPainterPath outline = resizeShape();
     if (m_layer->getAction() > 0)
         return;
+    if (m_highlighted)
+        g.fillPath(outline, Qt::darkGray);
     if (m_borderSize <= 0.5f)
         return;
     g.save();

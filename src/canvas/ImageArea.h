@@ -108,6 +108,14 @@ public:
     virtual void setShapeType(const QString &type);
     QPainterPath resizeShape();
     virtual bool containsPt(const QPointF &point);
+    // Whether a press at the canvas point lands on this area: the layer's own hit test decides,
+    // and with placeholdersOnly an area that holds no image placeholder never does.
+    bool isImageLocation(const QPoint &point, bool placeholdersOnly = true);
+    // A frame image belongs to the design: images are never dropped on it nor dragged from it.
+    virtual bool isFrameImage() const { return false; }
+    // The drop-target highlight of an image drag over the area; placing an image clears it.
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
     float getBorderSize() const { return m_borderSize; }
     void setBorderSize(float size) { m_borderSize = size; }
     const QColor &getBorderColor() const { return m_borderColor; }
@@ -186,6 +194,7 @@ protected:
     QList<QPair<QString, QString>> m_imageServices;
     QList<QPair<QString, QString>> m_cropServices;
     bool m_holdsImage = true;
+    bool m_highlighted = false;
     bool m_reloadPending = false;
     bool m_rendering = false;
     std::optional<QRectF> m_imageLocation;

@@ -324,17 +324,19 @@ void Layer::setLayerPercentageLocation(const QRectF &fractions)
     m_roundedLocation.reset();
 }
 
-void Layer::setLayerLocation(const QRect &pixels)
+void Layer::setLayerLocation(const QRectF &pixels)
 {
     const double w = m_canvas->getWidth();
     const double h = m_canvas->getHeight();
     if (w <= 0 || h <= 0)
         return;
-    m_location = QRectF(pixels.x() / w, pixels.y() / h, pixels.width() / w, pixels.height() / h);
+    const int left = PageGeometry::nearest(pixels.x());
+    const int top = PageGeometry::nearest(pixels.y());
+    m_location = QRectF(left / w, top / h, pixels.width() / w, pixels.height() / h);
     m_roundedLocation = QRectF(m_location.x(),
                                m_location.y(),
-                               (pixels.x() + pixels.width()) / w,
-                               (pixels.y() + pixels.height()) / h);
+                               PageGeometry::nearest(pixels.x() + pixels.width()) / w,
+                               PageGeometry::nearest(pixels.y() + pixels.height()) / h);
 }
 
 std::array<QPointF, 4> Layer::getRotatedPoints(const QRectF &rectangle, double degrees)

@@ -3,9 +3,11 @@
 #include "base/IoResult.h"
 
 #include <QColor>
+#include <QPoint>
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 #include <array>
 #include <memory>
@@ -82,6 +84,8 @@ public:
     ImageProject *getProject() const { return m_project; }
     int getSequence() const { return m_sequence; }
     bool isClientOnly() const { return m_clientOnly; }
+    // A client-only layer shows only in this program and is never printed.
+    void setClientOnly(bool clientOnly) { m_clientOnly = clientOnly; }
 
     // ---- Geometry ----------------------------------------------------------------------------
     // The pixel rectangle on the canvas at its current size.
@@ -92,8 +96,9 @@ public:
     const QRectF &getLocation() const { return m_location; }
     const std::optional<QRectF> &getRoundedLocation() const { return m_roundedLocation; }
     void setLayerPercentageLocation(const QRectF &fractions);
-    // Places the layer at whole canvas pixels (location and edge fractions).
-    void setLayerLocation(const QRect &pixels);
+    // Places the layer's edges at whole canvas pixels (edge fractions); the location's width and
+    // height keep the unrounded pixel size.
+    void setLayerLocation(const QRectF &pixels);
     void setRoundedLocation(const std::optional<QRectF> &edges) { m_roundedLocation = edges; }
     QRectF getRotatedBounds() const;
     static QRectF getRotatedBounds(const QRectF &rectangle, double degrees);
@@ -149,10 +154,59 @@ public:
     CaptionLayer *getCaption() const { return m_caption; }
     // Fills the caption from the image (and its group) and centres it 5 pixels under this layer.
     void setCaptionData(const std::shared_ptr<ImageData> &image, const ImageGroup *group = nullptr);
+    // ---- Mouse editing (the canvas's thread; points in canvas pixels) ------------------------
+    // Drag actions.
+    static constexpr int ACTION_NONE = -1;
+    static constexpr int ACTION_MOVE = 0;
+    static constexpr int ACTION_TOP_LEFT = 1;
+    static constexpr int ACTION_TOP_RIGHT = 2;
+    static constexpr int ACTION_BOTTOM_LEFT = 3;
+    static constexpr int ACTION_BOTTOM_RIGHT = 4;
+    // A snap row: two vertical coordinates at 0 and 2, two horizontal ones at 1 and 3.
+    using SnapPoints = std::vector<std::array<int, 4>>;
+
+    // The canvas point in the layer's unturned frame, in whole pixels.
+    QPoint getRotatedPoint(const QPoint &point) const;
+    // The pixel rectangle, or 10 pixels (exclusive) around one of its corners.
+    bool containsPt(const QPoint &point) const;
+    // What a press at the point grabs: a corner handle within 10 pixels (20 near the canvas edge),
+    // else the body.
+    int getDragAction(const QPoint &point) const;
+    // The area that the point hits, or null.
+    ImageArea *getImageArea(const QPoint &point) const;
+    // The first area whose image location holds the point, or null.
+    ImageArea *getImage(const QPoint &point, bool placeholdersOnly = true) const;
+
+    // A press: the grab, the limit bounds and grid of the designer preferences, the snap points
+    // of a move and the aspect of a resize.
+    virtual void setStartingPoint(const QPoint &point);
+    // A drag step; only a selected layer of an unlocked designer follows it. Shift keeps the
+    // aspect of a corner drag.
+    virtual void mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers);
+    // Moves by the point's distance from the drag start (a third of it in nudge mode); snap moves
+    // the point by the snapping correction too. A turned layer moves unsnapped.
+    void moveLocation(QPoint point, bool limit = true, bool snap = true);
+    void moveRotatedLocation(const QPoint &point, bool limit = true);
+    // Moves the point in place onto the nearest snap coordinate within half the grid.
+    void adjustForSnapToGrid(QPoint &point, const QRect &rectangle) const;
+    void resizeLayer(int action, QPoint point, bool keepAspect);
+    void resizeLayerKeepAR(int action, QPoint point);
+    // The release: after a resize the areas and the shadow catch up.
+    virtual void endAction();
+    // Pulls the layer back inside the canvas.
+    void constrainLayer();
+    void constrainRotatedLayer();
+    // Opens the text editor of a text layer; other layers have none.
+    virtual void showTextEditor() {}
 
     // Current drag action: -1 none, 0 move, 1 to 4 a corner handle.
     int getAction() const { return m_action; }
+    void setDragAction(int action) { m_action = action; }
+    bool getMouseDragged() const { return m_mouseDragged; }
     bool isLayerRotating() const { return m_layerRotating; }
+    // Told while the user turns the layer; when it ends, the first area catches up.
+    void setLayerRotating(bool rotating);
+    const SnapPoints &getSnapPoints() const { return m_snapPoints; }
 
     // ---- Painting ----------------------------------------------------------------------------
     virtual void paintLayer(QPainter &g);
@@ -192,6 +246,9 @@ private:
     IoStatus readElement(const pugi::xml_node &element, bool load);
     IoStatus openLocation(const pugi::xml_node &element);
     void resetFirstArea();
+    bool isTextLayer() const;
+    // The cursor of a corner resize.
+    void setResizeCursor(int action) const;
 
     DigitalCanvas *m_canvas; // not owned
     ImageProject *m_project; // not owned
@@ -205,6 +262,11 @@ private:
     bool m_layerRotating = false;
     bool m_clientOnly = false;
     bool m_restrictToCanvas = true;
+    double m_layerAR = 1.0;
+    QPoint m_dragStart;
+    SnapPoints m_snapPoints;
+    int m_grid = 0;
+    bool m_mouseDragged = false;
 };
 
 } // namespace orvella

@@ -47,6 +47,63 @@ double TemplateDesigner::getLabGuideLineValue() const
     return m_views ? m_views->getLabGuideLineValue() : -1.0;
 }
 
+void TemplateDesigner::setAddingLayer(bool adding)
+{
+    m_addingLayer = adding;
+    if (m_views)
+        m_views->setAddingLayer(adding);
+}
+
+void TemplateDesigner::setEditText(bool editing)
+{
+    m_editingText = editing;
+    if (m_views)
+        m_views->setEditText(editing);
+}
+
+void TemplateDesigner::setToolsToLayerValues(Layer *layer)
+{
+    if (m_views)
+        m_views->setToolsToLayerValues(layer);
+}
+
+void TemplateDesigner::setToolsToDefaultValues()
+{
+    if (m_views)
+        m_views->setToolsToDefaultValues();
+}
+
+void TemplateDesigner::updatedSelectedLayerPosition()
+{
+    if (m_views)
+        m_views->updatedSelectedLayerPosition();
+}
+
+void TemplateDesigner::removeTextFieldFocus()
+{
+    if (m_views)
+        m_views->removeTextFieldFocus();
+}
+
+void TemplateDesigner::closeEffectsMenu()
+{
+    if (m_views)
+        m_views->closeEffectsMenu();
+}
+
+bool TemplateDesigner::hasFocus() const
+{
+    return m_views && m_views->designerHasFocus();
+}
+
+void TemplateDesigner::editImage(const std::shared_ptr<ImageData> &image,
+                                 const std::shared_ptr<CropSet> &crop,
+                                 ImageArea *area)
+{
+    if (m_views)
+        m_views->editImage(image, crop, area);
+}
+
 DesignerPreferences &TemplateDesigner::getPreferences()
 {
     static DesignerPreferences preferences;

@@ -15,6 +15,10 @@ class CompositeSaveManager;
 class DesignerPreferences;
 class DesignerViews;
 class DigitalCanvas;
+class CropSet;
+class ImageArea;
+class ImageData;
+class Layer;
 
 // The composite designer's core: what a canvas asks of the designer that owns it, with no window.
 // The designer's panel is a view over it (DesignerViews); an off-screen designer has no views and
@@ -51,8 +55,33 @@ public:
     bool areCustomGuidesEnabled() const { return m_customGuides; }
     void setCustomGuidesEnabled(bool enabled) { m_customGuides = enabled; }
     bool isSnapToGridEnabled() const { return m_snapToGrid; }
+    void setSnapToGridEnabled(bool enabled) { m_snapToGrid = enabled; }
+    // Locked layers are neither moved nor resized; a drag moves images between areas instead.
     bool isLayersLocked() const { return m_layersLocked; }
-    float getZoom() const { return 1.0f; }
+    void setLayersLocked(bool locked) { m_layersLocked = locked; }
+    // In nudge mode a layer follows a third of the mouse's move.
+    bool isNudgeMode() const { return m_nudgeMode; }
+    void setNudgeMode(bool nudge) { m_nudgeMode = nudge; }
+    // 1.0 shows the canvas at its actual size.
+    float getZoom() const { return m_zoom; }
+    void setZoom(float zoom) { m_zoom = zoom; }
+    // The new-layer tool: the user is drawing a new layer. Tells the views' tool button.
+    bool addingLayer() const { return m_addingLayer; }
+    void setAddingLayer(bool adding);
+    // The text tool: a click places a text layer. Tells the views' tool button.
+    bool editingText() const { return m_editingText; }
+    void setEditText(bool editing);
+
+    // The tool panel of the views; nothing off screen.
+    void setToolsToLayerValues(Layer *layer);
+    void setToolsToDefaultValues();
+    void updatedSelectedLayerPosition();
+    void removeTextFieldFocus();
+    void closeEffectsMenu();
+    bool hasFocus() const;
+    // Hands an area's image to the host's image editor; nothing without a host.
+    void
+    editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop, ImageArea *area);
     // -1.0 off screen: no lab guide lines are drawn while custom guides are hidden.
     double getLabGuideLineValue() const;
 
@@ -101,6 +130,10 @@ private:
     bool m_customGuides = false;
     bool m_snapToGrid = false;
     bool m_layersLocked = false;
+    bool m_nudgeMode = false;
+    bool m_addingLayer = false;
+    bool m_editingText = false;
+    float m_zoom = 1.0f;
     Operation m_operation = Operation::None;
     QString m_printSizeMarker;
 };

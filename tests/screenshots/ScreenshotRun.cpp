@@ -30,6 +30,7 @@
 #include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
+#include "ScreenshotsCanvasEditing.h"
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsUpdates.h"
 #include "ScreenshotsNewAlbum.h"
@@ -132,6 +133,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
+           + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + QStringList{QStringLiteral("open-project"),

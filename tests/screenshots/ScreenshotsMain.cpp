@@ -33,6 +33,7 @@
 #include "ScreenshotsPreferencesNetwork.h"
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
+#include "ScreenshotsCanvasEditing.h"
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
@@ -170,6 +171,7 @@ public:
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
+        ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         shootOpenProject();
