@@ -203,6 +203,9 @@ public:
     void mouseDragged(const QPoint &point, Qt::KeyboardModifiers modifiers);
     bool mouseReleased(const QPoint &point, bool popupTrigger = false);
     void mouseClicked(const QPoint &point, int clickCount);
+    // A text layer of 100 x 14 pixels at the point, its editor opened at once; it joins the canvas
+    // when the text tool is still on after the editor closed. The text tool goes off.
+    void addTextLayer(const QPoint &point);
     void mouseEntered();
     void mouseExited();
     bool isMouseInCanvas() const { return m_inCanvas; }

@@ -9,6 +9,7 @@
 #include "canvas/Layer.h"
 #include "canvas/PageGeometry.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageData.h"
 #include "labproducts/DesignerPreferences.h"
 
@@ -174,8 +175,11 @@ bool DigitalCanvas::mouseReleased(const QPoint &point, bool popupTrigger)
 
 void DigitalCanvas::mouseClicked(const QPoint &point, int clickCount)
 {
-    if (clickCount <= 1)
+    if (clickCount <= 1) {
+        if (m_designer && m_designer->editingText())
+            addTextLayer(point);
         return;
+    }
     ImageArea *area = getImageLocation(point);
     if (!area)
         return;
@@ -183,6 +187,25 @@ void DigitalCanvas::mouseClicked(const QPoint &point, int clickCount)
         area->getLayer()->showTextEditor();
     else if (area->getImageData() && area->getCropSet() && m_designer)
         m_designer->editImage(area->getImageData(), area->getCropSet(), area);
+}
+
+void DigitalCanvas::addTextLayer(const QPoint &point)
+{
+    const double w = getWidth();
+    const double h = getHeight();
+    if (w > 0 && h > 0) {
+        auto layer = std::make_unique<TextLayer>(this,
+                                                 getNextLayerSequenceNum(),
+                                                 QRectF(point.x() / w, point.y() / h, 100 / w, 14 / h),
+                                                 m_project,
+                                                 Qt::white,
+                                                 true);
+        if (m_designer && m_designer->editingText())
+            addLayer(std::move(layer));
+    }
+    m_cursor = Qt::ArrowCursor;
+    if (m_designer)
+        m_designer->setEditText(false);
 }
 
 void DigitalCanvas::mouseEntered()

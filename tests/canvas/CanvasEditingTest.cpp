@@ -114,6 +114,47 @@ TEST_F(CanvasEditingTest, TheToolPanelFollowsTheSelectionAndTheNewLayerTool)
     m_designer->setViews(nullptr);
 }
 
+// Views whose text editor, when told to, is closed with the text tool switched off.
+class TextToolViews : public test::RecordingDesignerViews
+{
+public:
+    void showTextEditor(TextImage &text) override
+    {
+        RecordingDesignerViews::showTextEditor(text);
+        if (designer)
+            designer->setEditText(false);
+    }
+
+    TemplateDesigner *designer = nullptr;
+};
+
+TEST_F(CanvasEditingTest, AClickWithTheTextToolAddsATextLayerUnlessTheEditorEndedTheTool)
+{
+    for (const bool editorEndsTheTool : {false, true}) {
+        SCOPED_TRACE(editorEndsTheTool);
+        TextToolViews views;
+        views.designer = editorEndsTheTool ? m_designer.get() : nullptr;
+        m_designer->setViews(&views);
+        const std::size_t layers = m_page->getLayers().size();
+        m_designer->setEditText(true);
+        m_page->mouseClicked({300, 400}, 1);
+        EXPECT_EQ(views.messages(), QStringList{QStringLiteral("text editor")});
+        EXPECT_FALSE(m_designer->editingText());
+        EXPECT_EQ(m_page->getCursor(), Qt::ArrowCursor);
+        if (editorEndsTheTool) {
+            EXPECT_EQ(m_page->getLayers().size(), layers);
+        } else {
+            ASSERT_EQ(m_page->getLayers().size(), layers + 1);
+            const Layer &text = *m_page->getLayers().back();
+            EXPECT_EQ(text.getLayerType(), QStringLiteral("type-text"));
+            EXPECT_EQ(text.getLayerPosition().topLeft(), QPoint(300, 400));
+            EXPECT_EQ(text.getColor(), QColor(Qt::white));
+            m_names[m_page->getLayers().back().get()] = QStringLiteral("text");
+        }
+        m_designer->setViews(nullptr);
+    }
+}
+
 TEST_F(CanvasEditingTest, MovesTheSelectionInTheStack)
 {
     const struct

@@ -177,6 +177,18 @@ TEST_F(DigitalCanvasViewTest, ANewLayerUnderTwoByTwoPixelsIsRemoved)
     EXPECT_FALSE(m_designer->addingLayer());
 }
 
+TEST_F(DigitalCanvasViewTest, AClickWithTheTextToolPlacesATextLayerAndOpensItsEditor)
+{
+    const std::size_t layers = m_page->getLayers().size();
+    m_designer->setEditText(true);
+    click({350, 40});
+    ASSERT_EQ(m_page->getLayers().size(), layers + 1);
+    EXPECT_EQ(m_page->getLayers().back()->getLayerType(), QStringLiteral("type-text"));
+    EXPECT_EQ(m_page->getLayers().back()->getLayerPosition().topLeft(), QPoint(350, 40));
+    EXPECT_EQ(m_window->views().messages(), QStringList{QStringLiteral("text editor")});
+    EXPECT_FALSE(m_designer->editingText());
+}
+
 TEST_F(DigitalCanvasViewTest, WithLayersUnlockedADragInAnAreaMovesTheLayer)
 {
     m_a->getFirstImageArea()->setImageData(image(QStringLiteral("placed"), QSize(300, 200), Qt::green));
