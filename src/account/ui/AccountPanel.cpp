@@ -1,0 +1,69 @@
+#include "account/ui/AccountPanel.h"
+
+#include "base/PlainText.h"
+#include "framework/WindowEvent.h"
+#include "framework/WindowEventBridge.h"
+#include "widgets/HyperLinkButton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+
+namespace orvella {
+
+AccountPanel::AccountPanel(QWidget *parent)
+    : QWidget(parent)
+{}
+
+void AccountPanel::actionPerformed(const WindowEvent &event)
+{
+    handleCommand(event.command);
+}
+
+QLabel *AccountPanel::label(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(text.startsWith(QLatin1String("<html>")) ? Qt::RichText : Qt::PlainText);
+    label->setText(text);
+    return label;
+}
+
+QString AccountPanel::plainCaption(const QString &text)
+{
+    // A button shows no html: the screens' sized texts become plain captions.
+    QString caption = text;
+    if (caption.startsWith(QLatin1String("<html>")))
+        caption = QTextDocumentFragment::fromHtml(caption).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+    return escapeMnemonics(caption);
+}
+
+QPushButton *AccountPanel::button(const QString &text, const QString &command, QWidget *parent)
+{
+    auto *button = new QPushButton(plainCaption(text), parent);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    WindowEventBridge::connectAction(button, command, this);
+    return button;
+}
+
+QLineEdit *AccountPanel::field(const QString &text, const QString &command, bool masked, QWidget *parent)
+{
+    auto *field = new QLineEdit(text, parent);
+    if (masked)
+        field->setEchoMode(QLineEdit::Password);
+    WindowEventBridge::connectAction(field, command, this);
+    return field;
+}
+
+HyperLinkButton *AccountPanel::link(const QString &text, const QString &address, const QString &command,
+                                    QWidget *parent)
+{
+    auto *link = new HyperLinkButton(text, address, parent);
+    link->setActionCommand(command);
+    if (!command.isNull())
+        link->addActionListener(this);
+    return link;
+}
+
+} // namespace orvella
