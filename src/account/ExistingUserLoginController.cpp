@@ -372,8 +372,9 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                 showConnectionError(QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT),
                                     reply->keyFailure.errorMessage().toHtmlEscaped());
             }
-            Q_EMIT changePasswordDialogDone();
+            // Announced before the window closes: its closing ends the password process.
             Q_EMIT propertyChange(QLatin1String(CHANGE_USER_PASSWORD), QLatin1String(AccountOutcome::CONTINUE));
+            Q_EMIT changePasswordDialogDone();
         });
 }
 

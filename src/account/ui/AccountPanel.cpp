@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextDocumentFragment>
+#include <QRegularExpression>
 
 namespace orvella {
 
@@ -32,9 +32,17 @@ QLabel *AccountPanel::label(const QString &text, QWidget *parent)
 QString AccountPanel::plainCaption(const QString &text)
 {
     // A button shows no html: the screens' sized texts become plain captions.
+    // The tags go and the entities are read; blanks stay as written.
     QString caption = text;
-    if (caption.startsWith(QLatin1String("<html>")))
-        caption = QTextDocumentFragment::fromHtml(caption).toPlainText().replace(QChar(0xA0), QLatin1Char(' '));
+    if (caption.startsWith(QLatin1String("<html>"))) {
+        static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+        caption.remove(tags);
+        caption.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+    }
     return escapeMnemonics(caption);
 }
 

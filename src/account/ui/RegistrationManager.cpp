@@ -178,6 +178,8 @@ QString RegistrationManager::getNewPassword() const
 
 QString RegistrationManager::getChangedUserPassword() const
 {
+    if (m_ended)
+        return m_changedUserPassword;
     return m_loginPanel ? m_loginPanel->changedUserPassword() : QString();
 }
 
@@ -405,6 +407,9 @@ void RegistrationManager::endProcess(bool completed)
         return;
     m_ended = true;
     m_completed = completed;
+    // The panels go with the dialog.
+    if (m_loginPanel)
+        m_changedUserPassword = m_loginPanel->changedUserPassword();
     // The controllers may be the senders of this call, and requests of theirs may still run:
     // they go once the call is over, and their outcomes with them.
     for (QObject *controller : std::initializer_list<QObject *>{m_newAccountController.release(),

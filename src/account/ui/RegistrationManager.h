@@ -105,6 +105,7 @@ private:
     bool m_completed = false;
     bool m_newKeysetCreated = false;
     bool m_passwordChanged = false;
+    QString m_changedUserPassword; // kept when the process ends
     bool m_ended = false;
 };
 

@@ -150,7 +150,7 @@ QWidget *StorefrontOptionsPanel::planSection(const std::optional<RegistrationDat
         group->addButton(radio);
         WindowEventBridge::connectAction(radio, command, this);
         m_radios.append({radio, planId});
-        addRow(radio, QStringLiteral("1,%1,3,%1"));
+        addRow(radio, QStringLiteral("1,%1,3,%1,l,c"));
         ++row;
     };
     addRow(label(QStringLiteral("<html><font size=3><strong>Orvella handles credit card processing"), section),
@@ -170,7 +170,7 @@ QWidget *StorefrontOptionsPanel::planSection(const std::optional<RegistrationDat
     group->addButton(skip);
     WindowEventBridge::connectAction(skip, QLatin1String(kNoPlan), this);
     m_radios.append({skip, QLatin1String(StorefrontOptionsController::NO_PLAN)});
-    addRow(skip, QStringLiteral("0,%1,3,%1"));
+    addRow(skip, QStringLiteral("0,%1,3,%1,l,c"));
     return section;
 }
 
