@@ -1,5 +1,6 @@
 #include "account/AccountOutcome.h"
 
+#include "base/Console.h"
 #include "base/IoResult.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -22,6 +23,14 @@ bool AccountOutcome::askConnectionError(QWidget *owner, const QString &message, 
     box.initialButton = 0;
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(box);
     return answer && answer.value().option == 0;
+}
+
+bool AccountOutcome::askAfterFailure(QWidget *owner, const QString &what, const IoStatus &failure,
+                                     const QString &message)
+{
+    Console::log(what + QLatin1String(": ") + failure.errorMessage());
+    const QString secure = messageFor(failure);
+    return askConnectionError(owner, secure.isNull() ? message : secure, failure.errorMessage().toHtmlEscaped());
 }
 
 } // namespace orvella

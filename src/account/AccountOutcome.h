@@ -41,6 +41,10 @@ public:
     // "Try Again" preselected beside "Cancel and Close Program". True for "Try Again". GUI thread;
     // the owner may be null.
     static bool askConnectionError(QWidget *owner, const QString &message, const QString &detail);
+    // Logs what failed and asks the connection-error box with the failure as its detail: the
+    // secure-connection text for a refused handshake, else the message (the default when null).
+    static bool askAfterFailure(QWidget *owner, const QString &what, const IoStatus &failure,
+                                const QString &message = QString());
 };
 
 } // namespace orvella

@@ -4,6 +4,7 @@
 #include "account/AccountTask.h"
 #include "account/RegistrationDataModel.h"
 #include "account/StorefrontKeyService.h"
+#include "account/StoredLogin.h"
 #include "base/Console.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
@@ -22,20 +23,6 @@ namespace {
 
 const QString kIncorrectPassword = QStringLiteral("Incorrect Password");
 
-// The stored login with the values given; the digest goes to the credential store.
-void storeLogin(const QString &userName, const std::optional<QString> &digest)
-{
-    if (!WebAlbumPreferences::loadPrefs())
-        return;
-    WebAlbumPreferences::setUserName(userName);
-    if (digest)
-        WebAlbumPreferences::setUserPassword(*digest);
-    WebAlbumPreferences::setRememberLogin(true);
-    const IoStatus saved = WebAlbumPreferences::saveWebAlbumPreferences();
-    if (!saved)
-        Console::log(QStringLiteral("The storefront login could not be stored: ") + saved.errorMessage());
-}
-
 } // namespace
 
 ExistingUserLoginController::ExistingUserLoginController(RegistrationDataModel &model, QObject *parent)
@@ -52,6 +39,12 @@ void ExistingUserLoginController::setBusy(bool busy)
 void ExistingUserLoginController::showConnectionError(const QString &message, const QString &detail)
 {
     if (!AccountOutcome::askConnectionError(m_owner, message, detail))
+        cancel();
+}
+
+void ExistingUserLoginController::showFailure(const QString &what, const IoStatus &failure, const QString &message)
+{
+    if (!AccountOutcome::askAfterFailure(m_owner, what, failure, message))
         cancel();
 }
 
@@ -116,14 +109,12 @@ void ExistingUserLoginController::checkLoginInput(const QString &userName, const
             }
             reply->correct = correct.value();
             if (reply->correct)
-                storeLogin(user, digest);
+                StoredLogin::store(user, digest);
         },
         [this, reply] {
             setBusy(false);
             if (!reply->failure) {
-                Console::log(QStringLiteral("The login failed: ") + reply->failure.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(reply->failure),
-                                    reply->failure.errorMessage().toHtmlEscaped());
+                showFailure(QStringLiteral("The login failed"), reply->failure);
                 return;
             }
             if (reply->id.isNull()) {
@@ -166,9 +157,7 @@ void ExistingUserLoginController::checkAndWarnAboutKeyProblem(QObject *context,
             };
             const IoResult<bool> &needed = reply->value();
             if (!needed) {
-                Console::log(QStringLiteral("The key check failed: ") + needed.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(needed.status()),
-                                    needed.errorMessage().toHtmlEscaped());
+                showFailure(QStringLiteral("The key check failed"), needed.status());
                 stop();
                 return;
             }
@@ -205,15 +194,14 @@ void ExistingUserLoginController::resetAccountPassword(QObject *context,
     AccountTask::run(
         this,
         [reply, userName] {
-            storeLogin(userName, std::nullopt);
+            StoredLogin::store(userName, std::nullopt);
             reply->emplace(WebAlbumUtils::resetAccountPassword(userName));
         },
         [this, reply, guard, succeeded] {
             setBusy(false);
             const IoResult<QStringList> &lines = reply->value();
             if (!lines) {
-                Console::log(QStringLiteral("The password reset failed: ") + lines.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(lines.status()), lines.errorMessage().toHtmlEscaped());
+                showFailure(QStringLiteral("The password reset failed"), lines.status());
                 return;
             }
             if (!lines->isEmpty() && lines->first() == QLatin1String(WebAlbumUtils::SUCCESS)) {
@@ -332,9 +320,7 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                 m_model.setCustomerData(QStringLiteral("ForgotPasswordUsername"), reply->loginName);
             switch (reply->kind) {
             case Kind::Failed:
-                Console::log(QStringLiteral("The password change failed: ") + reply->failure.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(reply->failure),
-                                    reply->failure.errorMessage().toHtmlEscaped());
+                showFailure(QStringLiteral("The password change failed"), reply->failure);
                 return;
             case Kind::WrongOld:
                 askToSendNewPassword(
@@ -367,11 +353,9 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
             }
             if (reply->keysRenewed)
                 m_didWeResetKey = *reply->keysRenewed;
-            if (!reply->keyFailure) {
-                Console::log(QStringLiteral("The new card-data keys failed: ") + reply->keyFailure.errorMessage());
-                showConnectionError(QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT),
-                                    reply->keyFailure.errorMessage().toHtmlEscaped());
-            }
+            if (!reply->keyFailure)
+                showFailure(QStringLiteral("The new card-data keys failed"), reply->keyFailure,
+                            QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT));
             // Announced before the window closes: its closing ends the password process.
             Q_EMIT propertyChange(QLatin1String(CHANGE_USER_PASSWORD), QLatin1String(AccountOutcome::CONTINUE));
             Q_EMIT changePasswordDialogDone();

@@ -9,6 +9,7 @@ class QWidget;
 
 namespace orvella {
 
+class IoStatus;
 class RegistrationDataModel;
 
 // The checks and requests of the login screen, the password reset and the password change. Each
@@ -75,6 +76,7 @@ Q_SIGNALS:
 private:
     void setBusy(bool busy);
     void showConnectionError(const QString &message, const QString &detail);
+    void showFailure(const QString &what, const IoStatus &failure, const QString &message = QString());
     void askToSendNewPassword(const QString &text, std::function<void()> send);
 
     RegistrationDataModel &m_model;

@@ -3,14 +3,13 @@
 #include "account/AccountOutcome.h"
 #include "account/AccountTask.h"
 #include "account/RegistrationDataModel.h"
-#include "base/Console.h"
+#include "account/StoredLogin.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/crypto/EncryptionUtils.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
-#include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include <memory>
@@ -197,14 +196,7 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             }
             reply->kind = Kind::Created;
             reply->id = created.value();
-            if (WebAlbumPreferences::loadPrefs()) {
-                WebAlbumPreferences::setUserName(email);
-                WebAlbumPreferences::setUserPassword(digest);
-                WebAlbumPreferences::setRememberLogin(true);
-            }
-            const IoStatus saved = WebAlbumPreferences::saveWebAlbumPreferences();
-            if (!saved)
-                Console::log(QStringLiteral("The storefront login could not be stored: ") + saved.errorMessage());
+            StoredLogin::store(email, digest);
             SystemPreferences::setWasUserCreatedWithNewRegistrationProcess(true);
             SystemPreferences::saveSystemPreferences();
         },
@@ -213,9 +205,7 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             const QString errorTitle = QStringLiteral("Error creating account");
             switch (reply->kind) {
             case Kind::CheckFailed:
-                Console::log(QStringLiteral("The e-mail check failed: ") + reply->failure.errorMessage());
-                if (!AccountOutcome::askConnectionError(m_owner, AccountOutcome::messageFor(reply->failure),
-                                                        reply->failure.errorMessage().toHtmlEscaped()))
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The e-mail check failed"), reply->failure))
                     cancel();
                 return;
             case Kind::EmailUsed:
@@ -226,14 +216,11 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
                                           QStringLiteral("Email address used"),
                                           UserDialogs::WARNING_MESSAGE);
                 return;
-            case Kind::CreateFailed: {
-                Console::log(QStringLiteral("The account creation failed: ") + reply->failure.errorMessage());
-                const QString secure = AccountOutcome::messageFor(reply->failure);
-                if (!AccountOutcome::askConnectionError(m_owner, secure.isNull() ? kCreationError : secure,
-                                                        reply->failure.errorMessage().toHtmlEscaped()))
+            case Kind::CreateFailed:
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The account creation failed"),
+                                                     reply->failure, kCreationError))
                     cancel();
                 return;
-            }
             case Kind::UserExists:
                 UiUtils::showMessageLater(
                     m_owner,

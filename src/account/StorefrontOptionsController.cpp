@@ -212,9 +212,8 @@ void StorefrontOptionsController::getAllStorefrontPricingPlans(QObject *context,
             const IoResult<QMap<QString, QString>> &properties = reply->value();
             std::optional<RegistrationDataModel::PricingPlans> plans;
             if (!properties) {
-                Console::log(QStringLiteral("The storefront plans could not be fetched: ") + properties.errorMessage());
-                if (!AccountOutcome::askConnectionError(m_owner, AccountOutcome::messageFor(properties.status()),
-                                                        properties.errorMessage().toHtmlEscaped())) {
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The storefront plans could not be fetched"),
+                                                     properties.status())) {
                     cancel();
                     return;
                 }
@@ -284,9 +283,8 @@ void StorefrontOptionsController::validateStorefrontAddress(const QString &typed
             setBusy(false);
             switch (reply->kind) {
             case Kind::CheckFailed:
-                Console::log(QStringLiteral("The homepage check failed: ") + reply->failure.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(reply->failure),
-                                    reply->failure.errorMessage().toHtmlEscaped());
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The homepage check failed"), reply->failure))
+                    cancel();
                 return;
             case Kind::ClaimFailed:
                 setChosenStorefrontHomepage(name);

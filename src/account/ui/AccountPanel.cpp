@@ -1,6 +1,7 @@
 #include "account/ui/AccountPanel.h"
 
 #include "base/PlainText.h"
+#include "base/UiUtils.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowEventBridge.h"
 #include "widgets/HyperLinkButton.h"
@@ -27,6 +28,15 @@ QLabel *AccountPanel::label(const QString &text, QWidget *parent)
     label->setTextFormat(text.startsWith(QLatin1String("<html>")) ? Qt::RichText : Qt::PlainText);
     label->setText(text);
     return label;
+}
+
+void AccountPanel::showBusy(QWidget *widget, bool busy)
+{
+    UiUtils::enableEntireComponent(widget, !busy);
+    if (busy)
+        widget->setCursor(Qt::WaitCursor);
+    else
+        widget->unsetCursor();
 }
 
 QString AccountPanel::plainCaption(const QString &text)

@@ -29,6 +29,8 @@ public:
     void focusGained(const WindowEvent &) override {}
     void focusLost(const WindowEvent &) override {}
 
+    // A widget and all inside it disabled, under the wait cursor, while a request runs.
+    static void showBusy(QWidget *widget, bool busy);
     // What a button shows of a screen's html caption: its plain text, no mnemonic marks.
     static QString plainCaption(const QString &text);
     // A label showing the text as rich text when it begins with "<html>".

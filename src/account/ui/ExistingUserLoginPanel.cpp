@@ -243,13 +243,8 @@ QString ExistingUserLoginPanel::changedUserPassword() const
 void ExistingUserLoginPanel::setBusy(bool busy)
 {
     for (QWidget *widget : {static_cast<QWidget *>(this), static_cast<QWidget *>(m_subWindow.data())}) {
-        if (!widget)
-            continue;
-        UiUtils::enableEntireComponent(widget, !busy);
-        if (busy)
-            widget->setCursor(Qt::WaitCursor);
-        else
-            widget->unsetCursor();
+        if (widget)
+            showBusy(widget, busy);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include "account/NewAccountSetupController.h"
 #include "account/RegistrationDataModel.h"
-#include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 
 #include <QFrame>
@@ -41,13 +40,7 @@ NewAccountSetupPanel::NewAccountSetupPanel(NewAccountSetupController &controller
     , m_controller(controller)
     , m_model(model)
 {
-    connect(&m_controller, &NewAccountSetupController::busyChanged, this, [this](bool busy) {
-        UiUtils::enableEntireComponent(this, !busy);
-        if (busy)
-            setCursor(Qt::WaitCursor);
-        else
-            unsetCursor();
-    });
+    connect(&m_controller, &NewAccountSetupController::busyChanged, this, [this](bool busy) { showBusy(this, busy); });
     buildDisplay();
 }
 

@@ -431,13 +431,8 @@ void RegistrationManager::showConnectionError(const QString &message, const QStr
 
 void RegistrationManager::setBusy(bool busy)
 {
-    if (!m_content)
-        return;
-    UiUtils::enableEntireComponent(m_content, !busy);
-    if (busy)
-        m_content->setCursor(Qt::WaitCursor);
-    else
-        m_content->unsetCursor();
+    if (m_content)
+        AccountPanel::showBusy(m_content, busy);
 }
 
 void RegistrationManager::setupBillingPlan()
@@ -497,8 +492,8 @@ void RegistrationManager::setupBillingPlan()
             setBusy(false);
             switch (reply->kind) {
             case Kind::Failed:
-                Console::log(QStringLiteral("The plan registration failed: ") + reply->failure.errorMessage());
-                showConnectionError(AccountOutcome::messageFor(reply->failure), reply->failure.errorMessage().toHtmlEscaped());
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The plan registration failed"), reply->failure))
+                    cancelAndExit();
                 return;
             case Kind::NoAnswer:
                 return;
@@ -507,9 +502,9 @@ void RegistrationManager::setupBillingPlan()
                 return;
             case Kind::KeyFailed:
                 setNewKeysetCreated(false);
-                Console::log(QStringLiteral("The card-data keys could not be made: ") + reply->failure.errorMessage());
-                if (!AccountOutcome::askConnectionError(m_owner, QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT),
-                                                        reply->failure.errorMessage().toHtmlEscaped())) {
+                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The card-data keys could not be made"),
+                                                     reply->failure,
+                                                     QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT))) {
                     cancelAndExit();
                     return;
                 }

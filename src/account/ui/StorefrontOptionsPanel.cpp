@@ -1,7 +1,6 @@
 #include "account/ui/StorefrontOptionsPanel.h"
 
 #include "account/StorefrontOptionsController.h"
-#include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEventBridge.h"
@@ -46,14 +45,10 @@ StorefrontOptionsPanel::StorefrontOptionsPanel(StorefrontOptionsController &cont
     , m_homepageOnly(homepageOnly)
 {
     connect(&m_controller, &StorefrontOptionsController::busyChanged, this, [this](bool busy) {
-        UiUtils::enableEntireComponent(this, !busy);
+        showBusy(this, busy);
         if (!busy && m_controller.getChosenBillingPlan() == QLatin1String(StorefrontOptionsController::NO_PLAN)
             && !m_homepageOnly)
             setAddressEnabled(false);
-        if (busy)
-            setCursor(Qt::WaitCursor);
-        else
-            unsetCursor();
     });
     buildDisplay(plans);
 }
