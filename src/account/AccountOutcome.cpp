@@ -25,12 +25,15 @@ bool AccountOutcome::askConnectionError(QWidget *owner, const QString &message, 
     return answer && answer.value().option == 0;
 }
 
-bool AccountOutcome::askAfterFailure(QWidget *owner, const QString &what, const IoStatus &failure,
+bool AccountOutcome::askAfterFailure(QWidget *owner,
+                                     const QString &what,
+                                     const IoStatus &failure,
                                      const QString &message)
 {
     Console::log(what + QLatin1String(": ") + failure.errorMessage());
     const QString secure = messageFor(failure);
-    return askConnectionError(owner, secure.isNull() ? message : secure, failure.errorMessage().toHtmlEscaped());
+    return askConnectionError(
+        owner, secure.isNull() ? message : secure, failure.errorMessage().toHtmlEscaped());
 }
 
 } // namespace orvella

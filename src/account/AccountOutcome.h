@@ -26,7 +26,8 @@ public:
         = "<html>There was a problem connecting to the Orvella <p>server. Please wait a few seconds and try "
           "again. If<p>this problem persists please report the follow error <p>to Orvella:<p><p>";
     static constexpr char SECURE_CONNECTION_TEXT[]
-        = "<html>There was a problem with the secure connection to the Orvella <p>server, which can be caused "
+        = "<html>There was a problem with the secure connection to the Orvella <p>server, which can be "
+          "caused "
           "by having the incorrect date set on <p>your computer. Please verify that this information is "
           "correct, <p>then restart the computer and try again.<p><p>";
     static constexpr char PASSWORD_PROCESSING_TEXT[]
@@ -43,7 +44,9 @@ public:
     static bool askConnectionError(QWidget *owner, const QString &message, const QString &detail);
     // Logs what failed and asks the connection-error box with the failure as its detail: the
     // secure-connection text for a refused handshake, else the message (the default when null).
-    static bool askAfterFailure(QWidget *owner, const QString &what, const IoStatus &failure,
+    static bool askAfterFailure(QWidget *owner,
+                                const QString &what,
+                                const IoStatus &failure,
                                 const QString &message = QString());
 };
 

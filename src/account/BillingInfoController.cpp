@@ -21,7 +21,9 @@ QString BillingInfoController::getBillingPlan() const
 
 QString BillingInfoController::getTrueSelectedPlanName() const
 {
-    return m_model.getAllPricingPlanData().value(getBillingPlan()).value(QStringLiteral("plan_name"), QStringLiteral(""));
+    return m_model.getAllPricingPlanData()
+        .value(getBillingPlan())
+        .value(QStringLiteral("plan_name"), QStringLiteral(""));
 }
 
 QStringList BillingInfoController::getTotalAndProratedFee() const
@@ -88,11 +90,12 @@ void BillingInfoController::checkBillingInfoInput(const Card &card)
         Q_EMIT propertyChange(QLatin1String(CHANGE_CREDIT_CARD), QLatin1String(AccountOutcome::CONTINUE));
         return;
     }
-    UiUtils::showMessageLater(m_owner,
-                              QStringLiteral("<html>Please enter a valid credit card number,<p>excluding spaces and "
-                                             "dashes."),
-                              QStringLiteral("Enter VALID credit card number"),
-                              UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(
+        m_owner,
+        QStringLiteral("<html>Please enter a valid credit card number,<p>excluding spaces and "
+                       "dashes."),
+        QStringLiteral("Enter VALID credit card number"),
+        UserDialogs::WARNING_MESSAGE);
 }
 
 void BillingInfoController::goBack()

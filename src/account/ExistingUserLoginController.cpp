@@ -3,8 +3,8 @@
 #include "account/AccountOutcome.h"
 #include "account/AccountTask.h"
 #include "account/RegistrationDataModel.h"
-#include "account/StorefrontKeyService.h"
 #include "account/StoredLogin.h"
+#include "account/StorefrontKeyService.h"
 #include "base/Console.h"
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
@@ -42,7 +42,9 @@ void ExistingUserLoginController::showConnectionError(const QString &message, co
         cancel();
 }
 
-void ExistingUserLoginController::showFailure(const QString &what, const IoStatus &failure, const QString &message)
+void ExistingUserLoginController::showFailure(const QString &what,
+                                              const IoStatus &failure,
+                                              const QString &message)
 {
     if (!AccountOutcome::askAfterFailure(m_owner, what, failure, message))
         cancel();
@@ -74,11 +76,12 @@ void ExistingUserLoginController::checkLoginInput(const QString &userName, const
     m_model.setCustomerData(QStringLiteral("LoginEmailAddress"), user);
     m_model.setCustomerData(QStringLiteral("LoginEmailPassword"), typed);
     if (user.isEmpty() || typed.isEmpty()) {
-        UiUtils::showMessageLater(m_owner,
-                                  QStringLiteral("<html>Please enter a username (your email address) <p>and your "
-                                                 "Orvella account password."),
-                                  QStringLiteral("Enter Account Info"),
-                                  UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            m_owner,
+            QStringLiteral("<html>Please enter a username (your email address) <p>and your "
+                           "Orvella account password."),
+            QStringLiteral("Enter Account Info"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     const QString digest = EncryptionUtils::md5Hash(typed);
@@ -118,23 +121,26 @@ void ExistingUserLoginController::checkLoginInput(const QString &userName, const
                 return;
             }
             if (reply->id.isNull()) {
-                UiUtils::showMessageLater(m_owner,
-                                          QStringLiteral("<html>The username you specified does not <p>exist. "
-                                                         "Please try again."),
-                                          QStringLiteral("Incorrect Username"),
-                                          UserDialogs::WARNING_MESSAGE);
+                UiUtils::showMessageLater(
+                    m_owner,
+                    QStringLiteral("<html>The username you specified does not <p>exist. "
+                                   "Please try again."),
+                    QStringLiteral("Incorrect Username"),
+                    UserDialogs::WARNING_MESSAGE);
                 return;
             }
             if (!reply->correct) {
-                askToSendNewPassword(QStringLiteral("<html>Incorrect password. Please try again.<p><p>If you have "
-                                                    "forgotten your password use <p>the Send New Password button "
-                                                    "to have a new <p>password emailed to you."),
-                                     [this] { Q_EMIT forgotPasswordDialogWanted(); });
+                askToSendNewPassword(
+                    QStringLiteral("<html>Incorrect password. Please try again.<p><p>If you have "
+                                   "forgotten your password use <p>the Send New Password button "
+                                   "to have a new <p>password emailed to you."),
+                    [this] { Q_EMIT forgotPasswordDialogWanted(); });
                 return;
             }
             PhotographerAccount::setPhotographerID(reply->id);
             m_model.setCustomerData(QStringLiteral("PhotographerID"), reply->id);
-            Q_EMIT propertyChange(QLatin1String(EXISTING_USER_LOGIN), QLatin1String(AccountOutcome::CONTINUE));
+            Q_EMIT propertyChange(QLatin1String(EXISTING_USER_LOGIN),
+                                  QLatin1String(AccountOutcome::CONTINUE));
         });
 }
 
@@ -166,7 +172,8 @@ void ExistingUserLoginController::checkAndWarnAboutKeyProblem(QObject *context,
                 box.parent = m_owner;
                 box.title = QStringLiteral("Change Password Warning");
                 box.text = QStringLiteral(
-                    "<html>PLEASE NOTE: If you choose to change your password you will NOT <p>be able to download "
+                    "<html>PLEASE NOTE: If you choose to change your password you will NOT <p>be able to "
+                    "download "
                     "any credit card information for any previous <p>online storefront orders you may have "
                     "received.<p><p>If there are any unprocessed credit cards you will have to contact<p>the "
                     "customer to get their billing information.");
@@ -251,8 +258,8 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
             }
             bool correct = false;
             if (!id->isNull()) {
-                const IoResult<bool> login
-                    = WebAlbumUtils::isLoginCorrect(id.value(), EncryptionUtils::md5Hash(change.current.trimmed()));
+                const IoResult<bool> login = WebAlbumUtils::isLoginCorrect(
+                    id.value(), EncryptionUtils::md5Hash(change.current.trimmed()));
                 if (!login) {
                     reply->failure = login.status();
                     return;
@@ -303,7 +310,8 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                 return;
             StorefrontKeyService service;
             // The new pair is protected by the password as typed and sent with the new digest.
-            const IoResult<bool> created = AsymmetricEncryptionUtils::createKey(service, change.newPassword, QString());
+            const IoResult<bool> created
+                = AsymmetricEncryptionUtils::createKey(service, change.newPassword, QString());
             if (!created) {
                 reply->keyFailure = created.status();
                 reply->keysRenewed = false;
@@ -324,9 +332,10 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                 return;
             case Kind::WrongOld:
                 askToSendNewPassword(
-                    QStringLiteral("<html>Your old password entry is incorrect. <p><p><p>If you have forgotten your "
-                                   "password use <p>the Send New Password button to have a new <p>password emailed "
-                                   "to you."),
+                    QStringLiteral(
+                        "<html>Your old password entry is incorrect. <p><p><p>If you have forgotten your "
+                        "password use <p>the Send New Password button to have a new <p>password emailed "
+                        "to you."),
                     [this] {
                         WebAlbumPreferences::loadPrefs();
                         resetAccountPassword(this, orEmpty(WebAlbumPreferences::getUserName()), [] {});
@@ -334,8 +343,9 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                     });
                 return;
             case Kind::TooShort:
-                Q_EMIT changePasswordWarning(QStringLiteral("<html>Your password must be at least 6 characters long."),
-                                             QStringLiteral("Must be 6 characters"));
+                Q_EMIT changePasswordWarning(
+                    QStringLiteral("<html>Your password must be at least 6 characters long."),
+                    QStringLiteral("Must be 6 characters"));
                 return;
             case Kind::Mismatch:
                 Q_EMIT changePasswordWarning(
@@ -343,10 +353,11 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
                     QStringLiteral("Passwords don't match"));
                 return;
             case Kind::Refused:
-                showConnectionError(QString(),
-                                    QStringLiteral("<html>There was a problem recording your new password on <p>the "
-                                                   "Orvella server. Please wait a few seconds and <p>try again. If "
-                                                   "this problem persists please report it <p>to Orvella."));
+                showConnectionError(
+                    QString(),
+                    QStringLiteral("<html>There was a problem recording your new password on <p>the "
+                                   "Orvella server. Please wait a few seconds and <p>try again. If "
+                                   "this problem persists please report it <p>to Orvella."));
                 return;
             case Kind::Changed:
                 break;
@@ -354,10 +365,12 @@ void ExistingUserLoginController::checkChangePasswordInput(const PasswordChange 
             if (reply->keysRenewed)
                 m_didWeResetKey = *reply->keysRenewed;
             if (!reply->keyFailure)
-                showFailure(QStringLiteral("The new card-data keys failed"), reply->keyFailure,
+                showFailure(QStringLiteral("The new card-data keys failed"),
+                            reply->keyFailure,
                             QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT));
             // Announced before the window closes: its closing ends the password process.
-            Q_EMIT propertyChange(QLatin1String(CHANGE_USER_PASSWORD), QLatin1String(AccountOutcome::CONTINUE));
+            Q_EMIT propertyChange(QLatin1String(CHANGE_USER_PASSWORD),
+                                  QLatin1String(AccountOutcome::CONTINUE));
             Q_EMIT changePasswordDialogDone();
         });
 }

@@ -19,25 +19,38 @@ namespace {
 
 const QString kCreationError = QStringLiteral(
     "<html>There was an error creating your account with <p>Orvella. Please wait a few seconds and press the "
-    "<p>Next > button again. If this problem persists please <p>report the following error to Orvella:<p><p>");
+    "<p>Next > button again. If this problem persists please <p>report the following error to "
+    "Orvella:<p><p>");
 
 // The ten account fields in the order the service takes them.
-const QStringList kAccountFieldOrder = {
-    QStringLiteral("FirstName"), QStringLiteral("LastName"),    QStringLiteral("EmailAddress"),
-    QStringLiteral("StudioName"), QStringLiteral("PhoneNumber"), QStringLiteral("AddressLine1"),
-    QStringLiteral("City"),      QStringLiteral("State"),       QStringLiteral("ZipCode"),
-    QStringLiteral("WebSite")};
+const QStringList kAccountFieldOrder = {QStringLiteral("FirstName"),
+                                        QStringLiteral("LastName"),
+                                        QStringLiteral("EmailAddress"),
+                                        QStringLiteral("StudioName"),
+                                        QStringLiteral("PhoneNumber"),
+                                        QStringLiteral("AddressLine1"),
+                                        QStringLiteral("City"),
+                                        QStringLiteral("State"),
+                                        QStringLiteral("ZipCode"),
+                                        QStringLiteral("WebSite")};
 
 } // namespace
 
 const QStringList &NewAccountSetupController::fieldKeys()
 {
-    static const QStringList keys = {
-        QStringLiteral("FirstName"),    QStringLiteral("LastName"),     QStringLiteral("StudioName"),
-        QStringLiteral("PhoneNumber"),  QStringLiteral("AddressLine1"), QStringLiteral("City"),
-        QStringLiteral("State"),        QStringLiteral("ZipCode"),      QStringLiteral("WebSite"),
-        QStringLiteral("EmailAddress"), QStringLiteral("ConfirmedEmailAddress"), QStringLiteral("Password"),
-        QStringLiteral("ConfirmedPassword")};
+    static const QStringList keys = {QStringLiteral("FirstName"),
+                                     QStringLiteral("LastName"),
+                                     QStringLiteral("StudioName"),
+                                     QStringLiteral("PhoneNumber"),
+                                     QStringLiteral("AddressLine1"),
+                                     QStringLiteral("City"),
+                                     QStringLiteral("State"),
+                                     QStringLiteral("ZipCode"),
+                                     QStringLiteral("WebSite"),
+                                     QStringLiteral("EmailAddress"),
+                                     QStringLiteral("ConfirmedEmailAddress"),
+                                     QStringLiteral("Password"),
+                                     QStringLiteral("ConfirmedPassword")};
     return keys;
 }
 
@@ -89,8 +102,9 @@ QString NewAccountSetupController::localCheck(QString *warning) const
         return QStringLiteral("Enter VALID phone number");
     }
     if (value("State").size() != 2) {
-        *warning = QStringLiteral("<html>Your state can only contain two characters. For<p>instance, you should "
-                                  "enter 'NY' instead of 'New York'.");
+        *warning
+            = QStringLiteral("<html>Your state can only contain two characters. For<p>instance, you should "
+                             "enter 'NY' instead of 'New York'.");
         return QStringLiteral("Invalid State");
     }
     const QString email = value("EmailAddress");
@@ -99,8 +113,9 @@ QString NewAccountSetupController::localCheck(QString *warning) const
         return QStringLiteral("Enter valid email address");
     }
     if (email != value("ConfirmedEmailAddress")) {
-        *warning = QStringLiteral("<html>The 'Email Address' and 'Confirm Email' fields do not match.<p>Please make "
-                                  "sure they are identical.");
+        *warning = QStringLiteral(
+            "<html>The 'Email Address' and 'Confirm Email' fields do not match.<p>Please make "
+            "sure they are identical.");
         return QStringLiteral("Mismatched email address");
     }
     const QString password = value("Password").trimmed();
@@ -109,8 +124,9 @@ QString NewAccountSetupController::localCheck(QString *warning) const
         return QStringLiteral("Must be 6 characters");
     }
     if (password != value("ConfirmedPassword").trimmed()) {
-        *warning = QStringLiteral("<html>The 'Create Password' and 'Confirm Password' fields do not match.<p>Please "
-                                  "make sure they are identical.");
+        *warning = QStringLiteral(
+            "<html>The 'Create Password' and 'Confirm Password' fields do not match.<p>Please "
+            "make sure they are identical.");
         return QStringLiteral("Mismatched password");
     }
     return QString();
@@ -168,7 +184,8 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             }
             IoResult<QString> created = QString();
             if (update) {
-                const IoResult<QString> updated = WebAlbumUtils::updatePhotographerAccount(accountId, accountFields);
+                const IoResult<QString> updated
+                    = WebAlbumUtils::updatePhotographerAccount(accountId, accountFields);
                 created = !updated ? updated
                                    : IoResult<QString>(updated.value() == QLatin1String(WebAlbumUtils::ACCEPT)
                                                            ? accountId
@@ -205,35 +222,43 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             const QString errorTitle = QStringLiteral("Error creating account");
             switch (reply->kind) {
             case Kind::CheckFailed:
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The e-mail check failed"), reply->failure))
+                if (!AccountOutcome::askAfterFailure(
+                        m_owner, QStringLiteral("The e-mail check failed"), reply->failure))
                     cancel();
                 return;
             case Kind::EmailUsed:
-                UiUtils::showMessageLater(m_owner,
-                                          QStringLiteral("<html>There is an account that already exists for <p>the "
-                                                         "email address that you specified. Please <p>use a "
-                                                         "different email address."),
-                                          QStringLiteral("Email address used"),
-                                          UserDialogs::WARNING_MESSAGE);
+                UiUtils::showMessageLater(
+                    m_owner,
+                    QStringLiteral("<html>There is an account that already exists for <p>the "
+                                   "email address that you specified. Please <p>use a "
+                                   "different email address."),
+                    QStringLiteral("Email address used"),
+                    UserDialogs::WARNING_MESSAGE);
                 return;
             case Kind::CreateFailed:
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The account creation failed"),
-                                                     reply->failure, kCreationError))
+                if (!AccountOutcome::askAfterFailure(m_owner,
+                                                     QStringLiteral("The account creation failed"),
+                                                     reply->failure,
+                                                     kCreationError))
                     cancel();
                 return;
             case Kind::UserExists:
                 UiUtils::showMessageLater(
                     m_owner,
-                    QStringLiteral("<html>There was an error creating your account with Orvella<p>because there is "
-                                   "already an existing account with<p>the email address you entered. Please use the "
-                                   "< Back<p>button to go back and enter in a different email address.<p>If you "
-                                   "continue to get this error, please report it to <p>Orvella."),
+                    QStringLiteral(
+                        "<html>There was an error creating your account with Orvella<p>because there is "
+                        "already an existing account with<p>the email address you entered. Please use the "
+                        "< Back<p>button to go back and enter in a different email address.<p>If you "
+                        "continue to get this error, please report it to <p>Orvella."),
                     errorTitle,
                     UserDialogs::ERROR_MESSAGE);
                 return;
             case Kind::NotCreated:
-                UiUtils::showMessageLater(m_owner, kCreationError + QLatin1String("Error inserting user into the database."),
-                                          errorTitle, UserDialogs::ERROR_MESSAGE);
+                UiUtils::showMessageLater(m_owner,
+                                          kCreationError
+                                              + QLatin1String("Error inserting user into the database."),
+                                          errorTitle,
+                                          UserDialogs::ERROR_MESSAGE);
                 return;
             case Kind::Created:
                 break;

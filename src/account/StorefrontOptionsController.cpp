@@ -36,8 +36,11 @@ QString feeField(const QString &planId)
 
 const QStringList &StorefrontOptionsController::shownPlanIds()
 {
-    static const QStringList ids = {QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("2"),
-                                    QStringLiteral("7"), QStringLiteral("1")};
+    static const QStringList ids = {QStringLiteral("5"),
+                                    QStringLiteral("6"),
+                                    QStringLiteral("2"),
+                                    QStringLiteral("7"),
+                                    QStringLiteral("1")};
     return ids;
 }
 
@@ -120,15 +123,17 @@ StorefrontOptionsController::plansFromProperties(const QMap<QString, QString> &p
     return plans;
 }
 
-std::optional<QString> StorefrontOptionsController::planLabel(const QString &planId,
-                                                               const RegistrationDataModel::PricingPlans &plans)
+std::optional<QString>
+StorefrontOptionsController::planLabel(const QString &planId,
+                                       const RegistrationDataModel::PricingPlans &plans)
 {
     const auto found = plans.constFind(planId);
     if (found == plans.cend())
         return QString(QLatin1String(""));
     const QMap<QString, QString> &plan = found.value();
     const QString fee = feeField(planId);
-    for (const QString &field : {QStringLiteral("plan_name"), fee, QStringLiteral("promotion"), QStringLiteral("enabled")}) {
+    for (const QString &field :
+         {QStringLiteral("plan_name"), fee, QStringLiteral("promotion"), QStringLiteral("enabled")}) {
         if (!plan.contains(field))
             return QString(QLatin1String(""));
     }
@@ -182,7 +187,8 @@ QString StorefrontOptionsController::addressProblem(const QString &name, QString
             else
                 list += special;
         }
-        *warning = QLatin1String("<html>Your web address cannot contain any of <p>the following characters: <p><p><b>")
+        *warning = QLatin1String(
+                       "<html>Your web address cannot contain any of <p>the following characters: <p><p><b>")
                    + list + QLatin1Char(' ');
         return QStringLiteral("No Special Characters");
     }
@@ -212,8 +218,10 @@ void StorefrontOptionsController::getAllStorefrontPricingPlans(QObject *context,
             const IoResult<QMap<QString, QString>> &properties = reply->value();
             std::optional<RegistrationDataModel::PricingPlans> plans;
             if (!properties) {
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The storefront plans could not be fetched"),
-                                                     properties.status())) {
+                if (!AccountOutcome::askAfterFailure(
+                        m_owner,
+                        QStringLiteral("The storefront plans could not be fetched"),
+                        properties.status())) {
                     cancel();
                     return;
                 }
@@ -269,7 +277,8 @@ void StorefrontOptionsController::validateStorefrontAddress(const QString &typed
                     reply->kind = Kind::ClaimFailed;
                     reply->failure = claim.status();
                 } else {
-                    const bool accepted = !claim->isEmpty() && claim->first() == QLatin1String(WebAlbumUtils::ACCEPT);
+                    const bool accepted
+                        = !claim->isEmpty() && claim->first() == QLatin1String(WebAlbumUtils::ACCEPT);
                     reply->kind = accepted ? Kind::Claimed : Kind::ClaimRefused;
                 }
                 return;
@@ -283,7 +292,8 @@ void StorefrontOptionsController::validateStorefrontAddress(const QString &typed
             setBusy(false);
             switch (reply->kind) {
             case Kind::CheckFailed:
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The homepage check failed"), reply->failure))
+                if (!AccountOutcome::askAfterFailure(
+                        m_owner, QStringLiteral("The homepage check failed"), reply->failure))
                     cancel();
                 return;
             case Kind::ClaimFailed:
@@ -296,7 +306,8 @@ void StorefrontOptionsController::validateStorefrontAddress(const QString &typed
                 setChosenStorefrontHomepage(name);
                 [[fallthrough]];
             case Kind::Taken:
-                UiUtils::showMessageLater(m_owner, kNotAvailableText, kNotAvailableTitle, UserDialogs::WARNING_MESSAGE);
+                UiUtils::showMessageLater(
+                    m_owner, kNotAvailableText, kNotAvailableTitle, UserDialogs::WARNING_MESSAGE);
                 return;
             case Kind::Claimed:
                 setChosenStorefrontHomepage(name);

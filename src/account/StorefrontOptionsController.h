@@ -55,10 +55,12 @@ public:
 
     // The plans of a reply's properties: none when "success" is "false"; every other entry a
     // plan of "name=value" items split at each "|" and "*".
-    static std::optional<RegistrationDataModel::PricingPlans> plansFromProperties(const QMap<QString, QString> &properties);
+    static std::optional<RegistrationDataModel::PricingPlans>
+    plansFromProperties(const QMap<QString, QString> &properties);
     // The radio button's label of the plan; none when the plan is not enabled; an empty text when
     // the plan is missing or lacks a field.
-    static std::optional<QString> planLabel(const QString &planId, const RegistrationDataModel::PricingPlans &plans);
+    static std::optional<QString> planLabel(const QString &planId,
+                                            const RegistrationDataModel::PricingPlans &plans);
     // The first text of the address field: the chosen homepage, else a name taken from the website.
     QString proposedAddress() const;
     // Null when the name may be claimed, else the warning's title; the text goes into the out

@@ -17,11 +17,19 @@ using test::FakeStorefront;
 // A new-account form that passes every local check.
 QMap<QString, QString> validForm()
 {
-    return {{"FirstName", "Ann"},        {"LastName", "Lee"},        {"StudioName", "Lee Studio"},
-            {"PhoneNumber", "(212) 555-0100"}, {"AddressLine1", "1 Main St"}, {"City", "Albany"},
-            {"State", "NY"},             {"ZipCode", "12207"},       {"WebSite", ""},
-            {"EmailAddress", "ann@lee.com"}, {"ConfirmedEmailAddress", "ann@lee.com"},
-            {"Password", "secret1"},     {"ConfirmedPassword", "secret1"}};
+    return {{"FirstName", "Ann"},
+            {"LastName", "Lee"},
+            {"StudioName", "Lee Studio"},
+            {"PhoneNumber", "(212) 555-0100"},
+            {"AddressLine1", "1 Main St"},
+            {"City", "Albany"},
+            {"State", "NY"},
+            {"ZipCode", "12207"},
+            {"WebSite", ""},
+            {"EmailAddress", "ann@lee.com"},
+            {"ConfirmedEmailAddress", "ann@lee.com"},
+            {"Password", "secret1"},
+            {"ConfirmedPassword", "secret1"}};
 }
 
 TEST(NewAccountSetupControllerTest, TheLocalChecksRefuseWithTheirTitlesInOrder)
@@ -62,10 +70,12 @@ TEST(NewAccountSetupControllerTest, TheLocalChecksRefuseWithTheirTitlesInOrder)
 
 TEST(StorefrontOptionsControllerTest, PlansAreReadFromTheReplyItems)
 {
-    const QMap<QString, QString> properties = {
-        {"success", "true"},
-        {"2", "plan_name=Monthly|*|monthly_fee=19.95|*|prorated_fee=9.50||*enabled=true|*|promotion=false|*|note="},
-        {"1", FakeStorefront::planText({{"plan_name", "Per Image"}, {"per_image_fee", "5"}})}};
+    const QMap<QString, QString> properties
+        = {{"success", "true"},
+           {"2",
+            "plan_name=Monthly|*|monthly_fee=19.95|*|prorated_fee=9.50||*enabled=true|*|promotion=false|*|"
+            "note="},
+           {"1", FakeStorefront::planText({{"plan_name", "Per Image"}, {"per_image_fee", "5"}})}};
     const std::optional<RegistrationDataModel::PricingPlans> plans
         = StorefrontOptionsController::plansFromProperties(properties);
     ASSERT_TRUE(plans);
@@ -76,12 +86,16 @@ TEST(StorefrontOptionsControllerTest, PlansAreReadFromTheReplyItems)
     EXPECT_FALSE(monthly.contains("note"));
     EXPECT_EQ(plans->value("1").value("plan_name"), "Per Image");
 
-    EXPECT_FALSE(StorefrontOptionsController::plansFromProperties({{"success", "false"}, {"2", "plan_name=x"}}));
+    EXPECT_FALSE(
+        StorefrontOptionsController::plansFromProperties({{"success", "false"}, {"2", "plan_name=x"}}));
 }
 
 TEST(StorefrontOptionsControllerTest, PlanLabelsShowTheFeeEnabledPlansOnly)
 {
-    const auto plan = [](const QString &name, const QString &feeField, const QString &fee, const QString &enabled,
+    const auto plan = [](const QString &name,
+                         const QString &feeField,
+                         const QString &fee,
+                         const QString &enabled,
                          const QString &promotion) {
         return QMap<QString, QString>{
             {"plan_name", name}, {feeField, fee}, {"enabled", enabled}, {"promotion", promotion}};
@@ -91,13 +105,18 @@ TEST(StorefrontOptionsControllerTest, PlanLabelsShowTheFeeEnabledPlansOnly)
     plans.insert("6", plan("Partner Plus", "monthly_fee", "29.95", "false", "false"));
     plans.insert("2", plan("Studio", "monthly_fee", "19.95", "true", "true"));
     plans.insert("1", plan("Per Image", "per_image_fee", "5", "true", "false"));
-    plans.insert("7", QMap<QString, QString>{{"plan_name", "No Fee Field"}, {"enabled", "true"}, {"promotion", "false"}});
+    plans.insert(
+        "7",
+        QMap<QString, QString>{{"plan_name", "No Fee Field"}, {"enabled", "true"}, {"promotion", "false"}});
 
     EXPECT_EQ(StorefrontOptionsController::planLabel("5", plans), QString("<html>Partner  ($9.95/month)"));
     EXPECT_EQ(StorefrontOptionsController::planLabel("6", plans), std::nullopt);
-    EXPECT_EQ(StorefrontOptionsController::planLabel("2", plans),
-              QString("<html>Studio  ($19.95/month)<font size=3 color=green><strong>  ** Limited Time Promotion! **"));
-    EXPECT_EQ(StorefrontOptionsController::planLabel("1", plans), QString("<html>Per Image  (5 cents/image)"));
+    EXPECT_EQ(
+        StorefrontOptionsController::planLabel("2", plans),
+        QString(
+            "<html>Studio  ($19.95/month)<font size=3 color=green><strong>  ** Limited Time Promotion! **"));
+    EXPECT_EQ(StorefrontOptionsController::planLabel("1", plans),
+              QString("<html>Per Image  (5 cents/image)"));
     EXPECT_EQ(StorefrontOptionsController::planLabel("7", plans), QString(""));
     EXPECT_EQ(StorefrontOptionsController::planLabel("4", plans), QString(""));
 }
@@ -110,10 +129,15 @@ TEST(StorefrontOptionsControllerTest, HomepageNamesPassOnlyWithoutBlanksAndSpeci
         QString title;
     };
     const std::vector<Case> cases = {
-        {"", "Enter Web Address"},        {"my studio", "No Spaces"},      {"my.studio", "No Special Characters"},
-        {"my\\studio", "No Special Characters"}, {"my\"studio", "No Special Characters"},
-        {"my`studio", "No Special Characters"}, {"my_studio", "No Special Characters"},
-        {"my-studio2", QString()},        {QString::fromUtf8("café"), QString()},
+        {"", "Enter Web Address"},
+        {"my studio", "No Spaces"},
+        {"my.studio", "No Special Characters"},
+        {"my\\studio", "No Special Characters"},
+        {"my\"studio", "No Special Characters"},
+        {"my`studio", "No Special Characters"},
+        {"my_studio", "No Special Characters"},
+        {"my-studio2", QString()},
+        {QString::fromUtf8("café"), QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -122,8 +146,9 @@ TEST(StorefrontOptionsControllerTest, HomepageNamesPassOnlyWithoutBlanksAndSpeci
     }
     QString warning;
     StorefrontOptionsController::addressProblem("a&b", &warning);
-    EXPECT_EQ(warning, QString("<html>Your web address cannot contain any of <p>the following characters: <p><p><b>"
-                               " ! @ # $ % ^ & * ( ) _ + = ~ ` [ ] { } | \" ' : ; ? / &lt; &gt; . \\\\ "));
+    EXPECT_EQ(warning,
+              QString("<html>Your web address cannot contain any of <p>the following characters: <p><p><b>"
+                      " ! @ # $ % ^ & * ( ) _ + = ~ ` [ ] { } | \" ' : ; ? / &lt; &gt; . \\\\ "));
 }
 
 TEST(StorefrontOptionsControllerTest, TheAddressIsProposedFromTheChosenNameOrTheWebsite)
@@ -135,8 +160,10 @@ TEST(StorefrontOptionsControllerTest, TheAddressIsProposedFromTheChosenNameOrThe
         QString proposed;
     };
     const std::vector<Case> cases = {
-        {"www.leestudio.com", QString(), "leestudio"}, {"leestudio.com", QString(), "leestudio"},
-        {"a.b.c.d", QString(), ""},                  {QString(), QString(), ""},
+        {"www.leestudio.com", QString(), "leestudio"},
+        {"leestudio.com", QString(), "leestudio"},
+        {"a.b.c.d", QString(), ""},
+        {QString(), QString(), ""},
         {"www.leestudio.com", "annlee", "annlee"},
     };
     for (const Case &c : cases) {
@@ -153,7 +180,8 @@ TEST(StorefrontOptionsControllerTest, TheAddressIsProposedFromTheChosenNameOrThe
 
 TEST(BillingInfoControllerTest, OnlySixteenDigitsAreACardNumber)
 {
-    for (const char *number : {"411111111111111", "41111111111111111", "4111 11111111111", "4111-11111111111", ""})
+    for (const char *number :
+         {"411111111111111", "41111111111111111", "4111 11111111111", "4111-11111111111", ""})
         EXPECT_FALSE(BillingInfoController::isValidCardNumber(QLatin1String(number))) << number;
     EXPECT_TRUE(BillingInfoController::isValidCardNumber("4111111111111111"));
 }
@@ -163,7 +191,8 @@ TEST(BillingInfoControllerTest, FeesComeFromTheChosenPlanAndYearsNeverLieInThePa
     RegistrationDataModel model;
     BillingInfoController controller(model);
     EXPECT_EQ(controller.getTotalAndProratedFee(), QStringList({"0.00", "0.00"}));
-    model.setAllPricingPlanData({{"2", {{"plan_name", "Studio"}, {"monthly_fee", "19.95"}, {"prorated_fee", "9.50"}}}});
+    model.setAllPricingPlanData(
+        {{"2", {{"plan_name", "Studio"}, {"monthly_fee", "19.95"}, {"prorated_fee", "9.50"}}}});
     model.setCustomerData("ChosenBillingPlan", "2");
     EXPECT_EQ(controller.getTrueSelectedPlanName(), "Studio");
     EXPECT_EQ(controller.getTotalAndProratedFee(), QStringList({"19.95", "9.50"}));

@@ -59,13 +59,14 @@ bool clickLink(const QWidget *root, const QString &text)
 // The plans the fake service offers.
 void offerPlans(test::FakeStorefront &store)
 {
-    const auto plan = [](const QString &name, const QString &feeField, const QString &fee, const QString &promotion) {
-        return test::FakeStorefront::planText({{"plan_name", name},
-                                               {feeField, fee},
-                                               {"prorated_fee", "9.98"},
-                                               {"promotion", promotion},
-                                               {"enabled", "true"}});
-    };
+    const auto plan
+        = [](const QString &name, const QString &feeField, const QString &fee, const QString &promotion) {
+              return test::FakeStorefront::planText({{"plan_name", name},
+                                                     {feeField, fee},
+                                                     {"prorated_fee", "9.98"},
+                                                     {"promotion", promotion},
+                                                     {"enabled", "true"}});
+          };
     store.setXmlServiceReply("get_all_storefront_pricing_plans",
                              {{"success", "true"},
                               {"5", plan("Partner Storefront", "monthly_fee", "9.95", "false")},
@@ -84,9 +85,12 @@ ScreenshotsAccount::ScreenshotsAccount(ScreenshotRun &run, ImageMain *window)
 
 QStringList ScreenshotsAccount::windowNames()
 {
-    return {QStringLiteral("account-login"),   QStringLiteral("account-reset-password"),
-            QStringLiteral("account-change-password"), QStringLiteral("account-plan"),
-            QStringLiteral("account-card"),    QStringLiteral("account-payment-setup"),
+    return {QStringLiteral("account-login"),
+            QStringLiteral("account-reset-password"),
+            QStringLiteral("account-change-password"),
+            QStringLiteral("account-plan"),
+            QStringLiteral("account-card"),
+            QStringLiteral("account-payment-setup"),
             QStringLiteral("account-homepage")};
 }
 
@@ -105,7 +109,8 @@ void ScreenshotsAccount::shoot()
 
         WebAlbumManager *webAlbums = m_window->getWebAlbumManager();
         screenshotSelectTab(m_window->getTabbedPane(), webAlbums->getMainPanel());
-        auto manager = std::make_unique<RegistrationManager>(m_window, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
+        auto manager = std::make_unique<RegistrationManager>(
+            m_window, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
         manager->start();
         QDialog *dialog = manager->dialog();
         const auto shot = [&](const QString &name, QWidget *above) {
@@ -114,10 +119,12 @@ void ScreenshotsAccount::shoot()
             m_run.collectFaults(name);
         };
         const auto dialogAt = [&](const char *state, const QString &button) {
-            return test::waitUntil([&] {
-                return manager->state() == QLatin1String(state) && test::findButton(dialog, button)
-                       && test::findButton(dialog, button)->isEnabled();
-            }, ScreenshotRun::WINDOW_DEADLINE_MS);
+            return test::waitUntil(
+                [&] {
+                    return manager->state() == QLatin1String(state) && test::findButton(dialog, button)
+                           && test::findButton(dialog, button)->isEnabled();
+                },
+                ScreenshotRun::WINDOW_DEADLINE_MS);
         };
 
         QString name = QStringLiteral("account-login");
@@ -139,8 +146,9 @@ void ScreenshotsAccount::shoot()
             name = QStringLiteral("account-change-password");
             m_run.begin(name);
             test::clickButton(reset, QStringLiteral("Set Password"));
-            QWidget *change = test::waitForWindow(QLatin1String(ExistingUserLoginPanel::CHANGE_PASSWORD_TITLE),
-                                                  ScreenshotRun::WINDOW_DEADLINE_MS);
+            QWidget *change
+                = test::waitForWindow(QLatin1String(ExistingUserLoginPanel::CHANGE_PASSWORD_TITLE),
+                                      ScreenshotRun::WINDOW_DEADLINE_MS);
             if (!change) {
                 m_run.fail(name, QStringLiteral("no change window"));
             } else {
@@ -152,12 +160,19 @@ void ScreenshotsAccount::shoot()
 
         name = QStringLiteral("account-plan");
         m_run.begin(name);
-        const QList<QPair<QString, QString>> form = {
-            {"FirstName", "Ann"},           {"LastName", "Lee"},           {"StudioName", "Lee Studio"},
-            {"PhoneNumber", "(518) 555-0100"}, {"AddressLine1", "1 Main St"}, {"City", "Albany"},
-            {"State", "NY"},                {"ZipCode", "12207"},          {"WebSite", "www.leestudio.com"},
-            {"EmailAddress", "ann@leestudio.com"}, {"ConfirmedEmailAddress", "ann@leestudio.com"},
-            {"Password", "secret1"},        {"ConfirmedPassword", "secret1"}};
+        const QList<QPair<QString, QString>> form = {{"FirstName", "Ann"},
+                                                     {"LastName", "Lee"},
+                                                     {"StudioName", "Lee Studio"},
+                                                     {"PhoneNumber", "(518) 555-0100"},
+                                                     {"AddressLine1", "1 Main St"},
+                                                     {"City", "Albany"},
+                                                     {"State", "NY"},
+                                                     {"ZipCode", "12207"},
+                                                     {"WebSite", "www.leestudio.com"},
+                                                     {"EmailAddress", "ann@leestudio.com"},
+                                                     {"ConfirmedEmailAddress", "ann@leestudio.com"},
+                                                     {"Password", "secret1"},
+                                                     {"ConfirmedPassword", "secret1"}};
         for (const auto &[key, value] : form)
             typeInto(dialog, key, value);
         test::clickButton(dialog, QStringLiteral("Continue Orvella Setup >"));
@@ -181,15 +196,19 @@ void ScreenshotsAccount::shoot()
                 m_run.begin(name);
                 test::clickButton(dialog, QStringLiteral("< Back"));
                 dialogAt(RegistrationManager::FULL_PROCESS_STEP2, QStringLiteral("Next >"));
-                if (auto *radio = dialog->findChild<QRadioButton *>(QStringLiteral("radiopartnership1clicked")))
+                if (auto *radio
+                    = dialog->findChild<QRadioButton *>(QStringLiteral("radiopartnership1clicked")))
                     test::click(radio);
                 test::clickButton(dialog, QStringLiteral("Next >"));
                 dialogAt(RegistrationManager::FULL_PROCESS_STEP3, QStringLiteral("Submit Securely >"));
                 typeInto(dialog, QStringLiteral("cardnumber"), QStringLiteral("4111111111111111"));
                 test::clickButton(dialog, QStringLiteral("Submit Securely >"));
-                if (!test::waitUntil([&] { return manager->state()
-                                                  == QLatin1String(RegistrationManager::FULL_PROCESS_DIRECT_DEPOSIT_STEP); },
-                                     ScreenshotRun::WINDOW_DEADLINE_MS))
+                if (!test::waitUntil(
+                        [&] {
+                            return manager->state()
+                                   == QLatin1String(RegistrationManager::FULL_PROCESS_DIRECT_DEPOSIT_STEP);
+                        },
+                        ScreenshotRun::WINDOW_DEADLINE_MS))
                     m_run.fail(name, QStringLiteral("no payment screen"));
                 else
                     shot(name, dialog);

@@ -74,8 +74,8 @@ QLineEdit *AccountPanel::field(const QString &text, const QString &command, bool
     return field;
 }
 
-HyperLinkButton *AccountPanel::link(const QString &text, const QString &address, const QString &command,
-                                    QWidget *parent)
+HyperLinkButton *
+AccountPanel::link(const QString &text, const QString &address, const QString &command, QWidget *parent)
 {
     auto *link = new HyperLinkButton(text, address, parent);
     link->setActionCommand(command);

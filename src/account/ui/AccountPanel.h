@@ -40,7 +40,8 @@ public:
     // A field; Enter sends the command unless it is null. Masked for passwords.
     QLineEdit *field(const QString &text, const QString &command, bool masked, QWidget *parent);
     // A link that opens the address (none when empty) and then sends the command (none when null).
-    HyperLinkButton *link(const QString &text, const QString &address, const QString &command, QWidget *parent);
+    HyperLinkButton *
+    link(const QString &text, const QString &address, const QString &command, QWidget *parent);
 
 protected:
     virtual void handleCommand(const QString &command) = 0;

@@ -43,18 +43,35 @@ QWidget *BillingInfoPanel::getBillingPanel()
     const QString plan = m_controller.getBillingPlan();
     const QString name = m_controller.getTrueSelectedPlanName().toHtmlEscaped();
     auto *panel = new QWidget(this);
-    auto *layout = new TableLayout({10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 10},
-                                   {TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 15, 26, 5, 26, 5, 26, 15,
-                                    TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 15, TableLayout::PREFERRED, 15, 30},
-                                   panel);
+    auto *layout = new TableLayout(
+        {10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 10},
+        {TableLayout::PREFERRED,
+         10,
+         TableLayout::PREFERRED,
+         15,
+         26,
+         5,
+         26,
+         5,
+         26,
+         15,
+         TableLayout::PREFERRED,
+         5,
+         TableLayout::PREFERRED,
+         15,
+         TableLayout::PREFERRED,
+         15,
+         30},
+        panel);
     layout->addWidget(label(QStringLiteral("<html><font size=5><strong>Secure Storefront Signup"), panel),
                       QStringLiteral("1,0,5,0,c,c"));
-    layout->addWidget(label(QLatin1String("<html><font size=3>In order to utilize the ") + name
-                                + QLatin1String(", you must submit your<p>credit card information to Orvella for billing "
-                                                "purposes. This information<p>is transmitted securely and can be changed "
-                                                "at any time."),
-                            panel),
-                      QStringLiteral("1,2,5,2"));
+    layout->addWidget(
+        label(QLatin1String("<html><font size=3>In order to utilize the ") + name
+                  + QLatin1String(", you must submit your<p>credit card information to Orvella for billing "
+                                  "purposes. This information<p>is transmitted securely and can be changed "
+                                  "at any time."),
+              panel),
+        QStringLiteral("1,2,5,2"));
 
     layout->addWidget(label(QStringLiteral("Card Type:"), panel), QStringLiteral("1,4"));
     m_cardType = new QComboBox(panel);
@@ -103,10 +120,12 @@ QWidget *BillingInfoPanel::getBillingPanel()
     layout->addWidget(lock, QStringLiteral("1,14,r,c"));
     layout->addWidget(secure, QStringLiteral("3,14,5,14"));
 
-    layout->addWidget(button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), panel),
-                      QStringLiteral("1,16,l,c"));
-    layout->addWidget(button(QStringLiteral("<html><font size=4>Submit Securely >"), QLatin1String(kSubmit), panel),
-                      QStringLiteral("3,16,5,16,r,c"));
+    layout->addWidget(
+        button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), panel),
+        QStringLiteral("1,16,l,c"));
+    layout->addWidget(
+        button(QStringLiteral("<html><font size=4>Submit Securely >"), QLatin1String(kSubmit), panel),
+        QStringLiteral("3,16,5,16,r,c"));
     return panel;
 }
 

@@ -38,18 +38,24 @@ ExistingUserLoginPanel::ExistingUserLoginPanel(QWidget *owner,
     , m_changePasswordMode(changePasswordMode)
 {
     connect(&m_controller, &ExistingUserLoginController::busyChanged, this, &ExistingUserLoginPanel::setBusy);
-    connect(&m_controller, &ExistingUserLoginController::forgotPasswordDialogWanted, this,
+    connect(&m_controller,
+            &ExistingUserLoginController::forgotPasswordDialogWanted,
+            this,
             &ExistingUserLoginPanel::showForgotPasswordDialog);
-    connect(&m_controller, &ExistingUserLoginController::changePasswordWarning, this,
+    connect(&m_controller,
+            &ExistingUserLoginController::changePasswordWarning,
+            this,
             [this](const QString &text, const QString &title) {
-                UiUtils::showMessageLater(m_subWindow ? m_subWindow.data() : m_owner, text, title,
-                                          UserDialogs::WARNING_MESSAGE);
+                UiUtils::showMessageLater(
+                    m_subWindow ? m_subWindow.data() : m_owner, text, title, UserDialogs::WARNING_MESSAGE);
             });
     connect(&m_controller, &ExistingUserLoginController::currentPasswordCleared, this, [this] {
         if (m_currentPassword)
             m_currentPassword->clear();
     });
-    connect(&m_controller, &ExistingUserLoginController::changePasswordDialogDone, this,
+    connect(&m_controller,
+            &ExistingUserLoginController::changePasswordDialogDone,
+            this,
             &ExistingUserLoginPanel::close);
     buildDisplay();
 }
@@ -58,7 +64,9 @@ void ExistingUserLoginPanel::buildDisplay()
 {
     if (m_changePasswordMode) {
         m_controller.checkAndWarnAboutKeyProblem(
-            this, [this] { showChangePasswordDialog(false); }, [this] { Q_EMIT changePasswordProcessEnded(); });
+            this,
+            [this] { showChangePasswordDialog(false); },
+            [this] { Q_EMIT changePasswordProcessEnded(); });
         return;
     }
     auto *layout = new TableLayout({TableLayout::PREFERRED}, {10, 30, TableLayout::PREFERRED}, this);
@@ -71,13 +79,23 @@ QWidget *ExistingUserLoginPanel::getLoginPanel()
 {
     auto *panel = new QWidget(this);
     auto *layout = new TableLayout({10, TableLayout::PREFERRED, 5, 220, 10},
-                                   {TableLayout::PREFERRED, 10, 26, 5, 26, 10, TableLayout::PREFERRED, 5,
-                                    TableLayout::PREFERRED, 15, 30},
+                                   {TableLayout::PREFERRED,
+                                    10,
+                                    26,
+                                    5,
+                                    26,
+                                    10,
+                                    TableLayout::PREFERRED,
+                                    5,
+                                    TableLayout::PREFERRED,
+                                    15,
+                                    30},
                                    panel);
-    layout->addWidget(label(QStringLiteral("<html><font size=3><strong>Note:</strong> Your username is the original "
-                                           "email address<p>used to create your account."),
-                            panel),
-                      QStringLiteral("1,0,3,0"));
+    layout->addWidget(
+        label(QStringLiteral("<html><font size=3><strong>Note:</strong> Your username is the original "
+                             "email address<p>used to create your account."),
+              panel),
+        QStringLiteral("1,0,3,0"));
 
     QString userName = WebAlbumPreferences::getUserName();
     if (!m_model.getCustomerData(QStringLiteral("ChangePWNewPassword2")).isEmpty())
@@ -91,10 +109,12 @@ QWidget *ExistingUserLoginPanel::getLoginPanel()
     m_password->setObjectName(QStringLiteral("password"));
     layout->addWidget(m_password, QStringLiteral("3,4"));
 
-    layout->addWidget(link(QStringLiteral("Forgot your username?"), QString(), QLatin1String(kForgotUserName), panel),
-                      QStringLiteral("3,6,l,c"));
-    layout->addWidget(link(QStringLiteral("Forgot your password?"), QString(), QLatin1String(kForgotPassword), panel),
-                      QStringLiteral("3,8,l,c"));
+    layout->addWidget(
+        link(QStringLiteral("Forgot your username?"), QString(), QLatin1String(kForgotUserName), panel),
+        QStringLiteral("3,6,l,c"));
+    layout->addWidget(
+        link(QStringLiteral("Forgot your password?"), QString(), QLatin1String(kForgotPassword), panel),
+        QStringLiteral("3,8,l,c"));
     layout->addWidget(button(QStringLiteral("<html><font size=4>Login"), QLatin1String(kLoginUser), panel),
                       QStringLiteral("3,10,r,c"));
     return panel;
@@ -123,7 +143,9 @@ void ExistingUserLoginPanel::handleCommand(const QString &command)
         change.newPassword = m_newPassword->text();
         change.retyped = m_retypedPassword->text();
         change.changePasswordMode = m_changePasswordMode;
-        change.resetUserName = m_resetUserName ? m_resetUserName->text() : m_model.getCustomerData(QStringLiteral("ForgotPasswordUsername"));
+        change.resetUserName = m_resetUserName
+                                   ? m_resetUserName->text()
+                                   : m_model.getCustomerData(QStringLiteral("ForgotPasswordUsername"));
         change.loginUserName = m_userName ? m_userName->text() : QString();
         m_controller.checkChangePasswordInput(change);
     }
@@ -131,14 +153,17 @@ void ExistingUserLoginPanel::handleCommand(const QString &command)
 
 void ExistingUserLoginPanel::showForgotUsernameDialog()
 {
-    const QString address = SystemPreferences::getMakerSiteAddress() + QLatin1String("website2/support-tickets.php");
+    const QString address
+        = SystemPreferences::getMakerSiteAddress() + QLatin1String("website2/support-tickets.php");
     UiUtils::showMessageLater(
         m_owner,
-        QLatin1String("<html>If you have forgotten your user name, please contact Orvella Technical Support<br>using "
-                      "the following link:<p><a href=\"")
+        QLatin1String(
+            "<html>If you have forgotten your user name, please contact Orvella Technical Support<br>using "
+            "the following link:<p><a href=\"")
             + address.toHtmlEscaped() + QLatin1String("\">") + address.toHtmlEscaped()
-            + QLatin1String("</a><p>Please do NOT create a new account with the same email address, as this may "
-                            "create<br>problems with your storefront."),
+            + QLatin1String(
+                "</a><p>Please do NOT create a new account with the same email address, as this may "
+                "create<br>problems with your storefront."),
         QStringLiteral("Contact Orvella Support"),
         UserDialogs::INFORMATION_MESSAGE);
 }
@@ -167,14 +192,15 @@ void ExistingUserLoginPanel::showForgotPasswordDialog()
 {
     QDialog *window = newSubWindow(QLatin1String(RESET_PASSWORD_TITLE));
     m_subWindowIsChangePassword = false;
-    auto *layout = new TableLayout({10, TableLayout::PREFERRED, 5, 200, 10}, {10, TableLayout::PREFERRED, 10, 26, 10, 30, 10},
-                                   window);
-    layout->addWidget(label(QStringLiteral("<html><font size=3>Please re-enter your username below, and click "
-                                           "submit.<p>Once you have done this, a new password will be<p>generated for "
-                                           "your account, and you will be notified via<p>email. You will then be able "
-                                           "to change this new<p>password to something else."),
-                            window),
-                      QStringLiteral("1,1,3,1"));
+    auto *layout = new TableLayout(
+        {10, TableLayout::PREFERRED, 5, 200, 10}, {10, TableLayout::PREFERRED, 10, 26, 10, 30, 10}, window);
+    layout->addWidget(
+        label(QStringLiteral("<html><font size=3>Please re-enter your username below, and click "
+                             "submit.<p>Once you have done this, a new password will be<p>generated for "
+                             "your account, and you will be notified via<p>email. You will then be able "
+                             "to change this new<p>password to something else."),
+              window),
+        QStringLiteral("1,1,3,1"));
     layout->addWidget(label(QStringLiteral("<html><font size=3>Username: "), window), QStringLiteral("1,3"));
     m_resetUserName = field(QString(), QLatin1String(kResetPassword), false, window);
     m_resetUserName->setObjectName(QStringLiteral("resetusername"));
@@ -193,24 +219,30 @@ void ExistingUserLoginPanel::showChangePasswordDialog(bool emailed)
     QDialog *window = newSubWindow(QLatin1String(CHANGE_PASSWORD_TITLE));
     m_subWindowIsChangePassword = true;
     auto *layout = new TableLayout({10, TableLayout::PREFERRED, 5, 200, 10},
-                                   {10, TableLayout::PREFERRED, 10, 26, 5, 26, 5, 26, 10, 30, 10}, window);
+                                   {10, TableLayout::PREFERRED, 10, 26, 5, 26, 5, 26, 10, 30, 10},
+                                   window);
     layout->addWidget(
-        label(emailed ? QStringLiteral("<html><font size=3><strong>Please check your email.</strong> Your new password "
-                                       "was sent,<p>and now must be changed. Enter the emailed password for the<p>"
-                                       "'Current Password' field, then choose a new password.")
-                      : QStringLiteral("<html><font size=3>To change your password, please enter your current "
-                                       "password<p>below, then choose a new one."),
+        label(emailed
+                  ? QStringLiteral(
+                      "<html><font size=3><strong>Please check your email.</strong> Your new password "
+                      "was sent,<p>and now must be changed. Enter the emailed password for the<p>"
+                      "'Current Password' field, then choose a new password.")
+                  : QStringLiteral("<html><font size=3>To change your password, please enter your current "
+                                   "password<p>below, then choose a new one."),
               window),
         QStringLiteral("1,1,3,1"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3>Current Password: "), window), QStringLiteral("1,3"));
+    layout->addWidget(label(QStringLiteral("<html><font size=3>Current Password: "), window),
+                      QStringLiteral("1,3"));
     m_currentPassword = field(QString(), QString(), true, window);
     m_currentPassword->setObjectName(QStringLiteral("currentpassword"));
     layout->addWidget(m_currentPassword, QStringLiteral("3,3"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3>New Password: "), window), QStringLiteral("1,5"));
+    layout->addWidget(label(QStringLiteral("<html><font size=3>New Password: "), window),
+                      QStringLiteral("1,5"));
     m_newPassword = field(QString(), QString(), true, window);
     m_newPassword->setObjectName(QStringLiteral("newpassword"));
     layout->addWidget(m_newPassword, QStringLiteral("3,5"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3>Re-Type New Password: "), window), QStringLiteral("1,7"));
+    layout->addWidget(label(QStringLiteral("<html><font size=3>Re-Type New Password: "), window),
+                      QStringLiteral("1,7"));
     m_retypedPassword = field(QString(), QLatin1String(kChangePassword), true, window);
     m_retypedPassword->setObjectName(QStringLiteral("retypedpassword"));
     layout->addWidget(m_retypedPassword, QStringLiteral("3,7"));
@@ -237,7 +269,8 @@ void ExistingUserLoginPanel::close()
 
 QString ExistingUserLoginPanel::changedUserPassword() const
 {
-    return m_subWindowIsChangePassword && m_subWindow && m_newPassword ? m_newPassword->text() : m_changedPassword;
+    return m_subWindowIsChangePassword && m_subWindow && m_newPassword ? m_newPassword->text()
+                                                                       : m_changedPassword;
 }
 
 void ExistingUserLoginPanel::setBusy(bool busy)

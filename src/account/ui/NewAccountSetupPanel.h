@@ -18,7 +18,9 @@ class NewAccountSetupPanel : public AccountPanel
 {
 public:
     // The controller and the model are not owned and outlive the panel.
-    NewAccountSetupPanel(NewAccountSetupController &controller, RegistrationDataModel &model, QWidget *parent = nullptr);
+    NewAccountSetupPanel(NewAccountSetupController &controller,
+                         RegistrationDataModel &model,
+                         QWidget *parent = nullptr);
 
     // The fields' texts by key.
     QMap<QString, QString> fieldTexts() const;

@@ -108,11 +108,17 @@ RegistrationManager::RegistrationManager(QWidget *owner, const QRect &ownerBound
     m_newAccountController = std::make_unique<NewAccountSetupController>(m_model);
     m_storefrontController = std::make_unique<StorefrontOptionsController>(m_model);
     m_billingController = std::make_unique<BillingInfoController>(m_model);
-    connect(m_newAccountController.get(), &NewAccountSetupController::propertyChange, this,
+    connect(m_newAccountController.get(),
+            &NewAccountSetupController::propertyChange,
+            this,
             &RegistrationManager::propertyChange);
-    connect(m_storefrontController.get(), &StorefrontOptionsController::propertyChange, this,
+    connect(m_storefrontController.get(),
+            &StorefrontOptionsController::propertyChange,
+            this,
             &RegistrationManager::propertyChange);
-    connect(m_billingController.get(), &BillingInfoController::propertyChange, this,
+    connect(m_billingController.get(),
+            &BillingInfoController::propertyChange,
+            this,
             &RegistrationManager::propertyChange);
 
     auto *dialog = new RegistrationDialog(owner, *this);
@@ -144,7 +150,8 @@ void RegistrationManager::start()
         createAccountOrLogin();
 }
 
-std::unique_ptr<RegistrationManager> RegistrationManager::showRegistration(QWidget *owner, const QString &process)
+std::unique_ptr<RegistrationManager> RegistrationManager::showRegistration(QWidget *owner,
+                                                                           const QString &process)
 {
     auto manager = std::make_unique<RegistrationManager>(owner, process);
     manager->start();
@@ -156,7 +163,9 @@ ExistingUserLoginController &RegistrationManager::loginController()
 {
     if (!m_loginController) {
         m_loginController = std::make_unique<ExistingUserLoginController>(m_model);
-        connect(m_loginController.get(), &ExistingUserLoginController::propertyChange, this,
+        connect(m_loginController.get(),
+                &ExistingUserLoginController::propertyChange,
+                this,
                 &RegistrationManager::propertyChange);
     }
     const bool passwordProcess = m_process == QLatin1String(PARTIAL_PROCESS_CHANGE_PASSWORD);
@@ -204,7 +213,8 @@ void RegistrationManager::showScreen(const QString &state, QWidget *content)
 void RegistrationManager::createAccountOrLogin()
 {
     auto *content = new QWidget;
-    auto *layout = new TableLayout({TableLayout::PREFERRED, 3, TableLayout::PREFERRED}, {10, TableLayout::PREFERRED, TableLayout::FILL},
+    auto *layout = new TableLayout({TableLayout::PREFERRED, 3, TableLayout::PREFERRED},
+                                   {10, TableLayout::PREFERRED, TableLayout::FILL},
                                    content);
     auto *newAccount = new NewAccountSetupPanel(*m_newAccountController, m_model, content);
     auto *login = new ExistingUserLoginPanel(m_dialog, loginController(), m_model, false, content);
@@ -250,25 +260,30 @@ void RegistrationManager::setupCreditCardInformation()
 void RegistrationManager::displayElectronicDepositDialog()
 {
     auto *screen = new MessageScreen([this] { endProcess(true); }, nullptr);
-    auto *layout = new TableLayout({15, TableLayout::PREFERRED, 15},
-                                   {15, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 15, TableLayout::PREFERRED, 15},
-                                   screen);
-    layout->addWidget(AccountPanel::label(QStringLiteral("<html><font size=5><strong>Electronic Payment Setup"), screen),
-                      QStringLiteral("1,1,c,c"));
+    auto *layout = new TableLayout(
+        {15, TableLayout::PREFERRED, 15},
+        {15, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 15, TableLayout::PREFERRED, 15},
+        screen);
+    layout->addWidget(
+        AccountPanel::label(QStringLiteral("<html><font size=5><strong>Electronic Payment Setup"), screen),
+        QStringLiteral("1,1,c,c"));
     layout->addWidget(
         AccountPanel::label(
-            QStringLiteral("<html><font size=3>Before you will be able to receive your storefront sales revenue "
-                           "from<p>Orvella, you are required to sign up for electronic payment. This allows<p>your "
-                           "money to be quickly and easily deposited into your bank account.<p><p>To sign up, first "
-                           "click on the link below. This will open your browser, with<p>the electronic payment form "
-                           "displayed on the page. Please print this form,<p>fill it out, and fax it to Orvella (the "
-                           "fax number is on the form)."),
+            QStringLiteral(
+                "<html><font size=3>Before you will be able to receive your storefront sales revenue "
+                "from<p>Orvella, you are required to sign up for electronic payment. This allows<p>your "
+                "money to be quickly and easily deposited into your bank account.<p><p>To sign up, first "
+                "click on the link below. This will open your browser, with<p>the electronic payment form "
+                "displayed on the page. Please print this form,<p>fill it out, and fax it to Orvella (the "
+                "fax number is on the form)."),
             screen),
         QStringLiteral("1,3"));
-    HyperLinkButton *form = screen->link(
-        QStringLiteral("&gt;&gt; Print Electronic Payment Form &lt;&lt;"),
-        SystemPreferences::getMakerSiteAddress() + QLatin1String("website2/ovph_link_forwarder.php?p=electronic_deposit_form"),
-        QStringLiteral("electronicpaymentform"), screen);
+    HyperLinkButton *form
+        = screen->link(QStringLiteral("&gt;&gt; Print Electronic Payment Form &lt;&lt;"),
+                       SystemPreferences::getMakerSiteAddress()
+                           + QLatin1String("website2/ovph_link_forwarder.php?p=electronic_deposit_form"),
+                       QStringLiteral("electronicpaymentform"),
+                       screen);
     form->setExtraHtmlTagString(QStringLiteral("<font size=3><b>"));
     layout->addWidget(form, QStringLiteral("1,5,c,c"));
     showScreen(QLatin1String(FULL_PROCESS_DIRECT_DEPOSIT_STEP), screen);
@@ -277,11 +292,14 @@ void RegistrationManager::displayElectronicDepositDialog()
 void RegistrationManager::displayHomepageSetupSuccessMessage()
 {
     auto *screen = new MessageScreen([this] { endProcess(true); }, nullptr);
-    auto *layout = new TableLayout({15, TableLayout::PREFERRED, 15}, {15, TableLayout::PREFERRED, 15, 30, 15}, screen);
-    layout->addWidget(AccountPanel::label(QStringLiteral("<html>Your storefront homepage has been setup successfully."),
-                                          screen),
-                      QStringLiteral("1,1"));
-    layout->addWidget(screen->button(QStringLiteral("OK"), QStringLiteral("ok"), screen), QStringLiteral("1,3,c,c"));
+    auto *layout
+        = new TableLayout({15, TableLayout::PREFERRED, 15}, {15, TableLayout::PREFERRED, 15, 30, 15}, screen);
+    layout->addWidget(
+        AccountPanel::label(QStringLiteral("<html>Your storefront homepage has been setup successfully."),
+                            screen),
+        QStringLiteral("1,1"));
+    layout->addWidget(screen->button(QStringLiteral("OK"), QStringLiteral("ok"), screen),
+                      QStringLiteral("1,3,c,c"));
     showScreen(QLatin1String(FULL_PROCESS_STEP4), screen);
 }
 
@@ -293,6 +311,8 @@ void RegistrationManager::changePasswordStandalone()
     panel->hide();
     m_loginPanel = panel;
     connect(panel, &ExistingUserLoginPanel::changePasswordProcessEnded, this, [this] {
+        if (m_ended)
+            return;
         m_newKeysetCreated = m_loginController->getDidWeResetKey();
         endProcess(m_passwordChanged);
     });
@@ -300,6 +320,8 @@ void RegistrationManager::changePasswordStandalone()
 
 void RegistrationManager::propertyChange(const QString &sender, const QString &outcome)
 {
+    if (m_ended)
+        return;
     const auto is = [&](const char *name, const char *value) {
         return sender == QLatin1String(name) && outcome == QLatin1String(value);
     };
@@ -326,12 +348,13 @@ void RegistrationManager::propertyChange(const QString &sender, const QString &o
     } else if (is(ExistingUserLoginController::CHANGE_USER_PASSWORD, AO::CONTINUE)) {
         m_passwordChanged = true;
         const bool alone = m_process == QLatin1String(PARTIAL_PROCESS_CHANGE_PASSWORD);
-        UiUtils::showMessageLater(alone ? m_owner.data() : m_dialog.data(),
-                                  alone ? QStringLiteral("<html>Your password has been changed successfully.")
-                                        : QStringLiteral("<html>Your password has been changed successfully. Please "
-                                                         "continue<p>by logging in with your new information."),
-                                  QStringLiteral("Password Changed"),
-                                  UserDialogs::INFORMATION_MESSAGE);
+        UiUtils::showMessageLater(
+            alone ? m_owner.data() : m_dialog.data(),
+            alone ? QStringLiteral("<html>Your password has been changed successfully.")
+                  : QStringLiteral("<html>Your password has been changed successfully. Please "
+                                   "continue<p>by logging in with your new information."),
+            QStringLiteral("Password Changed"),
+            UserDialogs::INFORMATION_MESSAGE);
     } else if (outcome == QLatin1String(AO::CANCELLED)) {
         cancelAndExit();
     }
@@ -357,17 +380,20 @@ void RegistrationManager::cancel()
         question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Continue")};
         effect = Effect::End;
     } else if (m_state == QLatin1String(FULL_PROCESS_DIRECT_DEPOSIT_STEP)) {
-        question.text = QStringLiteral(
-            "<html>Are you sure you want to cancel the storefront setup? You must fill out the electronic<p>payment form "
-            "in order to receive your commissions from Orvella. If you would like to quit<p>the process and close the "
-            "program, click 'Cancel Setup and Close'. Otherwise, select<p>'Continue' to return to the setup.");
+        question.text = QStringLiteral("<html>Are you sure you want to cancel the storefront setup? You must "
+                                       "fill out the electronic<p>payment form "
+                                       "in order to receive your commissions from Orvella. If you would like "
+                                       "to quit<p>the process and close the "
+                                       "program, click 'Cancel Setup and Close'. Otherwise, "
+                                       "select<p>'Continue' to return to the setup.");
         question.buttonTexts = {QStringLiteral("Cancel Setup and Close Program"), QStringLiteral("Continue")};
         effect = Effect::Exit;
     } else {
-        question.text = QStringLiteral(
-            "<html>Are you sure you want to cancel the storefront setup? You will not be able to<p>use the storefronts "
-            "until this is completed. If you choose not to use the Orvella<p>Storefronts, click 'Skip Storefront Setup "
-            "for Now'. Otherwise, select 'Continue' to<p>return to the setup.");
+        question.text = QStringLiteral("<html>Are you sure you want to cancel the storefront setup? You will "
+                                       "not be able to<p>use the storefronts "
+                                       "until this is completed. If you choose not to use the "
+                                       "Orvella<p>Storefronts, click 'Skip Storefront Setup "
+                                       "for Now'. Otherwise, select 'Continue' to<p>return to the setup.");
         question.buttonTexts = {QStringLiteral("Skip Storefront Setup for Now"), QStringLiteral("Continue")};
         effect = Effect::Skip;
     }
@@ -413,11 +439,13 @@ void RegistrationManager::endProcess(bool completed)
     // The controllers may be the senders of this call, and requests of theirs may still run:
     // they go once the call is over, and their outcomes with them.
     for (QObject *controller : std::initializer_list<QObject *>{m_newAccountController.release(),
-                                                                 m_storefrontController.release(),
-                                                                 m_billingController.release(),
-                                                                 m_loginController.release()}) {
-        if (controller)
+                                                                m_storefrontController.release(),
+                                                                m_billingController.release(),
+                                                                m_loginController.release()}) {
+        if (controller) {
+            controller->disconnect(this);
             controller->deleteLater();
+        }
     }
     close();
     m_closeSynchronizer.close();
@@ -453,8 +481,8 @@ void RegistrationManager::setupBillingPlan()
     AccountTask::run(
         this,
         [reply, request, plan, password] {
-            const IoResult<WebServices::Document> answer
-                = WebServices().postDocument(QStringLiteral("setup_initial_storefront_billing_plan"), *request);
+            const IoResult<WebServices::Document> answer = WebServices().postDocument(
+                QStringLiteral("setup_initial_storefront_billing_plan"), *request);
             if (!answer) {
                 reply->failure = answer.status();
                 return;
@@ -464,7 +492,9 @@ void RegistrationManager::setupBillingPlan()
                 reply->kind = Kind::NoAnswer;
                 return;
             }
-            if (properties.value(QLatin1String(WebAlbumUtils::SUCCESS)).compare(QLatin1String("true"), Qt::CaseInsensitive) != 0) {
+            if (properties.value(QLatin1String(WebAlbumUtils::SUCCESS))
+                    .compare(QLatin1String("true"), Qt::CaseInsensitive)
+                != 0) {
                 reply->kind = Kind::Refused;
                 const QString message = properties.value(QStringLiteral("errormessage"));
                 reply->detail = message.isEmpty() ? QStringLiteral("Unknown Error") : message.toHtmlEscaped();
@@ -483,7 +513,8 @@ void RegistrationManager::setupBillingPlan()
             const IoResult<bool> cleared
                 = WebAlbumUtils::clearExistingOnlineCyphertext(service.accountId(), service.storedDigest());
             if (!cleared)
-                Console::log(QStringLiteral("The card data kept online could not be cleared: ") + cleared.errorMessage());
+                Console::log(QStringLiteral("The card data kept online could not be cleared: ")
+                             + cleared.errorMessage());
             reply->keysetCreated = created.value();
             if (!created.value())
                 reply->kind = Kind::KeyNotMade;
@@ -492,7 +523,8 @@ void RegistrationManager::setupBillingPlan()
             setBusy(false);
             switch (reply->kind) {
             case Kind::Failed:
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The plan registration failed"), reply->failure))
+                if (!AccountOutcome::askAfterFailure(
+                        m_owner, QStringLiteral("The plan registration failed"), reply->failure))
                     cancelAndExit();
                 return;
             case Kind::NoAnswer:
@@ -502,9 +534,11 @@ void RegistrationManager::setupBillingPlan()
                 return;
             case Kind::KeyFailed:
                 setNewKeysetCreated(false);
-                if (!AccountOutcome::askAfterFailure(m_owner, QStringLiteral("The card-data keys could not be made"),
-                                                     reply->failure,
-                                                     QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT))) {
+                if (!AccountOutcome::askAfterFailure(
+                        m_owner,
+                        QStringLiteral("The card-data keys could not be made"),
+                        reply->failure,
+                        QString::fromLatin1(AccountOutcome::PASSWORD_PROCESSING_TEXT))) {
                     cancelAndExit();
                     return;
                 }

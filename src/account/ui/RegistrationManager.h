@@ -38,7 +38,8 @@ public:
     static constexpr char FULL_PROCESS_DIRECT_DEPOSIT_STEP[] = "full_process_direct_deposit_step";
     static constexpr char FULL_PROCESS_STEP4[] = "full_process_step4";
     static constexpr char PARTIAL_PROCESS_CHANGE_PASSWORD[] = "partial_process_change_password";
-    static constexpr char PARTIAL_PROCESS_CHOOSE_STOREFRONT_HOMEPAGE[] = "partial_process_choose_storefront_homepage";
+    static constexpr char PARTIAL_PROCESS_CHOOSE_STOREFRONT_HOMEPAGE[]
+        = "partial_process_choose_storefront_homepage";
 
     // The owner window (not owned) parents the dialog and its boxes; every screen is centred over
     // the bounds. Nothing shows before start.

@@ -21,12 +21,12 @@ constexpr char kBack[] = "backbutton";
 constexpr char kNoPlan[] = "radionoplanclicked";
 
 // The plan of each radio command.
-const QList<QPair<QString, QString>> kPlanCommands = {
-    {QStringLiteral("radiopartnership1clicked"), QStringLiteral("5")},
-    {QStringLiteral("radiopartnership2clicked"), QStringLiteral("6")},
-    {QStringLiteral("radiomonthly1clicked"), QStringLiteral("2")},
-    {QStringLiteral("radiomonthly2clicked"), QStringLiteral("7")},
-    {QStringLiteral("radioperimageclicked"), QStringLiteral("1")}};
+const QList<QPair<QString, QString>> kPlanCommands
+    = {{QStringLiteral("radiopartnership1clicked"), QStringLiteral("5")},
+       {QStringLiteral("radiopartnership2clicked"), QStringLiteral("6")},
+       {QStringLiteral("radiomonthly1clicked"), QStringLiteral("2")},
+       {QStringLiteral("radiomonthly2clicked"), QStringLiteral("7")},
+       {QStringLiteral("radioperimageclicked"), QStringLiteral("1")}};
 
 QString forwarderPage(const char *page)
 {
@@ -36,17 +36,19 @@ QString forwarderPage(const char *page)
 
 } // namespace
 
-StorefrontOptionsPanel::StorefrontOptionsPanel(StorefrontOptionsController &controller,
-                                               bool homepageOnly,
-                                               const std::optional<RegistrationDataModel::PricingPlans> &plans,
-                                               QWidget *parent)
+StorefrontOptionsPanel::StorefrontOptionsPanel(
+    StorefrontOptionsController &controller,
+    bool homepageOnly,
+    const std::optional<RegistrationDataModel::PricingPlans> &plans,
+    QWidget *parent)
     : AccountPanel(parent)
     , m_controller(controller)
     , m_homepageOnly(homepageOnly)
 {
     connect(&m_controller, &StorefrontOptionsController::busyChanged, this, [this](bool busy) {
         showBusy(this, busy);
-        if (!busy && m_controller.getChosenBillingPlan() == QLatin1String(StorefrontOptionsController::NO_PLAN)
+        if (!busy
+            && m_controller.getChosenBillingPlan() == QLatin1String(StorefrontOptionsController::NO_PLAN)
             && !m_homepageOnly)
             setAddressEnabled(false);
     });
@@ -67,12 +69,14 @@ void StorefrontOptionsPanel::buildDisplay(const std::optional<RegistrationDataMo
     layout->addWidget(getBillingAndHomepagePanel(plans), QStringLiteral("0,1"));
 }
 
-QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(const std::optional<RegistrationDataModel::PricingPlans> &plans)
+QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(
+    const std::optional<RegistrationDataModel::PricingPlans> &plans)
 {
     auto *panel = new QWidget(this);
-    auto *layout = new TableLayout({10, TableLayout::PREFERRED, 10},
-                                   {TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 15, 30},
-                                   panel);
+    auto *layout = new TableLayout(
+        {10, TableLayout::PREFERRED, 10},
+        {TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 15, 30},
+        panel);
     layout->addWidget(label(QStringLiteral("<html><font size=5><strong>Choose a Storefront Plan"), panel),
                       QStringLiteral("1,0,c,c"));
     if (!m_homepageOnly)
@@ -82,12 +86,15 @@ QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(const std::optional<
     auto *buttons = new QWidget(panel);
     if (m_homepageOnly) {
         auto *row = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
-        row->addWidget(button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kSubmit), buttons),
-                       QStringLiteral("1,0"));
+        row->addWidget(
+            button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kSubmit), buttons),
+            QStringLiteral("1,0"));
     } else {
-        auto *row = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
-        row->addWidget(button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), buttons),
-                       QStringLiteral("0,0"));
+        auto *row = new TableLayout(
+            {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
+        row->addWidget(
+            button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), buttons),
+            QStringLiteral("0,0"));
         row->addWidget(button(QStringLiteral("<html><font size=4>Next >"), QLatin1String(kSubmit), buttons),
                        QStringLiteral("2,0"));
     }
@@ -127,17 +134,21 @@ QWidget *StorefrontOptionsPanel::planSection(const std::optional<RegistrationDat
             layout->insertRow(layout->rowCount(), TableLayout::PREFERRED);
         layout->addWidget(widget, cell.arg(row));
     };
-    addRow(label(QStringLiteral("<html><font size=3>Please choose your storefront plan below.</strong> "), section),
+    addRow(label(QStringLiteral("<html><font size=3>Please choose your storefront plan below.</strong> "),
+                 section),
            QStringLiteral("0,%1,1,%1"));
-    HyperLinkButton *pricing
-        = link(QStringLiteral("Click here for detailed pricing info."), forwarderPage("storefront_plan_info"), QString(), section);
+    HyperLinkButton *pricing = link(QStringLiteral("Click here for detailed pricing info."),
+                                    forwarderPage("storefront_plan_info"),
+                                    QString(),
+                                    section);
     pricing->setExtraHtmlTagString(QStringLiteral("<font size=3>"));
     addRow(pricing, QStringLiteral("3,%1,l,c"));
     row += 2;
 
     const RegistrationDataModel::PricingPlans noPlans;
     const auto addPlan = [&](const QString &command, const QString &planId) {
-        const std::optional<QString> text = StorefrontOptionsController::planLabel(planId, plans ? *plans : noPlans);
+        const std::optional<QString> text
+            = StorefrontOptionsController::planLabel(planId, plans ? *plans : noPlans);
         if (!text)
             return;
         auto *radio = new QRadioButton(plainCaption(*text), section);
@@ -148,8 +159,9 @@ QWidget *StorefrontOptionsPanel::planSection(const std::optional<RegistrationDat
         addRow(radio, QStringLiteral("1,%1,3,%1,l,c"));
         ++row;
     };
-    addRow(label(QStringLiteral("<html><font size=3><strong>Orvella handles credit card processing"), section),
-           QStringLiteral("0,%1,3,%1"));
+    addRow(
+        label(QStringLiteral("<html><font size=3><strong>Orvella handles credit card processing"), section),
+        QStringLiteral("0,%1,3,%1"));
     ++row;
     for (qsizetype i = 0; i < 2; ++i)
         addPlan(kPlanCommands.at(i).first, kPlanCommands.at(i).second);
@@ -173,35 +185,51 @@ QWidget *StorefrontOptionsPanel::addressSection(QWidget *parent)
 {
     const QString domain = storefrontDomain();
     auto *section = new QWidget(parent);
-    auto *layout = new TableLayout({TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 160, TableLayout::PREFERRED, 10,
+    auto *layout = new TableLayout({TableLayout::PREFERRED,
+                                    5,
+                                    TableLayout::PREFERRED,
+                                    160,
+                                    TableLayout::PREFERRED,
+                                    10,
                                     TableLayout::PREFERRED},
-                                   {TableLayout::PREFERRED, 10, 26, 5, 26, 15, TableLayout::PREFERRED}, section);
-    layout->addWidget(label(QLatin1String("<html><font size=3>Please choose the storefront address for your online "
-                                          "events and hosted albums.<p>It applies to both Orvella storefront domains."),
-                            section),
-                      QStringLiteral("0,0,6,0"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3><strong>Storefront Address:</strong>"), section),
-                      QStringLiteral("0,2"));
+                                   {TableLayout::PREFERRED, 10, 26, 5, 26, 15, TableLayout::PREFERRED},
+                                   section);
+    layout->addWidget(
+        label(QLatin1String("<html><font size=3>Please choose the storefront address for your online "
+                            "events and hosted albums.<p>It applies to both Orvella storefront domains."),
+              section),
+        QStringLiteral("0,0,6,0"));
+    layout->addWidget(
+        label(QStringLiteral("<html><font size=3><strong>Storefront Address:</strong>"), section),
+        QStringLiteral("0,2"));
     layout->addWidget(label(QStringLiteral("<html><font size=3>www."), section), QStringLiteral("2,2,r,c"));
     m_address = field(m_controller.proposedAddress(), QString(), false, section);
     m_address->setObjectName(QStringLiteral("storefrontaddress"));
     layout->addWidget(m_address, QStringLiteral("3,2"));
     layout->addWidget(label(QLatin1Char('.') + domain, section), QStringLiteral("4,2,l,c"));
 
-    layout->addWidget(label(QStringLiteral("<html><font size=3 color=gray><strong><i>Example</i> Address:</strong>"), section),
-                      QStringLiteral("0,4"));
-    layout->addWidget(label(QStringLiteral("<html><font size=3 color=gray>www."), section), QStringLiteral("2,4,r,c"));
+    layout->addWidget(
+        label(QStringLiteral("<html><font size=3 color=gray><strong><i>Example</i> Address:</strong>"),
+              section),
+        QStringLiteral("0,4"));
+    layout->addWidget(label(QStringLiteral("<html><font size=3 color=gray>www."), section),
+                      QStringLiteral("2,4,r,c"));
     auto *example = new QLineEdit(QStringLiteral("mystudio"), section);
     example->setReadOnly(true);
     example->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(example, QStringLiteral("3,4"));
-    layout->addWidget(label(QLatin1String("<html><font size=3 color=gray>.") + domain.toHtmlEscaped(), section),
-                      QStringLiteral("4,4,l,c"));
-    HyperLinkButton *view = link(QStringLiteral("(view)"), QLatin1String("https://www.mystudio.") + domain, QString(), section);
+    layout->addWidget(
+        label(QLatin1String("<html><font size=3 color=gray>.") + domain.toHtmlEscaped(), section),
+        QStringLiteral("4,4,l,c"));
+    HyperLinkButton *view
+        = link(QStringLiteral("(view)"), QLatin1String("https://www.mystudio.") + domain, QString(), section);
     view->setExtraHtmlTagString(QStringLiteral("<font size=3>"));
     layout->addWidget(view, QStringLiteral("6,4,l,c"));
-    HyperLinkButton *benefits = link(QStringLiteral("&gt;&gt; Learn More About the Benefits of a Orvella Storefront &lt;&lt;"),
-                                     forwarderPage("storefront_benefits"), QString(), section);
+    HyperLinkButton *benefits
+        = link(QStringLiteral("&gt;&gt; Learn More About the Benefits of a Orvella Storefront &lt;&lt;"),
+               forwarderPage("storefront_benefits"),
+               QString(),
+               section);
     benefits->setExtraHtmlTagString(QStringLiteral("<font size=3>"));
     layout->addWidget(benefits, QStringLiteral("0,6,6,6,c,c"));
     return section;

@@ -94,13 +94,14 @@ void AccountDialogTest::clickLink(const QWidget *root, const QString &text)
 
 void AccountDialogTest::offerPlans()
 {
-    const auto plan = [](const QString &name, const QString &feeField, const QString &fee, const QString &enabled) {
-        return FakeStorefront::planText({{"plan_name", name},
-                                         {feeField, fee},
-                                         {"prorated_fee", "9.50"},
-                                         {"promotion", "false"},
-                                         {"enabled", enabled}});
-    };
+    const auto plan
+        = [](const QString &name, const QString &feeField, const QString &fee, const QString &enabled) {
+              return FakeStorefront::planText({{"plan_name", name},
+                                               {feeField, fee},
+                                               {"prorated_fee", "9.50"},
+                                               {"promotion", "false"},
+                                               {"enabled", enabled}});
+          };
     store.setXmlServiceReply("get_all_storefront_pricing_plans",
                              {{"success", "true"},
                               {"5", plan("Partner", "monthly_fee", "9.95", "true")},
@@ -113,17 +114,26 @@ void AccountDialogTest::offerPlans()
 void AccountDialogTest::reachPlanScreen()
 {
     store.setAccountCreation(QStringLiteral("42"));
-    const QList<QPair<QString, QString>> form = {
-        {"FirstName", "Ann"},        {"LastName", "Lee"},          {"StudioName", "Lee Studio"},
-        {"PhoneNumber", "(212) 555-0100"}, {"AddressLine1", "1 Main St"}, {"City", "Albany"},
-        {"State", "NY"},             {"ZipCode", "12207"},         {"WebSite", "www.leestudio.com"},
-        {"EmailAddress", "ann@lee.com"}, {"ConfirmedEmailAddress", "ann@lee.com"},
-        {"Password", "secret1"},     {"ConfirmedPassword", "secret1"}};
+    const QList<QPair<QString, QString>> form = {{"FirstName", "Ann"},
+                                                 {"LastName", "Lee"},
+                                                 {"StudioName", "Lee Studio"},
+                                                 {"PhoneNumber", "(212) 555-0100"},
+                                                 {"AddressLine1", "1 Main St"},
+                                                 {"City", "Albany"},
+                                                 {"State", "NY"},
+                                                 {"ZipCode", "12207"},
+                                                 {"WebSite", "www.leestudio.com"},
+                                                 {"EmailAddress", "ann@lee.com"},
+                                                 {"ConfirmedEmailAddress", "ann@lee.com"},
+                                                 {"Password", "secret1"},
+                                                 {"ConfirmedPassword", "secret1"}};
     for (const auto &[key, value] : form)
         type(dialog(), key, value);
     clickButton(dialog(), QStringLiteral("Continue Orvella Setup >"));
-    ASSERT_TRUE(waitUntil([this] { return m_manager->state() == QLatin1String(RegistrationManager::FULL_PROCESS_STEP2)
-                                          && findButton(dialog(), QStringLiteral("Next >")); }));
+    ASSERT_TRUE(waitUntil([this] {
+        return m_manager->state() == QLatin1String(RegistrationManager::FULL_PROCESS_STEP2)
+               && findButton(dialog(), QStringLiteral("Next >"));
+    }));
 }
 
 QString AccountDialogTest::shownTexts() const

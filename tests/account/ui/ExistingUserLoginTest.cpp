@@ -69,7 +69,8 @@ TEST_F(ExistingUserLoginTest, ALoginIsCheckedByNameAndDigestAndStored)
     EXPECT_EQ(PhotographerAccount::getPhotographerID(), "42");
 
     const QString digest = EncryptionUtils::md5Hash(QStringLiteral("secret"));
-    const QList<FakeWebServer::Request> checks = store.functionRequests(FakeStorefront::kAlbumReviewPath, "verify_login");
+    const QList<FakeWebServer::Request> checks
+        = store.functionRequests(FakeStorefront::kAlbumReviewPath, "verify_login");
     ASSERT_FALSE(checks.isEmpty());
     EXPECT_EQ(checks.last().queryValue("parameters"), "42|*|" + digest);
     EXPECT_EQ(storedValue("uid"), "ann@lee.com");
@@ -90,7 +91,8 @@ TEST_F(ExistingUserLoginTest, AForgottenPasswordIsResetAfterTheKeyWarningAndThen
     clickLink(dialog(), "Forgot your password?");
     ASSERT_TRUE(waitForShown("Change Password Warning"));
     waitUntil([this] { return findWindow(ExistingUserLoginPanel::RESET_PASSWORD_TITLE) != nullptr; }, 300);
-    EXPECT_EQ(findWindow(ExistingUserLoginPanel::RESET_PASSWORD_TITLE), nullptr) << "Cancel stops at the warning";
+    EXPECT_EQ(findWindow(ExistingUserLoginPanel::RESET_PASSWORD_TITLE), nullptr)
+        << "Cancel stops at the warning";
 
     clickLink(dialog(), "Forgot your password?");
     QWidget *reset = waitForWindow(ExistingUserLoginPanel::RESET_PASSWORD_TITLE);
@@ -111,7 +113,8 @@ TEST_F(ExistingUserLoginTest, AForgottenPasswordIsResetAfterTheKeyWarningAndThen
     QWidget *change = waitForWindow(ExistingUserLoginPanel::CHANGE_PASSWORD_TITLE);
     ASSERT_NE(change, nullptr);
     EXPECT_TRUE(waitForWindowGone(ExistingUserLoginPanel::RESET_PASSWORD_TITLE));
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "reset_account_password").last()
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "reset_account_password")
+                  .last()
                   .queryValue("parameters"),
               "ann@lee.com");
 
@@ -124,7 +127,8 @@ TEST_F(ExistingUserLoginTest, AForgottenPasswordIsResetAfterTheKeyWarningAndThen
     pressKey(fieldNamed(change, "retypedpassword"), Qt::Key_Return);
     ASSERT_TRUE(waitForShown("Password Changed"));
     EXPECT_TRUE(waitForWindowGone(ExistingUserLoginPanel::CHANGE_PASSWORD_TITLE));
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "change_online_password").last()
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "change_online_password")
+                  .last()
                   .queryValue("parameters"),
               "42|*|" + EncryptionUtils::md5Hash(QStringLiteral("secret2")));
     EXPECT_EQ(m_manager->state(), RegistrationManager::FULL_PROCESS_STEP1);
@@ -151,8 +155,8 @@ TEST_F(ExistingUserLoginTest, ThePasswordProcessChecksTheNewPasswordAndRenewsThe
         const char *retyped;
         const char *title;
     };
-    const std::vector<Case> refused = {{"abc", "abc", "Must be 6 characters"},
-                                       {"secret1", "secret2", "Passwords don't match"}};
+    const std::vector<Case> refused
+        = {{"abc", "abc", "Must be 6 characters"}, {"secret1", "secret2", "Passwords don't match"}};
     for (const Case &c : refused) {
         SCOPED_TRACE(c.title);
         type(change, "currentpassword", "old-secret");
@@ -160,7 +164,8 @@ TEST_F(ExistingUserLoginTest, ThePasswordProcessChecksTheNewPasswordAndRenewsThe
         type(change, "retypedpassword", c.retyped);
         clickButton(change, "Reset Password");
         ASSERT_TRUE(waitForShown(c.title));
-        EXPECT_TRUE(store.functionRequests(FakeStorefront::kAlbumReviewPath, "change_online_password").isEmpty());
+        EXPECT_TRUE(
+            store.functionRequests(FakeStorefront::kAlbumReviewPath, "change_online_password").isEmpty());
     }
 
     type(change, "newpassword", "secret1");
@@ -173,9 +178,11 @@ TEST_F(ExistingUserLoginTest, ThePasswordProcessChecksTheNewPasswordAndRenewsThe
     EXPECT_EQ(manager.getChangedUserPassword(), "secret1");
     EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "upload_ppk").size(), 1);
     EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "upload_pk").size(), 1);
-    const QList<FakeWebServer::Request> cleared = store.functionRequests(FakeStorefront::kStorefrontPath, "clear_tdata");
+    const QList<FakeWebServer::Request> cleared
+        = store.functionRequests(FakeStorefront::kStorefrontPath, "clear_tdata");
     ASSERT_EQ(cleared.size(), 1);
-    EXPECT_EQ(cleared.first().queryValue("parameters"), "42|*|" + EncryptionUtils::md5Hash(QStringLiteral("secret1")));
+    EXPECT_EQ(cleared.first().queryValue("parameters"),
+              "42|*|" + EncryptionUtils::md5Hash(QStringLiteral("secret1")));
     EXPECT_TRUE(waitForShown("Password Changed"));
 }
 

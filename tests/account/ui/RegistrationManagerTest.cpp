@@ -67,7 +67,9 @@ TEST_F(RegistrationManagerTest, BackAndContinueAgainUpdateTheAccountMadeFirst)
     open(RegistrationManager::FULL_PROCESS_STEP1);
     reachPlanScreen();
     EXPECT_EQ(PhotographerAccount::getPhotographerID(), "42");
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "silently_update_photographer_pw").size(), 1);
+    EXPECT_EQ(
+        store.functionRequests(FakeStorefront::kAlbumReviewPath, "silently_update_photographer_pw").size(),
+        1);
     EXPECT_EQ(fieldNamed(dialog(), "storefrontaddress")->text(), "leestudio");
 
     clickButton(dialog(), "< Back");
@@ -79,11 +81,14 @@ TEST_F(RegistrationManagerTest, BackAndContinueAgainUpdateTheAccountMadeFirst)
     store.setUserName("ann@lee.com");
     clickButton(dialog(), "Continue Orvella Setup >");
     ASSERT_TRUE(waitUntil([this] { return findButton(dialog(), "Next >") != nullptr; }));
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "create_photographer_account_no_email").size(), 1);
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "create_photographer_account_no_email")
+                  .size(),
+              1);
     const QList<FakeWebServer::Request> updates
         = store.functionRequests(FakeStorefront::kAlbumReviewPath, "update_photographer_account");
     ASSERT_EQ(updates.size(), 1);
-    EXPECT_TRUE(updates.first().queryValue("parameters").startsWith("42|*|Ann|*|Lee|*|ann@lee.com|*|Lee Studio"));
+    EXPECT_TRUE(
+        updates.first().queryValue("parameters").startsWith("42|*|Ann|*|Lee|*|ann@lee.com|*|Lee Studio"));
     EXPECT_EQ(store.functionRequests(FakeStorefront::kAlbumReviewPath, "is_existing_user").size(), 1)
         << "the account's own address counts as free";
 }
@@ -94,15 +99,23 @@ TEST_F(RegistrationManagerTest, AnAddressInUseSendsNoPassword)
     open(RegistrationManager::FULL_PROCESS_STEP1);
     store.setAccountCreation("42");
     store.answer(FakeStorefront::kAlbumReviewPath, "create_photographer_account_no_email", {"user_exists"});
-    for (const auto &[key, value] : QList<QPair<QString, QString>>{
-             {"FirstName", "Ann"}, {"LastName", "Lee"}, {"StudioName", "S"}, {"PhoneNumber", "2125550100"},
-             {"AddressLine1", "1 Main"}, {"City", "A"}, {"State", "NY"}, {"ZipCode", "1"},
-             {"EmailAddress", "a@b.c"}, {"ConfirmedEmailAddress", "a@b.c"}, {"Password", "secret1"},
-             {"ConfirmedPassword", "secret1"}})
+    for (const auto &[key, value] : QList<QPair<QString, QString>>{{"FirstName", "Ann"},
+                                                                   {"LastName", "Lee"},
+                                                                   {"StudioName", "S"},
+                                                                   {"PhoneNumber", "2125550100"},
+                                                                   {"AddressLine1", "1 Main"},
+                                                                   {"City", "A"},
+                                                                   {"State", "NY"},
+                                                                   {"ZipCode", "1"},
+                                                                   {"EmailAddress", "a@b.c"},
+                                                                   {"ConfirmedEmailAddress", "a@b.c"},
+                                                                   {"Password", "secret1"},
+                                                                   {"ConfirmedPassword", "secret1"}})
         type(dialog(), key, value);
     pressKey(fieldNamed(dialog(), "ConfirmedPassword"), Qt::Key_Return);
     ASSERT_TRUE(waitForShown("Error creating account"));
-    EXPECT_TRUE(store.functionRequests(FakeStorefront::kAlbumReviewPath, "silently_update_photographer_pw").isEmpty());
+    EXPECT_TRUE(store.functionRequests(FakeStorefront::kAlbumReviewPath, "silently_update_photographer_pw")
+                    .isEmpty());
     EXPECT_EQ(m_manager->state(), RegistrationManager::FULL_PROCESS_STEP1);
     EXPECT_EQ(PhotographerAccount::getPhotographerID(), "");
 }
@@ -112,11 +125,16 @@ TEST_F(RegistrationManagerTest, PlansAreOfferedInTheirOrderWithTheirFees)
     offerPlans();
     open(RegistrationManager::FULL_PROCESS_STEP1);
     reachPlanScreen();
-    EXPECT_EQ(planButtons(), QStringList({"Partner  ($9.95/month)", "Studio  ($19.95/month)", "", "Per Image  (5 cents/image)",
-                                          "Skip storefront for now"}));
+    EXPECT_EQ(planButtons(),
+              QStringList({"Partner  ($9.95/month)",
+                           "Studio  ($19.95/month)",
+                           "",
+                           "Per Image  (5 cents/image)",
+                           "Skip storefront for now"}));
     EXPECT_TRUE(dialog()->findChild<QRadioButton *>("radiopartnership1clicked")->isChecked());
 
-    store.setXmlServiceReply("get_all_storefront_pricing_plans", {{"success", "false"}, {"2", "plan_name=Studio"}});
+    store.setXmlServiceReply("get_all_storefront_pricing_plans",
+                             {{"success", "false"}, {"2", "plan_name=Studio"}});
     clickButton(dialog(), "< Back");
     ASSERT_TRUE(waitForState(RegistrationManager::FULL_PROCESS_STEP1));
     store.setUserName("ann@lee.com");
@@ -135,7 +153,8 @@ TEST_F(RegistrationManagerTest, TheHomepageNameIsCheckedThenClaimedOrFoundTheAcc
         const char *name;
         const char *title;
     };
-    for (const Case &c : std::vector<Case>{{"lee studio", "No Spaces"}, {"lee.studio", "No Special Characters"}}) {
+    for (const Case &c :
+         std::vector<Case>{{"lee studio", "No Spaces"}, {"lee.studio", "No Special Characters"}}) {
         SCOPED_TRACE(c.name);
         submitPlan("radiomonthly1clicked", QLatin1String(c.name));
         ASSERT_TRUE(waitForShown(QLatin1String(c.title)));
@@ -149,7 +168,8 @@ TEST_F(RegistrationManagerTest, TheHomepageNameIsCheckedThenClaimedOrFoundTheAcc
     store.setHomepageChecks(false, "annlee", false);
     submitPlan("radiomonthly1clicked", " annlee ");
     ASSERT_TRUE(waitForState(RegistrationManager::FULL_PROCESS_STEP3));
-    EXPECT_TRUE(store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage").isEmpty());
+    EXPECT_TRUE(
+        store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage").isEmpty());
     const QString texts = shownTexts();
     EXPECT_TRUE(texts.contains("Total (prorated for ")) << texts.toStdString();
     EXPECT_TRUE(texts.contains("$19.95")) << texts.toStdString();
@@ -180,7 +200,8 @@ TEST_F(RegistrationManagerTest, NoPlanAsksNothingAndRegistersAtOnce)
     const OutsideToolRun plan = runOutsideTool(
         "xmllint", {"--xpath", "string(/CustomerData/CustomerAttribute[@key='ChosenBillingPlan'])", file});
     EXPECT_EQ(plan.output.trimmed(), "4") << plan.output.toStdString();
-    const OutsideToolRun key = runOutsideTool("xmllint", {"--xpath", "count(/CustomerData/WebServicesSecuirtyKey)", file});
+    const OutsideToolRun key
+        = runOutsideTool("xmllint", {"--xpath", "count(/CustomerData/WebServicesSecuirtyKey)", file});
     EXPECT_EQ(key.output.trimmed(), "1") << key.output.toStdString();
 }
 
@@ -199,7 +220,8 @@ TEST_F(RegistrationManagerTest, TheCardNumberIsCheckedAndThePlanRegisteredWithNe
     EXPECT_TRUE(texts.contains("<strong>$0.00</strong>")) << texts.toStdString();
 
     std::size_t refusals = 0;
-    for (const char *number : {"411111111111111", "41111111111111111", "4111 111111111111", "4111-11111111111"}) {
+    for (const char *number :
+         {"411111111111111", "41111111111111111", "4111 111111111111", "4111-11111111111"}) {
         SCOPED_TRACE(number);
         type(dialog(), "cardnumber", QLatin1String(number));
         clickButton(dialog(), "Submit Securely >");
@@ -212,7 +234,8 @@ TEST_F(RegistrationManagerTest, TheCardNumberIsCheckedAndThePlanRegisteredWithNe
     EXPECT_TRUE(m_manager->checkIfNewKeysetCreated());
     EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "upload_ppk").size(), 1);
     EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "clear_tdata").size(), 1);
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage").size(), 1);
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage").size(),
+              1);
 }
 
 TEST_F(RegistrationManagerTest, TheRegistrationsRefusalsAndPartnershipPlansKeepTheDialogOpen)
@@ -224,9 +247,12 @@ TEST_F(RegistrationManagerTest, TheRegistrationsRefusalsAndPartnershipPlansKeepT
 
     registration({{"other", "x"}});
     submitPlan("radionoplanclicked", QString());
-    ASSERT_TRUE(waitUntil([this] { return store.server.requests(FakeStorefront::kXmlServicesPath).size() >= 2; }));
-    EXPECT_TRUE(waitUntil([this] { return fieldNamed(dialog(), "storefrontaddress") != nullptr
-                                          && dialog()->isEnabled() && findButton(dialog(), "Next >")->isEnabled(); }));
+    ASSERT_TRUE(
+        waitUntil([this] { return store.server.requests(FakeStorefront::kXmlServicesPath).size() >= 2; }));
+    EXPECT_TRUE(waitUntil([this] {
+        return fieldNamed(dialog(), "storefrontaddress") != nullptr && dialog()->isEnabled()
+               && findButton(dialog(), "Next >")->isEnabled();
+    }));
     EXPECT_EQ(shownCount("Error"), 0u);
 
     struct Case
@@ -234,8 +260,9 @@ TEST_F(RegistrationManagerTest, TheRegistrationsRefusalsAndPartnershipPlansKeepT
         QList<QPair<QString, QString>> reply;
         QString detail;
     };
-    const std::vector<Case> cases = {{{{"success", "false"}}, "Unknown Error"},
-                                     {{{"success", "False"}, {"errormessage", "Card <declined>"}}, "Card &lt;declined&gt;"}};
+    const std::vector<Case> cases
+        = {{{{"success", "false"}}, "Unknown Error"},
+           {{{"success", "False"}, {"errormessage", "Card <declined>"}}, "Card &lt;declined&gt;"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.detail.toStdString());
         const std::size_t before = shownCount("Error");
@@ -273,7 +300,8 @@ TEST_F(RegistrationManagerTest, AnUntrustedServiceGivesTheSecureConnectionMessag
     RegistrationManager &manager = open(RegistrationManager::FULL_PROCESS_STEP1);
     manager.setupBillingPlan();
     ASSERT_TRUE(waitForShown("Error"));
-    EXPECT_TRUE(lastErrorText().startsWith("<html>There was a problem with the secure connection to the Orvella"));
+    EXPECT_TRUE(
+        lastErrorText().startsWith("<html>There was a problem with the secure connection to the Orvella"));
     EXPECT_TRUE(untrusted.requests().isEmpty());
 }
 
@@ -321,7 +349,8 @@ TEST_F(RegistrationManagerTest, TheHomepageProcessEndsOnItsSuccessScreen)
     type(dialog(), "storefrontaddress", "annlee");
     clickButton(dialog(), "Save & Close");
     ASSERT_TRUE(waitForState(RegistrationManager::FULL_PROCESS_STEP4));
-    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage").last()
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "create_storefront_homepage")
+                  .last()
                   .queryValue("parameters"),
               "42|*|annlee");
     ASSERT_TRUE(waitUntil([this] { return findButton(dialog(), "OK") != nullptr; }));

@@ -30,14 +30,15 @@ TEST_F(RegistrationOverMainWindowTest, TheOpeningCallReturnsOnceTheLoginEnded)
     bool typed = false;
     const std::unique_ptr<WindowWatch> watch
         = whenWindowShows(QLatin1String(RegistrationManager::TITLE), [&typed](QWidget *dialog) {
-              typeInto(dialog->findChild<QLineEdit *>(QStringLiteral("username")), QStringLiteral("ann@lee.com"));
+              typeInto(dialog->findChild<QLineEdit *>(QStringLiteral("username")),
+                       QStringLiteral("ann@lee.com"));
               QLineEdit *password = dialog->findChild<QLineEdit *>(QStringLiteral("password"));
               typeInto(password, QStringLiteral("secret"));
               pressKey(password, Qt::Key_Return);
               typed = true;
           });
-    const std::unique_ptr<RegistrationManager> manager
-        = RegistrationManager::showRegistration(&main, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
+    const std::unique_ptr<RegistrationManager> manager = RegistrationManager::showRegistration(
+        &main, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
     EXPECT_TRUE(typed);
     EXPECT_TRUE(manager->getCloseSynchronizer().isClosed());
     EXPECT_TRUE(manager->isRegistrationCompleted());
