@@ -137,6 +137,7 @@ TEST_F(ExistingUserLoginTest, AForgottenPasswordIsResetAfterTheKeyWarningAndThen
 
 TEST_F(ExistingUserLoginTest, ThePasswordProcessChecksTheNewPasswordAndRenewsTheKeys)
 {
+    LogCapture log;
     PhotographerAccount::setPhotographerID("42");
     store.setKeyResetNeeded(true);
     store.setUserName("ann@lee.com");
@@ -184,6 +185,21 @@ TEST_F(ExistingUserLoginTest, ThePasswordProcessChecksTheNewPasswordAndRenewsThe
     EXPECT_EQ(cleared.first().queryValue("parameters"),
               "42|*|" + EncryptionUtils::md5Hash(QStringLiteral("secret1")));
     EXPECT_TRUE(waitForShown("Password Changed"));
+    for (const QString &secret : {QStringLiteral("secret1"),
+                                  QStringLiteral("old-secret"),
+                                  EncryptionUtils::md5Hash(QStringLiteral("secret1"))})
+        EXPECT_EQ(log.text().find(secret.toStdString()), std::string::npos) << secret.toStdString();
+}
+
+TEST_F(ExistingUserLoginTest, AForgottenUserNameIsAskedOfSupport)
+{
+    open(RegistrationManager::FULL_PROCESS_STEP1);
+    clickLink(dialog(), "Forgot your username?");
+    ASSERT_TRUE(waitForShown("Contact Orvella Support"));
+    const QString text = ScriptedUser::current().shownTitled("Contact Orvella Support").front().message.text;
+    EXPECT_TRUE(text.contains(store.server.url("/website2/support-tickets.php"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("Please do NOT create a new account"));
+    EXPECT_TRUE(store.server.requests().isEmpty());
 }
 
 TEST_F(ExistingUserLoginTest, ThePasswordProcessStoppedAtTheKeyWarningEndsUncompleted)

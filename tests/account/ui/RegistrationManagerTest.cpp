@@ -93,7 +93,7 @@ TEST_F(RegistrationManagerTest, BackAndContinueAgainUpdateTheAccountMadeFirst)
         << "the account's own address counts as free";
 }
 
-TEST_F(RegistrationManagerTest, AnAddressInUseSendsNoPassword)
+TEST_F(RegistrationManagerTest, AnAddressInUseCreatesNothingAndSendsNoPassword)
 {
     offerPlans();
     open(RegistrationManager::FULL_PROCESS_STEP1);
@@ -112,6 +112,14 @@ TEST_F(RegistrationManagerTest, AnAddressInUseSendsNoPassword)
                                                                    {"Password", "secret1"},
                                                                    {"ConfirmedPassword", "secret1"}})
         type(dialog(), key, value);
+    store.answer(FakeStorefront::kAlbumReviewPath, "is_existing_user", {"true"});
+    pressKey(fieldNamed(dialog(), "ConfirmedPassword"), Qt::Key_Return);
+    ASSERT_TRUE(waitForShown("Email address used"));
+    EXPECT_TRUE(
+        store.functionRequests(FakeStorefront::kAlbumReviewPath, "create_photographer_account_no_email")
+            .isEmpty());
+
+    store.answer(FakeStorefront::kAlbumReviewPath, "is_existing_user", {"false"});
     pressKey(fieldNamed(dialog(), "ConfirmedPassword"), Qt::Key_Return);
     ASSERT_TRUE(waitForShown("Error creating account"));
     EXPECT_TRUE(store.functionRequests(FakeStorefront::kAlbumReviewPath, "silently_update_photographer_pw")
