@@ -194,9 +194,11 @@ QString RegistrationManager::getChangedUserPassword() const
 
 void RegistrationManager::showScreen(const QString &state, QWidget *content)
 {
-    m_state = state;
-    if (!m_dialog)
+    if (m_ended || !m_dialog) {
+        delete content;
         return;
+    }
+    m_state = state;
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
