@@ -93,7 +93,8 @@ public:
 
     static inline const QString kAlbumReviewPath = QStringLiteral("/album_review_api.php");
     static inline const QString kStorefrontPath = QStringLiteral("/storefront_api.php");
-    static inline const QString kXmlServicesPath = QStringLiteral("/orvella/utils/web_services/xml_web_services.php");
+    static inline const QString kXmlServicesPath
+        = QStringLiteral("/orvella/utils/web_services/xml_web_services.php");
 
     void answer(const QString &path, const char *function, const QStringList &lines)
     {
@@ -103,7 +104,9 @@ public:
     void setLogin(const QString &accountId, bool passwordCorrect)
     {
         answer(kAlbumReviewPath, "get_user_id", {QStringLiteral("accept"), accountId});
-        answer(kAlbumReviewPath, "verify_login", {passwordCorrect ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kAlbumReviewPath,
+               "verify_login",
+               {passwordCorrect ? QStringLiteral("accept") : QStringLiteral("decline")});
     }
     void setUnknownUser() { answer(kAlbumReviewPath, "get_user_id", {QStringLiteral("decline")}); }
     // The login name of an account id.
@@ -113,12 +116,19 @@ public:
     }
     void setKeyResetNeeded(bool needed)
     {
-        answer(kStorefrontPath, "check_reset_keys", {needed ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kStorefrontPath,
+               "check_reset_keys",
+               {needed ? QStringLiteral("accept") : QStringLiteral("decline")});
     }
-    void setPasswordReset(const QStringList &lines) { answer(kAlbumReviewPath, "reset_account_password", lines); }
+    void setPasswordReset(const QStringList &lines)
+    {
+        answer(kAlbumReviewPath, "reset_account_password", lines);
+    }
     void setPasswordChangeAccepted(bool accepted)
     {
-        answer(kAlbumReviewPath, "change_online_password", {accepted ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kAlbumReviewPath,
+               "change_online_password",
+               {accepted ? QStringLiteral("accept") : QStringLiteral("decline")});
     }
     // Both key uploads and the clearing of the card data kept under the old keys succeed.
     void acceptKeyUploads()
@@ -130,7 +140,8 @@ public:
     void setAccountCreation(const QString &accountId)
     {
         answer(kAlbumReviewPath, "is_existing_user", {QStringLiteral("false")});
-        answer(kAlbumReviewPath, "create_photographer_account_no_email", {QStringLiteral("accept"), accountId});
+        answer(
+            kAlbumReviewPath, "create_photographer_account_no_email", {QStringLiteral("accept"), accountId});
         answer(kAlbumReviewPath, "update_photographer_account", {QStringLiteral("accept")});
         answer(kAlbumReviewPath, "silently_update_photographer_pw", {QStringLiteral("success")});
     }
@@ -138,10 +149,15 @@ public:
     // a claim is accepted or refused.
     void setHomepageChecks(bool nameFree, const QString &ownName, bool claimAccepted)
     {
-        answer(kAlbumReviewPath, "validate_event_name", {nameFree ? QStringLiteral("accept") : QStringLiteral("decline")});
-        answer(kStorefrontPath, "get_storefront_homepage_address",
-               ownName.isNull() ? QStringList{QStringLiteral("decline")} : QStringList{QStringLiteral("accept"), ownName});
-        answer(kStorefrontPath, "create_storefront_homepage",
+        answer(kAlbumReviewPath,
+               "validate_event_name",
+               {nameFree ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kStorefrontPath,
+               "get_storefront_homepage_address",
+               ownName.isNull() ? QStringList{QStringLiteral("decline")}
+                                : QStringList{QStringLiteral("accept"), ownName});
+        answer(kStorefrontPath,
+               "create_storefront_homepage",
                {claimAccepted ? QStringLiteral("accept") : QStringLiteral("decline")});
     }
 
