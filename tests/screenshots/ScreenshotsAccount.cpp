@@ -113,9 +113,9 @@ void ScreenshotsAccount::shoot()
             m_window, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
         manager->start();
         QDialog *dialog = manager->dialog();
-        const auto shot = [&](const QString &name, QWidget *above) {
+        const auto shot = [&](const QString &name, const QList<QWidget *> &above) {
             QCoreApplication::processEvents();
-            m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {above}));
+            m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, above));
             m_run.collectFaults(name);
         };
         const auto dialogAt = [&](const char *state, const QString &button) {
@@ -130,7 +130,7 @@ void ScreenshotsAccount::shoot()
         QString name = QStringLiteral("account-login");
         m_run.begin(name);
         typeInto(dialog, QStringLiteral("username"), QStringLiteral("ann@leestudio.com"));
-        shot(name, dialog);
+        shot(name, {dialog});
 
         name = QStringLiteral("account-reset-password");
         m_run.begin(name);
@@ -141,7 +141,7 @@ void ScreenshotsAccount::shoot()
             m_run.fail(name, QStringLiteral("no reset window"));
         } else {
             typeInto(reset, QStringLiteral("resetusername"), QStringLiteral("ann@leestudio.com"));
-            shot(name, reset);
+            shot(name, {dialog, reset});
 
             name = QStringLiteral("account-change-password");
             m_run.begin(name);
@@ -152,7 +152,7 @@ void ScreenshotsAccount::shoot()
             if (!change) {
                 m_run.fail(name, QStringLiteral("no change window"));
             } else {
-                shot(name, change);
+                shot(name, {dialog, change});
                 change->close();
                 test::waitForWindowGone(QLatin1String(ExistingUserLoginPanel::CHANGE_PASSWORD_TITLE));
             }
@@ -179,7 +179,7 @@ void ScreenshotsAccount::shoot()
         if (!dialogAt(RegistrationManager::FULL_PROCESS_STEP2, QStringLiteral("Next >"))) {
             m_run.fail(name, QStringLiteral("no plan screen"));
         } else {
-            shot(name, dialog);
+            shot(name, {dialog});
 
             name = QStringLiteral("account-card");
             m_run.begin(name);
@@ -190,7 +190,7 @@ void ScreenshotsAccount::shoot()
                 m_run.fail(name, QStringLiteral("no card screen"));
             } else {
                 typeInto(dialog, QStringLiteral("cardnumber"), QStringLiteral("4111111111111111"));
-                shot(name, dialog);
+                shot(name, {dialog});
 
                 name = QStringLiteral("account-payment-setup");
                 m_run.begin(name);
@@ -211,7 +211,7 @@ void ScreenshotsAccount::shoot()
                         ScreenshotRun::WINDOW_DEADLINE_MS))
                     m_run.fail(name, QStringLiteral("no payment screen"));
                 else
-                    shot(name, dialog);
+                    shot(name, {dialog});
             }
         }
         manager.reset();
@@ -226,7 +226,7 @@ void ScreenshotsAccount::shoot()
             m_run.fail(name, QStringLiteral("no homepage screen"));
         } else {
             typeInto(homepage->dialog(), QStringLiteral("storefrontaddress"), QStringLiteral("leestudio"));
-            shot(name, homepage->dialog());
+            shot(name, {homepage->dialog()});
         }
     }
     SystemPreferences::setXmlWebServicesAddress(xmlServices);
