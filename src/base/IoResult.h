@@ -22,17 +22,27 @@ public:
     {
         return path + QLatin1String(" (") + reason + QLatin1Char(')');
     }
+    // A failure of the secure handshake or of the peer's certificate, which users are told apart
+    // from other failures (a wrong clock is the usual cause).
+    static IoStatus secureConnectionFailure(const QString &path, const QString &reason)
+    {
+        IoStatus status(describe(path, reason));
+        status.m_secureConnectionFailure = true;
+        return status;
+    }
 
     bool ok() const { return m_ok; }
     explicit operator bool() const { return m_ok; }
     // Null when the operation succeeded.
     const QString &errorMessage() const { return m_errorMessage; }
+    bool isSecureConnectionFailure() const { return m_secureConnectionFailure; }
 
 private:
     IoStatus() = default;
     explicit IoStatus(const QString &message) : m_ok(false), m_errorMessage(message) {}
 
     bool m_ok = true;
+    bool m_secureConnectionFailure = false;
     QString m_errorMessage;
 };
 

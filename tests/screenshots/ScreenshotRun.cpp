@@ -17,6 +17,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsAccount.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -136,6 +137,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
+           + ScreenshotsAccount::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -27,6 +27,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsAccount.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -174,6 +175,7 @@ public:
         ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
+        ScreenshotsAccount(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

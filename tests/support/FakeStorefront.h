@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeWebServer.h"
+#include "support/StorefrontReplies.h"
 
 #include "base/settings/SystemPreferences.h"
 
@@ -84,6 +85,117 @@ public:
             text += "<li><a id=\"new\" target=\"_blank\" href=\"" + page.newWindowLink.toUtf8()
                     + "\">New window</a></li>";
         return text + "</ul></body></html>";
+    }
+
+    // ---- The account screens' functions: login, resets, key check and change, key uploads,
+    // account creation and update, homepage checks, and the XML service's plan functions. Each
+    // answers every later request of its function.
+
+    static inline const QString kAlbumReviewPath = QStringLiteral("/album_review_api.php");
+    static inline const QString kStorefrontPath = QStringLiteral("/storefront_api.php");
+    static inline const QString kXmlServicesPath
+        = QStringLiteral("/orvella/utils/web_services/xml_web_services.php");
+
+    void answer(const QString &path, const char *function, const QStringList &lines)
+    {
+        server.setFunctionReply(path, QString::fromLatin1(function), StorefrontReplies::body(lines));
+    }
+    // The login name belongs to the account; the password check answers as told.
+    void setLogin(const QString &accountId, bool passwordCorrect)
+    {
+        answer(kAlbumReviewPath, "get_user_id", {QStringLiteral("accept"), accountId});
+        answer(kAlbumReviewPath,
+               "verify_login",
+               {passwordCorrect ? QStringLiteral("accept") : QStringLiteral("decline")});
+    }
+    void setUnknownUser() { answer(kAlbumReviewPath, "get_user_id", {QStringLiteral("decline")}); }
+    // The login name of an account id.
+    void setUserName(const QString &loginName)
+    {
+        answer(kAlbumReviewPath, "get_user_name", {QStringLiteral("accept"), loginName});
+    }
+    void setKeyResetNeeded(bool needed)
+    {
+        answer(kStorefrontPath,
+               "check_reset_keys",
+               {needed ? QStringLiteral("accept") : QStringLiteral("decline")});
+    }
+    void setPasswordReset(const QStringList &lines)
+    {
+        answer(kAlbumReviewPath, "reset_account_password", lines);
+    }
+    void setPasswordChangeAccepted(bool accepted)
+    {
+        answer(kAlbumReviewPath,
+               "change_online_password",
+               {accepted ? QStringLiteral("accept") : QStringLiteral("decline")});
+    }
+    // Both key uploads and the clearing of the card data kept under the old keys succeed.
+    void acceptKeyUploads()
+    {
+        for (const char *function : {"upload_ppk", "upload_pk", "clear_tdata"})
+            answer(kStorefrontPath, function, {QStringLiteral("accept")});
+    }
+    // A new account gets the id; its e-mail address is free and its password is set.
+    void setAccountCreation(const QString &accountId)
+    {
+        answer(kAlbumReviewPath, "is_existing_user", {QStringLiteral("false")});
+        answer(
+            kAlbumReviewPath, "create_photographer_account_no_email", {QStringLiteral("accept"), accountId});
+        answer(kAlbumReviewPath, "update_photographer_account", {QStringLiteral("accept")});
+        answer(kAlbumReviewPath, "silently_update_photographer_pw", {QStringLiteral("success")});
+    }
+    // The name check answers free or taken; the account owns the name given (none when null) and
+    // a claim is accepted or refused.
+    void setHomepageChecks(bool nameFree, const QString &ownName, bool claimAccepted)
+    {
+        answer(kAlbumReviewPath,
+               "validate_event_name",
+               {nameFree ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kStorefrontPath,
+               "get_storefront_homepage_address",
+               ownName.isNull() ? QStringList{QStringLiteral("decline")}
+                                : QStringList{QStringLiteral("accept"), ownName});
+        answer(kStorefrontPath,
+               "create_storefront_homepage",
+               {claimAccepted ? QStringLiteral("accept") : QStringLiteral("decline")});
+    }
+
+    // A reply of the XML web service: one Property element per key and value, in order.
+    static QByteArray propertyReply(const QList<QPair<QString, QString>> &properties)
+    {
+        QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Reply>";
+        for (const auto &[key, value] : properties)
+            xml += "<Property key=\"" + key.toHtmlEscaped().toUtf8() + "\">" + value.toHtmlEscaped().toUtf8()
+                   + "</Property>";
+        return xml + "</Reply>";
+    }
+    // A plan's property value: its fields as name=value items joined by "|*|".
+    static QString planText(const QList<QPair<QString, QString>> &fields)
+    {
+        QStringList items;
+        for (const auto &[name, value] : fields)
+            items.append(name + QLatin1Char('=') + value);
+        return items.join(QStringLiteral("|*|"));
+    }
+    // Points the XML web service at this server and answers the function with the properties.
+    void setXmlServiceReply(const char *function, const QList<QPair<QString, QString>> &properties)
+    {
+        SystemPreferences::setXmlWebServicesAddress(server.url(kXmlServicesPath));
+        FakeWebServer::Reply reply;
+        reply.body = propertyReply(properties);
+        reply.contentType = "application/xml";
+        server.setFunctionReply(kXmlServicesPath, QString::fromLatin1(function), reply);
+    }
+    // The requests of one function to the path, in order.
+    QList<FakeWebServer::Request> functionRequests(const QString &path, const char *function) const
+    {
+        QList<FakeWebServer::Request> found;
+        for (const FakeWebServer::Request &request : server.requests(path)) {
+            if (request.queryValue(QStringLiteral("function")) == QLatin1String(function))
+                found.append(request);
+        }
+        return found;
     }
 
     FakeWebServer server;

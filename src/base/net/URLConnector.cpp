@@ -363,7 +363,8 @@ IoStatus URLConnector::connect()
     if (result != CURLE_OK && !stoppedBySink) {
         const QString reason = errorText[0] != '\0' ? QString::fromUtf8(errorText)
                                                     : QString::fromUtf8(curl_easy_strerror(result));
-        return IoStatus::failure(shownAddress, reason);
+        return m_certificateRefused ? IoStatus::secureConnectionFailure(shownAddress, reason)
+                                    : IoStatus::failure(shownAddress, reason);
     }
     if (m_responseCode >= 400)
         return IoStatus::failure(shownAddress,

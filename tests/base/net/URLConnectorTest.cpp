@@ -200,6 +200,7 @@ TEST_F(URLConnectorTest, FailuresReachTheCallerWithoutTheQuery)
         ASSERT_FALSE(status.ok());
         EXPECT_TRUE(status.errorMessage().contains(c.reasonPart)) << status.errorMessage().toStdString();
         EXPECT_FALSE(status.errorMessage().contains("secret")) << status.errorMessage().toStdString();
+        EXPECT_FALSE(status.isSecureConnectionFailure());
     }
 }
 
@@ -233,6 +234,7 @@ TEST_F(URLConnectorTest, ASelfSignedCertificateIsRefused)
     ASSERT_FALSE(status.ok());
     EXPECT_TRUE(status.errorMessage().contains("certificate", Qt::CaseInsensitive))
         << status.errorMessage().toStdString();
+    EXPECT_TRUE(status.isSecureConnectionFailure());
     EXPECT_TRUE(connector.getReplyBody().isEmpty());
     EXPECT_TRUE(tls.requests().isEmpty());
 }
