@@ -1,5 +1,6 @@
 #include "account/StorefrontKeyService.h"
 
+#include "base/PlainText.h"
 #include "base/settings/PhotographerAccount.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
@@ -17,22 +18,17 @@ IoStatus sentOrFailed(const IoResult<bool> &sent, const char *function)
     return IoStatus::success();
 }
 
-QString neverNull(const QString &text)
-{
-    return text.isNull() ? QString(QLatin1String("")) : text;
-}
-
 } // namespace
 
 QString StorefrontKeyService::accountId() const
 {
-    return neverNull(PhotographerAccount::getPhotographerID());
+    return orEmpty(PhotographerAccount::getPhotographerID());
 }
 
 QString StorefrontKeyService::storedDigest() const
 {
     WebAlbumPreferences::loadPrefs();
-    return neverNull(WebAlbumPreferences::getUserPassword());
+    return orEmpty(WebAlbumPreferences::getUserPassword());
 }
 
 IoStatus StorefrontKeyService::uploadPrivateKey(const QString &accountId, const QString &digest,
