@@ -6,6 +6,7 @@
 namespace orvella {
 
 class DigitalCanvas;
+class TemplateGroup;
 
 // What the designer's window shows of its core: the one way a canvas or its designer reaches a
 // widget. An off-screen designer has none. Calls may come from any thread that owns a canvas (the
@@ -27,6 +28,14 @@ public:
     virtual void showOutOfMemoryError(const QString &title, const QString &message) = 0;
     // A warning that an edit was refused; the message is HTML.
     virtual void showWarning(const QString &title, const QString &message) = 0;
+
+    // The New Composite dialog with these texts (null: the remembered ones), modal. A view that
+    // offers no new composites does nothing.
+    virtual void openNewComposite(const QString & /*widthText*/, const QString & /*heightText*/) {}
+    // The group the template browser shows; none without a browser.
+    virtual TemplateGroup *getSelectedTemplateGroup() const { return nullptr; }
+    // The library's templates or groups changed: the template browser shows them again.
+    virtual void templatesChanged() {}
 };
 
 } // namespace orvella
