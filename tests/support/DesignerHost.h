@@ -23,8 +23,6 @@ namespace orvella::test {
 // GUI thread; the views' calls may come from any thread and are handed to it.
 class DesignerHost : public QWidget, public DesignerViews
 {
-    Q_OBJECT
-
 public:
     static constexpr int WIDTH = 1000;
     static constexpr int HEIGHT = 700;

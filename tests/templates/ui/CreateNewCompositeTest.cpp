@@ -68,7 +68,8 @@ TEST_F(CreateNewCompositeTest, AcceptingEveryProposalStoresNothingAndEnterCreate
     run([](QWidget *dialog) { pressKey(field(dialog, 2), Qt::Key_Return); });
     ASSERT_NE(host().designer().getDigitalCanvas(), nullptr);
     EXPECT_EQ(host().designer().getDigitalCanvas()->getDescription(), QStringLiteral("Composite"));
-    EXPECT_TRUE(m_project->getProjectPreferences()->getUserCompositeName().isNull());
+    EXPECT_TRUE(m_project->getProjectPreferences()->getUserCompositeName().isEmpty());
+    EXPECT_TRUE(m_project->getProjectPreferences()->getCompositeLastUsedWidth().isEmpty());
 }
 
 TEST_F(CreateNewCompositeTest, EachRefusedEntryShowsItsWarningAndCreatesNothing)

@@ -30,9 +30,10 @@ protected:
         TempHomeTest::SetUp();
         AppState::resetForTests();
         ScriptedUser::install();
-        m_folder = pathInHome(QStringLiteral("Orvella/Projects/designer"));
+        m_project = ImageProject::createProject(QStringLiteral("Designer"));
+        ASSERT_NE(m_project, nullptr);
+        m_folder = m_project->getProjectDir();
         ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("/Templates")));
-        m_project = std::make_unique<ImageProject>(m_folder);
         AppState::setProject(m_project.get());
     }
 

@@ -116,7 +116,7 @@ TEST_F(DigitalTemplateThumbsTest, DeletingAfterTheQuestionRemovesTheFolderAndBot
     host().templates()->updateGroupCombo();
     ThumbFlowPanel *panel = host().templates()->panel();
 
-    ScriptedUser::current().answer(QStringLiteral("Are You Sure?"), {0});
+    ScriptedUser::current().answerInTurn(QStringLiteral("Are You Sure?"), {{0, false, QString()}, {1, false, QString()}});
     bool menuShown = false;
     const auto pickDelete = [&menuShown] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
@@ -142,7 +142,6 @@ TEST_F(DigitalTemplateThumbsTest, DeletingAfterTheQuestionRemovesTheFolderAndBot
     EXPECT_EQ(asked.front().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Yes")}));
     EXPECT_EQ(asked.front().message.initialButton, 0);
 
-    ScriptedUser::current().answer(QStringLiteral("Are You Sure?"), {1});
     QTimer::singleShot(0, pickDelete);
     QTest::mousePress(panel, Qt::RightButton, {}, cellCentre(0));
     QTest::mouseRelease(panel, Qt::RightButton, {}, cellCentre(0));
@@ -168,7 +167,7 @@ TEST_F(DigitalTemplateThumbsTest, GetMoreTemplatesAsksForTheInternetThenOpensThe
     FakeDesktopOpener opener(pathInHome(QStringLiteral("opener")));
 
     InternetProbes::pointAt(QStringLiteral("http://127.0.0.1:") + QString::number(FakeWebServer::closedPort()) + QStringLiteral("/"));
-    ScriptedUser::current().answer(QStringLiteral("Please connect to the Internet"), {0});
+    ScriptedUser::current().answer(QStringLiteral("Please connect to the Internet"), {0, false, QString()});
     clickButton(host().templates(), QStringLiteral("Get More Templates"));
     const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Please connect to the Internet"));
     ASSERT_EQ(asked.size(), 1u);

@@ -49,7 +49,8 @@ protected:
     // A user group holding the templates, chosen on the right.
     static void addGroupHolding(ManageTemplates &dialog, const QString &name)
     {
-        ScriptedUser::current().answer(QStringLiteral("Enter Group Name"), {0, false, name});
+        // Rules answer in their order, so each name is the default reply of its own prompt.
+        ScriptedUser::current().setDefaultReply({0, false, name});
         click(findByToolTip(&dialog, QStringLiteral("Add Group")));
         ASSERT_EQ(dialog.rightCombo()->currentText(), name);
         dialog.leftList()->selectAll();
@@ -130,7 +131,8 @@ TEST_F(ManageTemplatesTest, ImportsIntoNewFoldersAndTheChosenGroup)
     });
     const auto done = ScriptedUser::current().shownTitled(QStringLiteral("Import Complete"));
     EXPECT_EQ(done.front().message.text, QStringLiteral("1 templates imported Successfully!"));
-    EXPECT_EQ(QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 4);
+    EXPECT_EQ(QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 4)
+        << "the source, two imports and Groups";
     EXPECT_EQ(host().designer().getAllTemplatesGroup()->getGroupList().size(), 3u);
 }
 
@@ -150,7 +152,8 @@ TEST_F(ManageTemplatesTest, SubFolderArchivesCountNothingAndHostileOnesEndInAnEr
     });
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Import Complete")).front().message.text,
               QStringLiteral("0 templates imported Successfully!"));
-    EXPECT_TRUE(QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    EXPECT_EQ(QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("Groups")});
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("Desktop/escape"))));
     EXPECT_FALSE(QFileInfo::exists(DataHome::getDigitalTemplateDir() + QStringLiteral("/escape")));
 }
@@ -160,7 +163,7 @@ TEST_F(ManageTemplatesTest, GroupsAreMadeAndDeletedAndTheBrowserListsThemAfterCl
     writeTemplate(QStringLiteral("1"), QStringLiteral("One\n1.0\n1\n\n"));
     QString file;
     inDialog([&](ManageTemplates &dialog) {
-        ScriptedUser::current().answer(QStringLiteral("No Groups"), {0});
+        ScriptedUser::current().answer(QStringLiteral("No Groups"), {0, false, QString()});
         click(findByToolTip(&dialog, QStringLiteral("Remove Group")));
         EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("No Groups")).size(), 1u);
         clickButton(&dialog, QStringLiteral(">>"));
@@ -168,7 +171,7 @@ TEST_F(ManageTemplatesTest, GroupsAreMadeAndDeletedAndTheBrowserListsThemAfterCl
         addGroupHolding(dialog, QStringLiteral("Kept"));
         addGroupHolding(dialog, QStringLiteral("Dropped"));
         file = host().designer().getUserGroups().back()->getGroupFile();
-        ScriptedUser::current().answer(QStringLiteral("Delete Group?"), {1});
+        ScriptedUser::current().answer(QStringLiteral("Delete Group?"), {1, false, QString()});
         click(findByToolTip(&dialog, QStringLiteral("Remove Group")));
         EXPECT_EQ(dialog.rightCombo()->count(), 1);
     });

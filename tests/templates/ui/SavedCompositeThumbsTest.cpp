@@ -1,5 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "project/group/CompositeImagesGroup.h"
 #include "templates/ui/SavedCompositeThumbs.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
