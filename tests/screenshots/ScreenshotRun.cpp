@@ -3,6 +3,7 @@
 #include "support/TextFit.h"
 
 #include "ScreenshotsAlbumBuilder.h"
+#include "ScreenshotsTemplates.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
@@ -132,6 +133,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
+           + ScreenshotsTemplates::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + QStringList{QStringLiteral("open-project"),

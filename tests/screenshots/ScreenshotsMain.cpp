@@ -34,6 +34,7 @@
 #include "ScreenshotsPreferencesProjection.h"
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsCorrelations.h"
+#include "ScreenshotsTemplates.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
@@ -170,6 +171,7 @@ public:
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
+        ScreenshotsTemplates(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         shootOpenProject();

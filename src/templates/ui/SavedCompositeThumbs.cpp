@@ -101,7 +101,7 @@ void SavedCompositeThumbs::setProject(ImageProject *project)
     }
     m_project = project;
     if (!m_project) {
-        show({});
+        showCells({});
         return;
     }
     if (CompositeImagesGroup *group = m_project->getCompositeImagesGroup())
@@ -118,7 +118,7 @@ void SavedCompositeThumbs::addSavedComposites()
     auto collector = std::make_shared<SavedCompositesCollector>(
         *m_project, browser, [this, generation](std::vector<Thumbnails> cells) {
             if (generation == m_generation)
-                show(std::move(cells));
+                showCells(std::move(cells));
         });
     collector->start();
 }
@@ -132,7 +132,7 @@ void SavedCompositeThumbs::groupChanged(ImageGroup &)
     });
 }
 
-void SavedCompositeThumbs::show(std::vector<Thumbnails> cells)
+void SavedCompositeThumbs::showCells(std::vector<Thumbnails> cells)
 {
     m_cells = std::move(cells);
     m_pictures.clear();

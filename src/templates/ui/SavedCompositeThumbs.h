@@ -69,7 +69,7 @@ public:
     int collectionCount() const { return m_collections; }
 
 private:
-    void show(std::vector<Thumbnails> cells);
+    void showCells(std::vector<Thumbnails> cells);
     void paintCell(QPainter &g, int index, const QRect &cell);
     void requestPictures(int first, int last);
     void takePictures();
