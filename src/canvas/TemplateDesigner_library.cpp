@@ -145,7 +145,7 @@ void TemplateDesigner::saveAsTemplate()
     TemplateGroup *group = named.value().ticked && m_views ? m_views->getSelectedTemplateGroup() : nullptr;
     const IoResult<QString> saved = saveAsTemplate(*m_canvas, named.value().text.trimmed(), group, true);
     if (!saved)
-        warn(QStringLiteral("<html>There was an error saving the template :<p><p>") + saved.errorMessage(),
+        warn(QStringLiteral("<html>There was an error saving the template :<p><p>") + saved.errorMessage().toHtmlEscaped(),
              QStringLiteral("Error Saving Template"));
 }
 

@@ -79,8 +79,10 @@ void CreateNewComposite::buildDisplay(const QString &widthText, const QString &h
     const bool mac = SystemPlatform::isMac();
     setWindowTitle(QStringLiteral("New Composite"));
     setModal(true);
-    auto *layout = new TableLayout({10, 75, 5, 40, 15, mac ? 55.0 : 45.0, 5, 40, 5, 40, TableLayout::FILL, 10},
-                                   {10, 40, 15, 22, 15, 22, 15, mac ? 45.0 : 30.0, 20, 28, 10}, this);
+    // The "*Height:" column and the note's row take their Mac OS sizes everywhere: the label and the
+    // note's two lines need them in this program's font.
+    auto *layout = new TableLayout({10, 75, 5, 40, 15, 55, 5, 40, 5, 40, TableLayout::FILL, 10},
+                                   {10, 40, 15, 22, 15, 22, 15, 45, 20, 28, 10}, this);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=5>Create New Composite Image"), this),
                       QStringLiteral("1,1,10,1"));
     auto *nameLabel = new QLabel(QStringLiteral("Name :"), this);

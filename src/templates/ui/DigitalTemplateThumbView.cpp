@@ -12,6 +12,8 @@ void DigitalTemplateThumbView::paint(QPainter &g, const QRect &cell, const QPixm
                                      bool highlighted, bool shrinkWideName)
 {
     g.save();
+    // A cell draws only inside itself, as a cell of its own does: a long name is cut at its edges.
+    g.setClipRect(cell);
     g.fillRect(cell, highlighted ? Qt::blue : Qt::black);
     if (!picture.isNull()) {
         const QSize size = picture.deviceIndependentSize().toSize();

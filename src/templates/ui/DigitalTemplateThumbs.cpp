@@ -148,7 +148,8 @@ void DigitalTemplateThumbs::paintCell(QPainter &g, int index, const QRect &cell)
 {
     const DigitalTemplateThumb &record = *m_shown[std::size_t(index)];
     const quint64 version = m_versions.value(record.getThumbFile());
-    DigitalTemplateThumbView::paint(g, cell, version ? m_pictures.value(version) : QPixmap(), record.getName(),
+    const QPixmap *picture = version ? m_pictures.find(version) : nullptr;
+    DigitalTemplateThumbView::paint(g, cell, picture ? *picture : QPixmap(), record.getName(),
                                     m_selected.get() == &record, true);
 }
 
@@ -160,7 +161,7 @@ void DigitalTemplateThumbs::requestPictures(int first, int last)
         quint64 &version = m_versions[file];
         if (!version)
             version = quint64(m_versions.size());
-        if (!m_pictures.contains(version) && QFileInfo(file).size() > 0)
+        if (!m_pictures.find(version) && QFileInfo(file).size() > 0)
             m_loader->request(file, version, index);
     }
 }

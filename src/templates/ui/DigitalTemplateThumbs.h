@@ -1,7 +1,8 @@
 #pragma once
 
+#include "lighttable/ThumbnailCache.h"
+
 #include <QHash>
-#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -78,7 +79,7 @@ private:
     std::shared_ptr<DigitalTemplateThumb> m_selected;
     std::unique_ptr<ThumbnailLoader> m_loader;
     QHash<QString, quint64> m_versions; // thumb.jpg path -> the loader's version for it
-    QHash<quint64, QPixmap> m_pictures; // by version; a null pixmap for one that does not read
+    ThumbnailCache m_pictures; // by the loader's version; bounded
 };
 
 } // namespace orvella

@@ -145,8 +145,8 @@ void SavedCompositeThumbs::showCells(std::vector<Thumbnails> cells)
 void SavedCompositeThumbs::paintCell(QPainter &g, int index, const QRect &cell)
 {
     const Thumbnails &thumb = m_cells[std::size_t(index)];
-    const QPixmap picture = m_pictures.value((m_generation << 32) + quint64(index));
-    DigitalTemplateThumbView::paint(g, cell, picture, thumb.image->getName(), false, false);
+    const QPixmap *picture = m_pictures.find((m_generation << 32) + quint64(index));
+    DigitalTemplateThumbView::paint(g, cell, picture ? *picture : QPixmap(), thumb.image->getName(), false, false);
 }
 
 void SavedCompositeThumbs::requestPictures(int first, int last)
@@ -154,7 +154,7 @@ void SavedCompositeThumbs::requestPictures(int first, int last)
     m_loader->keepOnly(first, last);
     for (int index = last; index >= first; --index) {
         const quint64 key = (m_generation << 32) + quint64(index);
-        if (!m_pictures.contains(key))
+        if (!m_pictures.find(key))
             m_loader->request(m_cells[std::size_t(index)].image, key, index);
     }
 }

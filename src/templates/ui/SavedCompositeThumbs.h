@@ -2,8 +2,9 @@
 
 #include "project/group/ImageGroupListener.h"
 
+#include "lighttable/ThumbnailCache.h"
+
 #include <QHash>
-#include <QPixmap>
 #include <QWidget>
 
 #include <memory>
@@ -83,7 +84,7 @@ private:
     int m_collections = 0;
     quint64 m_generation = 0; // the collection being shown; older workers' results are dropped
     std::unique_ptr<ThumbnailLoader> m_loader;
-    QHash<quint64, QPixmap> m_pictures; // by (generation << 32) + cell index
+    ThumbnailCache m_pictures; // by the loader's version; bounded
 };
 
 } // namespace orvella
