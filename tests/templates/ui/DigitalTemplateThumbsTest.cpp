@@ -156,6 +156,28 @@ TEST_F(DigitalTemplateThumbsTest, DeletingAfterTheQuestionRemovesTheFolderAndBot
     }
 }
 
+TEST_F(DigitalTemplateThumbsTest, RenameAsksAgainAfterAnEmptyAnswerAndRewritesTheDescription)
+{
+    const QString folder = writeTemplate(QStringLiteral("1"), QStringLiteral("Old\n0.8\n3\n5\n"));
+    AppState::setLab(std::make_shared<OrvelLab>(QStringLiteral("5"), QStringLiteral("Five")), QStringLiteral("5"),
+                     QStringLiteral("Five"));
+    ThumbFlowPanel *panel = host().templates()->panel();
+    QTest::mouseClick(panel, Qt::LeftButton, {}, cellCentre(0));
+    ScriptedUser::current().answerInTurn(QStringLiteral("Please enter in a new name:"),
+                                         {{0, false, QStringLiteral("")}, {0, false, QStringLiteral("New Name")}});
+    host().templates()->renameTemplate();
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Rename")).size(), 2u);
+    QFile description(folder + QStringLiteral("/description.txt"));
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    EXPECT_EQ(description.readAll(), QByteArray("New Name\n0.8\n3\n5\n"));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("New Name")});
+
+    ScriptedUser::install();
+    ScriptedUser::current().answer(QStringLiteral("Rename"), {1, false, QStringLiteral("Cancelled")});
+    host().templates()->renameTemplate();
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("New Name")});
+}
+
 TEST_F(DigitalTemplateThumbsTest, GetMoreTemplatesAsksForTheInternetThenOpensTheStore)
 {
     FakeWebServer web;

@@ -158,6 +158,30 @@ TEST_F(ManageTemplatesTest, SubFolderArchivesCountNothingAndHostileOnesEndInAnEr
     EXPECT_FALSE(QFileInfo::exists(DataHome::getDigitalTemplateDir() + QStringLiteral("/escape")));
 }
 
+TEST_F(ManageTemplatesTest, DeletingTheSelectionRemovesTheFoldersAndTheirEntriesAfterTheQuestion)
+{
+    const QString doomed = writeTemplate(QStringLiteral("1"), QStringLiteral("Doomed\n1.0\n1\n\n"));
+    writeTemplate(QStringLiteral("2"), QStringLiteral("Kept\n1.0\n1\n\n"));
+    inDialog([&](ManageTemplates &dialog) {
+        addGroupHolding(dialog, QStringLiteral("Both"));
+        ScriptedUser::current().answerInTurn(QStringLiteral("Are your sure?"),
+                                             {{0, false, QString()}, {1, false, QString()}});
+        dialog.deleteTemplates({host().designer().getAllTemplatesGroup()->getGroupList().front()});
+        EXPECT_TRUE(QFileInfo::exists(doomed));
+        const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Are your sure?"));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked.front().message.text.contains(QStringLiteral("delete the 1<p>selected template(s)?")));
+        dialog.deleteTemplates({host().designer().getAllTemplatesGroup()->getGroupList().front()});
+        EXPECT_FALSE(QFileInfo::exists(doomed));
+        ASSERT_EQ(dialog.leftList()->count(), 1);
+        EXPECT_EQ(dialog.leftList()->item(0)->text(), QStringLiteral("Kept"));
+        ASSERT_EQ(dialog.rightList()->count(), 1);
+        QFile group(host().designer().getUserGroups().front()->getGroupFile());
+        ASSERT_TRUE(group.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(group.readAll().contains(">1<"));
+    });
+}
+
 TEST_F(ManageTemplatesTest, GroupsAreMadeAndDeletedAndTheBrowserListsThemAfterClosing)
 {
     writeTemplate(QStringLiteral("1"), QStringLiteral("One\n1.0\n1\n\n"));
