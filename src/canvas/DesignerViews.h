@@ -13,6 +13,7 @@ class TextImage;
 class ImageArea;
 class ImageData;
 class Layer;
+class TemplateGroup;
 
 // What the designer's window shows of its core: the one way a canvas or its designer reaches a
 // widget. An off-screen designer has none. Calls may come from any thread that owns a canvas (the
@@ -54,6 +55,14 @@ public:
     // The host's image editor opens the area's image through its crop mask.
     virtual void editImage(const std::shared_ptr<ImageData> &, const std::shared_ptr<CropSet> &, ImageArea *)
     {}
+
+    // The New Composite dialog with these texts (null: the remembered ones), modal. A view that
+    // offers no new composites does nothing.
+    virtual void openNewComposite(const QString & /*widthText*/, const QString & /*heightText*/) {}
+    // The group the template browser shows; none without a browser.
+    virtual TemplateGroup *getSelectedTemplateGroup() const { return nullptr; }
+    // The library's templates or groups changed: the template browser shows them again.
+    virtual void templatesChanged() {}
 };
 
 } // namespace orvella

@@ -6,11 +6,13 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
 namespace orvella {
 
+class AllTemplatesGroup;
 class CompositeSaveManager;
 class DesignerPreferences;
 class DesignerViews;
@@ -19,6 +21,7 @@ class CropSet;
 class ImageArea;
 class ImageData;
 class Layer;
+class TemplateGroup;
 
 // The composite designer's core: what a canvas asks of the designer that owns it, with no window.
 // The designer's panel is a view over it (DesignerViews); an off-screen designer has no views and
@@ -35,6 +38,9 @@ public:
 
     // A designer without a window; mainWindow (not owned, may be null) only owns later views.
     TemplateDesigner(QWidget *mainWindow, const QSize &viewSize);
+    ~TemplateDesigner();
+    TemplateDesigner(const TemplateDesigner &) = delete;
+    TemplateDesigner &operator=(const TemplateDesigner &) = delete;
 
     // A designer made only to build and render composites off screen; its canvases load no
     // client-only layers.
@@ -119,6 +125,38 @@ public:
     // Shows the out-of-memory message of the operation under way through the views.
     void showOutOfMemoryError();
 
+    // ---- Composites and the template library (TemplateDesigner_library.cpp) -----------------
+    // The views open the New Composite dialog with these texts (null: the remembered size); it
+    // installs its canvas through setCanvas. Nothing off screen.
+    void createNewDigitalCanvas(const QString &widthText, const QString &heightText);
+    // Makes the canvas the designer's own current composite; the one it owned before is flushed.
+    void setCanvas(std::unique_ptr<DigitalCanvas> canvas);
+    // Saves a modified current composite, then shows the composite of that template.xml.
+    IoStatus setCanvas(const QString &templateFile);
+    // Applies a library template: with no composite open it becomes a new composite of the
+    // project (a new folder, the template's layout, size and name); otherwise the current
+    // composite takes its layout and keeps its images.
+    IoStatus swapCanvas(const QString &templateFile);
+
+    // The browser's "Save As Template": asks as the designer does, then saves the current canvas
+    // as a library template, into the browser's chosen group when asked.
+    void saveAsTemplate();
+    // Writes the canvas into a new library folder (template.xml, description.txt under the name,
+    // thumb.jpg of the thumb-size setting) and adds it to the all-templates group and, when given
+    // and not that group, to the group; the views reload their templates. A failure removes the
+    // new folder. Answers the folder. copyFiles works on a copy of the canvas, leaving its
+    // description alone.
+    IoResult<QString> saveAsTemplate(DigitalCanvas &canvas, const QString &name, TemplateGroup *group, bool copyFiles);
+
+    // The all-templates group of the lab of the main window and the user groups, in the path
+    // order of their files, withdrawn group files left out; null and empty until opened.
+    void openTemplateGroups();
+    // Drops the user groups and opens the groups again.
+    void resetTemplateGroups();
+    AllTemplatesGroup *getAllTemplatesGroup() const { return m_allTemplates.get(); }
+    const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const { return m_userGroups; }
+    std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_userGroups; }
+
 private:
     QWidget *m_mainWindow; // not owned
     QSize m_viewSize;
@@ -136,6 +174,9 @@ private:
     float m_zoom = 1.0f;
     Operation m_operation = Operation::None;
     QString m_printSizeMarker;
+    std::unique_ptr<DigitalCanvas> m_ownedCanvas;
+    std::shared_ptr<AllTemplatesGroup> m_allTemplates; // shared: complete only where the library is used
+    std::vector<std::shared_ptr<TemplateGroup>> m_userGroups;
 };
 
 } // namespace orvella

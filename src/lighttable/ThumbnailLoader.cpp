@@ -47,13 +47,22 @@ void ThumbnailLoader::startWorkers()
 
 void ThumbnailLoader::request(const std::shared_ptr<ImageData> &record, quint64 version, int tag)
 {
-    if (!record)
-        return;
+    if (record)
+        enqueue(Request{record, QString(), version, tag});
+}
+
+void ThumbnailLoader::request(const QString &file, quint64 version, int tag)
+{
+    enqueue(Request{nullptr, file, version, tag});
+}
+
+void ThumbnailLoader::enqueue(Request request)
+{
     {
         const std::lock_guard lock(m_mutex);
-        if (!m_asked.insert(version).second)
+        if (!m_asked.insert(request.version).second)
             return;
-        m_queue.push_front(Request{record, version, tag});
+        m_queue.push_front(std::move(request));
     }
     if (m_workers.empty())
         startWorkers();
@@ -114,8 +123,8 @@ void ThumbnailLoader::work()
             request = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        QString file;
-        {
+        QString file = request.file;
+        if (request.record) {
             const QMutexLocker recordLock(&request.record->getLock());
             file = request.record->getThumbFile();
         }

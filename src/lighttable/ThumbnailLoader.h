@@ -55,6 +55,8 @@ public:
     // already queued, being decoded or waiting to be taken. The tag travels with the request (the
     // grid's cell index); the workers start at the first request.
     void request(const std::shared_ptr<ImageData> &record, quint64 version, int tag);
+    // The same for a picture file of its own (a template's thumb.jpg); the version names it.
+    void request(const QString &file, quint64 version, int tag);
     // Drops the queued requests whose tag lies outside [firstTag, lastTag].
     void keepOnly(int firstTag, int lastTag);
     // The pictures finished since the last call; the next one sends a new notice.
@@ -72,11 +74,13 @@ Q_SIGNALS:
 private:
     struct Request
     {
-        std::shared_ptr<ImageData> record;
+        std::shared_ptr<ImageData> record; // null for a file of its own
+        QString file;
         quint64 version = 0;
         int tag = -1;
     };
 
+    void enqueue(Request request);
     void startWorkers();
     void work();
 

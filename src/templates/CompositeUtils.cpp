@@ -99,6 +99,25 @@ CompositeUtils::getSavedCompositeImageDatas(const ImageProject &project)
     return records;
 }
 
+std::vector<std::pair<std::shared_ptr<ImageData>, QString>>
+CompositeUtils::getSavedCompositeFiles(const ImageProject &project)
+{
+    std::vector<std::pair<std::shared_ptr<ImageData>, QString>> files;
+    std::set<const ImageData *> seen;
+    for (const QFileInfo &folder : compositeUtilsTemplateFolders(project.getProjectDir())) {
+        const QDir composite(folder.filePath());
+        const QString xml = composite.filePath(QStringLiteral("template.xml"));
+        if (folder.fileName() == QLatin1String("Images") || !QFileInfo::exists(xml)
+            || !QFileInfo::exists(composite.filePath(QStringLiteral("lowRes.jpg"))))
+            continue;
+        const QString id = getCompositeImageDataID(folder.filePath());
+        const std::shared_ptr<ImageData> record = id.isEmpty() ? nullptr : project.getImageData(id);
+        if (record && seen.insert(record.get()).second)
+            files.emplace_back(record, xml);
+    }
+    return files;
+}
+
 void CompositeUtils::updateTemplateImageEntries(const QString &projectFolder,
                                                 const QString &imageId,
                                                 const QSize &originalSize,

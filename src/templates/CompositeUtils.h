@@ -5,7 +5,9 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace orvella {
@@ -44,6 +46,17 @@ public:
     // The project's records of its complete composite folders (template.xml and lowRes.jpg), in
     // folder-name order. Fails when two folders name the same record.
     static IoResult<std::vector<std::shared_ptr<ImageData>>> getSavedCompositeImageDatas(const ImageProject &project);
+
+    // Each project record that a complete composite folder names, with that folder's template.xml,
+    // in folder-name order; of two folders naming one record the first is kept.
+    static std::vector<std::pair<std::shared_ptr<ImageData>, QString>>
+    getSavedCompositeFiles(const ImageProject &project);
+
+    // Deletes the library template whose template.xml this is: its folder, which must lie directly
+    // in the template library, hold the file and be no link, goes with everything in it (no link
+    // followed). Then the callback drops the template from the browser and its groups. A refusal
+    // or failure deletes what it can, skips the callback and names the folder.
+    static IoStatus deleteTemplate(const QString &templateFile, const std::function<void()> &removeFromLibrary);
 
     // In the template.xml of every composite folder of the project folder (no link followed), each
     // ImageData entry whose Image child holds the image id gets its TemplateImageOrgWidth,

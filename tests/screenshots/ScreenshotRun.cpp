@@ -3,6 +3,7 @@
 #include "support/TextFit.h"
 
 #include "ScreenshotsAlbumBuilder.h"
+#include "ScreenshotsTemplates.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
@@ -135,6 +136,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
+           + ScreenshotsTemplates::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

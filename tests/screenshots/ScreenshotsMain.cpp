@@ -36,6 +36,7 @@
 #include "ScreenshotsPreferencesViews.h"
 #include "ScreenshotsCanvasEditing.h"
 #include "ScreenshotsCorrelations.h"
+#include "ScreenshotsTemplates.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
@@ -173,6 +174,7 @@ public:
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsCanvasEditing(m_run, m_window).shoot();
+        ScreenshotsTemplates(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();

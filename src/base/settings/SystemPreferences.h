@@ -217,6 +217,9 @@ public:
     // site, a technology news site.
     static QString getMakerSiteAddress();
     static void setMakerSiteAddress(const QString &address);
+    // The one photographer account that may export the current lab's templates.
+    static QString getTemplateExportAccount();
+    static void setTemplateExportAccount(const QString &account);
     // The update service's folder, ending in "orvella/updates/".
     static QString getUpdateServiceAddress();
     static void setUpdateServiceAddress(const QString &address);

@@ -105,6 +105,7 @@ const QString WasUserCreatedWithNewRegistrationProcess
     = QStringLiteral("was-user-created-with-new-registration-process");
 const QString RemoteMountRoot = QStringLiteral("remote-mount-root");
 const QString MakerSiteAddress = QStringLiteral("maker-site-address");
+const QString TemplateExportAccount = QStringLiteral("template-export-account");
 const QString LabApiAddress = QStringLiteral("lab-api-address");
 const QString StatsApiAddress = QStringLiteral("stats-api-address");
 const QString LabIpLookupAddress = QStringLiteral("lab-ip-lookup-address");
@@ -266,6 +267,7 @@ const std::vector<ScalarKey> &scalarKeyTable()
 
         {Key::RemoteMountRoot, &plainKeyText<&SP::getRemoteMountRoot>},
         {Key::MakerSiteAddress, &plainKeyText<&SP::getMakerSiteAddress>},
+        {Key::TemplateExportAccount, &plainKeyText<&SP::getTemplateExportAccount>},
         {Key::LabApiAddress, &plainKeyText<&SP::getLabApiAddress>},
         {Key::StatsApiAddress, &plainKeyText<&SP::getStatsApiAddress>},
         {Key::LabIpLookupAddress, &plainKeyText<&SP::getLabIpLookupAddress>},
@@ -909,6 +911,16 @@ QString SystemPreferences::getMakerSiteAddress()
 void SystemPreferences::setMakerSiteAddress(const QString &address)
 {
     putText(Key::MakerSiteAddress, address);
+}
+
+QString SystemPreferences::getTemplateExportAccount()
+{
+    return getText(Key::TemplateExportAccount, QStringLiteral("6093"));
+}
+
+void SystemPreferences::setTemplateExportAccount(const QString &account)
+{
+    putText(Key::TemplateExportAccount, account);
 }
 
 QString SystemPreferences::getUpdateServiceAddress()

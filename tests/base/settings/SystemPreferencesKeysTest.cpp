@@ -165,6 +165,7 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"was-user-created-with-new-registration-process", "false"},
         {"remote-mount-root", "/mnt"},
         {"maker-site-address", "https://services.orvella.example/"},
+        {"template-export-account", "6093"},
         {"lab-api-address", "https://services.orvella.example/lab_api.php?"},
         {"stats-api-address", "https://services.orvella.example/phov_stats_api.php?"},
         {"lab-ip-lookup-address", "https://services.orvella.example/orvella/utils/get_lab_ip.php?"},

@@ -1,0 +1,305 @@
+#include "templates/ui/DigitalTemplateThumbs.h"
+
+#include "base/AppState.h"
+#include "base/SystemUtils.h"
+#include "base/UiUtils.h"
+#include "base/net/BrowserControl.h"
+#include "base/net/URLConnector.h"
+#include "base/settings/SystemPlatform.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/TemplateDesigner.h"
+#include "framework/TableLayout.h"
+#include "lighttable/ThumbnailLoader.h"
+#include "templates/AllTemplatesGroup.h"
+#include "templates/CompositeUtils.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/TemplateGroup.h"
+#include "templates/ui/DigitalTemplateThumbView.h"
+#include "templates/ui/ManageTemplates.h"
+#include "templates/ui/ThumbFlowPanel.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace orvella {
+
+DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent)
+    : QWidget(parent)
+    , m_designer(designer)
+    , m_loader(std::make_unique<ThumbnailLoader>())
+{
+    if (!m_designer.getAllTemplatesGroup())
+        m_designer.openTemplateGroups();
+    const int rowHeight = SystemPlatform::isMac() ? 22 : 20;
+    auto *layout = new TableLayout({TableLayout::FILL}, {double(rowHeight), TableLayout::FILL}, this);
+    auto *top = new QWidget(this);
+    auto *row = new TableLayout({TableLayout::PREFERRED, TableLayout::PREFERRED, 10, TableLayout::PREFERRED,
+                                 TableLayout::PREFERRED, 10, TableLayout::PREFERRED, TableLayout::PREFERRED, 10,
+                                 TableLayout::PREFERRED, 5, TableLayout::PREFERRED, TableLayout::FILL},
+                                {TableLayout::FILL}, top);
+    row->addWidget(new QLabel(QStringLiteral("Group: "), top), QStringLiteral("0,0"));
+    m_groups = new QComboBox(top);
+    row->addWidget(m_groups, QStringLiteral("1,0"));
+    row->addWidget(new QLabel(QStringLiteral("Number Of Images:"), top), QStringLiteral("3,0"));
+    m_images = new QComboBox(top);
+    m_images->addItem(QStringLiteral("All"), 0);
+    for (int n = 1; n <= 10; ++n)
+        m_images->addItem(QString::number(n), n);
+    row->addWidget(m_images, QStringLiteral("4,0"));
+    row->addWidget(new QLabel(QStringLiteral("Aspect Ratio:"), top), QStringLiteral("6,0"));
+    m_ratios = new QComboBox(top);
+    m_ratios->addItem(QStringLiteral("All Ratios"), 0.0);
+    m_ratios->addItem(QStringLiteral("Square"), 10.0 / 10.0);
+    m_ratios->addItem(QStringLiteral("11x14"), 11.0 / 14.0);
+    m_ratios->addItem(QStringLiteral("8x10"), 8.0 / 10.0);
+    row->addWidget(m_ratios, QStringLiteral("7,0"));
+    auto *manage = new QPushButton(QStringLiteral("Manage Templates"), top);
+    row->addWidget(manage, QStringLiteral("9,0"));
+    auto *more = new QPushButton(QStringLiteral("Get More Templates"), top);
+    row->addWidget(more, QStringLiteral("11,0"));
+    layout->addWidget(top, QStringLiteral("0,0"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_panel = new ThumbFlowPanel(
+        [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
+    m_scroll->setWidget(m_panel);
+    layout->addWidget(m_scroll, QStringLiteral("0,1"));
+
+    connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
+    connect(m_ratios, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
+    connect(manage, &QPushButton::clicked, this, [this] { ManageTemplates::open(m_designer, this); });
+    connect(more, &QPushButton::clicked, this, &DigitalTemplateThumbs::getMoreTemplates);
+    connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
+    connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);
+    connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, [this](int) { loadTemplate(); });
+    connect(m_panel, &ThumbFlowPanel::cellsShown, this, &DigitalTemplateThumbs::requestPictures);
+    connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &DigitalTemplateThumbs::takePictures,
+            Qt::QueuedConnection);
+    updateGroupCombo();
+}
+
+DigitalTemplateThumbs::~DigitalTemplateThumbs() = default;
+
+void DigitalTemplateThumbs::updateGroupCombo()
+{
+    const QString chosen = m_groups->currentText();
+    const int chosenIndex = m_groups->currentIndex();
+    {
+        const QSignalBlocker quiet(m_groups);
+        m_groups->clear();
+        if (m_designer.getAllTemplatesGroup())
+            m_groups->addItem(m_designer.getAllTemplatesGroup()->toString());
+        for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
+            m_groups->addItem(group->toString());
+        // Groups may share a name: the same place first, else the first of that name.
+        if (chosenIndex >= 0 && m_groups->itemText(chosenIndex) == chosen)
+            m_groups->setCurrentIndex(chosenIndex);
+        else if (m_groups->findText(chosen) >= 0)
+            m_groups->setCurrentIndex(m_groups->findText(chosen));
+    }
+    disconnect(m_groups, nullptr, this, nullptr);
+    connect(m_groups, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
+    setSelectedGroup();
+}
+
+TemplateGroup *DigitalTemplateThumbs::getSelectedGroup() const
+{
+    const int index = m_groups->currentIndex();
+    if (index < 0)
+        return nullptr;
+    if (index == 0)
+        return m_designer.getAllTemplatesGroup();
+    const auto &groups = m_designer.getUserGroups();
+    return index - 1 < int(groups.size()) ? groups[std::size_t(index - 1)].get() : nullptr;
+}
+
+DigitalTemplateThumb *DigitalTemplateThumbs::getSelectedTemplate() const
+{
+    return m_selected.get();
+}
+
+void DigitalTemplateThumbs::setSelectedGroup()
+{
+    TemplateGroup *group = getSelectedGroup();
+    if (!group)
+        return;
+    const double ratio = m_ratios->currentData().toDouble();
+    const int images = m_images->currentData().toInt();
+    m_shown.clear();
+    for (const std::shared_ptr<DigitalTemplateThumb> &record : group->getGroupList()) {
+        if (record->matchesAspectRatio(ratio) && record->matchesNumberOfImages(images))
+            m_shown.push_back(record);
+    }
+    m_panel->setCellCount(int(m_shown.size()));
+    m_scroll->verticalScrollBar()->setValue(0);
+    m_panel->update();
+}
+
+void DigitalTemplateThumbs::paintCell(QPainter &g, int index, const QRect &cell)
+{
+    const DigitalTemplateThumb &record = *m_shown[std::size_t(index)];
+    const quint64 version = m_versions.value(record.getThumbFile());
+    const QPixmap *picture = version ? m_pictures.find(version) : nullptr;
+    DigitalTemplateThumbView::paint(g, cell, picture ? *picture : QPixmap(), record.getName(),
+                                    m_selected.get() == &record, true);
+}
+
+void DigitalTemplateThumbs::requestPictures(int first, int last)
+{
+    m_loader->keepOnly(first, last);
+    for (int index = last; index >= first; --index) {
+        const QString file = m_shown[std::size_t(index)]->getThumbFile();
+        quint64 &version = m_versions[file];
+        if (!version)
+            version = quint64(m_versions.size());
+        if (!m_pictures.find(version) && QFileInfo(file).size() > 0)
+            m_loader->request(file, version, index);
+    }
+}
+
+void DigitalTemplateThumbs::takePictures()
+{
+    for (ThumbnailLoader::Result &result : m_loader->takeResults())
+        m_pictures.insert(result.version, QPixmap::fromImage(result.image));
+    m_panel->update();
+}
+
+void DigitalTemplateThumbs::pressed(int index, QMouseEvent *event)
+{
+    m_selected = index >= 0 ? m_shown[std::size_t(index)] : nullptr;
+    m_panel->update();
+    if (event->button() == Qt::RightButton && m_selected)
+        showPopupMenu(event->globalPosition().toPoint());
+}
+
+void DigitalTemplateThumbs::released(int index, QMouseEvent *)
+{
+    m_selected = index >= 0 ? m_shown[std::size_t(index)] : nullptr;
+    m_panel->update();
+}
+
+void DigitalTemplateThumbs::showPopupMenu(const QPoint &at)
+{
+    QMenu menu(this);
+    connect(menu.addAction(QStringLiteral("Load Template")), &QAction::triggered, this,
+            &DigitalTemplateThumbs::loadTemplate);
+    connect(menu.addAction(QStringLiteral("Rename")), &QAction::triggered, this,
+            &DigitalTemplateThumbs::renameTemplate);
+    connect(menu.addAction(QStringLiteral("Delete Template")), &QAction::triggered, this,
+            &DigitalTemplateThumbs::deleteTemplate);
+    menu.exec(at);
+}
+
+void DigitalTemplateThumbs::loadTemplate()
+{
+    if (!m_selected)
+        return;
+    const IoStatus loaded = m_designer.swapCanvas(m_selected->getXmlFile());
+    if (!loaded)
+        UiUtils::showMessageLater(this, loaded.errorMessage().toHtmlEscaped(), QStringLiteral("Error Loading Template"),
+                                  UserDialogs::WARNING_MESSAGE);
+}
+
+void DigitalTemplateThumbs::renameTemplate()
+{
+    if (!m_selected)
+        return;
+    for (;;) {
+        UserDialogs::Message ask;
+        ask.parent = this;
+        ask.title = QStringLiteral("Rename");
+        ask.text = QStringLiteral("Please enter in a new name:");
+        ask.messageKind = UserDialogs::QUESTION_MESSAGE;
+        ask.optionKind = UserDialogs::OK_CANCEL_OPTION;
+        ask.inputText = QStringLiteral("");
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+        if (!answer || answer.value().option != 0 || answer.value().text.isNull())
+            return;
+        if (answer.value().text.isEmpty())
+            continue;
+        m_selected->setName(answer.value().text);
+        m_selected->writeDescription();
+        m_panel->update();
+        return;
+    }
+}
+
+void DigitalTemplateThumbs::deleteTemplate()
+{
+    if (!m_selected)
+        return;
+    UserDialogs::Message ask;
+    ask.parent = this;
+    ask.title = QStringLiteral("Are You Sure?");
+    ask.text = QStringLiteral("<html>Are you sure you want <p>to delete this template?");
+    ask.messageKind = UserDialogs::QUESTION_MESSAGE;
+    ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Yes")};
+    ask.initialButton = 0;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+    if (!answer || answer.value().option != 1)
+        return;
+    const std::shared_ptr<DigitalTemplateThumb> record = m_selected;
+    const IoStatus deleted = CompositeUtils::deleteTemplate(record->getXmlFile(), [this, &record] {
+        if (AllTemplatesGroup *all = m_designer.getAllTemplatesGroup())
+            all->removeTemplate(*record);
+        for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups()) {
+            if (group->contains(*record))
+                group->removeAll({record});
+        }
+        m_selected.reset();
+    });
+    if (!deleted)
+        UiUtils::showMessageLater(this,
+                                  QStringLiteral("<html>There was an error deleting your template. Please <p>forward "
+                                                 "the following error onto Orvella:<p><p>")
+                                      + deleted.errorMessage().toHtmlEscaped(),
+                                  QStringLiteral("Error Deleting Template"), UserDialogs::WARNING_MESSAGE);
+    setSelectedGroup();
+}
+
+QString DigitalTemplateThumbs::getTemplateStoreAddress()
+{
+    return SystemPreferences::getMakerSiteAddress() + QStringLiteral("/templates/?lid=")
+           + URLConnector::encode(AppState::getLabID()) + QStringLiteral("&m=")
+           + (SystemPlatform::isMac() ? QStringLiteral("1") : QStringLiteral("2"));
+}
+
+bool DigitalTemplateThumbs::checkConnected()
+{
+    QWidget *cursorHolder = window();
+    cursorHolder->setCursor(Qt::WaitCursor);
+    bool connected = SystemUtils::checkInternetConnection();
+    while (!connected) {
+        const UserDialogs::Message ask = UserDialogs::Message::cancelOrContinue(
+            this, QStringLiteral("Please connect to the Internet"),
+            QStringLiteral("<html>Please make sure you are connected to the Internet and press the <p>\"Continue\" "
+                           "button. If you are connected to the Internet and you keep <p>receiving this message, you "
+                           "may need to restart the program for it to detect <p>your connection.<p><p>NOTE: If this "
+                           "problem persists, please just open your web browser to :<p>")
+                + getTemplateStoreAddress().toHtmlEscaped(),
+            UserDialogs::WARNING_MESSAGE);
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
+        if (!answer || answer.value().option == 0)
+            break;
+        connected = SystemUtils::checkInternetConnection();
+    }
+    cursorHolder->unsetCursor();
+    return connected;
+}
+
+void DigitalTemplateThumbs::getMoreTemplates()
+{
+    if (checkConnected())
+        BrowserControl::displayURL(getTemplateStoreAddress());
+}
+
+} // namespace orvella

@@ -1,0 +1,118 @@
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+#include "templates/AllTemplatesGroup.h"
+#include "templates/CompositeUtils.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/TemplateGroup.h"
+
+#include "support/CanvasFixture.h"
+#include "support/OutsideTool.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class TemplateSaving : public test::CanvasFixture
+{
+protected:
+    QString library() const { return DataHome::getDigitalTemplateDir(); }
+
+    QSize identified(const QString &file) const
+    {
+        const test::OutsideToolRun run
+            = test::runOutsideTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), file});
+        const QStringList parts = run.output.trimmed().split(QLatin1Char(' '));
+        return parts.size() == 2 ? QSize(parts[0].toInt(), parts[1].toInt()) : QSize();
+    }
+};
+
+TEST_F(TemplateSaving, ACanvasSavedAsTemplateGetsItsFilesRecordAndGroup)
+{
+    struct Case
+    {
+        const char *label;
+        int thumbSize; // 0: the setting is absent
+        QSize expected;
+    };
+    const Case cases[] = {{"thumb-size missing", 0, QSize(125, 100)}, {"thumb-size 60", 60, QSize(60, 48)}};
+    for (const Case &c : cases) {
+        if (c.thumbSize > 0)
+            SystemPreferences::setThumbSize(c.thumbSize);
+        m_designer->openTemplateGroups();
+        const IoResult<std::shared_ptr<TemplateGroup>> group
+            = TemplateGroup::create(QStringLiteral("Cards"), *m_designer->getAllTemplatesGroup());
+        ASSERT_TRUE(group.ok());
+        std::unique_ptr<DigitalCanvas> page = canvas(10, 8, QSize(500, 400));
+        page->setDescription(QStringLiteral("Composite"));
+        const IoResult<QString> saved
+            = m_designer->saveAsTemplate(*page, QStringLiteral("Holiday Card"), group.value().get(), false);
+        ASSERT_TRUE(saved.ok()) << saved.errorMessage().toStdString();
+
+        const QDir folder(saved.value());
+        EXPECT_EQ(QFileInfo(folder.path()).absolutePath(), QFileInfo(library()).absoluteFilePath()) << c.label;
+        EXPECT_TRUE(QFileInfo(folder.path()).fileName().toLongLong() > 0) << c.label;
+        EXPECT_EQ(test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), folder.filePath(QStringLiteral("template.xml"))}).exitCode, 0);
+        EXPECT_EQ(identified(folder.filePath(QStringLiteral("thumb.jpg"))), c.expected) << c.label;
+        const DigitalTemplateThumb record(folder.path());
+        EXPECT_EQ(record.getName(), QStringLiteral("Holiday Card"));
+        EXPECT_EQ(record.getAspectRatio(), 1.25);
+        EXPECT_EQ(page->getDescription(), QStringLiteral("Holiday Card")) << "the canvas itself is used";
+        EXPECT_NE(m_designer->getAllTemplatesGroup()->getDigitalTemplateThumb(folder.dirName()), nullptr);
+        ASSERT_EQ(group.value()->getGroupList().size(), 1u);
+        EXPECT_EQ(group.value()->getGroupList().front()->getTemplateFolder(), folder.path());
+        page->flush();
+    }
+}
+
+TEST_F(TemplateSaving, ACopyLeavesTheCanvasDescriptionAlone)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(8, 8, QSize(400, 400));
+    page->setDescription(QStringLiteral("Composite"));
+    const IoResult<QString> saved = m_designer->saveAsTemplate(*page, QStringLiteral("Square"), nullptr, true);
+    ASSERT_TRUE(saved.ok()) << saved.errorMessage().toStdString();
+    EXPECT_EQ(page->getDescription(), QStringLiteral("Composite"));
+    EXPECT_EQ(DigitalTemplateThumb(saved.value()).getName(), QStringLiteral("Square"));
+    page->flush();
+}
+
+TEST_F(TemplateSaving, AFailedSaveLeavesNoFolder)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(0, 0, QSize(0, 0));
+    EXPECT_FALSE(m_designer->saveAsTemplate(*page, QStringLiteral("Nothing"), nullptr, false).ok());
+    EXPECT_TRUE(QDir(library()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+    page->flush();
+}
+
+TEST_F(TemplateSaving, DeletingTakesOnlyATemplateFolderOfTheLibrary)
+{
+    const QString folder = QDir(library()).filePath(QStringLiteral("17"));
+    QDir().mkpath(folder + QStringLiteral("/Images"));
+    QFile(folder + QStringLiteral("/template.xml")).open(QIODevice::WriteOnly);
+    const QString outside = pathInHome(QStringLiteral("keep"));
+    QDir().mkpath(outside);
+    QFile(outside + QStringLiteral("/template.xml")).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("/Images/link")));
+    ASSERT_TRUE(QFile::link(outside, QDir(library()).filePath(QStringLiteral("linked"))));
+
+    int removed = 0;
+    const auto count = [&removed] { ++removed; };
+    EXPECT_FALSE(CompositeUtils::deleteTemplate(outside + QStringLiteral("/template.xml"), count).ok());
+    EXPECT_FALSE(CompositeUtils::deleteTemplate(QDir(library()).filePath(QStringLiteral("linked/template.xml")), count).ok());
+    EXPECT_FALSE(CompositeUtils::deleteTemplate(QDir(library()).filePath(QStringLiteral("template.xml")), count).ok());
+    EXPECT_EQ(removed, 0);
+    EXPECT_TRUE(CompositeUtils::deleteTemplate(folder + QStringLiteral("/template.xml"), count).ok());
+    EXPECT_EQ(removed, 1);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(QFileInfo::exists(outside + QStringLiteral("/template.xml")));
+    EXPECT_TRUE(QFileInfo(library()).isDir());
+}
+
+} // namespace
+} // namespace orvella

@@ -1,0 +1,99 @@
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+#include "project/group/CompositeImagesGroup.h"
+#include "templates/ui/SavedCompositeThumbs.h"
+#include "templates/ui/ThumbFlowPanel.h"
+
+#include "support/EventWait.h"
+
+#include "DesignerHostFixture.h"
+
+#include <QFileInfo>
+#include <QTest>
+
+namespace orvella::test {
+
+class SavedCompositeThumbsTest : public DesignerHostFixture
+{
+protected:
+    // A composite folder naming the record, with its lowRes.jpg when asked.
+    QString writeComposite(const QString &folder, const QString &id, bool lowRes)
+    {
+        const QDir dir(m_folder + QStringLiteral("/Templates/") + folder);
+        QDir().mkpath(dir.path());
+        writeBytes(dir.filePath(QStringLiteral("template.xml")),
+                   "<DigitalTemplate ImageDataID=\"" + id.toUtf8() + "\"><ImageDataID>" + id.toUtf8()
+                       + "</ImageDataID><TemplateWidth>10.0</TemplateWidth><TemplateHeight>8.0</TemplateHeight>"
+                         "<Description>" + folder.toUtf8() + "</Description></DigitalTemplate>");
+        if (lowRes) {
+            QImage picture(50, 40, QImage::Format_RGB32);
+            picture.fill(Qt::gray);
+            EXPECT_TRUE(ImageUtils::saveJPEG(picture, dir.filePath(QStringLiteral("lowRes.jpg")), 0.9f).ok());
+        }
+        return dir.filePath(QStringLiteral("template.xml"));
+    }
+
+    SavedCompositeThumbs &browser()
+    {
+        SavedCompositeThumbs *composites = host().composites();
+        EXPECT_TRUE(waitUntil([composites] { return composites->collectionCount() > 0; }));
+        return *composites;
+    }
+};
+
+TEST_F(SavedCompositeThumbsTest, CellsFollowTheCompositeGroupAndTheFirstFolderOfEachRecord)
+{
+    image(QStringLiteral("a"), QStringLiteral("Alpha.comp"), true);
+    image(QStringLiteral("b"), QStringLiteral("Beta.comp"), true);
+    image(QStringLiteral("p"), QStringLiteral("photo.jpg"));
+    const QString first = writeComposite(QStringLiteral("100"), QStringLiteral("a"), true);
+    writeComposite(QStringLiteral("200"), QStringLiteral("a"), true);
+    writeComposite(QStringLiteral("300"), QStringLiteral("b"), false);
+
+    SavedCompositeThumbs &composites = browser();
+    ASSERT_EQ(composites.getNumComposites(), 2);
+    EXPECT_EQ(composites.cells()[0].image->getName(), QStringLiteral("Alpha.comp"));
+    EXPECT_EQ(composites.cells()[0].templateFile, first);
+    EXPECT_EQ(composites.cells()[1].image->getName(), QStringLiteral("Beta.comp"));
+    EXPECT_TRUE(composites.cells()[1].templateFile.isNull());
+
+    ThumbFlowPanel *panel = composites.panel();
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, panel->cellRect(1).center());
+    EXPECT_EQ(composites.getIndex(), 1);
+    EXPECT_EQ(host().designer().getDigitalCanvas(), nullptr);
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, panel->cellRect(0).center());
+    EXPECT_EQ(composites.getIndex(), 0);
+    ASSERT_NE(host().designer().getDigitalCanvas(), nullptr);
+    EXPECT_EQ(host().designer().getDigitalCanvas()->getCanvasXmlFile(), first);
+
+    EXPECT_EQ(composites.getCurrentComposite(), first);
+    EXPECT_TRUE(composites.hasNextComposite());
+    EXPECT_TRUE(composites.getNextComposite().isNull());
+    EXPECT_FALSE(composites.hasNextComposite());
+    EXPECT_EQ(composites.getPreviousComposite(), first);
+    EXPECT_TRUE(composites.getPreviousComposite().isNull());
+}
+
+TEST_F(SavedCompositeThumbsTest, AnEmptyListAnswersNoneToEveryStep)
+{
+    SavedCompositeThumbs &composites = browser();
+    EXPECT_EQ(composites.getNumComposites(), 0);
+    EXPECT_TRUE(composites.getCurrentComposite().isNull());
+    EXPECT_TRUE(composites.getNextComposite().isNull());
+    EXPECT_TRUE(composites.getPreviousComposite().isNull());
+    EXPECT_FALSE(composites.hasNextComposite());
+    EXPECT_FALSE(composites.hasPreviousComposite());
+    composites.setToLastIndex();
+    EXPECT_EQ(composites.getIndex(), 0);
+}
+
+TEST_F(SavedCompositeThumbsTest, ANewCompositeImageIsShownAfterTheGroupChanges)
+{
+    SavedCompositeThumbs &composites = browser();
+    writeComposite(QStringLiteral("100"), QStringLiteral("n"), true);
+    image(QStringLiteral("n"), QStringLiteral("New.comp"), true);
+    m_project->getCompositeImagesGroup()->updated();
+    EXPECT_TRUE(waitUntil([&composites] { return composites.getNumComposites() == 1; }));
+}
+
+} // namespace orvella::test
