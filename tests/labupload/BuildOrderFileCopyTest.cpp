@@ -130,12 +130,16 @@ protected:
         composite->setIsCompositeImage(true);
         composite->setCompositePath(QStringLiteral("Templates"));
         const QString templates = QDir(kit->project->getProjectDir()).filePath(QStringLiteral("Templates"));
-        const QString maskFile = writeFile(QStringLiteral("masks/") + mask, "mask of " + mask.toUtf8());
+        // Inside the data home: a file stored elsewhere never reaches an order.
+        const QString maskFile = writeFile(QStringLiteral("Orvella/masks/") + mask, "mask of " + mask.toUtf8());
+        writeFile(QDir(pathInHome(QString()))
+                      .relativeFilePath(templates + QLatin1Char('/') + name + QStringLiteral("/lowRes.jpg")),
+                  "preview");
         writeFile(
             QDir(pathInHome(QString()))
                 .relativeFilePath(templates + QLatin1Char('/') + name + QStringLiteral("/template.xml")),
-            (QStringLiteral("<Template ImageDataID=\"") + composite->getID()
-             + QStringLiteral("\"><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
+            (QStringLiteral("<Template><ImageDataID>") + composite->getID()
+             + QStringLiteral("</ImageDataID><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
              + QStringLiteral("</Image><ImageMaskFile>") + maskFile
              + QStringLiteral("</ImageMaskFile></ImageArea></Layer></Template>"))
                 .toUtf8());
