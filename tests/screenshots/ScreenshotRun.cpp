@@ -17,6 +17,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -133,7 +134,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsUpdates::windowNames()
-           + ScreenshotsStorefront::windowNames()
+           + ScreenshotsStorefront::windowNames() + ScreenshotsCompositeGenerator::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -47,6 +47,7 @@
 #include "ScreenshotsAlbumDesigner.h"
 #include "ScreenshotsEditAlbumImage.h"
 #include "ScreenshotsAlbumPrint.h"
+#include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -172,6 +173,7 @@ public:
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
+        ScreenshotsCompositeGenerator(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
