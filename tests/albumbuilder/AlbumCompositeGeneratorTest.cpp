@@ -10,6 +10,8 @@
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
 #include "templates/CompositeUtils.h"
 
@@ -233,6 +235,12 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
         ASSERT_EQ(sides.size(), 2) << size.output.toStdString();
         EXPECT_EQ(std::max(sides[0].toInt(), sides[1].toInt()), 300);
     }
+    // They are the project's "Composite Images", and what the project's opening lists.
+    const ImageGroup::ImageList grouped = kit->project->getCompositeImagesGroup()->getImageDataList();
+    EXPECT_EQ(grouped.size(), 4u) << "the three made and b.jpg";
+    const auto listed = CompositeUtils::getSavedCompositeImageDatas(*kit->project);
+    ASSERT_TRUE(listed.ok()) << listed.errorMessage().toStdString();
+    EXPECT_EQ(listed.value().size(), 3u);
     EXPECT_EQ(warnings.seen(), 0);
 }
 

@@ -128,13 +128,13 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsMovePage::windowNames()
            + ScreenshotsAlbumDesigner::windowNames()
            + ScreenshotsEditAlbumImage::windowNames()
-           + ScreenshotsAlbumPrint::windowNames()
+           + ScreenshotsAlbumPrint::windowNames() + ScreenshotsCompositeGenerator::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsUpdates::windowNames()
-           + ScreenshotsStorefront::windowNames() + ScreenshotsCompositeGenerator::windowNames()
+           + ScreenshotsStorefront::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -8,19 +8,28 @@
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
+#include "album/AlbumCompany.h"
 #include "album/AlbumPageFile.h"
+#include "base/settings/DataHome.h"
 #include "albumbuilder/AlbumMain.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
 #include "project/ui/ImageFiling.h"
 #include "shell/ImageMain.h"
 
 #include <QAbstractItemModel>
 #include <QCoreApplication>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace orvella::screenshots {
 
@@ -72,13 +81,22 @@ void ScreenshotsCompositeGenerator::shoot()
     const QString title = QStringLiteral("Generate Composite Pages");
     m_run.begin(name);
     const ScreenshotAlbum albumFiles(*m_window, generatorAlbumId, generatorAlbumName);
+    // The catalogue with mat 10 for this album only: the shots that follow find the standard one.
     const QString recordFile = albumFiles.write(generatorSides(), test::AlbumFixture::compositeCompany());
+    AlbumCompany::getInstance().resetAllMats();
+    const auto restoreCatalogue = [] {
+        test::AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory()).write(test::AlbumFixture::albumCompany());
+        AlbumCompany::getInstance().resetAllMats();
+    };
     if (recordFile.isNull()) {
         m_run.fail(name, QStringLiteral("the album could not be written"));
+        restoreCatalogue();
         return;
     }
-    if (!albumFiles.open(m_run, windowNames(), recordFile))
+    if (!albumFiles.open(m_run, windowNames(), recordFile)) {
+        restoreCatalogue();
         return;
+    }
     SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
 
     bool shown = false;
@@ -106,6 +124,7 @@ void ScreenshotsCompositeGenerator::shoot()
         m_run.fail(name, QStringLiteral("the window \"Generate Composite Pages\" did not close after the run"));
     m_run.collectFaults(name);
     albumFiles.remove();
+    restoreCatalogue();
     shootCompositeImages();
 }
 
@@ -114,34 +133,76 @@ void ScreenshotsCompositeGenerator::shootCompositeImages()
 {
     const QString name = QStringLiteral("composite-images");
     m_run.begin(name);
-    ImageFiling *filing = m_window->getImageFiling();
-    if (!filing->isVisible())
-        screenshotInLoop([this] {
-            test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Filing / Grouping")});
+    QTabWidget *tabs = m_window->getTabbedPane();
+    const int tabBefore = tabs->currentIndex();
+    const int lightTableTab = tabs->indexOf(ImageMain::getLightTablePanel());
+    const auto clickTab = [tabs](int tab) {
+        screenshotInLoop([tabs, tab] {
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
         });
-    QTreeView *tree = filing->getTree();
-    QAbstractItemModel *model = tree->model();
-    QModelIndex group;
-    const auto findGroup = [&] {
-        const QModelIndex root = model->index(0, 0);
-        for (int row = 0; row < model->rowCount(root); ++row) {
-            const QModelIndex child = model->index(row, 0, root);
-            if (child.data().toString().startsWith(QStringLiteral("Composite Images")))
-                group = child;
-        }
-        return group.isValid();
+        return test::waitUntil([tabs, tab] { return tabs->currentIndex() == tab; }, ScreenshotRun::WINDOW_DEADLINE_MS);
     };
-    if (!test::waitUntil(findGroup, ScreenshotRun::WINDOW_DEADLINE_MS)) {
-        m_run.fail(name, QStringLiteral("no \"Composite Images\" in the filing column after the run"));
+    if (lightTableTab < 0 || !clickTab(lightTableTab)) {
+        m_run.fail(name, QStringLiteral("the Light Table tab could not be shown"));
         return;
     }
-    tree->scrollTo(group);
-    screenshotInLoop([tree, &group] {
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(group).center());
-    });
-    QCoreApplication::processEvents();
-    m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    ImageGroup *groupBefore = ImageMain::getLightTablePanel()->getSelectedGroup();
+    // Whether the light table shows only composites (or, with false, begins with a photograph).
+    const auto showsComposites = [table](bool composites) {
+        const auto &images = table->getImages();
+        if (images.empty())
+            return false;
+        if (!composites)
+            return !images.front()->isCompositeImage();
+        return std::all_of(images.begin(), images.end(), [](const auto &image) { return image->isCompositeImage(); });
+    };
+    ImageFiling *filing = m_window->getImageFiling();
+    const QStringList column{QStringLiteral("View"), QStringLiteral("Filing / Grouping")};
+    const bool columnShown = filing->isVisible();
+    if (!columnShown)
+        screenshotInLoop([this, &column] { test::chooseMenuItem(m_window, column); });
+    QTreeView *tree = filing->getTree();
+    // A press on the project's group of that label, once the tree lists it.
+    const auto pressGroup = [tree](const QString &label) {
+        QAbstractItemModel *model = tree->model();
+        QModelIndex group;
+        const bool listed = test::waitUntil(
+            [&] {
+                const QModelIndex root = model->index(0, 0);
+                for (int row = 0; row < model->rowCount(root); ++row) {
+                    const QModelIndex child = model->index(row, 0, root);
+                    if (child.data().toString().startsWith(label))
+                        group = child;
+                }
+                return group.isValid();
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS);
+        if (!listed)
+            return false;
+        tree->scrollTo(group);
+        screenshotInLoop([tree, &group] {
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(group).center());
+        });
+        QCoreApplication::processEvents();
+        return true;
+    };
+    if (!pressGroup(QStringLiteral("Composite Images"))) {
+        m_run.fail(name, QStringLiteral("no \"Composite Images\" in the filing column after the run"));
+    } else if (!test::waitUntil([&] { return showsComposites(true); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the light table did not show the composites after a press on their group"));
+    } else {
+        QCoreApplication::processEvents();
+        m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, screenshotOtherWindows(m_window)));
+    }
     m_run.collectFaults(name);
+    // The shots that follow find the window as it was.
+    ImageMain::getLightTablePanel()->setSelectedGroup(groupBefore);
+    if (!test::waitUntil([&] { return showsComposites(false); }, ScreenshotRun::WINDOW_DEADLINE_MS))
+        m_run.fail(name, QStringLiteral("the light table did not show its group again"));
+    if (!columnShown)
+        screenshotInLoop([this, &column] { test::chooseMenuItem(m_window, column); });
+    clickTab(tabBefore);
 }
 
 } // namespace orvella::screenshots

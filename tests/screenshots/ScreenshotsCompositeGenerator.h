@@ -12,9 +12,9 @@ class ScreenshotRun;
 
 // "Generate Composite Pages", opened by the album builder's View > "Composite Generator" over an
 // album of three sides that the shot writes into the open project, and the light table showing
-// "Composite Images" once "Generate Pages" made them. The album is removed afterwards; the
-// composites stay in the project, so this shot comes after the others that count its images. GUI
-// thread.
+// "Composite Images" once "Generate Pages" made them. The album is removed afterwards and the
+// light table shows All Images again; the composites stay in the project, after its other images.
+// GUI thread.
 class ScreenshotsCompositeGenerator
 {
 public:

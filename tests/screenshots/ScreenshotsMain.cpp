@@ -163,6 +163,7 @@ public:
         ScreenshotsAlbumDesigner(m_run, m_window).shoot();
         ScreenshotsEditAlbumImage(m_run, m_window).shoot();
         ScreenshotsAlbumPrint(m_run, m_window).shoot();
+        ScreenshotsCompositeGenerator(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();
@@ -173,7 +174,6 @@ public:
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
-        ScreenshotsCompositeGenerator(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
