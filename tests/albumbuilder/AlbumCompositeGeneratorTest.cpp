@@ -6,6 +6,10 @@
 #include "album/AlbumCompany.h"
 #include "album/BuildAlbum.h"
 #include "base/XmlDocumentWriter.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
 #include "base/XmlUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/CropSet.h"
@@ -27,6 +31,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
+#include <QTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -206,8 +212,25 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     test::ScriptedUser::current().answer(QStringLiteral("Approximation Message"), {0, true, QString()});
     QTest::mouseClick(m_dialog->shadowsBox(), Qt::LeftButton, {}, QPoint(4, m_dialog->shadowsBox()->height() / 2));
     ASSERT_TRUE(m_dialog->shadowsBox()->isChecked());
+    // The bar's texts while the run goes: the panorama advances it by two.
+    QStringList texts;
+    QPointer<QProgressBar> bar;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&texts, &bar] {
+        if (!bar) {
+            if (QWidget *progress = test::findWindow(QStringLiteral("Generating Composites")))
+                bar = progress->findChild<QProgressBar *>();
+        }
+        if (bar && (texts.isEmpty() || texts.back() != bar->text()))
+            texts << bar->text();
+    });
+    poll.start(1);
     ASSERT_NO_FATAL_FAILURE(press("generatepages"));
     ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("Approximation Message")) == 1; }));
+    poll.stop();
+    ASSERT_FALSE(texts.isEmpty()) << "no \"Generating Composites\" was seen";
+    EXPECT_EQ(texts.front(), QStringLiteral("Page 1 of 4"));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Page 3 of 4"))) << texts.join(", ").toStdString();
     EXPECT_TRUE(waitUntil([this] { return m_dialog.isNull(); })) << "a run that ends well closes the dialog";
     EXPECT_EQ(shown(QStringLiteral("Composite images removed.")), 1u);
     EXPECT_EQ(shown(QStringLiteral("Success")), 0u);
@@ -229,6 +252,13 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
         ASSERT_NE(record, nullptr);
         EXPECT_TRUE(record->isCompositeImage());
         EXPECT_EQ(record->getName(), CompositeUtils::getTemplateDescription(folder) + QStringLiteral(".comp"));
+        const test::OutsideToolRun width = test::runOutsideTool(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--xpath"), QStringLiteral("string(/DigitalTemplate/TemplateWidth)"),
+             folder + QStringLiteral("/template.xml")});
+        const bool panorama = CompositeUtils::getTemplateDescription(folder) == QLatin1String("Wedding_2");
+        EXPECT_EQ(width.output.trimmed(), panorama ? QStringLiteral("24.0") : QStringLiteral("12.0"))
+            << "a panorama is twice as wide";
         const test::OutsideToolRun size = test::runOutsideTool(
             QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%w %h"), folder + QStringLiteral("/lowRes.jpg")});
         const QStringList sides = size.output.trimmed().split(QLatin1Char(' '));
@@ -289,6 +319,20 @@ TEST_F(AlbumCompositeGeneratorTest, ASideBecomesGreyLayersAtItsOpeningsWithTheCh
     EXPECT_EQ(placed, kit->images.at(0)->getImageID());
     EXPECT_EQ(XmlUtils::getNodeValue(layers[2].child("ImageArea").child("Image")), QStringLiteral(""))
         << "a composite is never put inside a composite";
+    // Read back at 72 pixels per inch, as it was built: 864 x 864, shadows of blur 18 and offsets 5.
+    const std::unique_ptr<TemplateDesigner> reader = TemplateDesigner::getRenderingInstance(nullptr, QSize(600, 600));
+    DigitalCanvas::Result back = DigitalCanvas::getRenderingInstance(file, reader.get(), 12.0, 12.0, 72);
+    ASSERT_TRUE(back.ok()) << back.errorMessage().toStdString();
+    EXPECT_EQ(back.value()->getSize(), QSize(864, 864));
+    ASSERT_EQ(back.value()->getLayers().size(), 4u);
+    for (size_t k = 1; k < 4; ++k) {
+        ImageShadow *shadow = back.value()->getLayers()[k]->getShadow();
+        ASSERT_NE(shadow, nullptr);
+        EXPECT_EQ(shadow->getShadowRadius(), 18) << k;
+        EXPECT_EQ(shadow->getShadowOffsetX(), 5) << k;
+        EXPECT_EQ(shadow->getShadowOffsetY(), 5) << k;
+    }
+    back.value()->flush();
     const test::OutsideToolRun service = test::runOutsideTool(
         QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("string(//CropService/id)"), file});
     EXPECT_EQ(service.output.trimmed(), QStringLiteral("20")) << "the lab's black-and-white service";
