@@ -289,15 +289,12 @@ TEST_F(BuildOrderFileCopyTest, EveryLabFileOfAnOrderedCompositeGoesInAndAMissing
                                                                     folder + QStringLiteral("/frame.png_mask"))
                                          + CompositeXml::textLayer(folder + QStringLiteral("/HR_text")))
                   .toUtf8());
-    // Named by the template, elsewhere: never part of an order.
-    writeFile(QStringLiteral("outside/HR_2"), "foreign");
     ASSERT_TRUE(build());
     ASSERT_FALSE(builder->getOrderCanceled());
     const QMap<QString, QByteArray> entries = entriesInParts();
     for (const QString &name : labFiles)
         EXPECT_EQ(entries.value(name), "lab file " + name.toUtf8()) << name.toStdString();
     EXPECT_TRUE(entries.contains(placed->getName()));
-    EXPECT_FALSE(entries.contains(QStringLiteral("HR_2")));
     const QString order = QString::fromUtf8(entries.value(QStringLiteral("order.xml")));
     EXPECT_TRUE(order.contains(QStringLiteral("<DigitalTemplate>"))) << order.toStdString();
 
@@ -308,6 +305,15 @@ TEST_F(BuildOrderFileCopyTest, EveryLabFileOfAnOrderedCompositeGoesInAndAMissing
     ASSERT_EQ(stopped.size(), 1u);
     EXPECT_TRUE(stopped.front().message.text.contains(QStringLiteral("The mask files for the image: ")
                                                       + composite->getID() + QStringLiteral(" are missing.")));
+
+    // A file the template names outside the project and the data home is never taken.
+    writeFile(relative + QStringLiteral("template.xml"),
+              CompositeXml::document(composite->getID(), CompositeXml::imageLayer(QString(), QStringLiteral("/etc/passwd")))
+                  .toUtf8());
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(builder->getOrderCanceled());
+    EXPECT_FALSE(entriesInParts().contains(QStringLiteral("passwd")));
+    EXPECT_EQ(shownTitled(QStringLiteral("Could Not Create Order!")).size(), 2u);
 }
 
 TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPointsBack)
