@@ -14,7 +14,7 @@ namespace orvella {
 void CompositeSaveManager::waitForSaveFinish(QWidget *parent)
 {
     GuiThreadCheck::assertGuiThread("CompositeSaveManager::waitForSaveFinish");
-    const std::vector<QThread *> live = getActiveThreads();
+    const Threads live = getActiveThreads();
     if (live.empty())
         return;
     const auto dialog = std::make_unique<QDialog>(parent);

@@ -25,7 +25,7 @@ namespace orvella {
 
 struct CompositeSaveManager::Worker
 {
-    std::unique_ptr<QThread> thread;
+    std::shared_ptr<QThread> thread;
     int unSavedFiles = 0; // guarded by the manager's mutex
     int savedFiles = 0;   // guarded by the manager's mutex
 };
@@ -44,9 +44,9 @@ QString compositeSaveFailureText(const QString &error)
            + QStringLiteral("error to Orvella: <p><p>") + error;
 }
 
-bool compositeSaveAnyRunning(const std::vector<QThread *> &threads)
+bool compositeSaveAnyRunning(const CompositeSaveManager::Threads &threads)
 {
-    return std::any_of(threads.begin(), threads.end(), [](QThread *thread) { return thread->isRunning(); });
+    return std::any_of(threads.begin(), threads.end(), [](const auto &thread) { return thread->isRunning(); });
 }
 
 } // namespace
@@ -102,23 +102,23 @@ void CompositeSaveManager::setSavedFilesListener(std::function<void(int)> listen
     m_listener = std::move(listener);
 }
 
-std::vector<QThread *> CompositeSaveManager::getActiveThreads() const
+CompositeSaveManager::Threads CompositeSaveManager::getActiveThreads() const
 {
     std::lock_guard lock(m_mutex);
-    std::vector<QThread *> threads;
+    Threads threads;
     for (const auto &entry : m_saveThreadMap) {
         if (entry.second->thread->isRunning())
-            threads.push_back(entry.second->thread.get());
+            threads.push_back(entry.second->thread);
     }
     return threads;
 }
 
-CompositeSaveManager::Progress CompositeSaveManager::getProgress(const std::vector<QThread *> &threads) const
+CompositeSaveManager::Progress CompositeSaveManager::getProgress(const Threads &threads) const
 {
     std::lock_guard lock(m_mutex);
     Progress progress;
     for (const auto &entry : m_saveThreadMap) {
-        if (std::find(threads.begin(), threads.end(), entry.second->thread.get()) == threads.end())
+        if (std::find(threads.begin(), threads.end(), entry.second->thread) == threads.end())
             continue;
         progress.toWrite += entry.second->unSavedFiles;
         progress.written += entry.second->savedFiles;
@@ -131,17 +131,17 @@ void CompositeSaveManager::waitForSaveFinish()
     waitForThreads(getActiveThreads());
 }
 
-void CompositeSaveManager::waitForThreads(const std::vector<QThread *> &threads)
+void CompositeSaveManager::waitForThreads(const Threads &threads)
 {
     waitForThreads(threads, {});
 }
 
-void CompositeSaveManager::waitForThreads(const std::vector<QThread *> &threads, const std::function<void()> &tick)
+void CompositeSaveManager::waitForThreads(const Threads &threads, const std::function<void()> &tick)
 {
     if (!compositeSaveAnyRunning(threads))
         return;
     if (!QCoreApplication::instance() || !UiUtils::isGuiThread()) {
-        for (QThread *thread : threads)
+        for (const std::shared_ptr<QThread> &thread : threads)
             thread->wait();
         return;
     }
@@ -151,8 +151,8 @@ void CompositeSaveManager::waitForThreads(const std::vector<QThread *> &threads,
         if (!compositeSaveAnyRunning(threads))
             loop.quit();
     };
-    for (QThread *thread : threads)
-        QObject::connect(thread, &QThread::finished, &loop, quitWhenDone, Qt::QueuedConnection);
+    for (const std::shared_ptr<QThread> &thread : threads)
+        QObject::connect(thread.get(), &QThread::finished, &loop, quitWhenDone, Qt::QueuedConnection);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&tick, &quitWhenDone] {
         if (tick)
@@ -180,7 +180,7 @@ void CompositeSaveManager::startSave(TemplateDesigner &designer)
         }
     }
     if (previous) {
-        waitForThreads({previous->thread.get()});
+        waitForThreads({previous->thread});
         std::lock_guard lock(m_mutex);
         m_stopRequestMap.erase(previous.get());
     }

@@ -14,7 +14,6 @@ class QWidget;
 
 namespace orvella {
 
-class DigitalCanvas;
 class TemplateDesigner;
 
 // The one manager of composite saves whose high-resolution masks are written in the background:
@@ -52,17 +51,18 @@ public:
     void incrementSavedFiles();
     void setSavedFilesListener(std::function<void(int)> listener);
 
-    // The registered workers still running.
-    std::vector<QThread *> getActiveThreads() const;
+    // The registered workers still running; the threads live as long as a holder keeps them.
+    using Threads = std::vector<std::shared_ptr<QThread>>;
+    Threads getActiveThreads() const;
     // How many files the given workers have to write, and have written.
     struct Progress
     {
         int toWrite = 0;
         int written = 0;
     };
-    Progress getProgress(const std::vector<QThread *> &threads) const;
+    Progress getProgress(const Threads &threads) const;
     // Returns once each of the threads has ended, as waitForSaveFinish does.
-    void waitForThreads(const std::vector<QThread *> &threads);
+    void waitForThreads(const Threads &threads);
 
 private:
     struct Worker;
@@ -70,7 +70,7 @@ private:
     CompositeSaveManager() = default;
     const Worker *callingWorker() const; // under m_mutex
     // On the GUI thread the tick runs every 100 ms of the wait.
-    void waitForThreads(const std::vector<QThread *> &threads, const std::function<void()> &tick);
+    void waitForThreads(const Threads &threads, const std::function<void()> &tick);
 
     mutable std::mutex m_mutex;
     std::map<QString, std::shared_ptr<Worker>> m_saveThreadMap; // the last worker of each canvas id
