@@ -20,6 +20,7 @@
 #include "templates/CompositeUtils.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
+#include "support/ColorChooserAnswer.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
@@ -141,6 +142,28 @@ TEST_F(AlbumCompositeGeneratorTest, TheDialogStartsFromTheAlbumAndEscapeClosesIt
 
     QTest::keyClick(m_dialog, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([this] { return m_dialog.isNull() || !m_dialog->isVisible(); }));
+}
+
+TEST_F(AlbumCompositeGeneratorTest, TheColourChoosersSetTheSwatchTheyWereOpenedFor)
+{
+    ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
+    ASSERT_NE(openGenerator(), nullptr);
+    const QColor background = m_dialog->backgroundColorButton()->property("swatch").value<QColor>();
+    const auto chosen = test::ColorChooserAnswer::choose(QColor(255, 0, 0));
+    ASSERT_NO_FATAL_FAILURE(press("setbordercolor"));
+    ASSERT_TRUE(waitUntil([&] { return chosen->fired(); }));
+    EXPECT_EQ(chosen->answeredTitle(), QStringLiteral("Choose Color"));
+    EXPECT_TRUE(waitUntil([this] {
+        return m_dialog->borderColorButton()->property("swatch").value<QColor>() == QColor(255, 0, 0);
+    }));
+    EXPECT_EQ(m_dialog->backgroundColorButton()->property("swatch").value<QColor>(), background);
+
+    const auto cancelled = test::ColorChooserAnswer::cancel();
+    ASSERT_NO_FATAL_FAILURE(press("setbackgroundcolor"));
+    ASSERT_TRUE(waitUntil([&] { return cancelled->fired(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_dialog->backgroundColorButton()->property("swatch").value<QColor>(), background);
+    EXPECT_EQ(m_dialog->borderColorButton()->property("swatch").value<QColor>(), QColor(255, 0, 0));
 }
 
 TEST_F(AlbumCompositeGeneratorTest, NamesArePaddedByTheNumberOfPages)
