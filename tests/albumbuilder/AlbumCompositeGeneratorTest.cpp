@@ -297,6 +297,26 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     EXPECT_EQ(warnings.seen(), 0);
 }
 
+TEST_F(AlbumCompositeGeneratorTest, AFailedRunSaysSoAndLeavesTheDialogOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
+    ASSERT_NE(openGenerator(), nullptr);
+    // A file where the composites' folder belongs: no composite folder can be made.
+    QDir(templates()).removeRecursively();
+    writeFile(QDir(homePath()).relativeFilePath(templates()), "in the way");
+    ASSERT_NO_FATAL_FAILURE(press("generatepages"));
+    ASSERT_TRUE(waitUntil([] { return shown(QStringLiteral("Error Generating Composites")) == 1; }));
+    EXPECT_TRUE(test::ScriptedUser::current()
+                    .shownTitled(QStringLiteral("Error Generating Composites"))
+                    .front()
+                    .message.text.startsWith(QStringLiteral("<html>There was an error generating your composite <p>")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(m_dialog.isNull());
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(shown(QStringLiteral("Success")), 0u);
+    EXPECT_EQ(test::findWindow(QStringLiteral("Generating Composites")), nullptr);
+}
+
 TEST_F(AlbumCompositeGeneratorTest, ASideBecomesGreyLayersAtItsOpeningsWithTheChosenLook)
 {
     ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
