@@ -63,7 +63,8 @@ public:
         m_settings.borderColor = swatchColor(dialog.m_borderColor);
         m_settings.shadows = dialog.m_shadows->isChecked();
         const int count = end - start + 1;
-        m_progress = std::make_unique<ProgressBarDialog>(&dialog, count, dialog.frameGeometry(), true);
+        // Owned by the generator's own owner: the run may outlive the generator dialog.
+        m_progress = std::make_unique<ProgressBarDialog>(dialog.m_mainWindow, count, dialog.frameGeometry(), true);
         m_progress->setTitle(QStringLiteral("Generating Composites"));
         m_progress->setStringPainted(true);
         m_progress->setString(QStringLiteral("Page 1 of ") + QString::number(count));

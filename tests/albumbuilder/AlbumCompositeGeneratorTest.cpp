@@ -314,7 +314,10 @@ TEST_F(AlbumCompositeGeneratorTest, AFailedRunSaysSoAndLeavesTheDialogOpen)
     EXPECT_FALSE(m_dialog.isNull());
     EXPECT_TRUE(m_dialog->isVisible());
     EXPECT_EQ(shown(QStringLiteral("Success")), 0u);
-    EXPECT_EQ(test::findWindow(QStringLiteral("Generating Composites")), nullptr);
+    EXPECT_TRUE(waitUntil([] {
+        const QWidget *progress = test::findWindow(QStringLiteral("Generating Composites"));
+        return !progress || !progress->isVisible();
+    }));
 }
 
 TEST_F(AlbumCompositeGeneratorTest, ASideBecomesGreyLayersAtItsOpeningsWithTheChosenLook)
