@@ -182,6 +182,8 @@ void AlbumMain::startBuildAlbum(const QMap<QString, QString> &record, const QStr
     }
     if (m_editAlbumItem)
         m_editAlbumItem->setEnabled(true);
+    if (m_generateCompositesItem)
+        m_generateCompositesItem->setEnabled(true);
     m_stripView = new AlbumStripView(*m_buildAlbum);
     m_stripView->installEventFilter(this);
     m_scrollPane = new ImageDragAutoScrollPane(m_stripView, Qt::ScrollBarAlwaysOn, Qt::ScrollBarAlwaysOff);
@@ -211,6 +213,8 @@ void AlbumMain::closeAlbumFile()
     }
     if (m_editAlbumItem)
         m_editAlbumItem->setEnabled(false);
+    if (m_generateCompositesItem)
+        m_generateCompositesItem->setEnabled(false);
     closeBuildAlbum();
     m_albumOpen = false;
 }

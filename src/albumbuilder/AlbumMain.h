@@ -180,6 +180,7 @@ private:
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_settingsMenu;
     QPointer<QAction> m_editAlbumItem;
+    QPointer<QAction> m_generateCompositesItem;
     QPointer<QAction> m_fullScreenItem;
     QPointer<ImageDragAutoScrollPane> m_scrollPane; // owned by the frame; none before an album
     AlbumStripView *m_stripView = nullptr;          // owned by the scroll pane

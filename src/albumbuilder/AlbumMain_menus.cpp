@@ -3,6 +3,7 @@
 #include "album/BuildAlbum.h"
 #include "album/MatInformation.h"
 #include "album/ui/AlbumSetup.h"
+#include "albumbuilder/AlbumCompositeGenerator.h"
 #include "albumbuilder/AlbumOpen.h"
 #include "albumbuilder/ImageOrderCorrelation.h"
 #include "albumbuilder/AlbumPrint.h"
@@ -84,7 +85,9 @@ QMenuBar *AlbumMain::createMenuBar()
         m_fullScreenItem = m_viewMenu->findChild<QAction *>(QStringLiteral("fullscreendesigner"));
     }
     m_viewMenu->addSeparator();
-    addItems(m_viewMenu, {{"Composite Generator", 'G', "generatecomposites", false, false}});
+    addItems(m_viewMenu, {{"Composite Generator", 'G', "generatecomposites", true, false}});
+    m_generateCompositesItem = m_viewMenu->findChild<QAction *>(QStringLiteral("generatecomposites"));
+    m_generateCompositesItem->setEnabled(m_buildAlbum != nullptr);
 
     m_settingsMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("Settings"), QLatin1Char('T')));
     QAction *infoAbove = m_settingsMenu->addAction(
@@ -114,7 +117,6 @@ void AlbumMain::setMenuBarEnabled(bool enabled)
             menu->menuAction()->setEnabled(enabled);
 }
 
-// "generatecomposites" belongs to a window that is not built yet; its item stays disabled.
 void AlbumMain::actionPerformed(const QString &command)
 {
     if (command == QLatin1String("newalbum")) {
@@ -163,6 +165,9 @@ void AlbumMain::actionPerformed(const QString &command)
         else
             UiUtils::showMessageLater(getDialogParent(), QStringLiteral("Please open an album to print."),
                                       QStringLiteral("Open Album First"), UserDialogs::WARNING_MESSAGE);
+    } else if (command == QLatin1String("generatecomposites")) {
+        if (m_buildAlbum && ImageMain::getProject())
+            AlbumCompositeGenerator::open(getDialogParent(), *ImageMain::getProject(), *m_buildAlbum);
     } else if (command == QLatin1String("closesummarydialog")) {
         if (m_summaryDialog)
             m_summaryDialog->close();

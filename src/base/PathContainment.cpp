@@ -5,6 +5,26 @@
 
 namespace orvella {
 
+namespace {
+
+// The canonical form of an existing path, else its cleaned absolute form.
+QString pathContainmentCanonical(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+bool PathContainment::isInside(const QString &folder, const QString &file)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString root = pathContainmentCanonical(folder);
+    return pathContainmentCanonical(file).startsWith(root + QLatin1Char('/'));
+}
+
 bool PathContainment::isSafeName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")

@@ -20,6 +20,10 @@ public:
     // The absolute, cleaned path of the relative path inside the folder; null when it is not
     // contained.
     static QString resolve(const QString &folder, const QString &relativePath);
+
+    // True when the file lies below the folder once links are resolved (of the parts that
+    // exist); false for an empty folder.
+    static bool isInside(const QString &folder, const QString &file);
 };
 
 } // namespace orvella

@@ -27,27 +27,6 @@
 
 namespace orvella {
 
-namespace {
-
-// The canonical form of an existing path, else its cleaned absolute form.
-QString canvasCanonical(const QString &path)
-{
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
-}
-
-bool canvasIsInside(const QString &folder, const QString &file)
-{
-    if (folder.isEmpty())
-        return false;
-    const QString root = canvasCanonical(folder);
-    const QString target = canvasCanonical(file);
-    return target.startsWith(root + QLatin1Char('/'));
-}
-
-} // namespace
-
 DigitalCanvas::DigitalCanvas(ImageProject *project, TemplateDesigner *designer)
     : m_project(project)
     , m_designer(designer)
@@ -181,16 +160,16 @@ void DigitalCanvas::flush()
 
 bool DigitalCanvas::isInsideCanvasDir(const QString &file) const
 {
-    return canvasIsInside(m_canvasDir, file);
+    return PathContainment::isInside(m_canvasDir, file);
 }
 
 QString DigitalCanvas::getAttributeFileFromRootDir(const QString &path) const
 {
     if (path.isNull())
         return QString();
-    const bool allowed = canvasIsInside(m_canvasDir, path)
-                         || (m_project && canvasIsInside(m_project->getProjectDir(), path))
-                         || canvasIsInside(DataHome::getOrvellaHome(), path);
+    const bool allowed = PathContainment::isInside(m_canvasDir, path)
+                         || (m_project && PathContainment::isInside(m_project->getProjectDir(), path))
+                         || PathContainment::isInside(DataHome::getOrvellaHome(), path);
     if (allowed && QDir::isAbsolutePath(path) && (m_canvasDir.isEmpty() || QFileInfo::exists(path)))
         return QDir::cleanPath(path);
     if (m_canvasDir.isEmpty())
@@ -202,7 +181,7 @@ QString DigitalCanvas::getAttributeFileFromRootDir(const QString &path) const
     if (!PathContainment::isSafeName(name))
         return QString();
     const QString inFolder = QDir(m_canvasDir).filePath(name);
-    if (QFileInfo(inFolder).isSymLink() && !canvasIsInside(m_canvasDir, inFolder))
+    if (QFileInfo(inFolder).isSymLink() && !PathContainment::isInside(m_canvasDir, inFolder))
         return QString();
     return inFolder;
 }

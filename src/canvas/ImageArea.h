@@ -88,6 +88,9 @@ public:
     void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
+    // The lab order services booked on the area's crop, (id, description), as the document keeps them.
+    const QList<QPair<QString, QString>> &getCropServices() const { return m_cropServices; }
+    void setCropServices(const QList<QPair<QString, QString>> &services) { m_cropServices = services; }
     // The image record's high-resolution size, 100 x 100 without one.
     virtual QSize getHighResSize() const;
     // Where the whole photograph lies in canvas pixels, turned with the layer when asked.

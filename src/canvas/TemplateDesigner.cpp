@@ -1,6 +1,10 @@
 #include "canvas/TemplateDesigner.h"
 
 #include "base/AppState.h"
+#include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/SystemPreferences.h"
 #include "base/FileUtils.h"
 #include "base/OutOfMemoryText.h"
 #include "base/XmlDocumentWriter.h"
@@ -11,15 +15,19 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextLayer.h"
+#include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 #include "templates/CompositeSaveManager.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <new>
 
 namespace orvella {
@@ -127,12 +135,6 @@ IoStatus TemplateDesigner::generateImageMasks(DigitalCanvas &canvas)
 {
     try {
         for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
-            if (layer->isOpacityChanged()
-                || (layer->getOpacity() != 1.0f && layer->getStoredOpacityMaskFile().isEmpty())) {
-                const IoStatus written = layer->generateOpacityMask();
-                if (!written)
-                    return written;
-            }
             for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas()) {
                 const IoStatus written = area->generateImageMasks();
                 if (!written)
@@ -172,6 +174,19 @@ IoResult<bool> TemplateDesigner::generateTextLayerMasks(DigitalCanvas &canvas)
     return fitted;
 }
 
+IoStatus TemplateDesigner::generateLayerOpacityMasks(DigitalCanvas &canvas)
+{
+    for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
+        if (layer->isOpacityChanged()
+            || (layer->getOpacity() != 1.0f && layer->getStoredOpacityMaskFile().isEmpty())) {
+            const IoStatus written = layer->generateOpacityMask();
+            if (!written)
+                return written;
+        }
+    }
+    return IoStatus::success();
+}
+
 int TemplateDesigner::getNumMaskFiles(const DigitalCanvas &canvas) const
 {
     int files = 0;
@@ -180,6 +195,15 @@ int TemplateDesigner::getNumMaskFiles(const DigitalCanvas &canvas) const
             files += area->getShapeObject().getNumMaskFiles();
     }
     return files;
+}
+
+int TemplateDesigner::getNumHighResFilesToUpdate() const
+{
+    if (!m_canvas)
+        return 0;
+    return int(std::count_if(m_canvas->getLayers().begin(), m_canvas->getLayers().end(), [](const auto &layer) {
+        return layer->getShadow() && layer->getShadow()->isShadowModified();
+    }));
 }
 
 IoStatus TemplateDesigner::saveCanvas()
@@ -191,47 +215,172 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
 {
     if (canvas.getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder"));
-    struct Saving
-    {
-        Operation &operation;
-        Operation before;
-        ~Saving() { operation = before; }
-    } saving{m_operation, m_operation};
-    m_operation = Operation::Saving;
     try {
-        IoStatus status = generateImageMasks(canvas);
-        if (status)
-            status = generateImageShadowMasks(canvas);
-        if (!status)
-            return status;
-        const IoResult<bool> texts = generateTextLayerMasks(canvas);
-        if (!texts)
-            return texts.status();
         const std::unique_ptr<pugi::xml_document> document = canvas.toXML(true, true);
-        status = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
-        if (status)
-            status = canvas.writeDescriptionFile();
-        if (!status)
-            return status;
-        const QImage lowRes = canvas.generateLowResImage();
-        if (lowRes.isNull())
-            return IoStatus::failure(QStringLiteral("Unable to Save Composite"));
-        const ImageStatus written = ImageUtils::saveJPEG(lowRes, canvas.getLowResImageFile(), 0.95f);
+        const IoStatus written = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
         if (!written)
-            return IoStatus::failure(canvas.getLowResImageFile(), written.errorMessage());
-        if (canvas.getParentTemplateName().contains(QLatin1String("Brantlow Gallery"))) {
-            status = FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")),
-                                          QByteArray());
-            if (!status)
-                return status;
-        }
-        // The composite is saved; a text cut off at its file's edge still fails the save.
-        return texts.value() ? IoStatus::success()
-                             : IoStatus::failure(QStringLiteral("Error Saving Text Layer"));
+            return written;
+        if (canvas.getParentTemplateName().contains(QLatin1String("Brantlow Gallery")))
+            return FileUtils::writeFile(QDir(canvas.getCanvasDir()).filePath(QStringLiteral("brn")),
+                                        QByteArray());
+        return IoStatus::success();
     } catch (const std::bad_alloc &) {
         showOutOfMemoryError();
         return IoStatus::failure(QStringLiteral("Unable to Save Composite"));
     }
+}
+
+bool TemplateDesigner::saveComposite()
+{
+    if (!m_canvas)
+        return true;
+    const int shadows = getNumHighResFilesToUpdate();
+    if (!m_canvas->isCanvasModified() && shadows == 0)
+        return true;
+    struct Saving
+    {
+        Operation &operation;
+        ~Saving() { operation = Operation::None; }
+    } saving{m_operation};
+    m_operation = Operation::Saving;
+    try {
+        // The masks are written here on the calling thread: the save manager's workers are for a
+        // designer that hands them on.
+        IoStatus status = shadows > 0 ? generateImageShadowMasks(*m_canvas) : IoStatus::success();
+        if (status)
+            status = generateImageMasks(*m_canvas);
+        // A text cut off at its file's edge has shown its warning; the save goes on and fails.
+        bool textsFitted = true;
+        if (status) {
+            const IoResult<bool> texts = generateTextLayerMasks(*m_canvas);
+            status = texts.status();
+            textsFitted = texts && texts.value();
+        }
+        if (status)
+            status = generateLayerOpacityMasks(*m_canvas);
+        if (status)
+            status = saveCanvas(*m_canvas);
+        if (!status) {
+            Console::log(QStringLiteral("ERROR SAVING COMPOSITE ") + status.errorMessage());
+            return false;
+        }
+        m_operation = Operation::UpdatingThumbnail;
+        status = updateProjectCompositeImage();
+        if (status)
+            status = backupCanvasXml();
+        if (!status) {
+            UiUtils::showMessageAndWait(
+                m_mainWindow,
+                QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
+                               "note that the composite information  <p>was saved successfully, so you should not "
+                               "loose any of <p>your modifications. Please try to close ")
+                    + DataHome::getApplicationName() + QStringLiteral(", <p>")
+                    + QStringLiteral("re-open this composite image, and then save it again. If <p>")
+                    + QStringLiteral("this continues to be a problem, please report the following <p>")
+                    + QStringLiteral("error to Orvella: <p><p>") + status.errorMessage(),
+                QStringLiteral("Error Updating Thumbnail"),
+                UserDialogs::WARNING_MESSAGE);
+            return false;
+        }
+        return textsFitted;
+    } catch (const std::bad_alloc &) {
+        showOutOfMemoryError();
+        return false;
+    }
+}
+
+bool TemplateDesigner::saveAndCloseComposite()
+{
+    const bool saved = saveComposite();
+    m_canvas = nullptr;
+    return saved;
+}
+
+IoStatus TemplateDesigner::updateProjectCompositeImage()
+{
+    if (!m_canvas)
+        return IoStatus::success();
+    ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
+    const int size = SystemPreferences::getLowResSize();
+    DigitalCanvas::Result preview
+        = DigitalCanvas::open(this, project, m_canvas->getCanvasXmlFile(), false, size);
+    if (!preview)
+        return preview.status();
+    preview.value()->setSize(preview.value()->getCanvasDimension());
+    const QImage picture = preview.value()->generateLowResImage();
+    preview.value()->flush();
+    if (picture.isNull())
+        return IoStatus::failure(QStringLiteral("Unable to render the composite's preview"));
+    const ImageStatus written = ImageUtils::saveJPEG(picture, m_canvas->getLowResImageFile(), 0.95f);
+    if (!written)
+        return IoStatus::failure(m_canvas->getLowResImageFile(), written.errorMessage());
+
+    const std::shared_ptr<ImageData> record
+        = project && !m_canvas->getImageDataID().isEmpty() ? project->getImageData(m_canvas->getImageDataID())
+                                                            : nullptr;
+    if (record) {
+        const ImageStatus refreshed = record->updateImages();
+        if (!refreshed)
+            return IoStatus::failure(refreshed.errorMessage());
+        project->notifyListeners();
+    } else {
+        const IoStatus imported = importCanvasIntoProject();
+        if (!imported)
+            return imported;
+    }
+    notifyCompositeUpdatedListeners(*m_canvas);
+    m_canvas->setCanvasModified(false);
+    return IoStatus::success();
+}
+
+IoStatus TemplateDesigner::importCanvasIntoProject()
+{
+    ImageProject *project = m_canvas ? (m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject())
+                                     : nullptr;
+    if (!project)
+        return IoStatus::failure(QStringLiteral("No project is open for the composite"));
+    const ImageResult<std::shared_ptr<ImageData>> imported = project->importImage(
+        m_canvas->getLowResImageFile(), m_canvas->getImageDataName(), QDateTime::currentMSecsSinceEpoch(), true);
+    if (!imported)
+        return IoStatus::failure(imported.errorMessage());
+    const std::shared_ptr<ImageData> &record = imported.value();
+    record->setIsCompositeImage(true);
+    m_canvas->setImageDataID(record->getID());
+    const IoStatus saved = saveCanvas(*m_canvas);
+    project->notifyListeners();
+    return saved;
+}
+
+QString TemplateDesigner::getBackupCanvasXmlFile() const
+{
+    return m_canvas ? QDir(m_canvas->getCanvasDir()).filePath(QStringLiteral("backup.xml")) : QString();
+}
+
+IoStatus TemplateDesigner::backupCanvasXml()
+{
+    if (!m_canvas || !QFileInfo::exists(m_canvas->getCanvasXmlFile()))
+        return IoStatus::success();
+    return FileUtils::copyFile(m_canvas->getCanvasXmlFile(), getBackupCanvasXmlFile());
+}
+
+void TemplateDesigner::addCompositeUpdatedListener(CompositeUpdatedListener *listener)
+{
+    if (std::find(m_compositeUpdatedListeners.begin(), m_compositeUpdatedListeners.end(), listener)
+        == m_compositeUpdatedListeners.end())
+        m_compositeUpdatedListeners.push_back(listener);
+}
+
+void TemplateDesigner::removeCompositeUpdatedListener(CompositeUpdatedListener *listener)
+{
+    m_compositeUpdatedListeners.erase(
+        std::remove(m_compositeUpdatedListeners.begin(), m_compositeUpdatedListeners.end(), listener),
+        m_compositeUpdatedListeners.end());
+}
+
+void TemplateDesigner::notifyCompositeUpdatedListeners(DigitalCanvas &canvas)
+{
+    for (CompositeUpdatedListener *listener : std::vector(m_compositeUpdatedListeners))
+        listener->compositeUpdated(canvas);
 }
 
 void TemplateDesigner::showOutOfMemoryError()

@@ -104,23 +104,55 @@ public:
     DigitalCanvas *getDigitalCanvas() const { return m_canvas; }
     void setDigitalCanvas(DigitalCanvas *canvas) { m_canvas = canvas; }
 
-    // The opacity masks of changed layers and the mask files of every image area that needs
-    // them. A stop request of the save manager ends it with "Save interrupted"; files already
-    // written stay.
+    // The mask files of every image area that needs them. A stop request of the save manager
+    // ends it with "Save interrupted"; files already written stay.
     IoStatus generateImageMasks(DigitalCanvas &canvas);
     // saveShadow for every layer whose shadow is modified.
     IoStatus generateImageShadowMasks(DigitalCanvas &canvas);
     // Every text layer writes its text's colour and mask files: true when every text fitted
     // its files (each that did not has shown its warning).
     IoResult<bool> generateTextLayerMasks(DigitalCanvas &canvas);
+    // The opacity mask of every layer whose opacity changed, or that lacks one below 1.0.
+    IoStatus generateLayerOpacityMasks(DigitalCanvas &canvas);
     // How many files generateImageMasks writes for the canvas's image areas.
     int getNumMaskFiles(const DigitalCanvas &canvas) const;
+    // How many layers of the current canvas have a shadow to write again.
+    int getNumHighResFilesToUpdate() const;
 
     // Saves the current composite; nothing to do without one.
     IoStatus saveCanvas();
-    // The save step: masks, template.xml (with image ids and records), description.txt,
-    // lowRes.jpg and, for a "Brantlow Gallery" template, the empty "brn" marker.
+    // The save step: template.xml (with image ids and records) and, for a "Brantlow Gallery"
+    // template, the empty "brn" marker.
     IoStatus saveCanvas(DigitalCanvas &canvas);
+
+    // Saves the current composite without asking: shadows, masks, opacity masks, template.xml,
+    // then the preview, the project's image of it and backup.xml. True when there was nothing to
+    // save or all of it was written; a failure of the preview, the image or the backup shows
+    // "Error Updating Thumbnail".
+    bool saveComposite();
+    // saveComposite, then the designer lets go of the canvas (which stays its owner's).
+    bool saveAndCloseComposite();
+    // lowRes.jpg at the low-res-size setting, rendered from the saved template.xml; the project's
+    // image of the composite made (importCanvasIntoProject) or refreshed; the composite-updated
+    // listeners told; the canvas no longer modified.
+    IoStatus updateProjectCompositeImage();
+    // The project image of a composite never saved: from lowRes.jpg under the canvas's image
+    // name, marked a composite, its id written into template.xml.
+    IoStatus importCanvasIntoProject();
+    // A copy of template.xml as backup.xml, the last saved state.
+    IoStatus backupCanvasXml();
+    QString getBackupCanvasXmlFile() const;
+
+    // Told, on the designer's thread, after a composite was written; not owned.
+    class CompositeUpdatedListener
+    {
+    public:
+        virtual ~CompositeUpdatedListener() = default;
+        virtual void compositeUpdated(DigitalCanvas &canvas) = 0;
+    };
+    void addCompositeUpdatedListener(CompositeUpdatedListener *listener);
+    void removeCompositeUpdatedListener(CompositeUpdatedListener *listener);
+    void notifyCompositeUpdatedListeners(DigitalCanvas &canvas);
 
     // Shows the out-of-memory message of the operation under way through the views.
     void showOutOfMemoryError();
@@ -177,6 +209,7 @@ private:
     std::unique_ptr<DigitalCanvas> m_ownedCanvas;
     std::shared_ptr<AllTemplatesGroup> m_allTemplates; // shared: complete only where the library is used
     std::vector<std::shared_ptr<TemplateGroup>> m_userGroups;
+    std::vector<CompositeUpdatedListener *> m_compositeUpdatedListeners; // not owned
 };
 
 } // namespace orvella

@@ -1,5 +1,7 @@
 #include "image/ImageData.h"
 
+#include "templates/CompositeUtils.h"
+
 #include "image/CropSet.h"
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
@@ -336,12 +338,11 @@ IoResult<QString> ImageData::getCompositeFile() const
     for (const QString &entry : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                      | QDir::NoDotAndDotDot,
                                                  QDir::Name)) {
-        const QString file = folder.filePath(entry + QStringLiteral("/template.xml"));
-        IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file);
-        if (!document)
-            return document.status();
-        if (XmlUtils::toQString(document.value()->document_element().attribute("ImageDataID").value()) == getID())
-            return file;
+        const IoResult<QString> id = CompositeUtils::readCompositeImageDataID(folder.filePath(entry));
+        if (!id)
+            return id.status();
+        if (id.value() == getID())
+            return folder.filePath(entry + QStringLiteral("/template.xml"));
     }
     return QString();
 }

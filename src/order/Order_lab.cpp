@@ -326,32 +326,19 @@ void Order::appendCompositeTemplate(pugi::xml_node imageInfo,
                                     const ImageData &image,
                                     const ImageProject &project)
 {
-    const QDir templates(QDir(project.getProjectDir()).filePath(QStringLiteral("Templates")));
     QString error = QStringLiteral("no composite folder holds image ") + image.getID();
-    const QFileInfoList folders = templates.exists()
-                                      ? templates.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)
-                                      : QFileInfoList();
-    for (const QFileInfo &folder : folders) {
-        if (folder.isSymLink())
-            continue;
-        const QDir composite(folder.filePath());
-        const QString templateFile = composite.filePath(QStringLiteral("template.xml"));
-        if (!QFileInfo::exists(templateFile)
-            || !QFileInfo::exists(composite.filePath(QStringLiteral("lowRes.jpg"))))
-            continue;
-        if (CompositeUtils::getCompositeImageDataID(folder.filePath()) != image.getID())
-            continue;
+    const QString folder = CompositeUtils::getCompositeTemplateDir(image, project);
+    if (!folder.isNull()) {
+        const QString templateFile = QDir(folder).filePath(QStringLiteral("template.xml"));
         const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(templateFile);
         if (!document) {
             error = document.errorMessage();
-            break;
-        }
-        if (const pugi::xml_node found = findDigitalTemplate(*document.value())) {
+        } else if (const pugi::xml_node found = findDigitalTemplate(*document.value())) {
             imageInfo.append_copy(found);
             return;
+        } else {
+            error = templateFile + QStringLiteral(" holds no DigitalTemplate");
         }
-        error = templateFile + QStringLiteral(" holds no DigitalTemplate");
-        break;
     }
     std::cout << QString(QStringLiteral("Could not find Composite Template: ") + error).toStdString()
               << std::endl;

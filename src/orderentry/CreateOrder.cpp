@@ -85,7 +85,7 @@ CreateOrder::CreateOrder(ImageMain *main)
         close();
         return;
     }
-    CompositeSaveManager::getSaveManager().waitForSaveFinish();
+    CompositeSaveManager::getSaveManager().waitForSaveFinish(this);
 
     m_orderData = std::make_shared<OrderData>();
     buildDropShip();

@@ -196,7 +196,10 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
             while (!TrashDeletion::waitUntilNoneRuns(kImageMainDeletionPollMs))
                 QCoreApplication::processEvents(QEventLoop::AllEvents);
         });
-    CompositeSaveManager::getSaveManager().waitForSaveFinish();
+    if (UiUtils::isGuiThread())
+        CompositeSaveManager::getSaveManager().waitForSaveFinish(instance());
+    else
+        CompositeSaveManager::getSaveManager().waitForSaveFinish();
     project->terminateImport();
 
     std::unique_ptr<ProjectLock> projectLock;

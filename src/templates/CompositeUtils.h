@@ -10,14 +10,26 @@
 #include <utility>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
 namespace orvella {
 
+class DigitalCanvas;
+class ImageArea;
 class ImageData;
 class ImageProject;
+class ImageShadow;
+class Layer;
 
-// Helpers around the composites saved in a project's "Templates" folder, one sub-folder per
-// composite holding its template.xml and lowRes.jpg: what the project asks when it opens, and the
-// repair of an image's entries once its original was turned. Stateless; any thread.
+// The composites saved in a project's "Templates" folder, one sub-folder per composite holding its
+// template.xml and lowRes.jpg, each an image of the project whose id is the template's ImageDataID
+// element: finding them, listing them, collecting what the lab needs to print one, copying a
+// page's derived files into another folder, and tokens for new file names.
+//
+// Threads: getUniqueFileName is thread-safe; everything else holds no lock and may run on any
+// thread, given a canvas only on the canvas's thread.
 class CompositeUtils
 {
 public:
@@ -31,21 +43,69 @@ public:
         std::shared_ptr<ImageData> image;
     };
 
-    // What the lab needs to print the composite, in the order of its layers: each image area's
-    // source image and mask file, and each layer's opacity mask. A stored file is looked for at its
-    // path, then under its name in the composite's folder, then in the folder "Images" beside it.
-    // Empty when the composite has no template. Fails when a needed file is missing or the
-    // template asks for what only the composite library can give (frames, text and shadows).
+    // A token for a new file name: a program-wide counter, 1 at start and raised before each use,
+    // followed by the clock's milliseconds. Thread-safe: no two calls get the same token.
+    static QString getUniqueFileName();
+
+    // Whether the folder holds both template.xml and lowRes.jpg.
+    static bool savedCompositeExists(const QString &folder);
+    // The first line of the folder's description.txt: empty when the file is missing or
+    // unreadable, null when it is empty.
+    static QString getTemplateDescription(const QString &folder);
+
+    // The composite id of the folder: the text of the first ImageDataID element of its
+    // template.xml. A template without one gets the description's first line + ".comp", written
+    // back into the file as the root's last child (atomically; the id is answered even when that
+    // write fails). Fails when template.xml is missing or cannot be parsed.
+    static IoResult<QString> readCompositeImageDataID(const QString &compositeFolder);
+    // The same; null on a failure, which is logged (a missing file silently).
+    static QString getCompositeImageDataID(const QString &compositeFolder);
+
+    // The first saved composite folder of the templates folder (listing order, no link followed)
+    // whose id is the id; null when none. Unreadable candidates are logged and skipped.
+    static QString findCompositeFolder(const QString &templatesFolder, const QString &id);
+
+    // The records of the project's saved composites, in folder-listing order. Fails with the
+    // duplicate message when two folders name the same record.
+    static IoResult<std::vector<std::shared_ptr<ImageData>>> getSavedCompositeImageDatas(const ImageProject &project);
+
+    // The saved composite folder of the record; null when none.
+    static QString getCompositeTemplateDir(const ImageData &composite, const ImageProject &project);
+    // That folder's parsed template.xml; a null document when there is none, a failure when the
+    // found file cannot be parsed.
+    static IoResult<std::unique_ptr<pugi::xml_document>> getCompositeTemplateXML(const ImageData &composite,
+                                                                                 const ImageProject &project);
+
+    // What the lab needs to print the composite, in document order of its layers: the images
+    // placed in it, their mask and frame files, the frame images, text files and their masks,
+    // the opacity masks and the shadows' files. A stored file is taken at its own path only inside
+    // the project folder or the data home; else under its name in the composite's folder, then in
+    // the folder "Images" beside it (no link leading out of those). Empty when no saved composite
+    // holds the record. Fails, naming the composite, when a needed file is missing.
     static IoResult<std::vector<CompositeItem>> getCompositeImageAndArributes(const ImageProject &project,
                                                                               const ImageData &composite);
 
-    // The id of the composite image the folder belongs to: the ImageDataID attribute of the root
-    // of its template.xml; null when the file cannot be read or names none.
-    static QString getCompositeImageDataID(const QString &compositeFolder);
+    // The folder "Images" beside the canvas's folder, made when missing; null without a folder.
+    static QString getProjectTemplateImagesDir(const DigitalCanvas &canvas);
 
-    // The project's records of its complete composite folders (template.xml and lowRes.jpg), in
-    // folder-name order. Fails when two folders name the same record.
-    static IoResult<std::vector<std::shared_ptr<ImageData>>> getSavedCompositeImageDatas(const ImageProject &project);
+    // Copies the derived files the canvas's layers refer to into the target folder and points the
+    // layers at the copies: image masks, shadows (when asked), user masks and opacity masks.
+    // Fails with "Could not copy file: " at the first file that cannot be copied; files copied
+    // before stay.
+    static IoStatus copyTemplateAttributes(DigitalCanvas &canvas, const QString &targetFolder, bool copyShadows = true);
+    // A source folder that is not null stands for the folder of every stored file: its file of the
+    // same name is copied instead.
+    static IoStatus copyImageAreaAttributes(const QString &sourceFolder, const QString &targetFolder, ImageArea &area);
+    static IoStatus copyImageShadowAttributes(const QString &sourceFolder,
+                                              const QString &targetFolder,
+                                              ImageShadow &shadow,
+                                              bool skipHighRes,
+                                              bool skipLowRes);
+    // The user mask and its "_LR" copy into the target's "Masks" folder (each unless there), the
+    // area then pointing at the copy.
+    static IoStatus copyUserMaskAttributes(const QString &targetFolder, const QString &userMaskFile, ImageArea &area);
+    // The layer's opacity mask, unless its opacity is 1.0 or the file is missing.
+    static IoStatus copyOpacityMask(const QString &sourceFolder, const QString &targetFolder, Layer &layer);
 
     // Each project record that a complete composite folder names, with that folder's template.xml,
     // in folder-name order; of two folders naming one record the first is kept.
@@ -68,10 +128,6 @@ public:
                                            const QString &imageId,
                                            const QSize &originalSize,
                                            double rotation);
-
-    // A token for a new file name of a composite's folder: a running counter followed by the
-    // clock's milliseconds. Thread-safe.
-    static QString getUniqueFileName();
 };
 
 } // namespace orvella

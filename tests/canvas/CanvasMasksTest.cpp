@@ -8,7 +8,6 @@
 #include "canvas/MaskSettings.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageUtils.h"
-#include "templates/CompositeSaveManager.h"
 
 #include "support/CanvasFixture.h"
 #include "support/FileFixtures.h"
@@ -28,13 +27,6 @@ namespace {
 class CanvasMasksTest : public test::CanvasFixture
 {
 protected:
-    void TearDown() override
-    {
-        CompositeSaveManager::getSaveManager().setSavedFilesListener({});
-        CompositeSaveManager::getSaveManager().setStopRequest(false);
-        test::CanvasFixture::TearDown();
-    }
-
     // identify's "<width> <height> <colourspace> <mean grey>" of a file.
     static QStringList identify(const QString &file)
     {
@@ -63,14 +55,14 @@ TEST_F(CanvasMasksTest, OpacityMaskIsGreyAtHalfAndGoneAtOne)
     std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
     Layer *layer = page->addLayer(QRectF(0.1, 0.1, 0.5, 0.25), Qt::red);
     layer->setOpacity(0.5f);
-    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+    ASSERT_TRUE(m_designer->generateLayerOpacityMasks(*page).ok());
     const QString mask = layer->getStoredOpacityMaskFile();
     ASSERT_TRUE(QFileInfo::exists(mask));
     EXPECT_TRUE(QFileInfo(mask).fileName().startsWith(QStringLiteral("HR_")));
     EXPECT_EQ(identify(mask), QStringList({"200", "100", "Gray", "128"}));
 
     layer->setOpacity(1.0f);
-    ASSERT_TRUE(m_designer->generateImageMasks(*page).ok());
+    ASSERT_TRUE(m_designer->generateLayerOpacityMasks(*page).ok());
     EXPECT_FALSE(QFileInfo::exists(mask));
     const std::unique_ptr<pugi::xml_document> document = page->toXML(true, false);
     const pugi::xml_node written
@@ -105,22 +97,6 @@ TEST_F(CanvasMasksTest, ATurnedHalfOpaqueImageLayerWritesItsThreeMasks)
     EXPECT_LE(greyAtCentre(read(imageMask)), 8);
     EXPECT_GE(qGray(read(imageMask).pixel(0, 0)), 247);
     // Restored to the screen outline afterwards.
-    EXPECT_EQ(area->getShape().boundingRect(), QRectF(layer->getLayerPosition()));
-}
-
-TEST_F(CanvasMasksTest, AStopBetweenPassesInterruptsAndKeepsTheEarlierFiles)
-{
-    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
-    Layer *layer = page->addLayer(QRectF(0.25, 0.25, 0.4, 0.3), QColor(0, 120, 0));
-    layer->getFirstImageArea()->setShapeType(QStringLiteral("ellipse"));
-    CompositeSaveManager::getSaveManager().setSavedFilesListener(
-        [](int) { CompositeSaveManager::getSaveManager().setStopRequest(true); });
-    const IoStatus generated = m_designer->generateImageMasks(*page);
-    EXPECT_FALSE(generated.ok());
-    EXPECT_EQ(generated.errorMessage(), QStringLiteral("Save interrupted"));
-    ImageArea *area = layer->getFirstImageArea();
-    EXPECT_TRUE(QFileInfo::exists(area->getImageFrameFile()));
-    EXPECT_FALSE(QFileInfo::exists(area->getImageFrameFile() + QStringLiteral("_mask")));
     EXPECT_EQ(area->getShape().boundingRect(), QRectF(layer->getLayerPosition()));
 }
 

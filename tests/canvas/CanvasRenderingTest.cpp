@@ -5,11 +5,13 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "base/settings/SystemPreferences.h"
 
 #include "support/CanvasFixture.h"
 #include "support/GoldenImage.h"
 #include "support/QtThreadWarnings.h"
 #include "support/RecordingDesignerViews.h"
+#include "support/ScriptedUser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,17 +113,19 @@ TEST_F(CanvasRenderingTest, AFailedAllocationWhileSavingIsReportedAndTheCanvasRe
     test::RecordingDesignerViews views;
     m_designer->setViews(&views);
     std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(800, 1000));
-    // Wider than any picture can be: the allocation fails without taking memory.
-    page->setSize(QSize(100'000'000, 2));
-    const IoStatus saved = m_designer->saveCanvas(*page);
-    EXPECT_FALSE(saved.ok());
-    EXPECT_EQ(views.messages(), QStringList{QStringLiteral("Unable to Save Composite")});
-    EXPECT_TRUE(page->generateLowResImage().isNull());
+    m_designer->setDigitalCanvas(page.get());
+    page->setCanvasModified(true);
+    // A preview larger than any picture can be: the allocation fails without taking memory.
+    SystemPreferences::setLowResSize(100'000'000);
+    EXPECT_FALSE(m_designer->saveComposite());
+    EXPECT_EQ(views.messages(), QStringList{QStringLiteral("Error Updating Thumbnail")});
+    EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Error Updating Thumbnail")).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(page->getLowResImageFile()));
     EXPECT_FALSE(page->isGeneratingLowRes());
-    page->setSize(QSize(80, 100));
     const QImage again = page->generateImage();
     ASSERT_FALSE(again.isNull());
-    EXPECT_EQ(again.size(), QSize(80, 100));
+    EXPECT_EQ(again.size(), QSize(800, 1000));
+    m_designer->setDigitalCanvas(nullptr);
 }
 
 TEST_F(CanvasRenderingTest, SavingWritesTheFolderFiles)
@@ -130,13 +134,18 @@ TEST_F(CanvasRenderingTest, SavingWritesTheFolderFiles)
     std::unique_ptr<DigitalCanvas> page = canvas(8.0, 10.0, QSize(80, 100));
     page->setDescription(QStringLiteral("Portrait"));
     page->setParentTemplateName(QStringLiteral("Brantlow Gallery Wrap"));
-    ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
-    for (const char *name : {"template.xml", "description.txt", "lowRes.jpg", "brn"})
+    m_designer->setDigitalCanvas(page.get());
+    page->setCanvasModified(true);
+    ASSERT_TRUE(m_designer->saveComposite());
+    for (const char *name : {"template.xml", "lowRes.jpg", "backup.xml", "brn"})
         EXPECT_TRUE(QFileInfo::exists(QDir(page->getCanvasDir()).filePath(QString::fromLatin1(name))))
             << name;
     std::unique_ptr<DigitalCanvas> plain = canvas(8.0, 10.0, QSize(80, 100));
     ASSERT_TRUE(m_designer->saveCanvas(*plain).ok());
+    EXPECT_TRUE(QFileInfo::exists(plain->getCanvasXmlFile()));
     EXPECT_FALSE(QFileInfo::exists(QDir(plain->getCanvasDir()).filePath(QStringLiteral("brn"))));
+    EXPECT_FALSE(QFileInfo::exists(plain->getLowResImageFile())) << "the save step writes only the document";
+    m_designer->setDigitalCanvas(nullptr);
 }
 
 TEST_F(CanvasRenderingTest, APageNeverSizedRendersNothing)

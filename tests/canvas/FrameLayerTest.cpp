@@ -2,6 +2,7 @@
 
 #include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageAreaShape.h"
 #include "canvas/ImageFrame.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"

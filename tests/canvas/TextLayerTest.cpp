@@ -52,6 +52,16 @@ protected:
         return static_cast<TextLayer *>(page.addLayer(std::move(layer), false, false));
     }
 
+    // The designer's own save of the page as its current composite.
+    bool saveComposite(DigitalCanvas &page)
+    {
+        page.setCanvasModified(true);
+        m_designer->setDigitalCanvas(&page);
+        const bool saved = m_designer->saveComposite();
+        m_designer->setDigitalCanvas(nullptr);
+        return saved;
+    }
+
     static QString identifySize(const QString &file)
     {
         const test::OutsideToolRun run = test::runOutsideTool(
@@ -142,8 +152,7 @@ TEST_F(TextLayerTest, TextTouchingItsFileWarnsQueuedWritesBothFilesAndFails)
     EXPECT_TRUE(shown.text.contains(QStringLiteral("<blockquote>Wedding <p></blockquote>")));
 
     // The designer's save still writes the composite, and reports the failure.
-    const IoStatus saved = m_designer->saveCanvas(*page);
-    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(saveComposite(*page));
     EXPECT_TRUE(QFileInfo::exists(page->getCanvasXmlFile()));
 }
 
@@ -358,8 +367,7 @@ TEST_F(TextLayerTest, TheDesignersSaveWritesEveryTextLayersFiles)
     std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
     TextLayer *first = addText(*page, QStringLiteral("One"));
     TextLayer *second = addText(*page, QStringLiteral("Two"), QPointF(0.1, 0.5));
-    const IoStatus saved = m_designer->saveCanvas(*page);
-    ASSERT_TRUE(saved.ok()) << saved.errorMessage().toStdString();
+    ASSERT_TRUE(saveComposite(*page));
     for (TextLayer *layer : {first, second}) {
         EXPECT_TRUE(QFileInfo::exists(layer->getTextImage().getTextImageFile()));
         EXPECT_TRUE(QFileInfo::exists(layer->getTextImage().getTextMaskFile()));
@@ -445,7 +453,7 @@ TEST_F(TextLayerTest, TheSavedDocumentNamesTheTextFilesWhereTheLabReaderLooks)
 {
     std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
     TextLayer *text = addText(*page, QStringLiteral("Love"));
-    ASSERT_TRUE(m_designer->saveCanvas(*page).ok());
+    ASSERT_TRUE(saveComposite(*page));
     const auto xpath = [&](const char *expression) {
         const test::OutsideToolRun run = test::runOutsideTool(
             QStringLiteral("xmllint"),

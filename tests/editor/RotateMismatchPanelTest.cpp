@@ -365,7 +365,7 @@ TEST_F(RotateMismatchPanelTest, OkUpdatesTheImagesEntriesInEveryTemplateThatHold
     };
     const Case cases[] = {
         {"both",
-         "<?xml version=\"1.0\"?>\n<Template ImageDataID=\"c1\">\n  " + entry("id-a.jpg", full) + "\n  "
+         "<?xml version=\"1.0\"?>\n<Template><ImageDataID>c1</ImageDataID>\n  " + entry("id-a.jpg", full) + "\n  "
              + entry("id-other", full) + "\n</Template>\n",
          true},
         {"other", "<Template>" + entry("id-other", full) + "</Template>\n", false},

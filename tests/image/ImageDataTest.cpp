@@ -564,7 +564,7 @@ TEST_F(ImageDataTest, CompositeFileSearchEndsWithAFailureAtAnEntryWithoutATempla
         ASSERT_TRUE(QDir().mkpath(folder));
         QFile out(folder + QStringLiteral("/template.xml"));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<Template ImageDataID=\"%1\"/>").arg(imageId).toUtf8());
+        out.write(QStringLiteral("<Template><ImageDataID>%1</ImageDataID></Template>").arg(imageId).toUtf8());
     };
     composite(QStringLiteral("a"), QStringLiteral("other"));
     composite(QStringLiteral("c"), record->getID());

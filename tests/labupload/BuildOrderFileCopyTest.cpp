@@ -17,6 +17,7 @@
 #include "support/DialogDriver.h"
 #include "support/EventWait.h"
 #include "support/FileFixtures.h"
+#include "support/CompositeFixture.h"
 #include "support/LocateImageDriver.h"
 #include "support/OrderTestProject.h"
 #include "support/ProjectFixture.h"
@@ -130,12 +131,16 @@ protected:
         composite->setIsCompositeImage(true);
         composite->setCompositePath(QStringLiteral("Templates"));
         const QString templates = QDir(kit->project->getProjectDir()).filePath(QStringLiteral("Templates"));
-        const QString maskFile = writeFile(QStringLiteral("masks/") + mask, "mask of " + mask.toUtf8());
+        // Inside the data home: a file stored elsewhere never reaches an order.
+        const QString maskFile = writeFile(QStringLiteral("Orvella/masks/") + mask, "mask of " + mask.toUtf8());
+        writeFile(QDir(pathInHome(QString()))
+                      .relativeFilePath(templates + QLatin1Char('/') + name + QStringLiteral("/lowRes.jpg")),
+                  "preview");
         writeFile(
             QDir(pathInHome(QString()))
                 .relativeFilePath(templates + QLatin1Char('/') + name + QStringLiteral("/template.xml")),
-            (QStringLiteral("<Template ImageDataID=\"") + composite->getID()
-             + QStringLiteral("\"><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
+            (QStringLiteral("<Template><ImageDataID>") + composite->getID()
+             + QStringLiteral("</ImageDataID><Layer><LayerType>type-image</LayerType><ImageArea><Image>") + sourceId
              + QStringLiteral("</Image><ImageMaskFile>") + maskFile
              + QStringLiteral("</ImageMaskFile></ImageArea></Layer></Template>"))
                 .toUtf8());
@@ -257,6 +262,58 @@ TEST_F(BuildOrderFileCopyTest, CompositesBringTheirSourcesAndFilesEachOnce)
     EXPECT_EQ(names,
               (QStringList{QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("shared_mask")}))
         << "an ordered source goes in as itself, a shared file once";
+}
+
+TEST_F(BuildOrderFileCopyTest, EveryLabFileOfAnOrderedCompositeGoesInAndAMissingMaskStopsTheOrder)
+{
+    using test::CompositeXml;
+    const std::shared_ptr<ImageData> placed = orderImage(QStringLiteral("a.jpg"));
+    const std::shared_ptr<ImageData> composite = orderImage(QStringLiteral("page.jpg"));
+    composite->setIsCompositeImage(true);
+    const QString folder
+        = QDir(kit->project->getProjectDir()).filePath(QStringLiteral("Templates/1700000000001"));
+    const QString relative = QDir(pathInHome(QString())).relativeFilePath(folder) + QLatin1Char('/');
+    const QStringList labFiles{QStringLiteral("HR_1"),         QStringLiteral("HR_op_mask"),
+                               QStringLiteral("HR_sh"),        QStringLiteral("HR_sh_mask"),
+                               QStringLiteral("HR_frame.png"), QStringLiteral("frame.png_mask"),
+                               QStringLiteral("HR_text"),      QStringLiteral("HR_text_mask")};
+    for (const QString &name : labFiles)
+        writeFile(relative + name, "lab file " + name.toUtf8());
+    writeFile(relative + QStringLiteral("lowRes.jpg"), "preview");
+    writeFile(relative + QStringLiteral("template.xml"),
+              CompositeXml::document(composite->getID(),
+                                     CompositeXml::imageLayer(placed->getID(), folder + QStringLiteral("/HR_1"),
+                                                              folder + QStringLiteral("/HR_op_mask"),
+                                                              folder + QStringLiteral("/sh"))
+                                         + CompositeXml::frameLayer(QStringLiteral("frame.png"),
+                                                                    folder + QStringLiteral("/frame.png_mask"))
+                                         + CompositeXml::textLayer(folder + QStringLiteral("/HR_text")))
+                  .toUtf8());
+    ASSERT_TRUE(build());
+    ASSERT_FALSE(builder->getOrderCanceled());
+    const QMap<QString, QByteArray> entries = entriesInParts();
+    for (const QString &name : labFiles)
+        EXPECT_EQ(entries.value(name), "lab file " + name.toUtf8()) << name.toStdString();
+    EXPECT_TRUE(entries.contains(placed->getName()));
+    const QString order = QString::fromUtf8(entries.value(QStringLiteral("order.xml")));
+    EXPECT_TRUE(order.contains(QStringLiteral("<DigitalTemplate>"))) << order.toStdString();
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/HR_1")));
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(builder->getOrderCanceled());
+    const auto stopped = shownTitled(QStringLiteral("Could Not Create Order!"));
+    ASSERT_EQ(stopped.size(), 1u);
+    EXPECT_TRUE(stopped.front().message.text.contains(QStringLiteral("The mask files for the image: ")
+                                                      + composite->getID() + QStringLiteral(" are missing.")));
+
+    // A file the template names outside the project and the data home is never taken.
+    writeFile(relative + QStringLiteral("template.xml"),
+              CompositeXml::document(composite->getID(), CompositeXml::imageLayer(QString(), QStringLiteral("/etc/passwd")))
+                  .toUtf8());
+    ASSERT_TRUE(build());
+    EXPECT_TRUE(builder->getOrderCanceled());
+    EXPECT_FALSE(entriesInParts().contains(QStringLiteral("passwd")));
+    EXPECT_EQ(shownTitled(QStringLiteral("Could Not Create Order!")).size(), 2u);
 }
 
 TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPointsBack)

@@ -455,7 +455,7 @@ TEST_F(OrderLabXmlTest, ACompositeCarriesItsTemplateAndOneWithoutAFolderGetsTheC
     for (const auto &image : {composite, lost})
         kit().order().updateQty(image, kit().firstCrop(*image), kit().size("5x7"), 1, false);
     writeFile(QStringLiteral("Orvella/Projects/p1/Templates/Comp 1/template.xml"),
-              "<DigitalTemplate ImageDataID=\"id-comp.jpg\" version=\"1.5\"><Layer "
+              "<DigitalTemplate version=\"1.5\"><ImageDataID>id-comp.jpg</ImageDataID><Layer "
               "name=\"one\"/></DigitalTemplate>");
     writeFile(QStringLiteral("Orvella/Projects/p1/Templates/Comp 1/lowRes.jpg"), "jpeg");
 

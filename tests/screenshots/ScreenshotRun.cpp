@@ -19,6 +19,7 @@
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
+#include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -130,7 +131,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsMovePage::windowNames()
            + ScreenshotsAlbumDesigner::windowNames()
            + ScreenshotsEditAlbumImage::windowNames()
-           + ScreenshotsAlbumPrint::windowNames()
+           + ScreenshotsAlbumPrint::windowNames() + ScreenshotsCompositeGenerator::windowNames()
            + ScreenshotsExternalEditor::windowNames() + ScreenshotsSetup::windowNames()
            + ScreenshotsPreferences::windowNames() + ScreenshotsPreferencesOrders::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()

@@ -50,6 +50,7 @@
 #include "ScreenshotsAlbumDesigner.h"
 #include "ScreenshotsEditAlbumImage.h"
 #include "ScreenshotsAlbumPrint.h"
+#include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsServices.h"
 #include "ScreenshotsWithoutLab.h"
 
@@ -165,6 +166,7 @@ public:
         ScreenshotsAlbumDesigner(m_run, m_window).shoot();
         ScreenshotsEditAlbumImage(m_run, m_window).shoot();
         ScreenshotsAlbumPrint(m_run, m_window).shoot();
+        ScreenshotsCompositeGenerator(m_run, m_window).shoot();
         ScreenshotsExternalEditor(m_run, m_window).shoot();
         ScreenshotsSetup(m_run, *this).shoot();
         ScreenshotsPreferences(m_run, *this).shoot();

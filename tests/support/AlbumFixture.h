@@ -84,6 +84,24 @@ public:
                 QStringLiteral("Velmora"),
                 {{QStringLiteral("M2"), QStringLiteral("Classic"), {size}}}};
     }
+    // The company of albumCompany with its size at 12 x 12 inches and one more mat, 10, for
+    // album composites: an ellipse opening "1" (4x6), an opening "2" (3x3) turned by 12.7 degrees
+    // and a plain opening "3" (2x2). Mat 9 stays the panorama.
+    static AlbumCatalogueBuilder::Company compositeCompany()
+    {
+        using Builder = AlbumCatalogueBuilder;
+        Builder::Company company = albumCompany();
+        Builder::Size &size = albumSize(company);
+        size.width = QStringLiteral("12");
+        size.height = QStringLiteral("12");
+        size.maxPages = QStringLiteral("30");
+        size.mats.append(Builder::Mat{QStringLiteral("10"),
+                                      {{"1", "4", "6", "-3", "-2", "Ellipse", ""},
+                                       {"2", "3", "3", "3", "2", "Rectangle", "", {{"Rotation", "12.7"}}},
+                                       {"3", "2", "2", "3", "-3", "Rectangle", ""}}});
+        return company;
+    }
+
     // The one album size of the company, to change before the fixture is made.
     static AlbumCatalogueBuilder::Size &albumSize(AlbumCatalogueBuilder::Company &company)
     {

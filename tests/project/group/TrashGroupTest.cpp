@@ -323,7 +323,7 @@ TEST_F(TrashGroupTest, DeletingACompositeDeletesItsTemplateFolderAndThePlacedIma
     m_a->setIsCompositeImage(true);
     const QString templates = QDir(m_project->getProjectDir()).filePath(QStringLiteral("Templates"));
     const QByteArray document
-        = "<DigitalTemplate ImageDataID=\"id-a_jpg\"><ID>T1</ID><Layer><Area><Image>id-c_jpg"
+        = "<DigitalTemplate><ImageDataID>id-a_jpg</ImageDataID><ID>T1</ID><Layer><Area><Image>id-c_jpg"
           "</Image><TemplateCropSet><TemplateCropSetID>"
           + QByteArray::number(placedCrop->getId())
           + "</TemplateCropSetID></TemplateCropSet></Area></Layer></DigitalTemplate>";
@@ -342,7 +342,7 @@ TEST_F(TrashGroupTest, ACompositeWhoseIdIsNotAPlainNameDeletesNoFolder)
     m_a->setIsCompositeImage(true);
     const QString templates = QDir(m_project->getProjectDir()).filePath(QStringLiteral("Templates"));
     writeFile(QDir(homePath()).relativeFilePath(templates + QStringLiteral("/T2/template.xml")),
-              "<DigitalTemplate ImageDataID=\"id-a_jpg\"><ID>../../keep</ID></DigitalTemplate>");
+              "<DigitalTemplate><ImageDataID>id-a_jpg</ImageDataID><ID>../../keep</ID></DigitalTemplate>");
     const QString outside = QDir(m_project->getProjectDir()).filePath(QStringLiteral("../../keep/file"));
     writeFile(QDir(homePath()).relativeFilePath(QDir::cleanPath(outside)), "precious");
     trash().trashImages({m_a});
@@ -369,7 +369,7 @@ TEST_F(TrashGroupTest, ACompositeWhoseTemplateIdNamesNoFolderOfTemplatesDeletesN
         image->setIsCompositeImage(true);
         const QString templateFile = projectDir + QStringLiteral("/Templates/T%1/template.xml").arg(index);
         writeFile(QDir(homePath()).relativeFilePath(templateFile),
-                  ("<DigitalTemplate ImageDataID=\"" + image->getID() + "\">" + id + "</DigitalTemplate>").toUtf8());
+                  ("<DigitalTemplate><ImageDataID>" + image->getID() + "</ImageDataID>" + id + "</DigitalTemplate>").toUtf8());
         trash().trashImages({image});
         const std::map<std::string, std::string> before = test::listingOutside(homePath(), projectDir);
 

@@ -1,0 +1,150 @@
+// The files of composites, in a home of its own:
+//  - a 24 x 36 inch composite of 12 turned and ellipse areas and 6 shadows saved as the designer
+//    saves and closes it (masks, template.xml, preview, project image, backup): seconds and peak
+//    memory growth;
+//  - 300 saved composites listed as a project opens, then the lab files of each collected as an
+//    order does: seconds each.
+//
+//   orvella_composite_files_bench
+
+#include "base/AppState.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "project/ImageProject.h"
+#include "templates/CompositeUtils.h"
+
+#include "BenchMemory.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace orvella;
+
+constexpr int kSavedComposites = 300;
+
+void benchWriteJpeg(const QString &file, int grey)
+{
+    QImage picture(40, 30, QImage::Format_Grayscale8);
+    picture.fill(QColor(grey, grey, grey));
+    ImageUtils::saveJPEG(picture, file, 0.9f);
+}
+
+// A saved composite as the designer leaves it: three image layers with their masks, one of them
+// with an opacity mask and a shadow, and a preview.
+void benchWriteComposite(ImageProject &project, int index)
+{
+    const QString id = QStringLiteral("comp%1").arg(index);
+    const QDir folder(project.getProjectDir() + QStringLiteral("/Templates/") + QString::number(1700000000000 + index));
+    QDir().mkpath(folder.path());
+    QString layers;
+    for (int layer = 0; layer < 3; ++layer) {
+        const QString mask = folder.filePath(QStringLiteral("HR_%1").arg(layer));
+        benchWriteJpeg(mask, 40);
+        layers += QStringLiteral("<Layer><LayerType>type-layer</LayerType><OpacityMaskFile>");
+        if (layer == 0) {
+            benchWriteJpeg(folder.filePath(QStringLiteral("HR_op_mask")), 128);
+            layers += folder.filePath(QStringLiteral("HR_op_mask"));
+        }
+        layers += QStringLiteral("</OpacityMaskFile><ImageArea><ImageMaskFile>") + mask
+                  + QStringLiteral("</ImageMaskFile><Image>img1</Image></ImageArea>");
+        if (layer == 0) {
+            benchWriteJpeg(folder.filePath(QStringLiteral("HR_sh")), 20);
+            benchWriteJpeg(folder.filePath(QStringLiteral("HR_sh_mask")), 20);
+            layers += QStringLiteral("<ImageShadow><ImageMaskFile>") + folder.filePath(QStringLiteral("sh"))
+                      + QStringLiteral("</ImageMaskFile></ImageShadow>");
+        }
+        layers += QStringLiteral("</Layer>");
+    }
+    QFile xml(folder.filePath(QStringLiteral("template.xml")));
+    xml.open(QIODevice::WriteOnly);
+    xml.write((QStringLiteral("<?xml version=\"1.0\"?>\n<DigitalTemplate><ImageDataID>") + id
+               + QStringLiteral("</ImageDataID>") + layers + QStringLiteral("</DigitalTemplate>\n"))
+                  .toUtf8());
+    benchWriteJpeg(folder.filePath(QStringLiteral("lowRes.jpg")), 128);
+    auto record = std::make_shared<ImageData>(
+        project.getProjectDir(), id + QStringLiteral(".comp"), folder.filePath(QStringLiteral("lowRes.jpg")), 1, &project);
+    record->setImageID(id);
+    record->setIsCompositeImage(true);
+    project.addImage(record, false);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QGuiApplication application(argc, argv);
+    const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
+    QDir().mkpath(folder + QStringLiteral("/Templates"));
+    ImageProject project(folder);
+    AppState::setProject(&project);
+    SystemPreferences::setLowResSize(1000);
+    const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
+
+    {
+        DigitalCanvas::Result page
+            = DigitalCanvas::getRenderingInstance(&project, designer.get(), 24.0, 36.0, 20);
+        for (int i = 0; i < 12; ++i) {
+            Layer *layer = page.value()->addLayer(
+                QRectF((i % 3) * 0.32 + 0.05, (i / 3) * 0.24 + 0.04, 0.22, 0.16), QColor(30, 90, 160));
+            if (i % 2 == 0)
+                layer->setLayerRotation(12.0f);
+            else
+                layer->getFirstImageArea()->setShapeType(QStringLiteral("ellipse"));
+            if (i < 6)
+                layer->setShadow(std::make_unique<ImageShadow>(layer));
+        }
+        designer->setDigitalCanvas(page.value().get());
+        page.value()->setCanvasModified(true);
+        const double before = bench::statusMegabytes("VmRSS");
+        QElapsedTimer timer;
+        timer.start();
+        const bool saved = designer->saveAndCloseComposite();
+        std::printf("save of 24 x 36, 12 areas, 6 shadows (s):    %.3f (%s; no text layers)\n",
+                    timer.nsecsElapsed() / 1e9,
+                    saved ? "saved" : "failed");
+        std::printf("save peak memory growth (MB):                %.1f\n", bench::statusMegabytes("VmHWM") - before);
+        page.value()->flush();
+    }
+    {
+        for (int i = 0; i < kSavedComposites; ++i)
+            benchWriteComposite(project, i);
+        QElapsedTimer timer;
+        timer.start();
+        const auto listed = CompositeUtils::getSavedCompositeImageDatas(project);
+        const double listSeconds = timer.nsecsElapsed() / 1e9;
+        timer.restart();
+        size_t files = 0;
+        if (listed) {
+            for (const std::shared_ptr<ImageData> &record : listed.value()) {
+                const auto items = CompositeUtils::getCompositeImageAndArributes(project, *record);
+                files += items ? items.value().size() : 0;
+            }
+        }
+        std::printf("300 composites listed at open (s):           %.3f (%d listed)\n",
+                    listSeconds,
+                    listed ? int(listed.value().size()) : -1);
+        std::printf("their lab files collected for an order (s):  %.3f (%zu items)\n",
+                    timer.nsecsElapsed() / 1e9,
+                    files);
+    }
+    AppState::setProject(nullptr);
+    return 0;
+}
