@@ -44,6 +44,9 @@ public:
     Browser *getBrowser() const { return m_browser; }
     // The event's image management; the event editor comes with it.
     void showManageImages(const QString &photographerId, const QString &weddingId);
+    // The sample storefront of the open project: a sample event is made on a worker, then its
+    // upload run starts; returns at once. GUI thread.
+    void setupQuickStorefront();
 
     // Null until a service page gave one.
     QString getSessionID() const;
