@@ -273,8 +273,7 @@ void UploadStorefrontImages::eventUploadSteps(bool clear, bool crop, bool waterm
         return endWithConnectionError(marked.errorMessage());
     WebAlbumPreferences::setShowCroppedImage(crop);
     WebAlbumPreferences::setShowWatermark(watermark);
-    const IoResult<QString> address
-        = WebAlbumUtils::getUploadURL(m_eventId, m_accountId, WebAlbumPreferences::getUserPassword());
+    const IoResult<QString> address = uploadAddress();
     if (!address)
         return endWithConnectionError(address.errorMessage());
     const bool allSent = uploadImages(list, address.value(), true);
@@ -307,8 +306,7 @@ void UploadStorefrontImages::quickAlbumSteps()
     setProgressTitleForCount(int(list.size()));
     if (const IoStatus marked = WebAlbumUtils::setImageUploadStatus(m_eventId, false); !marked)
         return endWithConnectionError(marked.errorMessage());
-    const IoResult<QString> address
-        = WebAlbumUtils::getUploadURL(m_eventId, m_accountId, WebAlbumPreferences::getUserPassword());
+    const IoResult<QString> address = uploadAddress();
     if (!address)
         return endWithConnectionError(address.errorMessage());
     const bool allSent = uploadImages(list, address.value(), false);
@@ -329,6 +327,22 @@ void UploadStorefrontImages::quickAlbumSteps()
     }
     if (m_activeEvents)
         m_activeEvents->remove(m_eventId);
+}
+
+IoResult<QString> UploadStorefrontImages::uploadAddress() const
+{
+    IoResult<QString> address
+        = WebAlbumUtils::getUploadURL(m_eventId, m_accountId, WebAlbumPreferences::getUserPassword());
+    if (!address)
+        return address;
+    // The address carries the account id: it stays on https when the service is reached on https.
+    const bool secureService
+        = QUrl(SystemPreferences::getStorefrontAddress()).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive)
+          == 0;
+    const QString scheme = QUrl(address.value()).scheme().toLower();
+    if (secureService && scheme != QLatin1String("https"))
+        return IoStatus::failure(QStringLiteral("The storefront named an upload address that is not on https"));
+    return address;
 }
 
 void UploadStorefrontImages::endWithConnectionError(const QString &errorText)

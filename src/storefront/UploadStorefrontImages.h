@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/IoResult.h"
 #include "image/ImageResult.h"
 #include "project/LocateCancelDialogText.h"
 
@@ -159,6 +160,8 @@ private:
     // Runs the steps and handles a failure that is not one of the requests'.
     void guarded(const std::function<void()> &steps);
     void endWithConnectionError(const QString &errorText);
+    // The service's upload address; a plain http one of a service on https fails.
+    IoResult<QString> uploadAddress() const;
     void setProjectID();
     void showProgBar(bool withMessage);
     void setProgressTitleForCount(int count);

@@ -38,10 +38,10 @@ protected:
         const QString accountId = PhotographerAccount::getPhotographerID().isNull()
                                       ? QString("")
                                       : PhotographerAccount::getPhotographerID();
+        const QString labId = m_project->getLabID().isNull() ? QString("") : m_project->getLabID();
         const IoResult<QString> event
             = WebAlbumUtils::createQuickEvent(accountId, WebAlbumPreferences::getUserPassword(),
-                                              m_project->getProjectName(), m_project->getProjectID(),
-                                              m_project->getLabID());
+                                              m_project->getProjectName(), m_project->getProjectID(), labId);
         if (!event || event.value().trimmed().isEmpty()) {
             Console::errorLog(QStringLiteral("The sample storefront's event could not be made ")
                               + event.errorMessage());
