@@ -325,6 +325,23 @@ TEST_F(UploadStorefrontImagesRunTest, ACancelledSearchSendsNothingAndLeavesTheSt
     EXPECT_EQ(shownWithTitle("Image Upload Complete"), 0);
 }
 
+TEST_F(UploadStorefrontImagesRunTest, AnUnreadableOriginalThatIsThereEndsTheLoopWithItsError)
+{
+    addPhoto(QStringLiteral("a.jpg"), {600, 400});
+    QFile broken(photoFile("a.jpg"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    broken.write("not a picture");
+    broken.close();
+    store.serveEvent(100, {"a.jpg"});
+    eventRun(QStringLiteral("All Images"), QStringLiteral("better"))->runEventUpload(false, false, false);
+    EXPECT_EQ(store.uploads().size(), 0);
+    EXPECT_EQ(callsOf("set_album_upload_status"), QStringList("ev1|*|failure"));
+    flushMessages();
+    EXPECT_NE(lastShownText("Error Loading Images for Upload").indexOf("Please contact Orvella with the following error"),
+              -1);
+    EXPECT_EQ(shownWithTitle("Image Upload Complete"), 0);
+}
+
 TEST_F(UploadStorefrontImagesRunTest, ANetworkedProjectCopiesTheOriginalOrSaysTheServerIsDown)
 {
     const QString served = pathInHome(QStringLiteral("studio/r.jpg"));
