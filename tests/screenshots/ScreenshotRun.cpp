@@ -17,6 +17,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -134,6 +135,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
+           + ScreenshotsStorefrontUpload::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -27,6 +27,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -172,6 +173,7 @@ public:
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
+        ScreenshotsStorefrontUpload(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

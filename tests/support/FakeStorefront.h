@@ -188,8 +188,18 @@ public:
             if (!value.isNull())
                 page.hiddenFields.append({QString::fromLatin1(name), value});
         }
-        page.links.append({QStringLiteral("Save Changes & Update Server"), path(24) + QStringLiteral("?id=24&saved=1")});
         return page;
+    }
+    // The event page (id 24) with a "save" link to a second page of the same id, which hands the
+    // saved choices over as the service does after a save.
+    static inline const QString kSavedEventPath = QStringLiteral("/event_saved.php");
+    void serveEventPage(const Page &saved)
+    {
+        Page event;
+        event.title = QStringLiteral("Your event");
+        event.links.append({QStringLiteral("save"), kSavedEventPath + QStringLiteral("?id=24")});
+        setPage(24, event);
+        server.setReply(kSavedEventPath, reply(saved));
     }
 
     // ---- Price lists -------------------------------------------------------------------------
