@@ -73,9 +73,11 @@ void serve(test::FakeWebServer &web, const QStringList &names)
     const QString script = QStringLiteral("/phov_api.php");
     web.setFunctionReply(script, QStringLiteral("get_max_album_images"), QByteArray("100000\r\n"));
     web.setFunctionReply(script, QStringLiteral("update_album"), lines(names));
-    web.setFunctionReply(script, QStringLiteral("get_upload_location"),
+    web.setFunctionReply(script,
+                         QStringLiteral("get_upload_location"),
                          web.url(QStringLiteral("/upload_image.php")).toUtf8() + "\r\n");
-    for (const char *function : {"set_project_id", "set_album_upload_status", "document_individual_upload_charge"})
+    for (const char *function :
+         {"set_project_id", "set_album_upload_status", "document_individual_upload_charge"})
         web.setFunctionReply(script, QString::fromLatin1(function), QByteArray("success\r\n"));
     web.setReply(QStringLiteral("/upload_image.php"), QByteArray("success"));
 }
@@ -83,9 +85,14 @@ void serve(test::FakeWebServer &web, const QStringList &names)
 // Seconds of one run over the names.
 double run(ImageProject &project, const QString &quality, const QString &sharpening)
 {
-    const auto upload = std::make_shared<UploadStorefrontImages>(&project, QStringLiteral("All Images"),
-                                                                 QStringLiteral("ev1"), QStringLiteral("77"), nullptr,
-                                                                 std::make_shared<ActiveUploads>(), quality, sharpening);
+    const auto upload = std::make_shared<UploadStorefrontImages>(&project,
+                                                                 QStringLiteral("All Images"),
+                                                                 QStringLiteral("ev1"),
+                                                                 QStringLiteral("77"),
+                                                                 nullptr,
+                                                                 std::make_shared<ActiveUploads>(),
+                                                                 quality,
+                                                                 sharpening);
     QElapsedTimer clock;
     clock.start();
     upload->runEventUpload(false, true, true);
@@ -145,9 +152,10 @@ int main(int argc, char **argv)
     serve(web, first);
     const double better = run(*project, QStringLiteral("better"), QStringLiteral("sharpenchosen"));
     const double peakAfterAll = bench::statusMegabytes("VmHWM");
-    std::cout << "better, crop, watermark and sharpening: " << originals << " originals of 6000 x 4000" << std::endl;
+    std::cout << "better, crop, watermark and sharpening: " << originals << " originals of 6000 x 4000"
+              << std::endl;
     std::cout << "  " << better / originals << " s per image (bound: 1.5 on two cores)" << std::endl;
-    std::cout << "  peak resident memory " << peakAfterTen << " MB after 10 images, " << peakAfterAll << " MB after "
-              << originals << " (bound: 600, flat)" << std::endl;
+    std::cout << "  peak resident memory " << peakAfterTen << " MB after 10 images, " << peakAfterAll
+              << " MB after " << originals << " (bound: 600, flat)" << std::endl;
     return 0;
 }

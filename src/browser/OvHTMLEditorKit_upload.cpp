@@ -42,7 +42,8 @@ QString priceListSizesText(const PriceList &list)
         if (!size || !size->isStandardPrintSize())
             continue;
         items.append(size->getZeroPrecisionName() + QLatin1String("|-|") + size->getPriceText()
-                     + QLatin1String("|-|") + (size->isVisible() ? QLatin1String("true") : QLatin1String("false")));
+                     + QLatin1String("|-|")
+                     + (size->isVisible() ? QLatin1String("true") : QLatin1String("false")));
     }
     return items.join(QLatin1String(WebAlbumUtils::SEPARATOR_STAR));
 }
@@ -89,20 +90,21 @@ void OvHTMLEditorKit::uploadPriceLists()
             const IoResult<bool> sent = WebAlbumUtils::uploadPriceList(
                 list->getListID(), list->getListName(), lab->getLabID(), accountIdOrEmpty(), sizes);
             if (!sent)
-                Console::errorLog(QStringLiteral("Could not upload the price list ") + list->getListName() + QStringLiteral(": ")
-                                  + sent.errorMessage());
+                Console::errorLog(QStringLiteral("Could not upload the price list ") + list->getListName()
+                                  + QStringLiteral(": ") + sent.errorMessage());
         }
     }
     const QString name = QString::fromLatin1(AppState::PROGRAM_NAME);
-    UiUtils::showMessageLater(&m_browser,
-                              QStringLiteral("<html>Your price lists from ") + name
-                                  + QStringLiteral(" have been uploaded<br>online. Please note that online price "
-                                                   "lists are now separate<br>from ")
-                                  + name
-                                  + QStringLiteral(" price lists, and that any changes to<br>one will not affect "
-                                                   "the other."),
-                              QStringLiteral("Uploaded Price Lists"),
-                              UserDialogs::INFORMATION_MESSAGE);
+    UiUtils::showMessageLater(
+        &m_browser,
+        QStringLiteral("<html>Your price lists from ") + name
+            + QStringLiteral(" have been uploaded<br>online. Please note that online price "
+                             "lists are now separate<br>from ")
+            + name
+            + QStringLiteral(" price lists, and that any changes to<br>one will not affect "
+                             "the other."),
+        QStringLiteral("Uploaded Price Lists"),
+        UserDialogs::INFORMATION_MESSAGE);
 }
 
 void OvHTMLEditorKit::uploadSelectedImageGroups()
@@ -115,29 +117,39 @@ void OvHTMLEditorKit::uploadSelectedImageGroups()
     const bool known = qualityField == QLatin1String(UploadStorefrontImages::QUALITY_GOOD)
                        || qualityField == QLatin1String(UploadStorefrontImages::QUALITY_BETTER)
                        || qualityField == QLatin1String(UploadStorefrontImages::QUALITY_BEST);
-    const QString quality = known ? qualityField : QString::fromLatin1(UploadStorefrontImages::QUALITY_BETTER);
-    Console::log(QStringLiteral("============== here: ") + QLatin1String(UploadStorefrontImages::DO_NOT_SHARPEN));
+    const QString quality
+        = known ? qualityField : QString::fromLatin1(UploadStorefrontImages::QUALITY_BETTER);
+    Console::log(QStringLiteral("============== here: ")
+                 + QLatin1String(UploadStorefrontImages::DO_NOT_SHARPEN));
     const QString sharpening = fieldValue(fields, QStringLiteral("sharpeningselection"));
     const QString eventId = fieldValue(fields, QStringLiteral("alb_id"));
     const std::shared_ptr<ActiveUploads> &active = activeUploads();
     if (active->contains(eventId)) {
-        UiUtils::showMessageLater(&m_browser,
-                                  QStringLiteral("<html>There is an upload in progress for this album already. "
-                                                 "<p>Please cancel that upload first before starting a new one."),
-                                  QStringLiteral("Upload Already In Progress"),
-                                  UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            &m_browser,
+            QStringLiteral("<html>There is an upload in progress for this album already. "
+                           "<p>Please cancel that upload first before starting a new one."),
+            QStringLiteral("Upload Already In Progress"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (groups.isNull() || cropping.isNull() || watermarking.isNull())
         return;
     // The event id names a folder of the project and goes into every request.
     if (!PathContainment::isSafeName(eventId)) {
-        Console::errorLog(QStringLiteral("The event page's album id is not a plain name: nothing is uploaded"));
+        Console::errorLog(
+            QStringLiteral("The event page's album id is not a plain name: nothing is uploaded"));
         return;
     }
     WebAlbumManager &owner = m_browser.getWebAlbumManager();
-    auto run = std::make_shared<UploadStorefrontImages>(ImageMain::getProject(), groups, eventId, accountIdOrEmpty(),
-                                                        owner.getMainPanel(), active, quality, sharpening);
+    auto run = std::make_shared<UploadStorefrontImages>(ImageMain::getProject(),
+                                                        groups,
+                                                        eventId,
+                                                        accountIdOrEmpty(),
+                                                        owner.getMainPanel(),
+                                                        active,
+                                                        quality,
+                                                        sharpening);
     run->setWaitClock(m_clock);
     if (groups == kNoGroupsSelected) {
         run->updateAlbum(true, false, false);
@@ -145,8 +157,8 @@ void OvHTMLEditorKit::uploadSelectedImageGroups()
     }
     const bool crop = cropping == QLatin1String("crop");
     const bool watermark = watermarking == QLatin1String("watermark");
-    Console::log(QStringLiteral("+++++ OvHTMLEditorKit.uploadSelectedImageGroups(): ") + shownValue(qualityField)
-                 + QLatin1Char(' ') + shownValue(sharpening) + QLatin1Char(' ')
+    Console::log(QStringLiteral("+++++ OvHTMLEditorKit.uploadSelectedImageGroups(): ")
+                 + shownValue(qualityField) + QLatin1Char(' ') + shownValue(sharpening) + QLatin1Char(' ')
                  + (crop ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char(' ')
                  + (watermark ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char(' '));
     run->updateAlbum(run->getGroups().isEmpty(), crop, watermark);

@@ -33,9 +33,9 @@ class WaitClock;
 // networked computer or located by the photographer first. The sample storefront is the same run
 // over the project's All Images group, ending with the sample's link.
 //
-// Files: the constructors, the checks and the two threads (UploadStorefrontImages.cpp), the
-// rendering of the three sizes and the crop-mask record (_rendering.cpp), the search for
-// originals (_originals.cpp).
+// Files: the constructors, the checks and the start of a thread (UploadStorefrontImages.cpp), the
+// threads' steps, the image loop and the run's windows (_run.cpp), the rendering of the three
+// sizes and the crop-mask record (_rendering.cpp), the search for originals (_originals.cpp).
 //
 // Threads: made, checked (checkTooManyImages, checkForEmptyGroups) and started (updateAlbum,
 // updateQuickAlbum) on the caller's thread, which must not be the GUI thread while a check may
@@ -155,6 +155,8 @@ private:
     ImageResult<QImage> highResSource(ImageData &image) const;
     void watermark(QImage &zoom) const;
 
+    // The note of the stop question and the messages: the groups are on the service already.
+    static QString uploadedNote();
     void eventUploadSteps(bool clear, bool crop, bool watermark);
     void quickAlbumSteps();
     // Runs the steps and handles a failure that is not one of the requests'.

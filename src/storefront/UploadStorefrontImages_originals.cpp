@@ -74,10 +74,13 @@ int UploadStorefrontImages::locateAllHighResFiles(const QList<std::shared_ptr<Im
             question.parent = m_parent;
             question.title = QStringLiteral("Unable to locate high resolution images.");
             question.text = QStringLiteral(
-                "<html>The program was unable to locate your original high resolution images.<p>Uploading images "
+                "<html>The program was unable to locate your original high resolution images.<p>Uploading "
+                "images "
                 "using anything other than the lowest image quality option<p>requires the use of these high "
-                "resolution images. If you would like to<p>relocate your images, choose 'Locate Images' below. "
-                "Otherwise, please<p>select 'Cancel Upload' and then change your desired image quality to the<p>"
+                "resolution images. If you would like to<p>relocate your images, choose 'Locate Images' "
+                "below. "
+                "Otherwise, please<p>select 'Cancel Upload' and then change your desired image quality to "
+                "the<p>"
                 "lowest option.");
             question.messageKind = UserDialogs::WARNING_MESSAGE;
             question.buttonTexts = {QStringLiteral("Cancel Upload"), QStringLiteral("Locate Images")};
@@ -121,13 +124,14 @@ QString UploadStorefrontImages::copyRemoteImage(ImageData &image)
     }
     if (!target.isNull() && FileDispatcher::readRemoteFile(image.getOriginalFile(), target))
         return target;
-    UiUtils::showMessageLater(nullptr,
-                              QStringLiteral("<html>An error occurred while reading the image from the networked "
-                                             "<p>computer. Please make sure ")
-                                  + QLatin1String(AppState::PROGRAM_NAME)
-                                  + QStringLiteral(" is running on the <p>networked computer and try again."),
-                              QStringLiteral("Unable to Read File"),
-                              UserDialogs::ERROR_MESSAGE);
+    UiUtils::showMessageLater(
+        nullptr,
+        QStringLiteral("<html>An error occurred while reading the image from the networked "
+                       "<p>computer. Please make sure ")
+            + QLatin1String(AppState::PROGRAM_NAME)
+            + QStringLiteral(" is running on the <p>networked computer and try again."),
+        QStringLiteral("Unable to Read File"),
+        UserDialogs::ERROR_MESSAGE);
     return QString();
 }
 

@@ -27,7 +27,8 @@ constexpr double kWatermarkBaselineDivisor = 1.5;
 // The sharpening kernel row by row, in single precision as the storefront has always used it.
 constexpr float kCorner = -0.3333333f;
 constexpr float kEdge = 0.33333337f;
-constexpr float kSharpenKernel[3][3] = {{kCorner, kEdge, kCorner}, {kEdge, 1.0f, kEdge}, {kCorner, kEdge, kCorner}};
+constexpr float kSharpenKernel[3][3]
+    = {{kCorner, kEdge, kCorner}, {kEdge, 1.0f, kEdge}, {kCorner, kEdge, kCorner}};
 
 uchar sharpenedChannel(const uchar *const rows[3], int x, int channel, int bytesPerPixel)
 {
@@ -44,7 +45,8 @@ QImage bilinearProxy(const QImage &original)
 {
     const double factor
         = double(UploadStorefrontImages::PROXY_SIDE) / double(std::max(original.width(), original.height()));
-    QImage proxy(int(std::lround(original.width() * factor)), int(std::lround(original.height() * factor)),
+    QImage proxy(int(std::lround(original.width() * factor)),
+                 int(std::lround(original.height() * factor)),
                  original.format());
     if (proxy.isNull())
         return proxy;
@@ -117,7 +119,8 @@ ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &imag
     // Bilinear, about the centre, onto the turned size with the corners left empty.
     QImage turned = ImageUtils::rotateImage(original.value(), float(degrees), QColor());
     if (turned.isNull())
-        return ImageFailure::outOfMemory(QStringLiteral("no memory to turn the original of ") + image.getName());
+        return ImageFailure::outOfMemory(QStringLiteral("no memory to turn the original of ")
+                                         + image.getName());
     return turned;
 }
 
@@ -209,8 +212,9 @@ void UploadStorefrontImages::saveWebAlbumCropMask(ImageData &image, const QStrin
         crop = image.createDefaultCropSet(m_project->getCurrentOrder()->getOrderNumber());
     }
     const IoStatus saved
-        = crop ? WebAlbumUtils::saveWebCropSet(eventId, image, crop->toSaveToken(), m_project->getProjectDir())
-               : IoStatus::failure(image.getName(), QStringLiteral("no crop mask"));
+        = crop
+              ? WebAlbumUtils::saveWebCropSet(eventId, image, crop->toSaveToken(), m_project->getProjectDir())
+              : IoStatus::failure(image.getName(), QStringLiteral("no crop mask"));
     if (!saved)
         Console::errorLog(QStringLiteral(" there was an error saving the crop mask ") + saved.errorMessage());
 }

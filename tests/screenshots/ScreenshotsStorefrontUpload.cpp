@@ -53,10 +53,14 @@ ScreenshotsStorefrontUpload::ScreenshotsStorefrontUpload(ScreenshotRun &run, Ima
 
 QStringList ScreenshotsStorefrontUpload::windowNames()
 {
-    return {QStringLiteral("storefront-upload-progress"), QStringLiteral("stop-image-upload"),
-            QStringLiteral("image-upload-complete"),      QStringLiteral("too-many-images"),
-            QStringLiteral("remove-empty-groups"),        QStringLiteral("locate-high-res-images"),
-            QStringLiteral("uploaded-price-lists"),       QStringLiteral("sample-storefront-complete")};
+    return {QStringLiteral("storefront-upload-progress"),
+            QStringLiteral("stop-image-upload"),
+            QStringLiteral("image-upload-complete"),
+            QStringLiteral("too-many-images"),
+            QStringLiteral("remove-empty-groups"),
+            QStringLiteral("locate-high-res-images"),
+            QStringLiteral("uploaded-price-lists"),
+            QStringLiteral("sample-storefront-complete")};
 }
 
 void ScreenshotsStorefrontUpload::shoot()
@@ -66,7 +70,8 @@ void ScreenshotsStorefrontUpload::shoot()
     QString name = QStringLiteral("storefront-upload-progress");
     m_run.begin(name);
     if (!project || project->getAllImageNames().size() < 2
-        || !screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel()) || !manager->getBrowser()) {
+        || !screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel())
+        || !manager->getBrowser()) {
         m_run.fail(name, QStringLiteral("no open project with images, or no Storefront tab"));
         return;
     }
@@ -82,17 +87,23 @@ void ScreenshotsStorefrontUpload::shoot()
     slow.delay = std::chrono::milliseconds(700);
     store.server.setReply(test::FakeStorefront::kUploadPath, slow);
     const auto savedPage = [](const QString &quality, const QString &eventId) {
-        return test::FakeStorefront::groupPage(QStringLiteral("All Images"), QStringLiteral("crop"),
-                                               QStringLiteral("watermark"), quality, QString(), eventId);
+        return test::FakeStorefront::groupPage(QStringLiteral("All Images"),
+                                               QStringLiteral("crop"),
+                                               QStringLiteral("watermark"),
+                                               quality,
+                                               QString(),
+                                               eventId);
     };
     store.serveEventPage(savedPage(QStringLiteral("good"), QStringLiteral("ev1")));
     manager->getBrowser()->setPage(store.pageUrl(24));
-    if (!view || !test::waitUntil([&] { return !store.engineRequests(test::FakeStorefront::path(24)).isEmpty(); },
-                                  ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!view
+        || !test::waitUntil([&] { return !store.engineRequests(test::FakeStorefront::path(24)).isEmpty(); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the event page did not load"));
         return;
     }
-    if (!test::clickPageElementUntil(*view, QStringLiteral("save"), [] { return shownProgress() != nullptr; })) {
+    if (!test::clickPageElementUntil(
+            *view, QStringLiteral("save"), [] { return shownProgress() != nullptr; })) {
         m_run.fail(name, QStringLiteral("the save link started no upload"));
         return;
     }
@@ -117,20 +128,22 @@ void ScreenshotsStorefrontUpload::shoot()
     }
     m_run.collectFaults(name);
 
-    const auto shootMessage = [this](const QString &shot, const QString &title, const std::function<void()> &start) {
-        m_run.begin(shot);
-        bool shown = false;
-        const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *message) {
-            shown = true;
-            QCoreApplication::processEvents();
-            m_run.save(shot, ScreenshotRun::grabWithWindowsAbove(m_window, {message}));
-            QTest::keyClick(message, Qt::Key_Escape);
-        });
-        start();
-        if (!test::waitUntil([&] { return shown; }, ScreenshotRun::WINDOW_DEADLINE_MS))
-            m_run.fail(shot, QStringLiteral("no \"") + title + QStringLiteral("\" message"));
-        m_run.collectFaults(shot);
-    };
+    const auto shootMessage
+        = [this](const QString &shot, const QString &title, const std::function<void()> &start) {
+              m_run.begin(shot);
+              bool shown = false;
+              const std::unique_ptr<test::WindowWatch> watch
+                  = test::whenWindowShows(title, [&](QWidget *message) {
+                        shown = true;
+                        QCoreApplication::processEvents();
+                        m_run.save(shot, ScreenshotRun::grabWithWindowsAbove(m_window, {message}));
+                        QTest::keyClick(message, Qt::Key_Escape);
+                    });
+              start();
+              if (!test::waitUntil([&] { return shown; }, ScreenshotRun::WINDOW_DEADLINE_MS))
+                  m_run.fail(shot, QStringLiteral("no \"") + title + QStringLiteral("\" message"));
+              m_run.collectFaults(shot);
+          };
     shootMessage(QStringLiteral("image-upload-complete"), QStringLiteral("Image Upload Complete"), [] {});
     test::waitUntil([] { return shownProgress() == nullptr; }, ScreenshotRun::WINDOW_DEADLINE_MS);
     store.server.setReply(test::FakeStorefront::kUploadPath, QByteArray("success"));
@@ -165,8 +178,11 @@ void ScreenshotsStorefrontUpload::shoot()
                   m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {question}));
                   test::clickButton(question, QStringLiteral("Cancel"));
               });
-        loadSaved(test::FakeStorefront::groupPage(QStringLiteral("All Images|*|Empty Group"), QStringLiteral("crop"),
-                                                  QStringLiteral("watermark"), QStringLiteral("good"), QString(),
+        loadSaved(test::FakeStorefront::groupPage(QStringLiteral("All Images|*|Empty Group"),
+                                                  QStringLiteral("crop"),
+                                                  QStringLiteral("watermark"),
+                                                  QStringLiteral("good"),
+                                                  QString(),
                                                   QStringLiteral("ev3")));
         if (!test::waitUntil([&] { return shown; }, ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(name, QStringLiteral("no \"Remove Empty Groups?\" question"));
@@ -191,18 +207,20 @@ void ScreenshotsStorefrontUpload::shoot()
                 m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {question}));
                 test::clickButton(question, QStringLiteral("Cancel Upload"));
             });
-        const std::unique_ptr<test::WindowWatch> cancelled = test::whenWindowShows(
-            QStringLiteral("Image Upload Cancelled"), [](QWidget *message) { QTest::keyClick(message, Qt::Key_Escape); });
+        const std::unique_ptr<test::WindowWatch> cancelled
+            = test::whenWindowShows(QStringLiteral("Image Upload Cancelled"),
+                                    [](QWidget *message) { QTest::keyClick(message, Qt::Key_Escape); });
         loadSaved(savedPage(QStringLiteral("better"), QStringLiteral("ev4")));
         if (!test::waitUntil([&] { return shown; }, 20000)) {
             QStringList titles;
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (widget->isVisible())
-                    titles.append(widget->windowTitle() + QLatin1Char('/') + QLatin1String(widget->metaObject()->className()));
+                    titles.append(widget->windowTitle() + QLatin1Char('/')
+                                  + QLatin1String(widget->metaObject()->className()));
             }
-            m_run.fail(name, QStringLiteral("no question for the missing original; shown: ") + titles.join(", "));
-        }
-        else
+            m_run.fail(name,
+                       QStringLiteral("no question for the missing original; shown: ") + titles.join(", "));
+        } else
             test::waitUntil([&] { return cancelled->fired(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
     }
     QFile::rename(aside, original);

@@ -81,10 +81,11 @@ protected:
 
     std::shared_ptr<UploadStorefrontImages> eventRun(const QString &groupNames,
                                                      const QString &quality = QStringLiteral("good"),
-                                                     const QString &sharpening = QStringLiteral("donotsharpen"))
+                                                     const QString &sharpening
+                                                     = QStringLiteral("donotsharpen"))
     {
-        return std::make_shared<UploadStorefrontImages>(&project(), groupNames, kEvent, QStringLiteral("77"), nullptr,
-                                                        active, quality, sharpening);
+        return std::make_shared<UploadStorefrontImages>(
+            &project(), groupNames, kEvent, QStringLiteral("77"), nullptr, active, quality, sharpening);
     }
 
     static bool isRed(QRgb pixel) { return qRed(pixel) > 200 && qBlue(pixel) < 60; }

@@ -78,7 +78,8 @@ TEST_F(UploadStorefrontImagesRenderingTest, ATurnedOriginalComesUprightLikeItsPr
         EXPECT_EQ(zoom.size(), QSize(350, 700));
         // A clockwise turn puts the red left half at the top.
         EXPECT_EQ(isRed(zoom.pixel(175, 100)), isRed(proxy.pixel(proxy.width() / 2, proxy.height() / 7)));
-        EXPECT_EQ(isBlue(zoom.pixel(175, 600)), isBlue(proxy.pixel(proxy.width() / 2, proxy.height() * 6 / 7)));
+        EXPECT_EQ(isBlue(zoom.pixel(175, 600)),
+                  isBlue(proxy.pixel(proxy.width() / 2, proxy.height() * 6 / 7)));
         EXPECT_TRUE(isRed(zoom.pixel(175, 100)) || isBlue(zoom.pixel(175, 100)));
     }
 }
@@ -148,8 +149,11 @@ TEST_F(UploadStorefrontImagesRenderingTest, CropOnUsesTheOrderedMaskForAllSizesA
     SystemPreferences::setLowResSize(1000);
     const auto image = addPhoto(QStringLiteral("crop.jpg"), {1500, 1000});
     Order &order = *project().getCurrentOrder();
-    const auto ordered = std::make_shared<CropSet>(CropSet::getNewId(), std::make_shared<QRectF>(0.0, 0.0, 0.5, 1.0),
-                                                   CropSet::CROP_VERTICAL, CropSet::PARENT_EDIT_ORDER, 0.0,
+    const auto ordered = std::make_shared<CropSet>(CropSet::getNewId(),
+                                                   std::make_shared<QRectF>(0.0, 0.0, 0.5, 1.0),
+                                                   CropSet::CROP_VERTICAL,
+                                                   CropSet::PARENT_EDIT_ORDER,
+                                                   0.0,
                                                    order.getOrderNumber());
     image->addCropSet(ordered, false);
     const QList<std::shared_ptr<CropSet>> masks = image->getCropSets(order);
@@ -162,8 +166,7 @@ TEST_F(UploadStorefrontImagesRenderingTest, CropOnUsesTheOrderedMaskForAllSizesA
     const std::shared_ptr<CropSet> chosen = image->getDefaultCropSet(order);
     const QImage zoom = run->getZoomImage(*image).value();
     const QImage croppedHigh = image->getCroppedHighResImage(*chosen).value();
-    EXPECT_EQ(zoom.size(),
-              UploadStorefrontImages::scaleToLongestSide(croppedHigh, 700).size());
+    EXPECT_EQ(zoom.size(), UploadStorefrontImages::scaleToLongestSide(croppedHigh, 700).size());
     const QImage thumb = run->getThumbAlbumImage(*image).value();
     EXPECT_EQ(std::max(thumb.width(), thumb.height()), 125);
     EXPECT_EQ(thumb.size(),
@@ -186,7 +189,8 @@ TEST_F(UploadStorefrontImagesRenderingTest, CropOffStoresANewDefaultMaskForTheCu
     const IoResult<std::shared_ptr<CropSet>> stored
         = WebAlbumUtils::getWebCropSet(kEvent, *image, project().getProjectDir());
     ASSERT_TRUE(stored.ok()) << stored.errorMessage().toStdString();
-    const std::shared_ptr<CropSet> expected = image->createDefaultCropSet(project().getCurrentOrder()->getOrderNumber());
+    const std::shared_ptr<CropSet> expected
+        = image->createDefaultCropSet(project().getCurrentOrder()->getOrderNumber());
     EXPECT_EQ((*stored.value()).toSaveToken().section(QLatin1Char(' '), 1),
               expected->toSaveToken().section(QLatin1Char(' '), 1))
         << "the default mask for the order, whatever its new id";

@@ -11,8 +11,8 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,8 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(jpeg);
         out.close();
-        return runOutsideTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file})
+        return runOutsideTool(QStringLiteral("identify"),
+                              {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), file})
             .output.trimmed();
     }
 };
@@ -78,9 +79,14 @@ TEST_F(UploadStorefrontImagesRunTest, AnEventRunSendsItsRequestsInOrderAndEveryI
     run->runEventUpload(false, false, true);
 
     EXPECT_EQ(eventFunctions(),
-              QStringList({"get_max_album_images", "set_project_id", "update_album", "set_album_upload_status",
-                           "get_upload_location", "document_individual_upload_charge",
-                           "document_individual_upload_charge", "document_individual_upload_charge",
+              QStringList({"get_max_album_images",
+                           "set_project_id",
+                           "update_album",
+                           "set_album_upload_status",
+                           "get_upload_location",
+                           "document_individual_upload_charge",
+                           "document_individual_upload_charge",
+                           "document_individual_upload_charge",
                            "set_album_upload_status"}));
     EXPECT_EQ(callsOf("set_project_id"),
               QStringList("ev1|*|" + project().getProjectID() + "|*|" + project().getProjectName() + "|*|"
@@ -170,7 +176,8 @@ TEST_F(UploadStorefrontImagesRunTest, TheCapacityCountsEveryPlaceOfEveryChosenGr
     flushMessages();
     ASSERT_EQ(shownWithTitle("Too many images"), 1);
     const QString text = lastShownText("Too many images");
-    EXPECT_NE(text.indexOf("This event can have 100 images. Please remove <p>5 images"), -1) << text.toStdString();
+    EXPECT_NE(text.indexOf("This event can have 100 images. Please remove <p>5 images"), -1)
+        << text.toStdString();
 }
 
 TEST_F(UploadStorefrontImagesRunTest, AFailedCapacityStillSendsTheGroupsAndSaysWhetherThatWorked)
@@ -247,7 +254,8 @@ TEST_F(UploadStorefrontImagesRunTest, ALostConnectionWaitsTenSecondsAndSendsTheW
     const auto run = eventRun(QStringLiteral("All Images"));
     run->setWaitClock(clock);
     run->updateAlbum(false, false, false);
-    ASSERT_TRUE(waitUntil([&] { return windows->progressTexts().contains("Connection Lost! Reconnecting..."); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return windows->progressTexts().contains("Connection Lost! Reconnecting..."); }));
     ASSERT_TRUE(clock.settle());
     EXPECT_EQ(store.uploads().size(), 8);
     ASSERT_TRUE(clock.advance(UploadStorefrontImages::RECONNECT_WAIT_MS - 1));
@@ -337,7 +345,8 @@ TEST_F(UploadStorefrontImagesRunTest, AnUnreadableOriginalThatIsThereEndsTheLoop
     EXPECT_EQ(store.uploads().size(), 0);
     EXPECT_EQ(callsOf("set_album_upload_status"), QStringList("ev1|*|failure"));
     flushMessages();
-    EXPECT_NE(lastShownText("Error Loading Images for Upload").indexOf("Please contact Orvella with the following error"),
+    EXPECT_NE(lastShownText("Error Loading Images for Upload")
+                  .indexOf("Please contact Orvella with the following error"),
               -1);
     EXPECT_EQ(shownWithTitle("Image Upload Complete"), 0);
 }
@@ -354,8 +363,8 @@ TEST_F(UploadStorefrontImagesRunTest, ANetworkedProjectCopiesTheOriginalOrSaysTh
         record.setImageID(QStringLiteral("31700000000000"));
         ASSERT_TRUE(record.saveData(false).ok());
     }
-    auto image = std::make_shared<ImageData>(project().getProjectDir(), QStringLiteral("r.jpg"),
-                                             QStringLiteral("studio/r.jpg"), 5, &project());
+    auto image = std::make_shared<ImageData>(
+        project().getProjectDir(), QStringLiteral("r.jpg"), QStringLiteral("studio/r.jpg"), 5, &project());
     image->setImageID(QStringLiteral("id-r"));
     project().addImage(image);
     DataHome::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
@@ -373,8 +382,8 @@ TEST_F(UploadStorefrontImagesRunTest, ANetworkedProjectCopiesTheOriginalOrSaysTh
         FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), server.port());
         EXPECT_EQ(run->locateAllHighResFiles({image}), 2);
     }
-    const QString copy = DataHome::ORVELLA_HOME_DIRECTORY() + "/Remote Images/" + project().getProjectID()
-                         + "/id-r/r.jpg";
+    const QString copy
+        = DataHome::ORVELLA_HOME_DIRECTORY() + "/Remote Images/" + project().getProjectID() + "/id-r/r.jpg";
     EXPECT_EQ(image->getOriginalFile(), copy);
     EXPECT_EQ(contentsOf(copy), contentsOf(served));
     EXPECT_EQ(shownWithTitle("Unable to locate high resolution images."), 0);
@@ -385,7 +394,8 @@ TEST_F(UploadStorefrontImagesRunTest, ANetworkedProjectCopiesTheOriginalOrSaysTh
 TEST_F(UploadStorefrontImagesRunTest, TheSampleStorefrontEndsWithItsLinkOrSaysItFailed)
 {
     const auto sample = [this] {
-        return std::make_shared<UploadStorefrontImages>(&project(), kEvent, QStringLiteral("77"), nullptr, active);
+        return std::make_shared<UploadStorefrontImages>(
+            &project(), kEvent, QStringLiteral("77"), nullptr, active);
     };
     sample()->runQuickAlbum();
     flushMessages();
@@ -398,9 +408,8 @@ TEST_F(UploadStorefrontImagesRunTest, TheSampleStorefrontEndsWithItsLinkOrSaysIt
         QString eventName;
         QString link;
     };
-    const Case cases[] = {{"myevent", "http://www.myevent.orvella.example"},
-                          {"a.b", QString()},
-                          {QString(), QString()}};
+    const Case cases[]
+        = {{"myevent", "http://www.myevent.orvella.example"}, {"a.b", QString()}, {QString(), QString()}};
     int failures = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.eventName.toStdString());

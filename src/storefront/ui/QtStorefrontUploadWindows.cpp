@@ -23,10 +23,14 @@ namespace {
 
 const QString kSampleText = QStringLiteral(
     "<html><font size=4><b><p align=center>Your sample storefront was successfully created!</p></b><br><font "
-    "size=3>Please note, the site you are about to view is a <strong>sample</strong> using 40<br>images from the "
-    "project you currently have open in Ov Photaria.<br><br>You will not be charged for creating this sample site "
-    "until you choose<br>to customize it.<br><br>Prices and products displayed on your sample site are only<br>"
-    "examples-- you will be able to customize this sample storefront once<br>you set up an account with Orvella by "
+    "size=3>Please note, the site you are about to view is a <strong>sample</strong> using 40<br>images from "
+    "the "
+    "project you currently have open in Ov Photaria.<br><br>You will not be charged for creating this sample "
+    "site "
+    "until you choose<br>to customize it.<br><br>Prices and products displayed on your sample site are "
+    "only<br>"
+    "examples-- you will be able to customize this sample storefront once<br>you set up an account with "
+    "Orvella by "
     "clicking the link below:<br><br><br>");
 
 // Closing the progress window asks the run instead: the window stays until the run closes it.
@@ -161,8 +165,8 @@ void QtStorefrontUploadWindows::install()
     StorefrontUploadWindows::install(std::make_shared<QtStorefrontUploadWindows>());
 }
 
-std::unique_ptr<StorefrontUploadProgress>
-QtStorefrontUploadWindows::showProgress(QWidget *owner, bool withMessage, std::function<void()> closeRequested)
+std::unique_ptr<StorefrontUploadProgress> QtStorefrontUploadWindows::showProgress(
+    QWidget *owner, bool withMessage, std::function<void()> closeRequested)
 {
     QWidget *window = owner ? owner->window() : AppState::getDialogParent();
     const QRect reference = window ? window->geometry() : QRect();
@@ -171,10 +175,16 @@ QtStorefrontUploadWindows::showProgress(QWidget *owner, bool withMessage, std::f
     if (withMessage) {
         const bool mac = SystemPreferences::isMac();
         auto *dialog = new ThreadDialogWithMessage(
-            window, 100, reference, false, mac ? MAC_MESSAGE_WIDTH : MESSAGE_WIDTH,
-            mac ? MAC_MESSAGE_HEIGHT : MESSAGE_HEIGHT, QStringLiteral("Uploading..."),
-            QStringLiteral("<html>Your storefront preview is currently uploading.<br>You may continue to do other "
-                           "work while waiting."));
+            window,
+            100,
+            reference,
+            false,
+            mac ? MAC_MESSAGE_WIDTH : MESSAGE_WIDTH,
+            mac ? MAC_MESSAGE_HEIGHT : MESSAGE_HEIGHT,
+            QStringLiteral("Uploading..."),
+            QStringLiteral(
+                "<html>Your storefront preview is currently uploading.<br>You may continue to do other "
+                "work while waiting."));
         dialog->setStringPainted(true);
         shown = dialog;
         progress = std::make_unique<StorefrontProgress<ThreadDialogWithMessage>>(dialog);
@@ -200,8 +210,8 @@ void QtStorefrontUploadWindows::showUploadComplete(const QString &address,
     auto *dialog = new UploadCompleteDialog(mainWindow, std::move(closed));
     dialog->setWindowTitle(QString::fromLatin1(UPLOAD_COMPLETE_TITLE));
     dialog->setModal(false);
-    auto *layout = new TableLayout({30, TableLayout::PREFERRED, 30},
-                                   {20, TableLayout::PREFERRED, TableLayout::PREFERRED, 20}, dialog);
+    auto *layout = new TableLayout(
+        {30, TableLayout::PREFERRED, 30}, {20, TableLayout::PREFERRED, TableLayout::PREFERRED, 20}, dialog);
     layout->addWidget(new QLabel(kSampleText, dialog), QStringLiteral("1,1"));
     auto *link = new HyperLinkButton(address, address, dialog);
     link->setObjectName(QStringLiteral("sampleStorefrontLink"));

@@ -61,8 +61,8 @@ TEST_F(QtStorefrontUploadWindowsTest, TheProgressWindowsSitAtTheOwnersTopRightAn
         SCOPED_TRACE(c.withMessage);
         int asked = 0;
         std::unique_ptr<StorefrontUploadProgress> progress
-            = StorefrontUploadWindows::installed()->showProgress(owner.centralWidget() ? owner.centralWidget() : &owner,
-                                                                 c.withMessage, [&asked] { ++asked; });
+            = StorefrontUploadWindows::installed()->showProgress(
+                owner.centralWidget() ? owner.centralWidget() : &owner, c.withMessage, [&asked] { ++asked; });
         QWidget *window = progress->window();
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -77,7 +77,8 @@ TEST_F(QtStorefrontUploadWindowsTest, TheProgressWindowsSitAtTheOwnersTopRightAn
         EXPECT_EQ(asked, 1);
         EXPECT_TRUE(window->isVisible()) << "the run closes it";
         progress->close();
-        ASSERT_TRUE(waitUntil([] { return !shownDialog<ThreadDialog>() && !shownDialog<ThreadDialogWithMessage>(); }));
+        ASSERT_TRUE(waitUntil(
+            [] { return !shownDialog<ThreadDialog>() && !shownDialog<ThreadDialogWithMessage>(); }));
     }
 }
 
@@ -89,8 +90,8 @@ TEST_F(QtStorefrontUploadWindowsTest, TheSampleStorefrontsLinkOpensTheSiteAndThe
     secure.trustCertificateAuthority();
     SystemPreferences::setStorefrontAddress(secure.url(QStringLiteral("/")));
     const auto answer = [&secure](const char *function, const QStringList &lines) {
-        secure.setFunctionReply(QStringLiteral("/phov_api.php"), QString::fromLatin1(function),
-                                StorefrontReplies::body(lines));
+        secure.setFunctionReply(
+            QStringLiteral("/phov_api.php"), QString::fromLatin1(function), StorefrontReplies::body(lines));
     };
     answer("create_quick_event", {QStringLiteral("  quick7 ")});
     answer("update_album", {QStringLiteral("a.jpg")});
@@ -113,7 +114,8 @@ TEST_F(QtStorefrontUploadWindowsTest, TheSampleStorefrontsLinkOpensTheSiteAndThe
     };
     ASSERT_TRUE(waitUntil([&] { return completeDialog() != nullptr; }));
     EXPECT_EQ(secure.requests(QStringLiteral("/upload_image.php")).size(), 3);
-    EXPECT_NE(secure.requests(QStringLiteral("/upload_image.php")).first().query.indexOf("album_id=quick7"), -1)
+    EXPECT_NE(secure.requests(QStringLiteral("/upload_image.php")).first().query.indexOf("album_id=quick7"),
+              -1)
         << "the event id with its blanks trimmed";
     auto *link = completeDialog()->findChild<HyperLinkButton *>(QStringLiteral("sampleStorefrontLink"));
     ASSERT_NE(link, nullptr);

@@ -34,8 +34,8 @@ protected:
             view = new RecordingPageView;
             return Browser::View{view, view};
         };
-        panel = std::make_unique<Browser>(*manager, QStringLiteral("browser_page_welcome_screen"), QStringList(),
-                                          options);
+        panel = std::make_unique<Browser>(
+            *manager, QStringLiteral("browser_page_welcome_screen"), QStringList(), options);
     }
 
     void TearDown() override
@@ -54,13 +54,15 @@ protected:
         panel->setPage(store.pageUrl(id, QStringLiteral("&n=%1").arg(++m_loads)));
         ASSERT_TRUE(waitUntil([&] {
             return int(store.readerRequests(FakeStorefront::path(id)).size()) > before
-                   && panel->getCompanionPage().address().query().contains(QStringLiteral("n=%1").arg(m_loads));
+                   && panel->getCompanionPage().address().query().contains(
+                       QStringLiteral("n=%1").arg(m_loads));
         }));
         // The action runs on the page-loading thread after the page has been read: one more
         // load behind it marks its end.
         const int welcome = int(store.readerRequests(FakeStorefront::path(0)).size());
         panel->setPage(store.pageUrl(0, QStringLiteral("&n=%1").arg(++m_loads)));
-        ASSERT_TRUE(waitUntil([&] { return int(store.readerRequests(FakeStorefront::path(0)).size()) > welcome; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return int(store.readerRequests(FakeStorefront::path(0)).size()) > welcome; }));
     }
 
     static FakeStorefront::Page loginPage(const QList<QPair<QString, QString>> &fields)
@@ -121,11 +123,14 @@ TEST_F(StorefrontPageActionsTest, ThePriceListsGoUpOnlyForExactlyTrueAndOnlyWith
 {
     const std::shared_ptr<OrvelLab> lab = makeTestLab();
     ImageMain::setLab(lab);
-    PriceList::createPriceList({lab->getImageSize(QStringLiteral("4x6")), lab->getImageSize(QStringLiteral("5x7"))},
-                               lab, nullptr, QStringLiteral("Studio"));
+    PriceList::createPriceList(
+        {lab->getImageSize(QStringLiteral("4x6")), lab->getImageSize(QStringLiteral("5x7"))},
+        lab,
+        nullptr,
+        QStringLiteral("Studio"));
     PriceList::createPriceList({}, lab, nullptr, QStringLiteral("Empty"));
-    store.server.setFunctionReply(FakeStorefront::kStorefrontScript, QStringLiteral("import_price_list"),
-                                  QByteArray("accept\r\n"));
+    store.server.setFunctionReply(
+        FakeStorefront::kStorefrontScript, QStringLiteral("import_price_list"), QByteArray("accept\r\n"));
 
     readPage(64, loginPage({{"phov_import_pricelists", "True"}}));
     QCoreApplication::processEvents();
@@ -140,10 +145,11 @@ TEST_F(StorefrontPageActionsTest, ThePriceListsGoUpOnlyForExactlyTrueAndOnlyWith
     EXPECT_EQ(sent.at(0).at(2), lab->getLabID());
     EXPECT_EQ(sent.at(0).at(3), "77");
     EXPECT_EQ(sent.at(0).mid(4).join("|*|"), "4x6|-|0.00|-|true|*|5x7|-|0.00|-|true");
-    EXPECT_EQ(lastShownText("Uploaded Price Lists"),
-              "<html>Your price lists from Ov Photaria have been uploaded<br>online. Please note that online price "
-              "lists are now separate<br>from Ov Photaria price lists, and that any changes to<br>one will not "
-              "affect the other.");
+    EXPECT_EQ(
+        lastShownText("Uploaded Price Lists"),
+        "<html>Your price lists from Ov Photaria have been uploaded<br>online. Please note that online price "
+        "lists are now separate<br>from Ov Photaria price lists, and that any changes to<br>one will not "
+        "affect the other.");
 }
 
 TEST_F(StorefrontPageActionsTest, TheEventPageStartsItsRunWithThePagesChoices)

@@ -64,8 +64,9 @@ TEST_F(UploadStorefrontImagesLocateTest, TwoOriginalsOfOneMovedFolderNeedOneDial
     const QString moved = pathInHome(QStringLiteral("moved"));
     ASSERT_TRUE(QDir().rename(pathInHome(QStringLiteral("photos")), moved));
     ScriptedUser::current().answer(QStringLiteral("Unable to locate high resolution images."), choose(1));
-    LocateImageDriver locate(
-        [&](LocateImage &dialog) { EXPECT_TRUE(dialog.chooseImage(QDir(moved).filePath(QStringLiteral("a.jpg")))); });
+    LocateImageDriver locate([&](LocateImage &dialog) {
+        EXPECT_TRUE(dialog.chooseImage(QDir(moved).filePath(QStringLiteral("a.jpg"))));
+    });
     const auto run = eventRun(QStringLiteral("All Images"), QStringLiteral("better"));
 
     EXPECT_EQ(locateOnThread(*run, {a, b}), 2);
