@@ -150,6 +150,24 @@ TEST_F(UploadStorefrontImagesRunTest, TheTitleCountsTheNamesAndNoNamesStillSucce
     }
 }
 
+TEST_F(UploadStorefrontImagesRunTest, SharpeningIsAnnouncedForEveryImageAndItsSizesInOrder)
+{
+    addPhoto(QStringLiteral("a.jpg"), {600, 400});
+    store.serveEvent(100, {"a.jpg"});
+    LogCapture log;
+    eventRun(QStringLiteral("All Images"), QStringLiteral("good"), QStringLiteral("sharpenchosen"))
+        ->runEventUpload(false, false, false);
+    const std::string text = log.text();
+    std::size_t at = 0;
+    for (const char *line : {"++++++++++++sharpening on", "++++++++++++HERE1", "++++++++++++HERE2",
+                             "++++++++++++HERE3", "++++++++++++HERE4"}) {
+        const std::size_t found = text.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line;
+        at = found;
+    }
+    EXPECT_EQ(store.uploads().size(), 3);
+}
+
 TEST_F(UploadStorefrontImagesRunTest, TheCapacityCountsEveryPlaceOfEveryChosenGroup)
 {
     QStringList names;
