@@ -4,6 +4,7 @@
 #include "storefront/WebAlbumUtils.h"
 
 #include "support/LogCapture.h"
+#include "support/OrderTestProject.h"
 
 #include <QFile>
 
@@ -144,7 +145,7 @@ TEST_F(UploadStorefrontImagesRenderingTest, SharpeningKeepsFlatAreasEdgesAndAlph
     EXPECT_EQ(qRed(UploadStorefrontImages::sharpenAlbumImage(dot).pixel(1, 1)), 30) << "0.33333337 x 90";
 }
 
-TEST_F(UploadStorefrontImagesRenderingTest, CropOnUsesTheOrderedMaskForAllSizesAndTheFile)
+TEST_F(UploadStorefrontImagesRenderingTest, CropOnWithoutAnOrderedPrintUsesTheOrdersFirstMask)
 {
     SystemPreferences::setLowResSize(1000);
     const auto image = addPhoto(QStringLiteral("crop.jpg"), {1500, 1000});
@@ -177,6 +178,49 @@ TEST_F(UploadStorefrontImagesRenderingTest, CropOnUsesTheOrderedMaskForAllSizesA
         = WebAlbumUtils::getWebCropSet(kEvent, *image, project().getProjectDir());
     ASSERT_TRUE(stored.ok()) << stored.errorMessage().toStdString();
     EXPECT_EQ((*stored.value()).toSaveToken(), chosen->toSaveToken());
+}
+
+TEST_F(UploadStorefrontImagesRenderingTest, AnOrdered5x7MaskCropsAllThreeSizesAndIsTheStoredOne)
+{
+    const QString original = photoFile(QStringLiteral("ordered.jpg"));
+    QDir().mkpath(QFileInfo(original).absolutePath());
+    QImage picture(1500, 1000, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    ASSERT_TRUE(ImageUtils::saveJPEG(picture, original, 0.9f).ok());
+    OrderTestProject ordering(pathInHome(QStringLiteral("Orvella/Projects/Ordering")));
+    const std::shared_ptr<ImageData> image = ordering.addImage(QStringLiteral("ordered.jpg"), original);
+    ASSERT_TRUE(image->updateImages().ok());
+    // A second mask, upright, is the one the order has a 5x7 of.
+    const std::shared_ptr<CropSet> upright
+        = ordering.addCrop(*image, CropSet::PARENT_EDIT_ORDER, CropSet::CROP_VERTICAL);
+    ordering.order().updateQty(image, upright, ordering.size(QStringLiteral("5x7")), 1, false);
+    ASSERT_EQ(image->getDefaultCropSet(ordering.order()), upright);
+
+    WebAlbumPreferences::setShowCroppedImage(true);
+    for (const char *quality : {"good", "better"}) {
+        SCOPED_TRACE(quality);
+        UploadStorefrontImages run(ordering.project.get(),
+                                   QString(),
+                                   kEvent,
+                                   QStringLiteral("77"),
+                                   nullptr,
+                                   active,
+                                   QString::fromLatin1(quality),
+                                   QStringLiteral("donotsharpen"));
+        const QImage zoom = run.getZoomImage(*image).value();
+        EXPECT_EQ(zoom.height(), 700) << "the upright mask's longer side";
+        EXPECT_LT(zoom.width(), zoom.height());
+        const QImage lowRes = run.getLowResAlbumImage(zoom);
+        EXPECT_EQ(lowRes.height(), 420);
+        const QImage thumb = run.getThumbAlbumImage(*image).value();
+        EXPECT_EQ(thumb.height(), 125);
+        EXPECT_LT(thumb.width(), thumb.height());
+        run.saveWebAlbumCropMask(*image, kEvent);
+        const IoResult<std::shared_ptr<CropSet>> stored
+            = WebAlbumUtils::getWebCropSet(kEvent, *image, ordering.project->getProjectDir());
+        ASSERT_TRUE(stored.ok()) << stored.errorMessage().toStdString();
+        EXPECT_EQ((*stored.value()).toSaveToken(), upright->toSaveToken());
+    }
 }
 
 TEST_F(UploadStorefrontImagesRenderingTest, CropOffStoresANewDefaultMaskForTheCurrentOrder)
