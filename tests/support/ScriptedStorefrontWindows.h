@@ -10,11 +10,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace orvella::test {
 
 // The storefront upload run's windows without widgets: a progress window that records what it
-// showed and whose close box the person presses at a chosen image or text, and an "Upload
+// showed and whose close box the person presses at a chosen text or when the test says, and an "Upload
 // Complete!" dialog that records its link and can be followed or closed by the test.
 class ScriptedStorefrontWindows : public StorefrontUploadWindows
 {
@@ -26,8 +27,7 @@ public:
         return windows;
     }
 
-    // The person presses the close box when the bar reaches this value, or shows this text.
-    void closeProgressAtValue(int value) { m_closeAtValue = value; }
+    // The person presses the close box when the bar shows this text.
     void closeProgressAtText(const QString &text)
     {
         std::lock_guard lock(m_mutex);
@@ -45,7 +45,6 @@ public:
             close();
     }
 
-    int progressShown() const { return m_shown; }
     bool lastWithMessage() const { return m_withMessage; }
     bool progressClosed() const { return m_closed; }
     QStringList titles() const
@@ -58,8 +57,6 @@ public:
         std::lock_guard lock(m_mutex);
         return m_texts;
     }
-    int progressMaximum() const { return m_maximum; }
-    int progressValue() const { return m_value; }
     // Calls that came from another thread than the GUI thread, where every one belongs.
     int callsOffGuiThread() const { return m_offGuiThread; }
 
@@ -85,7 +82,6 @@ public:
     {
         noteThread();
         std::lock_guard lock(m_mutex);
-        ++m_shown;
         m_withMessage = withMessage;
         m_closed = false;
         m_closeRequested = std::move(closeRequested);
@@ -121,13 +117,8 @@ private:
             std::lock_guard lock(m_windows.m_mutex);
             m_windows.m_titles.append(title);
         }
-        void setMaximum(int maximum) override { m_windows.m_maximum = maximum; }
-        void setValue(int value) override
-        {
-            m_windows.m_value = value;
-            if (value == m_windows.m_closeAtValue)
-                m_windows.pressCloseFromWindow();
-        }
+        void setMaximum(int) override {}
+        void setValue(int) override {}
         void setString(const QString &text) override
         {
             bool press = false;
@@ -160,10 +151,6 @@ private:
     QStringList m_texts;                    // guarded by m_mutex
     QString m_link;                         // guarded by m_mutex
     std::atomic<int> m_offGuiThread{0};
-    std::atomic<int> m_shown{0};
-    std::atomic<int> m_closeAtValue{-1};
-    std::atomic<int> m_maximum{-1};
-    std::atomic<int> m_value{0};
     std::atomic<bool> m_withMessage{false};
     std::atomic<bool> m_closed{false};
 };

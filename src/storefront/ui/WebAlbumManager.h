@@ -16,8 +16,8 @@ class ImageMain;
 class ImageProject;
 
 // The online storefront screen. So far it offers what the main window asks of it: its main panel,
-// the Storefront tab, and the open project; and to the service page panel it shows there, the web
-// session's id and the session form of the service's addresses.
+// the Storefront tab, and the open project; to the service page panel it shows there, the web
+// session's id and the session form of the service's addresses; and the sample storefront.
 //
 // GUI thread, except the session calls and project, which any thread may make.
 class WebAlbumManager
