@@ -228,8 +228,10 @@ TEST_F(UploadStorefrontImagesRunTest, EmptyGroupsLeaveOnContinueAndCancelStartsN
 
     ScriptedUser::current().answerInTurn("Remove Empty Groups?", {choose(0), choose(1)});
     const auto kept = eventRun(QStringLiteral("Full|*|Empty"));
-    EXPECT_TRUE(kept->checkForEmptyGroups());
+    kept->updateAlbum(false, false, false);
     EXPECT_EQ(kept->getGroups().size(), 2);
+    EXPECT_EQ(eventFunctions(), QStringList("get_max_album_images")) << "Cancel starts no thread";
+    EXPECT_TRUE(windows->titles().isEmpty());
 
     const auto run = eventRun(QStringLiteral("Full|*|Empty"));
     EXPECT_FALSE(run->checkForEmptyGroups());
