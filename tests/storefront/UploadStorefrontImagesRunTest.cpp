@@ -112,6 +112,7 @@ TEST_F(UploadStorefrontImagesRunTest, AnEventRunSendsItsRequestsInOrderAndEveryI
         }
     }
     EXPECT_TRUE(windows->titles().contains("Uploading 3 images."));
+    EXPECT_EQ(windows->progressMaximum(), 3);
     EXPECT_TRUE(windows->progressClosed());
     EXPECT_EQ(windows->callsOffGuiThread(), 0);
     EXPECT_TRUE(WebAlbumPreferences::getShowWatermark());

@@ -59,6 +59,8 @@ public:
     }
     // Calls that came from another thread than the GUI thread, where every one belongs.
     int callsOffGuiThread() const { return m_offGuiThread; }
+    // The bar's maximum as the run set it last; -1 before.
+    int progressMaximum() const { return m_maximum; }
 
     // The link of the last "Upload Complete!" dialog; null before one.
     QString completeLink() const
@@ -117,7 +119,7 @@ private:
             std::lock_guard lock(m_windows.m_mutex);
             m_windows.m_titles.append(title);
         }
-        void setMaximum(int) override {}
+        void setMaximum(int maximum) override { m_windows.m_maximum = maximum; }
         void setValue(int) override {}
         void setString(const QString &text) override
         {
@@ -151,6 +153,7 @@ private:
     QStringList m_texts;                    // guarded by m_mutex
     QString m_link;                         // guarded by m_mutex
     std::atomic<int> m_offGuiThread{0};
+    std::atomic<int> m_maximum{-1};
     std::atomic<bool> m_withMessage{false};
     std::atomic<bool> m_closed{false};
 };
