@@ -77,6 +77,8 @@ Browser::Browser(WebAlbumManager &owner, const QString &pageKey, const QStringLi
 
 Browser::~Browser()
 {
+    // The load under way may still run its page action, which reads the companion's page.
+    m_companion->stop();
     m_companion.reset();
     m_kit.reset();
 }

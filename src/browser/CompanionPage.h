@@ -27,6 +27,9 @@ public:
     explicit CompanionPage(ReadPerformed readPerformed);
     // Waits for the running task; tasks not begun are dropped.
     ~CompanionPage();
+    // Drops the waiting loads and returns once the one under way has ended; nothing loads after.
+    // Not on the page-loading thread.
+    void stop();
     CompanionPage(const CompanionPage &) = delete;
     CompanionPage &operator=(const CompanionPage &) = delete;
 

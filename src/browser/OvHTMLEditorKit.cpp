@@ -64,15 +64,20 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
         return pageId.status();
     m_currentPageID = pageId.value();
     switch (pageId.value()) {
+    case 24:
+        uploadSelectedImageGroups();
+        break;
+    case 64:
+        savePhotographerPw();
+        uploadPriceLists();
+        break;
     case 8:  // the card data shown
-    case 24: // the project named by the page opened, the chosen groups uploaded
-    case 64: // the login stored, the price lists sent
     case 68: // the card data shown, the orders downloaded
     case 74: // the card-data key check
     case 92: // the key check of a page of its own
     case 94: // the key check of a password change
-        // These pages' actions come with the login, order and card-data work; until then they
-        // run nothing.
+        // These pages' actions come with the order and card-data work; until then they run
+        // nothing.
         break;
     default:
         break;

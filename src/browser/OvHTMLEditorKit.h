@@ -16,6 +16,7 @@
 
 namespace orvella {
 
+class ActiveUploads;
 class Browser;
 class WaitClock;
 
@@ -63,6 +64,16 @@ public:
     };
 
     void imageGroupListChanged(ImageProject &project) override;
+
+    // ---- The login page's and the event page's actions (OvHTMLEditorKit_upload.cpp) -----------
+    // Stores the page's login and remember-login choice; nothing without all three fields.
+    void savePhotographerPw();
+    // Sends the current lab's price lists when the page asks for it, then tells the photographer.
+    void uploadPriceLists();
+    // Starts the upload of the page's groups to its event, unless one runs for the event already.
+    void uploadSelectedImageGroups();
+    // The events with an upload run going, program-wide: every run of every panel shares it.
+    static const std::shared_ptr<ActiveUploads> &activeUploads();
 
 private:
     void keepSessionAlive();

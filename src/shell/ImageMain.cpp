@@ -25,6 +25,7 @@
 #include "lighttable/LightTablePanel.h"
 #include "labupload/ui/UploadProgressDialog.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
+#include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 #include "orderentry/InvoiceMain.h"
 #include "project/ImageProject.h"
@@ -268,6 +269,7 @@ void ImageMain::main(const QStringList &)
     OrderOverlaysPanel::install();
     UploadProgressDialog::install();
     QtOrderBuildWindows::install();
+    QtStorefrontUploadWindows::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
     setupLookAndFeel(SystemPreferences::getLookNFeelTheme());

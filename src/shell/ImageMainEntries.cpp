@@ -6,6 +6,7 @@
 #include "image/DecodeBudget.h"
 #include "labupload/ui/UploadProgressDialog.h"
 #include "labupload/ui/QtOrderBuildWindows.h"
+#include "storefront/ui/QtStorefrontUploadWindows.h"
 #include "order/ui/OrderOverlaysPanel.h"
 
 #include <QtGlobal>
@@ -42,6 +43,7 @@ Q_DECL_EXPORT void orvella_setup_error_logging()
         orvella::OrderOverlaysPanel::install();
         orvella::UploadProgressDialog::install();
         orvella::QtOrderBuildWindows::install();
+        orvella::QtStorefrontUploadWindows::install();
         orvella::ImageMain::setupErrorLogging();
         // After the log is set up, so that a launcher file that cannot be read is logged.
         orvella::DecodeBudget::useLauncherMemoryLimit();

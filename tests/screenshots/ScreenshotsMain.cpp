@@ -28,6 +28,7 @@
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
+#include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -180,6 +181,7 @@ public:
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();
+        ScreenshotsStorefrontUpload(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

@@ -200,6 +200,134 @@ public:
 
     FakeWebServer server;
 
+    // ---- Event uploads ---------------------------------------------------------------------
+    // The event script and the upload address it hands out; every size sent there is recorded.
+
+    static inline const QString kEventScript = QStringLiteral("/phov_api.php");
+    static inline const QString kUploadPath = QStringLiteral("/upload_image.php");
+
+    // One image size as the upload address received it: its six query fields and its body.
+    struct Upload
+    {
+        QString imageName;
+        QString albumId;
+        QString photographerId;
+        int width = 0;
+        int height = 0;
+        QString sizeType;
+        QByteArray jpeg;
+    };
+
+    // The event script answers a capacity, the names the event lacks (reply lines of
+    // update_album), the upload address and an event name; the other functions "success".
+    void serveEvent(int capacity, const QStringList &missingNames, const QString &eventName = QString())
+    {
+        eventFunction("get_max_album_images", {QString::number(capacity)});
+        eventFunction("update_album", missingNames);
+        eventFunction("get_upload_location", {server.url(kUploadPath)});
+        eventFunction("get_event_name", {eventName.isNull() ? QStringLiteral("decline") : eventName});
+        for (const char *function : {"set_project_id", "set_album_upload_status", "document_individual_upload_charge",
+                                     "create_quick_event"})
+            eventFunction(function, {QStringLiteral("success")});
+        server.setReply(kUploadPath, QByteArray("success"));
+    }
+    void eventFunction(const char *function, const QStringList &lines)
+    {
+        server.setFunctionReply(kEventScript, QString::fromLatin1(function), StorefrontReplies::body(lines));
+    }
+    // The upload request of that number (1 for the first) breaks off before its reply is read;
+    // every other one is answered.
+    void breakOffUpload(int requestNumber)
+    {
+        QList<FakeWebServer::Reply> replies;
+        for (int i = 1; i <= requestNumber + 1; ++i) {
+            FakeWebServer::Reply reply;
+            reply.body = "success";
+            if (i == requestNumber)
+                reply.announcedLength = 1000;
+            replies.append(reply);
+        }
+        // Upload requests name no function: they share the key of the empty one.
+        server.setFunctionReplies(kUploadPath, QString(""), replies);
+    }
+    QList<Upload> uploads() const
+    {
+        QList<Upload> sent;
+        for (const FakeWebServer::Request &request : server.requests(kUploadPath))
+            sent.append({request.queryValue(QStringLiteral("image_name")),
+                         request.queryValue(QStringLiteral("album_id")),
+                         request.queryValue(QStringLiteral("photographer_id")),
+                         request.queryValue(QStringLiteral("image_width")).toInt(),
+                         request.queryValue(QStringLiteral("image_height")).toInt(),
+                         request.queryValue(QStringLiteral("size_type")), request.body});
+        return sent;
+    }
+    // The event script's functions in the order they were asked, each with its parameter text
+    // (decoded), as "function parameters".
+    QStringList eventCalls() const
+    {
+        QStringList calls;
+        for (const FakeWebServer::Request &request : server.requests(kEventScript)) {
+            QString function = request.queryValue(QStringLiteral("function"));
+            QString parameters = request.queryValue(QStringLiteral("parameters"));
+            if (function.isNull()) {
+                function = request.formValue(QStringLiteral("function"));
+                parameters = request.formValue(QStringLiteral("parameters"));
+            }
+            calls.append(function + QLatin1Char(' ') + parameters);
+        }
+        return calls;
+    }
+
+    // The event page's hidden fields as the service writes them; a null value leaves the field out.
+    static Page groupPage(const QString &groups,
+                          const QString &cropping,
+                          const QString &watermarking,
+                          const QString &quality,
+                          const QString &sharpening,
+                          const QString &albumId)
+    {
+        Page page;
+        page.title = QStringLiteral("Event");
+        const std::pair<const char *, QString> fields[] = {{"groupstoupload", groups},
+                                                           {"croppingselection", cropping},
+                                                           {"watermarkingselection", watermarking},
+                                                           {"imagequalityselection", quality},
+                                                           {"sharpeningselection", sharpening},
+                                                           {"alb_id", albumId}};
+        for (const auto &[name, value] : fields) {
+            if (!value.isNull())
+                page.hiddenFields.append({QString::fromLatin1(name), value});
+        }
+        return page;
+    }
+    // The event page (id 24) with a "save" link to a second page of the same id, which hands the
+    // saved choices over as the service does after a save.
+    static inline const QString kSavedEventPath = QStringLiteral("/event_saved.php");
+    void serveEventPage(const Page &saved)
+    {
+        Page event;
+        event.title = QStringLiteral("Your event");
+        event.links.append({QStringLiteral("save"), kSavedEventPath + QStringLiteral("?id=24")});
+        setPage(24, event);
+        server.setReply(kSavedEventPath, reply(saved));
+    }
+
+    // ---- Price lists -------------------------------------------------------------------------
+
+    static inline const QString kStorefrontScript = QStringLiteral("/storefront_api.php");
+
+    // The parameters of every import_price_list request, decoded, in order.
+    QList<QStringList> importedPriceLists() const
+    {
+        QList<QStringList> lists;
+        for (const FakeWebServer::Request &request : server.requests(kStorefrontScript)) {
+            if (request.queryValue(QStringLiteral("function")) == QLatin1String("import_price_list"))
+                lists.append(request.queryValue(QStringLiteral("parameters")).split(QStringLiteral("|*|")));
+        }
+        return lists;
+    }
+
 private:
     QString m_previousAddress;
 

@@ -244,6 +244,12 @@ public:
     // The storefront service's site, ending in "/": its scripts and pages lie below it.
     static QString getStorefrontAddress();
     static void setStorefrontAddress(const QString &address);
+    // The domain under which the sample storefronts live ("www.<event name>.<domain>").
+    static QString getStorefrontSampleDomain();
+    static void setStorefrontSampleDomain(const QString &domain);
+    // The address the storefront's problem messages ask the photographer to write to.
+    static QString getStorefrontSupportEmail();
+    static void setStorefrontSupportEmail(const QString &address);
     static QString getInternetProbeSearchAddress();
     static void setInternetProbeSearchAddress(const QString &address);
     static QString getInternetProbeNewsAddress();

@@ -114,6 +114,8 @@ const QString LabIpRegistrationAddress = QStringLiteral("lab-ip-registration-add
 const QString LabConfigDownloadAddress = QStringLiteral("lab-config-download-address");
 const QString XmlWebServicesAddress = QStringLiteral("xml-web-services-address");
 const QString StorefrontAddress = QStringLiteral("storefront-address");
+const QString StorefrontSampleDomain = QStringLiteral("storefront-sample-domain");
+const QString StorefrontSupportEmail = QStringLiteral("storefront-support-email");
 const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search-address");
 const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
@@ -276,6 +278,8 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::LabConfigDownloadAddress, &plainKeyText<&SP::getLabConfigDownloadAddress>},
         {Key::XmlWebServicesAddress, &plainKeyText<&SP::getXmlWebServicesAddress>},
         {Key::StorefrontAddress, &plainKeyText<&SP::getStorefrontAddress>},
+        {Key::StorefrontSampleDomain, &plainKeyText<&SP::getStorefrontSampleDomain>},
+        {Key::StorefrontSupportEmail, &plainKeyText<&SP::getStorefrontSupportEmail>},
         {Key::InternetProbeSearchAddress, &plainKeyText<&SP::getInternetProbeSearchAddress>},
         {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
@@ -1034,6 +1038,26 @@ QString SystemPreferences::getStorefrontAddress()
 void SystemPreferences::setStorefrontAddress(const QString &address)
 {
     putText(Key::StorefrontAddress, address);
+}
+
+QString SystemPreferences::getStorefrontSampleDomain()
+{
+    return getText(Key::StorefrontSampleDomain, QStringLiteral("orvella.example"));
+}
+
+void SystemPreferences::setStorefrontSampleDomain(const QString &domain)
+{
+    putText(Key::StorefrontSampleDomain, domain);
+}
+
+QString SystemPreferences::getStorefrontSupportEmail()
+{
+    return getText(Key::StorefrontSupportEmail, QStringLiteral("support@orvella.example"));
+}
+
+void SystemPreferences::setStorefrontSupportEmail(const QString &address)
+{
+    putText(Key::StorefrontSupportEmail, address);
 }
 
 QString SystemPreferences::getInternetProbeSearchAddress()

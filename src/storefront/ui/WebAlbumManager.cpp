@@ -1,8 +1,16 @@
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "base/BackgroundWorker.h"
+#include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/settings/PhotographerAccount.h"
 #include "browser/Browser.h"
 #include "framework/TableLayout.h"
+#include "project/ImageProject.h"
 #include "shell/ImageMain.h"
+#include "storefront/ActiveUploads.h"
+#include "storefront/UploadStorefrontImages.h"
+#include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include <QWidget>
@@ -13,6 +21,49 @@ namespace {
 
 const QString kSessionKey = QStringLiteral("PHPSESSID");
 const QString kWelcomePage = QStringLiteral("browser_page_welcome_screen");
+
+// Makes the sample event off the GUI thread, then starts its run; the run has its own thread.
+class SampleStorefrontStart final : public BackgroundWorker
+{
+public:
+    SampleStorefrontStart(ImageProject *project, QWidget *parent, std::function<void()> showServicePage)
+        : m_project(project)
+        , m_parent(parent)
+        , m_showServicePage(std::move(showServicePage))
+    {}
+
+protected:
+    QVariant construct() override
+    {
+        const QString accountId = PhotographerAccount::getPhotographerID().isNull()
+                                      ? QString("")
+                                      : PhotographerAccount::getPhotographerID();
+        const QString labId = m_project->getLabID().isNull() ? QString("") : m_project->getLabID();
+        const IoResult<QString> event
+            = WebAlbumUtils::createQuickEvent(accountId, WebAlbumPreferences::getUserPassword(),
+                                              m_project->getProjectName(), m_project->getProjectID(), labId);
+        if (!event || event.value().trimmed().isEmpty()) {
+            Console::errorLog(QStringLiteral("The sample storefront's event could not be made ")
+                              + event.errorMessage());
+            UiUtils::showMessageLater(m_parent,
+                                      QStringLiteral("Your storefront preview upload has failed. Please try again "
+                                                     "later."),
+                                      QStringLiteral("Storefront Preview Upload Failed"),
+                                      UserDialogs::WARNING_MESSAGE);
+            return {};
+        }
+        auto run = std::make_shared<UploadStorefrontImages>(m_project, event.value().trimmed(), accountId, m_parent,
+                                                            std::make_shared<ActiveUploads>());
+        run->setShowServicePage(m_showServicePage);
+        run->updateQuickAlbum();
+        return {};
+    }
+
+private:
+    ImageProject *m_project;
+    QWidget *m_parent;
+    std::function<void()> m_showServicePage;
+};
 
 } // namespace
 
@@ -66,6 +117,14 @@ void WebAlbumManager::showBrowser(const QString &pageKey, const QStringList &par
 
 void WebAlbumManager::showManageImages(const QString &, const QString &)
 {
+}
+
+void WebAlbumManager::setupQuickStorefront()
+{
+    ImageProject *open = ImageMain::getProject();
+    if (!open)
+        return;
+    std::make_shared<SampleStorefrontStart>(open, m_mainPanel, [this] { showBrowser(); })->start();
 }
 
 QString WebAlbumManager::getSessionID() const

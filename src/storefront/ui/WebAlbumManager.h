@@ -16,8 +16,8 @@ class ImageMain;
 class ImageProject;
 
 // The online storefront screen. So far it offers what the main window asks of it: its main panel,
-// the Storefront tab, and the open project; and to the service page panel it shows there, the web
-// session's id and the session form of the service's addresses.
+// the Storefront tab, and the open project; to the service page panel it shows there, the web
+// session's id and the session form of the service's addresses; and the sample storefront.
 //
 // GUI thread, except the session calls and project, which any thread may make.
 class WebAlbumManager
@@ -44,6 +44,9 @@ public:
     Browser *getBrowser() const { return m_browser; }
     // The event's image management; the event editor comes with it.
     void showManageImages(const QString &photographerId, const QString &weddingId);
+    // The sample storefront of the open project: a sample event is made on a worker, then its
+    // upload run starts; returns at once. GUI thread.
+    void setupQuickStorefront();
 
     // Null until a service page gave one.
     QString getSessionID() const;

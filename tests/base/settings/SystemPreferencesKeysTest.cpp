@@ -174,6 +174,8 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"lab-config-download-address", "https://services.orvella.example/orvella/utils/get_config_file.php?"},
         {"xml-web-services-address", "https://services.orvella.example/orvella/utils/web_services/xml_web_services.php"},
         {"storefront-address", "https://services.orvella.example/"},
+        {"storefront-sample-domain", "orvella.example"},
+        {"storefront-support-email", "support@orvella.example"},
         {"internet-probe-search-address", "https://www.google.com/"},
         {"internet-probe-news-address", "https://www.bbc.com/news"},
         {"internet-probe-tech-address", "https://arstechnica.com/"},

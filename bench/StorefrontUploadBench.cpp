@@ -1,0 +1,161 @@
+// The storefront upload run against a stand-in service on loopback that names every image: 500
+// images at "good" from their 1000-pixel proxies, crop and watermark on (ms per image: rendered,
+// encoded and sent in three sizes, charged, crop mask kept), then 50 originals of 6000 x 4000 at
+// "better" with crop, watermark and sharpening (s per image), with the peak resident memory after
+// the first 10 and after all 50 of them: one image's rasters at a time keeps it flat.
+//
+//   orvella_storefront_upload_bench [proxy images] [originals]
+
+#include "base/AppState.h"
+#include "base/settings/PhotographerAccount.h"
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "project/ImageProject.h"
+#include "storefront/ActiveUploads.h"
+#include "storefront/UploadStorefrontImages.h"
+#include "storefront/WebAlbumPreferences.h"
+
+#include "BenchMemory.h"
+#include "BenchProject.h"
+#include "support/FakeWebServer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace orvella;
+
+// A picture with detail everywhere, so the encoder and the scalers have real work.
+QImage patterned(const QSize &size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (y * 5) & 255);
+    }
+    return picture;
+}
+
+// The records of one original each pointing at the file, their proxies built; their names.
+QStringList addImages(ImageProject &project, const QString &original, const QString &prefix, int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i) {
+        const QString name = prefix + QString::number(i) + QStringLiteral(".jpg");
+        auto image = std::make_shared<ImageData>(project.getProjectDir(), name, original, 5, &project);
+        image->setImageID(QStringLiteral("id-") + name);
+        project.addImage(image);
+        if (!image->updateImages().ok())
+            return {};
+        names.append(name);
+    }
+    return names;
+}
+
+QByteArray lines(const QStringList &names)
+{
+    QByteArray text;
+    for (const QString &name : names)
+        text += name.toUtf8() + "\r\n";
+    return text;
+}
+
+void serve(test::FakeWebServer &web, const QStringList &names)
+{
+    const QString script = QStringLiteral("/phov_api.php");
+    web.setFunctionReply(script, QStringLiteral("get_max_album_images"), QByteArray("100000\r\n"));
+    web.setFunctionReply(script, QStringLiteral("update_album"), lines(names));
+    web.setFunctionReply(script,
+                         QStringLiteral("get_upload_location"),
+                         web.url(QStringLiteral("/upload_image.php")).toUtf8() + "\r\n");
+    for (const char *function :
+         {"set_project_id", "set_album_upload_status", "document_individual_upload_charge"})
+        web.setFunctionReply(script, QString::fromLatin1(function), QByteArray("success\r\n"));
+    web.setReply(QStringLiteral("/upload_image.php"), QByteArray("success"));
+}
+
+// Seconds of one run over the names.
+double run(ImageProject &project, const QString &quality, const QString &sharpening)
+{
+    const auto upload = std::make_shared<UploadStorefrontImages>(&project,
+                                                                 QStringLiteral("All Images"),
+                                                                 QStringLiteral("ev1"),
+                                                                 QStringLiteral("77"),
+                                                                 nullptr,
+                                                                 std::make_shared<ActiveUploads>(),
+                                                                 quality,
+                                                                 sharpening);
+    QElapsedTimer clock;
+    clock.start();
+    upload->runEventUpload(false, true, true);
+    return double(clock.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!bench::startInTemporaryHome(home))
+        return 1;
+    QGuiApplication application(argc, argv);
+    const int proxies = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
+    const int originals = argc > 2 ? std::max(11, QString::fromLocal8Bit(argv[2]).toInt()) : 50;
+
+    test::FakeWebServer web;
+    if (!web.isListening()) {
+        std::cerr << "the stand-in service could not start" << std::endl;
+        return 1;
+    }
+    web.serveMakerServices();
+    PhotographerAccount::setPhotographerID(QStringLiteral("77"));
+    SystemPreferences::setLowResSize(1000);
+
+    const std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Bench"));
+    if (!project)
+        return 1;
+    AppState::setProject(project.get());
+    const QString small = home.filePath(QStringLiteral("small.jpg"));
+    if (!ImageUtils::saveJPEG(patterned({1500, 1000}), small, 0.9f).ok())
+        return 1;
+    const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies);
+    if (proxyNames.size() != proxies) {
+        std::cerr << "the proxies could not be made" << std::endl;
+        return 1;
+    }
+    serve(web, proxyNames);
+    const double good = run(*project, QStringLiteral("good"), QStringLiteral("donotsharpen"));
+    const auto uploads = web.requests(QStringLiteral("/upload_image.php")).size();
+    std::cout << "good, crop and watermark on: " << proxies << " images from 1000-pixel proxies, " << uploads
+              << " sizes sent" << std::endl;
+    std::cout << "  " << good * 1000.0 / proxies << " ms per image (bound: 60)" << std::endl;
+
+    const QString large = home.filePath(QStringLiteral("large.jpg"));
+    if (!ImageUtils::saveJPEG(patterned({6000, 4000}), large, 0.9f).ok())
+        return 1;
+    const QStringList first = addImages(*project, large, QStringLiteral("o"), originals);
+    if (first.size() != originals) {
+        std::cerr << "the originals could not be recorded" << std::endl;
+        return 1;
+    }
+    serve(web, first.mid(0, 10));
+    run(*project, QStringLiteral("better"), QStringLiteral("sharpenchosen"));
+    const double peakAfterTen = bench::statusMegabytes("VmHWM");
+    serve(web, first);
+    const double better = run(*project, QStringLiteral("better"), QStringLiteral("sharpenchosen"));
+    const double peakAfterAll = bench::statusMegabytes("VmHWM");
+    std::cout << "better, crop, watermark and sharpening: " << originals << " originals of 6000 x 4000"
+              << std::endl;
+    std::cout << "  " << better / originals << " s per image (bound: 1.5 on two cores)" << std::endl;
+    std::cout << "  peak resident memory " << peakAfterTen << " MB after 10 images, " << peakAfterAll
+              << " MB after " << originals << " (bound: 600, flat)" << std::endl;
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include "storefront/UploadStorefrontImages.h"
+
+#include "base/Console.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+#include "storefront/WebAlbumPreferences.h"
+#include "storefront/WebAlbumUtils.h"
+
+#include <QColor>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QSysInfo>
+
+#include <algorithm>
+#include <cmath>
+
+namespace orvella {
+
+namespace {
+
+constexpr float kWatermarkOpacity = 0.5f;
+constexpr double kWatermarkBaselineDivisor = 1.5;
+
+// The sharpening kernel row by row, in single precision as the storefront has always used it.
+constexpr float kCorner = -0.3333333f;
+constexpr float kEdge = 0.33333337f;
+constexpr float kSharpenKernel[3][3]
+    = {{kCorner, kEdge, kCorner}, {kEdge, 1.0f, kEdge}, {kCorner, kEdge, kCorner}};
+
+uchar sharpenedChannel(const uchar *const rows[3], int x, int channel, int bytesPerPixel)
+{
+    float sum = 0.0f;
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i)
+            sum += kSharpenKernel[j][i] * float(rows[j][(x - 1 + i) * bytesPerPixel + channel]);
+    }
+    return uchar(std::clamp(int(std::lround(sum)), 0, 255));
+}
+
+// The picture scaled bilinearly so that its longer side becomes the proxy side, in its own layout.
+QImage bilinearProxy(const QImage &original)
+{
+    const double factor
+        = double(UploadStorefrontImages::PROXY_SIDE) / double(std::max(original.width(), original.height()));
+    QImage proxy(int(std::lround(original.width() * factor)),
+                 int(std::lround(original.height() * factor)),
+                 original.format());
+    if (proxy.isNull())
+        return proxy;
+    proxy.fill(Qt::black);
+    QPainter painter(&proxy);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setTransform(QTransform::fromScale(factor, factor));
+    painter.drawImage(0, 0, original);
+    return proxy;
+}
+
+} // namespace
+
+ImageResult<QImage> UploadStorefrontImages::getZoomImage(ImageData &image) const
+{
+    if (m_quality == QLatin1String(QUALITY_GOOD))
+        return getLowResZoomAlbumImage(image);
+    if (m_quality == QLatin1String(QUALITY_BEST))
+        return getStorefrontZoomImageWithHQScaling(image);
+    return getStorefrontZoomImageWith1200PixelProxy(image);
+}
+
+std::shared_ptr<CropSet> UploadStorefrontImages::chosenCropSet(ImageData &image) const
+{
+    if (!WebAlbumPreferences::getShowCroppedImage() || !m_project || !m_project->getCurrentOrder())
+        return nullptr;
+    const QMutexLocker lock(&image.getLock());
+    return image.getDefaultCropSet(*m_project->getCurrentOrder());
+}
+
+QImage UploadStorefrontImages::scaleToLongestSide(const QImage &image, int side)
+{
+    if (image.isNull())
+        return QImage();
+    return ImageUtils::scaleImageHQ(image, double(side) / double(std::max(image.width(), image.height())));
+}
+
+void UploadStorefrontImages::watermark(QImage &zoom) const
+{
+    if (!WebAlbumPreferences::getShowWatermark())
+        return;
+    const ImageStatus drawn = ImageUtils::watermarkImage(
+        zoom, QString::fromLatin1(WATERMARK_TEXT), kWatermarkOpacity, kWatermarkBaselineDivisor);
+    if (!drawn)
+        Console::errorLog(drawn.errorMessage());
+}
+
+ImageResult<QImage> UploadStorefrontImages::getLowResZoomAlbumImage(ImageData &image) const
+{
+    const std::shared_ptr<CropSet> crop = chosenCropSet(image);
+    const QImage source = crop ? image.getCroppedLowResImage(*crop) : image.getLowResImage(false);
+    if (source.isNull())
+        return ImageFailure::inputOutput(QStringLiteral("The low-resolution picture of ") + image.getName()
+                                         + QStringLiteral(" could not be read."));
+    QImage zoom = scaleToLongestSide(source, ZOOM_SIDE);
+    if (zoom.isNull())
+        return ImageFailure::outOfMemory(QStringLiteral("no memory to scale ") + image.getName());
+    watermark(zoom);
+    return zoom;
+}
+
+ImageResult<QImage> UploadStorefrontImages::turnedOriginal(const ImageData &image) const
+{
+    ImageResult<QImage> original = image.getOriginalImage();
+    if (!original)
+        return original;
+    const double degrees = image.getImageRotation();
+    if (degrees == 0.0)
+        return original;
+    // Bilinear, about the centre, onto the turned size with the corners left empty.
+    QImage turned = ImageUtils::rotateImage(original.value(), float(degrees), QColor());
+    if (turned.isNull())
+        return ImageFailure::outOfMemory(QStringLiteral("no memory to turn the original of ")
+                                         + image.getName());
+    return turned;
+}
+
+ImageResult<QImage> UploadStorefrontImages::highResSource(ImageData &image) const
+{
+    const std::shared_ptr<CropSet> crop = chosenCropSet(image);
+    return crop ? image.getCroppedHighResImage(*crop) : turnedOriginal(image);
+}
+
+ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWith1200PixelProxy(ImageData &image) const
+{
+    QImage proxy;
+    {
+        // The original goes as soon as its proxy is made: one large raster at a time.
+        const ImageResult<QImage> source = highResSource(image);
+        if (!source)
+            return source;
+        proxy = bilinearProxy(source.value());
+    }
+    if (proxy.isNull())
+        return ImageFailure::outOfMemory(QStringLiteral("no memory for the proxy of ") + image.getName());
+    QImage zoom = scaleToLongestSide(proxy, ZOOM_SIDE);
+    if (zoom.isNull())
+        return ImageFailure::outOfMemory(QStringLiteral("no memory to scale ") + image.getName());
+    watermark(zoom);
+    return zoom;
+}
+
+ImageResult<QImage> UploadStorefrontImages::getStorefrontZoomImageWithHQScaling(ImageData &image) const
+{
+    ImageResult<QImage> source = highResSource(image);
+    if (!source)
+        return source;
+    QImage zoom = scaleToLongestSide(source.value(), ZOOM_SIDE);
+    if (zoom.isNull())
+        return ImageFailure::outOfMemory(QStringLiteral("no memory to scale ") + image.getName());
+    watermark(zoom);
+    return zoom;
+}
+
+QImage UploadStorefrontImages::getLowResAlbumImage(const QImage &zoom) const
+{
+    return scaleToLongestSide(zoom, LOW_RES_SIDE);
+}
+
+ImageResult<QImage> UploadStorefrontImages::getThumbAlbumImage(ImageData &image) const
+{
+    const std::shared_ptr<CropSet> crop = chosenCropSet(image);
+    const QImage thumb = crop ? scaleToLongestSide(image.getCroppedLowResImage(*crop), THUMB_SIDE)
+                              : image.getThumbImage(false);
+    if (thumb.isNull())
+        return ImageFailure::inputOutput(QStringLiteral("The thumbnail of ") + image.getName()
+                                         + QStringLiteral(" could not be read."));
+    return thumb;
+}
+
+QImage UploadStorefrontImages::sharpenAlbumImage(const QImage &image)
+{
+    if (image.isNull())
+        return QImage();
+    const bool grey = image.format() == QImage::Format_Grayscale8;
+    const QImage source = grey ? image : image.convertToFormat(QImage::Format_ARGB32);
+    QImage result = source.copy();
+    if (result.isNull())
+        return QImage();
+    const int bytesPerPixel = grey ? 1 : 4;
+    // The colour bytes of a 32-bit pixel; its alpha byte stays as it was.
+    const int channels = grey ? 1 : 3;
+    const int firstColour = grey || QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0 : 1;
+    for (int y = 1; y < source.height() - 1; ++y) {
+        const uchar *const rows[3]
+            = {source.constScanLine(y - 1), source.constScanLine(y), source.constScanLine(y + 1)};
+        uchar *out = result.scanLine(y);
+        for (int x = 1; x < source.width() - 1; ++x) {
+            for (int c = firstColour; c < firstColour + channels; ++c)
+                out[x * bytesPerPixel + c] = sharpenedChannel(rows, x, c, bytesPerPixel);
+        }
+    }
+    return result.format() == image.format() ? result : result.convertToFormat(image.format());
+}
+
+void UploadStorefrontImages::saveWebAlbumCropMask(ImageData &image, const QString &eventId) const
+{
+    if (!m_project || !m_project->getCurrentOrder())
+        return;
+    std::shared_ptr<CropSet> crop = chosenCropSet(image);
+    if (!crop) {
+        const QMutexLocker lock(&image.getLock());
+        crop = image.createDefaultCropSet(m_project->getCurrentOrder()->getOrderNumber());
+    }
+    const IoStatus saved
+        = crop
+              ? WebAlbumUtils::saveWebCropSet(eventId, image, crop->toSaveToken(), m_project->getProjectDir())
+              : IoStatus::failure(image.getName(), QStringLiteral("no crop mask"));
+    if (!saved)
+        Console::errorLog(QStringLiteral(" there was an error saving the crop mask ") + saved.errorMessage());
+}
+
+} // namespace orvella
