@@ -3,6 +3,7 @@
 #include "project/ui/ProjectImportViews.h"
 
 #include "storefront/StorefrontUploadFixture.h"
+#include "support/FileFixtures.h"
 #include "support/LocateImageDriver.h"
 
 #include <QFile>
