@@ -1,5 +1,7 @@
 #include "framework/ProgressBarDialog.h"
 
+#include <QCoreApplication>
+
 #include "framework/GuiThreadCheck.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ThreadSafeProgressBar.h"
@@ -38,10 +40,14 @@ ProgressBarDialog::ProgressBarDialog(QWidget *owner, int maximum, const QRect &r
 
 ProgressBarDialog::~ProgressBarDialog()
 {
+    if (!m_dialog)
+        return;
     if (UiUtils::isGuiThread())
         delete m_dialog;
-    else
+    else if (QCoreApplication::instance())
         m_dialog->deleteLater();
+    // Without an application the program is ending: a run released by its last queued call holds
+    // the application's event lock, and posting the deletion would wait for it forever.
 }
 
 QPoint ProgressBarDialog::locationOver(const QRect &reference)

@@ -2,7 +2,9 @@
 
 #include "base/TaskbarListener.h"
 
+#include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -82,7 +84,8 @@ public:
 private:
     void onDialog(std::function<void(QDialog *)> action);
 
-    QDialog *m_dialog = nullptr;            // child of the owner; deleted with this object
+    // A child of the owner, deleted with this object unless the owner took it along first.
+    QPointer<QDialog> m_dialog;
     ThreadSafeProgressBar *m_bar = nullptr; // child of the dialog
     QRect m_reference;
 };

@@ -116,6 +116,17 @@ TEST_F(ProgressDialogsTest, OwnerBoundsAreTheDefaultReference)
     EXPECT_FALSE(bar.dialog()->isModal());
 }
 
+TEST_F(ProgressDialogsTest, AProgressDialogOutlivingItsOwnerWindowEndsCleanly)
+{
+    auto owner = std::make_unique<QWidget>();
+    auto bar = std::make_unique<ProgressBarDialog>(owner.get());
+    const QPointer<QDialog> dialog(bar->dialog());
+    owner.reset();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(bar->dialog(), nullptr);
+    bar.reset();
+}
+
 TEST_F(ProgressDialogsTest, TicksShowAsValuesAndWorkIsNeverStopped)
 {
     ProgressBarDialog bar(&m_owner, 10, m_owner.frameGeometry());
