@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 
 #include "browser/Browser.h"
+#include "browser/NativeBrowser.h"
 #include "lighttable/LightTablePanel.h"
 #include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
