@@ -77,6 +77,11 @@ void MacWebBridge::setStatusLine(QLabel *statusLine)
     m_statusLine = statusLine;
 }
 
+QLabel *MacWebBridge::statusLine() const
+{
+    return m_statusLine;
+}
+
 void MacWebBridge::mouseDidMoveOverElement(const MacWebElementInfo *info)
 {
     MacWebView::mouseDidMoveOverElement(info);

@@ -28,7 +28,7 @@ public:
     void setError(const QString &text);
     // Not owned; shows errors and the link under the mouse.
     void setStatusLine(QLabel *statusLine);
-    QLabel *statusLine() const { return m_statusLine; }
+    QLabel *statusLine() const;
     QWidget *frame() const { return m_frame; }
     IconHolder &iconHolder() const { return *m_iconHolder; }
 

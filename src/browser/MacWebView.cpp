@@ -38,6 +38,14 @@ public:
     }
 
 protected:
+    // The start of every load of the main frame, also one that replaces a load still running
+    // (which the engine's loading signal does not report again); redirects belong to their load.
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && type != NavigationTypeRedirect)
+            m_view.startURLLoading(url.toString(QUrl::FullyEncoded));
+        return true;
+    }
     void javaScriptAlert(const QUrl &, const QString &message) override
     {
         m_view.runJavaScriptAlertPanelWithMessage(message);
@@ -112,10 +120,8 @@ MacWebView::MacWebView(QWidget *parent)
 
     QWebEnginePage *page = m_engine->page();
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-            startURLLoading(info.url().toString(QUrl::FullyEncoded));
-        else
-            loadEnded();
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            loadEnded(info);
     });
     connect(page, &QWebEnginePage::linkHovered, this, [this](const QString &address) {
         MacWebElementInfo &info = getWebKitElementInfo();
@@ -329,8 +335,13 @@ void MacWebView::startURLLoading(const QString &address)
         notifyHyperlinkListeners({HyperlinkEvent::Type::ACTIVATED, this, url});
 }
 
-void MacWebView::loadEnded()
+void MacWebView::loadEnded(const QWebEngineLoadingInfo &info)
 {
+    // The engine is part of the program: a first page it cannot show is what a missing web view
+    // library was, and is logged alike.
+    if (!m_anyLoadEnded && info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        Console::log(QLatin1String("The web view could not show its first page: ") + info.errorString());
+    m_anyLoadEnded = true;
     const QPointer<MacWebView> view(this);
     const int load = m_loadCount;
     m_engine->page()->toHtml([view, load](const QString &source) {

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QWebEngineLoadingInfo;
 class QWebEngineView;
 
 namespace orvella {
@@ -56,8 +57,8 @@ public:
     explicit MacWebView(QWidget *parent = nullptr);
     ~MacWebView() override;
 
-    // The messages without payload: STOP, BACK, FORWARD, UPDATE_CURSOR, TEXT_LARGER,
-    // TEXT_SMALLER, DISPOSE, RELOAD.
+    // The messages without payload (the view itself being REFRESH's): REFRESH, STOP, BACK,
+    // FORWARD, UPDATE_CURSOR, TEXT_LARGER, TEXT_SMALLER, DISPOSE, RELOAD.
     void sendMessage(Message id);
     // The load messages, for the loader threads: queued to the GUI thread, dropped when the view
     // has gone by then. An address that is no address loads nothing.
@@ -112,7 +113,7 @@ private:
     void loadOnEngine(const QString &address);
     void loadHTMLOnEngine(const QString &html, const QString &baseAddress);
     void notifyHyperlinkListeners(const HyperlinkEvent &event);
-    void loadEnded();
+    void loadEnded(const QWebEngineLoadingInfo &info);
     void stepZoom(double step);
 
     QWebEngineView *m_engine; // owned; null once disposed
@@ -124,6 +125,7 @@ private:
     bool m_relayoutPending = false;
     // Counts load starts, so that a source asked for at a load's end is dropped once another began.
     int m_loadCount = 0;
+    bool m_anyLoadEnded = false;
 };
 
 } // namespace orvella

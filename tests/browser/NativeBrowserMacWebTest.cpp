@@ -1,4 +1,3 @@
-#include "base/settings/PhotographerAccount.h"
 #include "base/settings/PlatformFacts.h"
 #include "browser/AttrWrapper.h"
 #include "browser/Browser.h"
@@ -12,10 +11,9 @@
 #include "browser/MacWebBrowser.h"
 #include "browser/PageChangeListener.h"
 #include "browser/TextWrapper.h"
-#include "storefront/WebAlbumPreferences.h"
 #include "storefront/ui/WebAlbumManager.h"
 
-#include "project/ui/GroupTestProject.h"
+#include "browser/StorefrontScreenFixture.h"
 #include "support/FakeStorefront.h"
 #include "support/LogCapture.h"
 #include "support/PageLinkClick.h"
@@ -66,25 +64,13 @@ public:
 
 // The Mac web view on the engine under the offscreen platform, against the fake service site,
 // driven by real mouse events and real pages.
-class NativeBrowserMacWebTest : public GroupTestProject
+class NativeBrowserMacWebTest : public StorefrontScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        GroupTestProject::SetUp();
-        ASSERT_TRUE(store.server.isListening());
-        store.server.serveMakerServices();
-        PhotographerAccount::setPhotographerID(QStringLiteral("77"));
-        WebAlbumPreferences::reloadPreferences();
-        manager = std::make_unique<WebAlbumManager>(&window);
-        window.resize(800, 600);
-    }
-
     void TearDown() override
     {
         view.reset();
-        manager.reset();
-        GroupTestProject::TearDown();
+        StorefrontScreenFixture::TearDown();
     }
 
     MacWebBrowser &shownView()
@@ -102,10 +88,7 @@ protected:
         return waitUntil([&] { return browser.engine()->url() == QUrl(address) && !browser.getHTML().isNull(); });
     }
 
-    FakeStorefront store;
-    QWidget window;
     QWidget frame;
-    std::unique_ptr<WebAlbumManager> manager;
     std::unique_ptr<MacWebBrowser> view;
 };
 
@@ -116,6 +99,7 @@ TEST_F(NativeBrowserMacWebTest, MessagesActOnTheEngine)
     ASSERT_TRUE(loaded(browser, store.pageUrl(17)));
     QWebEngineView &engine = *browser.engine();
     QSignalSpy handled(&browser, &MacWebView::messageHandled);
+    bool ran = false;
     const qsizetype asked = store.engineRequests(FakeStorefront::path(17)).size();
 
     const struct
@@ -133,6 +117,7 @@ TEST_F(NativeBrowserMacWebTest, MessagesActOnTheEngine)
          [&] { return store.engineRequests(FakeStorefront::path(17)).size() > asked && !browser.getHTML().isNull(); }},
         {"refresh", [&] { browser.refresh(); }, [&] { return handled.last().at(0).toInt() == MacWebView::REFRESH; }},
         {"stop", [&] { browser.stop(); }, [&] { return handled.last().at(0).toInt() == MacWebView::STOP; }},
+        {"task", [&] { browser.invokeFromWebKitThread([&] { ran = true; }); }, [&] { return ran; }},
     };
     for (const auto &message : messages) {
         message.send();
@@ -175,14 +160,31 @@ TEST_F(NativeBrowserMacWebTest, EveryLoadStartTellsTheListenersOnceInItsSessionF
 
     // Each load on a thread of its own: they may reach the engine in either order.
     handled.clear();
-    browser.setURL(store.pageUrl(17, "&PHPSESSID=s1"));
-    browser.setURL(store.pageUrl(18, "&PHPSESSID=s1"));
-    ASSERT_TRUE(waitUntil([&] {
-        return handled.count(QVariantList{int(MacWebView::LOAD_URL)}) == 2 && !browser.getHTML().isNull();
-    }));
-    const QString shown = browser.engine()->url().toString(QUrl::FullyEncoded);
-    EXPECT_TRUE(shown == store.pageUrl(17, "&PHPSESSID=s1") || shown == store.pageUrl(18, "&PHPSESSID=s1"));
-    ASSERT_TRUE(waitUntil([&] { return told.told.last() == shown; }));
+    const QStringList quick = {store.pageUrl(17, "&PHPSESSID=s1"), store.pageUrl(18, "&PHPSESSID=s1")};
+    browser.setURL(quick.at(0));
+    browser.setURL(quick.at(1));
+    // Whichever came last is shown, and told last.
+    EXPECT_TRUE(waitUntil([&] {
+        const QString shown = browser.engine()->url().toString(QUrl::FullyEncoded);
+        return handled.count(QVariantList{int(MacWebView::LOAD_URL)}) == 2 && !browser.engine()->page()->isLoading()
+               && !browser.getHTML().isNull() && quick.contains(shown) && told.told.last() == shown;
+    })) << told.told.join(" ").toStdString();
+}
+
+TEST_F(NativeBrowserMacWebTest, AFirstPageThatFailsIsLoggedAndErrorsReachTheStatusLine)
+{
+    MacWebBrowser &browser = shownView();
+    QLabel statusLine;
+    browser.setStatusLine(&statusLine);
+    LogCapture log;
+    // Nothing listens on the loopback's port 1.
+    browser.setURL(QStringLiteral("http://127.0.0.1:1/none.php?PHPSESSID=secret"));
+    ASSERT_TRUE(waitUntil([&] { return !statusLine.text().isEmpty(); }));
+    EXPECT_TRUE(statusLine.text().contains(QLatin1String("127.0.0.1:1/none.php")));
+    EXPECT_FALSE(statusLine.text().contains(QLatin1String("secret")));
+    EXPECT_TRUE(waitUntil([&] { return log.text().find("The web view could not show its first page: ") != std::string::npos; }));
+    browser.loadURL(store.pageUrl(8));
+    EXPECT_EQ(statusLine.text(), "") << "a new load clears the line";
 }
 
 TEST_F(NativeBrowserMacWebTest, HoveredLinksGiveTheEventsOfTheTable)
@@ -302,7 +304,7 @@ TEST_F(NativeBrowserMacWebTest, APagesNewWindowIsATopLevelWindowOfItsOwn)
     }));
     EXPECT_EQ(opened->geometry(), QRect(100, 100, 500, 420));
     EXPECT_EQ(opened->windowTitle(), QString(""));
-    auto *bridge = opened->findChild<MacWebBridge *>();
+    auto *bridge = dynamic_cast<MacWebBridge *>(opened->findChild<MacWebView *>());
     ASSERT_NE(bridge, nullptr);
     ASSERT_NE(bridge->statusLine(), nullptr);
     EXPECT_EQ(bridge->statusLine()->height(), 20);
