@@ -10,7 +10,9 @@ namespace orvella {
 class AccessorHolder
 {
 public:
-    explicit AccessorHolder(const QString &expression = QString()) : m_expression(expression) {}
+    explicit AccessorHolder(const QString &expression = QString())
+        : m_expression(expression)
+    {}
     virtual ~AccessorHolder() = default;
 
     const QString &getNodeAccessor() const { return m_expression; }

@@ -6,12 +6,13 @@
 
 namespace orvella {
 
-AttrWrapper::AttrWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
+AttrWrapper::AttrWrapper(ScriptRunner &view,
+                         const QString &expression,
+                         DOMDocument *document,
                          const std::shared_ptr<ElementWrapper> &ownerElement)
     : NodeWrapper(view, expression, ATTRIBUTE_NODE, document, nullptr)
     , m_ownerElement(ownerElement)
-{
-}
+{}
 
 void AttrWrapper::mirror()
 {
@@ -20,7 +21,8 @@ void AttrWrapper::mirror()
     NodeWrapper::mirror();
     m_name = JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("name"));
     m_value = JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("value"));
-    m_specified = NumberText::isTrue(JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("specified")));
+    m_specified = NumberText::isTrue(
+        JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("specified")));
 }
 
 DOMStatus AttrWrapper::setValue(const QString &value)

@@ -11,7 +11,9 @@ class ElementWrapper;
 class AttrWrapper : public NodeWrapper
 {
 public:
-    AttrWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
+    AttrWrapper(ScriptRunner &view,
+                const QString &expression,
+                DOMDocument *document,
                 const std::shared_ptr<ElementWrapper> &ownerElement);
 
     // Also reads the name, value and specified flag.

@@ -11,7 +11,8 @@ namespace {
 
 std::shared_ptr<NodeWrapper> mirrored(ScriptRunner &view, const QString &expression, DOMDocument *document)
 {
-    return NodeFactory::createWrapper(view, expression, JSAccessors::getNodeType(view, expression), document, nullptr);
+    return NodeFactory::createWrapper(
+        view, expression, JSAccessors::getNodeType(view, expression), document, nullptr);
 }
 
 } // namespace
@@ -21,8 +22,7 @@ DOMDocument::DOMDocument(ScriptRunner &view)
     , m_view(view)
     , m_rootNode(mirrored(view, getNodeAccessor(), this))
     , m_bodyNode(mirrored(view, QStringLiteral("window.document.body"), this))
-{
-}
+{}
 
 DOMDocument::~DOMDocument() = default;
 

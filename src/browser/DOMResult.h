@@ -31,12 +31,15 @@ struct DOMFailure
 };
 
 // A model operation's value (a null node among them), or its failure.
-template <typename T>
-class DOMResult
+template<typename T> class DOMResult
 {
 public:
-    DOMResult(T value) : m_value(std::move(value)) {}
-    DOMResult(DOMFailure failure) : m_failure(std::move(failure)) {}
+    DOMResult(T value)
+        : m_value(std::move(value))
+    {}
+    DOMResult(DOMFailure failure)
+        : m_failure(std::move(failure))
+    {}
 
     bool ok() const { return !m_failure.has_value(); }
     explicit operator bool() const { return ok(); }

@@ -8,12 +8,14 @@
 
 namespace orvella {
 
-ElementWrapper::ElementWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
-                               const std::shared_ptr<NodeWrapper> &parent, const QString &tagName)
+ElementWrapper::ElementWrapper(ScriptRunner &view,
+                               const QString &expression,
+                               DOMDocument *document,
+                               const std::shared_ptr<NodeWrapper> &parent,
+                               const QString &tagName)
     : NodeWrapper(view, expression, ELEMENT_NODE, document, parent)
     , m_tagName(tagName)
-{
-}
+{}
 
 void ElementWrapper::mirror()
 {
@@ -35,7 +37,8 @@ DOMResult<bool> ElementWrapper::hasAttribute(const QString &name) const
 {
     if (isOrphan())
         return DOMFailure::notFound("hasAttribute");
-    return NumberText::isTrue(JSAccessors::callMethod(view(), getNodeAccessor(), QStringLiteral("hasAttribute"), {name}));
+    return NumberText::isTrue(
+        JSAccessors::callMethod(view(), getNodeAccessor(), QStringLiteral("hasAttribute"), {name}));
 }
 
 std::shared_ptr<AttrWrapper> ElementWrapper::getAttributeNode(const QString &name) const
@@ -82,7 +85,8 @@ std::optional<NodeListWrapper> ElementWrapper::getElementsByTagName(const QStrin
     return NodeListWrapper(std::move(found));
 }
 
-void ElementWrapper::populateElementVector(const QString &name, std::vector<std::shared_ptr<NodeWrapper>> &found) const
+void ElementWrapper::populateElementVector(const QString &name,
+                                           std::vector<std::shared_ptr<NodeWrapper>> &found) const
 {
     for (int i = 0; i < getChildrenCount(); ++i) {
         const std::shared_ptr<NodeWrapper> child = getNodeWrapper(i);
@@ -99,12 +103,13 @@ QString ElementWrapper::getCreateString() const
 {
     if (!isOrphan())
         return QString();
-    QString script = QLatin1String("var newNode=window.document.createElement(") + JSAccessors::stringLiteral(m_tagName)
-                     + QLatin1String(");\n");
+    QString script = QLatin1String("var newNode=window.document.createElement(")
+                     + JSAccessors::stringLiteral(m_tagName) + QLatin1String(");\n");
     if (m_pendingAttributes) {
         for (auto pending = m_pendingAttributes->cbegin(); pending != m_pendingAttributes->cend(); ++pending)
-            script += QLatin1String("newNode.setAttribute(") + JSAccessors::stringLiteral(pending.key()) + QLatin1Char(',')
-                      + JSAccessors::stringLiteral(pending.value()) + QLatin1String(");\n");
+            script += QLatin1String("newNode.setAttribute(") + JSAccessors::stringLiteral(pending.key())
+                      + QLatin1Char(',') + JSAccessors::stringLiteral(pending.value())
+                      + QLatin1String(");\n");
     }
     return script;
 }

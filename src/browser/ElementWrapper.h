@@ -15,8 +15,11 @@ class AttrWrapper;
 class ElementWrapper : public NodeWrapper
 {
 public:
-    ElementWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
-                   const std::shared_ptr<NodeWrapper> &parent, const QString &tagName = QString());
+    ElementWrapper(ScriptRunner &view,
+                   const QString &expression,
+                   DOMDocument *document,
+                   const std::shared_ptr<NodeWrapper> &parent,
+                   const QString &tagName = QString());
 
     void mirror() override;
 

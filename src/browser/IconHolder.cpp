@@ -22,7 +22,8 @@ void IconHolder::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), m_background);
     if (!m_image.isNull())
-        painter.drawImage(QPoint((width() - m_image.width()) / 2, (height() - m_image.height()) / 2), m_image);
+        painter.drawImage(QPoint((width() - m_image.width()) / 2, (height() - m_image.height()) / 2),
+                          m_image);
 }
 
 } // namespace orvella

@@ -19,7 +19,8 @@ QString JSAccessors::getObjectMethodAccessor(const QString &expression, const QS
 
 QString JSAccessors::getObjectArrayAccessor(const QString &expression, const QString &property, int index)
 {
-    return expression + QLatin1Char('.') + property + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+    return expression + QLatin1Char('.') + property + QLatin1Char('[') + QString::number(index)
+           + QLatin1Char(']');
 }
 
 QString JSAccessors::getProperty(ScriptRunner &view, const QString &expression, const QString &property)
@@ -27,7 +28,10 @@ QString JSAccessors::getProperty(ScriptRunner &view, const QString &expression, 
     return view.runJS(getObjectPropertyAccessor(expression, property));
 }
 
-void JSAccessors::setProperty(ScriptRunner &view, const QString &expression, const QString &property, const QString &value)
+void JSAccessors::setProperty(ScriptRunner &view,
+                              const QString &expression,
+                              const QString &property,
+                              const QString &value)
 {
     view.runJS(getObjectPropertyAccessor(expression, property) + QLatin1Char('=') + stringLiteral(value));
 }
@@ -40,8 +44,8 @@ QString JSAccessors::callMethod(ScriptRunner &view,
     QStringList literals;
     for (const QString &argument : arguments)
         literals.append(stringLiteral(argument));
-    return view.runJS(expression + QLatin1Char('.') + method + QLatin1Char('(') + literals.join(QLatin1Char(','))
-                      + QLatin1Char(')'));
+    return view.runJS(expression + QLatin1Char('.') + method + QLatin1Char('(')
+                      + literals.join(QLatin1Char(',')) + QLatin1Char(')'));
 }
 
 int JSAccessors::getArrayLength(ScriptRunner &view, const QString &expression)
@@ -52,7 +56,9 @@ int JSAccessors::getArrayLength(ScriptRunner &view, const QString &expression)
 short JSAccessors::getNodeType(ScriptRunner &view, const QString &expression)
 {
     const int type = getIntFromString(view.runJS(expression + QLatin1String(".nodeType")));
-    return type >= std::numeric_limits<short>::min() && type <= std::numeric_limits<short>::max() ? short(type) : 0;
+    return type >= std::numeric_limits<short>::min() && type <= std::numeric_limits<short>::max()
+               ? short(type)
+               : 0;
 }
 
 int JSAccessors::getIntFromString(const QString &text, int fallback)

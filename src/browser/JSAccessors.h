@@ -20,7 +20,8 @@ public:
     static QString getObjectArrayAccessor(const QString &expression, const QString &property, int index);
 
     static QString getProperty(ScriptRunner &view, const QString &expression, const QString &property);
-    static void setProperty(ScriptRunner &view, const QString &expression, const QString &property, const QString &value);
+    static void
+    setProperty(ScriptRunner &view, const QString &expression, const QString &property, const QString &value);
     static QString callMethod(ScriptRunner &view,
                               const QString &expression,
                               const QString &method,

@@ -7,8 +7,7 @@ namespace orvella {
 Loader::Loader(MacWebView &view, const QString &address)
     : m_view(&view)
     , m_address(address)
-{
-}
+{}
 
 QVariant Loader::construct()
 {

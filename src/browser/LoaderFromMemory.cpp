@@ -8,8 +8,7 @@ LoaderFromMemory::LoaderFromMemory(MacWebView &view, const QString &html, const 
     : m_view(&view)
     , m_html(html)
     , m_baseAddress(baseAddress)
-{
-}
+{}
 
 QVariant LoaderFromMemory::construct()
 {

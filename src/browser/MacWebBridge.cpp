@@ -40,12 +40,14 @@ QByteArray iconBytes(const QIcon &icon)
 MacWebBridge::MacWebBridge(QWidget *frame, QWidget *parent)
     : MacWebView(parent)
     , m_frame(frame)
-    , m_iconHolder(std::make_unique<IconHolder>(Qt::white))
+    , m_iconHolder(new IconHolder(Qt::white, this))
 {
+    m_iconHolder->hide();
     setMaximumSize(32767, 32767);
     QWebEnginePage *page = engine()->page();
     connect(page, &QWebEnginePage::titleChanged, this, &MacWebBridge::setURLTitle);
-    connect(page, &QWebEnginePage::iconChanged, this, [this](const QIcon &icon) { setURLIcon(iconBytes(icon)); });
+    connect(
+        page, &QWebEnginePage::iconChanged, this, [this](const QIcon &icon) { setURLIcon(iconBytes(icon)); });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             errorOccurred(info.errorString(), URLConnector::diagnosticAddress(info.url().toString()));
@@ -87,8 +89,9 @@ void MacWebBridge::mouseDidMoveOverElement(const MacWebElementInfo *info)
     MacWebView::mouseDidMoveOverElement(info);
     // The query may carry the session: the line shows the address without it.
     if (info && m_statusLine)
-        m_statusLine->setText(info->linkAddress().isEmpty() ? QString("")
-                                                            : URLConnector::diagnosticAddress(info->linkAddress()));
+        m_statusLine->setText(info->linkAddress().isEmpty()
+                                  ? QString("")
+                                  : URLConnector::diagnosticAddress(info->linkAddress()));
 }
 
 void MacWebBridge::setURLTitle(const QString &title)
@@ -104,8 +107,8 @@ void MacWebBridge::setURLIcon(const QByteArray &bytes)
         return;
     const QImage image = QImage::fromData(bytes);
     if (image.isNull()) {
-        Console::log(QLatin1String("setURLIcon Throwable no image decoder reads the icon's ") + QString::number(bytes.size())
-                     + QLatin1String(" bytes"));
+        Console::log(QLatin1String("setURLIcon Throwable no image decoder reads the icon's ")
+                     + QString::number(bytes.size()) + QLatin1String(" bytes"));
         return;
     }
     m_iconHolder->setImage(image);

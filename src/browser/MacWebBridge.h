@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include <memory>
-
 class QLabel;
 
 namespace orvella {
@@ -49,7 +47,7 @@ protected:
 private:
     QPointer<QWidget> m_frame;
     QPointer<QLabel> m_statusLine;
-    std::unique_ptr<IconHolder> m_iconHolder;
+    IconHolder *m_iconHolder; // a hidden child
 };
 
 } // namespace orvella

@@ -68,7 +68,8 @@ void MacWebBrowser::notifyPageChange(const QUrl &address)
         try {
             listener->pageChanged(address);
         } catch (const std::exception &failure) {
-            Console::log(QLatin1String("A page-change listener failed: ") + QString::fromUtf8(failure.what()));
+            Console::log(QLatin1String("A page-change listener failed: ")
+                         + QString::fromUtf8(failure.what()));
         }
     }
 }

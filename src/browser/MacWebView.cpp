@@ -33,8 +33,9 @@ public:
         : QWebEnginePage(WebEngineSetup::profile(), parent)
         , m_view(view)
     {
-        connect(this, &QWebEnginePage::certificateError, this,
-                [](QWebEngineCertificateError error) { error.rejectCertificate(); });
+        connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
+            error.rejectCertificate();
+        });
     }
 
 protected:
@@ -183,7 +184,9 @@ void MacWebView::sendLoadMessage(const QPointer<MacWebView> &view, const QString
     });
 }
 
-void MacWebView::sendLoadHTMLMessage(const QPointer<MacWebView> &view, const QString &html, const QString &baseAddress)
+void MacWebView::sendLoadHTMLMessage(const QPointer<MacWebView> &view,
+                                     const QString &html,
+                                     const QString &baseAddress)
 {
     UiUtils::invokeLater([view, html, baseAddress] {
         if (view)
@@ -301,8 +304,11 @@ void MacWebView::dispose()
 {
     if (!m_engine)
         return;
-    // The page goes before the view it reports to.
-    delete m_engine->page();
+    // The page goes before the engine view it reports to, and tells this view nothing on its way:
+    // it may be half destroyed.
+    QWebEnginePage *page = m_engine->page();
+    page->disconnect(this);
+    delete page;
     delete m_engine;
     m_engine = nullptr;
     Q_EMIT messageHandled(DISPOSE);
@@ -417,7 +423,8 @@ void MacWebView::notifyHyperlinkListeners(const HyperlinkEvent &event)
             try {
                 listener->hyperlinkUpdate(event);
             } catch (const std::exception &failure) {
-                Console::log(QLatin1String("A hyperlink listener failed: ") + QString::fromUtf8(failure.what()));
+                Console::log(QLatin1String("A hyperlink listener failed: ")
+                             + QString::fromUtf8(failure.what()));
             }
         }
     });

@@ -63,7 +63,8 @@ public:
     // The load messages, for the loader threads: queued to the GUI thread, dropped when the view
     // has gone by then. An address that is no address loads nothing.
     static void sendLoadMessage(const QPointer<MacWebView> &view, const QString &address);
-    static void sendLoadHTMLMessage(const QPointer<MacWebView> &view, const QString &html, const QString &baseAddress);
+    static void
+    sendLoadHTMLMessage(const QPointer<MacWebView> &view, const QString &html, const QString &baseAddress);
 
     // The page's answer to the script as text. Any thread; on the GUI thread events run meanwhile.
     QString runJS(const QString &script) override;

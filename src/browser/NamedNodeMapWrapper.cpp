@@ -5,8 +5,7 @@ namespace orvella {
 NamedNodeMapWrapper::NamedNodeMapWrapper(const QString &expression, int length)
     : AccessorHolder(expression)
     , m_length(length)
-{
-}
+{}
 
 QString NamedNodeMapWrapper::getItemAccessor(int index) const
 {

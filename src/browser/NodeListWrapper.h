@@ -12,7 +12,9 @@ class NodeListWrapper
 {
 public:
     NodeListWrapper() = default;
-    explicit NodeListWrapper(std::vector<std::shared_ptr<NodeWrapper>> nodes) : m_nodes(std::move(nodes)) {}
+    explicit NodeListWrapper(std::vector<std::shared_ptr<NodeWrapper>> nodes)
+        : m_nodes(std::move(nodes))
+    {}
 
     int getLength() const { return int(m_nodes.size()); }
     // None outside 0 to length - 1.

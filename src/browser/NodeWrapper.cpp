@@ -15,15 +15,17 @@ const NodeListWrapper kNoChildren;
 
 } // namespace
 
-NodeWrapper::NodeWrapper(ScriptRunner &view, const QString &expression, short nodeType, DOMDocument *document,
+NodeWrapper::NodeWrapper(ScriptRunner &view,
+                         const QString &expression,
+                         short nodeType,
+                         DOMDocument *document,
                          const std::shared_ptr<NodeWrapper> &parent)
     : AccessorHolder(expression)
     , m_view(view)
     , m_parent(parent)
     , m_document(document)
     , m_nodeType(nodeType)
-{
-}
+{}
 
 NodeWrapper::~NodeWrapper() = default;
 
@@ -113,7 +115,8 @@ void NodeWrapper::redefineChildNodes()
     std::vector<std::shared_ptr<NodeWrapper>> children;
     children.reserve(size_t(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
-        const QString child = JSAccessors::getObjectArrayAccessor(expression, QStringLiteral("childNodes"), i);
+        const QString child
+            = JSAccessors::getObjectArrayAccessor(expression, QStringLiteral("childNodes"), i);
         std::shared_ptr<NodeWrapper> made = NodeFactory::createWrapper(
             m_view, child, JSAccessors::getNodeType(m_view, child), m_document, shared_from_this());
         if (!children.empty()) {
@@ -129,15 +132,18 @@ void NodeWrapper::createAttributes()
 {
     if (isOrphan())
         return;
-    const QString map = JSAccessors::getObjectPropertyAccessor(getNodeAccessor(), QStringLiteral("attributes"));
+    const QString map
+        = JSAccessors::getObjectPropertyAccessor(getNodeAccessor(), QStringLiteral("attributes"));
     m_attributes = std::make_unique<NamedNodeMapWrapper>(map, JSAccessors::getArrayLength(m_view, map));
 }
 
-DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::insertBefore(const std::shared_ptr<NodeWrapper> &newChild,
-                                                                  const std::shared_ptr<NodeWrapper> &refChild)
+DOMResult<std::shared_ptr<NodeWrapper>>
+NodeWrapper::insertBefore(const std::shared_ptr<NodeWrapper> &newChild,
+                          const std::shared_ptr<NodeWrapper> &refChild)
 {
     if (!newChild)
-        return DOMFailure{DOMFailure::NOT_FOUND_ERR, QStringLiteral("newChild in insertBefore couldn't be null")};
+        return DOMFailure{DOMFailure::NOT_FOUND_ERR,
+                          QStringLiteral("newChild in insertBefore couldn't be null")};
     if (isOrphan())
         return DOMFailure{DOMFailure::HIERARCHY_REQUEST_ERR,
                           QStringLiteral("inserting node into the \"orphan\" node isn't supported")};
@@ -159,8 +165,8 @@ DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::insertBefore(const std::sha
         m_view.runJS(create + getNodeAccessor() + QLatin1String(".insertBefore(newNode,") + reference
                      + QLatin1String(")\n"));
     } else {
-        m_view.runJS(getNodeAccessor() + QLatin1String(".insertBefore(") + newChild->getNodeAccessor() + QLatin1Char(',')
-                     + reference + QLatin1String(")\n"));
+        m_view.runJS(getNodeAccessor() + QLatin1String(".insertBefore(") + newChild->getNodeAccessor()
+                     + QLatin1Char(',') + reference + QLatin1String(")\n"));
     }
     redefineChildNodes();
     return getNodeWrapper(target);
@@ -169,7 +175,8 @@ DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::insertBefore(const std::sha
 DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::appendChild(const std::shared_ptr<NodeWrapper> &newChild)
 {
     if (!newChild)
-        return DOMFailure{DOMFailure::NOT_FOUND_ERR, QStringLiteral("newChild in appendChild couldn't be null")};
+        return DOMFailure{DOMFailure::NOT_FOUND_ERR,
+                          QStringLiteral("newChild in appendChild couldn't be null")};
     if (isOrphan())
         return DOMFailure{DOMFailure::HIERARCHY_REQUEST_ERR,
                           QStringLiteral("appending new child into the \"orphan\" node isn't supported")};
@@ -179,27 +186,32 @@ DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::appendChild(const std::shar
 DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::removeChild(const std::shared_ptr<NodeWrapper> &oldChild)
 {
     if (!oldChild)
-        return DOMFailure{DOMFailure::NOT_FOUND_ERR, QStringLiteral("oldChild in removeChild couldn't be null")};
+        return DOMFailure{DOMFailure::NOT_FOUND_ERR,
+                          QStringLiteral("oldChild in removeChild couldn't be null")};
     if (isOrphan())
         return DOMFailure{DOMFailure::HIERARCHY_REQUEST_ERR,
                           QStringLiteral("removing  child from the \"orphan\" node isn't supported")};
     if (oldChild->isOrphan())
         return DOMFailure{DOMFailure::HIERARCHY_REQUEST_ERR,
                           QStringLiteral("oldChild in removeChild couldn't be  \"orphan\" node")};
-    m_view.runJS(getNodeAccessor() + QLatin1String(".removeChild(") + oldChild->getNodeAccessor() + QLatin1String(")\n"));
+    m_view.runJS(getNodeAccessor() + QLatin1String(".removeChild(") + oldChild->getNodeAccessor()
+                 + QLatin1String(")\n"));
     redefineChildNodes();
     oldChild->setNodeAccessor(QString());
     oldChild->m_parent.reset();
     return oldChild;
 }
 
-DOMResult<std::shared_ptr<NodeWrapper>> NodeWrapper::replaceChild(const std::shared_ptr<NodeWrapper> &newChild,
-                                                                  const std::shared_ptr<NodeWrapper> &oldChild)
+DOMResult<std::shared_ptr<NodeWrapper>>
+NodeWrapper::replaceChild(const std::shared_ptr<NodeWrapper> &newChild,
+                          const std::shared_ptr<NodeWrapper> &oldChild)
 {
     if (!newChild)
-        return DOMFailure{DOMFailure::NOT_FOUND_ERR, QStringLiteral("newChild in replaceChild couldn't be null")};
+        return DOMFailure{DOMFailure::NOT_FOUND_ERR,
+                          QStringLiteral("newChild in replaceChild couldn't be null")};
     if (!oldChild)
-        return DOMFailure{DOMFailure::NOT_FOUND_ERR, QStringLiteral("oldChild in replaceChild couldn't be null")};
+        return DOMFailure{DOMFailure::NOT_FOUND_ERR,
+                          QStringLiteral("oldChild in replaceChild couldn't be null")};
     if (isOrphan())
         return DOMFailure{DOMFailure::HIERARCHY_REQUEST_ERR,
                           QStringLiteral("replacing  child in the \"orphan\" node isn't supported")};

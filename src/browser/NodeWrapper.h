@@ -27,7 +27,10 @@ class NodeWrapper : public AccessorHolder, public std::enable_shared_from_this<N
 public:
     enum NodeType : short { ELEMENT_NODE = 1, ATTRIBUTE_NODE = 2, TEXT_NODE = 3 };
 
-    NodeWrapper(ScriptRunner &view, const QString &expression, short nodeType, DOMDocument *document,
+    NodeWrapper(ScriptRunner &view,
+                const QString &expression,
+                short nodeType,
+                DOMDocument *document,
                 const std::shared_ptr<NodeWrapper> &parent);
     ~NodeWrapper() override;
 

@@ -4,13 +4,15 @@
 
 namespace orvella {
 
-TextWrapper::TextWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
-                         const std::shared_ptr<NodeWrapper> &parent, const QString &data)
+TextWrapper::TextWrapper(ScriptRunner &view,
+                         const QString &expression,
+                         DOMDocument *document,
+                         const std::shared_ptr<NodeWrapper> &parent,
+                         const QString &data)
     : NodeWrapper(view, expression, TEXT_NODE, document, parent)
     , m_data(data)
     , m_length(int(data.size()))
-{
-}
+{}
 
 void TextWrapper::mirror()
 {
@@ -25,7 +27,8 @@ void TextWrapper::defineData()
     if (isOrphan())
         return;
     m_data = JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("data"));
-    m_length = JSAccessors::getIntFromString(JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("length")));
+    m_length = JSAccessors::getIntFromString(
+        JSAccessors::getProperty(view(), getNodeAccessor(), QStringLiteral("length")));
 }
 
 DOMStatus TextWrapper::setData(const QString &value)
@@ -76,7 +79,9 @@ DOMResult<QString> TextWrapper::substringData(int offset, int count) const
 {
     if (isOrphan())
         return DOMFailure::notFound("substringData");
-    return JSAccessors::callMethod(view(), getNodeAccessor(), QStringLiteral("substringData"),
+    return JSAccessors::callMethod(view(),
+                                   getNodeAccessor(),
+                                   QStringLiteral("substringData"),
                                    {QString::number(offset), QString::number(count)});
 }
 
@@ -100,7 +105,8 @@ DOMResult<std::shared_ptr<NodeWrapper>> TextWrapper::splitText(int offset)
         return DOMFailure::notFound("splitText");
     const std::shared_ptr<NodeWrapper> parent = getParentNode();
     const int position = parent ? parent->getChildIndex(shared_from_this()) : -1;
-    JSAccessors::callMethod(view(), getNodeAccessor(), QStringLiteral("splitText"), {QString::number(offset)});
+    JSAccessors::callMethod(
+        view(), getNodeAccessor(), QStringLiteral("splitText"), {QString::number(offset)});
     if (!parent)
         return std::shared_ptr<NodeWrapper>();
     parent->redefineChildNodes();
@@ -116,8 +122,8 @@ QString TextWrapper::getCreateString() const
 {
     if (!isOrphan())
         return QString();
-    return QLatin1String("var newNode=window.document.createTextNode(") + JSAccessors::stringLiteral(getData())
-           + QLatin1String(");\n");
+    return QLatin1String("var newNode=window.document.createTextNode(")
+           + JSAccessors::stringLiteral(getData()) + QLatin1String(");\n");
 }
 
 } // namespace orvella

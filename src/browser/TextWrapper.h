@@ -9,8 +9,11 @@ namespace orvella {
 class TextWrapper : public NodeWrapper
 {
 public:
-    TextWrapper(ScriptRunner &view, const QString &expression, DOMDocument *document,
-                const std::shared_ptr<NodeWrapper> &parent, const QString &data = QString());
+    TextWrapper(ScriptRunner &view,
+                const QString &expression,
+                DOMDocument *document,
+                const std::shared_ptr<NodeWrapper> &parent,
+                const QString &data = QString());
 
     void mirror() override;
 

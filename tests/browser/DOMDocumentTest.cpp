@@ -1,5 +1,5 @@
-#include "browser/AttrWrapper.h"
 #include "browser/DOMDocument.h"
+#include "browser/AttrWrapper.h"
 #include "browser/ElementWrapper.h"
 #include "browser/JSAccessors.h"
 #include "browser/NamedNodeMapWrapper.h"
@@ -25,27 +25,29 @@ struct FakeNode
     QList<QPair<QString, QString>> attributes;
 };
 
-FakeNode element(const QString &tag, const QList<FakeNode> &children = {},
-                 const QList<QPair<QString, QString>> &attributes = {})
+FakeNode fakeElement(const QString &tag,
+                     const QList<FakeNode> &children = {},
+                     const QList<QPair<QString, QString>> &attributes = {})
 {
     return {NodeWrapper::ELEMENT_NODE, tag, children, attributes};
 }
 
-FakeNode text(const QString &data)
+FakeNode fakeText(const QString &data)
 {
     return {NodeWrapper::TEXT_NODE, data, {}, {}};
 }
 
 // Answers every read a mirror of the node makes, as a page reporting it would.
-void describe(RecordingScriptRunner &page, const QString &expression, const FakeNode &node)
+void describeNode(RecordingScriptRunner &page, const QString &expression, const FakeNode &node)
 {
     const bool isElement = node.type == NodeWrapper::ELEMENT_NODE;
     page.answer(expression + ".childNodes.length", QString::number(node.children.size()));
     page.answer(expression + ".nodeName", isElement ? node.name : QStringLiteral("#text"));
     page.answer(expression + ".nodeType", QString::number(node.type));
-    page.answer(expression + ".attributes.length", isElement ? QString::number(node.attributes.size()) : QString(""));
+    page.answer(expression + ".attributes.length",
+                isElement ? QString::number(node.attributes.size()) : QString(""));
     for (int i = 0; i < node.children.size(); ++i)
-        describe(page, expression + ".childNodes[" + QString::number(i) + "]", node.children.at(i));
+        describeNode(page, expression + ".childNodes[" + QString::number(i) + "]", node.children.at(i));
     if (isElement) {
         page.answer(expression + ".tagName", node.name);
         for (int i = 0; i < node.attributes.size(); ++i) {
@@ -63,7 +65,7 @@ void describe(RecordingScriptRunner &page, const QString &expression, const Fake
     }
 }
 
-const QString kBody = QStringLiteral("window.document.body");
+const QString kBodyExpression = QStringLiteral("window.document.body");
 
 // A document of a head and a body: a DIV with a class, a text and an empty SPAN, then a P.
 class DOMDocumentTest : public ::testing::Test
@@ -71,10 +73,13 @@ class DOMDocumentTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const FakeNode body = element("BODY", {element("DIV", {text("Hello"), element("SPAN")}, {{"class", "a"}}),
-                                               element("P")});
-        describe(page, "window.document.documentElement", element("HTML", {element("HEAD"), body}));
-        describe(page, kBody, body);
+        const FakeNode body
+            = fakeElement("BODY",
+                          {fakeElement("DIV", {fakeText("Hello"), fakeElement("SPAN")}, {{"class", "a"}}),
+                           fakeElement("P")});
+        describeNode(
+            page, "window.document.documentElement", fakeElement("HTML", {fakeElement("HEAD"), body}));
+        describeNode(page, kBodyExpression, body);
         document = std::make_unique<DOMDocument>(page);
         page.clearScripts();
     }
@@ -169,14 +174,16 @@ TEST_F(DOMDocumentTest, TheMirrorHoldsTheTreeAsThePageReportedIt)
     EXPECT_TRUE(cls->getSpecified());
     EXPECT_EQ(cls->getOwnerElement(), div);
     EXPECT_EQ(cls->getNodeType(), NodeWrapper::ATTRIBUTE_NODE);
-    EXPECT_EQ(div->getAttributes()->getItemAccessor(0), "window.document.body.childNodes[0].attributes.item(0)");
+    EXPECT_EQ(div->getAttributes()->getItemAccessor(0),
+              "window.document.body.childNodes[0].attributes.item(0)");
     EXPECT_EQ(div->getAttributes()->getItemAccessor(1), "");
 
     const std::optional<NodeListWrapper> spans = body->getElementsByTagName("SPAN");
     ASSERT_TRUE(spans.has_value());
     EXPECT_EQ(spans->getLength(), 1);
     EXPECT_EQ(spans->item(0), span);
-    EXPECT_FALSE(body->getElementsByTagName("span").has_value()) << "the tag name is the one the page reported";
+    EXPECT_FALSE(body->getElementsByTagName("span").has_value())
+        << "the tag name is the one the page reported";
     EXPECT_FALSE(body->getElementsByTagName("TABLE").has_value()) << "none, not an empty list";
     EXPECT_TRUE(page.scripts().isEmpty()) << "the mirror's readers run no script";
 }
@@ -204,7 +211,8 @@ TEST_F(DOMDocumentTest, ChangesRunOneScriptEachAndOrphansWaitForTheirInsertion)
 
     page.clearScripts();
     const std::shared_ptr<ElementWrapper> stranger = document->createElement("p");
-    const DOMResult<std::shared_ptr<NodeWrapper>> notAChild = child(div, 1)->insertBefore(stranger, body->getLastChild());
+    const DOMResult<std::shared_ptr<NodeWrapper>> notAChild
+        = child(div, 1)->insertBefore(stranger, body->getLastChild());
     ASSERT_TRUE(notAChild);
     EXPECT_EQ(notAChild.value(), nullptr) << "a reference that is not a child";
     EXPECT_TRUE(page.scripts().isEmpty());
@@ -247,16 +255,33 @@ TEST_F(DOMDocumentTest, FailuresAnswerTheirCodeAndText)
         QString message;
     } cases[] = {
         {"insert none", body->insertBefore(nullptr, nullptr), 8, "newChild in insertBefore couldn't be null"},
-        {"insert into orphan", orphan->insertBefore(other, nullptr), 3,
+        {"insert into orphan",
+         orphan->insertBefore(other, nullptr),
+         3,
          "inserting node into the \"orphan\" node isn't supported"},
         {"append none", body->appendChild(nullptr), 8, "newChild in appendChild couldn't be null"},
-        {"append to orphan", orphan->appendChild(other), 3, "appending new child into the \"orphan\" node isn't supported"},
+        {"append to orphan",
+         orphan->appendChild(other),
+         3,
+         "appending new child into the \"orphan\" node isn't supported"},
         {"remove none", body->removeChild(nullptr), 8, "oldChild in removeChild couldn't be null"},
-        {"remove from orphan", orphan->removeChild(div), 3, "removing  child from the \"orphan\" node isn't supported"},
-        {"replace with none", body->replaceChild(nullptr, div), 8, "newChild in replaceChild couldn't be null"},
+        {"remove from orphan",
+         orphan->removeChild(div),
+         3,
+         "removing  child from the \"orphan\" node isn't supported"},
+        {"replace with none",
+         body->replaceChild(nullptr, div),
+         8,
+         "newChild in replaceChild couldn't be null"},
         {"replace none", body->replaceChild(other, nullptr), 8, "oldChild in replaceChild couldn't be null"},
-        {"replace in orphan", orphan->replaceChild(other, div), 3, "replacing  child in the \"orphan\" node isn't supported"},
-        {"replace an orphan", body->replaceChild(other, orphan), 3, "oldChild in replaceChild couldn't be  \"orphan\" node"},
+        {"replace in orphan",
+         orphan->replaceChild(other, div),
+         3,
+         "replacing  child in the \"orphan\" node isn't supported"},
+        {"replace an orphan",
+         body->replaceChild(other, orphan),
+         3,
+         "oldChild in replaceChild couldn't be  \"orphan\" node"},
         {"insert under the body", body->insertBefore(other, div), 8, "insertBefore"},
         {"replace under the body", body->replaceChild(other, div), 8, "insertBefore"},
     };
@@ -293,7 +318,8 @@ TEST_F(DOMDocumentTest, FailuresAnswerTheirCodeAndText)
 
 TEST_F(DOMDocumentTest, TextChangesNormalizeOnlyWhereTheyShould)
 {
-    const auto hello = std::dynamic_pointer_cast<TextWrapper>(child(document->getBodyElement(), 0)->getFirstChild());
+    const auto hello
+        = std::dynamic_pointer_cast<TextWrapper>(child(document->getBodyElement(), 0)->getFirstChild());
     ASSERT_NE(hello, nullptr);
     const QString e = hello->getNodeAccessor();
 
@@ -335,11 +361,11 @@ TEST_F(DOMDocumentTest, MirroringAPageOfTwoHundredNodesRunsThousandsOfScripts)
 {
     QList<FakeNode> paragraphs;
     for (int i = 0; i < 100; ++i)
-        paragraphs.append(element("P", {text("Line " + QString::number(i))}, {{"class", "line"}}));
-    const FakeNode body = element("BODY", paragraphs);
+        paragraphs.append(fakeElement("P", {fakeText("Line " + QString::number(i))}, {{"class", "line"}}));
+    const FakeNode body = fakeElement("BODY", paragraphs);
     RecordingScriptRunner big;
-    describe(big, "window.document.documentElement", element("HTML", {element("HEAD"), body}));
-    describe(big, kBody, body);
+    describeNode(big, "window.document.documentElement", fakeElement("HTML", {fakeElement("HEAD"), body}));
+    describeNode(big, kBodyExpression, body);
     const DOMDocument mirrored(big);
     ASSERT_EQ(mirrored.getBodyElement()->getChildrenCount(), 100);
     const qsizetype scripts = big.scripts().size();

@@ -85,7 +85,8 @@ protected:
     bool loaded(MacWebBrowser &browser, const QString &address)
     {
         browser.setURL(address);
-        return waitUntil([&] { return browser.engine()->url() == QUrl(address) && !browser.getHTML().isNull(); });
+        return waitUntil(
+            [&] { return browser.engine()->url() == QUrl(address) && !browser.getHTML().isNull(); });
     }
 
     QWidget frame;
@@ -108,16 +109,47 @@ TEST_F(NativeBrowserMacWebTest, MessagesActOnTheEngine)
         std::function<void()> send;
         std::function<bool()> acted;
     } messages[] = {
-        {"back", [&] { browser.back(); }, [&] { return engine.history()->currentItemIndex() == 0; }},
-        {"forward", [&] { browser.forward(); }, [&] { return engine.history()->currentItemIndex() == 1; }},
-        {"larger", [&] { browser.makeTextLarger(); }, [&] { return qFuzzyCompare(engine.zoomFactor(), 1.1); }},
-        {"smaller", [&] { browser.makeTextSmaller(); }, [&] { return qFuzzyCompare(engine.zoomFactor(), 1.0); }},
+        {"back",
+         [&] { browser.back(); },
+         [&] {
+             return engine.history()->currentItemIndex() == 0;
+         }},
+        {"forward",
+         [&] { browser.forward(); },
+         [&] {
+             return engine.history()->currentItemIndex() == 1;
+         }},
+        {"larger",
+         [&] { browser.makeTextLarger(); },
+         [&] {
+             return qFuzzyCompare(engine.zoomFactor(), 1.1);
+         }},
+        {"smaller",
+         [&] { browser.makeTextSmaller(); },
+         [&] {
+             return qFuzzyCompare(engine.zoomFactor(), 1.0);
+         }},
         {"reload",
          [&] { browser.reload(); },
-         [&] { return store.engineRequests(FakeStorefront::path(17)).size() > asked && !browser.getHTML().isNull(); }},
-        {"refresh", [&] { browser.refresh(); }, [&] { return handled.last().at(0).toInt() == MacWebView::REFRESH; }},
-        {"stop", [&] { browser.stop(); }, [&] { return handled.last().at(0).toInt() == MacWebView::STOP; }},
-        {"task", [&] { browser.invokeFromWebKitThread([&] { ran = true; }); }, [&] { return ran; }},
+         [&] {
+             return store.engineRequests(FakeStorefront::path(17)).size() > asked
+                    && !browser.getHTML().isNull();
+         }},
+        {"refresh",
+         [&] { browser.refresh(); },
+         [&] {
+             return handled.last().at(0).toInt() == MacWebView::REFRESH;
+         }},
+        {"stop",
+         [&] { browser.stop(); },
+         [&] {
+             return handled.last().at(0).toInt() == MacWebView::STOP;
+         }},
+        {"task",
+         [&] { browser.invokeFromWebKitThread([&] { ran = true; }); },
+         [&] {
+             return ran;
+         }},
     };
     for (const auto &message : messages) {
         message.send();
@@ -135,7 +167,9 @@ TEST_F(NativeBrowserMacWebTest, EveryLoadStartTellsTheListenersOnceInItsSessionF
     browser.addPageChangeListener(&told);
     QSignalSpy handled(&browser, &MacWebView::messageHandled);
     bool sourceAtStart = true;
-    QObject::connect(browser.engine()->page(), &QWebEnginePage::loadingChanged, &browser,
+    QObject::connect(browser.engine()->page(),
+                     &QWebEnginePage::loadingChanged,
+                     &browser,
                      [&](const QWebEngineLoadingInfo &info) {
                          if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
                              sourceAtStart = !browser.getHTML().isNull();
@@ -144,7 +178,8 @@ TEST_F(NativeBrowserMacWebTest, EveryLoadStartTellsTheListenersOnceInItsSessionF
 
     browser.setURL(QString(""));
     ASSERT_TRUE(waitUntil([&] { return handled.count() == 1; }));
-    EXPECT_EQ(handled.first().at(0).toInt(), MacWebView::LOAD_URL) << "the empty text still goes to the engine";
+    EXPECT_EQ(handled.first().at(0).toInt(), MacWebView::LOAD_URL)
+        << "the empty text still goes to the engine";
 
     ASSERT_TRUE(loaded(browser, store.pageUrl(8)));
     EXPECT_FALSE(sourceAtStart) << "no source from a load's start";
@@ -166,8 +201,9 @@ TEST_F(NativeBrowserMacWebTest, EveryLoadStartTellsTheListenersOnceInItsSessionF
     // Whichever came last is shown, and told last.
     EXPECT_TRUE(waitUntil([&] {
         const QString shown = browser.engine()->url().toString(QUrl::FullyEncoded);
-        return handled.count(QVariantList{int(MacWebView::LOAD_URL)}) == 2 && !browser.engine()->page()->isLoading()
-               && !browser.getHTML().isNull() && quick.contains(shown) && told.told.last() == shown;
+        return handled.count(QVariantList{int(MacWebView::LOAD_URL)}) == 2
+               && !browser.engine()->page()->isLoading() && !browser.getHTML().isNull()
+               && quick.contains(shown) && told.told.last() == shown;
     })) << told.told.join(" ").toStdString();
 }
 
@@ -182,7 +218,9 @@ TEST_F(NativeBrowserMacWebTest, AFirstPageThatFailsIsLoggedAndErrorsReachTheStat
     ASSERT_TRUE(waitUntil([&] { return !statusLine.text().isEmpty(); }));
     EXPECT_TRUE(statusLine.text().contains(QLatin1String("127.0.0.1:1/none.php")));
     EXPECT_FALSE(statusLine.text().contains(QLatin1String("secret")));
-    EXPECT_TRUE(waitUntil([&] { return log.text().find("The web view could not show its first page: ") != std::string::npos; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return log.text().find("The web view could not show its first page: ") != std::string::npos;
+    }));
     browser.loadURL(store.pageUrl(8));
     EXPECT_EQ(statusLine.text(), "") << "a new load clears the line";
 }
@@ -279,7 +317,9 @@ TEST_F(NativeBrowserMacWebTest, TheViewOptionTheIconAndAnAlert)
     LogCapture log;
     const QWidgetList before = QApplication::topLevelWidgets();
     browser.loadFromString(QStringLiteral("<html><body><script>alert('hello there')</script></body></html>"));
-    EXPECT_TRUE(waitUntil([&] { return log.text().find("runJavaScriptAlertPanelWithMessage hello there") != std::string::npos; }));
+    EXPECT_TRUE(waitUntil([&] {
+        return log.text().find("runJavaScriptAlertPanelWithMessage hello there") != std::string::npos;
+    }));
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before.size()) << "no dialog";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
@@ -380,14 +420,16 @@ TEST_F(NativeBrowserMacWebTest, TheDocumentModelRoundTripsOnARealPage)
 
     const std::shared_ptr<NodeWrapper> first = list->getFirstChild();
     const QString firstExpression = first->getNodeAccessor();
-    const DOMResult<std::shared_ptr<NodeWrapper>> replaced = list->replaceChild(document.createElement("li"), first);
+    const DOMResult<std::shared_ptr<NodeWrapper>> replaced
+        = list->replaceChild(document.createElement("li"), first);
     ASSERT_TRUE(replaced);
     ASSERT_NE(replaced.value(), nullptr);
     EXPECT_NE(replaced.value(), first) << "the old child's fresh wrapper";
     EXPECT_TRUE(replaced.value()->isOrphan());
     EXPECT_EQ(replaced.value()->getNodeName(), first->getNodeName());
     EXPECT_EQ(list->getChildrenCount(), items + 1);
-    EXPECT_EQ(browser.runJS(firstExpression + ".childNodes.length"), "0") << "the new, empty item is in its place";
+    EXPECT_EQ(browser.runJS(firstExpression + ".childNodes.length"), "0")
+        << "the new, empty item is in its place";
 
     const std::shared_ptr<TextWrapper> words = document.createTextNode("HelloWorld");
     const DOMResult<std::shared_ptr<NodeWrapper>> placed = added->appendChild(words);
@@ -428,9 +470,9 @@ TEST_F(NativeBrowserMacWebTest, OnAMacThePanelShowsTheWebViewAndTheWindowTakesTh
     })) << "the web view takes the keyboard focus";
     ASSERT_TRUE(waitUntil([&] { return !browser->getHTML().isNull(); }));
 
-    ASSERT_TRUE(clickPageElementUntil(*browser->engine(), "events",
-                                      [&] { return !store.readerRequests(FakeStorefront::path(40)).isEmpty(); }))
-        << "the page the user follows reaches the page reader";
+    ASSERT_TRUE(clickPageElementUntil(*browser->engine(), "events", [&] {
+        return !store.readerRequests(FakeStorefront::path(40)).isEmpty();
+    })) << "the page the user follows reaches the page reader";
     EXPECT_TRUE(waitUntil([&] { return window.windowTitle() == QLatin1String("Page 40"); }));
 }
 
