@@ -5,7 +5,10 @@
 #include "base/UserDialogs.h"
 #include "base/WaitClock.h"
 #include "base/net/URLConnector.h"
+#include "base/settings/SystemPlatform.h"
 #include "browser/CompanionPage.h"
+#include "browser/MacWebBrowser.h"
+#include "browser/MacWebHolder.h"
 #include "browser/NativeBrowser.h"
 #include "browser/OvHTMLEditorKit.h"
 #include "framework/TableLayout.h"
@@ -37,8 +40,15 @@ QString queryJoin(const QUrl &address)
     return address.hasQuery() && !address.query().isEmpty() ? QStringLiteral("&") : QStringLiteral("?");
 }
 
+// On a Mac the web view, which loads its first page when its holder is first painted; elsewhere
+// the native view, which loads it at once.
 Browser::View engineView(Browser &panel, const QString &firstAddress)
 {
+    if (SystemPlatform::isMac()) {
+        WebAlbumManager &owner = panel.getWebAlbumManager();
+        auto *view = new MacWebBrowser(owner.getMainPanel()->window(), owner);
+        return {new MacWebHolder(view, firstAddress), view};
+    }
     auto *view = new NativeBrowser(panel, firstAddress);
     return {view, view};
 }

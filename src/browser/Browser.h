@@ -19,7 +19,8 @@ class OvHTMLEditorKit;
 class WaitClock;
 class WebAlbumManager;
 
-// The panel of the storefront screen that shows the service site's pages: the visible view, and
+// The panel of the storefront screen that shows the service site's pages: the visible view (on a
+// Mac the web view, which loads its first page when first painted; elsewhere the native view), and
 // beside it the page reader (CompanionPage with OvHTMLEditorKit) that reads every address again
 // and runs its page action. Before an address is loaded, the page-id step enlarges the service's
 // pages that ask for local data (project, lab, price lists, group names) and loads the enlarged
@@ -40,7 +41,7 @@ public:
 
     struct Options
     {
-        // The engine's view when empty.
+        // The platform's engine view when empty.
         ViewMaker makeView;
         // The keep-alive's clock; a real one of the panel's own when null.
         WaitClock *clock = nullptr;

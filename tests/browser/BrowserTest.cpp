@@ -8,7 +8,7 @@
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/ui/WebAlbumManager.h"
 
-#include "project/ui/GroupTestProject.h"
+#include "browser/StorefrontScreenFixture.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/FakeStorefront.h"
 #include "support/LogCapture.h"
@@ -24,24 +24,13 @@ namespace {
 
 // The service page panel with a recording view in place of the engine's, against the fake
 // service site, its keep-alive on a manual clock.
-class BrowserTest : public GroupTestProject
+class BrowserTest : public StorefrontScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        GroupTestProject::SetUp();
-        ASSERT_TRUE(store.server.isListening());
-        store.server.serveMakerServices();
-        PhotographerAccount::setPhotographerID(QStringLiteral("77"));
-        WebAlbumPreferences::reloadPreferences();
-        manager = std::make_unique<WebAlbumManager>(&window);
-    }
-
     void TearDown() override
     {
         panel.reset();
-        manager.reset();
-        GroupTestProject::TearDown();
+        StorefrontScreenFixture::TearDown();
     }
 
     Browser &makePanel(const QStringList &parameters = {})
@@ -75,10 +64,7 @@ protected:
         return waitUntil([&] { return panel->getCompanionPage().address() == QUrl(address); });
     }
 
-    FakeStorefront store;
-    QWidget window;
     WaitClock clock{WaitClock::Kind::Manual};
-    std::unique_ptr<WebAlbumManager> manager;
     std::unique_ptr<Browser> panel;
     RecordingPageView *view = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/ui/WebAlbumManager.h"
 
-#include "project/ui/GroupTestProject.h"
+#include "browser/StorefrontScreenFixture.h"
 #include "support/FakeStorefront.h"
 #include "support/PageLinkClick.h"
 #include "support/QtThreadWarnings.h"
@@ -41,26 +41,9 @@ private:
 
 // The panel on the engine under the offscreen platform, against the fake service site. Links are
 // blocks of known places, clicked with real mouse events on the view.
-class NativeBrowserTest : public GroupTestProject
+class NativeBrowserTest : public StorefrontScreenFixture
 {
 protected:
-    void SetUp() override
-    {
-        GroupTestProject::SetUp();
-        ASSERT_TRUE(store.server.isListening());
-        store.server.serveMakerServices();
-        PhotographerAccount::setPhotographerID(QStringLiteral("77"));
-        WebAlbumPreferences::reloadPreferences();
-        manager = std::make_unique<WebAlbumManager>(&window);
-        window.resize(800, 600);
-    }
-
-    void TearDown() override
-    {
-        manager.reset();
-        GroupTestProject::TearDown();
-    }
-
     static FakeStorefront::Page linkPage(const QList<QPair<QString, QString>> &links, const QString &newWindow = {})
     {
         return FakeStorefront::Page{{}, links, newWindow, QStringLiteral("Welcome")};
@@ -76,9 +59,6 @@ protected:
         return *view;
     }
 
-    FakeStorefront store;
-    QWidget window;
-    std::unique_ptr<WebAlbumManager> manager;
 };
 
 TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAsTheyAre)

@@ -7,7 +7,10 @@
 #include "support/PageLinkClick.h"
 #include "support/UiDriver.h"
 
+#include "base/settings/PlatformFacts.h"
 #include "browser/Browser.h"
+#include "browser/MacWebBrowser.h"
+#include "browser/NativeBrowser.h"
 #include "lighttable/LightTablePanel.h"
 #include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
@@ -15,6 +18,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QTabWidget>
 
@@ -53,6 +57,20 @@ QPixmap grabOncePainted(QWidget *window)
     return picture;
 }
 
+// The picture under a plain title bar with the window's title: the virtual display has no window
+// manager to draw one.
+QPixmap withTitleBar(QWidget *window, const QPixmap &picture)
+{
+    constexpr int barHeight = 24;
+    QPixmap framed(picture.width(), picture.height() + barHeight);
+    framed.fill(QColor(0xdd, 0xdd, 0xdd));
+    QPainter painter(&framed);
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(0, 0, framed.width(), barHeight), Qt::AlignCenter, window->windowTitle());
+    painter.drawPixmap(0, barHeight, picture);
+    return framed;
+}
+
 } // namespace
 
 ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *window)
@@ -63,7 +81,8 @@ ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *wind
 QStringList ScreenshotsStorefront::windowNames()
 {
     return {QStringLiteral("storefront-pages"), QStringLiteral("storefront-connection-error"),
-            QStringLiteral("storefront-new-window")};
+            QStringLiteral("storefront-new-window"), QStringLiteral("storefront-mac-branch"),
+            QStringLiteral("storefront-mac-new-window")};
 }
 
 void ScreenshotsStorefront::shoot()
@@ -144,6 +163,60 @@ void ScreenshotsStorefront::shoot()
         m_run.collectFaults(name);
     }
     screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
+    shootMacBranch();
+}
+
+void ScreenshotsStorefront::shootMacBranch()
+{
+    QString name = QStringLiteral("storefront-mac-branch");
+    m_run.begin(name);
+    WebAlbumManager *manager = m_window->getWebAlbumManager();
+    const QString ownTitle = m_window->windowTitle();
+    // A project change drops the tab's page; shown again, it is made anew, now on a Mac.
+    manager->setProject(manager->project());
+    bool shown = false;
+    {
+        const PlatformFacts here = PlatformFacts::current();
+        const PlatformFacts::ScopedOverride mac(PlatformFacts(here.userHome(), QStringLiteral("Mac OS X"),
+                                                              QStringLiteral("10.15.7"), here.runtimeVersion(),
+                                                              here.processor()));
+        shown = screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel()) && manager->getBrowser();
+    }
+    auto *view = shown ? dynamic_cast<MacWebBrowser *>(manager->getBrowser()->getNavBrowser()) : nullptr;
+    if (!view
+        || !test::waitUntil(
+            [&] { return !view->getHTML().isNull() && m_window->windowTitle() == QLatin1String("Welcome to your storefront"); },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the Mac web view showed no page"));
+        return;
+    }
+    grabOncePainted(view);
+    m_run.save(name, withTitleBar(m_window, m_window->grab()));
+    m_run.collectFaults(name);
+
+    name = QStringLiteral("storefront-mac-new-window");
+    m_run.begin(name);
+    const QWidgetList before = QApplication::topLevelWidgets();
+    QWidget *opened = nullptr;
+    test::clickPageElementUntil(*view->engine(), QStringLiteral("new"), [&] {
+        opened = newTopLevel(before, [](QWidget *widget) { return widget->findChild<MacWebView *>() != nullptr; });
+        return opened != nullptr;
+    });
+    if (!opened
+        || !test::waitUntil([&] { return opened->windowTitle().contains(QLatin1String("preview")); },
+                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the new-window link opened no window of the web view"));
+    } else {
+        // Its status line is dark ink of its own: the page is looked for in the view alone.
+        grabOncePainted(opened->findChild<MacWebView *>());
+        m_run.save(name, withTitleBar(opened, opened->grab()));
+        opened->close();
+        m_run.collectFaults(name);
+    }
+    screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
+    // The rest of the run shows the native view again, under the program's own title.
+    manager->setProject(manager->project());
+    m_window->setWindowTitle(ownTitle);
 }
 
 } // namespace orvella::screenshots

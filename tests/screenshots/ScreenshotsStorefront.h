@@ -11,8 +11,10 @@ namespace orvella::screenshots {
 class ScreenshotRun;
 
 // The Storefront tab over the fake service site: its welcome page with links, the connection
-// warning of a link whose page cannot be read, and the plain window a link opens as a new window.
-// Over the main pass's open project, which enables the tabs. GUI thread.
+// warning of a link whose page cannot be read, and the plain window a link opens as a new window;
+// then, with the platform taken for a Mac, the tab's web view with the page's title on the main
+// window, and the window of its own that a page opens there. Over the main pass's open project,
+// which enables the tabs. GUI thread.
 class ScreenshotsStorefront
 {
 public:
@@ -23,6 +25,9 @@ public:
     void shoot();
 
 private:
+    // While the fake site of shoot still serves.
+    void shootMacBranch();
+
     ScreenshotRun &m_run;
     ImageMain *m_window; // not owned
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "browser/NativeBrowser.h"
 #include "support/EventWait.h"
 
 #include <QDeadlineTimer>
@@ -8,14 +7,16 @@
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <functional>
+#include <optional>
 
 namespace orvella::test {
 
-// Clicks the page's element of that id with a real mouse click on the view, once the page has
-// laid it out; false when it did not appear within the deadline. GUI thread.
-inline bool clickPageElement(NativeBrowser &view, const QString &id, int deadlineMs = 30000)
+// The box of the page's element of that id in the view, once the page has laid it out; none
+// when it did not appear within the deadline. GUI thread.
+inline std::optional<QRectF> pageElementBox(QWebEngineView &view, const QString &id, int deadlineMs = 30000)
 {
     QRectF box;
     bool placed = false;
@@ -44,15 +45,25 @@ inline bool clickPageElement(NativeBrowser &view, const QString &id, int deadlin
         deadlineMs);
     // A question still open when the deadline passed is answered before the locals go.
     waitUntil([&] { return !asked; }, deadlineMs);
-    if (!found || !view.focusProxy())
+    if (!found)
+        return std::nullopt;
+    return box;
+}
+
+// Clicks the page's element of that id with a real mouse click on the view, once the page has
+// laid it out; false when it did not appear within the deadline. GUI thread.
+inline bool clickPageElement(QWebEngineView &view, const QString &id, int deadlineMs = 30000)
+{
+    const std::optional<QRectF> box = pageElementBox(view, id, deadlineMs);
+    if (!box || !view.focusProxy())
         return false;
-    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box.center().toPoint());
+    QTest::mouseClick(view.focusProxy(), Qt::LeftButton, {}, box->center().toPoint());
     return true;
 }
 
 // Clicks the element until the click shows its effect: a click that reaches the view before the
 // page takes input is lost. False when the effect did not come within the deadline.
-inline bool clickPageElementUntil(NativeBrowser &view,
+inline bool clickPageElementUntil(QWebEngineView &view,
                                   const QString &id,
                                   const std::function<bool()> &effect,
                                   int deadlineMs = 30000)

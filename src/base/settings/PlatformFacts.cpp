@@ -18,6 +18,12 @@ std::optional<PlatformFacts> &currentFacts()
     return facts;
 }
 
+std::optional<PlatformFacts> &overridingFacts()
+{
+    static std::optional<PlatformFacts> facts;
+    return facts;
+}
+
 } // namespace
 
 PlatformFacts::PlatformFacts(const QString &userHome,
@@ -35,6 +41,8 @@ PlatformFacts::PlatformFacts(const QString &userHome,
 PlatformFacts PlatformFacts::current()
 {
     std::lock_guard lock(factsMutex);
+    if (overridingFacts())
+        return *overridingFacts();
     if (!currentFacts())
         currentFacts() = fromSystem();
     return *currentFacts();
@@ -44,6 +52,19 @@ void PlatformFacts::recompute()
 {
     std::lock_guard lock(factsMutex);
     currentFacts() = fromSystem();
+}
+
+PlatformFacts::ScopedOverride::ScopedOverride(const PlatformFacts &facts)
+{
+    std::lock_guard lock(factsMutex);
+    Q_ASSERT(!overridingFacts());
+    overridingFacts() = facts;
+}
+
+PlatformFacts::ScopedOverride::~ScopedOverride()
+{
+    std::lock_guard lock(factsMutex);
+    overridingFacts().reset();
 }
 
 bool PlatformFacts::isMac() const

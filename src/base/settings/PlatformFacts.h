@@ -17,7 +17,7 @@ public:
                   const QString &processor);
 
     // This process's facts, read from HOME and the system at the first call and again after
-    // recompute(). Thread-safe.
+    // recompute(), unless a ScopedOverride stands in for them. Thread-safe.
     static PlatformFacts current();
     static void recompute();
 
@@ -33,6 +33,18 @@ public:
     bool isMac102() const;
     bool isMac103() const;
     bool isMac104() const;
+
+    // Stands in for this process's facts while it lives, recompute() included: a test takes
+    // another platform's branches with it. One at a time; made and dropped while no other thread
+    // reads the facts.
+    class ScopedOverride
+    {
+    public:
+        explicit ScopedOverride(const PlatformFacts &facts);
+        ~ScopedOverride();
+        ScopedOverride(const ScopedOverride &) = delete;
+        ScopedOverride &operator=(const ScopedOverride &) = delete;
+    };
 
 private:
     static PlatformFacts fromSystem();

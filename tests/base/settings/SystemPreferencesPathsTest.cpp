@@ -108,6 +108,19 @@ TEST_F(SystemPreferencesPaths, TheMacFlagsFollowTheOperatingSystem)
     }
 }
 
+TEST_F(SystemPreferencesPaths, AScopedOverrideStandsInForThePlatformUntilItGoes)
+{
+    ASSERT_FALSE(SP::isMac());
+    {
+        const PlatformFacts::ScopedOverride mac(PlatformFacts(homePath(), "Mac OS X", "10.4.11", "6.4.2", "x86_64"));
+        EXPECT_TRUE(SP::isMac());
+        EXPECT_TRUE(SP::isMac104());
+        SP::reloadPrefs();
+        EXPECT_TRUE(SP::isMac()) << "also when the facts are read again";
+    }
+    EXPECT_FALSE(SP::isMac());
+}
+
 TEST_F(SystemPreferencesPaths, TheLocalDataHomeIsMadeOnceInTheHomeFolder)
 {
     EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
