@@ -62,7 +62,7 @@ void PSDWriter::run()
 {
     const IoStatus written = process();
     if (!written)
-        UiUtils::showMessageLater(nullptr,
+        UiUtils::showMessageLater(m_designer ? m_designer->getMainWindow() : nullptr,
                                   QStringLiteral("<html>There was an error saving as PSD :<p><p>") + written.errorMessage(),
                                   errorTitle(),
                                   UserDialogs::ERROR_MESSAGE);

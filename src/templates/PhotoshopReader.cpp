@@ -2,19 +2,13 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
-#include "canvas/ImageFrame.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageUtils.h"
-#include "templates/CompositeUtils.h"
+#include "templates/LayerPictureFiles.h"
 #include "templates/PsdInput.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -34,15 +28,6 @@ QString layerError(int index, const QString &message)
 {
     return QStringLiteral("There was an error adding layer ") + QString::number(index)
            + QStringLiteral(" to the composite: ") + message;
-}
-
-// The folder "Images" beside the canvas's own folder, which the project's composites share.
-QString sharedImagesFolder(const DigitalCanvas &canvas)
-{
-    if (canvas.getCanvasDir().isEmpty())
-        return QString();
-    const QString folder = QDir::cleanPath(canvas.getCanvasDir() + QStringLiteral("/../Images"));
-    return QDir().mkpath(folder) ? folder : QString();
 }
 
 } // namespace
@@ -482,41 +467,20 @@ QImage PhotoshopReader::makeImage(int width, int height, const QByteArray &red, 
 
 IoResult<QString> PhotoshopReader::processPSDImageLayer(const QImage &picture)
 {
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    const QString folder = sharedImagesFolder(*canvas);
+    const QString folder = LayerPictureFiles::imagesFolder(*m_designer->getDigitalCanvas());
     if (folder.isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder for its images."));
-    const QDir dir(folder);
-    QString name = CompositeUtils::getUniqueFileName();
-    while (QFileInfo::exists(dir.filePath(QStringLiteral("HR_") + name))
-           || QFileInfo::exists(dir.filePath(QStringLiteral("LR_") + name)))
-        name = CompositeUtils::getUniqueFileName();
-
-    if (picture.hasAlphaChannel()) {
-        QImage mask(picture.size(), QImage::Format_Grayscale8);
-        if (mask.isNull())
-            throw std::bad_alloc();
-        for (int y = 0; y < picture.height(); ++y) {
-            const QRgb *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
-            uchar *grey = mask.scanLine(y);
-            for (int x = 0; x < picture.width(); ++x)
-                grey[x] = uchar(255 - qAlpha(line[x]));
-        }
-        const ImageStatus saved = ImageUtils::saveJPEG(mask, dir.filePath(QStringLiteral("HR_") + name + QStringLiteral("_mask")), 1.0f);
-        if (!saved)
-            return IoStatus::failure(saved.errorMessage());
-    }
-    const int lowRes = SystemPreferences::getLowResSize();
-    const QImage scaled
-        = ImageUtils::scaleImage(picture, double(lowRes) / std::max(picture.width(), picture.height()));
-    const ImageStatus low = ImageUtils::saveJPEG(scaled, dir.filePath(QStringLiteral("LR_") + name), 0.95f);
-    if (!low)
-        return IoStatus::failure(low.errorMessage());
+    const QString base = LayerPictureFiles::newBaseFile(folder);
+    IoStatus written = LayerPictureFiles::writeMask(picture, base);
+    if (written)
+        written = LayerPictureFiles::writeLowRes(picture, base);
+    if (!written)
+        return written;
     const ImageStatus high = ImageUtils::saveJPEG(
-        picture.convertToFormat(QImage::Format_RGB32), dir.filePath(QStringLiteral("HR_") + name), 0.95f);
+        picture.convertToFormat(QImage::Format_RGB32), LayerPictureFiles::highResFile(base), 0.95f);
     if (!high)
         return IoStatus::failure(high.errorMessage());
-    return dir.filePath(name);
+    return base;
 }
 
 QRectF PhotoshopReader::locationFractions(int x, int y, int w, int h) const
@@ -528,24 +492,12 @@ QRectF PhotoshopReader::locationFractions(int x, int y, int w, int h) const
 
 bool PhotoshopReader::addFrameLayer(const QString &baseFile, const LayerInfo &record)
 {
-    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    const QRectF location = locationFractions(record.x, record.y, record.w, record.h);
-    const QString mask = QFileInfo(baseFile).dir().filePath(QStringLiteral("HR_") + QFileInfo(baseFile).fileName()
-                                                             + QStringLiteral("_mask"));
-    const IoStatus added = UiUtils::invokeAndWait([&] {
-        ImageProject *project = AppState::getProject();
-        auto layer = std::make_unique<FrameLayer>(
-            canvas, canvas->getNextLayerSequenceNum(), location, project, QColor(255, 255, 255), false);
-        auto frame = std::make_unique<ImageFrame>(QRectF(0, 0, 1, 1), QStringLiteral("rectangle"), layer.get(),
-                                                  nullptr, nullptr, project, baseFile, QSize(record.w, record.h));
-        if (QFileInfo::exists(mask))
-            frame->setImageMaskFile(mask);
-        layer->setOpacity(record.alpha / 255.0f);
-        layer->addImageArea(std::move(frame));
-        if (record.hasShadow)
-            getShadow(record, *layer);
-        canvas->addLayer(std::move(layer));
-    });
+    const IoStatus added = LayerPictureFiles::addFrameLayer(
+        *m_designer->getDigitalCanvas(), baseFile, locationFractions(record.x, record.y, record.w, record.h),
+        QSize(record.w, record.h), record.alpha / 255.0f, [&](Layer &layer) {
+            if (record.hasShadow)
+                getShadow(record, layer);
+        });
     return added || fail(added.errorMessage());
 }
 
