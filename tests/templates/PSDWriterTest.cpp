@@ -16,8 +16,11 @@
 #include "templates/PsdOutput.h"
 
 #include "support/CanvasFixture.h"
+#include "support/EventWait.h"
 #include "support/OutsideTool.h"
 #include "support/PsdWalker.h"
+#include "support/QtThreadWarnings.h"
+#include "support/ScriptedUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,6 +312,22 @@ TEST_F(PSDWriterTest, RoundTripGivesOnePlaceholderPerWrittenLayer)
     }
     m_designer->setDigitalCanvas(m_page.get());
     target->flush();
+}
+
+TEST_F(PSDWriterTest, AFailureOnTheWritersThreadShowsErrorSavingPsdOnTheGuiThread)
+{
+    page(2.0, 1.6);
+    test::QtThreadWarnings warnings;
+    PSDWriter writer(pathInHome(QStringLiteral("no such folder/out.psd")), m_designer.get());
+    writer.start(QThread::LowestPriority);
+    ASSERT_TRUE(test::waitUntil([&] {
+        return writer.isFinished() && !test::ScriptedUser::current().shownTitled(PSDWriter::errorTitle()).empty();
+    }));
+    const std::vector<test::ScriptedUser::Shown> shown
+        = test::ScriptedUser::current().shownTitled(PSDWriter::errorTitle());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].message.text.startsWith(QStringLiteral("<html>There was an error saving as PSD :<p><p>")));
+    EXPECT_EQ(warnings.seen(), 0);
 }
 
 TEST_F(PSDWriterTest, DocumentAbove30000PixelsIsRefusedBeforeWriting)

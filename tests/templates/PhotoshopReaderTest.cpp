@@ -11,15 +11,20 @@
 #include "image/ImageUtils.h"
 
 #include "support/CanvasFixture.h"
+#include "support/EventWait.h"
 #include "support/OutsideTool.h"
 #include "support/PsdBuilder.h"
+#include "support/QtThreadWarnings.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 namespace orvella {
 namespace {
@@ -268,6 +273,32 @@ TEST_F(PhotoshopReaderTest, ReaderCases)
             m_page->removeLayer(layer);
         QDir(imagesFolder()).removeRecursively();
     }
+}
+
+TEST_F(PhotoshopReaderTest, AReaderOnAWorkerAddsItsLayersOnTheGuiThread)
+{
+    PsdLayer first(QRect(0, 0, 40, 30), filled(QSize(40, 30), Qt::red));
+    first.rle = true;
+    PsdLayer second(QRect(10, 5, 20, 20));
+    second.shadow = PsdDropShadow();
+    PsdBuilder builder(QSize(40, 30));
+    builder.addLayer(first).addLayer(second);
+    const QString path = writePsd(builder);
+    test::QtThreadWarnings warnings;
+    std::atomic<bool> done = false;
+    ImageStatus status;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        PhotoshopReader reader(path, m_designer.get(), DecodeBudget::forMegapixels(100));
+        status = reader.process();
+        done = true;
+    }));
+    worker->start();
+    ASSERT_TRUE(test::waitUntil([&] { return done.load(); }));
+    worker->wait();
+    ASSERT_TRUE(status.ok()) << status.errorMessage().toStdString();
+    ASSERT_EQ(imported().size(), 2u);
+    EXPECT_TRUE(imported()[1]->hasShadow());
+    EXPECT_EQ(warnings.seen(), 0);
 }
 
 TEST_F(PhotoshopReaderTest, ShadowOffsetsInvertTheLightAngle)
