@@ -188,6 +188,26 @@ TEST_F(PSDWriterTest, Records)
         EXPECT_FALSE(hasBlock(textRecord, QString::fromLatin1(key))) << key;
 }
 
+TEST_F(PSDWriterTest, TurnedLayerIsWrittenOverItsTurnedBoundsWithATurnedMask)
+{
+    page(2.0, 1.6);
+    Layer *turned = addLayer(QRectF(0.3, 0.3, 0.4, 0.25), QColor(0, 0, 255)); // 200 x 100 at (150, 120)
+    turned->setLayerRotation(30.0f);
+    const PsdWalker walked = walk(write());
+    ASSERT_EQ(walked.layerCount, 3);
+    const PsdWalker::Record &record = walked.records[2];
+    EXPECT_EQ(record.rect, QRect(139, 77, 223, 187));
+    EXPECT_EQ(record.maskRect, record.rect);
+    const int w = record.rect.width();
+    const qsizetype centre = qsizetype(record.rect.height() / 2) * w + w / 2;
+    for (const int channel : {0, 4}) {
+        SCOPED_TRACE(channel);
+        EXPECT_EQ(uchar(record.channelData[size_t(channel)][0]), 0) << "the corner lies outside the turned layer";
+        EXPECT_EQ(uchar(record.channelData[size_t(channel)][centre]), 255);
+    }
+    EXPECT_EQ(uchar(record.channelData[3][centre]), 255) << "blue";
+}
+
 TEST_F(PSDWriterTest, ShadowLightAngles)
 {
     struct Case
