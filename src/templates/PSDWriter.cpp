@@ -1,6 +1,5 @@
 #include "templates/PSDWriter.h"
 
-#include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
@@ -14,7 +13,6 @@
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
-#include "canvas/ImageAreaShape.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
