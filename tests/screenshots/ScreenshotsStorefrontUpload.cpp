@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 
 #include "browser/Browser.h"
+#include "browser/NativeBrowser.h"
 #include "browser/OvHTMLEditorKit.h"
 #include "framework/ThreadDialog.h"
 #include "image/ImageData.h"

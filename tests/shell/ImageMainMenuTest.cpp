@@ -7,6 +7,7 @@
 #include "project/ImageProject.h"
 #include "project/OrvellaHistory.h"
 #include "project/ProjectLock.h"
+#include "shell/ImageMainToolbar.h"
 
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"

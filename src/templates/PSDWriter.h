@@ -1,0 +1,101 @@
+#pragma once
+
+#include "base/IoResult.h"
+#include "templates/PsdEffectsDescriptor.h"
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+#include <vector>
+
+namespace orvella {
+
+class DigitalCanvas;
+class ImageData;
+class Layer;
+class PsdOutput;
+class TemplateDesigner;
+
+// Writes the designer's composite as a layered Photoshop file (version 1, 8 bits a channel, RGB)
+// at the designer's resolution: a white background layer, then every canvas layer as a pixel
+// layer with a layer mask and its effects (drop shadow, colour fill, stroke), with a colour
+// layer under each coloured layer cut by a user mask; the merged image is white. The file is
+// written front to back through a 4096-byte buffer; a document above 30,000 pixels a side or a
+// section too long for its length field is refused before anything is written, and a file
+// whose writing failed stays as far as it was written.
+//
+// Threads: a QThread whose run shows "Error Saving PSD" on the GUI thread; process is the
+// synchronous entry. The canvas is only read, from the writer's thread, while its owner waits
+// for the writer; the background and colour layers exist only for the file.
+class PSDWriter : public QThread
+{
+public:
+    static constexpr int kMaxSide = 30000;
+
+    // One layer of the file, in document pixels.
+    struct LayerInfo
+    {
+        enum class Kind { Picture, Text, Frame };
+        Layer *layer = nullptr; // not owned
+        Kind kind = Kind::Picture;
+        double angle = 0.0;
+        double layerRotation = 0.0;
+        QRect rect;     // x, y, w, h of the record
+        QRect position; // the layer before rotation
+        QRect mask;
+        QRectF imageLocation; // canvas pixels
+        std::shared_ptr<ImageData> image;
+        bool hasCropSet = false;
+        QString userMask;
+        float userMaskRotation = 0.0f;
+        QString shapeType;
+        int opacity = 255;
+        QColor color;
+        PsdEffectsDescriptor::Effects effects;
+        qint64 extraDataFieldLen = 0;
+        qint64 chanImgLen[5] = {0, 0, 0, 0, 0};
+    };
+
+    PSDWriter(const QString &file, TemplateDesigner *designer);
+    ~PSDWriter() override;
+
+    // Writes the whole file; the stream is closed on every way out.
+    IoStatus process();
+
+    static const QString &errorTitle();
+
+protected:
+    void run() override;
+
+private:
+    IoStatus writeLayerInfo(const DigitalCanvas &canvas);
+    void prepareLayerInfo(Layer *layer, LayerInfo &record) const;
+    void prepareEffectsLayerInfo(LayerInfo &record) const;
+    void writeLI(const LayerInfo &record);
+    void writeChannels(const LayerInfo &record);
+    QImage layerPixels(const LayerInfo &record) const;
+    QByteArray layerMask(const LayerInfo &record) const;
+    QImage scaledPicture(const LayerInfo &record, QImage picture) const;
+    QRect scaleLayerSize(const QRectF &rectangle) const;
+    int scaleNumToCanvas(double value) const;
+    static QRect scaleLayerDimension(const QRect &rectangle, double angle);
+
+    QString m_file;
+    TemplateDesigner *m_designer; // not owned
+    DigitalCanvas *m_canvas = nullptr; // not owned
+    std::unique_ptr<PsdOutput> m_out;
+    int m_rows = 0;
+    int m_columns = 0;
+    double m_sx = 1.0;
+    double m_sy = 1.0;
+    std::vector<std::unique_ptr<Layer>> m_extraLayers;
+    std::vector<LayerInfo> m_records;
+    qint64 m_layerInfoLen = 0;
+    qint64 m_miscLen = 0;
+};
+
+} // namespace orvella

@@ -1,0 +1,106 @@
+#include "templates/PsdOutput.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace orvella {
+
+namespace {
+constexpr qsizetype kBufferSize = 4096;
+}
+
+PsdOutput::PsdOutput(const QString &file)
+    : m_file(file)
+{
+    m_buffer.reserve(kBufferSize);
+}
+
+PsdOutput::~PsdOutput()
+{
+    close();
+}
+
+bool PsdOutput::open()
+{
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return true;
+    m_error = m_file.fileName() + QStringLiteral(" (") + m_file.errorString() + QLatin1Char(')');
+    return false;
+}
+
+void PsdOutput::flush()
+{
+    if (m_buffer.isEmpty())
+        return;
+    if (!failed() && m_file.write(m_buffer) != m_buffer.size())
+        m_error = m_file.fileName() + QStringLiteral(" (") + m_file.errorString() + QLatin1Char(')');
+    m_buffer.clear();
+}
+
+bool PsdOutput::close()
+{
+    if (!m_closed && m_file.isOpen()) {
+        m_closed = true;
+        flush();
+        m_file.close();
+    }
+    return !failed();
+}
+
+void PsdOutput::writeByte(int value)
+{
+    if (failed())
+        return;
+    m_buffer.append(char(value & 0xff));
+    ++m_written;
+    if (m_buffer.size() >= kBufferSize)
+        flush();
+}
+
+void PsdOutput::writeShort(int value)
+{
+    writeByte(value >> 8);
+    writeByte(value);
+}
+
+void PsdOutput::writeInt(qint64 value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        writeByte(int(value >> shift));
+}
+
+void PsdOutput::writeZero(qint64 n)
+{
+    for (qint64 i = 0; i < n; ++i)
+        writeByte(0);
+}
+
+void PsdOutput::writeBytes(const QByteArray &bytes)
+{
+    for (const char byte : bytes)
+        writeByte(byte);
+}
+
+void PsdOutput::writeString(const QString &text)
+{
+    for (const QChar c : text)
+        writeByte(c.unicode());
+}
+
+void PsdOutput::writeUnicodeString(const QString &text)
+{
+    writeInt(text.size());
+    for (const QChar c : text)
+        writeShort(c.unicode());
+}
+
+void PsdOutput::writeDouble(double value)
+{
+    quint64 bits = 0x7FF8000000000000ULL;
+    if (!std::isnan(value))
+        std::memcpy(&bits, &value, sizeof bits);
+    writeInt(qint64(bits >> 32));
+    writeInt(qint64(bits & 0xffffffffULL));
+}
+
+} // namespace orvella
