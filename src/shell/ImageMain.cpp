@@ -7,6 +7,7 @@
 #include "orderentry/ImageServices.h"
 #include "project/ConversionLabChooser.h"
 
+#include "account/RememberedLogin.h"
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -163,6 +164,7 @@ ImageMain::ImageMain()
         return;
 
     WebUpdate::runAutoUpdate(this);
+    RememberedLogin::startRestoringAccountId();
 }
 
 void ImageMain::showWelcomeScreen()

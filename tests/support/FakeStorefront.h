@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/FakeWebServer.h"
+#include "support/StorefrontReplies.h"
 
 #include "base/settings/SystemPreferences.h"
 
@@ -84,6 +85,64 @@ public:
             text += "<li><a id=\"new\" target=\"_blank\" href=\"" + page.newWindowLink.toUtf8()
                     + "\">New window</a></li>";
         return text + "</ul></body></html>";
+    }
+
+    // ---- The storefront screen's and the card-data dialog's requests ----------------------------
+
+    // The site's own root, which the screen's connection test asks for.
+    void serveSiteRoot() { server.setReply(QStringLiteral("/"), QByteArray("<html>Orvella</html>")); }
+    // The reply of get_number_current_events: its one line.
+    void setCurrentEvents(const QString &line)
+    {
+        server.setFunctionReply(QStringLiteral("/phov_api.php"), QStringLiteral("get_number_current_events"),
+                                StorefrontReplies::body({line}));
+    }
+    QList<FakeWebServer::Request> functionRequests(const QString &path, const QString &function) const
+    {
+        QList<FakeWebServer::Request> found;
+        for (const FakeWebServer::Request &request : server.requests(path)) {
+            if (request.queryValue(QStringLiteral("function")) == function)
+                found.append(request);
+        }
+        return found;
+    }
+
+    // An order's billing and shipping addresses as get_order_shipping_billing_info sends them: 15
+    // lines of key "=" value, the billing name, street, city, state, zip, phone and e-mail, then the
+    // shipping name, street, city, state, zip and phone.
+    struct OrderAddresses
+    {
+        QString billingFirstName = QStringLiteral("Ann");
+        QString billingLastName = QStringLiteral("Lee");
+        QString billingStreet = QStringLiteral("1 Main St");
+        QString billingCity = QStringLiteral("Springfield");
+        QString billingState = QStringLiteral("IL");
+        QString billingZip = QStringLiteral("62701");
+        QString phone = QStringLiteral("555-0100");
+        QString email = QStringLiteral("ann@example.com");
+        QString shippingFirstName = QStringLiteral("Bob");
+        QString shippingLastName = QStringLiteral("Ray");
+        QString shippingStreet = QStringLiteral("9 Oak Ave");
+        QString shippingCity = QStringLiteral("Dayton");
+        QString shippingState = QStringLiteral("OH");
+        QString shippingZip = QStringLiteral("45402");
+        QString shippingPhone = QStringLiteral("555-0199");
+    };
+    static QStringList orderShippingBillingLines(const OrderAddresses &a)
+    {
+        return {QStringLiteral("bill_first_name=") + a.billingFirstName, QStringLiteral("bill_last_name=") + a.billingLastName,
+                QStringLiteral("bill_address=") + a.billingStreet,       QStringLiteral("bill_city=") + a.billingCity,
+                QStringLiteral("bill_state=") + a.billingState,          QStringLiteral("bill_zip=") + a.billingZip,
+                QStringLiteral("bill_phone=") + a.phone,                 QStringLiteral("email=") + a.email,
+                QStringLiteral("ship_first_name=") + a.shippingFirstName, QStringLiteral("ship_last_name=") + a.shippingLastName,
+                QStringLiteral("ship_address=") + a.shippingStreet,      QStringLiteral("ship_city=") + a.shippingCity,
+                QStringLiteral("ship_state=") + a.shippingState,         QStringLiteral("ship_zip=") + a.shippingZip,
+                QStringLiteral("ship_phone=") + a.shippingPhone};
+    }
+    void setOrderShippingBillingInfo(const QStringList &lines)
+    {
+        server.setFunctionReply(QStringLiteral("/phov_api.php"), QStringLiteral("get_order_shipping_billing_info"),
+                                StorefrontReplies::body(lines));
     }
 
     FakeWebServer server;
