@@ -22,12 +22,12 @@
 namespace orvella::test {
 namespace {
 
-const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
 
 // The Storefront tab of the main window with a project open, against the fake service site.
 class NativeBrowserTabTest : public MainWindowFixture
 {
 protected:
+    static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
     WebAlbumManager &clickStorefrontTab()
     {
         ImageMain &main = start();

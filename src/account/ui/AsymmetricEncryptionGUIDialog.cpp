@@ -582,7 +582,7 @@ bool AsymmetricEncryptionGUIDialog::displayCCInfo(const QString &recordText, con
         QString label;
         QString value;
     };
-    const auto label = [](const char *text) { return QLatin1String("<html><font size=4><strong>") + QLatin1String(text); };
+    const auto label = [](const char *text) -> QString { return QLatin1String("<html><font size=4><strong>") + QLatin1String(text); };
     QList<Row> rows{{label("Card Type: "), fields.at(2)},
                     {label("Card Number: "), fields.at(0)},
                     {label("Expiration: "), fields.at(1)}};

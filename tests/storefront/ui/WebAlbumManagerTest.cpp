@@ -28,14 +28,14 @@
 namespace orvella::test {
 namespace {
 
-const QString kAlbumReview = QStringLiteral("/album_review_api.php");
-const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
 
 // The storefront screen on a shown window against the fake service site, its account dialog a
 // stand-in that records the processes it was opened in.
 class WebAlbumManagerTest : public TempHomeTest
 {
 protected:
+    static inline const QString kAlbumReview = QStringLiteral("/album_review_api.php");
+    static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
     void SetUp() override
     {
         TempHomeTest::SetUp();
