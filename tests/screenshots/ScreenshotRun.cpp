@@ -16,6 +16,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
+#include "ScreenshotsCardData.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
@@ -133,7 +134,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesNetwork::windowNames() + ScreenshotsPreferencesViews::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsUpdates::windowNames()
-           + ScreenshotsStorefront::windowNames()
+           + ScreenshotsStorefront::windowNames() + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

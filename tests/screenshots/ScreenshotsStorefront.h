@@ -10,9 +10,11 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// The Storefront tab over the fake service site: its welcome page with links, the connection
-// warning of a link whose page cannot be read, and the plain window a link opens as a new window.
-// Over the main pass's open project, which enables the tabs. GUI thread.
+// The Storefront tab over the fake service site: its home page with the demo section, an
+// information page, and after the entry with a stored login its welcome page with links, the
+// connection warning of a link whose page cannot be read, the plain window a link opens as a new
+// window and a page of the service under the row that leads home; then the card-data dialog over
+// it. Over the main pass's open project, which enables the tabs. GUI thread.
 class ScreenshotsStorefront
 {
 public:

@@ -205,7 +205,7 @@ void AsymmetricEncryptionGUIDialog::showInstructions()
                                       "information for you. It is your responsibility to download the credit card "
                                       "and billing information and process the order."),
                                   true),
-                      QStringLiteral("1,5,l,t"));
+                      QStringLiteral("1,5,f,t"));
     RichTextButton *understood = screenButton(QStringLiteral("<html><font size=4>I Understand"));
     connect(understood, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(SHOW_KEY_SETUP)); });
     layout->addWidget(understood, QStringLiteral("1,7,c,c"));
@@ -228,7 +228,7 @@ void AsymmetricEncryptionGUIDialog::showKeySetup()
                                       "you will have to call the customer for the credit card information because "
                                       "we cannot recover it for you."),
                                   true),
-                      QStringLiteral("1,5,2,5,l,t"));
+                      QStringLiteral("1,5,2,5,f,t"));
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=4>Account Password: ")),
                       QStringLiteral("1,7,r,c"));
     QLineEdit *field = passwordField(QLatin1String(SUBMIT_PASSWORD_FOR_KEY_GENERATION));
@@ -257,7 +257,7 @@ void AsymmetricEncryptionGUIDialog::showPasswordPrompt()
                                       "your hosting billing options, there is a chance that the credit card "
                                       "password will be an account password that you have used in the past."),
                                   true),
-                      QStringLiteral("1,3,2,3,l,t"));
+                      QStringLiteral("1,3,2,3,f,t"));
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=4>Password: ")), QStringLiteral("1,5,r,c"));
     QLineEdit *field = passwordField(QLatin1String(PASSWORD_SUBMITTED_FOR_DECRYPTION));
     layout->addWidget(field, QStringLiteral("2,5,l,c"));

@@ -86,7 +86,6 @@ struct WebAlbumManager::EntryCheck
 {
     bool failed = false;
     bool online = false;
-    bool loginValid = false;
 };
 
 WebAlbumManager::WebAlbumManager(QWidget *mainWindow)
@@ -397,7 +396,6 @@ void WebAlbumManager::showStorefront1()
             EntryCheck check;
             try {
                 check.online = isOnLine(showing, screen);
-                check.loginValid = check.online && checkStoredLogin();
             } catch (const std::exception &error) {
                 Console::errorLog(QLatin1String("The storefront entry failed: ") + QString::fromLocal8Bit(error.what()));
                 check.failed = true;
@@ -407,14 +405,20 @@ void WebAlbumManager::showStorefront1()
         [this, notice](EntryCheck check) {
             if (check.failed)
                 showErrorConnecting(m_mainPanel);
-            if (check.failed || !check.online || !completeLogin(notice, check.loginValid)) {
+            if (check.failed || !check.online) {
                 endEntry(notice);
                 return;
             }
-            endEntry(nullptr);
-            showBrowser();
-            if (notice)
-                QTimer::singleShot(kEntryNoticeMs, notice.data(), &QDialog::close);
+            loginUser(notice, [this, notice](bool loggedIn) {
+                if (!loggedIn) {
+                    endEntry(notice);
+                    return;
+                }
+                endEntry(nullptr);
+                showBrowser();
+                if (notice)
+                    QTimer::singleShot(kEntryNoticeMs, notice.data(), &QDialog::close);
+            });
         });
 }
 
