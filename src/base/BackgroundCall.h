@@ -30,8 +30,7 @@ public:
     }
 
 private:
-    template<typename Result>
-    class Task final : public BackgroundWorker
+    template<typename Result> class Task final : public BackgroundWorker
     {
     public:
         Task(QObject *context, std::function<Result()> work, std::function<void(Result)> done)

@@ -60,8 +60,8 @@ MessageDialog *MessageDialog::pleaseWait(QWidget *owner, const QString &title, c
 {
     const QImage hourglass
         = QImage::fromData(SystemResources::getSystemBytes(QStringLiteral("image/hourglass.gif")));
-    auto *dialog = new MessageDialog(owner, title, message,
-                                     hourglass.isNull() ? QIcon() : QIcon(QPixmap::fromImage(hourglass)), false);
+    auto *dialog = new MessageDialog(
+        owner, title, message, hourglass.isNull() ? QIcon() : QIcon(QPixmap::fromImage(hourglass)), false);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     return dialog;
 }

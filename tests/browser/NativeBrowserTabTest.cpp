@@ -22,7 +22,6 @@
 namespace orvella::test {
 namespace {
 
-
 // The Storefront tab of the main window with a project open, against the fake service site.
 class NativeBrowserTabTest : public MainWindowFixture
 {
@@ -52,12 +51,9 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
     FakeStorefront store;
     store.serveSiteRoot();
     store.setCurrentEvents(QStringLiteral("1"));
-    store.server.setFunctionReply("/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
-    WebAlbumPreferences::setUserName(QStringLiteral("me@studio.example"));
-    WebAlbumPreferences::setRememberLogin(true);
-    WebAlbumPreferences::setUserPassword(kDigest);
-    ASSERT_TRUE(WebAlbumPreferences::saveWebAlbumPreferences().ok());
-    PhotographerAccount::setPhotographerID(QStringLiteral("77"));
+    store.server.setFunctionReply(
+        "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
+    ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
 
     WebAlbumManager &manager = clickStorefrontTab();
     QStringList opened;
@@ -79,8 +75,10 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
     auto *view = dynamic_cast<NativeBrowser *>(manager.getBrowser()->getNavBrowser());
     ASSERT_NE(view, nullptr);
     // The remembered login's address.
-    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/index_phov.php").isEmpty() && !view->isLoading(); }));
-    EXPECT_TRUE(view->url().toString().endsWith("&redir=browser_page_welcome_screen")) << view->url().toString().toStdString();
+    ASSERT_TRUE(
+        waitUntil([&] { return !store.engineRequests("/index_phov.php").isEmpty() && !view->isLoading(); }));
+    EXPECT_TRUE(view->url().toString().endsWith("&redir=browser_page_welcome_screen"))
+        << view->url().toString().toStdString();
     EXPECT_TRUE(waitForWindowGone("Please Wait..", 30000));
 
     // Back home and in again: the same page, no second login check of the engine's.
@@ -91,9 +89,11 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
             break;
         }
     }
-    ASSERT_TRUE(waitUntil([&] { return findButton(manager.getMainPanel(), "Online Account & Storefront") != nullptr; }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return findButton(manager.getMainPanel(), "Online Account & Storefront") != nullptr; }));
     clickButton(manager.getMainPanel(), "Online Account & Storefront");
-    ASSERT_TRUE(waitUntil([&] { return manager.getMainPanel()->findChild<QLabel *>("storefrontLogin") != nullptr; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return manager.getMainPanel()->findChild<QLabel *>("storefrontLogin") != nullptr; }));
     EXPECT_EQ(manager.getBrowser(), first);
     EXPECT_TRUE(waitForWindowGone("Please Wait..", 30000));
 

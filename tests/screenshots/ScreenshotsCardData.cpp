@@ -25,7 +25,8 @@ ScreenshotsCardData::ScreenshotsCardData(ScreenshotRun &run, ImageMain *window, 
 
 QStringList ScreenshotsCardData::windowNames()
 {
-    return {QStringLiteral("card-data-setup"), QStringLiteral("card-data-password"),
+    return {QStringLiteral("card-data-setup"),
+            QStringLiteral("card-data-password"),
             QStringLiteral("card-data-billing")};
 }
 
@@ -49,8 +50,8 @@ void ScreenshotsCardData::shootMode(const QString &name,
         m_run.collectFaults(name);
         dialog->close();
     });
-    const AsymmetricEncryptionGUIDialog dialog(m_window, QString::fromLatin1(mode), QStringLiteral("1001"), record,
-                                               &page->getKit());
+    const AsymmetricEncryptionGUIDialog dialog(
+        m_window, QString::fromLatin1(mode), QStringLiteral("1001"), record, &page->getKit());
     if (!shot)
         m_run.fail(name, QStringLiteral("the dialog did not show"));
 }
@@ -61,18 +62,26 @@ void ScreenshotsCardData::shoot()
         if (QLineEdit *field = dialog->findChild<QLineEdit *>())
             test::typeInto(field, QStringLiteral("secret"));
     };
-    shootMode(QStringLiteral("card-data-setup"), AsymmetricEncryptionGUIDialog::CREATE_KEY,
-              QStringLiteral("Customer Credit Card Setup"), QString(), [&](QWidget *dialog) {
+    shootMode(QStringLiteral("card-data-setup"),
+              AsymmetricEncryptionGUIDialog::CREATE_KEY,
+              QStringLiteral("Customer Credit Card Setup"),
+              QString(),
+              [&](QWidget *dialog) {
                   test::click(test::findByToolTip(dialog, QStringLiteral("I Understand")));
                   test::waitUntil([dialog] { return dialog->findChild<QLineEdit *>() != nullptr; });
                   typePassword(dialog);
               });
-    shootMode(QStringLiteral("card-data-password"), AsymmetricEncryptionGUIDialog::ASK_FOR_PASSWORD,
-              QStringLiteral("Enter Password"), QString(), typePassword);
+    shootMode(QStringLiteral("card-data-password"),
+              AsymmetricEncryptionGUIDialog::ASK_FOR_PASSWORD,
+              QStringLiteral("Enter Password"),
+              QString(),
+              typePassword);
 
     m_store.setOrderShippingBillingInfo(test::FakeStorefront::orderShippingBillingLines({}));
-    shootMode(QStringLiteral("card-data-billing"), AsymmetricEncryptionGUIDialog::DISPLAY_BILLING_INFO,
-              QStringLiteral("Billing Information"), QStringLiteral("4111111111111111|*|12/2027|*|Visa|*|123"),
+    shootMode(QStringLiteral("card-data-billing"),
+              AsymmetricEncryptionGUIDialog::DISPLAY_BILLING_INFO,
+              QStringLiteral("Billing Information"),
+              QStringLiteral("4111111111111111|*|12/2027|*|Visa|*|123"),
               [](QWidget *) {});
 }
 

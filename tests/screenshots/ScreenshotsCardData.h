@@ -34,7 +34,10 @@ public:
 
 private:
     // Opens the mode; the script gets the dialog's window once it shows and shoots it.
-    void shootMode(const QString &name, const char *mode, const QString &title, const QString &record,
+    void shootMode(const QString &name,
+                   const char *mode,
+                   const QString &title,
+                   const QString &record,
                    const std::function<void(QWidget *)> &fill);
 
     ScreenshotRun &m_run;

@@ -68,9 +68,12 @@ ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *wind
 
 QStringList ScreenshotsStorefront::windowNames()
 {
-    return {QStringLiteral("storefront-home"),        QStringLiteral("storefront-information"),
-            QStringLiteral("storefront-pages"),       QStringLiteral("storefront-connection-error"),
-            QStringLiteral("storefront-new-window"),  QStringLiteral("storefront-browser")};
+    return {QStringLiteral("storefront-home"),
+            QStringLiteral("storefront-information"),
+            QStringLiteral("storefront-pages"),
+            QStringLiteral("storefront-connection-error"),
+            QStringLiteral("storefront-new-window"),
+            QStringLiteral("storefront-browser")};
 }
 
 void ScreenshotsStorefront::shoot()
@@ -88,13 +91,15 @@ void ScreenshotsStorefront::shoot()
     // A stored login that the service accepts, of an account without events.
     store.serveSiteRoot();
     store.setCurrentEvents(QStringLiteral("0"));
-    store.server.setFunctionReply(QStringLiteral("/album_review_api.php"), QStringLiteral("verify_login"),
+    store.server.setFunctionReply(QStringLiteral("/album_review_api.php"),
+                                  QStringLiteral("verify_login"),
                                   test::StorefrontReplies::body({QStringLiteral("accept")}));
-    store.server.setReply(QStringLiteral("/") + QLatin1String(WebAlbumManager::STOREFRONT_OVERVIEW_PAGE),
-                          QByteArray("<html><body><h2>Online Storefronts</h2><p>Your customers view and order the "
-                                     "images of your events on a storefront of your own.</p><ul><li>Create an "
-                                     "event</li><li>Upload its images</li><li>Receive the orders</li></ul></body>"
-                                     "</html>"));
+    store.server.setReply(
+        QStringLiteral("/") + QLatin1String(WebAlbumManager::STOREFRONT_OVERVIEW_PAGE),
+        QByteArray("<html><body><h2>Online Storefronts</h2><p>Your customers view and order the "
+                   "images of your events on a storefront of your own.</p><ul><li>Create an "
+                   "event</li><li>Upload its images</li><li>Receive the orders</li></ul></body>"
+                   "</html>"));
     PhotographerAccount::setPhotographerID(QStringLiteral("77"));
     WebAlbumPreferences::setUserName(QStringLiteral("studio@example.com"));
     WebAlbumPreferences::setUserPassword(QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69"));
@@ -109,8 +114,9 @@ void ScreenshotsStorefront::shoot()
     // Counted again against the fake: an account without events sees the demo.
     manager->showHome();
     QWidget *panel = manager->getMainPanel();
-    if (!test::waitUntil([panel] { return test::findByToolTip(panel, QStringLiteral("FREE Storefront Demo")) != nullptr; },
-                         ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!test::waitUntil(
+            [panel] { return test::findByToolTip(panel, QStringLiteral("FREE Storefront Demo")) != nullptr; },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the home page showed no demo section"));
         return;
     }
@@ -122,8 +128,11 @@ void ScreenshotsStorefront::shoot()
     test::clickButton(panel, QStringLiteral("Storefront Information"));
     auto *information = panel->findChild<InformationPageView *>();
     if (!information
-        || !test::waitUntil([information] { return information->toPlainText().contains(QLatin1String("Online Storefronts")); },
-                            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        || !test::waitUntil(
+            [information] {
+                return information->toPlainText().contains(QLatin1String("Online Storefronts"));
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the information page did not show"));
         return;
     }
@@ -133,13 +142,17 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-pages");
     m_run.begin(name);
-    if (!test::waitUntil([panel] { return test::findButton(panel, QStringLiteral("Online Account & Storefront")) != nullptr; },
-                         ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!test::waitUntil(
+            [panel] {
+                return test::findButton(panel, QStringLiteral("Online Account & Storefront")) != nullptr;
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the home page did not come back"));
         return;
     }
     test::clickButton(panel, QStringLiteral("Online Account & Storefront"));
-    if (!test::waitUntil([manager] { return manager->getBrowser() != nullptr; }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+    if (!test::waitUntil([manager] { return manager->getBrowser() != nullptr; },
+                         ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the storefront entry made no page"));
         return;
     }

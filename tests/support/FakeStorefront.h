@@ -3,7 +3,9 @@
 #include "support/FakeWebServer.h"
 #include "support/StorefrontReplies.h"
 
+#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
+#include "storefront/WebAlbumPreferences.h"
 
 #include <QByteArray>
 #include <QList>
@@ -89,12 +91,23 @@ public:
 
     // ---- The storefront screen's and the card-data dialog's requests ----------------------------
 
+    // The program's side of a login: the account id, and the login name and digest stored with
+    // remember-login on. False when the settings could not be written.
+    static bool storeLogin(const QString &accountId, const QString &loginName, const QString &digest)
+    {
+        WebAlbumPreferences::setUserName(loginName);
+        WebAlbumPreferences::setRememberLogin(true);
+        WebAlbumPreferences::setUserPassword(digest);
+        PhotographerAccount::setPhotographerID(accountId);
+        return WebAlbumPreferences::saveWebAlbumPreferences().ok();
+    }
     // The site's own root, which the screen's connection test asks for.
     void serveSiteRoot() { server.setReply(QStringLiteral("/"), QByteArray("<html>Orvella</html>")); }
     // The reply of get_number_current_events: its one line.
     void setCurrentEvents(const QString &line)
     {
-        server.setFunctionReply(QStringLiteral("/phov_api.php"), QStringLiteral("get_number_current_events"),
+        server.setFunctionReply(QStringLiteral("/phov_api.php"),
+                                QStringLiteral("get_number_current_events"),
                                 StorefrontReplies::body({line}));
     }
     QList<FakeWebServer::Request> functionRequests(const QString &path, const QString &function) const
@@ -130,18 +143,26 @@ public:
     };
     static QStringList orderShippingBillingLines(const OrderAddresses &a)
     {
-        return {QStringLiteral("bill_first_name=") + a.billingFirstName, QStringLiteral("bill_last_name=") + a.billingLastName,
-                QStringLiteral("bill_address=") + a.billingStreet,       QStringLiteral("bill_city=") + a.billingCity,
-                QStringLiteral("bill_state=") + a.billingState,          QStringLiteral("bill_zip=") + a.billingZip,
-                QStringLiteral("bill_phone=") + a.phone,                 QStringLiteral("email=") + a.email,
-                QStringLiteral("ship_first_name=") + a.shippingFirstName, QStringLiteral("ship_last_name=") + a.shippingLastName,
-                QStringLiteral("ship_address=") + a.shippingStreet,      QStringLiteral("ship_city=") + a.shippingCity,
-                QStringLiteral("ship_state=") + a.shippingState,         QStringLiteral("ship_zip=") + a.shippingZip,
+        return {QStringLiteral("bill_first_name=") + a.billingFirstName,
+                QStringLiteral("bill_last_name=") + a.billingLastName,
+                QStringLiteral("bill_address=") + a.billingStreet,
+                QStringLiteral("bill_city=") + a.billingCity,
+                QStringLiteral("bill_state=") + a.billingState,
+                QStringLiteral("bill_zip=") + a.billingZip,
+                QStringLiteral("bill_phone=") + a.phone,
+                QStringLiteral("email=") + a.email,
+                QStringLiteral("ship_first_name=") + a.shippingFirstName,
+                QStringLiteral("ship_last_name=") + a.shippingLastName,
+                QStringLiteral("ship_address=") + a.shippingStreet,
+                QStringLiteral("ship_city=") + a.shippingCity,
+                QStringLiteral("ship_state=") + a.shippingState,
+                QStringLiteral("ship_zip=") + a.shippingZip,
                 QStringLiteral("ship_phone=") + a.shippingPhone};
     }
     void setOrderShippingBillingInfo(const QStringList &lines)
     {
-        server.setFunctionReply(QStringLiteral("/phov_api.php"), QStringLiteral("get_order_shipping_billing_info"),
+        server.setFunctionReply(QStringLiteral("/phov_api.php"),
+                                QStringLiteral("get_order_shipping_billing_info"),
                                 StorefrontReplies::body(lines));
     }
 

@@ -36,7 +36,8 @@ constexpr int kOrderDetailLines = 14;
 
 const char kSetupHeading[] = "<html><font size=6><strong>Credit Card Processing Setup";
 const char kConnectionError[]
-    = "<html>There was a problem connecting to the Orvella <p>server. Please wait a few seconds and try again. "
+    = "<html>There was a problem connecting to the Orvella <p>server. Please wait a few seconds and try "
+      "again. "
       "If<p>this problem persists please report the follow error <p>to Orvella:<p><p>";
 const char kNotFound[]
     = "<html><font size=4>The billing information for this order could not be found. Please contact the "
@@ -109,7 +110,7 @@ struct AsymmetricEncryptionGUIDialog::KeyCheck
     QString failure;   // null unless a request failed
     QString accountId; // empty: no such user
     bool correct = false;
-    KeyOutcome key;    // when correct
+    KeyOutcome key; // when correct
 };
 
 AsymmetricEncryptionGUIDialog::AsymmetricEncryptionGUIDialog(QWidget *owner,
@@ -152,33 +153,37 @@ void AsymmetricEncryptionGUIDialog::setScreen(QWidget *screen)
     m_dialog->update();
 }
 
-void AsymmetricEncryptionGUIDialog::buildCreateKeyDisplay()
+void AsymmetricEncryptionGUIDialog::makeWindow(const QString &title)
 {
     m_dialog = new QDialog(m_owner);
     m_dialog->setModal(true);
-    m_dialog->setWindowTitle(QStringLiteral("Customer Credit Card Setup"));
+    m_dialog->setWindowTitle(title);
     new QVBoxLayout(m_dialog);
     // The close box and Escape reject the window; the program's own ends accept it.
     connect(m_dialog, &QDialog::rejected, this, [this] { m_success = false; });
-    m_dialog->setFixedSize(440, 375);
-    showInstructions();
+}
+
+void AsymmetricEncryptionGUIDialog::showWindow()
+{
     if (m_owner)
         m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, m_owner));
     m_dialog->exec();
 }
 
+void AsymmetricEncryptionGUIDialog::buildCreateKeyDisplay()
+{
+    makeWindow(QStringLiteral("Customer Credit Card Setup"));
+    m_dialog->setFixedSize(440, 375);
+    showInstructions();
+    showWindow();
+}
+
 void AsymmetricEncryptionGUIDialog::buildAskForPasswordDisplay()
 {
-    m_dialog = new QDialog(m_owner);
-    m_dialog->setModal(true);
-    m_dialog->setWindowTitle(QStringLiteral("Enter Password"));
-    new QVBoxLayout(m_dialog);
-    connect(m_dialog, &QDialog::rejected, this, [this] { m_success = false; });
+    makeWindow(QStringLiteral("Enter Password"));
     m_dialog->setFixedSize(440, 315);
     showPasswordPrompt();
-    if (m_owner)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, m_owner));
-    m_dialog->exec();
+    showWindow();
 }
 
 QLineEdit *AsymmetricEncryptionGUIDialog::passwordField(const QString &command)
@@ -194,20 +199,22 @@ void AsymmetricEncryptionGUIDialog::showInstructions()
 {
     auto *screen = new QWidget;
     constexpr double P = TableLayout::PREFERRED;
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, P, 10, P, 15, P, 20, P, TableLayout::FILL},
-                                   screen);
+    auto *layout = new TableLayout(
+        {10, TableLayout::FILL, 10}, {10, P, 10, P, 15, P, 20, P, TableLayout::FILL}, screen);
     layout->addWidget(screenLabel(QLatin1String(kSetupHeading)), QStringLiteral("1,1,c,c"));
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=4><strong>IMPORTANT: Please Read")),
                       QStringLiteral("1,3,c,c"));
-    layout->addWidget(screenLabel(QStringLiteral(
-                                      "<html><font size=4>For this pricing plan you will be doing the credit card "
-                                      "processing for all orders. <p><p>We will capture the credit card and billing "
-                                      "information for you. It is your responsibility to download the credit card "
-                                      "and billing information and process the order."),
-                                  true),
-                      QStringLiteral("1,5,f,t"));
+    layout->addWidget(
+        screenLabel(
+            QStringLiteral("<html><font size=4>For this pricing plan you will be doing the credit card "
+                           "processing for all orders. <p><p>We will capture the credit card and billing "
+                           "information for you. It is your responsibility to download the credit card "
+                           "and billing information and process the order."),
+            true),
+        QStringLiteral("1,5,f,t"));
     RichTextButton *understood = screenButton(QStringLiteral("<html><font size=4>I Understand"));
-    connect(understood, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(SHOW_KEY_SETUP)); });
+    connect(
+        understood, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(SHOW_KEY_SETUP)); });
     layout->addWidget(understood, QStringLiteral("1,7,c,c"));
     setScreen(screen);
 }
@@ -216,26 +223,28 @@ void AsymmetricEncryptionGUIDialog::showKeySetup()
 {
     auto *screen = new QWidget;
     constexpr double P = TableLayout::PREFERRED;
-    auto *layout = new TableLayout({10, TableLayout::FILL, P, 10}, {10, P, 10, P, 15, P, 20, P, 20, P, TableLayout::FILL},
-                                   screen);
+    auto *layout = new TableLayout(
+        {10, TableLayout::FILL, P, 10}, {10, P, 10, P, 15, P, 20, P, 20, P, TableLayout::FILL}, screen);
     layout->addWidget(screenLabel(QLatin1String(kSetupHeading)), QStringLiteral("1,1,2,1,c,c"));
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=4><strong>Password Setup")),
                       QStringLiteral("1,3,2,3,c,c"));
-    layout->addWidget(screenLabel(QStringLiteral(
-                                      "<html><font size=4>Please enter your Orvella's account password. <strong>YOU "
-                                      "MUST REMEMBER THIS PASSWORD</strong>. You will need this password to "
-                                      "download all credit card information we capture online. If you forget it, "
-                                      "you will have to call the customer for the credit card information because "
-                                      "we cannot recover it for you."),
-                                  true),
-                      QStringLiteral("1,5,2,5,f,t"));
+    layout->addWidget(
+        screenLabel(
+            QStringLiteral("<html><font size=4>Please enter your Orvella's account password. <strong>YOU "
+                           "MUST REMEMBER THIS PASSWORD</strong>. You will need this password to "
+                           "download all credit card information we capture online. If you forget it, "
+                           "you will have to call the customer for the credit card information because "
+                           "we cannot recover it for you."),
+            true),
+        QStringLiteral("1,5,2,5,f,t"));
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=4>Account Password: ")),
                       QStringLiteral("1,7,r,c"));
     QLineEdit *field = passwordField(QLatin1String(SUBMIT_PASSWORD_FOR_KEY_GENERATION));
     layout->addWidget(field, QStringLiteral("2,7,l,c"));
     RichTextButton *submit = screenButton(QStringLiteral("<html><font size=4>Submit Password"));
-    connect(submit, &QPushButton::clicked, this,
-            [this] { actionPerformed(QLatin1String(SUBMIT_PASSWORD_FOR_KEY_GENERATION)); });
+    connect(submit, &QPushButton::clicked, this, [this] {
+        actionPerformed(QLatin1String(SUBMIT_PASSWORD_FOR_KEY_GENERATION));
+    });
     layout->addWidget(submit, QStringLiteral("1,9,2,9,c,c"));
     setScreen(screen);
     m_passwordField = field;
@@ -246,24 +255,27 @@ void AsymmetricEncryptionGUIDialog::showPasswordPrompt()
 {
     auto *screen = new QWidget;
     constexpr double P = TableLayout::PREFERRED;
-    auto *layout = new TableLayout({10, TableLayout::FILL, P, 10}, {10, P, 15, P, 20, P, 20, P, TableLayout::FILL},
-                                   screen);
+    auto *layout = new TableLayout(
+        {10, TableLayout::FILL, P, 10}, {10, P, 15, P, 20, P, 20, P, TableLayout::FILL}, screen);
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=5><strong>Enter Credit Card Password")),
                       QStringLiteral("1,1,2,1,c,c"));
-    layout->addWidget(screenLabel(QStringLiteral(
-                                      "<html><font size=4>Please enter your credit card password below. This "
-                                      "password is most likely the password you choose when setting your account, "
-                                      "or when you last changed your account password. However, if you have reset "
-                                      "your hosting billing options, there is a chance that the credit card "
-                                      "password will be an account password that you have used in the past."),
-                                  true),
-                      QStringLiteral("1,3,2,3,f,t"));
-    layout->addWidget(screenLabel(QStringLiteral("<html><font size=4>Password: ")), QStringLiteral("1,5,r,c"));
+    layout->addWidget(
+        screenLabel(
+            QStringLiteral("<html><font size=4>Please enter your credit card password below. This "
+                           "password is most likely the password you choose when setting your account, "
+                           "or when you last changed your account password. However, if you have reset "
+                           "your hosting billing options, there is a chance that the credit card "
+                           "password will be an account password that you have used in the past."),
+            true),
+        QStringLiteral("1,3,2,3,f,t"));
+    layout->addWidget(screenLabel(QStringLiteral("<html><font size=4>Password: ")),
+                      QStringLiteral("1,5,r,c"));
     QLineEdit *field = passwordField(QLatin1String(PASSWORD_SUBMITTED_FOR_DECRYPTION));
     layout->addWidget(field, QStringLiteral("2,5,l,c"));
     RichTextButton *submit = screenButton(QStringLiteral("<html><font size=4>Submit"));
-    connect(submit, &QPushButton::clicked, this,
-            [this] { actionPerformed(QLatin1String(PASSWORD_SUBMITTED_FOR_DECRYPTION)); });
+    connect(submit, &QPushButton::clicked, this, [this] {
+        actionPerformed(QLatin1String(PASSWORD_SUBMITTED_FOR_DECRYPTION));
+    });
     layout->addWidget(submit, QStringLiteral("1,7,2,7,c,c"));
     setScreen(screen);
     m_passwordField = field;
@@ -331,8 +343,8 @@ void AsymmetricEncryptionGUIDialog::setWaiting(bool waiting)
         m_wait = nullptr;
         return;
     }
-    MessageDialog *wait
-        = MessageDialog::pleaseWait(m_dialog, QStringLiteral("Please Wait.."), QStringLiteral("Validating password..."));
+    MessageDialog *wait = MessageDialog::pleaseWait(
+        m_dialog, QStringLiteral("Please Wait.."), QStringLiteral("Validating password..."));
     wait->move(UiUtils::getLocationRelativeTo(wait->size(), m_dialog->frameGeometry()));
     wait->show();
     m_wait = wait;
@@ -347,8 +359,10 @@ void AsymmetricEncryptionGUIDialog::checkPasswordInput()
     const QString password = m_passwordField->text().trimmed();
     if (password.isEmpty()) {
         setWaiting(false);
-        UiUtils::showMessageLater(m_dialog, QStringLiteral("<html>Please enter your Orvella's account password."),
-                                  QStringLiteral("Enter Password"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(m_dialog,
+                                  QStringLiteral("<html>Please enter your Orvella's account password."),
+                                  QStringLiteral("Enter Password"),
+                                  UserDialogs::WARNING_MESSAGE);
         return;
     }
     const QString digest = EncryptionUtils::md5Hash(password);
@@ -391,9 +405,11 @@ void AsymmetricEncryptionGUIDialog::passwordChecked(const KeyCheck &check)
         return;
     }
     if (check.accountId.isEmpty()) {
-        UiUtils::showMessageLater(m_owner,
-                                  QStringLiteral("<html>The username you specified does not <p>exist. Please try again."),
-                                  QStringLiteral("Incorrect Username"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            m_owner,
+            QStringLiteral("<html>The username you specified does not <p>exist. Please try again."),
+            QStringLiteral("Incorrect Username"),
+            UserDialogs::WARNING_MESSAGE);
         return;
     }
     if (check.correct) {
@@ -405,9 +421,10 @@ void AsymmetricEncryptionGUIDialog::passwordChecked(const KeyCheck &check)
     UserDialogs::Message question;
     question.parent = m_dialog;
     question.title = QStringLiteral("Incorrect Password");
-    question.text = QStringLiteral("<html>Incorrect password. Please try again.<p><p>If you have forgotten your "
-                                   "password use <p>the Send New Password button to have a new <p>password emailed "
-                                   "to you.");
+    question.text
+        = QStringLiteral("<html>Incorrect password. Please try again.<p><p>If you have forgotten your "
+                         "password use <p>the Send New Password button to have a new <p>password emailed "
+                         "to you.");
     question.messageKind = UserDialogs::WARNING_MESSAGE;
     question.buttonTexts = {QStringLiteral("Send New Password"), QStringLiteral("Try Again")};
     question.initialButton = 1;
@@ -422,17 +439,21 @@ bool AsymmetricEncryptionGUIDialog::keyReported(const KeyOutcome &outcome)
         return true;
     Console::errorLog(QLatin1String("The key set-up failed: ") + outcome.failure);
     if (outcome.made == KeyMade::ProviderMissing) {
-        UiUtils::showMessageLater(m_dialog,
-                                  QLatin1String("<html>There is a program file missing that is necessary <p>for setting "
-                                                "up your account. Please report the <p>following error to Orvella:<p><p>")
-                                      + outcome.failure.toHtmlEscaped(),
-                                  QStringLiteral("Missing File Error"), UserDialogs::ERROR_MESSAGE);
+        UiUtils::showMessageLater(
+            m_dialog,
+            QLatin1String("<html>There is a program file missing that is necessary <p>for setting "
+                          "up your account. Please report the <p>following error to Orvella:<p><p>")
+                + outcome.failure.toHtmlEscaped(),
+            QStringLiteral("Missing File Error"),
+            UserDialogs::ERROR_MESSAGE);
     } else {
-        UiUtils::showMessageLater(m_dialog,
-                                  QLatin1String("<html>There was a problem processing your password. <p>Please report "
-                                                "the following error to Orvella:<p><p>")
-                                      + outcome.failure.toHtmlEscaped(),
-                                  QStringLiteral("Encryption Error"), UserDialogs::ERROR_MESSAGE);
+        UiUtils::showMessageLater(
+            m_dialog,
+            QLatin1String("<html>There was a problem processing your password. <p>Please report "
+                          "the following error to Orvella:<p><p>")
+                + outcome.failure.toHtmlEscaped(),
+            QStringLiteral("Encryption Error"),
+            UserDialogs::ERROR_MESSAGE);
     }
     return false;
 }
@@ -441,7 +462,8 @@ void AsymmetricEncryptionGUIDialog::resetAccountPassword(const QString &userName
 {
     setWaiting(true);
     BackgroundCall::start<IoResult<QStringList>>(
-        this, [userName] { return WebAlbumUtils::resetAccountPassword(userName); },
+        this,
+        [userName] { return WebAlbumUtils::resetAccountPassword(userName); },
         [this, accountId](IoResult<QStringList> reply) {
             setWaiting(false);
             if (!reply) {
@@ -452,8 +474,11 @@ void AsymmetricEncryptionGUIDialog::resetAccountPassword(const QString &userName
                 const QString second = lines.size() > 1 ? lines.at(1) : QString();
                 if (!lines.isEmpty() && lines.first() == QLatin1String(WebAlbumUtils::SUCCESS)) {
                     UiUtils::showMessageAndWait(
-                        m_owner, QLatin1String("<html>Your password has been reset and emailed to: <p><p>") + second.toHtmlEscaped(),
-                        QStringLiteral("Password Reset"), UserDialogs::INFORMATION_MESSAGE);
+                        m_owner,
+                        QLatin1String("<html>Your password has been reset and emailed to: <p><p>")
+                            + second.toHtmlEscaped(),
+                        QStringLiteral("Password Reset"),
+                        UserDialogs::INFORMATION_MESSAGE);
                 } else {
                     showConnectionError(second);
                 }
@@ -478,7 +503,11 @@ void AsymmetricEncryptionGUIDialog::newPasswordSet(const QString &accountId)
             return;
         setWaiting(true);
         BackgroundCall::start<IoStatus>(
-            this, [sessionId] { return WebAlbumUtils::resetSessionPassword(sessionId.isNull() ? QStringLiteral("") : sessionId); },
+            this,
+            [sessionId] {
+                return WebAlbumUtils::resetSessionPassword(sessionId.isNull() ? QStringLiteral("")
+                                                                              : sessionId);
+            },
             [this](IoStatus) {
                 setWaiting(false);
                 finish();
@@ -486,14 +515,16 @@ void AsymmetricEncryptionGUIDialog::newPasswordSet(const QString &accountId)
     });
 }
 
-void AsymmetricEncryptionGUIDialog::generateKey(const QString &accountId, std::function<void(bool made)> ended)
+void AsymmetricEncryptionGUIDialog::generateKey(const QString &accountId,
+                                                std::function<void(bool made)> ended)
 {
     if (!m_passwordField)
         return;
     setWaiting(true);
     const QString typed = m_passwordField->text();
     BackgroundCall::start<KeyOutcome>(
-        this, [accountId, typed] { return makeKeyPair(accountId, typed); },
+        this,
+        [accountId, typed] { return makeKeyPair(accountId, typed); },
         [this, ended = std::move(ended)](KeyOutcome outcome) {
             setWaiting(false);
             ended(keyReported(outcome));
@@ -502,8 +533,10 @@ void AsymmetricEncryptionGUIDialog::generateKey(const QString &accountId, std::f
 
 void AsymmetricEncryptionGUIDialog::showConnectionError(const QString &text)
 {
-    UiUtils::showMessageLater(m_owner, QLatin1String(kConnectionError) + text.toHtmlEscaped(),
-                              QStringLiteral("Connection Error"), UserDialogs::ERROR_MESSAGE);
+    UiUtils::showMessageLater(m_owner,
+                              QLatin1String(kConnectionError) + text.toHtmlEscaped(),
+                              QStringLiteral("Connection Error"),
+                              UserDialogs::ERROR_MESSAGE);
 }
 
 QStringList AsymmetricEncryptionGUIDialog::splitRecord(const QString &recordText)
@@ -532,10 +565,7 @@ QString AsymmetricEncryptionGUIDialog::getBillingShippingValue(const QString &it
 
 void AsymmetricEncryptionGUIDialog::buildBillingDisplay(const QString &orderId, const QString &recordText)
 {
-    m_dialog = new QDialog(m_owner);
-    m_dialog->setModal(true);
-    m_dialog->setWindowTitle(QStringLiteral("Billing Information"));
-    new QVBoxLayout(m_dialog);
+    makeWindow(QStringLiteral("Billing Information"));
 
     QStringList details;
     if (splitRecord(recordText).size() >= 3) {
@@ -543,7 +573,8 @@ void AsymmetricEncryptionGUIDialog::buildBillingDisplay(const QString &orderId, 
         std::optional<IoResult<WebAlbumUtils::Lines>> reply;
         QEventLoop waiting;
         BackgroundCall::start<IoResult<WebAlbumUtils::Lines>>(
-            this, [orderId] { return WebAlbumUtils::getOrderShippingAndBillingInfo(orderId); },
+            this,
+            [orderId] { return WebAlbumUtils::getOrderShippingAndBillingInfo(orderId); },
             [&reply, &waiting](IoResult<WebAlbumUtils::Lines> lines) {
                 reply.emplace(std::move(lines));
                 waiting.quit();
@@ -551,9 +582,10 @@ void AsymmetricEncryptionGUIDialog::buildBillingDisplay(const QString &orderId, 
         waiting.exec();
         if (!reply->ok() || !reply->value() || reply->value()->size() < kOrderDetailLines) {
             if (!reply->ok())
-                Console::errorLog(QLatin1String("The order details could not be read: ") + reply->errorMessage());
-            UiUtils::showMessageLater(m_owner, QLatin1String(kNotFound), QStringLiteral("Error"),
-                                      UserDialogs::WARNING_MESSAGE);
+                Console::errorLog(QLatin1String("The order details could not be read: ")
+                                  + reply->errorMessage());
+            UiUtils::showMessageLater(
+                m_owner, QLatin1String(kNotFound), QStringLiteral("Error"), UserDialogs::WARNING_MESSAGE);
             return;
         }
         details = *reply->value();
@@ -561,9 +593,7 @@ void AsymmetricEncryptionGUIDialog::buildBillingDisplay(const QString &orderId, 
     if (!displayCCInfo(recordText, details))
         return;
     m_dialog->adjustSize();
-    if (m_owner)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, m_owner));
-    m_dialog->exec();
+    showWindow();
 }
 
 bool AsymmetricEncryptionGUIDialog::displayCCInfo(const QString &recordText, const QStringList &details)
@@ -572,17 +602,21 @@ bool AsymmetricEncryptionGUIDialog::displayCCInfo(const QString &recordText, con
     setScreen(screen);
     const QStringList fields = splitRecord(recordText);
     if (fields.size() < 3) {
-        UiUtils::showMessageLater(m_owner, QLatin1String(kNotFound), QStringLiteral("Error"),
-                                  UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            m_owner, QLatin1String(kNotFound), QStringLiteral("Error"), UserDialogs::WARNING_MESSAGE);
         return true;
     }
-    const auto value = [&details](int line) { return getBillingShippingValue(details.at(line)); };
+    const auto value = [&details](int line) {
+        return getBillingShippingValue(details.at(line));
+    };
     struct Row
     {
         QString label;
         QString value;
     };
-    const auto label = [](const char *text) -> QString { return QLatin1String("<html><font size=4><strong>") + QLatin1String(text); };
+    const auto label = [](const char *text) -> QString {
+        return QLatin1String("<html><font size=4><strong>") + QLatin1String(text);
+    };
     QList<Row> rows{{label("Card Type: "), fields.at(2)},
                     {label("Card Number: "), fields.at(0)},
                     {label("Expiration: "), fields.at(1)}};
@@ -603,7 +637,8 @@ bool AsymmetricEncryptionGUIDialog::displayCCInfo(const QString &recordText, con
     for (qsizetype i = 0; i < rows.size(); ++i)
         rowSizes.append(TableLayout::PREFERRED);
     rowSizes.append(10);
-    auto *layout = new TableLayout({10, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 10}, rowSizes, screen);
+    auto *layout
+        = new TableLayout({10, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 10}, rowSizes, screen);
     layout->addWidget(screenLabel(QStringLiteral("<html><font size=5><strong>Billing Information")),
                       QStringLiteral("1,1,3,1,c,c"));
     int row = 3;

@@ -72,6 +72,9 @@ private:
     void showKeySetup();
     void showPasswordPrompt();
     void setScreen(QWidget *screen);
+    // The modal window with its title; shown centred over the owner until it closes.
+    void makeWindow(const QString &title);
+    void showWindow();
     void buildCreateKeyDisplay();
     void buildAskForPasswordDisplay();
     void buildBillingDisplay(const QString &orderId, const QString &recordText);
@@ -93,7 +96,7 @@ private:
     void setWaiting(bool waiting);
     void finish();
 
-    QWidget *m_owner; // not owned
+    QWidget *m_owner;             // not owned
     OvHTMLEditorKit *m_editorKit; // not owned
     QString m_mode;
     QPointer<QDialog> m_dialog; // owned

@@ -39,12 +39,13 @@ constexpr int kMargin = 10;
 constexpr int kEntryNoticeMs = 500;
 
 const char kOfflineText[]
-    = "<html>Please make sure you are connected to the Internet and then<p>press \"OK\".<p><p>If you feel that "
+    = "<html>Please make sure you are connected to the Internet and then<p>press \"OK\".<p><p>If you feel "
+      "that "
       "you have received this message in error please <p>check to see if your firewall is blocking the "
       "connection, then <p>restart the program.";
-const char kErrorConnecting[]
-    = "<html>There was an error connecting to the Orvella server. <p>Please wait a few minutes and try again. If "
-      "<p>this problem persists please report it to Orvella.";
+const char kErrorConnecting[] = "<html>There was an error connecting to the Orvella server. <p>Please wait a "
+                                "few minutes and try again. If "
+                                "<p>this problem persists please report it to Orvella.";
 
 QString headingTag()
 {
@@ -67,16 +68,20 @@ QLabel *richLabel(const QString &text)
 
 void showErrorConnecting(QWidget *parent)
 {
-    UiUtils::showMessageLater(parent, QLatin1String(kErrorConnecting), QStringLiteral("Error Connecting"),
+    UiUtils::showMessageLater(parent,
+                              QLatin1String(kErrorConnecting),
+                              QStringLiteral("Error Connecting"),
                               UserDialogs::WARNING_MESSAGE);
 }
 
 QString informationFailure(const QString &overview, const QString &service)
 {
-    return QLatin1String("<html><strong><font size=+1><br>There was a problem connecting to the Internet to load the ")
+    return QLatin1String(
+               "<html><strong><font size=+1><br>There was a problem connecting to the Internet to load the ")
            + overview + QLatin1String(". <br><br>Please visit ")
            + SystemPreferences::getStorefrontAddress().toHtmlEscaped()
-           + QLatin1String(" and click \"Online Services\" to find out more about ") + service + QLatin1Char('.');
+           + QLatin1String(" and click \"Online Services\" to find out more about ") + service
+           + QLatin1Char('.');
 }
 
 } // namespace
@@ -182,26 +187,28 @@ QWidget *WebAlbumManager::buildHomePage(bool withDemo)
     const double demoRow = withDemo ? kDemoRow : 0;
     const double demoGap = withDemo ? kDemoGap : 0;
     constexpr double P = TableLayout::PREFERRED;
-    auto *layout = new TableLayout({TableLayout::FILL, P, 60, P, TableLayout::FILL},
-                                   {30, demoRow, demoGap, P, 10, P, 25, P, 8, P, 25, P, 8, P, TableLayout::FILL},
-                                   page);
+    auto *layout
+        = new TableLayout({TableLayout::FILL, P, 60, P, TableLayout::FILL},
+                          {30, demoRow, demoGap, P, 10, P, 25, P, 8, P, 25, P, 8, P, TableLayout::FILL},
+                          page);
 
     const auto commandButton = [this](QPushButton *button, const char *command) {
-        connect(button, &QPushButton::clicked, this,
-                [this, name = QString::fromLatin1(command)] { actionPerformed(name); });
+        connect(button, &QPushButton::clicked, this, [this, name = QString::fromLatin1(command)] {
+            actionPerformed(name);
+        });
         return button;
     };
 
     if (withDemo) {
         auto *demo = new QWidget;
-        auto *demoLayout = new TableLayout({TableLayout::FILL, P, TableLayout::FILL}, {P, 15, P, TableLayout::FILL, 2},
-                                           demo);
+        auto *demoLayout = new TableLayout(
+            {TableLayout::FILL, P, TableLayout::FILL}, {P, 15, P, TableLayout::FILL, 2}, demo);
         demoLayout->addWidget(richLabel(heading(5, QStringLiteral("Demo your storefront in 30 seconds!"))),
                               QStringLiteral("1,0,c,c"));
-        demoLayout->addWidget(
-            commandButton(new RichTextButton(QStringLiteral("<html><font size=4><strong>FREE</strong> Storefront Demo")),
-                          BUILD_STOREFRONT_PREVIEW),
-            QStringLiteral("1,2,c,c"));
+        demoLayout->addWidget(commandButton(new RichTextButton(QStringLiteral(
+                                                "<html><font size=4><strong>FREE</strong> Storefront Demo")),
+                                            BUILD_STOREFRONT_PREVIEW),
+                              QStringLiteral("1,2,c,c"));
         auto *separator = new QFrame;
         separator->setFrameShape(QFrame::HLine);
         demoLayout->addWidget(separator, QStringLiteral("0,4,2,4"));
@@ -210,10 +217,13 @@ QWidget *WebAlbumManager::buildHomePage(bool withDemo)
 
     layout->addWidget(richLabel(heading(5, QStringLiteral("Online Storefronts"))), QStringLiteral("1,3,l,c"));
     layout->addWidget(
-        richLabel(QStringLiteral("<html><font size=4>Host your photos online for your<br>customers to view and purchase.")),
+        richLabel(QStringLiteral(
+            "<html><font size=4>Host your photos online for your<br>customers to view and purchase.")),
         QStringLiteral("1,5,l,t"));
-    layout->addWidget(richLabel(heading(4, QStringLiteral("Create and Review Events"))), QStringLiteral("1,7,l,c"));
-    auto *storefront = commandButton(new QPushButton(QStringLiteral("Online Account && Storefront")), ONLINE_ECOMMERCE);
+    layout->addWidget(richLabel(heading(4, QStringLiteral("Create and Review Events"))),
+                      QStringLiteral("1,7,l,c"));
+    auto *storefront
+        = commandButton(new QPushButton(QStringLiteral("Online Account && Storefront")), ONLINE_ECOMMERCE);
     layout->addWidget(storefront, QStringLiteral("1,9,l,c"));
     layout->addWidget(richLabel(heading(4, QStringLiteral("Online Help & Pricing Options"))),
                       QStringLiteral("1,11,l,c"));
@@ -221,12 +231,15 @@ QWidget *WebAlbumManager::buildHomePage(bool withDemo)
         = commandButton(new QPushButton(QStringLiteral("Storefront Information")), HOW_STOREFRONTS_WORK);
     layout->addWidget(storefrontInfo, QStringLiteral("1,13,l,c"));
 
-    layout->addWidget(richLabel(heading(5, QStringLiteral("Online Album Review"))), QStringLiteral("3,3,l,c"));
-    layout->addWidget(richLabel(QStringLiteral(
-                          "<html><font size=4>Publish your matted and flush album designs<br>online for customer "
-                          "approval and feedback.")),
-                      QStringLiteral("3,5,l,t"));
-    layout->addWidget(richLabel(heading(4, QStringLiteral("Album Review and Activation"))), QStringLiteral("3,7,l,c"));
+    layout->addWidget(richLabel(heading(5, QStringLiteral("Online Album Review"))),
+                      QStringLiteral("3,3,l,c"));
+    layout->addWidget(
+        richLabel(QStringLiteral(
+            "<html><font size=4>Publish your matted and flush album designs<br>online for customer "
+            "approval and feedback.")),
+        QStringLiteral("3,5,l,t"));
+    layout->addWidget(richLabel(heading(4, QStringLiteral("Album Review and Activation"))),
+                      QStringLiteral("3,7,l,c"));
     // The album review service comes with the album design hosting, which is not built yet.
     auto *albumReview = commandButton(new QPushButton(QStringLiteral("Album Review")), ALBUM_HOSTING);
     albumReview->setEnabled(false);
@@ -302,7 +315,8 @@ QRect WebAlbumManager::getMainComponentBounds() const
 
 QDialog *WebAlbumManager::getConnectionMessageDialog() const
 {
-    QDialog *dialog = MessageDialog::pleaseWait(m_mainPanel->window(), QStringLiteral("Please Wait.."),
+    QDialog *dialog = MessageDialog::pleaseWait(m_mainPanel->window(),
+                                                QStringLiteral("Please Wait.."),
                                                 QStringLiteral("Testing Internet Connection..."));
     dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), getMainComponentBounds()));
     return dialog;
@@ -310,7 +324,9 @@ QDialog *WebAlbumManager::getConnectionMessageDialog() const
 
 bool WebAlbumManager::isOnLine(bool screenShowing, const QPointer<QWidget> &screen)
 {
-    const auto connected = [] { return SystemUtils::checkInternetConnection(SystemPreferences::getStorefrontAddress()); };
+    const auto connected = [] {
+        return SystemUtils::checkInternetConnection(SystemPreferences::getStorefrontAddress());
+    };
     if (!screenShowing) {
         // Nobody could answer the question: the entry goes on and its requests tell.
         connected();
@@ -360,10 +376,10 @@ bool WebAlbumManager::completeLogin(QWidget *parent, bool storedLoginValid)
 void WebAlbumManager::loginUser(QWidget *parent, std::function<void(bool loggedIn)> done)
 {
     QPointer<QWidget> owner = parent;
-    BackgroundCall::start<bool>(this, &WebAlbumManager::checkStoredLogin,
-                                [this, owner, done = std::move(done)](bool valid) {
-                                    done(completeLogin(owner, valid));
-                                });
+    BackgroundCall::start<bool>(
+        this, &WebAlbumManager::checkStoredLogin, [this, owner, done = std::move(done)](bool valid) {
+            done(completeLogin(owner, valid));
+        });
 }
 
 void WebAlbumManager::logoutUser()
@@ -372,7 +388,8 @@ void WebAlbumManager::logoutUser()
     WebAlbumPreferences::setUserPassword(QStringLiteral(""));
     const IoStatus saved = WebAlbumPreferences::saveWebAlbumPreferences();
     if (!saved)
-        Console::log(QLatin1String("Could not save the storefront settings at logout: ") + saved.errorMessage());
+        Console::log(QLatin1String("Could not save the storefront settings at logout: ")
+                     + saved.errorMessage());
     PhotographerAccount::setPhotographerID(QStringLiteral(""));
     m_accountId.clear();
     m_loginName.clear();
@@ -397,7 +414,8 @@ void WebAlbumManager::showStorefront1()
             try {
                 check.online = isOnLine(showing, screen);
             } catch (const std::exception &error) {
-                Console::errorLog(QLatin1String("The storefront entry failed: ") + QString::fromLocal8Bit(error.what()));
+                Console::errorLog(QLatin1String("The storefront entry failed: ")
+                                  + QString::fromLocal8Bit(error.what()));
                 check.failed = true;
             }
             return check;
@@ -432,8 +450,9 @@ void WebAlbumManager::endEntry(QDialog *wait)
 
 void WebAlbumManager::showHowStorefrontWorks()
 {
-    showInformationPage(QLatin1String(STOREFRONT_OVERVIEW_PAGE),
-                        informationFailure(QStringLiteral("Storefront Overview"), QStringLiteral("the storefronts")));
+    showInformationPage(
+        QLatin1String(STOREFRONT_OVERVIEW_PAGE),
+        informationFailure(QStringLiteral("Storefront Overview"), QStringLiteral("the storefronts")));
 }
 
 void WebAlbumManager::showHowAlbumDesignWorks()
@@ -448,12 +467,18 @@ void WebAlbumManager::showInformationPage(const QString &page, const QString &fa
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("storefrontInformation"));
     auto *layout = new TableLayout({kMargin, TableLayout::FILL, kMargin},
-                                   {kMargin, TableLayout::PREFERRED, kMargin, TableLayout::FILL, kMargin,
-                                    TableLayout::PREFERRED, kMargin},
+                                   {kMargin,
+                                    TableLayout::PREFERRED,
+                                    kMargin,
+                                    TableLayout::FILL,
+                                    kMargin,
+                                    TableLayout::PREFERRED,
+                                    kMargin},
                                    content);
     for (const QString &cell : {QStringLiteral("1,1,l,c"), QStringLiteral("1,5,l,c")}) {
         auto *back = new RichTextButton(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"));
-        connect(back, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(BACK_TO_MAIN_PAGE)); });
+        connect(
+            back, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(BACK_TO_MAIN_PAGE)); });
         layout->addWidget(back, cell);
     }
     auto *scroll = new QScrollArea;
@@ -466,12 +491,14 @@ void WebAlbumManager::showInformationPage(const QString &page, const QString &fa
     const QString address = SystemPreferences::getStorefrontAddress() + page;
     const QPointer<QScrollArea> shown = scroll;
     BackgroundCall::start<IoResult<QStringList>>(
-        this, [address] { return WebAlbumUtils::getServerResponse(address); },
+        this,
+        [address] { return WebAlbumUtils::getServerResponse(address); },
         [shown, failureText](IoResult<QStringList> lines) {
             if (!shown)
                 return;
             if (lines) {
-                static_cast<InformationPageView *>(shown->widget())->setHtml(lines.value().join(QLatin1Char('\n')));
+                static_cast<InformationPageView *>(shown->widget())
+                    ->setHtml(lines.value().join(QLatin1Char('\n')));
                 return;
             }
             Console::log(QLatin1String("Could not load the information page: ") + lines.errorMessage());
@@ -499,9 +526,12 @@ void WebAlbumManager::showBrowser(const QString &pageKey, const QStringList &par
     }
     auto *view = new QWidget(m_mainPanel);
     view->setObjectName(QStringLiteral("storefrontBrowserView"));
-    auto *layout = new TableLayout({kMargin, TableLayout::PREFERRED, 20, TableLayout::FILL, TableLayout::PREFERRED, kMargin},
-                                   {kMargin, TableLayout::PREFERRED, kMargin, TableLayout::FILL, kMargin}, view);
-    auto *back = new RichTextButton(QStringLiteral("<html><font size=4>&lt;&nbsp;Return to Storefront Main Page"));
+    auto *layout = new TableLayout(
+        {kMargin, TableLayout::PREFERRED, 20, TableLayout::FILL, TableLayout::PREFERRED, kMargin},
+        {kMargin, TableLayout::PREFERRED, kMargin, TableLayout::FILL, kMargin},
+        view);
+    auto *back
+        = new RichTextButton(QStringLiteral("<html><font size=4>&lt;&nbsp;Return to Storefront Main Page"));
     connect(back, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(BACK_TO_MAIN_PAGE)); });
     layout->addWidget(back, QStringLiteral("1,1,l,c"));
     auto *login = richLabel(QString());
@@ -521,14 +551,13 @@ void WebAlbumManager::showBrowserView()
 {
     setContent(nullptr);
     m_browserView->findChild<QLabel *>(QStringLiteral("storefrontLogin"))
-        ->setText(QLatin1String("<html>Currently logged in as: <b>") + WebAlbumPreferences::getUserName().toHtmlEscaped());
+        ->setText(QLatin1String("<html>Currently logged in as: <b>")
+                  + WebAlbumPreferences::getUserName().toHtmlEscaped());
     m_browserView->show();
     m_browser->show();
 }
 
-void WebAlbumManager::showManageImages(const QString &, const QString &)
-{
-}
+void WebAlbumManager::showManageImages(const QString &, const QString &) {}
 
 QString WebAlbumManager::getSessionID() const
 {

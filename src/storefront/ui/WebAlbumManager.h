@@ -138,10 +138,10 @@ private:
     void endEntry(QDialog *wait);
 
     QWidget *m_mainWindow;
-    QWidget *m_mainPanel; // owned by the main window
-    QPointer<QWidget> m_content; // child of the main panel
+    QWidget *m_mainPanel;            // owned by the main window
+    QPointer<QWidget> m_content;     // child of the main panel
     QPointer<QWidget> m_browserView; // child of the main panel: the page panel under its row
-    Browser *m_browser = nullptr; // owned by the browser view
+    Browser *m_browser = nullptr;    // owned by the browser view
     std::atomic<ImageProject *> m_project{nullptr};
     bool m_noReload = false;
     bool m_entering = false;

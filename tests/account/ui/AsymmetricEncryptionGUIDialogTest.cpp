@@ -25,7 +25,6 @@
 namespace orvella::test {
 namespace {
 
-
 // The card-data dialog over a storefront screen whose service page panel shows a recording view,
 // against the fake service, with the stored login of account 77; the account dialog is a stand-in.
 class AsymmetricEncryptionGUIDialogTest : public TempHomeTest
@@ -42,11 +41,7 @@ protected:
         store.server.serveMakerServices();
         store.serveSiteRoot();
         store.setCurrentEvents(QStringLiteral("1"));
-        WebAlbumPreferences::setUserName(QStringLiteral("me@studio.example"));
-        WebAlbumPreferences::setRememberLogin(true);
-        WebAlbumPreferences::setUserPassword(kDigest);
-        ASSERT_TRUE(WebAlbumPreferences::saveWebAlbumPreferences().ok());
-        PhotographerAccount::setPhotographerID(QStringLiteral("77"));
+        ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
         answer(kAlbumReview, "verify_login", {"decline"});
         answer(kStorefrontApi, "upload_ppk", {"success"});
         answer(kStorefrontApi, "upload_pk", {"success"});
@@ -64,8 +59,8 @@ protected:
             auto *view = new RecordingPageView;
             return Browser::View{view, view};
         };
-        panel = std::make_unique<Browser>(*manager, QStringLiteral("browser_page_welcome_screen"), QStringList(),
-                                          options);
+        panel = std::make_unique<Browser>(
+            *manager, QStringLiteral("browser_page_welcome_screen"), QStringList(), options);
         window.show();
     }
 
@@ -101,20 +96,26 @@ protected:
             if (dialog->isVisible())
                 dialog->close();
         });
-        auto dialog = std::make_unique<AsymmetricEncryptionGUIDialog>(&window, QString::fromLatin1(mode), orderId,
-                                                                      record, &panel->getKit());
+        auto dialog = std::make_unique<AsymmetricEncryptionGUIDialog>(
+            &window, QString::fromLatin1(mode), orderId, record, &panel->getKit());
         shownWindow = watch->fired();
         return dialog;
     }
 
-    static QWidget *button(const QDialog &dialog, const QString &caption) { return findByToolTip(&dialog, caption); }
+    static QWidget *button(const QDialog &dialog, const QString &caption)
+    {
+        return findByToolTip(&dialog, caption);
+    }
     static QLineEdit *field(const QDialog &dialog) { return dialog.findChild<QLineEdit *>(); }
     static void toPasswordScreen(QDialog &dialog)
     {
         click(button(dialog, "I Understand"));
         ASSERT_TRUE(waitUntil([&] { return field(dialog) && field(dialog)->isVisible(); }));
     }
-    static bool shown(const char *title) { return !ScriptedUser::current().shownTitled(QString::fromLatin1(title)).empty(); }
+    static bool shown(const char *title)
+    {
+        return !ScriptedUser::current().shownTitled(QString::fromLatin1(title)).empty();
+    }
     static QStringList labels(const QDialog &dialog)
     {
         QStringList texts;
@@ -167,18 +168,66 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, ThePasswordCheckOfTheKeySetUpByItsAnsw
         bool keysSent;
         bool completed;
     } cases[] = {
-        {"an empty password", "77", "   ", false, {}, {"accept"}, StorefrontReplies::reply({"success"}), "Enter Password",
-         false, false},
-        {"an unknown user", "", "secret", false, {"decline"}, {"accept"}, StorefrontReplies::reply({"success"}),
-         "Incorrect Username", false, false},
-        {"a wrong password", "77", "wrong", false, {}, {"decline"}, StorefrontReplies::reply({"success"}),
-         "Incorrect Password", false, false},
-        {"the right password", "77", " secret ", false, {}, {"accept"}, StorefrontReplies::reply({"success"}), nullptr,
-         true, true},
-        {"Enter submits", "", "secret", true, {"accept", "77"}, {"accept"}, StorefrontReplies::reply({"success"}),
-         nullptr, true, true},
-        {"a failed upload", "77", "secret", false, {}, {"accept"}, FakeWebServer::Reply{500, "down", "text/plain", {}},
-         "Encryption Error", false, false},
+        {"an empty password",
+         "77",
+         "   ",
+         false,
+         {},
+         {"accept"},
+         StorefrontReplies::reply({"success"}),
+         "Enter Password",
+         false,
+         false},
+        {"an unknown user",
+         "",
+         "secret",
+         false,
+         {"decline"},
+         {"accept"},
+         StorefrontReplies::reply({"success"}),
+         "Incorrect Username",
+         false,
+         false},
+        {"a wrong password",
+         "77",
+         "wrong",
+         false,
+         {},
+         {"decline"},
+         StorefrontReplies::reply({"success"}),
+         "Incorrect Password",
+         false,
+         false},
+        {"the right password",
+         "77",
+         " secret ",
+         false,
+         {},
+         {"accept"},
+         StorefrontReplies::reply({"success"}),
+         nullptr,
+         true,
+         true},
+        {"Enter submits",
+         "",
+         "secret",
+         true,
+         {"accept", "77"},
+         {"accept"},
+         StorefrontReplies::reply({"success"}),
+         nullptr,
+         true,
+         true},
+        {"a failed upload",
+         "77",
+         "secret",
+         false,
+         {},
+         {"accept"},
+         FakeWebServer::Reply{500, "down", "text/plain", {}},
+         "Encryption Error",
+         false,
+         false},
     };
     ScriptedUser::current().answer("Incorrect Password", {1, false, QString()});
     for (const auto &c : cases) {
@@ -209,16 +258,18 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, ThePasswordCheckOfTheKeySetUpByItsAnsw
             }
         });
         EXPECT_EQ(dialog->isDialogCompleted(), c.completed);
-        EXPECT_EQ(asked(kAlbumReview, "verify_login").size() > checksBefore, QString(c.name) != "an empty password"
-                                                                                 && QString(c.name) != "an unknown user");
+        EXPECT_EQ(asked(kAlbumReview, "verify_login").size() > checksBefore,
+                  QString(c.name) != "an empty password" && QString(c.name) != "an unknown user");
         EXPECT_EQ(asked(kStorefrontApi, "upload_pk").size() > keysBefore, c.keysSent);
         if (c.keysSent) {
-            EXPECT_EQ(asked(kAlbumReview, "verify_login").constLast().queryValue("parameters"), "77|*|" + kDigest)
+            EXPECT_EQ(asked(kAlbumReview, "verify_login").constLast().queryValue("parameters"),
+                      "77|*|" + kDigest)
                 << "the trimmed password's digest";
             const FakeWebServer::Request privateKey = asked(kStorefrontApi, "upload_ppk").constLast();
             EXPECT_EQ(privateKey.queryValue("parameters"), "77|*|" + kDigest);
             EXPECT_GT(privateKey.body.size(), 8);
-            EXPECT_EQ(asked(kStorefrontApi, "upload_ppk").size(), privateBefore + 1) << "the protected key goes first";
+            EXPECT_EQ(asked(kStorefrontApi, "upload_ppk").size(), privateBefore + 1)
+                << "the protected key goes first";
         }
         if (QString(c.name) == "a wrong password") {
             const auto question = ScriptedUser::current().shownTitled("Incorrect Password").front();
@@ -231,7 +282,8 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, ThePasswordCheckOfTheKeySetUpByItsAnsw
     EXPECT_EQ(warnings.seen(), 0);
 }
 
-TEST_F(AsymmetricEncryptionGUIDialogTest, SendNewPasswordResetsItRunsThePasswordProcessThenMakesKeysAndResetsTheSession)
+TEST_F(AsymmetricEncryptionGUIDialogTest,
+       SendNewPasswordResetsItRunsThePasswordProcessThenMakesKeysAndResetsTheSession)
 {
     ScriptedUser::current().answer("Incorrect Password", {0, false, QString()});
     answer(kAlbumReview, "reset_account_password", {"success", "me@studio.example"});
@@ -248,7 +300,8 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, SendNewPasswordResetsItRunsThePassword
     ASSERT_TRUE(shown("Password Reset"));
     EXPECT_EQ(ScriptedUser::current().shownTitled("Password Reset").front().message.text,
               "<html>Your password has been reset and emailed to: <p><p>me@studio.example");
-    EXPECT_EQ(asked(kAlbumReview, "reset_account_password").constLast().queryValue("parameters"), "me@studio.example");
+    EXPECT_EQ(asked(kAlbumReview, "reset_account_password").constLast().queryValue("parameters"),
+              "me@studio.example");
     EXPECT_EQ(opened, QStringList{"partial_process_change_password"});
     EXPECT_EQ(asked(kStorefrontApi, "upload_pk").size(), 1);
     QStringList resets;
@@ -300,18 +353,48 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, TheBillingDisplayShowsTheRecordAndTheA
         bool shipping;
         bool notFound;
     } cases[] = {
-        {"three fields", "4111111111111111|*|12/2027|*|Brand",
-         FakeStorefront::orderShippingBillingLines({}), true, false, true, false},
-        {"four fields", " 4111111111111111|*|12/2027|*|Brand|*|123 ", FakeStorefront::orderShippingBillingLines({}),
-         true, true, true, false},
-        {"the billing first name", "4111111111111111|*|12/2027|*|Brand",
-         FakeStorefront::orderShippingBillingLines(sameName), true, false, false, false},
-        {"the billing street", "4111111111111111|*|12/2027|*|Brand",
-         FakeStorefront::orderShippingBillingLines(sameStreet), true, false, false, false},
-        {"two fields", "4111111111111111|*|12/2027", FakeStorefront::orderShippingBillingLines({}), true, false, false,
+        {"three fields",
+         "4111111111111111|*|12/2027|*|Brand",
+         FakeStorefront::orderShippingBillingLines({}),
+         true,
+         false,
+         true,
+         false},
+        {"four fields",
+         " 4111111111111111|*|12/2027|*|Brand|*|123 ",
+         FakeStorefront::orderShippingBillingLines({}),
+         true,
+         true,
+         true,
+         false},
+        {"the billing first name",
+         "4111111111111111|*|12/2027|*|Brand",
+         FakeStorefront::orderShippingBillingLines(sameName),
+         true,
+         false,
+         false,
+         false},
+        {"the billing street",
+         "4111111111111111|*|12/2027|*|Brand",
+         FakeStorefront::orderShippingBillingLines(sameStreet),
+         true,
+         false,
+         false,
+         false},
+        {"two fields",
+         "4111111111111111|*|12/2027",
+         FakeStorefront::orderShippingBillingLines({}),
+         true,
+         false,
+         false,
          true},
-        {"thirteen lines", "4111111111111111|*|12/2027|*|Brand",
-         FakeStorefront::orderShippingBillingLines({}).mid(0, 13), false, false, false, true},
+        {"thirteen lines",
+         "4111111111111111|*|12/2027|*|Brand",
+         FakeStorefront::orderShippingBillingLines({}).mid(0, 13),
+         false,
+         false,
+         false,
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -319,8 +402,11 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, TheBillingDisplayShowsTheRecordAndTheA
         store.setOrderShippingBillingInfo(c.details);
         QStringList texts;
         const auto dialog = open(
-            "display_billing_info", "Billing Information", [&](QDialog &card) { texts = labels(card); },
-            QStringLiteral("1001"), c.record);
+            "display_billing_info",
+            "Billing Information",
+            [&](QDialog &card) { texts = labels(card); },
+            QStringLiteral("1001"),
+            c.record);
         EXPECT_EQ(shownWindow, c.window);
         if (c.notFound) {
             EXPECT_TRUE(waitUntil([] { return shown("Error"); }));
@@ -341,13 +427,15 @@ TEST_F(AsymmetricEncryptionGUIDialogTest, TheBillingDisplayShowsTheRecordAndTheA
         EXPECT_TRUE(texts.contains("<html><font size=4>ann@example.com"));
         EXPECT_EQ(texts.contains("<html><font size=4><strong>Shipping Info: "), c.shipping);
         EXPECT_EQ(texts.contains("<html><font size=4>Dayton, OH 45402"), c.shipping);
-        EXPECT_EQ(store.functionRequests("/phov_api.php", "get_order_shipping_billing_info").constLast().queryValue(
-                      "parameters"),
+        EXPECT_EQ(store.functionRequests("/phov_api.php", "get_order_shipping_billing_info")
+                      .constLast()
+                      .queryValue("parameters"),
                   "1001");
     }
 }
 
-TEST_F(AsymmetricEncryptionGUIDialogTest, RecordsSplitAtEveryBarAndStarAndDetailsAreTheTextAfterTheFirstEquals)
+TEST_F(AsymmetricEncryptionGUIDialogTest,
+       RecordsSplitAtEveryBarAndStarAndDetailsAreTheTextAfterTheFirstEquals)
 {
     EXPECT_EQ(AsymmetricEncryptionGUIDialog::splitRecord(" 4111|*|12/27|*|Visa|*|1*2 "),
               (QStringList{"4111", "12/27", "Visa", "1", "2"}));

@@ -28,7 +28,6 @@
 namespace orvella::test {
 namespace {
 
-
 // The storefront screen on a shown window against the fake service site, its account dialog a
 // stand-in that records the processes it was opened in.
 class WebAlbumManagerTest : public TempHomeTest
@@ -70,11 +69,7 @@ protected:
     }
     static void storeLogin(const QString &accountId)
     {
-        WebAlbumPreferences::setUserName(QStringLiteral("me@studio.example"));
-        WebAlbumPreferences::setRememberLogin(true);
-        WebAlbumPreferences::setUserPassword(kDigest);
-        ASSERT_TRUE(WebAlbumPreferences::saveWebAlbumPreferences().ok());
-        PhotographerAccount::setPhotographerID(accountId);
+        ASSERT_TRUE(FakeStorefront::storeLogin(accountId, "me@studio.example", kDigest));
     }
 
     FakeStorefront store;
@@ -98,8 +93,8 @@ TEST_F(WebAlbumManagerTest, TheHomePageOffersBothServicesWithButtonsOfOneSizeAnd
     }
     for (const QString &heading : headings)
         EXPECT_TRUE(shown.contains(heading)) << heading.toStdString();
-    const QStringList buttons{"Online Account & Storefront", "Storefront Information", "Album Review",
-                              "Album Review Information"};
+    const QStringList buttons{
+        "Online Account & Storefront", "Storefront Information", "Album Review", "Album Review Information"};
     for (const QString &text : buttons) {
         ASSERT_NE(homeButton(text), nullptr) << text.toStdString();
         EXPECT_EQ(homeButton(text)->size(), homeButton(buttons.first())->size()) << text.toStdString();
@@ -131,7 +126,9 @@ TEST_F(WebAlbumManagerTest, TheDemoSectionComesOnlyAfterACountOfNoCurrentEvents)
         ASSERT_TRUE(waitUntil([&] {
             return store.functionRequests("/phov_api.php", "get_number_current_events").size() > before;
         }));
-        EXPECT_EQ(store.functionRequests("/phov_api.php", "get_number_current_events").constLast().queryValue("parameters"),
+        EXPECT_EQ(store.functionRequests("/phov_api.php", "get_number_current_events")
+                      .constLast()
+                      .queryValue("parameters"),
                   "77");
         settle();
         EXPECT_EQ(findByToolTip(panel(), "FREE Storefront Demo") != nullptr, c.demo);
@@ -148,8 +145,10 @@ TEST_F(WebAlbumManagerTest, TheDemoSectionComesOnlyAfterACountOfNoCurrentEvents)
 
 TEST_F(WebAlbumManagerTest, ALateCountLeavesAPageShownSinceAlone)
 {
-    store.server.setFunctionReply("/phov_api.php", "get_number_current_events",
-                                  FakeWebServer::Reply{200, "0\r\n", "text/plain", {}, -1, false, 0, std::chrono::milliseconds(300)});
+    store.server.setFunctionReply(
+        "/phov_api.php",
+        "get_number_current_events",
+        FakeWebServer::Reply{200, "0\r\n", "text/plain", {}, -1, false, 0, std::chrono::milliseconds(300)});
     manager->showHome();
     click(homeButton("Storefront Information"));
     settle();
@@ -175,15 +174,17 @@ TEST_F(WebAlbumManagerTest, AnEntryWithoutAValidStoredLoginOpensTheAccountDialog
         opened.clear();
         storeLogin(c.accountId);
         if (!c.verifyReply.isEmpty())
-            store.server.setFunctionReply(kAlbumReview, "verify_login", StorefrontReplies::body(c.verifyReply));
+            store.server.setFunctionReply(
+                kAlbumReview, "verify_login", StorefrontReplies::body(c.verifyReply));
         const qsizetype before = store.functionRequests(kAlbumReview, "verify_login").size();
         click(homeButton("Online Account & Storefront"));
         ASSERT_TRUE(waitUntil([&] { return !opened.isEmpty(); }));
         EXPECT_EQ(opened, QStringList{"full_process_step1"});
         EXPECT_EQ(store.functionRequests(kAlbumReview, "verify_login").size() > before, c.asked);
         if (c.asked) {
-            EXPECT_EQ(store.functionRequests(kAlbumReview, "verify_login").constLast().queryValue("parameters"),
-                      "77|*|" + kDigest);
+            EXPECT_EQ(
+                store.functionRequests(kAlbumReview, "verify_login").constLast().queryValue("parameters"),
+                "77|*|" + kDigest);
         }
         ASSERT_TRUE(waitForWindowGone("Please Wait..", 30000));
         EXPECT_EQ(manager->getBrowser(), nullptr);
@@ -198,7 +199,8 @@ TEST_F(WebAlbumManagerTest, WithoutAConnectionTheQuestionComesAndCancelHidesTheS
     store.server.setReply("/", FakeWebServer::Reply{404, "none", "text/plain", {}});
     ScriptedUser::current().answer("Unable to Connect to the Internet", {0, false, QString()});
     click(homeButton("Online Account & Storefront"));
-    ASSERT_TRUE(waitUntil([] { return !ScriptedUser::current().shownTitled("Unable to Connect to the Internet").empty(); }));
+    ASSERT_TRUE(waitUntil(
+        [] { return !ScriptedUser::current().shownTitled("Unable to Connect to the Internet").empty(); }));
     const auto question = ScriptedUser::current().shownTitled("Unable to Connect to the Internet").front();
     EXPECT_EQ(question.buttons, (QStringList{"Cancel", "OK"}));
     EXPECT_EQ(question.message.initialButton, 1);
@@ -230,15 +232,17 @@ TEST_F(WebAlbumManagerTest, LogoutEmptiesTheStoredLoginAndTheNextEntryAsksForOne
 TEST_F(WebAlbumManagerTest, AnInformationPageShowsTheMakersPageAndFetchesNothingItNames)
 {
     QtThreadWarnings warnings;
-    store.server.setReply("/website2/ovph_files/online_storefront_overview.html",
-                          QByteArray("<html><body><h1>How storefronts work</h1><img src=\"/picture.png\">"
-                                     "<img src=\"file:///etc/passwd\"><a href=\"/next.html\">Next</a></body></html>"));
+    store.server.setReply(
+        "/website2/ovph_files/online_storefront_overview.html",
+        QByteArray("<html><body><h1>How storefronts work</h1><img src=\"/picture.png\">"
+                   "<img src=\"file:///etc/passwd\"><a href=\"/next.html\">Next</a></body></html>"));
     click(homeButton("Storefront Information"));
     InformationPageView *view = panel()->findChild<InformationPageView *>();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(waitUntil([&] { return view->toPlainText().contains("How storefronts work"); }));
     EXPECT_TRUE(view->isReadOnly());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cursorRect(view->document()->find("Next")).center());
+    QTest::mouseClick(
+        view->viewport(), Qt::LeftButton, {}, view->cursorRect(view->document()->find("Next")).center());
     QCoreApplication::processEvents();
     EXPECT_EQ(store.server.requests("/picture.png").size() + store.server.requests("/next.html").size(), 0);
     EXPECT_TRUE(view->toPlainText().contains("How storefronts work"));
@@ -256,8 +260,9 @@ TEST_F(WebAlbumManagerTest, AnInformationPageShowsTheMakersPageAndFetchesNothing
     ASSERT_TRUE(waitUntil([&] {
         for (const QLabel *shown : panel()->findChildren<QLabel *>()) {
             if (shown->isVisible()
-                && shown->text().startsWith("<html><strong><font size=+1><br>There was a problem connecting to the "
-                                            "Internet to load the Album Review Overview. <br><br>"))
+                && shown->text().startsWith(
+                    "<html><strong><font size=+1><br>There was a problem connecting to the "
+                    "Internet to load the Album Review Overview. <br><br>"))
                 return true;
         }
         return false;
