@@ -38,14 +38,13 @@ constexpr int kMargin = 10;
 // The storefront entry leaves its notice up this long after the welcome page has started.
 constexpr int kEntryNoticeMs = 500;
 
-const char kOfflineText[]
-    = "<html>Please make sure you are connected to the Internet and then<p>press \"OK\".<p><p>If you feel "
-      "that "
-      "you have received this message in error please <p>check to see if your firewall is blocking the "
-      "connection, then <p>restart the program.";
+const char kOfflineText[] = "<html>Please make sure you are connected to the Internet and then<p>press "
+                           "\"OK\".<p><p>If you feel that you have received this message in error please "
+                           "<p>check to see if your firewall is blocking the connection, then <p>restart the "
+                           "program.";
 const char kErrorConnecting[] = "<html>There was an error connecting to the Orvella server. <p>Please wait a "
-                                "few minutes and try again. If "
-                                "<p>this problem persists please report it to Orvella.";
+                                "few minutes and try again. If <p>this problem persists please report it to "
+                                "Orvella.";
 
 QString headingTag()
 {
