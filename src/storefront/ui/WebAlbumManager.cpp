@@ -137,7 +137,7 @@ void WebAlbumManager::setContent(QWidget *content)
 {
     ++m_contentShown;
     // The service page lives on out of sight, until the project or a logout drops it.
-    if (m_browserView)
+    if (m_browserView && content)
         m_browserView->hide();
     if (m_content) {
         // Its own button may be the one being handled.
