@@ -77,6 +77,9 @@ Browser::Browser(WebAlbumManager &owner, const QString &pageKey, const QStringLi
 
 Browser::~Browser()
 {
+    // A load step still running reaches the reader through m_companion, which reset empties
+    // before the reader's destructor waits for the step.
+    m_companion->stop();
     m_companion.reset();
     m_kit.reset();
 }

@@ -13,13 +13,19 @@ CompanionPage::CompanionPage(ReadPerformed readPerformed)
 
 CompanionPage::~CompanionPage()
 {
+    stop();
+}
+
+void CompanionPage::stop()
+{
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_tasks.clear();
     }
     m_wake.notify_all();
-    m_thread.join();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void CompanionPage::post(std::function<void()> task)

@@ -27,6 +27,9 @@ public:
     explicit CompanionPage(ReadPerformed readPerformed);
     // Waits for the running task; tasks not begun are dropped.
     ~CompanionPage();
+    // The same ahead of the destructor, for an owner whose running task still reaches this page
+    // through the owner; nothing runs afterwards.
+    void stop();
     CompanionPage(const CompanionPage &) = delete;
     CompanionPage &operator=(const CompanionPage &) = delete;
 
