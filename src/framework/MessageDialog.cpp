@@ -1,6 +1,7 @@
 #include "framework/MessageDialog.h"
 
 #include "framework/GuiThreadCheck.h"
+#include "base/SystemResources.h"
 #include "base/UiUtils.h"
 
 #include <QGuiApplication>
@@ -53,6 +54,16 @@ MessageDialog::MessageDialog(
         QDialog::show();
         repaint();
     }
+}
+
+MessageDialog *MessageDialog::pleaseWait(QWidget *owner, const QString &title, const QString &message)
+{
+    const QImage hourglass
+        = QImage::fromData(SystemResources::getSystemBytes(QStringLiteral("image/hourglass.gif")));
+    auto *dialog = new MessageDialog(
+        owner, title, message, hourglass.isNull() ? QIcon() : QIcon(QPixmap::fromImage(hourglass)), false);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    return dialog;
 }
 
 void MessageDialog::setMessage(const QString &message)

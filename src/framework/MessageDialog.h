@@ -22,6 +22,9 @@ public:
     MessageDialog(
         QWidget *owner, const QString &title, const QString &message, const QIcon &icon, bool show = true);
 
+    // A notice with the built-in hourglass picture, not yet shown, that deletes itself once closed.
+    static MessageDialog *pleaseWait(QWidget *owner, const QString &title, const QString &message);
+
     void setMessage(const QString &message);
 
     // Null while no message was given.

@@ -7,6 +7,8 @@
 #include "orderentry/ImageServices.h"
 #include "project/ConversionLabChooser.h"
 
+#include "account/RememberedLogin.h"
+#include "account/ui/RegistrationManager.h"
 #include "albumbuilder/AlbumMain.h"
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -164,6 +166,7 @@ ImageMain::ImageMain()
         return;
 
     WebUpdate::runAutoUpdate(this);
+    RememberedLogin::startRestoringAccountId();
 }
 
 void ImageMain::showWelcomeScreen()
@@ -192,6 +195,11 @@ void ImageMain::createModulePanels()
     m_imageFiling = new ImageFiling(this);
     m_lightTable = new LightTablePanel(this);
     m_storefront = std::make_unique<WebAlbumManager>(this);
+    m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
+        const std::unique_ptr<RegistrationManager> dialog
+            = RegistrationManager::showRegistration(owner, ownerBounds, process);
+        return AccountDialogOutcome{dialog->isRegistrationCompleted(), dialog->getNewPassword()};
+    });
 }
 
 void ImageMain::waitForWelcome()

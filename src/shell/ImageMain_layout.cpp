@@ -139,8 +139,6 @@ void ImageMain::tabChanged(int index)
         m_imageEditor->getImageNav()->revealInfo();
     else
         m_imageEditor->getImageNav()->hideInfo();
-    if (selected == m_storefront->getMainPanel())
-        m_storefront->showBrowser();
     if (selected == m_invoiceMain) {
         m_invoiceMain->setPane();
         ImageProject *project = getProject();

@@ -197,7 +197,9 @@ QString WebAlbumUtils::getLoginPath()
 IoStatus WebAlbumUtils::resetSessionPassword(const QString &sessionId)
 {
     const IoResult<QStringList> reply
-        = getServerResponse(BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?man_reset_pass_82730=set16594")
+        = getServerResponse(BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?man_reset_pass_")
+                            + encode(SystemPreferences::getManualPasswordResetKey()) + QLatin1Char('=')
+                            + encode(SystemPreferences::getManualPasswordResetValue())
                             + QLatin1String("&PHPSESSID=") + encode(sessionId));
     return reply ? IoStatus::success() : reply.status();
 }

@@ -211,7 +211,8 @@ TEST_F(BrowserTest, APageAskingForTheSystemBrowserOpensItsPathAndOnlyTheServices
     ASSERT_TRUE(readerShows(other));
     EXPECT_EQ(foreign.requests().size(), 1);
     EXPECT_EQ(QString::fromUtf8(foreign.requests().constFirst().query), QUrl(other).query(QUrl::FullyEncoded));
-    EXPECT_EQ(panel->getKit().getCurrentPageID(), -1);
+    // The reader shows the page just before its step runs.
+    EXPECT_TRUE(waitUntil([&] { return panel->getKit().getCurrentPageID() == -1; }));
     EXPECT_EQ(opener.recorded(), "https://shop.example/p\nEND 1\n");
 }
 

@@ -4,8 +4,15 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/FakeStorefront.h"
+#include "support/QtThreadWarnings.h"
+#include "support/StorefrontReplies.h"
+#include "support/UiDriver.h"
+
+#include "base/settings/PhotographerAccount.h"
+#include "storefront/WebAlbumPreferences.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -15,30 +22,91 @@
 namespace orvella::test {
 namespace {
 
+// The Storefront tab of the main window with a project open, against the fake service site.
 class NativeBrowserTabTest : public MainWindowFixture
 {
+protected:
+    static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
+    WebAlbumManager &clickStorefrontTab()
+    {
+        ImageMain &main = start();
+        const QString folder = projectFolder(QStringLiteral("12172026153007"));
+        EXPECT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(ImageMain::openProject(std::make_shared<ImageProject>(folder)).isNull());
+        EXPECT_TRUE(waitUntil([&] { return main.getTabbedPane()->isEnabled(); }));
+        QTabWidget *tabs = main.getTabbedPane();
+        WebAlbumManager *manager = main.getWebAlbumManager();
+        const int tab = tabs->indexOf(manager->getMainPanel());
+        EXPECT_GE(tab, 0);
+        EXPECT_TRUE(tabs->isTabEnabled(tab));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+        EXPECT_EQ(tabs->currentIndex(), tab);
+        return *manager;
+    }
 };
 
-TEST_F(NativeBrowserTabTest, ClickingTheStorefrontTabOfAnOpenProjectLoadsTheWelcomePageLoggedIn)
+TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersTheWelcomePageLoggedIn)
 {
+    QtThreadWarnings warnings;
     FakeStorefront store;
-    ImageMain &main = start();
-    const QString folder = projectFolder(QStringLiteral("12172026153007"));
-    ASSERT_TRUE(QDir().mkpath(folder));
-    ASSERT_TRUE(ImageMain::openProject(std::make_shared<ImageProject>(folder)).isNull());
-    ASSERT_TRUE(waitUntil([&] { return main.getTabbedPane()->isEnabled(); }));
-    QTabWidget *tabs = main.getTabbedPane();
-    WebAlbumManager *manager = main.getWebAlbumManager();
-    const int tab = tabs->indexOf(manager->getMainPanel());
-    ASSERT_GE(tab, 0);
-    ASSERT_TRUE(tabs->isTabEnabled(tab));
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-    ASSERT_EQ(tabs->currentIndex(), tab);
-    ASSERT_NE(manager->getBrowser(), nullptr);
-    auto *view = dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser());
+    store.serveSiteRoot();
+    store.setCurrentEvents(QStringLiteral("1"));
+    store.server.setFunctionReply(
+        "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
+    ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
+
+    WebAlbumManager &manager = clickStorefrontTab();
+    QStringList opened;
+    manager.setAccountDialog([&opened](QWidget *, const QRect &, const QString &process) {
+        opened.append(process);
+        return AccountDialogOutcome{};
+    });
+    EXPECT_EQ(manager.getBrowser(), nullptr) << "the home page comes first";
+    EXPECT_TRUE(store.engineRequests("/index_phov.php").isEmpty());
+
+    clickButton(manager.getMainPanel(), "Online Account & Storefront");
+    ASSERT_TRUE(waitUntil([&] { return manager.getBrowser() != nullptr; }));
+    const QLabel *login = manager.getMainPanel()->findChild<QLabel *>("storefrontLogin");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text(), "<html>Currently logged in as: <b>me@studio.example");
+    EXPECT_EQ(manager.getAccountId(), "77");
+    EXPECT_EQ(manager.getLoginName(), "me@studio.example");
+    EXPECT_TRUE(opened.isEmpty());
+    auto *view = dynamic_cast<NativeBrowser *>(manager.getBrowser()->getNavBrowser());
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty() && !view->isLoading(); }));
-    EXPECT_TRUE(view->url().toString().endsWith("&redir=browser_page_welcome_screen")) << view->url().toString().toStdString();
+    // The remembered login's address.
+    ASSERT_TRUE(
+        waitUntil([&] { return !store.engineRequests("/index_phov.php").isEmpty() && !view->isLoading(); }));
+    EXPECT_TRUE(view->url().toString().endsWith("&redir=browser_page_welcome_screen"))
+        << view->url().toString().toStdString();
+    EXPECT_TRUE(waitForWindowGone("Please Wait..", 30000));
+
+    // Back home and in again: the same page, no second login check of the engine's.
+    Browser *first = manager.getBrowser();
+    for (QAbstractButton *button : manager.getMainPanel()->findChildren<QAbstractButton *>()) {
+        if (button->isVisible() && button->accessibleName() == "< Return to Storefront Main Page") {
+            click(button);
+            break;
+        }
+    }
+    ASSERT_TRUE(waitUntil(
+        [&] { return findButton(manager.getMainPanel(), "Online Account & Storefront") != nullptr; }));
+    clickButton(manager.getMainPanel(), "Online Account & Storefront");
+    ASSERT_TRUE(
+        waitUntil([&] { return manager.getMainPanel()->findChild<QLabel *>("storefrontLogin") != nullptr; }));
+    EXPECT_EQ(manager.getBrowser(), first);
+    EXPECT_TRUE(waitForWindowGone("Please Wait..", 30000));
+
+    // Logout, after its question: the stored login is gone and so is the page.
+    clickButton(manager.getMainPanel(), "Logout");
+    ASSERT_TRUE(waitUntil([&] { return manager.getBrowser() == nullptr; }));
+    EXPECT_FALSE(ScriptedUser::current().shownTitled("Are you sure you want to logout?").empty());
+    EXPECT_EQ(PhotographerAccount::getPhotographerID(), "");
+    EXPECT_EQ(WebAlbumPreferences::getUserName(), "");
+    EXPECT_NE(findButton(manager.getMainPanel(), "Online Account & Storefront"), nullptr);
+    EXPECT_EQ(warnings.seen(), 0);
+    // The project closes while the fake still serves the screen's count.
+    stop();
 }
 
 } // namespace

@@ -138,6 +138,9 @@ protected:
                 seen << function + QLatin1Char(' ') + request.queryValue(QStringLiteral("parameters"));
             else if (path == kLabIpPath)
                 seen << QStringLiteral("get_lab_ip.php");
+            // The Storefront tab's home page counts the account's events whenever a project opens.
+            else if (function == QLatin1String("get_number_current_events"))
+                continue;
             else if (path != QLatin1String("/probe") && path != QLatin1String("/"))
                 seen << path;
         }

@@ -17,6 +17,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
+#include "ScreenshotsCardData.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
@@ -143,6 +144,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
+           + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

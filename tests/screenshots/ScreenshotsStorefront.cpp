@@ -1,18 +1,24 @@
 #include "ScreenshotsStorefront.h"
 
+#include "ScreenshotsCardData.h"
+
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
 #include "support/FakeStorefront.h"
 #include "support/PageLinkClick.h"
+#include "support/StorefrontReplies.h"
 #include "support/UiDriver.h"
 
 #include "base/settings/PlatformFacts.h"
+#include "base/settings/PhotographerAccount.h"
 #include "browser/Browser.h"
 #include "browser/MacWebBrowser.h"
 #include "browser/NativeBrowser.h"
 #include "lighttable/LightTablePanel.h"
 #include "shell/ImageMain.h"
+#include "storefront/WebAlbumPreferences.h"
+#include "storefront/ui/InformationPageView.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include <QApplication>
@@ -80,8 +86,13 @@ ScreenshotsStorefront::ScreenshotsStorefront(ScreenshotRun &run, ImageMain *wind
 
 QStringList ScreenshotsStorefront::windowNames()
 {
-    return {QStringLiteral("storefront-pages"), QStringLiteral("storefront-connection-error"),
-            QStringLiteral("storefront-new-window"), QStringLiteral("storefront-mac-branch"),
+    return {QStringLiteral("storefront-home"),
+            QStringLiteral("storefront-information"),
+            QStringLiteral("storefront-pages"),
+            QStringLiteral("storefront-connection-error"),
+            QStringLiteral("storefront-new-window"),
+            QStringLiteral("storefront-browser"),
+            QStringLiteral("storefront-mac-branch"),
             QStringLiteral("storefront-mac-new-window")};
 }
 
@@ -97,11 +108,72 @@ void ScreenshotsStorefront::shoot()
                           QStringLiteral("Welcome to your storefront")});
     store.setPage(41, {{}, {}, {}, QStringLiteral("Your storefront's preview")});
 
-    QString name = QStringLiteral("storefront-pages");
+    // A stored login that the service accepts, of an account without events.
+    store.serveSiteRoot();
+    store.setCurrentEvents(QStringLiteral("0"));
+    store.server.setFunctionReply(QStringLiteral("/album_review_api.php"),
+                                  QStringLiteral("verify_login"),
+                                  test::StorefrontReplies::body({QStringLiteral("accept")}));
+    store.server.setReply(
+        QStringLiteral("/") + QLatin1String(WebAlbumManager::STOREFRONT_OVERVIEW_PAGE),
+        QByteArray("<html><body><h2>Online Storefronts</h2><p>Your customers view and order the "
+                   "images of your events on a storefront of your own.</p><ul><li>Create an "
+                   "event</li><li>Upload its images</li><li>Receive the orders</li></ul></body>"
+                   "</html>"));
+    PhotographerAccount::setPhotographerID(QStringLiteral("77"));
+    WebAlbumPreferences::setUserName(QStringLiteral("studio@example.com"));
+    WebAlbumPreferences::setUserPassword(QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69"));
+
+    QString name = QStringLiteral("storefront-home");
     m_run.begin(name);
     WebAlbumManager *manager = m_window->getWebAlbumManager();
-    if (!screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel()) || !manager->getBrowser()) {
-        m_run.fail(name, QStringLiteral("the Storefront tab made no page"));
+    if (!screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel())) {
+        m_run.fail(name, QStringLiteral("the Storefront tab did not show"));
+        return;
+    }
+    // Counted again against the fake: an account without events sees the demo.
+    manager->showHome();
+    QWidget *panel = manager->getMainPanel();
+    if (!test::waitUntil(
+            [panel] { return test::findByToolTip(panel, QStringLiteral("FREE Storefront Demo")) != nullptr; },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the home page showed no demo section"));
+        return;
+    }
+    m_run.save(name, m_window->grab());
+    m_run.collectFaults(name);
+
+    name = QStringLiteral("storefront-information");
+    m_run.begin(name);
+    test::clickButton(panel, QStringLiteral("Storefront Information"));
+    auto *information = panel->findChild<InformationPageView *>();
+    if (!information
+        || !test::waitUntil(
+            [information] {
+                return information->toPlainText().contains(QLatin1String("Online Storefronts"));
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the information page did not show"));
+        return;
+    }
+    m_run.save(name, m_window->grab());
+    m_run.collectFaults(name);
+    test::click(test::findByToolTip(panel, QStringLiteral("< Back")));
+
+    name = QStringLiteral("storefront-pages");
+    m_run.begin(name);
+    if (!test::waitUntil(
+            [panel] {
+                return test::findButton(panel, QStringLiteral("Online Account & Storefront")) != nullptr;
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the home page did not come back"));
+        return;
+    }
+    test::clickButton(panel, QStringLiteral("Online Account & Storefront"));
+    if (!test::waitUntil([manager] { return manager->getBrowser() != nullptr; },
+                         ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(name, QStringLiteral("the storefront entry made no page"));
         return;
     }
     auto *view = dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser());
@@ -113,7 +185,7 @@ void ScreenshotsStorefront::shoot()
         return;
     }
     test::waitUntil([view] { return !view->getHTML().contains(QLatin1String("<body></body>")); });
-    grabOncePainted(view);
+    const QImage welcome = grabOncePainted(view).toImage();
     m_run.save(name, m_window->grab());
     m_run.collectFaults(name);
 
@@ -162,6 +234,29 @@ void ScreenshotsStorefront::shoot()
         opened->close();
         m_run.collectFaults(name);
     }
+
+    name = QStringLiteral("storefront-browser");
+    m_run.begin(name);
+    test::waitUntil([view] { return !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!test::clickPageElementUntil(*view, QStringLiteral("Events"), [&] {
+            return !store.engineRequests(test::FakeStorefront::path(40)).isEmpty();
+        })) {
+        m_run.fail(name, QStringLiteral("the events link loaded no page"));
+    } else {
+        // Once the engine has painted the new page over the welcome page.
+        test::waitUntil(
+            [view, &welcome] {
+                return !view->isLoading() && view->url().path().endsWith(QLatin1String("page40.php"))
+                       && view->grab().toImage() != welcome;
+            },
+            ScreenshotRun::WINDOW_DEADLINE_MS);
+        m_run.save(name, m_window->grab());
+        m_run.collectFaults(name);
+    }
+    ScreenshotsCardData(m_run, m_window, store).shoot();
+    WebAlbumPreferences::setUserName(QStringLiteral(""));
+    WebAlbumPreferences::setUserPassword(QStringLiteral(""));
+    PhotographerAccount::setPhotographerID(QStringLiteral(""));
     screenshotSelectTab(m_window->getTabbedPane(), ImageMain::getLightTablePanel());
     shootMacBranch();
 }

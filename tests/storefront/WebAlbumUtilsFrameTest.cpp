@@ -7,6 +7,7 @@
 #include "support/LogCapture.h"
 
 #include "base/net/BrowserControl.h"
+#include "base/settings/SystemPreferences.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -225,6 +226,15 @@ TEST_F(WebAlbumUtilsFrameTest, TheSessionResetCarriesTheEncodedSessionId)
     server.setReply("/index_phov.php", QByteArray("done"));
     EXPECT_TRUE(WebAlbumUtils::resetSessionPassword("ab&c").ok());
     EXPECT_EQ(onlyQuery(), "man_reset_pass_82730=set16594&PHPSESSID=ab%26c");
+}
+
+TEST_F(WebAlbumUtilsFrameTest, TheSessionResetTakesItsKeyNumberAndValueFromTheSettings)
+{
+    server.setReply("/index_phov.php", QByteArray("done"));
+    SystemPreferences::setManualPasswordResetKey("41");
+    SystemPreferences::setManualPasswordResetValue("set 7");
+    EXPECT_TRUE(WebAlbumUtils::resetSessionPassword("s").ok());
+    EXPECT_EQ(onlyQuery(), "man_reset_pass_41=set+7&PHPSESSID=s");
 }
 
 TEST_F(WebAlbumUtilsFrameTest, TheDigestReachesNoLogLineFailureTextOrFile)

@@ -3,7 +3,9 @@
 #include "support/FakeWebServer.h"
 #include "support/StorefrontReplies.h"
 
+#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
+#include "storefront/WebAlbumPreferences.h"
 
 #include <QByteArray>
 #include <QList>
@@ -187,15 +189,86 @@ public:
         reply.contentType = "application/xml";
         server.setFunctionReply(kXmlServicesPath, QString::fromLatin1(function), reply);
     }
+    // ---- The storefront screen's and the card-data dialog's requests ----------------------------
+
+    // The program's side of a login: the account id, and the login name and digest stored with
+    // remember-login on. False when the settings could not be written.
+    static bool storeLogin(const QString &accountId, const QString &loginName, const QString &digest)
+    {
+        WebAlbumPreferences::setUserName(loginName);
+        WebAlbumPreferences::setRememberLogin(true);
+        WebAlbumPreferences::setUserPassword(digest);
+        PhotographerAccount::setPhotographerID(accountId);
+        return WebAlbumPreferences::saveWebAlbumPreferences().ok();
+    }
+    // The site's own root, which the screen's connection test asks for.
+    void serveSiteRoot() { server.setReply(QStringLiteral("/"), QByteArray("<html>Orvella</html>")); }
+    // The reply of get_number_current_events: its one line.
+    void setCurrentEvents(const QString &line)
+    {
+        server.setFunctionReply(QStringLiteral("/phov_api.php"),
+                                QStringLiteral("get_number_current_events"),
+                                StorefrontReplies::body({line}));
+    }
     // The requests of one function to the path, in order.
-    QList<FakeWebServer::Request> functionRequests(const QString &path, const char *function) const
+    QList<FakeWebServer::Request> functionRequests(const QString &path, const QString &function) const
     {
         QList<FakeWebServer::Request> found;
         for (const FakeWebServer::Request &request : server.requests(path)) {
-            if (request.queryValue(QStringLiteral("function")) == QLatin1String(function))
+            if (request.queryValue(QStringLiteral("function")) == function)
                 found.append(request);
         }
         return found;
+    }
+    QList<FakeWebServer::Request> functionRequests(const QString &path, const char *function) const
+    {
+        return functionRequests(path, QString::fromLatin1(function));
+    }
+
+    // An order's billing and shipping addresses as get_order_shipping_billing_info sends them: 15
+    // lines of key "=" value, the billing name, street, city, state, zip, phone and e-mail, then the
+    // shipping name, street, city, state, zip and phone.
+    struct OrderAddresses
+    {
+        QString billingFirstName = QStringLiteral("Ann");
+        QString billingLastName = QStringLiteral("Lee");
+        QString billingStreet = QStringLiteral("1 Main St");
+        QString billingCity = QStringLiteral("Springfield");
+        QString billingState = QStringLiteral("IL");
+        QString billingZip = QStringLiteral("62701");
+        QString phone = QStringLiteral("555-0100");
+        QString email = QStringLiteral("ann@example.com");
+        QString shippingFirstName = QStringLiteral("Bob");
+        QString shippingLastName = QStringLiteral("Ray");
+        QString shippingStreet = QStringLiteral("9 Oak Ave");
+        QString shippingCity = QStringLiteral("Dayton");
+        QString shippingState = QStringLiteral("OH");
+        QString shippingZip = QStringLiteral("45402");
+        QString shippingPhone = QStringLiteral("555-0199");
+    };
+    static QStringList orderShippingBillingLines(const OrderAddresses &a)
+    {
+        return {QStringLiteral("bill_first_name=") + a.billingFirstName,
+                QStringLiteral("bill_last_name=") + a.billingLastName,
+                QStringLiteral("bill_address=") + a.billingStreet,
+                QStringLiteral("bill_city=") + a.billingCity,
+                QStringLiteral("bill_state=") + a.billingState,
+                QStringLiteral("bill_zip=") + a.billingZip,
+                QStringLiteral("bill_phone=") + a.phone,
+                QStringLiteral("email=") + a.email,
+                QStringLiteral("ship_first_name=") + a.shippingFirstName,
+                QStringLiteral("ship_last_name=") + a.shippingLastName,
+                QStringLiteral("ship_address=") + a.shippingStreet,
+                QStringLiteral("ship_city=") + a.shippingCity,
+                QStringLiteral("ship_state=") + a.shippingState,
+                QStringLiteral("ship_zip=") + a.shippingZip,
+                QStringLiteral("ship_phone=") + a.shippingPhone};
+    }
+    void setOrderShippingBillingInfo(const QStringList &lines)
+    {
+        server.setFunctionReply(QStringLiteral("/phov_api.php"),
+                                QStringLiteral("get_order_shipping_billing_info"),
+                                StorefrontReplies::body(lines));
     }
 
     FakeWebServer server;
@@ -263,7 +336,8 @@ public:
         return sent;
     }
     // The event script's functions in the order they were asked, each with its parameter text
-    // (decoded), as "function parameters".
+    // (decoded), as "function parameters"; the Storefront home page's count of current events
+    // is left out.
     QStringList eventCalls() const
     {
         QStringList calls;
@@ -274,6 +348,8 @@ public:
                 function = request.formValue(QStringLiteral("function"));
                 parameters = request.formValue(QStringLiteral("parameters"));
             }
+            if (function == QLatin1String("get_number_current_events"))
+                continue;
             calls.append(function + QLatin1Char(' ') + parameters);
         }
         return calls;

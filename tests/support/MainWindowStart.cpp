@@ -20,6 +20,10 @@ std::unique_ptr<ImageMain> startMainWindow(std::function<void(QWidget *welcome)>
     if (SystemPreferences::getPreference(QStringLiteral("update-service-address")).isNull())
         SystemPreferences::setUpdateServiceAddress(
             QStringLiteral("https://127.0.0.1:%1/orvella/updates/").arg(FakeWebServer::closedPort()));
+    // Nor does the storefront screen's count of events reach a real service.
+    if (SystemPreferences::getPreference(QStringLiteral("storefront-address")).isNull())
+        SystemPreferences::setStorefrontAddress(
+            QStringLiteral("https://127.0.0.1:%1/").arg(FakeWebServer::closedPort()));
     const std::unique_ptr<WindowWatch> watch = whenWindowShows(welcomeTitle(), std::move(atWelcome));
     return std::make_unique<ImageMain>();
 }

@@ -151,9 +151,10 @@ void RegistrationManager::start()
 }
 
 std::unique_ptr<RegistrationManager> RegistrationManager::showRegistration(QWidget *owner,
+                                                                           const QRect &ownerBounds,
                                                                            const QString &process)
 {
-    auto manager = std::make_unique<RegistrationManager>(owner, process);
+    auto manager = std::make_unique<RegistrationManager>(owner, ownerBounds, process);
     manager->start();
     manager->getCloseSynchronizer().waitForClose();
     return manager;

@@ -49,9 +49,12 @@ public:
 
     // Shows the process's first screen and returns at once.
     void start();
-    // Runs the process over the owner and returns once it has ended: the way the program opens the
-    // dialog. Its flags and passwords are then read from the returned object.
-    static std::unique_ptr<RegistrationManager> showRegistration(QWidget *owner, const QString &process);
+    // Runs the process over the owner, centred over the bounds, and returns once it has ended: the
+    // way the program opens the dialog. Its flags and passwords are then read from the returned
+    // object.
+    static std::unique_ptr<RegistrationManager> showRegistration(QWidget *owner,
+                                                                 const QRect &ownerBounds,
+                                                                 const QString &process);
 
     bool isRegistrationCompleted() const { return m_completed; }
     bool checkIfNewKeysetCreated() const { return m_newKeysetCreated; }

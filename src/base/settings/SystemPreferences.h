@@ -263,6 +263,11 @@ public:
     // Never logged.
     static QString getWebServicesKey();
     static void setWebServicesKey(const QString &key);
+    // The key number and value of the service site's manual password reset of a web session.
+    static QString getManualPasswordResetKey();
+    static void setManualPasswordResetKey(const QString &key);
+    static QString getManualPasswordResetValue();
+    static void setManualPasswordResetValue(const QString &value);
 
     // Composite designer defaults: the seven td switches store "TRUE" or "FALSE".
     static bool tdGetDisplayRuler();

@@ -124,6 +124,8 @@ const QString UpdateServiceAddress = QStringLiteral("update-service-address");
 const QString CertificateAuthorityFile = QStringLiteral("certificate-authority-file");
 const QString HasUserRunForcedHotFix = QStringLiteral("has-user-run-forced-hot-fix");
 const QString DecodeMegapixelLimit = QStringLiteral("decode-megapixel-limit");
+const QString ManualPasswordResetKey = QStringLiteral("manual-password-reset-key");
+const QString ManualPasswordResetValue = QStringLiteral("manual-password-reset-value");
 } // namespace Key
 
 // The maker's services live on one host of our own choosing in a reserved example domain; an
@@ -288,6 +290,8 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::CertificateAuthorityFile, &plainKeyText<&SP::getCertificateAuthorityFile>},
         {Key::HasUserRunForcedHotFix, &booleanKeyText<&SP::getHasUserRunForcedHotFix>},
         {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
+        {Key::ManualPasswordResetKey, &plainKeyText<&SP::getManualPasswordResetKey>},
+        {Key::ManualPasswordResetValue, &plainKeyText<&SP::getManualPasswordResetValue>},
     };
     return table;
 }
@@ -1098,6 +1102,26 @@ QString SystemPreferences::getWebServicesKey()
 void SystemPreferences::setWebServicesKey(const QString &key)
 {
     putText(Key::WebServicesKey, key);
+}
+
+QString SystemPreferences::getManualPasswordResetKey()
+{
+    return getText(Key::ManualPasswordResetKey, QStringLiteral("82730"));
+}
+
+void SystemPreferences::setManualPasswordResetKey(const QString &key)
+{
+    putText(Key::ManualPasswordResetKey, key);
+}
+
+QString SystemPreferences::getManualPasswordResetValue()
+{
+    return getText(Key::ManualPasswordResetValue, QStringLiteral("set16594"));
+}
+
+void SystemPreferences::setManualPasswordResetValue(const QString &value)
+{
+    putText(Key::ManualPasswordResetValue, value);
 }
 
 // ---- Composite designer and album ------------------------------------------------------------

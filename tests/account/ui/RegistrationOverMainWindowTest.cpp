@@ -38,7 +38,7 @@ TEST_F(RegistrationOverMainWindowTest, TheOpeningCallReturnsOnceTheLoginEnded)
               typed = true;
           });
     const std::unique_ptr<RegistrationManager> manager = RegistrationManager::showRegistration(
-        &main, QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
+        &main, main.frameGeometry(), QLatin1String(RegistrationManager::FULL_PROCESS_STEP1));
     EXPECT_TRUE(typed);
     EXPECT_TRUE(manager->getCloseSynchronizer().isClosed());
     EXPECT_TRUE(manager->isRegistrationCompleted());

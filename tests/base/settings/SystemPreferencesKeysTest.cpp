@@ -184,6 +184,8 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"certificate-authority-file", ""},
         {"has-user-run-forced-hot-fix", "false"},
         {"decode-megapixel-limit", "250"},
+        {"manual-password-reset-key", "82730"},
+        {"manual-password-reset-value", "set16594"},
     };
 
     SP::saveSystemPreferences();
