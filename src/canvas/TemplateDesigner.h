@@ -163,7 +163,8 @@ public:
     void createNewDigitalCanvas(const QString &widthText, const QString &heightText);
     // Makes the canvas the designer's own current composite; the one it owned before is flushed.
     void setCanvas(std::unique_ptr<DigitalCanvas> canvas);
-    // Saves a modified current composite, then shows the composite of that template.xml.
+    // Saves the current composite (saveComposite), then shows the composite of that template.xml;
+    // a failed save keeps the current one.
     IoStatus setCanvas(const QString &templateFile);
     // Applies a library template: with no composite open it becomes a new composite of the
     // project (a new folder, the template's layout, size and name); otherwise the current

@@ -12,6 +12,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "image/ImageUtils.h"
 #include "templates/AllTemplatesGroup.h"
+#include "templates/CompositeUtils.h"
 #include "templates/DigitalTemplateThumb.h"
 #include "templates/TemplateGroup.h"
 
@@ -50,11 +51,8 @@ void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
 
 IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
 {
-    if (m_canvas && m_canvas->isCanvasModified()) {
-        const IoStatus saved = saveCanvas();
-        if (!saved)
-            return saved;
-    }
+    if (m_canvas && !saveComposite())
+        return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
     if (!opened)
         return opened.status();
@@ -119,7 +117,7 @@ void TemplateDesigner::saveAsTemplate()
              QStringLiteral("Lab's Template"));
         return;
     }
-    if (m_canvas->isCanvasModified()) {
+    if (m_canvas->isCanvasModified() || getNumHighResFilesToUpdate() > 0) {
         UserDialogs::Message ask;
         ask.parent = parent;
         ask.title = QStringLiteral("Save Composite First");
@@ -128,7 +126,7 @@ void TemplateDesigner::saveAsTemplate()
         ask.messageKind = UserDialogs::QUESTION_MESSAGE;
         ask.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Save Now")};
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(ask);
-        if (!answer || answer.value().option != 1 || !saveCanvas())
+        if (!answer || answer.value().option != 1 || !saveComposite())
             return;
     }
     UserDialogs::Message naming;
@@ -169,18 +167,27 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
     // The copy and the thumbnail are made by a designer without views, so no view hears of them.
     const int thumbSize = SystemPreferences::getThumbSize();
     const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(thumbSize, thumbSize));
-    const std::unique_ptr<pugi::xml_document> document = canvas.toXML(false, false);
+    const std::unique_ptr<pugi::xml_document> original = canvas.toXML(false, false);
+    std::unique_ptr<pugi::xml_document> copied;
     std::unique_ptr<DigitalCanvas> copy;
     if (copyFiles) {
         DigitalCanvas::Result made
-            = DigitalCanvas::getRenderingInstance(document->document_element(), offScreen.get(), false);
+            = DigitalCanvas::getRenderingInstance(original->document_element(), offScreen.get(), false);
         if (!made)
             return fail(made.status());
         copy = std::move(made).value();
+        // The template owns copies of its derived files, so editing or deleting the composite
+        // leaves it whole; its XML then names the copies.
+        const IoStatus attributes = CompositeUtils::copyTemplateAttributes(*copy, folder);
+        if (!attributes) {
+            copy->flush();
+            return fail(attributes);
+        }
+        copied = copy->toXML(false, false);
     }
     DigitalCanvas &saved = copy ? *copy : canvas;
     const QString xml = QDir(folder).filePath(QStringLiteral("template.xml"));
-    IoStatus status = XmlDocumentWriter::write(*document, xml);
+    IoStatus status = XmlDocumentWriter::write(copied ? *copied : *original, xml);
     if (status) {
         saved.setDescription(name);
         status = saved.writeDescriptionFile(QDir(folder).filePath(QStringLiteral("description.txt")));

@@ -40,7 +40,8 @@ DesignerHost::DesignerHost(ImageProject &project, QWidget *parent)
 
 DesignerHost::~DesignerHost()
 {
-    m_composites->setProject(nullptr);
+    // The browser leaves the project's group and the designer's listeners while both still live.
+    delete m_composites;
     m_designer->setViews(nullptr);
 }
 

@@ -1,11 +1,14 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "templates/AllTemplatesGroup.h"
 #include "templates/CompositeUtils.h"
 #include "templates/DigitalTemplateThumb.h"
 #include "templates/TemplateGroup.h"
+#include "image/ImageUtils.h"
 
 #include "support/CanvasFixture.h"
 #include "support/OutsideTool.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,51 @@ TEST_F(TemplateSaving, ACopyLeavesTheCanvasDescriptionAlone)
     EXPECT_EQ(page->getDescription(), QStringLiteral("Composite"));
     EXPECT_EQ(DigitalTemplateThumb(saved.value()).getName(), QStringLiteral("Square"));
     page->flush();
+}
+
+TEST_F(TemplateSaving, ACopyTakesTheDerivedFilesAlongAndItsXmlNamesThem)
+{
+    const auto bytes = [](const QString &file) {
+        QFile in(file);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    const auto grey = [&bytes](const QString &file, int level) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(QColor(level, level, level));
+        EXPECT_TRUE(ImageUtils::saveJPEG(picture, file, 0.95f).ok());
+        return bytes(file);
+    };
+    for (const bool copyFiles : {true, false}) {
+        SCOPED_TRACE(copyFiles ? "copy files" : "the canvas itself");
+        std::unique_ptr<DigitalCanvas> page = canvas(8, 8, QSize(400, 400));
+        Layer *layer = page->addLayer(QRectF(0.1, 0.1, 0.5, 0.5), Qt::gray);
+        layer->setOpacity(0.5f);
+        const QString opacityMask = layer->getOpacityMaskFile();
+        const QByteArray opacityBytes = grey(opacityMask, 128);
+        const QString areaMask = QDir(page->getCanvasDir()).filePath(QStringLiteral("HR_area"));
+        const QByteArray areaBytes = grey(areaMask, 40);
+        layer->getFirstImageArea()->setImageMaskFile(areaMask);
+
+        const IoResult<QString> saved = m_designer->saveAsTemplate(*page, QStringLiteral("Masked"), nullptr, copyFiles);
+        ASSERT_TRUE(saved.ok()) << saved.errorMessage().toStdString();
+        const QDir folder(saved.value());
+        const QString xml = QString::fromUtf8(bytes(folder.filePath(QStringLiteral("template.xml"))));
+        EXPECT_EQ(layer->getFirstImageArea()->getImageMaskFile(), areaMask) << "the composite keeps its own files";
+        QStringList copies = folder.entryList({QStringLiteral("HR_*")}, QDir::Files);
+        if (copyFiles) {
+            const QString opacityCopy = folder.filePath(QFileInfo(opacityMask).fileName());
+            EXPECT_EQ(bytes(opacityCopy), opacityBytes);
+            copies.removeOne(QFileInfo(opacityMask).fileName());
+            ASSERT_EQ(copies.size(), 1);
+            EXPECT_EQ(bytes(folder.filePath(copies.front())), areaBytes);
+            EXPECT_TRUE(xml.contains(folder.filePath(copies.front()))) << xml.toStdString();
+            EXPECT_FALSE(xml.contains(areaMask)) << xml.toStdString();
+        } else {
+            EXPECT_TRUE(copies.isEmpty()) << copies.join(' ').toStdString();
+            EXPECT_TRUE(xml.contains(areaMask)) << xml.toStdString();
+        }
+        page->flush();
+    }
 }
 
 TEST_F(TemplateSaving, AFailedSaveLeavesNoFolder)

@@ -86,10 +86,12 @@ SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *
     connect(m_panel, &ThumbFlowPanel::cellsShown, this, &SavedCompositeThumbs::requestPictures);
     connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &SavedCompositeThumbs::takePictures,
             Qt::QueuedConnection);
+    m_designer.addCompositeUpdatedListener(this);
 }
 
 SavedCompositeThumbs::~SavedCompositeThumbs()
 {
+    m_designer.removeCompositeUpdatedListener(this);
     setProject(nullptr);
 }
 
@@ -124,6 +126,16 @@ void SavedCompositeThumbs::addSavedComposites()
 }
 
 void SavedCompositeThumbs::groupChanged(ImageGroup &)
+{
+    collectLater();
+}
+
+void SavedCompositeThumbs::compositeUpdated(DigitalCanvas &)
+{
+    collectLater();
+}
+
+void SavedCompositeThumbs::collectLater()
 {
     QPointer<SavedCompositeThumbs> browser(this);
     UiUtils::invokeLater([browser] {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "project/group/ImageGroupListener.h"
-
+#include "canvas/TemplateDesigner.h"
 #include "lighttable/ThumbnailCache.h"
+#include "project/group/ImageGroupListener.h"
 
 #include <QHash>
 #include <QWidget>
@@ -16,7 +16,6 @@ namespace orvella {
 
 class ImageData;
 class ImageProject;
-class TemplateDesigner;
 class ThumbFlowPanel;
 class ThumbnailLoader;
 
@@ -24,10 +23,14 @@ class ThumbnailLoader;
 // cells of their thumbnail and name, in the group's order, each tied to the first complete
 // composite folder (template.xml and lowRes.jpg) that names its record. A double click opens the
 // composite in the designer; the designer steps through them with the navigation calls. The list
-// is collected on a worker and shown on the GUI thread, again whenever the group changes.
+// is collected on a worker and shown on the GUI thread, again whenever the group changes or the
+// designer has written a composite (its new lowRes.jpg shows).
 //
-// GUI thread; groupChanged may come from any thread and hands the rebuild to the GUI thread.
-class SavedCompositeThumbs : public QWidget, public ImageGroupListener
+// GUI thread; groupChanged and compositeUpdated may come from any thread and hand the rebuild to
+// the GUI thread.
+class SavedCompositeThumbs : public QWidget,
+                             public ImageGroupListener,
+                             public TemplateDesigner::CompositeUpdatedListener
 {
     Q_OBJECT
 
@@ -39,7 +42,7 @@ public:
         std::shared_ptr<ImageData> image;
     };
 
-    // The designer is not owned and outlives the browser.
+    // The designer is not owned and outlives the browser, which listens to it while it lives.
     SavedCompositeThumbs(TemplateDesigner &designer, QWidget *parent);
     ~SavedCompositeThumbs() override;
 
@@ -50,6 +53,7 @@ public:
     void addSavedComposites();
 
     void groupChanged(ImageGroup &group) override;
+    void compositeUpdated(DigitalCanvas &canvas) override;
 
     // The cells' template.xml files, or null for none.
     QString getCurrentComposite() const;
@@ -70,6 +74,7 @@ public:
     int collectionCount() const { return m_collections; }
 
 private:
+    void collectLater();
     void showCells(std::vector<Thumbnails> cells);
     void paintCell(QPainter &g, int index, const QRect &cell);
     void requestPictures(int first, int last);

@@ -1,5 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "project/ImageProject.h"
 #include "templates/AllTemplatesGroup.h"
 #include "templates/DigitalTemplateThumb.h"
 #include "templates/TemplateGroup.h"
@@ -13,6 +14,7 @@
 #include "DesignerHostFixture.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 
 namespace orvella::test {
 
@@ -51,6 +53,13 @@ TEST_F(SaveAsTemplateTest, TheButtonAsksForACompositeThenSavesIntoTheChosenGroup
     ScriptedUser::current().answer(QStringLiteral("Enter Name"), {0, true, QStringLiteral("Birthday")});
     clickButton(designerHost.composites(), QStringLiteral("Save As Template"));
     EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Error Saving Template")).empty());
+    // "Save Now" is the designer's whole save: the preview and the project's record of the composite.
+    const DigitalCanvas *saved = designer.getDigitalCanvas();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_FALSE(saved->isCanvasModified());
+    EXPECT_TRUE(QFileInfo::exists(saved->getLowResImageFile()));
+    EXPECT_FALSE(saved->getImageDataID().isEmpty());
+    EXPECT_NE(m_project->getImageData(saved->getImageDataID()), nullptr);
     ASSERT_EQ(group.value()->getGroupList().size(), 1u);
     EXPECT_EQ(group.value()->getGroupList().front()->getName(), QStringLiteral("Birthday"));
     EXPECT_TRUE(waitUntil([this] { return shownNames() == QStringList{QStringLiteral("Birthday")}; }));

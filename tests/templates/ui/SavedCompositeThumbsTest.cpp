@@ -33,6 +33,25 @@ protected:
         return dir.filePath(QStringLiteral("template.xml"));
     }
 
+    // A new composite of the project shown in the host's designer, modified and not yet saved.
+    DigitalCanvas *openDraft(const QString &description)
+    {
+        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
+        EXPECT_TRUE(made.ok()) << made.errorMessage().toStdString();
+        if (!made)
+            return nullptr;
+        DigitalCanvas *canvas = made.value().get();
+        canvas->setCanvasWidth(10);
+        canvas->setCanvasHeight(8);
+        canvas->setSize(QSize(500, 400));
+        canvas->setDescription(description);
+        host().designer().setCanvas(std::move(made).value());
+        canvas->setCanvasModified(true);
+        return canvas;
+    }
+
+    int shownComposites() const { return int(m_project->getCompositeImagesGroup()->getImageDataList().size()); }
+
     SavedCompositeThumbs &browser()
     {
         SavedCompositeThumbs *composites = host().composites();
@@ -72,6 +91,47 @@ TEST_F(SavedCompositeThumbsTest, CellsFollowTheCompositeGroupAndTheFirstFolderOf
     EXPECT_FALSE(composites.hasNextComposite());
     EXPECT_EQ(composites.getPreviousComposite(), first);
     EXPECT_TRUE(composites.getPreviousComposite().isNull());
+}
+
+TEST_F(SavedCompositeThumbsTest, OpeningACellSavesTheOpenCompositeWithItsPreviewAndRecord)
+{
+    image(QStringLiteral("a"), QStringLiteral("Alpha.comp"), true);
+    const QString alpha = writeComposite(QStringLiteral("100"), QStringLiteral("a"), true);
+    SavedCompositeThumbs &composites = browser();
+    ASSERT_EQ(composites.getNumComposites(), 1);
+    DigitalCanvas *draft = openDraft(QStringLiteral("Draft"));
+    ASSERT_NE(draft, nullptr);
+    const QDir folder(draft->getCanvasDir());
+
+    QTest::mouseDClick(composites.panel(), Qt::LeftButton, {}, composites.panel()->cellRect(0).center());
+    ASSERT_NE(host().designer().getDigitalCanvas(), nullptr);
+    EXPECT_EQ(host().designer().getDigitalCanvas()->getCanvasXmlFile(), alpha);
+    for (const char *name : {"template.xml", "lowRes.jpg", "backup.xml"})
+        EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(name)))) << name;
+    EXPECT_EQ(shownComposites(), 2) << "the draft became a project image";
+    EXPECT_TRUE(waitUntil([&composites, &folder] {
+        return composites.getNumComposites() == 2
+               && composites.cells()[1].templateFile == folder.filePath(QStringLiteral("template.xml"));
+    }));
+}
+
+TEST_F(SavedCompositeThumbsTest, TheDesignersSaveOfAShownCompositeRefreshesTheBrowser)
+{
+    SavedCompositeThumbs &composites = browser();
+    DigitalCanvas *draft = openDraft(QStringLiteral("Draft"));
+    ASSERT_NE(draft, nullptr);
+    ASSERT_TRUE(host().designer().saveComposite());
+    EXPECT_TRUE(waitUntil([&composites] {
+        return composites.getNumComposites() == 1 && !composites.cells()[0].templateFile.isNull();
+    }));
+
+    // A second save keeps the project's record, so only the designer's notice tells the browser.
+    const int before = composites.collectionCount();
+    draft->setCanvasModified(true);
+    ASSERT_TRUE(host().designer().saveComposite());
+    EXPECT_EQ(shownComposites(), 1);
+    EXPECT_TRUE(waitUntil([&composites, before] { return composites.collectionCount() > before; }));
+    EXPECT_EQ(composites.getNumComposites(), 1);
 }
 
 TEST_F(SavedCompositeThumbsTest, AnEmptyListAnswersNoneToEveryStep)
