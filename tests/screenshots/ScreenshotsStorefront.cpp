@@ -275,7 +275,12 @@ void ScreenshotsStorefront::shootMacBranch()
         const PlatformFacts::ScopedOverride mac(PlatformFacts(here.userHome(), QStringLiteral("Mac OS X"),
                                                               QStringLiteral("10.15.7"), here.runtimeVersion(),
                                                               here.processor()));
-        shown = screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel()) && manager->getBrowser();
+        // The tab opens on its home page; the service's pages follow a login, which the shots
+        // before this one have shown.
+        shown = screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel());
+        if (shown)
+            manager->showBrowser();
+        shown = shown && manager->getBrowser();
     }
     auto *view = shown ? dynamic_cast<MacWebBrowser *>(manager->getBrowser()->getNavBrowser()) : nullptr;
     if (!view

@@ -70,14 +70,17 @@ void ScreenshotsStorefrontUpload::shoot()
     WebAlbumManager *manager = m_window->getWebAlbumManager();
     QString name = QStringLiteral("storefront-upload-progress");
     m_run.begin(name);
-    if (!project || project->getAllImageNames().size() < 2
-        || !screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel())
-        || !manager->getBrowser()) {
+    // The tab opens on its home page; the service's pages follow a login, which the Storefront
+    // shots have shown. This pass's own fake service serves them.
+    test::FakeStorefront store;
+    const bool tabShown = screenshotSelectTab(m_window->getTabbedPane(), manager->getMainPanel());
+    if (tabShown)
+        manager->showBrowser();
+    if (!project || project->getAllImageNames().size() < 2 || !tabShown || !manager->getBrowser()) {
         m_run.fail(name, QStringLiteral("no open project with images, or no Storefront tab"));
         return;
     }
     auto *view = dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser());
-    test::FakeStorefront store;
     QStringList names;
     for (const QString &key : project->getAllImageNames())
         names.append(project->getImageData(key)->getName());
