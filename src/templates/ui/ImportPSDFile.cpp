@@ -153,8 +153,10 @@ void ImportPSDFile::buildDisplay()
     frame->addWidget(m_content);
     auto *layout = new TableLayout({10, 120, 10, 120, TableLayout::FILL, 10},
                                    {10, 40, 10, 50, 40, 28, TableLayout::FILL, 28, 10}, m_content);
+    // The heading reaches into the right margin: in this program's font it is a few pixels wider
+    // than the four columns.
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Import Photoshop PSD & Background Files"), m_content),
-                      QStringLiteral("1,1,4,1"));
+                      QStringLiteral("1,1,5,1"));
     auto *about = new QLabel(QStringLiteral("<html>This will allow you to import PSD, TIFF, or JPEG files into your "
                                             "template. For PSD files, please rasterize your layers with effects to "
                                             "have them displayed correctly."),
