@@ -90,11 +90,8 @@ void GalleryWrapTemplateGenerator::addTextLayers(DigitalCanvas &canvas)
 void GalleryWrapTemplateGenerator::addTextLayer(
     DigitalCanvas &canvas, const QRectF &side, const QString &text, double c, double r, int rotation)
 {
-    auto made = std::make_unique<TextLayer>(&canvas, 0, side, canvas.getProject(), WRAP_TEXT_COLOR, false, true);
-    // The text layer's constructor takes its client-only flag for the opacity.
-    made->setClientOnly(true);
-    made->setOpacity(1.0f);
-    auto *layer = static_cast<TextLayer *>(canvas.addLayer(std::move(made)));
+    auto *layer = static_cast<TextLayer *>(canvas.addLayer(
+        std::make_unique<TextLayer>(&canvas, 0, side, canvas.getProject(), WRAP_TEXT_COLOR, false, true)));
     TextImage &label = layer->getTextImage();
     label.setText(text);
     label.updateLayerSize();

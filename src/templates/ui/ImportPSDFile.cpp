@@ -22,11 +22,11 @@ namespace orvella {
 
 namespace {
 
-const QString kLocateAgainTitle = QStringLiteral("Locate again");
-const QString kLocateAgain = QStringLiteral(
+const QString kImportLocateAgainTitle = QStringLiteral("Locate again");
+const QString kImportLocateAgain = QStringLiteral(
     "<html>We could not locate the file you specified, <p>please try locating the file again.");
 
-ImageStatus importImageFailure(const IoStatus &status)
+ImageStatus importPsdFailure(const IoStatus &status)
 {
     return ImageFailure::inputOutput(status.errorMessage());
 }
@@ -57,7 +57,7 @@ protected:
         SystemPreferences::setLastTemplateImageDir(info.absolutePath());
         const IoStatus saved = SystemPreferences::saveSystemPreferences();
         if (!saved)
-            m_status = importImageFailure(saved);
+            m_status = importPsdFailure(saved);
         else if (info.absoluteFilePath().toUpper().endsWith(QStringLiteral("PSD")))
             m_status = PhotoshopReader(m_file, m_designer).process();
         else
@@ -89,13 +89,13 @@ private:
         TiffReader reader(m_designer, m_file, picture.value());
         const IoStatus scaled = reader.setLayerScaleSize();
         if (!scaled)
-            return importImageFailure(scaled);
+            return importPsdFailure(scaled);
         const IoResult<QString> base = reader.processPSDImageLayer(picture.value());
         if (!base)
-            return importImageFailure(IoStatus::failure(base.errorMessage()));
+            return importPsdFailure(IoStatus::failure(base.errorMessage()));
         const IoStatus added = reader.addFrameLayer(base.value());
         if (!added)
-            return importImageFailure(added);
+            return importPsdFailure(added);
         return {};
     }
 
@@ -210,8 +210,8 @@ void ImportPSDFile::locate()
         problemTitle = QStringLiteral("Image files only");
         problem = QStringLiteral("Please select psd, jpeg, jpg, tif, or tiff files only.");
     } else if (!QFileInfo::exists(file)) {
-        problemTitle = kLocateAgainTitle;
-        problem = kLocateAgain;
+        problemTitle = kImportLocateAgainTitle;
+        problem = kImportLocateAgain;
     }
     if (!problem.isNull()) {
         warn(problemTitle, problem);
@@ -228,7 +228,7 @@ void ImportPSDFile::runImport()
     if (m_selectedFile.isNull())
         return warn(QStringLiteral("Select File"), QStringLiteral("Please press the Locate... button to select a PSD file."));
     if (!QFileInfo::exists(m_selectedFile))
-        return warn(kLocateAgainTitle, kLocateAgain);
+        return warn(kImportLocateAgainTitle, kImportLocateAgain);
     setCursor(Qt::WaitCursor);
     // The content, not the dialog: a disabled window would disable the windows it owns, the
     // please-wait window and the messages among them.
