@@ -4,6 +4,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
@@ -140,6 +141,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsTemplates::windowNames()
+           + ScreenshotsPhotoshopImport::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

@@ -10,6 +10,7 @@
 #include "project/group/CompositeImagesGroup.h"
 #include "templates/CompositeUtils.h"
 #include "templates/ui/DigitalTemplateThumbView.h"
+#include "templates/ui/ImportPSDFile.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
 #include <QPainter>
@@ -69,9 +70,7 @@ SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *
     auto *layout = new TableLayout({TableLayout::FILL}, {26, 4, 26, 4, TableLayout::FILL}, this);
     auto *save = new QPushButton(QStringLiteral("Save As Template"), this);
     layout->addWidget(save, QStringLiteral("0,0"));
-    // The layered-file import arrives with its dialog.
     auto *import = new QPushButton(QStringLiteral("Import Photoshop(TM) File"), this);
-    import->setEnabled(false);
     layout->addWidget(import, QStringLiteral("0,2"));
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
@@ -82,6 +81,7 @@ SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *
     layout->addWidget(m_scroll, QStringLiteral("0,4"));
 
     connect(save, &QPushButton::clicked, this, [this] { m_designer.saveAsTemplate(); });
+    connect(import, &QPushButton::clicked, this, [this] { ImportPSDFile::open(m_designer, window()); });
     connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, &SavedCompositeThumbs::openComposite);
     connect(m_panel, &ThumbFlowPanel::cellsShown, this, &SavedCompositeThumbs::requestPictures);
     connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &SavedCompositeThumbs::takePictures,
