@@ -8,6 +8,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "storefront/ActiveUploads.h"
 #include "storefront/StorefrontUploadWindows.h"
 #include "storefront/WebAlbumPreferences.h"
