@@ -314,7 +314,8 @@ TEST_F(CompositeUtilsTest, FramePicturesAndTextFilesOfAPageFollowTheCopy)
     const QString oldText = text.createTextImageFile();
 
     ASSERT_TRUE(CompositeUtils::copyTemplateAttributes(*page, target).ok());
-    for (const QString &name : {QStringLiteral("HR_frame"), QStringLiteral("LR_frame"), QStringLiteral("HR_frame_mask")})
+    const QStringList copied{QStringLiteral("HR_frame"), QStringLiteral("LR_frame"), QStringLiteral("HR_frame_mask")};
+    for (const QString &name : copied)
         EXPECT_EQ(bytes(QDir(target).filePath(name)), bytes(folder.filePath(name))) << name.toStdString();
     EXPECT_EQ(frame->getImageFile(), QDir(target).filePath(QStringLiteral("frame")));
     EXPECT_EQ(frame->getImageMaskFile(), QDir(target).filePath(QStringLiteral("HR_frame_mask")))
@@ -375,7 +376,8 @@ TEST_F(CompositeUtilsTest, AFramePictureCopiesWhatIsAskedOrNamesTheFileItMisses)
         for (const QString &name : c.present)
             writeGreyJpeg(QDir(source).filePath(name), 50);
         ImageFrame *frame = addFrame(*page, base, QStringLiteral("/elsewhere/frame_mask"));
-        const IoStatus copied = CompositeUtils::copyImageFrameAttributes(source, target, *frame, c.skipHighRes, c.skipLowRes);
+        const IoStatus copied
+            = CompositeUtils::copyImageFrameAttributes(source, target, *frame, c.skipHighRes, c.skipLowRes);
         EXPECT_EQ(copied.ok() ? QString() : copied.errorMessage(), c.error);
         QStringList inTarget = QDir(target).entryList(QDir::Files);
         QStringList expected = c.copied;
