@@ -1,13 +1,17 @@
 // The files of composites, in a home of its own:
-//  - a 24 x 36 inch composite of 12 turned and ellipse areas and 6 shadows saved as the designer
+//  - a 24 x 36 inch composite of 12 turned and ellipse areas, 6 text layers and 6 shadows saved as the designer
 //    saves and closes it (masks, template.xml, preview, project image, backup): seconds and peak
 //    memory growth;
 //  - 300 saved composites listed as a project opens, then the lab files of each collected as an
-//    order does: seconds each.
+//    order does: seconds each;
+//  - 40 album sides of two openings generated as composites by the album builder's "Generate
+//    Pages": seconds per side.
 //
 //   orvella_composite_files_bench
 
+#include "albumbuilder/AlbumCompositeGenerator.h"
 #include "base/AppState.h"
+#include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
@@ -15,17 +19,23 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
+#include "shell/ImageMain.h"
 #include "templates/CompositeUtils.h"
 
+#include "BenchAlbum.h"
 #include "BenchMemory.h"
+#include "UnattendedUser.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -36,6 +46,7 @@ namespace {
 using namespace orvella;
 
 constexpr int kSavedComposites = 300;
+constexpr int kAlbumSides = 40;
 
 void benchWriteJpeg(const QString &file, int grey)
 {
@@ -90,7 +101,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
     QDir().mkpath(folder + QStringLiteral("/Templates"));
     ImageProject project(folder);
@@ -111,13 +122,25 @@ int main(int argc, char **argv)
             if (i < 6)
                 layer->setShadow(std::make_unique<ImageShadow>(layer));
         }
+        for (int i = 0; i < 6; ++i) {
+            auto text = std::make_unique<TextLayer>(page.value().get(),
+                                                    page.value()->getNextLayerSequenceNum(),
+                                                    QRectF(0.05 + (i % 3) * 0.32, 0.86 + (i / 3) * 0.06, 0.25, 0.04),
+                                                    &project,
+                                                    Qt::black,
+                                                    false);
+            text->getTextImage().setText(QStringLiteral("Emma & Noah, June %1").arg(i + 1));
+            text->getTextImage().updateString();
+            text->getTextImage().updateLayerSize();
+            page.value()->addLayer(std::move(text), false, false);
+        }
         designer->setDigitalCanvas(page.value().get());
         page.value()->setCanvasModified(true);
         const double before = bench::statusMegabytes("VmRSS");
         QElapsedTimer timer;
         timer.start();
         const bool saved = designer->saveAndCloseComposite();
-        std::printf("save of 24 x 36, 12 areas, 6 shadows (s):    %.3f (%s; no text layers)\n",
+        std::printf("save of 24 x 36, 12 areas, 6 texts, 6 shadows (s): %.3f (%s)\n",
                     timer.nsecsElapsed() / 1e9,
                     saved ? "saved" : "failed");
         std::printf("save peak memory growth (MB):                %.1f\n", bench::statusMegabytes("VmHWM") - before);
@@ -146,5 +169,34 @@ int main(int argc, char **argv)
                     files);
     }
     AppState::setProject(nullptr);
+    {
+        const std::unique_ptr<ImageProject> albums = bench::openAlbumProject(20);
+        const QString albumId = QStringLiteral("1700000000046");
+        const QString albumFolder
+            = albums ? bench::writeEmptyTwoOpeningAlbum(*albums, albumId, kAlbumSides, 12, 12) : QString();
+        if (albumFolder.isEmpty())
+            return 1;
+        BuildAlbum album(bench::albumRecord(albumId), albumFolder, true);
+        auto user = std::make_shared<bench::UnattendedUser>();
+        UiUtils::setUserDialogs(user);
+        SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+        QWidget window;
+        QPointer<AlbumCompositeGenerator> generator = AlbumCompositeGenerator::open(&window, *albums, album);
+        const int sides = generator->pageCount();
+        QElapsedTimer timer;
+        timer.start();
+        generator->generatePages();
+        // A run that ends well closes the dialog.
+        while (generator && timer.elapsed() < 300000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        std::printf("album sides generated as composites (s/side): %.3f (%d sides, %s)\n",
+                    sides > 0 ? seconds / sides : 0.0,
+                    sides,
+                    generator ? "not finished" : "done");
+        if (generator)
+            generator->close();
+        ImageMain::setProject(nullptr);
+    }
     return 0;
 }

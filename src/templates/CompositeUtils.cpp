@@ -9,9 +9,12 @@
 #include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 
@@ -387,10 +390,15 @@ IoStatus CompositeUtils::copyTemplateAttributes(DigitalCanvas &canvas, const QSt
     for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
         ImageArea *area = layer->getFirstImageArea();
         if (area) {
-            const IoStatus copied = copyImageAreaAttributes(QString(), targetFolder, *area);
+            IoStatus copied = copyImageAreaAttributes(QString(), targetFolder, *area);
+            if (copied && area->isFrameImage())
+                copied = copyImageFrameAttributes(
+                    QString(), targetFolder, static_cast<ImageFrame &>(*area), false, false);
             if (!copied)
                 return copied;
         }
+        if (auto *text = dynamic_cast<TextLayer *>(layer.get()))
+            copyTextAttributes(text->getTextImage());
         if (copyShadows && layer->getShadow()) {
             const IoStatus copied
                 = copyImageShadowAttributes(QString(), targetFolder, *layer->getShadow(), false, false);
@@ -414,13 +422,63 @@ IoStatus CompositeUtils::copyImageAreaAttributes(const QString &sourceFolder, co
     const QString old = compositeUtilsRelocated(sourceFolder, area.getImageMaskFile());
     if (old.isEmpty() || !QFileInfo(old).isFile())
         return IoStatus::success();
-    // The copy takes a new name, so two composites never share a mask file.
-    const QString copy = QDir(targetFolder).filePath(QStringLiteral("HR_") + getUniqueFileName());
+    // The copy takes a new name, so two composites never share a mask file; a frame picture's
+    // mask keeps the name its picture's files are known by.
+    const QString copy = QDir(targetFolder)
+                             .filePath(area.isFrameImage() ? QFileInfo(old).fileName()
+                                                           : QStringLiteral("HR_") + getUniqueFileName());
     const IoStatus copied = compositeUtilsCopy(old, copy, old);
     if (!copied)
         return copied;
     area.setImageMaskFile(copy);
     return IoStatus::success();
+}
+
+IoStatus CompositeUtils::copyImageFrameAttributes(const QString &sourceFolder,
+                                                  const QString &targetFolder,
+                                                  ImageFrame &frame,
+                                                  bool skipHighRes,
+                                                  bool skipLowRes)
+{
+    const QFileInfo base(compositeUtilsRelocated(sourceFolder, frame.getImageFile()));
+    const QDir target(targetFolder);
+    const auto copyPrintFile = [&](const QString &source) {
+        if (!QFileInfo(source).isFile())
+            return compositeUtilsCopyFailure(QStringLiteral("/n/n") + source);
+        const QString copy = target.filePath(QFileInfo(source).fileName());
+        return compositeUtilsCopy(source, copy, QStringLiteral("/n/n") + copy);
+    };
+    if (!skipHighRes) {
+        const IoStatus copied = copyPrintFile(base.dir().filePath(QStringLiteral("HR_") + base.fileName()));
+        if (!copied)
+            return copied;
+        if (!frame.getImageMaskFile().isEmpty()) {
+            const QString mask = base.dir().filePath(QFileInfo(frame.getImageMaskFile()).fileName());
+            if (!QFileInfo::exists(target.filePath(QFileInfo(mask).fileName()))) {
+                const IoStatus maskCopied = copyPrintFile(mask);
+                if (!maskCopied)
+                    return maskCopied;
+            }
+        }
+    }
+    if (!skipLowRes) {
+        const QString lowRes = base.dir().filePath(QStringLiteral("LR_") + base.fileName());
+        if (!QFileInfo(lowRes).isFile())
+            return compositeUtilsCopyFailure(lowRes);
+        const QString copy = target.filePath(QFileInfo(lowRes).fileName());
+        const IoStatus copied = compositeUtilsCopy(lowRes, copy, copy);
+        if (!copied)
+            return copied;
+    }
+    if (!skipHighRes && !skipLowRes)
+        frame.setImageFile(target.filePath(base.fileName()));
+    return IoStatus::success();
+}
+
+void CompositeUtils::copyTextAttributes(TextImage &text)
+{
+    if (!text.getTextImageFile().isEmpty())
+        text.createTextImageFile();
 }
 
 IoStatus CompositeUtils::copyImageShadowAttributes(const QString &sourceFolder,

@@ -19,9 +19,11 @@ namespace orvella {
 class DigitalCanvas;
 class ImageArea;
 class ImageData;
+class ImageFrame;
 class ImageProject;
 class ImageShadow;
 class Layer;
+class TextImage;
 
 // The composites saved in a project's "Templates" folder, one sub-folder per composite holding its
 // template.xml and lowRes.jpg, each an image of the project whose id is the template's ImageDataID
@@ -89,13 +91,23 @@ public:
     static QString getProjectTemplateImagesDir(const DigitalCanvas &canvas);
 
     // Copies the derived files the canvas's layers refer to into the target folder and points the
-    // layers at the copies: image masks, shadows (when asked), user masks and opacity masks.
+    // layers at the copies: image masks, frame pictures, shadows (when asked), user masks and
+    // opacity masks; text files take new names, to be rendered anew.
     // Fails with "Could not copy file: " at the first file that cannot be copied; files copied
     // before stay.
     static IoStatus copyTemplateAttributes(DigitalCanvas &canvas, const QString &targetFolder, bool copyShadows = true);
     // A source folder that is not null stands for the folder of every stored file: its file of the
     // same name is copied instead.
     static IoStatus copyImageAreaAttributes(const QString &sourceFolder, const QString &targetFolder, ImageArea &area);
+    // The frame picture's "HR_" file with its mask (unless the target has it) and its "LR_" file,
+    // each unless skipped; with both the frame then names its base file in the target.
+    static IoStatus copyImageFrameAttributes(const QString &sourceFolder,
+                                             const QString &targetFolder,
+                                             ImageFrame &frame,
+                                             bool skipHighRes,
+                                             bool skipLowRes);
+    // A text image that has a file takes a new name, so the copy is rendered into its own file.
+    static void copyTextAttributes(TextImage &text);
     static IoStatus copyImageShadowAttributes(const QString &sourceFolder,
                                               const QString &targetFolder,
                                               ImageShadow &shadow,

@@ -17,6 +17,7 @@
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
+#include "shell/ImageMain.h"
 #include "templates/CompositeUtils.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
@@ -39,6 +40,8 @@
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
+
+#include <algorithm>
 
 namespace orvella {
 namespace {
@@ -295,6 +298,21 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     ASSERT_TRUE(listed.ok()) << listed.errorMessage().toStdString();
     EXPECT_EQ(listed.value().size(), 3u);
     EXPECT_EQ(warnings.seen(), 0);
+
+    // Closed and opened again, the project lists them once more as its composites.
+    ASSERT_TRUE(kit->project->saveProjectNow().ok());
+    ASSERT_TRUE(ImageMain::closeProject());
+    ImageProject::OpenResult reopened = ImageProject::getProject(kit->project->getProjectDir(), nullptr);
+    ASSERT_TRUE(reopened) << reopened.message.toStdString();
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const std::shared_ptr<ImageData> again
+            = reopened.project->getImageData(CompositeUtils::getCompositeImageDataID(folder));
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->isCompositeImage());
+        const ImageGroup::ImageList listedAgain = reopened.project->getCompositeImagesGroup()->getImageDataList();
+        EXPECT_NE(std::ranges::find(listedAgain, again), listedAgain.end());
+    }
 }
 
 TEST_F(AlbumCompositeGeneratorTest, AFailedRunSaysSoAndLeavesTheDialogOpen)

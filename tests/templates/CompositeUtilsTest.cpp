@@ -1,8 +1,12 @@
 #include "templates/CompositeUtils.h"
 
 #include "canvas/DigitalCanvas.h"
+#include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
 #include "canvas/Layer.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "image/ImageData.h"
 
 #include "support/CompositeFixture.h"
@@ -44,6 +48,26 @@ protected:
     {
         QFile in(file);
         return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+
+    // A frame layer on the page whose picture is the base file, its mask named when given.
+    ImageFrame *addFrame(DigitalCanvas &page, const QString &baseFile, const QString &maskFile = QString())
+    {
+        auto layer = std::make_unique<FrameLayer>(
+            &page, page.getNextLayerSequenceNum(), QRectF(0.25, 0.25, 0.5, 0.5), m_project.get(), Qt::blue);
+        auto picture = std::make_unique<ImageFrame>(QRectF(0, 0, 1, 1),
+                                                    QStringLiteral("rectangle"),
+                                                    layer.get(),
+                                                    nullptr,
+                                                    nullptr,
+                                                    m_project.get(),
+                                                    baseFile,
+                                                    std::nullopt);
+        picture->setImageMaskFile(maskFile);
+        ImageFrame *frame = picture.get();
+        layer->addImageArea(std::move(picture));
+        page.addLayer(std::move(layer), false, false);
+        return frame;
     }
 
     // The files of the lab list, by name, and the ids of its images.
@@ -270,6 +294,105 @@ TEST_F(CompositeUtilsTest, TheCopiesOfAPageGoIntoTheTargetAndTheLayersPointThere
     area->setUserMask(userMasks + QStringLiteral("/gone.jpg"), false);
     EXPECT_EQ(CompositeUtils::copyUserMaskAttributes(target, area->getUserMaskFile(), *area).errorMessage(),
               QStringLiteral("Could not copy file: ") + userMasks + QStringLiteral("/gone.jpg"));
+}
+
+TEST_F(CompositeUtilsTest, FramePicturesAndTextFilesOfAPageFollowTheCopy)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const QDir folder(page->getCanvasDir());
+    const QString target = pathInHome(QStringLiteral("Orvella/Projects/canvas/Templates/copy"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    writeGreyJpeg(folder.filePath(QStringLiteral("HR_frame")), 10);
+    writeGreyJpeg(folder.filePath(QStringLiteral("LR_frame")), 20);
+    writeGreyJpeg(folder.filePath(QStringLiteral("HR_frame_mask")), 30);
+    ImageFrame *frame
+        = addFrame(*page, folder.filePath(QStringLiteral("frame")), folder.filePath(QStringLiteral("HR_frame_mask")));
+    auto textLayer = std::make_unique<TextLayer>(
+        page.get(), page->getNextLayerSequenceNum(), QRectF(0.1, 0.1, 0.2, 0.1), m_project.get(), Qt::white, false);
+    TextImage &text = textLayer->getTextImage();
+    page->addLayer(std::move(textLayer), false, false);
+    const QString oldText = text.createTextImageFile();
+
+    ASSERT_TRUE(CompositeUtils::copyTemplateAttributes(*page, target).ok());
+    const QStringList copied{QStringLiteral("HR_frame"), QStringLiteral("LR_frame"), QStringLiteral("HR_frame_mask")};
+    for (const QString &name : copied)
+        EXPECT_EQ(bytes(QDir(target).filePath(name)), bytes(folder.filePath(name))) << name.toStdString();
+    EXPECT_EQ(frame->getImageFile(), QDir(target).filePath(QStringLiteral("frame")));
+    EXPECT_EQ(frame->getImageMaskFile(), QDir(target).filePath(QStringLiteral("HR_frame_mask")))
+        << "the frame's mask keeps its name";
+    EXPECT_FALSE(text.getTextImageFile().isEmpty());
+    EXPECT_NE(text.getTextImageFile(), oldText) << "the copy renders its own text file";
+}
+
+TEST_F(CompositeUtilsTest, AFramePictureCopiesWhatIsAskedOrNamesTheFileItMisses)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(4.0, 4.0, QSize(400, 400));
+    const QString source = pathInHome(QStringLiteral("source"));
+    const QString target = pathInHome(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString base = QStringLiteral("/elsewhere/frame");
+    struct Case
+    {
+        const char *name;
+        QStringList present; // in the source folder
+        bool skipHighRes;
+        bool skipLowRes;
+        QStringList copied;  // into the target folder
+        QString error;       // null when the copy succeeds
+    };
+    const QStringList all{QStringLiteral("HR_frame"), QStringLiteral("LR_frame"), QStringLiteral("frame_mask")};
+    const Case cases[] = {
+        {"everything", all, false, false, all, QString()},
+        {"high resolution skipped", {QStringLiteral("LR_frame")}, true, false, {QStringLiteral("LR_frame")}, QString()},
+        {"low resolution skipped",
+         {QStringLiteral("HR_frame"), QStringLiteral("frame_mask")},
+         false,
+         true,
+         {QStringLiteral("HR_frame"), QStringLiteral("frame_mask")},
+         QString()},
+        {"no print picture",
+         {QStringLiteral("LR_frame"), QStringLiteral("frame_mask")},
+         false,
+         false,
+         {},
+         QStringLiteral("Could not copy file: /n/n") + source + QStringLiteral("/HR_frame")},
+        {"no mask",
+         {QStringLiteral("HR_frame"), QStringLiteral("LR_frame")},
+         false,
+         false,
+         {QStringLiteral("HR_frame")},
+         QStringLiteral("Could not copy file: /n/n") + source + QStringLiteral("/frame_mask")},
+        {"no screen picture",
+         {QStringLiteral("HR_frame"), QStringLiteral("frame_mask")},
+         false,
+         false,
+         {QStringLiteral("HR_frame"), QStringLiteral("frame_mask")},
+         QStringLiteral("Could not copy file: ") + source + QStringLiteral("/LR_frame")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir(source).removeRecursively() && QDir().mkpath(source));
+        ASSERT_TRUE(QDir(target).removeRecursively() && QDir().mkpath(target));
+        for (const QString &name : c.present)
+            writeGreyJpeg(QDir(source).filePath(name), 50);
+        ImageFrame *frame = addFrame(*page, base, QStringLiteral("/elsewhere/frame_mask"));
+        const IoStatus copied
+            = CompositeUtils::copyImageFrameAttributes(source, target, *frame, c.skipHighRes, c.skipLowRes);
+        EXPECT_EQ(copied.ok() ? QString() : copied.errorMessage(), c.error);
+        QStringList inTarget = QDir(target).entryList(QDir::Files);
+        QStringList expected = c.copied;
+        inTarget.sort();
+        expected.sort();
+        EXPECT_EQ(inTarget, expected);
+        const bool moved = c.error.isNull() && !c.skipHighRes && !c.skipLowRes;
+        EXPECT_EQ(frame->getImageFile(), moved ? QDir(target).filePath(QStringLiteral("frame")) : base);
+    }
+
+    // A mask the target already holds is kept as it is.
+    writeText(QDir(target).filePath(QStringLiteral("frame_mask")), QStringLiteral("kept"));
+    ImageFrame *frame = addFrame(*page, base, QStringLiteral("/elsewhere/frame_mask"));
+    ASSERT_TRUE(CompositeUtils::copyImageFrameAttributes(source, target, *frame, false, true).ok());
+    EXPECT_EQ(bytes(QDir(target).filePath(QStringLiteral("frame_mask"))), QByteArray("kept"));
 }
 
 TEST_F(CompositeUtilsTest, TwoThreadsAskingTogetherGetDifferentTokens)
