@@ -10,6 +10,7 @@
 #include <QtCore/qnamespace.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -300,6 +301,8 @@ public:
     void setGeneratingTemplateThumb(bool generating) { m_generatingTemplateThumb = generating; }
 
 private:
+    // Changes every layer, refits its first area, repaints and saves.
+    void changeLayout(const std::function<void(Layer &)> &change);
     DigitalCanvas(ImageProject *project, TemplateDesigner *designer);
 
     IoStatus openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly);

@@ -14,6 +14,7 @@
 #include "labproducts/DesignerPreferences.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <new>
 
@@ -436,66 +437,47 @@ void DigitalCanvas::duplicateSelectedLayer()
         addLayer(std::move(copy));
 }
 
-void DigitalCanvas::rotateLayout90()
+void DigitalCanvas::changeLayout(const std::function<void(Layer &)> &change)
 {
     for (const std::unique_ptr<Layer> &layer : m_layers) {
-        layer->rotateLayout90();
+        change(*layer);
         if (ImageArea *first = layer->getFirstImageArea())
             first->resetImageArea();
     }
     repaint();
     saveCanvas();
     m_modified = true;
+}
+
+void DigitalCanvas::rotateLayout90()
+{
+    changeLayout([](Layer &layer) { layer.rotateLayout90(); });
 }
 
 void DigitalCanvas::rotateLayout180()
 {
-    for (const std::unique_ptr<Layer> &layer : m_layers) {
-        layer->rotateLayout90();
-        layer->rotateLayout90();
-        if (ImageArea *first = layer->getFirstImageArea())
-            first->resetImageArea();
-    }
-    repaint();
-    saveCanvas();
-    m_modified = true;
+    changeLayout([](Layer &layer) {
+        layer.rotateLayout90();
+        layer.rotateLayout90();
+    });
 }
 
 void DigitalCanvas::rotateLayout270()
 {
-    for (const std::unique_ptr<Layer> &layer : m_layers) {
+    changeLayout([](Layer &layer) {
         for (int turn = 0; turn < 3; ++turn)
-            layer->rotateLayout90();
-        if (ImageArea *first = layer->getFirstImageArea())
-            first->resetImageArea();
-    }
-    repaint();
-    saveCanvas();
-    m_modified = true;
+            layer.rotateLayout90();
+    });
 }
 
 void DigitalCanvas::flipLayoutHorizontal()
 {
-    for (const std::unique_ptr<Layer> &layer : m_layers) {
-        layer->flipLayoutHorizontally();
-        if (ImageArea *first = layer->getFirstImageArea())
-            first->resetImageArea();
-    }
-    repaint();
-    saveCanvas();
-    m_modified = true;
+    changeLayout([](Layer &layer) { layer.flipLayoutHorizontally(); });
 }
 
 void DigitalCanvas::flipLayoutVertical()
 {
-    for (const std::unique_ptr<Layer> &layer : m_layers) {
-        layer->flipLayoutVertically();
-        if (ImageArea *first = layer->getFirstImageArea())
-            first->resetImageArea();
-    }
-    repaint();
-    saveCanvas();
-    m_modified = true;
+    changeLayout([](Layer &layer) { layer.flipLayoutVertically(); });
 }
 
 std::vector<std::array<int, 4>> DigitalCanvas::getSnapPoints(const Layer *moving) const
