@@ -125,8 +125,10 @@ protected:
     {
         const std::shared_ptr<SlideShowState> kept = m_show ? m_show->getState() : nullptr;
         const bool gone = test::waitUntil([&] { return m_show.isNull(); }, 20000);
+        // A show thread may still be on its way out when the window has gone.
         if (kept) {
-            EXPECT_EQ(kept->clock->threadCount(), 0);
+            EXPECT_TRUE(test::waitUntil([&] { return kept->clock->threadCount() == 0; }, 20000))
+                << kept->clock->threadCount() << " show threads left";
         }
         return gone;
     }
