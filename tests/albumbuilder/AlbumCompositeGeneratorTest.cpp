@@ -1,5 +1,6 @@
 // The album builder's View > "Composite Generator": the "Generate Composite Pages" dialog, its
-// defaults and refusals, and a run that turns album sides into composites of the project.
+// defaults and refusals, a run that turns album sides into composites of the project, and one such
+// composite ordered from the light table on its way to the lab.
 
 #include "albumbuilder/AlbumCompositeGenerator.h"
 
