@@ -1,5 +1,6 @@
 // The album builder's View > "Composite Generator": the "Generate Composite Pages" dialog, its
-// defaults and refusals, and a run that turns album sides into composites of the project.
+// defaults and refusals, a run that turns album sides into composites of the project, and one such
+// composite ordered from the light table on its way to the lab.
 
 #include "albumbuilder/AlbumCompositeGenerator.h"
 
@@ -12,8 +13,16 @@
 #include "canvas/TemplateDesigner.h"
 #include "base/XmlUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
+#include "labupload/OrderBuildWindows.h"
+#include "labupload/UploadOrder.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
+#include "labupload/ui/UploadProgressDialog.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
+#include "project/ui/ImageFiling.h"
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
@@ -23,25 +32,37 @@
 #include "albumbuilder/AlbumMainFixture.h"
 #include "support/ColorChooserAnswer.h"
 #include "support/EventWait.h"
+#include "support/FakeLabUploadServer.h"
+#include "support/FakeWebServer.h"
+#include "support/FileFixtures.h"
+#include "support/LabUploadServing.h"
 #include "support/OutsideTool.h"
+#include "support/QuantityEntry.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 
 namespace orvella {
 namespace {
@@ -124,6 +145,95 @@ protected:
     static size_t shown(const QString &title) { return test::ScriptedUser::current().shownTitled(title).size(); }
 
     QPointer<AlbumCompositeGenerator> m_dialog;
+};
+
+// The road of a generated composite from the album builder to the lab: the composites in the light
+// table, one of them ordered on the Edit/Order tab, Project > "Create Lab Order" and the order folder
+// the upload sends.
+class AlbumCompositeGeneratorOrderTest : public AlbumCompositeGeneratorTest
+{
+protected:
+    void SetUp() override
+    {
+        AlbumCompositeGeneratorTest::SetUp();
+        ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
+        ASSERT_TRUE(m_lab.isListening());
+        test::serveLabUpload(m_maker, m_lab);
+        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(100)});
+        // What the program's start-up installs.
+        QtOrderBuildWindows::install();
+        UploadProgressDialog::install();
+    }
+    void TearDown() override
+    {
+        UploadOrder::setProgressMaker({});
+        OrderBuildWindows::install(nullptr);
+        UploadOrder::setTimeouts({});
+        AlbumCompositeGeneratorTest::TearDown();
+    }
+
+    LightTable *lightTable() const { return ImageMain::getLightTablePanel()->getLightTable(); }
+
+    void clickTab(QWidget *page)
+    {
+        QTabWidget *tabs = window().getTabbedPane();
+        const int index = tabs->indexOf(page);
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        ASSERT_EQ(tabs->currentIndex(), index);
+    }
+
+    // View > "Filing / Grouping", then a press on the group's node.
+    void pressGroup(const QString &label)
+    {
+        test::chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Filing / Grouping")});
+        QTreeView *tree = window().getImageFiling()->getTree();
+        QModelIndex group;
+        ASSERT_TRUE(waitUntil([&] {
+            QAbstractItemModel *model = tree->model();
+            const QModelIndexList found = model->match(
+                model->index(0, 0), Qt::DisplayRole, label, 1, Qt::MatchStartsWith | Qt::MatchRecursive);
+            if (found.isEmpty())
+                return false;
+            group = found.first();
+            return tree->isVisible();
+        })) << label.toStdString();
+        tree->expand(group.parent());
+        tree->scrollTo(group);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(group).center());
+    }
+
+    // The light table's cell of the image double-clicked: the Edit/Order tab shows it.
+    void editByDoubleClick(const std::shared_ptr<ImageData> &image)
+    {
+        const LightTable &table = *lightTable();
+        const auto &images = table.getImages();
+        const auto found = std::ranges::find(images, image);
+        ASSERT_NE(found, images.end()) << "the light table shows no " << image->getName().toStdString();
+        const int at = int(found - images.begin());
+        const int columns = table.getColumnCount();
+        const QPoint cell = table.visualRect(table.model()->index(at / columns, at % columns)).center();
+        QTest::mouseClick(lightTable()->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(lightTable()->viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_TRUE(waitUntil([this, &image] {
+            return window().getTabbedPane()->currentWidget() == editor() && editor()->getImageData() == image;
+        }));
+    }
+
+    static QStringList filesBelow(const QString &folder)
+    {
+        QStringList files;
+        QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+        while (walk.hasNext())
+            files << walk.next();
+        return files;
+    }
+
+    test::FakeWebServer m_maker;
+    test::FakeLabUploadServer m_lab;
 };
 
 TEST_F(AlbumCompositeGeneratorTest, TheDialogStartsFromTheAlbumAndEscapeClosesIt)
@@ -400,6 +510,109 @@ TEST_F(AlbumCompositeGeneratorTest, ASideBecomesGreyLayersAtItsOpeningsWithTheCh
     const test::OutsideToolRun service = test::runOutsideTool(
         QStringLiteral("xmllint"), {QStringLiteral("--xpath"), QStringLiteral("string(//CropService/id)"), file});
     EXPECT_EQ(service.output.trimmed(), QStringLiteral("20")) << "the lab's black-and-white service";
+}
+
+TEST_F(AlbumCompositeGeneratorOrderTest, AGeneratedCompositeOrderedFromTheLightTableGoesToTheLabWithItsFiles)
+{
+    // The originals of the images the side places.
+    QTemporaryDir originals;
+    ASSERT_TRUE(originals.isValid());
+    quint32 seed = 1;
+    for (const std::shared_ptr<ImageData> &image : kit->images) {
+        const QString file = originals.filePath(image->getName());
+        ASSERT_TRUE(test::writeNoiseJpeg(file, *image->getHighResSize(), seed++));
+        image->setOriginalImage(file);
+    }
+
+    // ---- The album builder: View > "Composite Generator", side 1 only, "Generate Pages".
+    ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
+    ASSERT_NE(openGenerator(), nullptr);
+    SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+    type(m_dialog->endField(), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(press("generatepages"));
+    ASSERT_TRUE(test::waitUntil([this] { return m_dialog.isNull(); }, 60000));
+    const QStringList folders = compositeFolders();
+    ASSERT_EQ(folders.size(), 1);
+    const std::shared_ptr<ImageData> composite
+        = kit->project->getImageData(CompositeUtils::getCompositeImageDataID(folders.front()));
+    ASSERT_NE(composite, nullptr);
+    ASSERT_EQ(composite->getName(), QStringLiteral("Wedding_1.comp"));
+
+    // ---- The main window's light table, "Composite Images", the composite double-clicked.
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    ASSERT_NO_FATAL_FAILURE(clickTab(ImageMain::getLightTablePanel()));
+    ASSERT_NO_FATAL_FAILURE(pressGroup(QString::fromLatin1(ImageGroup::COMPOSITE_IMAGES_NAME)));
+    ASSERT_TRUE(waitUntil([this] {
+        const auto &images = lightTable()->getImages();
+        return !images.empty()
+               && std::ranges::all_of(images, [](const auto &image) { return image->isCompositeImage(); });
+    }));
+    ASSERT_NO_FATAL_FAILURE(editByDoubleClick(composite));
+
+    // ---- One 8x10 typed on the Edit/Order tab.
+    ImageOrderQuickDisplay &panel = *editor()->getOrderDisplay();
+    QLineEdit *field = test::quantityField(panel, QStringLiteral("8x10"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(test::typeQuantity(panel, field, QStringLiteral("1")));
+
+    // ---- Project > "Create Lab Order": the studio, "Next >", "Finish"; the lab's first reply held
+    // while the order lies in its folder.
+    test::chooseMenuItem(&window(), {QStringLiteral("Project"), QStringLiteral("Create Lab Order")});
+    QWidget *wizard = test::waitForWindow(QStringLiteral("Create Lab Order"), 60000);
+    ASSERT_NE(wizard, nullptr);
+    test::typeInto(wizard->findChild<QLineEdit *>(QStringLiteral("Studio Name")),
+                   QStringLiteral("Lee Studio"));
+    test::clickButton(wizard, QStringLiteral("Next >"));
+    ASSERT_NE(test::findButton(wizard, QStringLiteral("Finish")), nullptr) << "page two";
+    m_lab.holdNextReply();
+    test::clickButton(wizard, QStringLiteral("Finish"));
+    ASSERT_TRUE(test::waitUntil([this] { return m_lab.isHolding(); }, 60000));
+
+    const QString uploads = pathInHome(QStringLiteral("Orvella/Uploads"));
+    const QStringList parts = filesBelow(uploads);
+    ASSERT_EQ(parts.size(), 1) << parts.join(u',').toStdString();
+    const test::OutsideToolRun listing
+        = test::runOutsideTool(QStringLiteral("unzip"), {QStringLiteral("-Z1"), parts.first()});
+    ASSERT_EQ(listing.exitCode, 0) << listing.output.toStdString();
+    const QStringList entries = listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(entries.contains(QStringLiteral("a.jpg"))) << listing.output.toStdString();
+    EXPECT_FALSE(entries.contains(QStringLiteral("b.jpg"))) << "a composite is never placed in a composite";
+    // The openings' high-resolution masks, each beside the picture it cuts.
+    QStringList masks;
+    for (const QString &entry : entries) {
+        if (entry.startsWith(QLatin1String("HR_")) && entry.endsWith(QLatin1String("_mask")))
+            masks << entry;
+    }
+    EXPECT_FALSE(masks.isEmpty()) << listing.output.toStdString();
+    for (const QString &mask : masks)
+        EXPECT_TRUE(entries.contains(mask.chopped(5))) << mask.toStdString();
+
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(unpacked.isValid());
+    ASSERT_EQ(test::runOutsideTool(QStringLiteral("unzip"),
+                                   {QStringLiteral("-q"), parts.first(), QStringLiteral("order.xml"),
+                                    QStringLiteral("-d"), unpacked.path()})
+                  .exitCode,
+              0);
+    // The composite's line of the order document, by xmllint.
+    const auto valueOf = [document = unpacked.filePath(QStringLiteral("order.xml"))](const QString &path) {
+        const QString query = QStringLiteral("string(//image-info[name='Wedding_1.comp']/%1)").arg(path);
+        return test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--xpath"), query, document})
+            .output.trimmed();
+    };
+    EXPECT_EQ(valueOf(QStringLiteral("DigitalTemplate/TemplateWidth")), QStringLiteral("12.0"))
+        << "the composite's template is in the order";
+    EXPECT_EQ(valueOf(QStringLiteral("image-sizes/image-size[size-id='8x10']/qty")), QStringLiteral("1"));
+
+    m_lab.release();
+    ASSERT_TRUE(test::waitUntil(
+        [this] {
+            return !test::ScriptedUser::current().shownTitled(QStringLiteral("Upload Successful")).empty()
+                   && m_lab.isIdle();
+        },
+        60000));
+    EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Create Lab Order"), 60000));
 }
 
 } // namespace

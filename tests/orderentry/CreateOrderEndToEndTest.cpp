@@ -10,8 +10,8 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
-#include "support/InternetProbes.h"
 #include "support/FileFixtures.h"
+#include "support/LabUploadServing.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/UiDriver.h"
@@ -78,14 +78,7 @@ protected:
         ImageEditorFixture::SetUp();
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
-        m_maker.serveMakerServices();
-        m_maker.setReply(QStringLiteral("/"), QByteArray("maker"));
-        m_maker.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        test::InternetProbes::pointAt(m_maker.url(QStringLiteral("/probe")));
-        m_maker.setFunctionReply(kLabApiPath, QStringLiteral("check_user_password_required"), "decline\n");
-        m_maker.setFunctionReply(kLabApiPath, QStringLiteral("photographer_login"), "accept\n");
-        m_maker.setReply(kLabIpPath, m_lab.addressLine().toUtf8() + "\n");
-        m_maker.setReply(kStatsPath, QByteArray("reg-7\n"));
+        test::serveLabUpload(m_maker, m_lab);
         // Time-outs that a busy machine does not reach by accident; a short pause between attempts.
         UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(30000),

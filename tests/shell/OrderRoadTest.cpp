@@ -31,8 +31,8 @@
 #include "support/DragEvents.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
-#include "support/InternetProbes.h"
 #include "support/FileFixtures.h"
+#include "support/LabUploadServing.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
@@ -183,17 +183,7 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
-        m_maker.serveMakerServices();
-        m_maker.setReply(QStringLiteral("/"), QByteArray("maker"));
-        m_maker.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        test::InternetProbes::pointAt(m_maker.url(QStringLiteral("/probe")));
-        m_maker.setFunctionReply(
-            QStringLiteral("/lab_api.php"), QStringLiteral("check_user_password_required"), "decline\n");
-        m_maker.setFunctionReply(
-            QStringLiteral("/lab_api.php"), QStringLiteral("photographer_login"), "accept\n");
-        m_maker.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"),
-                         m_lab.addressLine().toUtf8() + "\n");
-        m_maker.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
+        test::serveLabUpload(m_maker, m_lab);
         UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
                                   std::chrono::milliseconds(5000),
                                   std::chrono::milliseconds(5000),
