@@ -7,7 +7,6 @@
 //
 //   orvella_canvas_bench
 
-#include "base/AppState.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
@@ -19,7 +18,9 @@
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 
+#include "BenchCompositeProject.h"
 #include "BenchMemory.h"
+#include "BenchProject.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -78,14 +79,12 @@ void fillPage(DigitalCanvas &page, ImageProject &project, int layers, bool image
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    if (!bench::startInTemporaryHome(home))
+        return 1;
     QGuiApplication application(argc, argv);
-    const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
-    QDir().mkpath(folder + QStringLiteral("/Templates"));
-    ImageProject project(folder);
-    AppState::setProject(&project);
+    bench::BenchCompositeProject benchProject(home);
+    ImageProject &project = benchProject.project();
     const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
 
     {

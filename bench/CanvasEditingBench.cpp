@@ -5,7 +5,6 @@
 //
 //   orvella_canvas_editing_bench
 
-#include "base/AppState.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/Layer.h"
@@ -13,7 +12,9 @@
 #include "labproducts/DesignerPreferences.h"
 #include "project/ImageProject.h"
 
-#include <QDir>
+#include "BenchCompositeProject.h"
+#include "BenchProject.h"
+
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
@@ -77,14 +78,12 @@ double dragAll(DigitalCanvas &page, bool paint)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    if (!bench::startInTemporaryHome(home))
+        return 1;
     QGuiApplication application(argc, argv);
-    const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
-    QDir().mkpath(folder + QStringLiteral("/Templates"));
-    ImageProject project(folder);
-    AppState::setProject(&project);
+    bench::BenchCompositeProject benchProject(home);
+    ImageProject &project = benchProject.project();
     TemplateDesigner designer(nullptr, QSize(1000, 750));
     designer.setSnapToGridEnabled(true);
     TemplateDesigner::getPreferences().setSnapToGridDefaultValue(20);
@@ -98,6 +97,5 @@ int main(int argc, char **argv)
                 moving);
     std::printf("the same with the canvas painted after each move (ms per move): %.3f\n", painted);
     page->flush();
-    AppState::setProject(nullptr);
     return 0;
 }

@@ -28,7 +28,9 @@
 #include "templates/CompositeUtils.h"
 
 #include "BenchAlbum.h"
+#include "BenchCompositeProject.h"
 #include "BenchMemory.h"
+#include "BenchProject.h"
 #include "UnattendedUser.h"
 
 #include <QApplication>
@@ -98,14 +100,12 @@ void benchWriteComposite(ImageProject &project, int index)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    if (!bench::startInTemporaryHome(home))
+        return 1;
     QApplication application(argc, argv);
-    const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
-    QDir().mkpath(folder + QStringLiteral("/Templates"));
-    ImageProject project(folder);
-    AppState::setProject(&project);
+    bench::BenchCompositeProject benchProject(home);
+    ImageProject &project = benchProject.project();
     SystemPreferences::setLowResSize(1000);
     const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
 

@@ -7,7 +7,6 @@
 //
 //   orvella_photoshop_bench
 
-#include "base/AppState.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -20,10 +19,11 @@
 #include "templates/PhotoshopReader.h"
 #include "templates/TiffReader.h"
 
+#include "BenchCompositeProject.h"
 #include "BenchMemory.h"
+#include "BenchProject.h"
 #include "support/PsdBuilder.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -69,14 +69,12 @@ std::unique_ptr<DigitalCanvas> newPage(ImageProject &project, TemplateDesigner &
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
+    if (!bench::startInTemporaryHome(home))
+        return 1;
     QGuiApplication application(argc, argv);
-    const QString folder = home.filePath(QStringLiteral("Orvella/Projects/bench"));
-    QDir().mkpath(folder + QStringLiteral("/Templates"));
-    ImageProject project(folder);
-    AppState::setProject(&project);
+    bench::BenchCompositeProject benchProject(home);
+    ImageProject &project = benchProject.project();
     TemplateDesigner designer(nullptr, QSize(1000, 1000));
 
     {
