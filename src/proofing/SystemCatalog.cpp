@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/XmlUtils.h"
+#include "proofing/BasicProofCatalog.h"
 #include "proofing/CatalogManager.h"
 
 #include <pugixml.hpp>
@@ -35,19 +36,25 @@ IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const Catalo
 } // namespace
 
 SystemCatalog::SystemCatalog(CatalogManager &manager)
-    : m_manager(manager)
+    : Catalog(manager)
 {}
 
 SystemCatalog::~SystemCatalog() = default;
 
+const pugi::xml_document *SystemCatalog::getProofDocument() const
+{
+    return m_proofCatalog ? m_proofCatalog->getDocument() : nullptr;
+}
+
 bool SystemCatalog::initCatalog()
 {
     m_folioCatalog = false;
-    m_proofDocument.reset();
+    m_proofCatalog.reset();
 
-    const bool openedHere = !m_manager.isOpen();
+    CatalogManager &manager = getCatalogManager();
+    const bool openedHere = !manager.isOpen();
     if (openedHere) {
-        const IoStatus opened = m_manager.openArchive();
+        const IoStatus opened = manager.openArchive();
         if (!opened) {
             Console::errorLog(opened.errorMessage());
             return false;
@@ -55,13 +62,13 @@ bool SystemCatalog::initCatalog()
     }
 
     IoResult<std::unique_ptr<pugi::xml_document>> folio
-        = systemCatalogDocument(m_manager, systemCatalogFolioEntry);
+        = systemCatalogDocument(manager, systemCatalogFolioEntry);
     IoResult<std::unique_ptr<pugi::xml_document>> proof = std::unique_ptr<pugi::xml_document>();
     if (folio)
-        proof = systemCatalogDocument(m_manager, systemCatalogProofEntry);
+        proof = systemCatalogDocument(manager, systemCatalogProofEntry);
 
     if (openedHere) {
-        const IoStatus shut = m_manager.closeArchive();
+        const IoStatus shut = manager.closeArchive();
         if (!shut)
             Console::errorLog(shut.errorMessage());
     }
@@ -74,7 +81,8 @@ bool SystemCatalog::initCatalog()
         return false;
     }
     m_folioCatalog = folio.value() != nullptr;
-    m_proofDocument = std::move(proof).value();
+    if (proof.value())
+        m_proofCatalog = std::make_unique<BasicProofCatalog>(manager, std::move(proof).value());
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "proofing/Catalog.h"
+
 #include <memory>
 
 namespace pugi {
@@ -8,18 +10,18 @@ class xml_document;
 
 namespace orvella {
 
-class CatalogManager;
+class BasicProofCatalog;
 
 // The lab's system catalogue as its archive holds it: whether it carries a portfolio catalogue
 // (folio_catalog.xml) and a proof catalogue (proof_info.xml), which the Tools menu offers, and the
 // proof catalogue's parsed document.
 //
 // Built by one thread; once initCatalog has returned it is read-only and any thread may read it.
-class SystemCatalog
+class SystemCatalog : public Catalog
 {
 public:
     explicit SystemCatalog(CatalogManager &manager); // not owned; outlives the catalogue
-    ~SystemCatalog();
+    ~SystemCatalog() override;
     SystemCatalog(const SystemCatalog &) = delete;
     SystemCatalog &operator=(const SystemCatalog &) = delete;
 
@@ -31,16 +33,15 @@ public:
     bool initCatalog();
 
     bool hasFolioCatalog() const { return m_folioCatalog; }
-    bool hasProofCatalog() const { return m_proofDocument != nullptr; }
+    bool hasProofCatalog() const { return m_proofCatalog != nullptr; }
+    // Null when there is no proof catalogue.
+    const BasicProofCatalog *getProofCatalog() const { return m_proofCatalog.get(); }
     // The parsed proof_info.xml; null when there is no proof catalogue.
-    const pugi::xml_document *getProofDocument() const { return m_proofDocument.get(); }
-
-    CatalogManager &getCatalogManager() const { return m_manager; }
+    const pugi::xml_document *getProofDocument() const;
 
 private:
-    CatalogManager &m_manager;
     bool m_folioCatalog = false;
-    std::unique_ptr<pugi::xml_document> m_proofDocument;
+    std::unique_ptr<BasicProofCatalog> m_proofCatalog;
 };
 
 } // namespace orvella

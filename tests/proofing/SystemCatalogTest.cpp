@@ -1,4 +1,5 @@
 #include "proofing/SystemCatalog.h"
+#include "proofing/BasicProofCatalog.h"
 #include "proofing/CatalogManager.h"
 
 #include "base/settings/DataHome.h"
@@ -153,6 +154,9 @@ TEST_F(SystemCatalogTest, KeepsTheProofCataloguesDocument)
     ASSERT_NE(document, nullptr);
     EXPECT_STREQ(document->child("proof-info").child("proof-size").child("id").text().get(), "46");
     EXPECT_STREQ(document->child("proof-info").child("file-name").text().get(), "77");
+    ASSERT_NE(catalog.getProofCatalog(), nullptr);
+    EXPECT_EQ(catalog.getProofCatalog()->getFileNameId(), QStringLiteral("77"));
+    EXPECT_EQ(&catalog.getProofCatalog()->getCatalogManager(), &manager);
 }
 
 TEST_F(SystemCatalogTest, OpensAClosedArchiveForTheReadingAndClosesItAgain)
@@ -219,8 +223,7 @@ TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)
 {
     const bool wasSet = qEnvironmentVariableIsSet(DataHome::INSTALL_DIR_VARIABLE);
     const QByteArray previous = qgetenv(DataHome::INSTALL_DIR_VARIABLE);
-    qputenv(DataHome::INSTALL_DIR_VARIABLE,
-            QFile::encodeName(pathInHome(QStringLiteral("install"))));
+    qputenv(DataHome::INSTALL_DIR_VARIABLE, QFile::encodeName(pathInHome(QStringLiteral("install"))));
     EXPECT_EQ(CatalogManager::getSystemArchivePath(), archivePath());
     if (wasSet)
         qputenv(DataHome::INSTALL_DIR_VARIABLE, previous);

@@ -1,0 +1,7 @@
+#include "proofing/Catalog.h"
+
+namespace orvella {
+
+Catalog::~Catalog() = default;
+
+} // namespace orvella

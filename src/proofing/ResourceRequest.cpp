@@ -1,0 +1,48 @@
+#include "proofing/ResourceRequest.h"
+
+#include "base/Console.h"
+#include "base/FileUtils.h"
+#include "base/metadata/MetadataWriter.h"
+#include "base/net/URLConnector.h"
+#include "base/settings/SystemPreferences.h"
+
+#include <QStringList>
+
+namespace orvella {
+
+ResourceRequest::~ResourceRequest() = default;
+
+QString ResourceRequest::encode(const QString &text)
+{
+    return MetadataWriter::encode(text);
+}
+
+QString ResourceRequest::getBaseAddress()
+{
+    return SystemPreferences::getMakerSiteAddress();
+}
+
+bool ResourceRequest::submitForMetadataDocument(const QString &destinationFile) const
+{
+    if (m_request.isEmpty())
+        return false;
+    Console::log(QStringLiteral("Request: ") + URLConnector::diagnosticAddress(m_request));
+    URLConnector connector;
+    connector.setUrl(getBaseAddress() + m_request);
+    const IoStatus fetched = connector.connect();
+    if (!fetched) {
+        Console::errorLog(fetched.errorMessage());
+        return false;
+    }
+    QString document;
+    for (const QString &line : connector.getReplyLines())
+        document += line + MetadataWriter::lineSeparator();
+    const IoStatus written = FileUtils::writeFile(destinationFile, document.toUtf8());
+    if (!written) {
+        Console::errorLog(written.errorMessage());
+        return false;
+    }
+    return true;
+}
+
+} // namespace orvella

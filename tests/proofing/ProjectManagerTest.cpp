@@ -1,0 +1,142 @@
+#include "proofing/ProjectManager.h"
+
+#include "image/ImageData.h"
+#include "project/ImageProject.h"
+#include "proofing/StudioProject.h"
+
+#include "support/LogCapture.h"
+#include "support/TempHomeTest.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+namespace orvella {
+namespace {
+
+class ProjectManagerTest : public test::TempHomeTest
+{
+protected:
+    // Projects/<folder>/project.xml, named in ProjectNameFiles.
+    void listProject(const QString &folder, const QString &name, const QString &iden)
+    {
+        writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/") + folder, "");
+        writeFile(
+            QStringLiteral("Orvella/Projects/") + folder + QStringLiteral("/project.xml"),
+            (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project><project-name>")
+             + name + QStringLiteral("</project-name><project-id>") + iden
+             + QStringLiteral("</project-id><lab-id>5</lab-id></orvella-project>"))
+                .toUtf8());
+    }
+};
+
+TEST_F(ProjectManagerTest, ListsTheNamedProjectsWhoseProjectFileReads)
+{
+    listProject(QStringLiteral("p1"), QStringLiteral("Smith Wedding"), QStringLiteral("1700000000001"));
+    writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/p2"), "");
+    ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("Orvella/Projects/p2"))));
+    writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/p3"), "");
+    writeFile(QStringLiteral("Orvella/Projects/p4/project.xml"),
+              "<orvella-project><project-id>4</project-id>");
+    writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/p4"), "");
+
+    const test::LogCapture errors(std::cerr);
+    const ProjectManager manager;
+    ASSERT_EQ(manager.getProjectTable().size(), 1);
+    const StudioProject *project = manager.openStudioProject(QStringLiteral("1700000000001"));
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(project->getProjectName(), QStringLiteral("Smith Wedding"));
+    EXPECT_EQ(project->getProjectIden(), QStringLiteral("1700000000001"));
+    EXPECT_EQ(QFileInfo(project->getProjectFolder()).fileName(), QStringLiteral("p1"));
+    EXPECT_EQ(manager.openStudioProject(QStringLiteral("4")), nullptr);
+    EXPECT_NE(errors.text().find("p2/project.xml"), std::string::npos) << errors.text();
+    EXPECT_NE(errors.text().find("p4/project.xml"), std::string::npos) << errors.text();
+}
+
+TEST_F(ProjectManagerTest, NamesWithoutAProjectFolderGiveAnEmptyList)
+{
+    writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/gone"), "");
+    writeFile(QStringLiteral("Orvella/Projects/ProjectNameFiles/also gone"), "");
+    const ProjectManager manager;
+    EXPECT_TRUE(manager.getProjectTable().isEmpty());
+    EXPECT_TRUE(QFileInfo(manager.getProjectNamesFolder()).isDir());
+    EXPECT_EQ(manager.openStudioProject(QStringLiteral("gone")), nullptr);
+}
+
+TEST_F(ProjectManagerTest, AnUnreadableFileOpensNoProject)
+{
+    EXPECT_EQ(ProjectManager::openStudioProject(pathInHome(QStringLiteral("none")),
+                                                pathInHome(QStringLiteral("none/project.xml"))),
+              nullptr);
+    listProject(QStringLiteral("p1"), QStringLiteral("Jones"), QStringLiteral("77"));
+    const std::unique_ptr<StudioProject> opened
+        = ProjectManager::openStudioProject(pathInHome(QStringLiteral("Orvella/Projects/p1")),
+                                            pathInHome(QStringLiteral("Orvella/Projects/p1/project.xml")));
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->getProjectName(), QStringLiteral("Jones"));
+    EXPECT_EQ(opened->getImageProject(), nullptr);
+}
+
+TEST_F(ProjectManagerTest, TheWorkFoldersAreMadeEmptyAndDroppedWithTheirContents)
+{
+    listProject(QStringLiteral("p1"), QStringLiteral("Jones"), QStringLiteral("77"));
+    const ProjectManager manager;
+    StudioProject *project = manager.openStudioProject(QStringLiteral("77"));
+    ASSERT_NE(project, nullptr);
+    writeFile(QStringLiteral("Orvella/Projects/p1/reduced-images/old.jpg"), "old");
+    project->loadProject();
+    for (const char *name : {"remoted-images", "rotated-images", "reduced-images"}) {
+        const QDir folder(project->getWorkFolder(name));
+        EXPECT_TRUE(folder.exists()) << name;
+        EXPECT_TRUE(folder.isEmpty()) << name;
+    }
+    EXPECT_EQ(QFileInfo(project->getProjectLayoutPath()).fileName(), QStringLiteral("layouts"));
+    EXPECT_EQ(project->getProjectDesignPath(), project->getProjectLayoutPath());
+    EXPECT_EQ(QFileInfo(project->getProjectCanvasPath()).fileName(), QStringLiteral("templates"));
+    writeFile(QStringLiteral("Orvella/Projects/p1/rotated-images/r.jpg"), "r");
+    project->dropProject();
+    EXPECT_FALSE(QFileInfo::exists(project->getWorkFolder(StudioProject::ROTATED_IMAGES)));
+    EXPECT_TRUE(QFileInfo::exists(project->getProjectFile()));
+}
+
+TEST_F(ProjectManagerTest, AnImageIsLocatedWhenItsOriginalIsMissingAndRotatedWhenItsSizeDiffers)
+{
+    const QString folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageProject images(folder);
+    StudioProject project(images);
+    EXPECT_FALSE(project.isRemoteProject());
+
+    const QString original = pathInHome(QStringLiteral("originals/wide.png"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(original).path()));
+    QImage(30, 20, QImage::Format_RGB32).save(original);
+    const struct
+    {
+        const char *what;
+        QString file;
+        QSize stored;
+        bool locate;
+        bool rotate;
+    } cases[] = {
+        {"a missing original",
+         pathInHome(QStringLiteral("originals/missing.jpg")),
+         QSize(30, 20),
+         true,
+         false},
+        {"an original of the stored size", original, QSize(30, 20), false, false},
+        {"an original turned since", original, QSize(20, 30), false, true},
+    };
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.what);
+        ImageData image(folder, QStringLiteral("wide"), example.file, 1, &images);
+        image.setHighResOriginalSize(example.stored);
+        EXPECT_EQ(project.isImageToBeLocated(image), example.locate);
+        EXPECT_FALSE(project.isImageToBeRemoted(image));
+        EXPECT_EQ(project.isImageToBeRotated(image), example.rotate);
+    }
+}
+
+} // namespace
+} // namespace orvella
