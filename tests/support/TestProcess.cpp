@@ -49,8 +49,8 @@ TestProcess::TestProcess()
 {
     if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && m_home.isValid()) {
-        qputenv("HOME", QFile::encodeName(m_home.path()));
+    if (!qEnvironmentVariableIsSet("ORVELLA_TEST_PROCESS") && m_home.emplace().isValid()) {
+        qputenv("HOME", QFile::encodeName(m_home->path()));
         qputenv("ORVELLA_TEST_PROCESS", "1");
     }
     previousHandler = qInstallMessageHandler(failOnCrossThreadWarnings);

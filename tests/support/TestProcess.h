@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <optional>
 
 namespace orvella::test {
 
@@ -37,7 +38,9 @@ public:
     int run(int &argc, char **argv);
 
 private:
-    QTemporaryDir m_home;
+    // Made only in the first process: a child killed by its parent, or ended by a death test,
+    // would leave its own behind in the temporary folder.
+    std::optional<QTemporaryDir> m_home;
 };
 
 } // namespace orvella::test
