@@ -45,7 +45,10 @@ int RulerGeometry::getTicksPerInch(const QSizeF &inches, const QSize &pixels)
     return perInch;
 }
 
-QSize RulerGeometry::getContainerSize(const QSize &available, double zoom, const QSizeF &inches, bool rulersShown)
+QSize RulerGeometry::getContainerSize(const QSize &available,
+                                      double zoom,
+                                      const QSizeF &inches,
+                                      bool rulersShown)
 {
     if (inches.width() <= 0 || inches.height() <= 0 || available.height() <= 0)
         return available;
@@ -119,8 +122,10 @@ void RulerGeometry::resetRuler(const QSizeF &inches, const QSize &pixels)
     const int perInch = getTicksPerInch(inches, pixels);
     m_horizontalSpacing = pixels.width() / inches.width() / perInch;
     m_verticalSpacing = pixels.height() / inches.height() / perInch;
-    m_horizontalTicks = ticks(static_cast<int>(std::lround(pixels.width() / 2.0 / m_horizontalSpacing)), perInch);
-    m_verticalTicks = ticks(static_cast<int>(std::lround(pixels.height() / 2.0 / m_verticalSpacing)), perInch);
+    m_horizontalTicks
+        = ticks(static_cast<int>(std::lround(pixels.width() / 2.0 / m_horizontalSpacing)), perInch);
+    m_verticalTicks
+        = ticks(static_cast<int>(std::lround(pixels.height() / 2.0 / m_verticalSpacing)), perInch);
 }
 
 void RulerGeometry::paint(QPainter &g) const
@@ -135,7 +140,9 @@ void RulerGeometry::paint(QPainter &g) const
     font.setPointSize(9);
     g.setFont(font);
     const QFontMetrics metrics(font);
-    const auto textWidth = [&metrics](const QString &text) { return metrics.horizontalAdvance(text); };
+    const auto textWidth = [&metrics](const QString &text) {
+        return metrics.horizontalAdvance(text);
+    };
     const QString zero = QStringLiteral("0");
     const auto line = [&g](double stroke, QPointF from, QPointF to) {
         g.setPen(QPen(Qt::black, stroke));

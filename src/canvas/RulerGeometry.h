@@ -34,7 +34,8 @@ public:
     static int getTicksPerInch(const QSizeF &inches, const QSize &pixels);
     // The pixel size a page of the inches takes in the available area at the zoom. With the
     // rulers shown their bands come off first and an eighth of an inch spans whole pixels.
-    static QSize getContainerSize(const QSize &available, double zoom, const QSizeF &inches, bool rulersShown);
+    static QSize
+    getContainerSize(const QSize &available, double zoom, const QSizeF &inches, bool rulersShown);
     // The guide a press in a panel of that size starts: GuideLine::HORIZONTAL from the top or
     // bottom band, GuideLine::VERTICAL from the left or right one, none in a corner.
     static std::optional<int> getGuideOrientation(const QPoint &press, const QSize &panel);

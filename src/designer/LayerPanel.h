@@ -50,7 +50,7 @@ public:
 
     private:
         LayerPanel &m_owner;
-        Layer *m_layer; // the canvas's
+        Layer *m_layer;  // the canvas's
         QLabel *m_label; // child
         bool m_selected = false;
     };
@@ -90,11 +90,11 @@ private:
     void popUpClosed();
     LPanel *makeRow(Layer *layer);
 
-    DigitalCanvas *m_canvas = nullptr;             // not owned
-    TableLayout *m_layout = nullptr;               // owned by the panel
-    std::vector<Layer *> m_layers;                 // the canvas's
-    std::unordered_map<Layer *, LPanel *> m_rows;  // children
-    QPointer<CanvasPopupMenu> m_popUp;             // child
+    DigitalCanvas *m_canvas = nullptr;            // not owned
+    TableLayout *m_layout = nullptr;              // owned by the panel
+    std::vector<Layer *> m_layers;                // the canvas's
+    std::unordered_map<Layer *, LPanel *> m_rows; // children
+    QPointer<CanvasPopupMenu> m_popUp;            // child
     bool m_popUpCommandChosen = false;
 };
 

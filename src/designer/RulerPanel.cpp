@@ -28,7 +28,8 @@ RulerPanel::~RulerPanel() = default;
 void RulerPanel::buildDisplay()
 {
     const double band = m_rulersShown ? RulerGeometry::RULER_SIZE : 0;
-    m_layout = new TableLayout({band, TableLayout::PREFERRED, band}, {band, TableLayout::PREFERRED, band}, this);
+    m_layout
+        = new TableLayout({band, TableLayout::PREFERRED, band}, {band, TableLayout::PREFERRED, band}, this);
     m_layout->addWidget(m_view, QStringLiteral("1,1"));
     m_scrollPane->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollPane->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -164,7 +165,8 @@ void RulerPanel::mousePressEvent(QMouseEvent *event)
     if (!m_canvas || event->button() != Qt::LeftButton || m_designer.isLayersLocked()
         || !m_designer.areCustomGuidesEnabled())
         return;
-    const std::optional<int> orientation = RulerGeometry::getGuideOrientation(event->position().toPoint(), size());
+    const std::optional<int> orientation
+        = RulerGeometry::getGuideOrientation(event->position().toPoint(), size());
     if (!orientation)
         return;
     auto guide = std::make_unique<GuideLine>(m_canvas, *orientation, 0, GuideLine::TYPE_USER_DEFINED);
@@ -185,8 +187,8 @@ void RulerPanel::mouseMoveEvent(QMouseEvent *event)
     if (!m_dragged || !m_canvas)
         return;
     const QPointF onCanvas = event->position() - m_view->pos();
-    m_dragged->setPosition(static_cast<int>(m_dragged->getOrientation() == GuideLine::VERTICAL ? onCanvas.x()
-                                                                                               : onCanvas.y()));
+    m_dragged->setPosition(
+        static_cast<int>(m_dragged->getOrientation() == GuideLine::VERTICAL ? onCanvas.x() : onCanvas.y()));
     m_canvas->repaint();
     m_view->update();
 }

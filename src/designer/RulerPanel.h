@@ -80,12 +80,12 @@ private:
     void fitToCanvas();
 
     TemplateDesigner &m_designer;
-    QScrollArea *m_scrollPane;          // child of the parent; owns the panel
-    TableLayout *m_layout = nullptr;    // owned by the panel
-    DigitalCanvasView *m_view;          // child
-    DigitalCanvas *m_canvas = nullptr;  // not owned
-    QPointer<QWidget> m_viewport;       // not owned
-    GuideLine *m_dragged = nullptr;     // the canvas's
+    QScrollArea *m_scrollPane;         // child of the parent; owns the panel
+    TableLayout *m_layout = nullptr;   // owned by the panel
+    DigitalCanvasView *m_view;         // child
+    DigitalCanvas *m_canvas = nullptr; // not owned
+    QPointer<QWidget> m_viewport;      // not owned
+    GuideLine *m_dragged = nullptr;    // the canvas's
     RulerGeometry m_geometry;
     bool m_rulersShown = false;
     bool m_mouseInside = false;

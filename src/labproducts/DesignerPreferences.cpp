@@ -34,7 +34,8 @@ DesignerPreferences::~DesignerPreferences() = default;
 
 QString DesignerPreferences::getDesignerPrefsFile()
 {
-    return QDir(DataHome::SYSTEM_PREFERENCES_PATH()).filePath(QStringLiteral("TemplateDesignerPreferences.xml"));
+    return QDir(DataHome::SYSTEM_PREFERENCES_PATH())
+        .filePath(QStringLiteral("TemplateDesignerPreferences.xml"));
 }
 
 PrefsModel *DesignerPreferences::model(const QString &name) const
@@ -84,8 +85,9 @@ bool DesignerPreferences::readFile()
     IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(getDesignerPrefsFile());
     if (!document)
         return false;
-    const pugi::xml_node root = document.value()->find_node(
-        [](const pugi::xml_node &node) { return node.type() == pugi::node_element && node.name() == std::string_view(ROOT); });
+    const pugi::xml_node root = document.value()->find_node([](const pugi::xml_node &node) {
+        return node.type() == pugi::node_element && node.name() == std::string_view(ROOT);
+    });
     if (!root)
         return false;
     for (const std::unique_ptr<PrefsModel> &page : m_models) {
@@ -150,7 +152,9 @@ bool DesignerPreferences::isLimitBounds() const
 
 void DesignerPreferences::setLimitBounds(bool limit)
 {
-    setPreference(QString::fromLatin1(RulerPrefsModel::ELEMENT), QString::fromLatin1(RulerPrefsModel::LIMIT_BOUNDS), limit);
+    setPreference(QString::fromLatin1(RulerPrefsModel::ELEMENT),
+                  QString::fromLatin1(RulerPrefsModel::LIMIT_BOUNDS),
+                  limit);
 }
 
 int DesignerPreferences::getSnapToGridDefaultValue() const

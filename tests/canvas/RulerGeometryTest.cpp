@@ -29,8 +29,14 @@ TEST(RulerGeometryTest, ATenByEightPageAtEightHundredPixelsHasEighthInchTicks)
         double stroke;
         const char *label;
     };
-    const Case cases[] = {{1, 8, 1.0, ""}, {2, 10, 1.0, ""}, {3, 8, 1.0, ""}, {4, 12, 2.0, ""},
-                          {6, 10, 1.0, ""}, {7, 8, 1.0, ""}, {8, 16, 2.0, "1"}, {40, 16, 2.0, "5"}};
+    const Case cases[] = {{1, 8, 1.0, ""},
+                          {2, 10, 1.0, ""},
+                          {3, 8, 1.0, ""},
+                          {4, 12, 2.0, ""},
+                          {6, 10, 1.0, ""},
+                          {7, 8, 1.0, ""},
+                          {8, 16, 2.0, "1"},
+                          {40, 16, 2.0, "5"}};
     for (const Case &c : cases) {
         const RulerGeometry::Tick &tick = ruler.getHorizontalTicks()[c.k - 1];
         EXPECT_EQ(tick.length, c.length) << c.k;
@@ -82,7 +88,8 @@ TEST(RulerGeometryTest, TheCanvasFitsTheAreaAtTheZoomInWholePixelsPerEighthWithT
         {"no page", QSize(300, 200), 1.0, QSizeF(0, 0), true, QSize(300, 200)},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RulerGeometry::getContainerSize(c.available, c.zoom, c.inches, c.rulers), c.expected) << c.name;
+        EXPECT_EQ(RulerGeometry::getContainerSize(c.available, c.zoom, c.inches, c.rulers), c.expected)
+            << c.name;
 }
 
 TEST(RulerGeometryTest, APressStartsAGuideOnlyOnABandAndNeverInACorner)
@@ -93,10 +100,14 @@ TEST(RulerGeometryTest, APressStartsAGuideOnlyOnABandAndNeverInACorner)
         QPoint press;
         std::optional<int> orientation;
     };
-    const Case cases[] = {{{400, 10}, GuideLine::HORIZONTAL}, {{400, 670}, GuideLine::HORIZONTAL},
-                          {{10, 300}, GuideLine::VERTICAL},   {{830, 300}, GuideLine::VERTICAL},
-                          {{10, 10}, std::nullopt},           {{830, 670}, std::nullopt},
-                          {{20, 20}, std::nullopt},           {{21, 10}, GuideLine::HORIZONTAL}};
+    const Case cases[] = {{{400, 10}, GuideLine::HORIZONTAL},
+                          {{400, 670}, GuideLine::HORIZONTAL},
+                          {{10, 300}, GuideLine::VERTICAL},
+                          {{830, 300}, GuideLine::VERTICAL},
+                          {{10, 10}, std::nullopt},
+                          {{830, 670}, std::nullopt},
+                          {{20, 20}, std::nullopt},
+                          {{21, 10}, GuideLine::HORIZONTAL}};
     for (const Case &c : cases)
         EXPECT_EQ(RulerGeometry::getGuideOrientation(c.press, panel), c.orientation)
             << c.press.x() << "," << c.press.y();

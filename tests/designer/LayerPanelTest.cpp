@@ -139,12 +139,14 @@ TEST_F(LayerPanelTest, ControlClicksSelectSeveralRowsAndAPlainClickOne)
 
 TEST_F(LayerPanelTest, ALayerWithoutARowIsLoggedAndTheOthersStillShow)
 {
-    auto stranger = std::make_unique<Layer>(m_page.get(), 4, QRectF(0, 0, 0.1, 0.1), m_project.get(), Qt::gray);
+    auto stranger
+        = std::make_unique<Layer>(m_page.get(), 4, QRectF(0, 0, 0.1, 0.1), m_project.get(), Qt::gray);
     Layer *unlisted = m_page->addLayer(std::move(stranger), true, false);
     test::LogCapture log;
     m_page->moveLayer(unlisted, -4);
 
-    EXPECT_NE(log.text().find(" COULD NOT FIND LAYER FOR PANEL Image Layer pns 4"), std::string::npos) << log.text();
+    EXPECT_NE(log.text().find(" COULD NOT FIND LAYER FOR PANEL Image Layer pns 4"), std::string::npos)
+        << log.text();
     EXPECT_EQ(m_panel->getRow(unlisted), nullptr);
     for (int k = 1; k < 5; ++k) {
         EXPECT_TRUE(row(k)->isVisible()) << k;

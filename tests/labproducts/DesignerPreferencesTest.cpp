@@ -37,15 +37,17 @@ protected:
     void writePrefs(const QString &rulerBody, const QString &otherModels = defaultOtherModels())
     {
         writeFile(QStringLiteral("Orvella/System Preferences/TemplateDesignerPreferences.xml"),
-                  (QStringLiteral("<?xml version=\"1.0\"?><TemplateDesignerPreferences><RulerPrefs>") + rulerBody
-                   + QStringLiteral("</RulerPrefs>") + otherModels + QStringLiteral("</TemplateDesignerPreferences>"))
+                  (QStringLiteral("<?xml version=\"1.0\"?><TemplateDesignerPreferences><RulerPrefs>")
+                   + rulerBody + QStringLiteral("</RulerPrefs>") + otherModels
+                   + QStringLiteral("</TemplateDesignerPreferences>"))
                       .toUtf8());
     }
 
     static QString defaultOtherModels()
     {
-        return QStringLiteral("<SavePrefs><EnableAlignmentVerification>true</EnableAlignmentVerification></SavePrefs>"
-                              "<PhotoshopPrefs><DefaultDPI>250</DefaultDPI></PhotoshopPrefs>");
+        return QStringLiteral(
+            "<SavePrefs><EnableAlignmentVerification>true</EnableAlignmentVerification></SavePrefs>"
+            "<PhotoshopPrefs><DefaultDPI>250</DefaultDPI></PhotoshopPrefs>");
     }
 
     static FileContents contents()
@@ -60,8 +62,10 @@ protected:
         read.models = test::childNames(root);
         read.rulerKeys = test::childNames(root.child("RulerPrefs"));
         for (const QString &key : read.rulerKeys)
-            read.rulerTexts << QString::fromUtf8(root.child("RulerPrefs").child(key.toUtf8().constData()).text().get());
-        read.alignment = QString::fromUtf8(root.child("SavePrefs").child("EnableAlignmentVerification").text().get());
+            read.rulerTexts << QString::fromUtf8(
+                root.child("RulerPrefs").child(key.toUtf8().constData()).text().get());
+        read.alignment
+            = QString::fromUtf8(root.child("SavePrefs").child("EnableAlignmentVerification").text().get());
         read.dpi = QString::fromUtf8(root.child("PhotoshopPrefs").child("DefaultDPI").text().get());
         return read;
     }
@@ -71,9 +75,17 @@ protected:
         const FileContents read = contents();
         EXPECT_EQ(read.models, QStringList({"RulerPrefs", "SavePrefs", "PhotoshopPrefs"}));
         EXPECT_EQ(read.rulerKeys,
-                  QStringList({"CustomGuides", "DefaultGuides", "InchesSelected", "LayerGuides", "Ruler", "SnapToGrid",
-                               "SnapToGridDefaultValue", "Value", "limit-bounds"}));
-        EXPECT_EQ(read.rulerTexts, QStringList({"true", "false", "true", "true", "true", "true", "10", "0.0", "true"}));
+                  QStringList({"CustomGuides",
+                               "DefaultGuides",
+                               "InchesSelected",
+                               "LayerGuides",
+                               "Ruler",
+                               "SnapToGrid",
+                               "SnapToGridDefaultValue",
+                               "Value",
+                               "limit-bounds"}));
+        EXPECT_EQ(read.rulerTexts,
+                  QStringList({"true", "false", "true", "true", "true", "true", "10", "0.0", "true"}));
         EXPECT_EQ(read.alignment, QStringLiteral("true"));
         EXPECT_EQ(read.dpi, QStringLiteral("250"));
     }
@@ -94,7 +106,8 @@ TEST_F(DesignerPreferencesTest, FirstUseWritesEveryDefaultInFileOrderAndLogsOnce
 
     EXPECT_EQ(count(log.text(), FAILED_LOADING), 1) << log.text();
     ASSERT_TRUE(QFile::exists(file()));
-    EXPECT_EQ(test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file()}).exitCode, 0);
+    EXPECT_EQ(test::runOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file()}).exitCode,
+              0);
     expectDefaultFile();
     EXPECT_EQ(preferences.getPreference(QStringLiteral("limit-bounds")).typeId(), QMetaType::Bool);
     EXPECT_EQ(preferences.getPreference(QStringLiteral("SnapToGridDefaultValue")), QVariant(10));
@@ -140,7 +153,8 @@ TEST_F(DesignerPreferencesTest, EachKeyIsReadAloneAndFallsBackToItsDefault)
                QStringLiteral("<SavePrefs><Value>0.5</Value></SavePrefs><PhotoshopPrefs/>"));
     DesignerPreferences preferences;
     EXPECT_EQ(preferences.getPreference(QStringLiteral("Value")), QVariant(0.0));
-    EXPECT_EQ(preferences.getPreference(QStringLiteral("Ruler")), QVariant(false)) << "the other keys keep theirs";
+    EXPECT_EQ(preferences.getPreference(QStringLiteral("Ruler")), QVariant(false))
+        << "the other keys keep theirs";
     EXPECT_EQ(preferences.getDefaultDPI(), 250);
 }
 
@@ -160,7 +174,8 @@ TEST_F(DesignerPreferencesTest, AFileWithoutAModelIsRewrittenWholeWithDefaults)
 
 TEST_F(DesignerPreferencesTest, AFileThatIsNoXmlIsRewrittenWithDefaults)
 {
-    writeFile(QStringLiteral("Orvella/System Preferences/TemplateDesignerPreferences.xml"), "<TemplateDesignerPrefe");
+    writeFile(QStringLiteral("Orvella/System Preferences/TemplateDesignerPreferences.xml"),
+              "<TemplateDesignerPrefe");
     DesignerPreferences preferences;
     expectDefaultFile();
 }
@@ -168,25 +183,36 @@ TEST_F(DesignerPreferencesTest, AFileThatIsNoXmlIsRewrittenWithDefaults)
 TEST_F(DesignerPreferencesTest, SettingAPreferenceWritesTheFileAtOnceInKeyOrder)
 {
     // Keys in another order than the file's and values of their own.
-    writePrefs(QStringLiteral("<limit-bounds>false</limit-bounds><Value>0.25</Value><Ruler>true</Ruler>"
-                              "<SnapToGridDefaultValue>3</SnapToGridDefaultValue><SnapToGrid>true</SnapToGrid>"
-                              "<LayerGuides>false</LayerGuides><InchesSelected>true</InchesSelected>"
-                              "<DefaultGuides>true</DefaultGuides><CustomGuides>true</CustomGuides>"));
+    writePrefs(
+        QStringLiteral("<limit-bounds>false</limit-bounds><Value>0.25</Value><Ruler>true</Ruler>"
+                       "<SnapToGridDefaultValue>3</SnapToGridDefaultValue><SnapToGrid>true</SnapToGrid>"
+                       "<LayerGuides>false</LayerGuides><InchesSelected>true</InchesSelected>"
+                       "<DefaultGuides>true</DefaultGuides><CustomGuides>true</CustomGuides>"));
     DesignerPreferences preferences;
     EXPECT_FALSE(preferences.isLimitBounds());
 
-    preferences.setPreference(QStringLiteral("SavePrefs"), QStringLiteral("EnableAlignmentVerification"), false);
+    preferences.setPreference(
+        QStringLiteral("SavePrefs"), QStringLiteral("EnableAlignmentVerification"), false);
     const FileContents read = contents();
     EXPECT_EQ(read.alignment, QStringLiteral("false"));
     EXPECT_EQ(read.rulerKeys,
-              QStringList({"CustomGuides", "DefaultGuides", "InchesSelected", "LayerGuides", "Ruler", "SnapToGrid",
-                           "SnapToGridDefaultValue", "Value", "limit-bounds"}));
-    EXPECT_EQ(read.rulerTexts, QStringList({"true", "true", "true", "false", "true", "true", "3", "0.25", "false"}));
+              QStringList({"CustomGuides",
+                           "DefaultGuides",
+                           "InchesSelected",
+                           "LayerGuides",
+                           "Ruler",
+                           "SnapToGrid",
+                           "SnapToGridDefaultValue",
+                           "Value",
+                           "limit-bounds"}));
+    EXPECT_EQ(read.rulerTexts,
+              QStringList({"true", "true", "true", "false", "true", "true", "3", "0.25", "false"}));
     EXPECT_FALSE(preferences.changesMade()) << "the write saved every change";
 
     // The same value again still writes the file.
     ASSERT_TRUE(QFile::remove(file()));
-    preferences.setPreference(QStringLiteral("SavePrefs"), QStringLiteral("EnableAlignmentVerification"), false);
+    preferences.setPreference(
+        QStringLiteral("SavePrefs"), QStringLiteral("EnableAlignmentVerification"), false);
     EXPECT_EQ(contents().alignment, QStringLiteral("false"));
 }
 

@@ -170,8 +170,8 @@ void DigitalCanvasView::showPopUp(const QPoint &globalPoint)
 {
     if (m_popUp)
         m_popUp->deleteLater();
-    auto *menu
-        = new CanvasPopupMenu(m_canvas->getPopupMenu(m_canvas->getPopUpLayer(), m_canvas->getPopUpArea()), this);
+    auto *menu = new CanvasPopupMenu(
+        m_canvas->getPopupMenu(m_canvas->getPopUpLayer(), m_canvas->getPopUpArea()), this);
     connect(menu, &CanvasPopupMenu::commandChosen, this, [this](const QString &command, bool checked) {
         if (m_canvas)
             m_canvas->actionPerformed(command, checked);
