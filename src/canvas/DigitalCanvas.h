@@ -272,6 +272,8 @@ public:
     Layer *getPopUpLayer() const { return m_popUpLayer; }
     ImageArea *getPopUpArea() const { return m_popUpArea; }
     void showPopUpMenu(const QPoint &point);
+    // The pop-up opened for a layer elsewhere (the layer panel): its layer and area (either null).
+    void showPopUpMenu(Layer *layer, ImageArea *area);
     std::vector<CanvasPopupItem> getPopupMenu(const Layer *layer, const ImageArea *area) const;
     // A command of the pop-up; checked is the check item's new state.
     void actionPerformed(const QString &command, bool checked = false);

@@ -638,8 +638,13 @@ void DigitalCanvas::forgetEditedLayers()
 
 void DigitalCanvas::showPopUpMenu(const QPoint &point)
 {
-    m_popUpLayer = getLayer(point);
-    m_popUpArea = getImageArea(point, false);
+    showPopUpMenu(getLayer(point), getImageArea(point, false));
+}
+
+void DigitalCanvas::showPopUpMenu(Layer *layer, ImageArea *area)
+{
+    m_popUpLayer = layer;
+    m_popUpArea = area;
 }
 
 std::vector<CanvasPopupItem> DigitalCanvas::getPopupMenu(const Layer *, const ImageArea *area) const

@@ -125,6 +125,29 @@ TEST_F(GalleryWrapTemplateGeneratorTest, GenerateSavesTheLayersIntoTheLibrary)
     }
 }
 
+TEST_F(GalleryWrapTemplateGeneratorTest, ALongTopLabelFillsItsStripBetweenTheCorners)
+{
+    // 16 x 20 with depths 1.5: the top strip right of the corner is (0.09375, 0, 0.90625, 0.075),
+    // and a label too long for it is cut to the 0.8125 between the two corners.
+    const double c = 0.09375;
+    const double r = 0.075;
+    const double length = 0.8125;
+    const QString text = QStringLiteral("A gallery wrap label far too long to stand on a single side of the frame, "
+                                         "however small its letters are made to fit the depth of the strip");
+    RecordingWrapGenerator generator(QStringLiteral("Long"), nullptr, std::make_shared<ImageSize>(16, 20), 16, 20,
+                                     1.5, 1.5, text, QString(), QString(), QString());
+    ASSERT_TRUE(generator.generate().ok());
+    ASSERT_EQ(generator.layers.size(), 9u);
+
+    const QRectF top = generator.layers[8].fractions;
+    EXPECT_NEAR(top.x(), c, 1e-9);
+    EXPECT_NEAR(top.width(), length, 0.002);
+    EXPECT_NEAR(top.x() + top.width(), 1.0 - c, 0.002);
+    EXPECT_GE(top.y(), 0.0);
+    EXPECT_LE(top.y() + top.height(), r + 1e-9);
+    EXPECT_NEAR(top.center().y(), r / 2, 0.002);
+}
+
 TEST_F(GalleryWrapTemplateGeneratorTest, ANonPositiveSizeIsRefusedAndWritesNothing)
 {
     for (const QSizeF size : {QSizeF(0, 20), QSizeF(16, -1)}) {

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -206,6 +207,103 @@ TEST_F(PSDWriterTest, TurnedLayerIsWrittenOverItsTurnedBoundsWithATurnedMask)
         EXPECT_EQ(uchar(record.channelData[size_t(channel)][centre]), 255);
     }
     EXPECT_EQ(uchar(record.channelData[3][centre]), 255) << "blue";
+}
+
+TEST_F(PSDWriterTest, TurnedPictureLayerCarriesItsPictureOverTheTurnedBounds)
+{
+    page(2.0, 1.6);
+    Layer *turned = addLayer(QRectF(0.3, 0.3, 0.4, 0.25), QColor(0, 0, 255)); // 200 x 100 at (150, 120)
+    // A green original of the layer's proportions.
+    const QString original = pathInHome(QStringLiteral("placed.jpg"));
+    QImage green(400, 200, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    ASSERT_TRUE(ImageUtils::saveJPEG(green, original, 0.95f).ok());
+    auto placed = std::make_shared<ImageData>(m_folder, QStringLiteral("placed.jpg"), original, 1700000000000,
+                                              m_project.get());
+    placed->setImageID(QStringLiteral("placed"));
+    placed->setHighResSize(green.size());
+    m_project->addImage(placed, false);
+    turned->getFirstImageArea()->setImageData(placed);
+    turned->setLayerRotation(30.0f);
+    const QString file = write();
+    const PsdWalker walked = walk(file);
+    ASSERT_EQ(walked.layerCount, 3);
+    const PsdWalker::Record &record = walked.records[2];
+    EXPECT_EQ(record.maskRect, QRect(139, 77, 223, 187)) << "the layer's turned bounds";
+    const int w = record.rect.width();
+    const qsizetype centre = qsizetype(record.rect.height() / 2) * w + w / 2;
+    EXPECT_GT(uchar(record.channelData[2][centre]), 200) << "green";
+    EXPECT_LT(uchar(record.channelData[1][centre]), 60);
+    EXPECT_LT(uchar(record.channelData[3][centre]), 60) << "the picture, not the area's colour";
+    const int mw = record.maskRect.width();
+    const QByteArray &mask = record.channelData[4];
+    EXPECT_EQ(uchar(mask[0]), 0) << "the mask's corner lies outside the turned layer";
+    EXPECT_EQ(uchar(mask[qsizetype(record.maskRect.height() / 2) * mw + mw / 2]), 255);
+
+    // ImageMagick reads the layer beyond the merged image at the place the walker does.
+    const test::OutsideToolRun layers = test::runOutsideTool(QStringLiteral("identify"), {"-format", "%g\n", file});
+    const QStringList geometries = layers.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(geometries.size(), 4) << layers.output.toStdString();
+    EXPECT_EQ(geometries[3], QStringLiteral("%1x%2+%3+%4")
+                                 .arg(record.rect.width())
+                                 .arg(record.rect.height())
+                                 .arg(record.rect.x())
+                                 .arg(record.rect.y()));
+}
+
+TEST_F(PSDWriterTest, AUserMaskTurnsWithItsLayerAndByItsOwnRotation)
+{
+    // A mask white on its left half and black on its right.
+    const QString maskFile = pathInHome(QStringLiteral("half-mask.jpg"));
+    QImage half(40, 40, QImage::Format_RGB32);
+    half.fill(Qt::black);
+    {
+        QPainter painter(&half);
+        painter.fillRect(0, 0, 20, 40, Qt::white);
+    }
+    ASSERT_TRUE(ImageUtils::saveJPEG(half, maskFile, 1.0f).ok());
+    // The side of the 200 x 200 layer that its turned mask leaves white: left, top, right, bottom.
+    enum Side { Left, Top, Right, Bottom };
+    struct Case
+    {
+        const char *name;
+        float layerRotation;
+        float maskRotation;
+        Side white;
+    };
+    const Case cases[] = {{"unturned", 0.0f, 0.0f, Left},
+                          {"the layer turned a quarter right", 90.0f, 0.0f, Top},
+                          {"the layer turned a quarter left", -90.0f, 0.0f, Bottom},
+                          {"the mask turned half round", 0.0f, 180.0f, Right},
+                          {"both turned", 90.0f, 180.0f, Bottom}};
+    // Points a quarter of the way in from each side, in the mask's and in the page's pixels.
+    const QPoint inMask[] = {{40, 100}, {100, 40}, {160, 100}, {100, 160}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        page(2.0, 1.6);
+        Layer *masked = addLayer(QRectF(0.2, 0.25, 0.4, 0.5), QColor(0, 0, 255)); // 200 x 200 at (100, 100)
+        masked->getFirstImageArea()->setUserMask(maskFile, false);
+        masked->getFirstImageArea()->setUserMaskRotation(c.maskRotation);
+        masked->setLayerRotation(c.layerRotation);
+        ASSERT_EQ(masked->getLayerRotation(), c.layerRotation);
+        const PsdWalker walked = walk(write());
+        ASSERT_EQ(walked.layerCount, 4) << "two backgrounds, the colour layer and the masked layer";
+        EXPECT_EQ(walked.records[2].rect, QRect(100, 100, 200, 200)) << "the colour layer keeps the bounds";
+        const PsdWalker::Record &record = walked.records[3];
+        ASSERT_EQ(record.maskRect, QRect(100, 100, 200, 200));
+        const QByteArray &mask = record.channelData[4];
+        for (int side = Left; side <= Bottom; ++side) {
+            const QPoint at = inMask[side];
+            const uchar value = uchar(mask[qsizetype(at.y()) * 200 + at.x()]);
+            if (side == c.white) {
+                EXPECT_GT(value, 200) << side;
+            } else if ((side + 2) % 4 == c.white) {
+                EXPECT_LT(value, 55) << side;
+            }
+        }
+        m_designer->setDigitalCanvas(nullptr);
+        m_page->flush();
+    }
 }
 
 TEST_F(PSDWriterTest, ShadowLightAngles)

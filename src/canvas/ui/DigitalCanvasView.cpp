@@ -1,8 +1,8 @@
 #include "canvas/ui/DigitalCanvasView.h"
 
-#include "canvas/CanvasPopupItem.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/ui/CanvasPopupMenu.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "templates/ui/TemplateDropTarget.h"
 
@@ -166,46 +166,18 @@ void DigitalCanvasView::leaveEvent(QEvent *event)
 
 // ---- Pop-up menu ----------------------------------------------------------------------------------
 
-void DigitalCanvasView::addItems(QMenu *menu, const std::vector<CanvasPopupItem> &items)
-{
-    for (const CanvasPopupItem &item : items) {
-        switch (item.kind) {
-        case CanvasPopupItem::Kind::Separator:
-            menu->addSeparator();
-            break;
-        case CanvasPopupItem::Kind::Submenu: {
-            QMenu *sub = menu->addMenu(item.text);
-            sub->setEnabled(item.enabled);
-            addItems(sub, item.items);
-            break;
-        }
-        case CanvasPopupItem::Kind::Command:
-        case CanvasPopupItem::Kind::Check: {
-            QAction *action = menu->addAction(item.text);
-            action->setObjectName(item.command);
-            action->setEnabled(item.enabled);
-            if (item.kind == CanvasPopupItem::Kind::Check) {
-                action->setCheckable(true);
-                action->setChecked(item.checked);
-            }
-            const QString command = item.command;
-            connect(action, &QAction::triggered, this, [this, command](bool checked) {
-                if (m_canvas)
-                    m_canvas->actionPerformed(command, checked);
-                follow();
-            });
-            break;
-        }
-        }
-    }
-}
-
 void DigitalCanvasView::showPopUp(const QPoint &globalPoint)
 {
     if (m_popUp)
         m_popUp->deleteLater();
-    m_popUp = new QMenu(this);
-    addItems(m_popUp, m_canvas->getPopupMenu(m_canvas->getPopUpLayer(), m_canvas->getPopUpArea()));
+    auto *menu = new CanvasPopupMenu(
+        m_canvas->getPopupMenu(m_canvas->getPopUpLayer(), m_canvas->getPopUpArea()), this);
+    connect(menu, &CanvasPopupMenu::commandChosen, this, [this](const QString &command, bool checked) {
+        if (m_canvas)
+            m_canvas->actionPerformed(command, checked);
+        follow();
+    });
+    m_popUp = menu;
     m_popUp->popup(globalPoint);
 }
 

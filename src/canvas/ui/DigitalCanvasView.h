@@ -6,7 +6,6 @@
 #include <QWidget>
 
 #include <memory>
-#include <vector>
 
 class QMenu;
 
@@ -14,7 +13,6 @@ namespace orvella {
 
 class DigitalCanvas;
 class ImageArrayTransfer;
-struct CanvasPopupItem;
 
 // The designer's view of a composite: paints its canvas at the canvas's pixel size and hands the
 // mouse to it (press, drag, release, click and double click, enter and exit, with their modifier
@@ -61,7 +59,6 @@ private:
     void press(QMouseEvent *event, int clickCount);
     void track(const QPoint &point);
     void showPopUp(const QPoint &globalPoint);
-    void addItems(QMenu *menu, const std::vector<CanvasPopupItem> &items);
     void startImageDrag(const QPoint &origin);
     // Shows what the canvas changed: its cursor and its picture.
     void follow();
