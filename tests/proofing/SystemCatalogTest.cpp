@@ -217,6 +217,15 @@ TEST_F(SystemCatalogTest, AMissingArchiveIsNoFailureToReport)
     EXPECT_FALSE(manager.hasEntry(QStringLiteral("proof_info.xml")));
     EXPECT_TRUE(manager.closeArchive().ok());
     EXPECT_FALSE(CatalogManager(QString()).exists());
+
+    SystemCatalog catalog(manager);
+    const test::LogCapture errors(std::cerr);
+    const test::LogCapture log;
+    EXPECT_TRUE(catalog.initCatalog());
+    EXPECT_FALSE(catalog.hasFolioCatalog());
+    EXPECT_FALSE(catalog.hasProofCatalog());
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)
