@@ -18,7 +18,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -29,12 +28,10 @@ namespace {
 
 using namespace orvella;
 
-void writeBytes(const QString &path, const QByteArray &bytes)
+// The file with its folders made.
+bool writeFileIn(const QString &path, const QByteArray &bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && bench::writeBytes(path, bytes);
 }
 
 void writeProjects(int projects)
@@ -43,13 +40,13 @@ void writeProjects(int projects)
     const QDir names(DataHome::getProjectNameFileDirectory());
     for (int i = 0; i < projects; ++i) {
         const QString name = QStringLiteral("Project %1").arg(i);
-        writeBytes(names.filePath(name), QByteArray());
+        writeFileIn(names.filePath(name), QByteArray());
         QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<orvella-project><project-name>Session "
                          + QByteArray::number(i) + "</project-name><project-id>"
                          + QByteArray::number(1700000000000LL + i) + "</project-id><lab-id>1</lab-id>";
         for (int image = 0; image < 200; ++image)
             xml += "<image-id>img" + QByteArray::number(image) + "</image-id>";
-        writeBytes(folder.filePath(name + QStringLiteral("/project.xml")), xml + "</orvella-project>");
+        writeFileIn(folder.filePath(name + QStringLiteral("/project.xml")), xml + "</orvella-project>");
     }
 }
 
@@ -92,7 +89,8 @@ int main(int argc, char **argv)
 
     const int templates = 200;
     const QString archive = QDir(home.path()).filePath(QStringLiteral("install/lab.zip"));
-    writeBytes(archive, catalogueOf(templates));
+    if (!writeFileIn(archive, catalogueOf(templates)))
+        return 1;
     timer.restart();
     CatalogManager catalogManager(archive);
     SystemCatalog catalog(catalogManager);
