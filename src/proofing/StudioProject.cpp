@@ -1,13 +1,17 @@
 #include "proofing/StudioProject.h"
 
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "image/ImageUtils.h"
+#include "labupload/OriginalReorientation.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
+#include "project/LocateCancelDialogText.h"
+#include "project/LocateImageQuestion.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -103,7 +107,55 @@ QString studioProjectWorkCopy(const QString &folder, const QString &source)
     return QDir(folder).filePath(name);
 }
 
+// The question asked when the photographer cancels the search: "No" goes on searching.
+class StudioProjectLocateText final : public LocateCancelDialogText
+{
+public:
+    int getContinueIndex() const override { return 1; }
+    int getInitialIndex() const override { return 1; }
+    QString getMessage() const override
+    {
+        return QStringLiteral("Are you sure you want to stop locating this image?");
+    }
+    QStringList getOptions() const override { return {QStringLiteral("Yes"), QStringLiteral("No")}; }
+    QString getTitle() const override { return QStringLiteral("Stop Locating?"); }
+};
+
 } // namespace
+
+bool StudioProject::locateImage(const std::shared_ptr<ImageData> &image) const
+{
+    if (!image)
+        return false;
+    const StudioProjectLocateText text;
+    const std::optional<LocateImageQuestion::Answer> answer
+        = LocateImageQuestion::askAndWait(image->getOriginalFile(), image, QImage(), &text);
+    if (!answer || answer->located.isEmpty())
+        return false;
+    image->setOriginalImage(answer->located);
+    return true;
+}
+
+QString StudioProject::rotateImage(const std::shared_ptr<ImageData> &image) const
+{
+    if (!image)
+        return QString();
+    const QString copy = OriginalReorientation::repair(nullptr, image);
+    if (copy.isEmpty())
+        return QString();
+    const QString target = studioProjectWorkCopy(getWorkFolder(ROTATED_IMAGES), image->getOriginalFile());
+    if (target.isNull() || !QDir().mkpath(QFileInfo(target).path())) {
+        FileUtils::deleteFile(copy);
+        return QString();
+    }
+    const IoStatus copied = FileUtils::copyFile(copy, target);
+    FileUtils::deleteFile(copy);
+    if (!copied) {
+        Console::errorLog(copied.errorMessage());
+        return QString();
+    }
+    return target;
+}
 
 QString StudioProject::remoteImage(const ImageData &image, const TaskListener &listener) const
 {

@@ -1,11 +1,13 @@
 #include "proofing/ProjectManager.h"
 
 #include "image/ImageData.h"
+#include "labupload/OriginalReorientation.h"
 #include "project/ImageProject.h"
 #include "proofing/StudioProject.h"
 
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -190,6 +192,27 @@ TEST_F(ProjectManagerTest, WithoutAnotherComputerNoImageIsFetched)
     EXPECT_TRUE(project.remoteImage(image, [] { return false; }).isNull());
     EXPECT_FALSE(
         QFileInfo::exists(project.getWorkFolder(StudioProject::REMOTED_IMAGES) + QStringLiteral("/far.jpg")));
+}
+
+TEST_F(ProjectManagerTest, ATurnedBackCopyLandsInTheRotatedImagesFolder)
+{
+    const QString folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageProject images(folder);
+    StudioProject project(images);
+    const auto image = std::make_shared<ImageData>(
+        folder, QStringLiteral("turned"), pathInHome(QStringLiteral("originals/turned.jpg")), 1, &images);
+    EXPECT_TRUE(project.rotateImage(image).isNull()) << "no dialog installed";
+    EXPECT_FALSE(project.locateImage(image)) << "no window to ask over";
+    EXPECT_EQ(image->getOriginalFile(), pathInHome(QStringLiteral("originals/turned.jpg")));
+
+    const QString copy = writeFile(QStringLiteral("Orvella/Uploads/turned-copy.jpg"), "turned");
+    OriginalReorientation::install([&copy](QWidget *, const std::shared_ptr<ImageData> &) { return copy; });
+    const QString rotated = project.rotateImage(image);
+    OriginalReorientation::install({});
+    EXPECT_EQ(rotated, project.getWorkFolder(StudioProject::ROTATED_IMAGES) + QStringLiteral("/turned.jpg"));
+    EXPECT_EQ(test::fileBytes(rotated), "turned");
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 } // namespace
