@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -226,6 +227,18 @@ TEST_F(SystemCatalogTest, AMissingArchiveIsNoFailureToReport)
     EXPECT_FALSE(catalog.hasProofCatalog());
     EXPECT_EQ(errors.text(), "");
     EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(SystemCatalogTest, TheDesignsLieInTheDataHome)
+{
+    const QString designs = SystemCatalog::getCatalogDesignPath();
+    EXPECT_EQ(designs, pathInHome(QStringLiteral("Orvella/designs")));
+    EXPECT_TRUE(QFileInfo(designs).isDir());
+    EXPECT_TRUE(SystemCatalog::getCatalogDesigns().isEmpty());
+    writeFile(QStringLiteral("Orvella/designs/b.xml"), "b");
+    writeFile(QStringLiteral("Orvella/designs/a/digital-design.xml"), "a");
+    EXPECT_EQ(SystemCatalog::getCatalogDesigns(),
+              QStringList({designs + QStringLiteral("/a"), designs + QStringLiteral("/b.xml")}));
 }
 
 TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)
