@@ -41,6 +41,27 @@ IoResult<std::unique_ptr<ZipReader>> ZipReader::open(const QString &zipPath, Ope
     return std::unique_ptr<ZipReader>(new ZipReader(zipPath, archive, mode));
 }
 
+IoResult<std::unique_ptr<ZipReader>> ZipReader::openBytes(const QByteArray &bytes, const QString &name)
+{
+    std::unique_ptr<ZipReader> reader(new ZipReader(name, nullptr, OpenMode::Read));
+    reader->m_bytes = bytes;
+    zip_error_t error;
+    zip_error_init(&error);
+    // The source reads the reader's own copy, which lives as long as the archive.
+    zip_source_t *source = zip_source_buffer_create(reader->m_bytes.constData(),
+                                                    zip_uint64_t(reader->m_bytes.size()), 0, &error);
+    if (source)
+        reader->m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    const QString reason = QString::fromUtf8(zip_error_strerror(&error));
+    zip_error_fini(&error);
+    if (!reader->m_archive) {
+        if (source)
+            zip_source_free(source);
+        return IoStatus::failure(name, reason);
+    }
+    return reader;
+}
+
 ZipReader::ZipReader(const QString &zipPath, zip_t *archive, OpenMode mode)
     : m_path(zipPath)
     , m_archive(archive)

@@ -38,6 +38,9 @@ public:
     // Fails for a missing file and for one that is not a zip archive.
     static IoResult<std::unique_ptr<ZipReader>> open(const QString &zipPath);
     static IoResult<std::unique_ptr<ZipReader>> open(const QString &zipPath, OpenMode mode);
+    // An archive held in memory (an entry of another archive); the name stands for its path in
+    // failures.
+    static IoResult<std::unique_ptr<ZipReader>> openBytes(const QByteArray &bytes, const QString &name);
     ~ZipReader();
 
     ZipReader(const ZipReader &) = delete;
@@ -72,6 +75,7 @@ private:
                       const std::function<IoStatus(const char *data, qint64 size)> &sink) const;
 
     QString m_path;
+    QByteArray m_bytes;              // what an archive in memory reads
     struct zip *m_archive = nullptr; // owned; null once closed
     OpenMode m_mode = OpenMode::Read;
 };

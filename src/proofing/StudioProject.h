@@ -39,6 +39,25 @@ public:
     // stored original size.
     bool isImageToBeRotated(const ImageData &image) const override;
 
+    // Asks the photographer, over the main window on the GUI thread while the calling thread waits,
+    // to find the image's missing source file; true when one was found, which the image then
+    // refers to. False when the photographer gave up or no window can ask.
+    bool locateImage(const std::shared_ptr<ImageData> &image) const;
+    // Shows the rotation-mismatch dialog for the image (the calling thread waits) and moves the
+    // turned-back copy it writes into the "rotated-images" work folder; that copy, or null when
+    // the photographer cancelled or no dialog is installed.
+    QString rotateImage(const std::shared_ptr<ImageData> &image) const;
+    // Copies the image's source file from the computer whose data home is in use into the
+    // "remoted-images" work folder; that copy, or null when the transfer failed (logged) or the
+    // task was stopped first. Blocks: a worker's call.
+    QString remoteImage(const ImageData &image, const TaskListener &listener) const;
+    // Writes a copy of the image's source file with each side times the scale (rounded) into the
+    // "reduced-images" work folder as a JPEG of quality 1.0: grey pictures scaled bicubic, others
+    // drawn scaled into a picture of the same format. That copy, or null when the source cannot be
+    // read or written (reported on the error output) or the task was stopped before the write.
+    // A worker's call.
+    QString reduceImage(const ImageData &image, double scale, const TaskListener &listener) const;
+
 private:
     ImageProject *m_project = nullptr;      // not owned, or m_loaded
     std::unique_ptr<ImageProject> m_loaded; // opened here

@@ -1,9 +1,15 @@
 #include "proofing/SystemCatalog.h"
 
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
 #include "proofing/BasicProofCatalog.h"
 #include "proofing/CatalogManager.h"
+#include "proofing/FolioProofCatalog.h"
+#include "proofing/SystemArchive.h"
+
+#include <QDir>
 
 #include <pugixml.hpp>
 
@@ -48,11 +54,14 @@ const pugi::xml_document *SystemCatalog::getProofDocument() const
 
 bool SystemCatalog::initCatalog()
 {
-    m_folioCatalog = false;
+    m_folioCatalog.reset();
     m_proofCatalog.reset();
 
     CatalogManager &manager = getCatalogManager();
     const bool openedHere = !manager.isOpen();
+    // A lab without a catalogue archive simply offers neither catalogue.
+    if (openedHere && !manager.exists())
+        return true;
     if (openedHere) {
         const IoStatus opened = manager.openArchive();
         if (!opened) {
@@ -61,8 +70,21 @@ bool SystemCatalog::initCatalog()
         }
     }
 
-    IoResult<std::unique_ptr<pugi::xml_document>> folio
-        = systemCatalogDocument(manager, systemCatalogFolioEntry);
+    IoStatus folio = IoStatus::success();
+    std::unique_ptr<FolioProofCatalog> folioCatalog;
+    if (manager.hasEntry(systemCatalogFolioEntry)) {
+        const IoResult<QByteArray> bytes = manager.readEntry(systemCatalogFolioEntry);
+        if (bytes) {
+            folioCatalog = std::make_unique<FolioProofCatalog>(manager);
+            if (!folioCatalog->init(bytes.value(), *manager.systemArchive())) {
+                Console::errorLog(
+                    IoStatus::describe(systemCatalogFolioEntry, QStringLiteral("not a portfolio catalogue")));
+                folioCatalog.reset();
+            }
+        } else {
+            folio = bytes.status();
+        }
+    }
     IoResult<std::unique_ptr<pugi::xml_document>> proof = std::unique_ptr<pugi::xml_document>();
     if (folio)
         proof = systemCatalogDocument(manager, systemCatalogProofEntry);
@@ -75,15 +97,29 @@ bool SystemCatalog::initCatalog()
 
     // A catalogue that could not be read leaves neither: the flags never claim a catalogue that
     // is not there.
-    const IoStatus &failure = !folio ? folio.status() : proof.status();
+    const IoStatus &failure = !folio ? folio : proof.status();
     if (!failure) {
         Console::errorLog(failure.errorMessage());
         return false;
     }
-    m_folioCatalog = folio.value() != nullptr;
+    m_folioCatalog = std::move(folioCatalog);
     if (proof.value())
         m_proofCatalog = std::make_unique<BasicProofCatalog>(manager, std::move(proof).value());
     return true;
+}
+
+QString SystemCatalog::getCatalogDesignPath()
+{
+    return FileUtils::makeDirExist(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("designs")));
+}
+
+QStringList SystemCatalog::getCatalogDesigns()
+{
+    const QDir designs(getCatalogDesignPath());
+    QStringList entries;
+    for (const QString &name : designs.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name))
+        entries.append(designs.filePath(name));
+    return entries;
 }
 
 } // namespace orvella

@@ -2,6 +2,9 @@
 
 #include "proofing/Catalog.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <memory>
 
 namespace pugi {
@@ -11,10 +14,11 @@ class xml_document;
 namespace orvella {
 
 class BasicProofCatalog;
+class FolioProofCatalog;
 
 // The lab's system catalogue as its archive holds it: whether it carries a portfolio catalogue
 // (folio_catalog.xml) and a proof catalogue (proof_info.xml), which the Tools menu offers, and the
-// proof catalogue's parsed document.
+// two catalogues themselves, and the folder of the portfolio designs.
 //
 // Built by one thread; once initCatalog has returned it is read-only and any thread may read it.
 class SystemCatalog : public Catalog
@@ -26,21 +30,30 @@ public:
     SystemCatalog &operator=(const SystemCatalog &) = delete;
 
     // Reads both catalogues from the manager's archive, opening it first when it is closed (and
-    // closing it again then). A catalogue the archive does not hold, or one that is not well-formed
-    // XML, is simply not there; the reason for a malformed one goes to the error output. False,
+    // closing it again then). Without an archive file there is neither catalogue and nothing is
+    // reported. A catalogue the archive does not hold, or one that is not well-formed
+    // XML, is simply not there; the reason for a malformed one goes to the error output, as does
+    // each portfolio template that cannot be read ("Folio-Template Load Failure: <file>"). False,
     // with the reason on the error output and neither catalogue there, when the archive cannot be
     // opened or a catalogue entry cannot be read.
     bool initCatalog();
 
-    bool hasFolioCatalog() const { return m_folioCatalog; }
+    bool hasFolioCatalog() const { return m_folioCatalog != nullptr; }
+    // Null when there is no portfolio catalogue.
+    FolioProofCatalog *getFolioCatalog() const { return m_folioCatalog.get(); }
     bool hasProofCatalog() const { return m_proofCatalog != nullptr; }
     // Null when there is no proof catalogue.
     const BasicProofCatalog *getProofCatalog() const { return m_proofCatalog.get(); }
     // The parsed proof_info.xml; null when there is no proof catalogue.
     const pugi::xml_document *getProofDocument() const;
 
+    // "designs" in the data home, made to exist.
+    static QString getCatalogDesignPath();
+    // The entries of that folder, by name.
+    static QStringList getCatalogDesigns();
+
 private:
-    bool m_folioCatalog = false;
+    std::unique_ptr<FolioProofCatalog> m_folioCatalog;
     std::unique_ptr<BasicProofCatalog> m_proofCatalog;
 };
 

@@ -1,11 +1,13 @@
 #include "proofing/ProjectManager.h"
 
 #include "image/ImageData.h"
+#include "labupload/OriginalReorientation.h"
 #include "project/ImageProject.h"
 #include "proofing/StudioProject.h"
 
 #include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,6 +138,81 @@ TEST_F(ProjectManagerTest, AnImageIsLocatedWhenItsOriginalIsMissingAndRotatedWhe
         EXPECT_FALSE(project.isImageToBeRemoted(image));
         EXPECT_EQ(project.isImageToBeRotated(image), example.rotate);
     }
+}
+
+TEST_F(ProjectManagerTest, AReducedCopyIsWrittenIntoItsWorkFolderUnlessTheTaskStops)
+{
+    const QString folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageProject images(folder);
+    StudioProject project(images);
+    project.loadProject();
+    const QString originals = pathInHome(QStringLiteral("originals"));
+    ASSERT_TRUE(QDir().mkpath(originals));
+    QImage colour(41, 20, QImage::Format_RGB32);
+    colour.fill(QColor(200, 40, 40));
+    ASSERT_TRUE(colour.save(originals + QStringLiteral("/colour.png")));
+    QImage grey(41, 20, QImage::Format_Grayscale8);
+    grey.fill(128);
+    ASSERT_TRUE(grey.save(originals + QStringLiteral("/grey.png")));
+
+    for (const char *name : {"colour", "grey"}) {
+        SCOPED_TRACE(name);
+        ImageData image(folder,
+                        QLatin1String(name),
+                        originals + QLatin1Char('/') + QLatin1String(name) + ".png",
+                        1,
+                        &images);
+        EXPECT_TRUE(project.reduceImage(image, 0.5, [] { return false; }).isNull());
+        const QString reduced = project.reduceImage(image, 0.5, {});
+        EXPECT_EQ(reduced,
+                  project.getWorkFolder(StudioProject::REDUCED_IMAGES) + QLatin1Char('/')
+                      + QLatin1String(name) + ".jpg");
+        const QImage written(reduced, "JPEG");
+        EXPECT_EQ(written.size(), QSize(21, 10));
+    }
+    EXPECT_EQ(QDir(project.getWorkFolder(StudioProject::REDUCED_IMAGES)).entryList(QDir::Files).size(), 2);
+
+    ImageData missing(
+        folder, QStringLiteral("missing"), originals + QStringLiteral("/missing.jpg"), 1, &images);
+    const test::LogCapture errors(std::cerr);
+    EXPECT_TRUE(project.reduceImage(missing, 0.5, {}).isNull());
+    EXPECT_NE(errors.text().find("missing.jpg"), std::string::npos) << errors.text();
+}
+
+TEST_F(ProjectManagerTest, WithoutAnotherComputerNoImageIsFetched)
+{
+    const QString folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageProject images(folder);
+    StudioProject project(images);
+    ImageData image(folder, QStringLiteral("far"), QStringLiteral("/elsewhere/far.jpg"), 1, &images);
+    const test::LogCapture log;
+    EXPECT_TRUE(project.remoteImage(image, {}).isNull());
+    EXPECT_TRUE(project.remoteImage(image, [] { return false; }).isNull());
+    EXPECT_FALSE(
+        QFileInfo::exists(project.getWorkFolder(StudioProject::REMOTED_IMAGES) + QStringLiteral("/far.jpg")));
+}
+
+TEST_F(ProjectManagerTest, ATurnedBackCopyLandsInTheRotatedImagesFolder)
+{
+    const QString folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ImageProject images(folder);
+    StudioProject project(images);
+    const auto image = std::make_shared<ImageData>(
+        folder, QStringLiteral("turned"), pathInHome(QStringLiteral("originals/turned.jpg")), 1, &images);
+    EXPECT_TRUE(project.rotateImage(image).isNull()) << "no dialog installed";
+    EXPECT_FALSE(project.locateImage(image)) << "no window to ask over";
+    EXPECT_EQ(image->getOriginalFile(), pathInHome(QStringLiteral("originals/turned.jpg")));
+
+    const QString copy = writeFile(QStringLiteral("Orvella/Uploads/turned-copy.jpg"), "turned");
+    OriginalReorientation::install([&copy](QWidget *, const std::shared_ptr<ImageData> &) { return copy; });
+    const QString rotated = project.rotateImage(image);
+    OriginalReorientation::install({});
+    EXPECT_EQ(rotated, project.getWorkFolder(StudioProject::ROTATED_IMAGES) + QStringLiteral("/turned.jpg"));
+    EXPECT_EQ(test::fileBytes(rotated), "turned");
+    EXPECT_FALSE(QFileInfo::exists(copy));
 }
 
 } // namespace

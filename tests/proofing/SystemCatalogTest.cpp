@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -217,6 +218,27 @@ TEST_F(SystemCatalogTest, AMissingArchiveIsNoFailureToReport)
     EXPECT_FALSE(manager.hasEntry(QStringLiteral("proof_info.xml")));
     EXPECT_TRUE(manager.closeArchive().ok());
     EXPECT_FALSE(CatalogManager(QString()).exists());
+
+    SystemCatalog catalog(manager);
+    const test::LogCapture errors(std::cerr);
+    const test::LogCapture log;
+    EXPECT_TRUE(catalog.initCatalog());
+    EXPECT_FALSE(catalog.hasFolioCatalog());
+    EXPECT_FALSE(catalog.hasProofCatalog());
+    EXPECT_EQ(errors.text(), "");
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(SystemCatalogTest, TheDesignsLieInTheDataHome)
+{
+    const QString designs = SystemCatalog::getCatalogDesignPath();
+    EXPECT_EQ(designs, pathInHome(QStringLiteral("Orvella/designs")));
+    EXPECT_TRUE(QFileInfo(designs).isDir());
+    EXPECT_TRUE(SystemCatalog::getCatalogDesigns().isEmpty());
+    writeFile(QStringLiteral("Orvella/designs/b.xml"), "b");
+    writeFile(QStringLiteral("Orvella/designs/a/digital-design.xml"), "a");
+    EXPECT_EQ(SystemCatalog::getCatalogDesigns(),
+              QStringList({designs + QStringLiteral("/a"), designs + QStringLiteral("/b.xml")}));
 }
 
 TEST_F(SystemCatalogTest, TheSystemArchiveIsLabZipInTheInstallationFolder)

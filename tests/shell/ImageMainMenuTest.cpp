@@ -9,8 +9,10 @@
 #include "project/ProjectLock.h"
 #include "shell/ImageMainToolbar.h"
 
+#include "support/AnnouncedInstallation.h"
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
+#include "support/LabArchiveFixture.h"
 #include "support/LockHolder.h"
 #include "support/MainWindowStart.h"
 #include "support/ProjectFixture.h"
@@ -221,6 +223,55 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         EXPECT_EQ(rows("Setup"), setup);
         EXPECT_EQ(rows("Tools"), tools);
         EXPECT_EQ(rows("Help"), help);
+    }
+}
+
+TEST_F(ImageMainMenuTest, TheToolsMenuOffersTheProofToolsOfTheCataloguesTheLabsArchiveHolds)
+{
+    using test::LabArchiveFixture;
+    const QByteArray folio = "<portfolio type=\"rendered\" image-quality=\"200\"/>";
+    const QByteArray proof = "<proof-info><proof-size><width>4</width><height>6</height><description>4 x 6"
+                             "</description><id>46</id></proof-size></proof-info>";
+    const struct
+    {
+        const char *what;
+        bool archive;
+        QByteArray folio;
+        QByteArray proof;
+        QStringList commands;
+    } cases[] = {
+        {"no lab.zip", false, {}, {}, {"proofbatchorderingtool", "checkforupdates"}},
+        {"only the proof catalogue",
+         true,
+         {},
+         proof,
+         {"proof-designer", "proofbatchorderingtool", "checkforupdates"}},
+        {"both catalogues",
+         true,
+         folio,
+         proof,
+         {"folio-designer", "proof-designer", "proofbatchorderingtool", "checkforupdates"}},
+    };
+    const test::AnnouncedInstallation installation(pathInHome(QStringLiteral("install")));
+    for (const auto &example : cases) {
+        SCOPED_TRACE(example.what);
+        const QString archive = pathInHome(QStringLiteral("install/lab.zip"));
+        QFile::remove(archive);
+        if (example.archive) {
+            ASSERT_TRUE(
+                test::writeArchive(archive, LabArchiveFixture::labZip(example.folio, example.proof, {})));
+        }
+        window().loadLab();
+        window().createMenuBar();
+        QStringList commands;
+        for (const ImageMainMenuRow &row : rows(QStringLiteral("Tools"))) {
+            commands << row.command;
+            if (row.command == QLatin1String("folio-designer")
+                || row.command == QLatin1String("proof-designer")) {
+                EXPECT_FALSE(row.enabled) << row.text.toStdString();
+            }
+        }
+        EXPECT_EQ(commands, example.commands);
     }
 }
 

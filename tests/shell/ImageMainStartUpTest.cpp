@@ -233,7 +233,7 @@ struct ImageMainNoLabCase
 TEST_F(ImageMainStartUpTest, WithoutALabTheWindowCarriesTheProgramNameAndTheLogTheReason)
 {
     const std::vector<ImageMainNoLabCase> cases = {
-        {"no lab.zip", [](const QString &) {}, "Couldn't load lab file from lab.zip", true},
+        {"no lab.zip", [](const QString &) {}, "Couldn't load lab file from lab.zip", false},
         {"a lab.zip that is no zip",
          [](const QString &folder) {
              QFile file(folder + QStringLiteral("/lab.zip"));

@@ -17,6 +17,7 @@ constexpr quint32 kZip64EndRecord = 0x06064b50;
 constexpr quint32 kZip64Locator = 0x07064b50;
 constexpr quint16 kVersion = 20;
 constexpr quint16 kZip64Version = 45;
+constexpr quint16 kUnixMadeBy = 3 << 8;
 constexpr quint16 kDosDate = 0x21; // 1 January 1980
 
 template<typename T> void put(QByteArray &out, T value)
@@ -99,12 +100,12 @@ QByteArray rawZip(const std::vector<RawZipEntry> &entries)
     const qint64 centralStart = out.size();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         put<quint32>(out, kCentralHeader);
-        put<quint16>(out, kVersion);
+        put<quint16>(out, entries[i].unixMode ? quint16(kUnixMadeBy | kVersion) : kVersion);
         putCommon(out, entries[i]);
         put<quint16>(out, 0); // comment
         put<quint16>(out, 0); // disk
         put<quint16>(out, 0); // internal attributes
-        put<quint32>(out, 0); // external attributes
+        put<quint32>(out, entries[i].unixMode << 16); // external attributes
         put<quint32>(out, offsets[i]);
         out.append(entries[i].name);
     }

@@ -19,6 +19,7 @@ struct RawZipEntry
     bool deflated = false;
     quint32 crc = 0;
     qint64 declaredSize = 0; // the uncompressed size the headers give
+    quint32 unixMode = 0;    // when not 0, made on unix with these file mode bits (0120777: a link)
 };
 
 // The entry stored as it is, its headers true.
