@@ -14,7 +14,7 @@
 #include "canvas/MaskSettings.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
-#include "designer/EffectDialogKeys.h"
+#include "designer/EffectDialogs.h"
 #include "designer/MaskListModel.h"
 #include "framework/TableLayout.h"
 #include "image/ImageUtils.h"
@@ -148,7 +148,7 @@ MaskSettingsDialog::MaskSettingsDialog(DigitalCanvas &canvas, int verticalOffset
     setModal(false);
     m_model = new MaskListModel(this, this);
     buildDisplay(verticalOffset);
-    EffectDialogKeys::bind(this, m_editing, [this] {
+    EffectDialogs::bindKeys(this, m_editing, [this] {
         if (!m_list->hasFocus())
             return false;
         removeSelectedFromMaskList();
@@ -297,13 +297,7 @@ void MaskSettingsDialog::setApplyBoxSilently(bool ticked)
 
 void MaskSettingsDialog::updateSettings()
 {
-    const std::vector<Layer *> &selected = m_canvas->getSelectedLayers();
-    if (!selected.empty())
-        updateSettings(selected.front());
-    else if (!m_canvas->getLayers().empty())
-        updateSettings(m_canvas->getLayers().front().get());
-    else
-        updateSettings(nullptr);
+    updateSettings(EffectDialogs::layerToShow(*m_canvas));
 }
 
 void MaskSettingsDialog::updateSettings(Layer *layer)

@@ -10,7 +10,7 @@
 #include "canvas/TextImageShadow.h"
 #include "canvas/TextLayer.h"
 #include "designer/DesignerEditing.h"
-#include "designer/EffectDialogKeys.h"
+#include "designer/EffectDialogs.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
 #include "project/ImageProject.h"
@@ -63,7 +63,7 @@ ShadowSettings::ShadowSettings(ImageProject *project,
     setWindowTitle(QStringLiteral("Shadow Settings"));
     setModal(false);
     buildDisplay(verticalOffset);
-    EffectDialogKeys::bind(this, m_editing);
+    EffectDialogs::bindKeys(this, m_editing);
 }
 
 ShadowSettings::~ShadowSettings()
@@ -192,13 +192,7 @@ void ShadowSettings::updateSettings(Layer *layer)
 
 void ShadowSettings::updateSettings()
 {
-    const std::vector<Layer *> &selected = m_canvas->getSelectedLayers();
-    if (!selected.empty())
-        updateSettings(selected.front());
-    else if (!m_canvas->getLayers().empty())
-        updateSettings(m_canvas->getLayers().front().get());
-    else
-        updateSettings(nullptr);
+    updateSettings(EffectDialogs::layerToShow(*m_canvas));
 }
 
 void ShadowSettings::setCanvas(DigitalCanvas &canvas)

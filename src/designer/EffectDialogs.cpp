@@ -1,5 +1,7 @@
-#include "designer/EffectDialogKeys.h"
+#include "designer/EffectDialogs.h"
 
+#include "canvas/DigitalCanvas.h"
+#include "canvas/Layer.h"
 #include "designer/DesignerEditing.h"
 #include "framework/GlobalHotkeyManager.h"
 
@@ -27,7 +29,7 @@ bool focusInTextField()
 
 } // namespace
 
-void EffectDialogKeys::bind(QDialog *dialog, DesignerEditing *editing, std::function<bool()> deleteHandler)
+void EffectDialogs::bindKeys(QDialog *dialog, DesignerEditing *editing, std::function<bool()> deleteHandler)
 {
     dialog->setProperty(kEffectDialogProperty, true);
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
@@ -56,6 +58,13 @@ void EffectDialogKeys::bind(QDialog *dialog, DesignerEditing *editing, std::func
         if (!deleteHandler || !deleteHandler())
             removeLayers();
     }, true);
+}
+
+Layer *EffectDialogs::layerToShow(const DigitalCanvas &canvas)
+{
+    if (!canvas.getSelectedLayers().empty())
+        return canvas.getSelectedLayers().front();
+    return canvas.getLayers().empty() ? nullptr : canvas.getLayers().front().get();
 }
 
 } // namespace orvella
