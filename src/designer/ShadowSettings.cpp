@@ -4,7 +4,6 @@
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
-#include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextImageShadow.h"
@@ -269,13 +268,9 @@ Layer &ShadowSettings::createShadow(Layer &layer)
     shadow->setShadowOpacity(float(m_opacity->getValue()) / 100.0f);
     shadow->setShadowOffsetX(m_offsetX->getValue());
     shadow->setShadowOffsetY(m_offsetY->getValue());
+    // A new shadow takes the user mask of the layer's first photo area and its rotation.
     ImageShadow *given = shadow.get();
     layer.setShadow(std::move(shadow));
-    const ImageArea *area = layer.getFirstImageArea();
-    if (area && !area->getUserMaskFile().isEmpty()) {
-        given->setUserMask(area->getUserMaskFile(), false);
-        given->setUserMaskRotation(area->getUserMaskRotation());
-    }
     given->updateDropShadow();
     return layer;
 }

@@ -2,6 +2,7 @@
 
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextLayer.h"
@@ -129,6 +130,19 @@ TEST_F(ShadowSettingsTest, ShowDropShadowOnTwoLayersIsOneUndoStep)
     EXPECT_FALSE(m_image->hasShadow());
     EXPECT_FALSE(second->hasShadow());
     EXPECT_EQ(m_editing.calls.size(), 2);
+}
+
+TEST_F(ShadowSettingsTest, AShadowTakesTheMaskOfItsLayer)
+{
+    const QString mask = writeMask(QStringLiteral("oval.jpg"), QSize(80, 60));
+    m_image->getFirstImageArea()->setUserMaskRotation(90.0f);
+    m_image->getFirstImageArea()->setUserMask(mask);
+    select({m_image});
+    open();
+    tickShowShadow();
+    ASSERT_TRUE(m_image->hasShadow());
+    EXPECT_EQ(m_image->getShadow()->getUserMaskFile(), mask);
+    EXPECT_EQ(m_image->getShadow()->getUserMaskRotation(), 90.0f);
 }
 
 TEST_F(ShadowSettingsTest, TypedNumbersChangeTheShadowsAtOnceWithoutUndo)
