@@ -64,8 +64,10 @@ bool writeLibrary()
     if (!MaskSettings::generateLRMask(first, MaskSettings::getLowResMaskFile(first)))
         return false;
     for (int k = 1; k < kLibraryMasks; ++k) {
-        const QString mask = QDir(library).filePath(QStringLiteral("mask%1.jpg").arg(k, 4, 10, QLatin1Char('0')));
-        if (!QFile::copy(first, mask) || !QFile::copy(MaskSettings::getLowResMaskFile(first), MaskSettings::getLowResMaskFile(mask)))
+        const QString mask
+            = QDir(library).filePath(QStringLiteral("mask%1.jpg").arg(k, 4, 10, QLatin1Char('0')));
+        if (!QFile::copy(first, mask)
+            || !QFile::copy(MaskSettings::getLowResMaskFile(first), MaskSettings::getLowResMaskFile(mask)))
             return false;
     }
     return true;
@@ -96,7 +98,8 @@ void importMasks(DigitalCanvas &page, QWidget &owner, const QString &sources)
     ImageUtils::saveJPEG(large, first, 0.9f);
     QStringList files{first};
     for (int k = 1; k < kImports; ++k) {
-        const QString copy = QDir(sources).filePath(QStringLiteral("import%1.jpg").arg(k, 3, 10, QLatin1Char('0')));
+        const QString copy
+            = QDir(sources).filePath(QStringLiteral("import%1.jpg").arg(k, 3, 10, QLatin1Char('0')));
         QFile::copy(first, copy);
         files.append(copy);
     }
@@ -131,7 +134,8 @@ double liveShadowChange(DigitalCanvas &page, ImageProject &project, QWidget &own
 {
     std::vector<Layer *> layers;
     for (int k = 0; k < kShadowLayers; ++k) {
-        Layer *layer = page.addLayer(QRectF(0.02 + (k % 5) * 0.19, 0.02 + (k / 5) * 0.24, 0.17, 0.2), QColor::fromHsv(k * 17, 150, 200));
+        Layer *layer = page.addLayer(QRectF(0.02 + (k % 5) * 0.19, 0.02 + (k / 5) * 0.24, 0.17, 0.2),
+                                     QColor::fromHsv(k * 17, 150, 200));
         layer->setShadow(std::make_unique<ImageShadow>(layer));
         layer->getShadow()->updateDropShadow();
         layers.push_back(layer);

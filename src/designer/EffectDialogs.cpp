@@ -36,13 +36,14 @@ void EffectDialogs::bindKeys(QDialog *dialog, DesignerEditing *editing, std::fun
     const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(dialog);
     const std::shared_ptr<GlobalHotkeyManager::ActionMap> actions = manager.getActionMap(dialog);
     // A stroke is looked up with its modifiers, so Ctrl+Shift+Z or a plain Z finds nothing.
-    const auto add = [&](QKeyCombination key, const QString &name, std::function<void()> run, bool textKey = false) {
-        inputs->insert(KeyStroke::pressed(key), name);
-        actions->insert(name, HotKeyAction::create([run, textKey](const HotKeyAction::Event &) {
-            if (focusInEffectDialog() && !(textKey && focusInTextField()))
-                run();
-        }));
-    };
+    const auto add
+        = [&](QKeyCombination key, const QString &name, std::function<void()> run, bool textKey = false) {
+              inputs->insert(KeyStroke::pressed(key), name);
+              actions->insert(name, HotKeyAction::create([run, textKey](const HotKeyAction::Event &) {
+                                  if (focusInEffectDialog() && !(textKey && focusInTextField()))
+                                      run();
+                              }));
+          };
     const auto forward = [editing](void (DesignerEditing::*operation)()) {
         return [editing, operation] {
             if (editing)
@@ -51,13 +52,23 @@ void EffectDialogs::bindKeys(QDialog *dialog, DesignerEditing *editing, std::fun
     };
     add(Qt::CTRL | Qt::Key_Z, QStringLiteral("TEMPLATE_Z"), forward(&DesignerEditing::undo));
     add(Qt::CTRL | Qt::Key_Y, QStringLiteral("TEMPLATE_Y"), forward(&DesignerEditing::redo));
-    add(Qt::CTRL | Qt::Key_C, QStringLiteral("TEMPLATE_C"), forward(&DesignerEditing::copySelectedLayers), true);
-    add(Qt::CTRL | Qt::Key_V, QStringLiteral("TEMPLATE_V"), forward(&DesignerEditing::pasteSelectedLayers), true);
+    add(Qt::CTRL | Qt::Key_C,
+        QStringLiteral("TEMPLATE_C"),
+        forward(&DesignerEditing::copySelectedLayers),
+        true);
+    add(Qt::CTRL | Qt::Key_V,
+        QStringLiteral("TEMPLATE_V"),
+        forward(&DesignerEditing::pasteSelectedLayers),
+        true);
     const std::function<void()> removeLayers = forward(&DesignerEditing::removeSelectedLayers);
-    add(QKeyCombination(Qt::Key_Delete), QStringLiteral("TEMPLATE_DELETE"), [deleteHandler, removeLayers] {
-        if (!deleteHandler || !deleteHandler())
-            removeLayers();
-    }, true);
+    add(
+        QKeyCombination(Qt::Key_Delete),
+        QStringLiteral("TEMPLATE_DELETE"),
+        [deleteHandler, removeLayers] {
+            if (!deleteHandler || !deleteHandler())
+                removeLayers();
+        },
+        true);
 }
 
 Layer *EffectDialogs::layerToShow(const DigitalCanvas &canvas)

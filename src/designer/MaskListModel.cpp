@@ -71,7 +71,8 @@ QStringList MaskListModel::listMasks(const QString &folder)
     return masks;
 }
 
-QString MaskListModel::chooseImportName(const QString &name, const QSet<QString> &taken, const QString &folder, int n)
+QString
+MaskListModel::chooseImportName(const QString &name, const QSet<QString> &taken, const QString &folder, int n)
 {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot < 0 ? name : name.left(dot);
@@ -79,7 +80,8 @@ QString MaskListModel::chooseImportName(const QString &name, const QSet<QString>
     const QDir library(folder);
     QString candidate = name;
     // A name on disk that the list does not show is taken too: an import never replaces a file.
-    for (int counter = n + 1; taken.contains(candidate) || QFileInfo::exists(library.filePath(candidate)); ++counter)
+    for (int counter = n + 1; taken.contains(candidate) || QFileInfo::exists(library.filePath(candidate));
+         ++counter)
         candidate = stem + QLatin1Char('_') + QString::number(counter) + rest;
     return candidate;
 }
@@ -115,10 +117,14 @@ MaskListModel::Import MaskListModel::importMask(const QString &source, const QSt
 
 void MaskListModel::showCorrupt(QWidget *owner, const QString &name, bool removed)
 {
-    QString text = QStringLiteral("<html>The mask file <b>") + name.toHtmlEscaped()
-                   + QStringLiteral("</b> has been<p>found to be an invalid image file. As a <p>result, it cannot be loaded");
-    text += removed ? QStringLiteral(", and will be <p>removed from the mask selection list.") : QStringLiteral(".");
-    UiUtils::showMessageLater(owner, text, QStringLiteral("Mask Image is Corrupt"), UserDialogs::ERROR_MESSAGE);
+    QString text
+        = QStringLiteral("<html>The mask file <b>") + name.toHtmlEscaped()
+          + QStringLiteral(
+              "</b> has been<p>found to be an invalid image file. As a <p>result, it cannot be loaded");
+    text += removed ? QStringLiteral(", and will be <p>removed from the mask selection list.")
+                    : QStringLiteral(".");
+    UiUtils::showMessageLater(
+        owner, text, QStringLiteral("Mask Image is Corrupt"), UserDialogs::ERROR_MESSAGE);
 }
 
 bool MaskListModel::add(const QString &file, int n)

@@ -70,7 +70,8 @@ public:
     static QStringList listMasks(const QString &folder);
     // The name a picture is imported under: its own, else "<name before its last .>_<k><rest>"
     // for k = n + 1, n + 2, ... until the name is neither taken nor in the folder.
-    static QString chooseImportName(const QString &name, const QSet<QString> &taken, const QString &folder, int n);
+    static QString
+    chooseImportName(const QString &name, const QSet<QString> &taken, const QString &folder, int n);
     // Copies the picture to the target in the library and writes its low-resolution copy; a
     // picture that cannot be copied, decoded or written leaves no file behind. What failed is
     // logged; telling the person of a corrupt picture is the caller's (showCorrupt).

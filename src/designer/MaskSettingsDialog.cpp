@@ -61,9 +61,11 @@ protected:
                 break;
             if (!QFileInfo(source).isFile())
                 continue;
-            const QString name = MaskListModel::chooseImportName(QFileInfo(source).fileName(), m_taken, m_folder, 0);
+            const QString name
+                = MaskListModel::chooseImportName(QFileInfo(source).fileName(), m_taken, m_folder, 0);
             m_taken.insert(name);
-            const MaskListModel::Import imported = MaskListModel::importMask(source, QDir(m_folder).filePath(name));
+            const MaskListModel::Import imported
+                = MaskListModel::importMask(source, QDir(m_folder).filePath(name));
             const QPointer<MaskListModel> model = m_model;
             const QPointer<MaskSettingsDialog> dialog = m_dialog;
             if (imported.outcome == MaskListModel::Import::Outcome::Imported) {
@@ -133,12 +135,16 @@ void MaskSettingsDialog::ImagePanel::paintEvent(QPaintEvent *)
     }
     const QSize drawn = drawnSize(m_image.size());
     g.setRenderHint(QPainter::SmoothPixmapTransform);
-    g.drawImage(QRect(QPoint(width() / 2 - drawn.width() / 2, height() / 2 - drawn.height() / 2), drawn), m_image);
+    g.drawImage(QRect(QPoint(width() / 2 - drawn.width() / 2, height() / 2 - drawn.height() / 2), drawn),
+                m_image);
 }
 
 // ---- The dialog --------------------------------------------------------------------------------
 
-MaskSettingsDialog::MaskSettingsDialog(DigitalCanvas &canvas, int verticalOffset, QWidget *owner, DesignerEditing *editing)
+MaskSettingsDialog::MaskSettingsDialog(DigitalCanvas &canvas,
+                                       int verticalOffset,
+                                       QWidget *owner,
+                                       DesignerEditing *editing)
     : QDialog(owner ? owner->window() : nullptr)
     , m_canvas(&canvas)
     , m_editing(editing)
@@ -175,7 +181,8 @@ void MaskSettingsDialog::addDefaultMasks()
     for (qsizetype k = 0; k < folders.size(); ++k) {
         m_model->addAllFromMask(MaskListModel::listMasks(folders.at(k)));
         const QFileInfoList subFolders
-            = QDir(folders.at(k)).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+            = QDir(folders.at(k))
+                  .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
         for (const QFileInfo &sub : subFolders)
             folders.append(sub.filePath());
     }
@@ -190,7 +197,8 @@ void MaskSettingsDialog::buildDisplay(int verticalOffset)
     addDefaultMasks();
 
     const double F = TableLayout::FILL;
-    auto *layout = new TableLayout({5, F, 35, 5, 45, 5, 35, F, 5}, {5, 125, 5, 20, 10, 18, 5, F, 5, 20, 5}, this);
+    auto *layout
+        = new TableLayout({5, F, 35, 5, 45, 5, 35, F, 5}, {5, 125, 5, 20, 10, 18, 5, F, 5, 20, 5}, this);
     m_preview = new ImagePanel(this);
     m_preview->setObjectName(QStringLiteral("preview"));
     layout->addWidget(m_preview, QStringLiteral("1,1,7,1"));
@@ -212,15 +220,18 @@ void MaskSettingsDialog::buildDisplay(int verticalOffset)
         connect(made, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
         return made;
     };
-    layout->addWidget(button(QStringLiteral("RotateCropSetLeft.gif"), QStringLiteral("rotateleft"), QStringLiteral("Rotate Left")),
+    layout->addWidget(button(QStringLiteral("RotateCropSetLeft.gif"),
+                             QStringLiteral("rotateleft"),
+                             QStringLiteral("Rotate Left")),
                       QStringLiteral("2,5"));
     m_rotationField = new QLineEdit(this);
     m_rotationField->setObjectName(QStringLiteral("rotation"));
     m_rotationField->setFont(QFont(QStringLiteral("Arial"), 10));
     layout->addWidget(m_rotationField, QStringLiteral("4,5"));
-    layout->addWidget(
-        button(QStringLiteral("RotateCropSetRight.gif"), QStringLiteral("rotateright"), QStringLiteral("Rotate Right")),
-        QStringLiteral("6,5"));
+    layout->addWidget(button(QStringLiteral("RotateCropSetRight.gif"),
+                             QStringLiteral("rotateright"),
+                             QStringLiteral("Rotate Right")),
+                      QStringLiteral("6,5"));
 
     m_list = new QListView(this);
     m_list->setObjectName(QStringLiteral("masks"));
@@ -238,14 +249,24 @@ void MaskSettingsDialog::buildDisplay(int verticalOffset)
 
     auto *buttons = new QWidget(this);
     auto *row = new TableLayout({F, 5, F, 5, 0.28}, {F}, buttons);
-    const auto rowButton = [&](const QString &icon, const QString &command, const QString &tip, const QString &cell) {
-        QPushButton *made = button(icon, command, tip);
-        made->setParent(buttons);
-        row->addWidget(made, cell);
-    };
-    rowButton(QStringLiteral("button_add_file.gif"), QStringLiteral("addfile"), QStringLiteral("Add Mask Files"), QStringLiteral("0,0"));
-    rowButton(QStringLiteral("button_add_dir.gif"), QStringLiteral("adddir"), QStringLiteral("Add Mask Folder"), QStringLiteral("2,0"));
-    rowButton(QStringLiteral("button_delete.gif"), QStringLiteral("remove"), QStringLiteral("Delete Masks"), QStringLiteral("4,0"));
+    const auto rowButton
+        = [&](const QString &icon, const QString &command, const QString &tip, const QString &cell) {
+              QPushButton *made = button(icon, command, tip);
+              made->setParent(buttons);
+              row->addWidget(made, cell);
+          };
+    rowButton(QStringLiteral("button_add_file.gif"),
+              QStringLiteral("addfile"),
+              QStringLiteral("Add Mask Files"),
+              QStringLiteral("0,0"));
+    rowButton(QStringLiteral("button_add_dir.gif"),
+              QStringLiteral("adddir"),
+              QStringLiteral("Add Mask Folder"),
+              QStringLiteral("2,0"));
+    rowButton(QStringLiteral("button_delete.gif"),
+              QStringLiteral("remove"),
+              QStringLiteral("Delete Masks"),
+              QStringLiteral("4,0"));
     layout->addWidget(buttons, QStringLiteral("1,9,7,9"));
 
     updateSettings();
@@ -283,9 +304,10 @@ QString MaskSettingsDialog::selectedFile() const
     const QModelIndexList rows = m_list->selectionModel()->selectedRows();
     if (rows.isEmpty())
         return QString();
-    const auto lowest = std::min_element(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
-        return a.row() < b.row();
-    });
+    const auto lowest
+        = std::min_element(rows.begin(), rows.end(), [](const QModelIndex &a, const QModelIndex &b) {
+              return a.row() < b.row();
+          });
     return m_model->getFileAt(lowest->row());
 }
 
@@ -397,7 +419,8 @@ bool MaskSettingsDialog::loadMask(const QString &file, bool apply)
         const ImageResult<QImage> read = ImageUtils::getImage(file);
         if (!read || read.value().isNull()) {
             const QString name = QFileInfo(file).fileName();
-            Console::errorLog(QStringLiteral("Failed to load mask: ") + name + QStringLiteral(". Removing from list."));
+            Console::errorLog(QStringLiteral("Failed to load mask: ") + name
+                              + QStringLiteral(". Removing from list."));
             MaskListModel::showCorrupt(this, name, true);
             m_model->remove(file);
             m_list->clearSelection();
@@ -524,7 +547,8 @@ void MaskSettingsDialog::addMaskDialog(bool folders)
     OvFileChooser chooser(FileUtils::getDesktop());
     chooser.setFileSelectionMode(folders ? OvFileChooser::DIRECTORIES_ONLY : OvFileChooser::FILES_ONLY);
     chooser.setMultiSelectionEnabled(true);
-    chooser.setFileFilter(ExampleFileFilter({QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("Mask Files")));
+    chooser.setFileFilter(
+        ExampleFileFilter({QStringLiteral("jpg"), QStringLiteral("jpeg")}, QStringLiteral("Mask Files")));
     if (chooser.showOpenDialog(this) != OvFileChooser::APPROVE_OPTION)
         return;
     addMasks(chooser.getSelectedFiles(), folders);
@@ -580,10 +604,11 @@ void MaskSettingsDialog::removeSelectedFromMaskList()
     UserDialogs::Message question;
     question.parent = this;
     question.title = QStringLiteral("Delete all selected masks?");
-    question.text = QStringLiteral("<html>You have ") + QString::number(n) + QStringLiteral(" mask")
-                    + (n == 1 ? QString() : QStringLiteral("s"))
-                    + QStringLiteral(" selected. This will<p>delete all selected masks. Are you sure you want<p>"
-                                     "to delete all selected masks from the list?<p>");
+    question.text
+        = QStringLiteral("<html>You have ") + QString::number(n) + QStringLiteral(" mask")
+          + (n == 1 ? QString() : QStringLiteral("s"))
+          + QStringLiteral(" selected. This will<p>delete all selected masks. Are you sure you want<p>"
+                           "to delete all selected masks from the list?<p>");
     question.messageKind = UserDialogs::WARNING_MESSAGE;
     question.optionKind = UserDialogs::YES_NO_OPTION;
     const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);

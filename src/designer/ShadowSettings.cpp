@@ -71,11 +71,14 @@ ShadowSettings::~ShadowSettings()
         m_chooser->close();
 }
 
-NumericField *ShadowSettings::addField(const QString &name, int value, int minimum, int maximum, int majorTick)
+NumericField *
+ShadowSettings::addField(const QString &name, int value, int minimum, int maximum, int majorTick)
 {
     auto *field = new NumericField(value, minimum, maximum, 1, majorTick);
     field->setObjectName(name);
-    const auto edited = [this, field] { fieldEdited(field); };
+    const auto edited = [this, field] {
+        fieldEdited(field);
+    };
     connect(field->numericDocument(), &NumericDocument::textInserted, this, edited);
     connect(field->numericDocument(), &NumericDocument::textRemoved, this, edited);
     return field;
@@ -118,7 +121,8 @@ void ShadowSettings::buildDisplay(int verticalOffset)
     const auto arrow = [this, panel](NumericField *field) {
         auto *button = new QPushButton(panel);
         button->setObjectName(field->objectName() + QStringLiteral("-slider"));
-        button->setIcon(QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QStringLiteral("small_down_arrow.gif")))));
+        button->setIcon(
+            QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QStringLiteral("small_down_arrow.gif")))));
         button->setToolTip(QStringLiteral("Slider"));
         connect(button, &QPushButton::clicked, this, [this, button, field] {
             actionPerformed(WindowEvent{button, button->objectName(), field->objectName()});
@@ -147,7 +151,8 @@ void ShadowSettings::buildDisplay(int verticalOffset)
     m_colorButton->setAutoFillBackground(true);
     m_colorButton->setStyleSheet(QStringLiteral("border: 1px solid black;"));
     connect(m_colorButton, &QPushButton::clicked, this, [this] {
-        actionPerformed(WindowEvent{m_colorButton, m_colorButton->objectName(), QStringLiteral("edit-colors")});
+        actionPerformed(
+            WindowEvent{m_colorButton, m_colorButton->objectName(), QStringLiteral("edit-colors")});
     });
     layout->addWidget(m_colorButton, QStringLiteral("6,7,7,7"));
 
@@ -164,7 +169,8 @@ void ShadowSettings::buildDisplay(int verticalOffset)
 void ShadowSettings::showButtonColor(const QColor &color)
 {
     m_color = color;
-    m_colorButton->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(color.name()));
+    m_colorButton->setStyleSheet(
+        QStringLiteral("background-color: %1; border: 1px solid black;").arg(color.name()));
 }
 
 void ShadowSettings::updateSettings(Layer *layer)
@@ -232,7 +238,8 @@ void ShadowSettings::showShadows(bool show)
             layer->setShadow(nullptr);
         }
     }
-    if (textShadow && SystemPreferences::getShowShadowWarning() && m_project && m_project->getProjectFileVersion() < kTextShadowVersion)
+    if (textShadow && SystemPreferences::getShowShadowWarning() && m_project
+        && m_project->getProjectFileVersion() < kTextShadowVersion)
         warnAboutTextShadows();
     m_canvas->repaint();
     if (m_editing)
@@ -242,15 +249,16 @@ void ShadowSettings::showShadows(bool show)
 
 void ShadowSettings::warnAboutTextShadows()
 {
-    const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(this,
-                                                                            kWarning,
-                                                                            kWarningTitle,
-                                                                            UserDialogs::DEFAULT_OPTION,
-                                                                            UserDialogs::WARNING_MESSAGE,
-                                                                            QIcon(),
-                                                                            {QStringLiteral("Ok")},
-                                                                            0,
-                                                                            QStringLiteral("Don't show this to me again"));
+    const UiUtils::CheckBoxAnswer answer
+        = UiUtils::showMessageWithCheckBox(this,
+                                           kWarning,
+                                           kWarningTitle,
+                                           UserDialogs::DEFAULT_OPTION,
+                                           UserDialogs::WARNING_MESSAGE,
+                                           QIcon(),
+                                           {QStringLiteral("Ok")},
+                                           0,
+                                           QStringLiteral("Don't show this to me again"));
     // Saves the settings file; a failed write is logged there and the setting in memory still
     // keeps the warning away for the rest of the run. The shadows stay as made.
     SystemPreferences::setShowShadowWarning(!answer.ticked);

@@ -3,8 +3,8 @@
 #include "canvas/MaskSettings.h"
 #include "image/ImageUtils.h"
 
-#include "support/MaskLibraryFixture.h"
 #include "support/EventWait.h"
+#include "support/MaskLibraryFixture.h"
 #include "support/OutsideTool.h"
 #include "support/ScriptedUser.h"
 
@@ -53,14 +53,18 @@ TEST_F(MaskListModelTest, AddingANameTakenTwiceStoresTheNextNumber)
                             writeMask(QStringLiteral("rose_1.jpg"), QSize(100, 80))});
     ASSERT_TRUE(m_model.add(outsidePicture(QStringLiteral("rose.jpg"), QSize(100, 80))));
 
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("rose.jpg"), QStringLiteral("rose_1.jpg"), QStringLiteral("rose_2.jpg")}));
+    EXPECT_EQ(names(),
+              (QStringList{
+                  QStringLiteral("rose.jpg"), QStringLiteral("rose_1.jpg"), QStringLiteral("rose_2.jpg")}));
     const QString stored = QDir(library()).filePath(QStringLiteral("rose_2.jpg"));
     EXPECT_EQ(m_model.getFileAt(2), stored);
     const QString lowRes = QDir(library()).filePath(QStringLiteral("rose_2_LR"));
     ASSERT_TRUE(QFileInfo::exists(lowRes));
     const test::OutsideToolRun identified = test::runOutsideTool(
-        QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %[colorspace] %Q %[interlace]"), lowRes});
-    EXPECT_EQ(identified.output.trimmed(), QStringLiteral("JPEG Gray 100 None")) << identified.output.toStdString();
+        QStringLiteral("identify"),
+        {QStringLiteral("-format"), QStringLiteral("%m %[colorspace] %Q %[interlace]"), lowRes});
+    EXPECT_EQ(identified.output.trimmed(), QStringLiteral("JPEG Gray 100 None"))
+        << identified.output.toStdString();
 }
 
 TEST_F(MaskListModelTest, LowResolutionCopiesHaveALongerSideOf800)
@@ -70,7 +74,8 @@ TEST_F(MaskListModelTest, LowResolutionCopiesHaveALongerSideOf800)
         QSize picture;
         QSize lowRes;
     };
-    for (const Case &c : {Case{QSize(3000, 1000), QSize(800, 267)}, Case{QSize(400, 200), QSize(800, 400)},
+    for (const Case &c : {Case{QSize(3000, 1000), QSize(800, 267)},
+                          Case{QSize(400, 200), QSize(800, 400)},
                           Case{QSize(300, 1200), QSize(200, 800)}}) {
         const QString name = QStringLiteral("m%1x%2.jpg").arg(c.picture.width()).arg(c.picture.height());
         ASSERT_TRUE(m_model.add(outsidePicture(name, c.picture)));
@@ -87,7 +92,9 @@ TEST_F(MaskListModelTest, SortsByNameIgnoringCase)
                             writeMask(QStringLiteral("Banana.JPG"), QSize(10, 10)),
                             writeMask(QStringLiteral("apple.jpg"), QSize(10, 10))});
     m_model.sortMasks();
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("apple.jpg"), QStringLiteral("Banana.JPG"), QStringLiteral("cherry.jpeg")}));
+    EXPECT_EQ(names(),
+              (QStringList{
+                  QStringLiteral("apple.jpg"), QStringLiteral("Banana.JPG"), QStringLiteral("cherry.jpeg")}));
 }
 
 TEST_F(MaskListModelTest, DuplicateNamesKeepTheLaterEntryAndDeleteNothing)
@@ -122,8 +129,9 @@ TEST_F(MaskListModelTest, ACorruptPictureIsToldAndLeavesNoFileBehind)
     EXPECT_FALSE(m_model.add(writeCorrupt(pathInHome(QStringLiteral("Desktop/broken.jpg")))));
     EXPECT_EQ(m_model.getSize(), 0);
     EXPECT_EQ(QDir(library()).entryList(QDir::Files), QStringList());
-    ASSERT_TRUE(test::waitUntil(
-        [] { return !test::ScriptedUser::current().shownTitled(QStringLiteral("Mask Image is Corrupt")).empty(); }));
+    ASSERT_TRUE(test::waitUntil([] {
+        return !test::ScriptedUser::current().shownTitled(QStringLiteral("Mask Image is Corrupt")).empty();
+    }));
     const test::ScriptedUser::Shown shown
         = test::ScriptedUser::current().shownTitled(QStringLiteral("Mask Image is Corrupt")).front();
     EXPECT_TRUE(shown.message.text.contains(QStringLiteral("<b>broken.jpg</b>")));

@@ -73,7 +73,10 @@ protected:
     void clickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QListView *list = m_dialog->listView();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(m_dialog->model().index(row)).center());
+        QTest::mouseClick(list->viewport(),
+                          Qt::LeftButton,
+                          modifiers,
+                          list->visualRect(m_dialog->model().index(row)).center());
     }
 
     void clickApply()
@@ -98,6 +101,13 @@ TEST_F(MaskSettingsDialogTest, AnEmptyLibraryShowsNoMasksAndUnticksApply)
     EXPECT_EQ(dialog.model().getSize(), 0);
     EXPECT_TRUE(dialog.preview()->image().isNull());
     EXPECT_TRUE(dialog.selectedFile().isNull());
+    const QImage panel = dialog.preview()->grab().toImage();
+    const QRgb background = panel.pixel(0, 0);
+    int written = 0;
+    for (int y = panel.height() / 2 - 12; y <= panel.height() / 2; ++y)
+        for (int x = 0; x < panel.width(); ++x)
+            written += panel.pixel(x, y) != background;
+    EXPECT_GT(written, 20) << "\"No Masks Available\" stands above the middle";
     clickApply();
     EXPECT_FALSE(dialog.applyBox()->isChecked());
 }
@@ -109,8 +119,10 @@ TEST_F(MaskSettingsDialogTest, PreviewFitsInto110Pixels)
         QSize picture;
         QSize drawn;
     };
-    for (const Case &c : {Case{QSize(200, 50), QSize(110, 27)}, Case{QSize(50, 200), QSize(27, 110)},
-                          Case{QSize(80, 60), QSize(80, 60)}, Case{QSize(800, 800), QSize(110, 110)}})
+    for (const Case &c : {Case{QSize(200, 50), QSize(110, 27)},
+                          Case{QSize(50, 200), QSize(27, 110)},
+                          Case{QSize(80, 60), QSize(80, 60)},
+                          Case{QSize(800, 800), QSize(110, 110)}})
         EXPECT_EQ(MaskSettingsDialog::ImagePanel::drawnSize(c.picture), c.drawn) << c.picture.width();
 }
 
@@ -124,13 +136,18 @@ TEST_F(MaskSettingsDialogTest, ListsTheLibraryAndItsSubFoldersOnceOnEveryOpening
     for (int opening = 0; opening < 2; ++opening) {
         open();
         EXPECT_EQ(listed(),
-                  (QStringList{QStringLiteral("apple.jpg"), QStringLiteral("Banana.JPG"), QStringLiteral("cherry.jpeg"),
+                  (QStringList{QStringLiteral("apple.jpg"),
+                               QStringLiteral("Banana.JPG"),
+                               QStringLiteral("cherry.jpeg"),
                                QStringLiteral("oval.jpg")}))
             << opening;
     }
     EXPECT_EQ(libraryFiles(),
-              (QStringList{QStringLiteral("Banana.JPG"), QStringLiteral("Frames/Round/oval.jpg"),
-                           QStringLiteral("Frames/apple.jpg"), QStringLiteral("Frames/apple_LR"), QStringLiteral("cherry.jpeg"),
+              (QStringList{QStringLiteral("Banana.JPG"),
+                           QStringLiteral("Frames/Round/oval.jpg"),
+                           QStringLiteral("Frames/apple.jpg"),
+                           QStringLiteral("Frames/apple_LR"),
+                           QStringLiteral("cherry.jpeg"),
                            QStringLiteral("notes.txt")}))
         << "only the previewed mask got its copy, and nothing was imported again";
     EXPECT_EQ(m_dialog->selectedFile(), QDir(library()).filePath(QStringLiteral("Frames/apple.jpg")));
@@ -161,6 +178,26 @@ TEST_F(MaskSettingsDialogTest, ApplyCopiesTheMaskIntoTheCompositeAndRemoveTakesI
     EXPECT_TRUE(layer.getShadow()->getUserMaskFile().isEmpty());
     EXPECT_EQ(layer.getFirstImageArea()->getBorderSize(), 1.0f);
     EXPECT_FALSE(dialog.applyBox()->isChecked());
+}
+
+TEST_F(MaskSettingsDialogTest, AClickPreviewsAnEntryAndADoubleClickAppliesIt)
+{
+    writeMask(QStringLiteral("oval.jpg"), QSize(100, 100));
+    writeMask(QStringLiteral("wide.jpg"), QSize(400, 100));
+    Layer &layer = addImageLayer(QRectF(0.1, 0.1, 0.4, 0.4));
+    canvas().setSelectedLayers({&layer});
+    MaskSettingsDialog &dialog = open();
+    EXPECT_EQ(dialog.preview()->image().size(), QSize(800, 800));
+
+    clickRow(1);
+    EXPECT_EQ(dialog.preview()->image().size(), QSize(800, 200));
+    EXPECT_TRUE(layer.getFirstImageArea()->getUserMaskFile().isEmpty()) << "a preview alone applies nothing";
+
+    QListView *list = dialog.listView();
+    QTest::mouseDClick(
+        list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(dialog.model().index(1)).center());
+    EXPECT_TRUE(dialog.applyBox()->isChecked());
+    EXPECT_TRUE(layer.getFirstImageArea()->getUserMaskFile().endsWith(QStringLiteral("/Masks/wide.jpg")));
 }
 
 TEST_F(MaskSettingsDialogTest, ShowingAMaskedLayerChangesNoLayer)
@@ -218,7 +255,11 @@ TEST_F(MaskSettingsDialogTest, RotatesInQuarterTurns)
             EXPECT_EQ(dialog.preview()->image().size(), QSize(400, 800)) << "the preview turns too";
         }
     }
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("90.0"), QStringLiteral("180.0"), QStringLiteral("270.0"), QStringLiteral("0.0")}));
+    EXPECT_EQ(shown,
+              (QStringList{QStringLiteral("90.0"),
+                           QStringLiteral("180.0"),
+                           QStringLiteral("270.0"),
+                           QStringLiteral("0.0")}));
     clickTip(QStringLiteral("Rotate Left"));
     EXPECT_EQ(dialog.rotationField()->text(), QStringLiteral("-90.0"));
     clickTip(QStringLiteral("Rotate Right"));
@@ -270,7 +311,9 @@ TEST_F(MaskSettingsDialogTest, AddedPicturesAreImportedByTheWorker)
         ASSERT_TRUE(test::waitUntil([&] { return chooser->fired(); }));
     }
     ASSERT_TRUE(test::waitUntil([&] { return !dialog.isAdding() && dialog.model().getSize() == 3; }));
-    EXPECT_EQ(listed(), (QStringList{QStringLiteral("rose.jpg"), QStringLiteral("rose_1.jpg"), QStringLiteral("Tulip.JPG")}));
+    EXPECT_EQ(
+        listed(),
+        (QStringList{QStringLiteral("rose.jpg"), QStringLiteral("rose_1.jpg"), QStringLiteral("Tulip.JPG")}));
     EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath(QStringLiteral("rose_1_LR"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(library()).filePath(QStringLiteral("Tulip_LR"))));
 }
@@ -286,8 +329,9 @@ TEST_F(MaskSettingsDialogTest, AnAddedFolderOfACorruptPictureLeavesNoFile)
     ASSERT_TRUE(test::waitUntil([&] { return !dialog.isAdding(); }));
     EXPECT_EQ(listed(), QStringList{QStringLiteral("heart.jpg")});
     EXPECT_EQ(libraryFiles(), (QStringList{QStringLiteral("heart.jpg"), QStringLiteral("heart_LR")}));
-    ASSERT_TRUE(test::waitUntil(
-        [] { return !test::ScriptedUser::current().shownTitled(QStringLiteral("Mask Image is Corrupt")).empty(); }));
+    ASSERT_TRUE(test::waitUntil([] {
+        return !test::ScriptedUser::current().shownTitled(QStringLiteral("Mask Image is Corrupt")).empty();
+    }));
 }
 
 TEST_F(MaskSettingsDialogTest, DeleteKeyDeletesMasksInTheListAndLayersElsewhere)
@@ -299,7 +343,8 @@ TEST_F(MaskSettingsDialogTest, DeleteKeyDeletesMasksInTheListAndLayersElsewhere)
     dialog.listView()->setFocus();
     ASSERT_TRUE(test::waitUntil([&] { return dialog.listView()->hasFocus(); }));
     QTest::keyClick(dialog.listView(), Qt::Key_Delete);
-    EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Delete all selected masks?")).size(), 1u);
+    EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Delete all selected masks?")).size(),
+              1u);
     EXPECT_TRUE(m_editing.calls.isEmpty());
 
     QWidget *button = test::findByToolTip(&dialog, QStringLiteral("Rotate Left"));

@@ -47,7 +47,8 @@ protected:
 
     ShadowSettings &open(int verticalOffset = 0)
     {
-        m_dialog = std::make_unique<ShadowSettings>(m_project.get(), canvas(), verticalOffset, &host(), &m_editing);
+        m_dialog = std::make_unique<ShadowSettings>(
+            m_project.get(), canvas(), verticalOffset, &host(), &m_editing);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
         return *m_dialog;
     }
@@ -69,7 +70,10 @@ protected:
 
     void tickShowShadow()
     {
-        QTest::mouseClick(m_dialog->showShadowBox(), Qt::LeftButton, Qt::NoModifier, QPoint(8, m_dialog->showShadowBox()->height() / 2));
+        QTest::mouseClick(m_dialog->showShadowBox(),
+                          Qt::LeftButton,
+                          Qt::NoModifier,
+                          QPoint(8, m_dialog->showShadowBox()->height() / 2));
     }
 
     test::QtThreadWarnings m_threadWarnings;
@@ -213,7 +217,8 @@ TEST_F(ShadowSettingsTest, TextShadowInAnOldProjectWarnsUntilTheBoxIsTicked)
         const std::size_t before = test::ScriptedUser::current().shownTitled(title).size();
         tickShowShadow();
         EXPECT_TRUE(m_text->hasShadow());
-        EXPECT_EQ(test::ScriptedUser::current().shownTitled(title).size() - before, c.warns ? 1u : 0u) << c.version;
+        EXPECT_EQ(test::ScriptedUser::current().shownTitled(title).size() - before, c.warns ? 1u : 0u)
+            << c.version;
     }
     const test::ScriptedUser::Shown warning = test::ScriptedUser::current().shownTitled(title).front();
     EXPECT_EQ(warning.buttons, QStringList{QStringLiteral("Ok")});

@@ -74,7 +74,8 @@ void ScreenshotsEffectDialogs::shoot()
     QString canvasDir;
     {
         test::DesignerHost host(*project);
-        host.move(m_window->geometry().center() - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
+        host.move(m_window->geometry().center()
+                  - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
         host.show();
         test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
         DigitalCanvas::Result made = DigitalCanvas::newCanvas(project, &host.designer());

@@ -112,7 +112,10 @@ Layer &MaskLibraryFixture::addTextLayer(const QRectF &fractions)
 {
     DigitalCanvas &page = canvas();
     return *page.addLayer(
-        std::make_unique<TextLayer>(&page, page.getNextLayerSequenceNum(), fractions, m_project.get(), Qt::black, false), false, false);
+        std::make_unique<TextLayer>(
+            &page, page.getNextLayerSequenceNum(), fractions, m_project.get(), Qt::black, false),
+        false,
+        false);
 }
 
 } // namespace orvella::test
