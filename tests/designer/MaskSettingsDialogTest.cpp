@@ -112,6 +112,18 @@ TEST_F(MaskSettingsDialogTest, AnEmptyLibraryShowsNoMasksAndUnticksApply)
     EXPECT_FALSE(dialog.applyBox()->isChecked());
 }
 
+TEST_F(MaskSettingsDialogTest, DocksAtTheRightOfTheDesignerAndBackAgain)
+{
+    MaskSettingsDialog &dialog = open();
+    const QRect window = host().frameGeometry();
+    const QPoint docked(window.x() + window.width() - (190 + 40), window.y() + 80);
+    EXPECT_EQ(dialog.pos(), docked);
+    dialog.move(docked + QPoint(-30, 50));
+    ASSERT_TRUE(test::waitUntil([&] { return dialog.pos() != docked; }));
+    dialog.moveDialogIfNeeded();
+    EXPECT_TRUE(test::waitUntil([&] { return dialog.pos() == docked; }));
+}
+
 TEST_F(MaskSettingsDialogTest, PreviewFitsInto110Pixels)
 {
     struct Case

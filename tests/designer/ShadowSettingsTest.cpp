@@ -19,7 +19,9 @@
 #include "support/UiDriver.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -284,6 +286,20 @@ TEST_F(ShadowSettingsTest, DocksAtTheRightOfTheDesignerBelowTheMaskDialog)
     const int top = alone.y();
     open(405);
     EXPECT_EQ(m_dialog->y() - top, 405);
+}
+
+TEST_F(ShadowSettingsTest, AnArrowButtonShowsItsFieldsSlider)
+{
+    ShadowSettings &dialog = open();
+    for (NumericField *field :
+         {dialog.radiusField(), dialog.opacityField(), dialog.offsetXField(), dialog.offsetYField()}) {
+        ASSERT_NE(field->guideDialog(), nullptr);
+        EXPECT_EQ(field->guideSlider()->maximum(), field->maxConstraint());
+        test::click(dialog.findChild<QPushButton *>(field->objectName() + QStringLiteral("-slider")));
+        EXPECT_TRUE(test::waitUntil([&] { return field->guideDialog()->isVisible(); }))
+            << field->objectName().toStdString();
+        field->guideDialog()->hide();
+    }
 }
 
 TEST_F(ShadowSettingsTest, TheCloseBoxAsksTheDesignerToClose)
