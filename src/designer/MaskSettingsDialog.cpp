@@ -148,7 +148,6 @@ MaskSettingsDialog::MaskSettingsDialog(DigitalCanvas &canvas,
     : QDialog(owner ? owner->window() : nullptr)
     , m_canvas(&canvas)
     , m_editing(editing)
-    , m_verticalOffset(verticalOffset)
 {
     setObjectName(QStringLiteral("MaskSettings"));
     setModal(false);

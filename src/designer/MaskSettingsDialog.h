@@ -124,7 +124,6 @@ private:
 
     DigitalCanvas *m_canvas;    // not owned
     DesignerEditing *m_editing; // not owned
-    int m_verticalOffset = 0;
     MaskListModel *m_model = nullptr; // child
     ImagePanel *m_preview = nullptr;
     QCheckBox *m_apply = nullptr;
