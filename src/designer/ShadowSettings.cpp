@@ -30,8 +30,8 @@ namespace orvella {
 
 namespace {
 
-const QString kWarningTitle = QStringLiteral("Warning about opening with v3.x");
-const QString kWarning = QStringLiteral(
+const QString kTextShadowWarningTitle = QStringLiteral("Warning about opening with v3.x");
+const QString kTextShadowWarning = QStringLiteral(
     "<html>PLEASE NOTE: Previous version of this program<p>(before v4.0) do not support drop shadows on<p>"
     "text layers. If you continue to save this<p>composite with a drop shadow on the text you<p>"
     "will not be able to open this composite in any<p>older versions of the software. If you wish to<p>"
@@ -41,7 +41,7 @@ const QString kWarning = QStringLiteral(
 // The first project version whose composites may carry text shadows.
 constexpr double kTextShadowVersion = 1.3;
 
-QLabel *smallLabel(const QString &text, QWidget *parent)
+QLabel *shadowLabel(const QString &text, QWidget *parent)
 {
     return new QLabel(QStringLiteral("<html><font size=2>") + text, parent);
 }
@@ -132,16 +132,16 @@ void ShadowSettings::buildDisplay(int verticalOffset)
     layout->addWidget(icon(QStringLiteral("blur_radius.gif")), QStringLiteral("2,3,r,c"));
     layout->addWidget(m_radius, QStringLiteral("4,3"));
     layout->addWidget(arrow(m_radius), QStringLiteral("5,3"));
-    layout->addWidget(smallLabel(QStringLiteral("Offset X:"), panel), QStringLiteral("7,3"));
+    layout->addWidget(shadowLabel(QStringLiteral("Offset X:"), panel), QStringLiteral("7,3"));
     layout->addWidget(m_offsetX, QStringLiteral("9,3"));
     layout->addWidget(arrow(m_offsetX), QStringLiteral("10,3"));
     layout->addWidget(icon(QStringLiteral("opacity.gif")), QStringLiteral("2,5,r,c"));
     layout->addWidget(m_opacity, QStringLiteral("4,5"));
     layout->addWidget(arrow(m_opacity), QStringLiteral("5,5"));
-    layout->addWidget(smallLabel(QStringLiteral("Offset Y:"), panel), QStringLiteral("7,5"));
+    layout->addWidget(shadowLabel(QStringLiteral("Offset Y:"), panel), QStringLiteral("7,5"));
     layout->addWidget(m_offsetY, QStringLiteral("9,5"));
     layout->addWidget(arrow(m_offsetY), QStringLiteral("10,5"));
-    QLabel *colorLabel = smallLabel(QStringLiteral("Color:"), panel);
+    QLabel *colorLabel = shadowLabel(QStringLiteral("Color:"), panel);
     colorLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(colorLabel, QStringLiteral("2,7,5,7"));
     m_colorButton = new QPushButton(panel);
@@ -251,8 +251,8 @@ void ShadowSettings::warnAboutTextShadows()
 {
     const UiUtils::CheckBoxAnswer answer
         = UiUtils::showMessageWithCheckBox(this,
-                                           kWarning,
-                                           kWarningTitle,
+                                           kTextShadowWarning,
+                                           kTextShadowWarningTitle,
                                            UserDialogs::DEFAULT_OPTION,
                                            UserDialogs::WARNING_MESSAGE,
                                            QIcon(),

@@ -28,7 +28,7 @@ namespace orvella::screenshots {
 namespace {
 
 // A white shape on black, as masks are drawn.
-bool writeMask(const QString &file, bool oval)
+bool writeScreenshotMask(const QString &file, bool oval)
 {
     QImage mask(600, 400, QImage::Format_Grayscale8);
     mask.fill(Qt::black);
@@ -69,8 +69,8 @@ void ScreenshotsEffectDialogs::shoot()
     QDir().mkpath(library);
     const QStringList masks{QDir(library).filePath(QStringLiteral("Oval.jpg")),
                             QDir(library).filePath(QStringLiteral("Rounded Corners.jpg"))};
-    writeMask(masks.at(0), true);
-    writeMask(masks.at(1), false);
+    writeScreenshotMask(masks.at(0), true);
+    writeScreenshotMask(masks.at(1), false);
     QString canvasDir;
     {
         test::DesignerHost host(*project);
