@@ -1,11 +1,17 @@
 #include "canvas/MaskSettings.h"
 
+#include "base/settings/DataHome.h"
 #include "image/ImageUtils.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace orvella {
+
+QString MaskSettings::getDefaultDir()
+{
+    return QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Mask Files"));
+}
 
 QString MaskSettings::getLowResMaskFile(const QString &userMask)
 {
@@ -20,16 +26,22 @@ IoStatus MaskSettings::generateLRMask(const QString &userMask, const QString &lo
     const ImageResult<QImage> read = ImageUtils::getImage(userMask);
     if (!read)
         return IoStatus::failure(userMask, read.errorMessage());
-    const QImage grey = read.value().convertToFormat(QImage::Format_Grayscale8);
+    const IoResult<QImage> written = writeLRMask(read.value(), lowResFile);
+    return written ? IoStatus::success() : written.status();
+}
+
+IoResult<QImage> MaskSettings::writeLRMask(const QImage &mask, const QString &lowResFile)
+{
+    const QImage grey = mask.convertToFormat(QImage::Format_Grayscale8);
     const int longer = std::max(grey.width(), grey.height());
     if (longer <= 0)
-        return IoStatus::failure(userMask, QStringLiteral("empty picture"));
+        return IoStatus::failure(lowResFile, QStringLiteral("empty picture"));
     const QImage scaled
         = ImageUtils::scaleImage(grey, 800.0 / longer).convertToFormat(QImage::Format_Grayscale8);
     const ImageStatus written = ImageUtils::saveJPEG(scaled, lowResFile, 1.0f);
     if (!written)
         return IoStatus::failure(lowResFile, written.errorMessage());
-    return IoStatus::success();
+    return scaled;
 }
 
 } // namespace orvella

@@ -1,8 +1,6 @@
 #include "update/MaskFileUpdateCompare.h"
 
-#include "base/settings/DataHome.h"
-
-#include <QDir>
+#include "canvas/MaskSettings.h"
 
 namespace orvella {
 
@@ -17,12 +15,7 @@ MaskFileUpdateCompare::MaskFileUpdateCompare()
 
 QString MaskFileUpdateCompare::libraryFolder() const
 {
-    return maskLibraryFolder();
-}
-
-QString MaskFileUpdateCompare::maskLibraryFolder()
-{
-    return QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Mask Files"));
+    return MaskSettings::getDefaultDir();
 }
 
 } // namespace orvella

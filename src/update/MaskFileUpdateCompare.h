@@ -12,10 +12,8 @@ class MaskFileUpdateCompare final : public LibraryUpdateCompare
 public:
     MaskFileUpdateCompare();
 
+    // The mask library (MaskSettings::getDefaultDir).
     QString libraryFolder() const override;
-    // The mask library folder, "Mask Files" in the data home. The one place that names it here,
-    // so that the mask settings can take it over once they exist.
-    static QString maskLibraryFolder();
 };
 
 } // namespace orvella

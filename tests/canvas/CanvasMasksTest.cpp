@@ -402,6 +402,13 @@ TEST_F(CanvasMasksTest, TheLowResolutionUserMaskIsAGreyCopyOfEightHundred)
     EXPECT_EQ(identify(low).mid(0, 3), QStringList({"800", "500", "Gray"}));
 }
 
+TEST_F(CanvasMasksTest, TheMaskLibraryIsMaskFilesOfTheDataHomeAndNotMadeByAsking)
+{
+    const QString library = MaskSettings::getDefaultDir();
+    EXPECT_EQ(library, pathInHome(QStringLiteral("Orvella/Mask Files")));
+    EXPECT_FALSE(QFileInfo::exists(library));
+}
+
 TEST_F(CanvasMasksTest, FilesADocumentNamesOutsideTheFolderAreNeitherWrittenNorDeleted)
 {
     const QString outside = writeFile(QStringLiteral("Orvella/Projects/canvas/keep.jpg"), "keep");
