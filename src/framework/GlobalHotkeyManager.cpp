@@ -150,8 +150,14 @@ bool GlobalHotkeyManager::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
-        if (isFirstDelivery(widget, event))
-            return dispatchEvent(widget, static_cast<QKeyEvent *>(event));
+        if (isFirstDelivery(widget, event)) {
+            const bool stopped = dispatchEvent(widget, static_cast<QKeyEvent *>(event));
+            // The action may have opened a dialog that took keys of its own; the event that goes
+            // on to the widget's parents is still this one.
+            if (!stopped)
+                rememberDelivery(widget, event);
+            return stopped;
+        }
         break;
     case QEvent::Close:
         if (widget->isWindow() && m_entries.contains(widget))
@@ -169,10 +175,15 @@ bool GlobalHotkeyManager::isFirstDelivery(QWidget *receiver, const QEvent *event
     // after the other at one address (a modifier's press, then the key's) may reach one widget.
     const bool passedOn = event == m_lastKeyEvent && event->type() == m_lastKeyType && m_lastKeyReceiver
                           && receiver != m_lastKeyReceiver && receiver->isAncestorOf(m_lastKeyReceiver);
+    rememberDelivery(receiver, event);
+    return !passedOn;
+}
+
+void GlobalHotkeyManager::rememberDelivery(QWidget *receiver, const QEvent *event)
+{
     m_lastKeyEvent = event;
     m_lastKeyType = event->type();
     m_lastKeyReceiver = receiver;
-    return !passedOn;
 }
 
 bool GlobalHotkeyManager::dispatchEvent(QWidget *receiver, QKeyEvent *event)

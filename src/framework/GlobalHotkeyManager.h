@@ -87,6 +87,7 @@ private:
     // A key event travels from the focused widget up to its window until one accepts it; the
     // bound action runs for its first receiver only.
     bool isFirstDelivery(QWidget *receiver, const QEvent *event);
+    void rememberDelivery(QWidget *receiver, const QEvent *event);
     void windowClosing(QWidget *window);
     void removeHotKeys(QWidget *window);
 

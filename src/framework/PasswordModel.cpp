@@ -1,5 +1,7 @@
 #include "framework/PasswordModel.h"
 
+#include <utility>
+
 namespace orvella {
 
 PasswordModel::PasswordModel(const QString &userName, const QString &password)
@@ -13,9 +15,15 @@ PasswordModel::PasswordModel(const QString &password)
 {
 }
 
+PasswordModel::PasswordModel(Verifier verifier)
+    : mVerifier(std::move(verifier))
+{
+}
+
 bool PasswordModel::login(const QString &userName, const QString &password)
 {
-    bool accepted = !mLoginPassword.isNull() && !password.isNull() && password == mLoginPassword;
+    bool accepted = !password.isNull()
+                    && (mVerifier ? mVerifier(password) : !mLoginPassword.isNull() && password == mLoginPassword);
     if (isUserNameRequired())
         accepted = accepted && !userName.isNull() && userName == mLoginUserName;
     mIsLoggedIn = accepted;

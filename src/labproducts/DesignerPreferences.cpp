@@ -57,17 +57,29 @@ QVariant DesignerPreferences::getPreference(const QString &key) const
     return QVariant();
 }
 
-void DesignerPreferences::setPreference(const QString &modelName, const QString &key, const QVariant &value)
+bool DesignerPreferences::store(const QString &modelName, const QString &key, const QVariant &value)
 {
-    const std::lock_guard<std::mutex> guard(m_lock);
     PrefsModel *found = model(modelName);
     if (!found) {
         Console::log(QStringLiteral("Can't find preference panel ") + modelName
                      + QStringLiteral(" to save Template Designer Prefs"));
-        return;
+        return false;
     }
     found->setPreference(key, value);
-    write();
+    return true;
+}
+
+void DesignerPreferences::setPreference(const QString &modelName, const QString &key, const QVariant &value)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    if (store(modelName, key, value))
+        write();
+}
+
+void DesignerPreferences::editPreference(const QString &modelName, const QString &key, const QVariant &value)
+{
+    const std::lock_guard<std::mutex> guard(m_lock);
+    store(modelName, key, value);
 }
 
 bool DesignerPreferences::changesMade() const

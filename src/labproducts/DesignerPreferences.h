@@ -38,6 +38,8 @@ public:
     // Sets the key of the model of that element name and writes the file at once; an unknown
     // model name is logged and changes nothing.
     void setPreference(const QString &modelName, const QString &key, const QVariant &value);
+    // The same without writing: the preferences dialog's edits, which save() or loadPrefs() end.
+    void editPreference(const QString &modelName, const QString &key, const QVariant &value);
     // Whether any model changed since it was last loaded or saved.
     bool changesMade() const;
 
@@ -62,6 +64,8 @@ public:
 
 private:
     PrefsModel *model(const QString &name) const;
+    // Under the lock: the key stored in its model; false, logged, for an unknown model name.
+    bool store(const QString &modelName, const QString &key, const QVariant &value);
     // The file's values, or nothing read: false when the file, its root or a model's element
     // is missing or it is no XML.
     bool readFile();

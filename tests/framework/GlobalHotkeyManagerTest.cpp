@@ -145,6 +145,24 @@ TEST_F(GlobalHotkeyManagerTest, AKeyPassedUpFromWidgetToWindowRunsItsActionOnce)
     EXPECT_EQ(seen[0].source, window.field);
 }
 
+TEST_F(GlobalHotkeyManagerTest, AKeyWhoseActionTakesKeysInADialogRunsItOnceAsItTravelsOn)
+{
+    Window window;
+    int runs = 0;
+    manager().getInputMap(window.widget)->insert(KeyStroke::pressed(Qt::CTRL | Qt::Key_L), "LOGIN");
+    manager().getActionMap(window.widget)->insert("LOGIN", HotKeyAction::create([&](const HotKeyAction::Event &) {
+        ++runs;
+        // The dialog a login key opens takes keys of its own before the key travels on.
+        Window prompt(window.widget);
+        QTest::keyClicks(prompt.field, "pw");
+        prompt.widget->close();
+    }));
+
+    QTest::keyClick(window.field, Qt::Key_L, Qt::ControlModifier);
+
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(GlobalHotkeyManagerTest, AModifiedKeySentToTheWindowItselfRunsItsAction)
 {
     // The modifier's press and the key's press reach the same widget one after the other.

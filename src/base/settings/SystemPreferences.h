@@ -268,6 +268,10 @@ public:
     static void setManualPasswordResetKey(const QString &key);
     static QString getManualPasswordResetValue();
     static void setManualPasswordResetValue(const QString &value);
+    // What the lab staff's password for the designer's setup pages must hash to (PasswordHash's
+    // stored form); the password itself is never kept.
+    static QString getLabOnlyPasswordHash();
+    static void setLabOnlyPasswordHash(const QString &hash);
 
     // Composite designer defaults: the seven td switches store "TRUE" or "FALSE".
     static bool tdGetDisplayRuler();

@@ -126,6 +126,7 @@ const QString HasUserRunForcedHotFix = QStringLiteral("has-user-run-forced-hot-f
 const QString DecodeMegapixelLimit = QStringLiteral("decode-megapixel-limit");
 const QString ManualPasswordResetKey = QStringLiteral("manual-password-reset-key");
 const QString ManualPasswordResetValue = QStringLiteral("manual-password-reset-value");
+const QString LabOnlyPasswordHash = QStringLiteral("lab-only-password-hash");
 } // namespace Key
 
 // The maker's services live on one host of our own choosing in a reserved example domain; an
@@ -292,6 +293,7 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
         {Key::ManualPasswordResetKey, &plainKeyText<&SP::getManualPasswordResetKey>},
         {Key::ManualPasswordResetValue, &plainKeyText<&SP::getManualPasswordResetValue>},
+        {Key::LabOnlyPasswordHash, &plainKeyText<&SP::getLabOnlyPasswordHash>},
     };
     return table;
 }
@@ -1122,6 +1124,18 @@ QString SystemPreferences::getManualPasswordResetValue()
 void SystemPreferences::setManualPasswordResetValue(const QString &value)
 {
     putText(Key::ManualPasswordResetValue, value);
+}
+
+QString SystemPreferences::getLabOnlyPasswordHash()
+{
+    // The shipped lab password, hashed.
+    return getText(Key::LabOnlyPasswordHash,
+                   QStringLiteral("pbkdf2-sha256$100000$CB9eCZnSIE5Mww32N+gecQ==$qeLkPBXqpKCzZwFBXkn7gvaOe+nKTFubpmjEWks3Vts="));
+}
+
+void SystemPreferences::setLabOnlyPasswordHash(const QString &hash)
+{
+    putText(Key::LabOnlyPasswordHash, hash);
 }
 
 // ---- Composite designer and album ------------------------------------------------------------

@@ -186,6 +186,8 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"decode-megapixel-limit", "250"},
         {"manual-password-reset-key", "82730"},
         {"manual-password-reset-value", "set16594"},
+        {"lab-only-password-hash",
+         "pbkdf2-sha256$100000$CB9eCZnSIE5Mww32N+gecQ==$qeLkPBXqpKCzZwFBXkn7gvaOe+nKTFubpmjEWks3Vts="},
     };
 
     SP::saveSystemPreferences();
