@@ -4,6 +4,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
@@ -142,6 +143,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsTemplates::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
+           + ScreenshotsDesignerTools::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()
