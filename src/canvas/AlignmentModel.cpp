@@ -302,7 +302,7 @@ bool AlignmentModel::isMoved(int layer) const
            || now.height() != saved.bottom;
 }
 
-bool AlignmentModel::findPath(int from, int to) const
+bool AlignmentModel::walkGroup(int from, const std::function<bool(int)> &visit) const
 {
     std::vector<bool> visited(m_nodes.size(), false);
     std::vector<int> stack{from};
@@ -310,7 +310,7 @@ bool AlignmentModel::findPath(int from, int to) const
     while (!stack.empty()) {
         const int node = stack.back();
         stack.pop_back();
-        if (node == to)
+        if (visit(node))
             return true;
         for (int next : m_nodes[node].edges) {
             if (!visited[next]) {
@@ -320,6 +320,11 @@ bool AlignmentModel::findPath(int from, int to) const
         }
     }
     return false;
+}
+
+bool AlignmentModel::findPath(int from, int to) const
+{
+    return walkGroup(from, [to](int node) { return node == to; });
 }
 
 void AlignmentModel::addEdge(int a, int b)
@@ -372,20 +377,10 @@ int AlignmentModel::getLowestNode(int from) const
 
 void AlignmentModel::propagateValue(int from, double value)
 {
-    std::vector<bool> visited(m_nodes.size(), false);
-    std::vector<int> stack{from};
-    visited[from] = true;
-    while (!stack.empty()) {
-        const int node = stack.back();
-        stack.pop_back();
+    walkGroup(from, [this, value](int node) {
         setValue(m_nodes[node], value);
-        for (int next : m_nodes[node].edges) {
-            if (!visited[next]) {
-                visited[next] = true;
-                stack.push_back(next);
-            }
-        }
-    }
+        return false;
+    });
 }
 
 double AlignmentModel::halfBorder(const Node &node) const

@@ -3,6 +3,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace orvella {
@@ -108,6 +109,8 @@ private:
     int nodeIndex(int layer, int kind) const { return layer * 8 + kind; }
     void addEdge(int a, int b);
     void removeEdge(int a, int b);
+    // Visits every node joined to from, from first, until the visit answers true; answers that.
+    bool walkGroup(int from, const std::function<bool(int)> &visit) const;
     bool findPath(int from, int to) const;
     void settle(int from);
     int getLowestNode(int from) const;

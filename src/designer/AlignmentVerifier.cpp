@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -148,7 +149,12 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
                                    {5, 25, 250, TableLayout::PREFERRED, 300, TableLayout::PREFERRED, 5}, this);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Directions"), this), QStringLiteral("1,1"));
     auto *directions = new QScrollArea(this);
-    directions->setWidget(new QLabel(QString::fromLatin1(alignmentDirections), directions));
+    auto *directionsText = new QLabel(QString::fromLatin1(alignmentDirections), directions);
+    directions->setWidget(directionsText);
+    // Wide enough for the directions' lines, which scroll only downwards.
+    directions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    directions->setMinimumWidth(directionsText->sizeHint().width() + directions->verticalScrollBar()->sizeHint().width()
+                                + 2 * directions->frameWidth());
     layout->addWidget(directions, QStringLiteral("1,2,2,2"));
 
     auto *selection = new QWidget(this);

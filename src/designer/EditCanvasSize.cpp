@@ -62,7 +62,7 @@ void EditCanvasSize::buildDisplay()
     layout->addWidget(m_height, QStringLiteral("3,6"));
     m_constrain = new QCheckBox(QStringLiteral("Constrain proportions."), this);
     layout->addWidget(m_constrain, QStringLiteral("1,8,4,8"));
-    m_resizeLayout = new QCheckBox(QStringLiteral("<html>Resize layout with the canvas."), this);
+    m_resizeLayout = new QCheckBox(QStringLiteral("Resize layout with the canvas."), this);
     layout->addWidget(m_resizeLayout, QStringLiteral("1,10,4,10"));
 
     auto *buttons = new QWidget(this);

@@ -11,29 +11,22 @@
 
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
-#include "templates/ui/DesignerHostFixture.h"
+#include "DesignerToolFixture.h"
 
 #include <QCheckBox>
 #include <QTest>
 
 namespace orvella::test {
 
-// A 10 x 8 composite in the designer's stand-in window with three layers over its background
-// whose left edges lie within a few displayed pixels: the first two without border (their sides
-// and outer borders pair up), the third with a wide border, so that only its side options are
-// listed.
-class AlignmentVerifierTest : public DesignerHostFixture
+// Three layers over the composite's background whose left edges lie within a few displayed
+// pixels: the first two without border (their sides and outer borders pair up), the third with a
+// wide border, so that only its side options are listed.
+class AlignmentVerifierTest : public DesignerToolFixture
 {
 protected:
     void SetUp() override
     {
-        DesignerHostFixture::SetUp();
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
-        ASSERT_TRUE(made.ok());
-        made.value()->setCanvasWidth(10);
-        made.value()->setCanvasHeight(8);
-        host().designer().setCanvas(std::move(made).value());
-        m_canvas = host().designer().getDigitalCanvas();
+        DesignerToolFixture::SetUp();
         ASSERT_GT(m_canvas->getWidth(), 300);
         TemplateDesigner::getPreferences().setPreference(QString::fromLatin1(SavePrefsModel::ELEMENT),
                                                          QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
@@ -78,21 +71,18 @@ protected:
             .toBool();
     }
 
-    // "Manually Fix": the step works the list while it is open; what it leaves open is closed.
+    // "Manually Fix": the step works the list while it is open.
     void manually(const std::function<void(QWidget *dialog, AlignmentVerifier *verifier)> &step)
     {
         answer(1, false);
-        bool ran = false;
-        const std::unique_ptr<WindowWatch> watch = whenWindowShows(QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE), [&](QWidget *dialog) {
-            ran = true;
-            auto *verifier = dialog->findChild<AlignmentVerifier *>();
-            ASSERT_NE(verifier, nullptr);
-            step(dialog, verifier);
-            if (dialog->isVisible())
-                dialog->close();
-        });
-        AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
-        EXPECT_TRUE(ran);
+        whileShown(
+            QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE),
+            [this] { AlignmentVerifier::verifyBeforeSave(host().designer(), &host()); },
+            [&step](QWidget *dialog) {
+                auto *verifier = dialog->findChild<AlignmentVerifier *>();
+                ASSERT_NE(verifier, nullptr);
+                step(dialog, verifier);
+            });
     }
 
     // Whether a number panel lies over the window.
@@ -112,7 +102,6 @@ protected:
         return text;
     }
 
-    DigitalCanvas *m_canvas = nullptr;
     std::vector<Layer *> m_layers;
     std::vector<QRectF> m_saved;
 };

@@ -7,42 +7,29 @@
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 #include "support/WriteCounter.h"
-#include "templates/ui/DesignerHostFixture.h"
+#include "DesignerToolFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
 namespace orvella::test {
 
-// A 10 x 8 composite in the designer's stand-in window; its background covers the page.
-class EditCanvasSizeTest : public DesignerHostFixture
+class EditCanvasSizeTest : public DesignerToolFixture
 {
 protected:
     void SetUp() override
     {
-        DesignerHostFixture::SetUp();
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
-        ASSERT_TRUE(made.ok());
-        made.value()->setCanvasWidth(10);
-        made.value()->setCanvasHeight(8);
-        host().designer().setCanvas(std::move(made).value());
-        m_canvas = host().designer().getDigitalCanvas();
+        DesignerToolFixture::SetUp();
         // Written once, so that every later write replaces the file.
         ASSERT_TRUE(host().designer().saveCanvas().ok());
     }
 
-    // Opens the dialog, lets the step work it and closes what the step leaves open.
     void run(const std::function<void(EditCanvasSize *)> &step)
     {
-        bool ran = false;
-        const std::unique_ptr<WindowWatch> watch = whenWindowShows(QString::fromLatin1(EditCanvasSize::TITLE), [&](QWidget *window) {
-            ran = true;
-            step(static_cast<EditCanvasSize *>(window));
-            if (window->isVisible())
-                QMetaObject::invokeMethod(window, "reject", Qt::QueuedConnection);
-        });
-        EditCanvasSize::open(*m_canvas, host().designer(), &host());
-        EXPECT_TRUE(ran);
+        whileShown(
+            QString::fromLatin1(EditCanvasSize::TITLE),
+            [this] { EditCanvasSize::open(*m_canvas, host().designer(), &host()); },
+            [&step](QWidget *window) { step(static_cast<EditCanvasSize *>(window)); });
     }
 
     // The designer's save step, its undo step, replaces template.xml: one write is one recorded
@@ -52,8 +39,6 @@ protected:
         counter.drain();
         return counter.writesOf(m_canvas->getCanvasDir() + QStringLiteral("/template.xml"));
     }
-
-    DigitalCanvas *m_canvas = nullptr;
 };
 
 TEST_F(EditCanvasSizeTest, ConstrainedProportionsWriteTheOtherField)
@@ -130,7 +115,7 @@ TEST_F(EditCanvasSizeTest, ResizingTheLayoutKeepsTheLeftHalfOnTheLeftHalf)
     Layer *left = m_canvas->addLayer(QRectF(0, 0, 0.5, 1), Qt::red);
     run([](EditCanvasSize *dialog) {
         typeInto(dialog->widthField(), QStringLiteral("16"));
-        clickButton(dialog, QStringLiteral("<html>Resize layout with the canvas."));
+        clickButton(dialog, QStringLiteral("Resize layout with the canvas."));
         clickButton(dialog, QStringLiteral("OK"));
     });
     EXPECT_EQ(m_canvas->getCanvasWidth(), 16.0);

@@ -10,7 +10,7 @@
 
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
-#include "templates/ui/DesignerHostFixture.h"
+#include "DesignerToolFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -20,42 +20,29 @@
 
 namespace orvella::test {
 
-// A 10 x 8 composite with one text layer, shown in the designer's stand-in window.
-class TextEditorTest : public DesignerHostFixture
+// One text layer on the composite.
+class TextEditorTest : public DesignerToolFixture
 {
 protected:
     void SetUp() override
     {
-        DesignerHostFixture::SetUp();
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
-        ASSERT_TRUE(made.ok());
-        made.value()->setCanvasWidth(10);
-        made.value()->setCanvasHeight(8);
-        host().designer().setCanvas(std::move(made).value());
-        m_canvas = host().designer().getDigitalCanvas();
+        DesignerToolFixture::SetUp();
         m_layer = static_cast<TextLayer *>(m_canvas->addLayer(std::make_unique<TextLayer>(
             m_canvas, m_canvas->getNextLayerSequenceNum(), QRectF(0.2, 0.2, 0.3, 0.1), m_project.get(), Qt::white, false)));
     }
 
     TextImage &text() const { return m_layer->getTextImage(); }
 
-    // Opens the editor on the text, lets the step work it and closes what the step leaves open;
-    // answers whether OK stored the values.
+    // Answers whether OK stored the values.
     bool edit(const std::function<void(TextEditor *)> &step)
     {
-        bool ran = false;
-        const std::unique_ptr<WindowWatch> watch = whenWindowShows(QString::fromLatin1(TextEditor::TITLE), [&](QWidget *window) {
-            ran = true;
-            step(static_cast<TextEditor *>(window));
-            if (window->isVisible())
-                QMetaObject::invokeMethod(window, "reject", Qt::QueuedConnection);
-        });
-        const bool stored = TextEditor::open(text(), &host());
-        EXPECT_TRUE(ran);
+        bool stored = false;
+        whileShown(
+            QString::fromLatin1(TextEditor::TITLE), [this, &stored] { stored = TextEditor::open(text(), &host()); },
+            [&step](QWidget *window) { step(static_cast<TextEditor *>(window)); });
         return stored;
     }
 
-    DigitalCanvas *m_canvas = nullptr;
     TextLayer *m_layer = nullptr;
 };
 
