@@ -41,7 +41,9 @@ bool NumberPanel::eventFilter(QObject *watched, QEvent *event)
 
 void NumberPanel::addHighlighted(Layer *layer)
 {
-    m_highlighted.push_back(layer);
+    // Entered twice without leaving, a layer is still lit once.
+    if (std::find(m_highlighted.begin(), m_highlighted.end(), layer) == m_highlighted.end())
+        m_highlighted.push_back(layer);
     update();
 }
 

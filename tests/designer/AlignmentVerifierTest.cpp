@@ -5,6 +5,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/ui/DigitalCanvasView.h"
 #include "designer/NumberPanel.h"
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/SavePrefsModel.h"
@@ -174,6 +175,10 @@ TEST_F(AlignmentVerifierTest, SelectAllCyclesAndCancelRestoresEverySavedEdge)
         ASSERT_NE(verifier->numberPanel(), nullptr);
         EXPECT_TRUE(verifier->numberPanel()->isVisible());
         EXPECT_TRUE(numbersShown());
+        // Each number sits on its layer's top left corner as the window shows it.
+        const QWidget *view = host().canvasView();
+        const QPoint corner = m_layers[1]->getLayerPosition().topLeft();
+        EXPECT_EQ(verifier->numberPanel()->markerOrigin(*m_layers[1]), view->mapTo(&host(), corner));
         EXPECT_EQ(host().designer().getZoom(), 1.0f);
         for (const QString &expected : {preferred, secondary, all, preferred}) {
             clickButton(dialog, QStringLiteral("Select All"));
@@ -194,10 +199,12 @@ TEST_F(AlignmentVerifierTest, ATickedOptionMovesTheLayerLiveAndApplyKeepsIt)
         QCheckBox *preferred = verifier->checkBoxes().at(0);
         EXPECT_EQ(preferred->text(), QStringLiteral("Align the left most border of layer 1 with the left most border of layer 2."));
         // The mouse over an option rings its two layers' numbers.
-        QTest::mouseMove(secondary);
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), secondary->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(secondary, &enter);
         EXPECT_EQ(verifier->numberPanel()->highlighted(), (std::vector<Layer *>{m_layers[0], m_layers[1]}));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(secondary, &leave);
+        EXPECT_TRUE(verifier->numberPanel()->highlighted().empty());
         click(secondary);
         EXPECT_TRUE(secondary->isChecked());
         EXPECT_EQ(m_layers[1]->getLayerPercentages().x(), m_saved[0].x());
