@@ -94,7 +94,8 @@ int main(int argc, char **argv)
     std::printf("Fix All on %zu options, rows built and applied (ms):        %.2f\n",
                 problems.size(),
                 bench::median(fixing) / 1e6);
-    std::printf("the same options withdrawn again (ms):                      %.2f\n", bench::median(reverting) / 1e6);
+    std::printf("the same options withdrawn again (ms):                      %.2f\n",
+                bench::median(reverting) / 1e6);
     page->flush();
     return 0;
 }

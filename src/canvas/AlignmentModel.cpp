@@ -35,7 +35,18 @@ constexpr std::array<const char *, AlignmentModel::TYPE_COUNT> alignmentMessages
 
 // Node kinds joined by each type: first layer, second layer.
 constexpr std::array<std::array<int, 2>, AlignmentModel::TYPE_COUNT> alignmentKinds = {{
-    {0, 0}, {1, 1}, {2, 2}, {3, 3}, {0, 2}, {1, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {4, 6}, {5, 7},
+    {0, 0},
+    {1, 1},
+    {2, 2},
+    {3, 3},
+    {0, 2},
+    {1, 3},
+    {4, 4},
+    {5, 5},
+    {6, 6},
+    {7, 7},
+    {4, 6},
+    {5, 7},
 }};
 
 // One layer's edges as detection compares them, for the kinds 0 to 7: whole displayed pixels
@@ -51,8 +62,14 @@ AlignmentEdges alignmentEdges(const AlignmentModel::AVValues &saved, float borde
     const float bx = zoom * border / static_cast<float>(w);
     const float by = zoom * border / static_cast<float>(h);
     AlignmentEdges e;
-    e.fractions = {saved.left, saved.top, saved.right, saved.bottom,
-                   saved.left - bx / 2.0, saved.top - by / 2.0, saved.right + bx / 2.0, saved.bottom + by / 2.0};
+    e.fractions = {saved.left,
+                   saved.top,
+                   saved.right,
+                   saved.bottom,
+                   saved.left - bx / 2.0,
+                   saved.top - by / 2.0,
+                   saved.right + bx / 2.0,
+                   saved.bottom + by / 2.0};
     const double left = PageGeometry::nearest(w * saved.left);
     const double top = PageGeometry::nearest(h * saved.top);
     const double right = PageGeometry::nearest(w * saved.right);
@@ -70,7 +87,8 @@ quint64 alignmentKey(const AlignmentModel::LayerModOption &option)
     int b = option.second;
     if (AlignmentModel::isSymmetric(option.type) && b < a)
         std::swap(a, b);
-    return (static_cast<quint64>(option.type) << 48) | (static_cast<quint64>(a) << 24) | static_cast<quint64>(b);
+    return (static_cast<quint64>(option.type) << 48) | (static_cast<quint64>(a) << 24)
+           | static_cast<quint64>(b);
 }
 
 } // namespace

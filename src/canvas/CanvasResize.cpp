@@ -44,7 +44,8 @@ void CanvasResize::keepLayerInches(DigitalCanvas &canvas, double widthInches, do
     const QSizeF oldInches(canvas.getCanvasWidth(), canvas.getCanvasHeight());
     const QSizeF newInches(widthInches, heightInches);
     for (const std::unique_ptr<Layer> &layer : canvas.getLayers())
-        layer->setLayerPercentageLocation(recentred(layer->getLayerPercentagePosition(), oldInches, newInches));
+        layer->setLayerPercentageLocation(
+            recentred(layer->getLayerPercentagePosition(), oldInches, newInches));
     takeCanvasSize(canvas, widthInches, heightInches);
     for (const std::unique_ptr<Layer> &layer : canvas.getLayers())
         layer->constrainLayer();

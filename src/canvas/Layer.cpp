@@ -327,7 +327,8 @@ void Layer::setLayerPercentageLocation(const QRectF &fractions)
 QRectF Layer::getLayerPercentages() const
 {
     if (m_roundedLocation)
-        return QRectF(m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
+        return QRectF(
+            m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
     return QRectF(m_location.x(),
                   m_location.y(),
                   m_location.x() + m_location.width(),

@@ -34,23 +34,30 @@ const char alignmentQuestion[]
     = "<html>Some of your composite's layers are mis-aligned<p>with each other. How would you like to fix "
       "them?<p><table><tr><td><b>Don't Fix</b></td><td> - </td><td>This will continue without "
       "fixing</td></tr><tr> <p></tr><tr><td><b>Fix All</b></td><td> - </td><td>This will automatically fix "
-      "everything for you.</td></tr><td> <p></tr><tr><td><b>Manually Fix</b></td><td> - </td><td>This will show "
+      "everything for you.</td></tr><td> <p></tr><tr><td><b>Manually Fix</b></td><td> - </td><td>This will "
+      "show "
       "you a screen where you can </td></td><tr><td></td><td></td><td>see what changes will be "
       "made.</td></tr></table><html>";
 
 const char alignmentDirections[]
-    = "<html>To align specific layers at your discretion, select the checkbox next to each <p>alignment option "
-      "you wish to have activated. You may only select one of each set <p>of check boxes, with each set being "
-      "separated by a line. The indented check <p>boxes indicate \"secondary\" options, while the non-indented "
-      "check boxes <p>indicate the \"preferred\" options. The preferred option will always be to align <p>the "
+    = "<html>To align specific layers at your discretion, select the checkbox next to each <p>alignment "
+      "option "
+      "you wish to have activated. You may only select one of each set <p>of check boxes, with each set "
+      "being "
+      "separated by a line. The indented check <p>boxes indicate \"secondary\" options, while the "
+      "non-indented "
+      "check boxes <p>indicate the \"preferred\" options. The preferred option will always be to align "
+      "<p>the "
       "borders of a layer. Note that while aligning the border edges of two layers <p>is usually preferable, "
       "aligning the actual edges of two layers will almost <p>always be more exact.<p><p>Clicking \"Select "
       "All\" will first check all preferred options. Clicking it a <p>second time will check all secondary "
-      "options. Clicking it a third time will <p>first check all preferred options, and then will additionally "
+      "options. Clicking it a third time will <p>first check all preferred options, and then will "
+      "additionally "
       "check any unpaired <p>secondary options. A fourth click will return you to only preferred options "
       "<p>checked. Clicking \"Clear All\" will always clear any selected check boxes. <p><p>As you select "
       "alignment options, you will be able to see your composite update <p>to conform to the options. When "
-      "you are satisfied with the layers you have <p>selected to align, select \"Apply changes and continue.\" "
+      "you are satisfied with the layers you have <p>selected to align, select \"Apply changes and "
+      "continue.\" "
       "If you no longer wish <p>to align any layers, simply click \"Cancel changes and continue\" and any "
       "checked <p>boxes will be deselected, returning the layers to their pre-alignment values.<p><p>";
 
@@ -65,13 +72,13 @@ QWidget *alignmentCanvasView(QWidget *window, const DigitalCanvas &canvas)
     return nullptr;
 }
 
-QPushButton *alignmentButton(const QString &text, const QString &command, AlignmentVerifier *verifier, QWidget *parent)
+QPushButton *
+alignmentButton(const QString &text, const QString &command, AlignmentVerifier *verifier, QWidget *parent)
 {
     auto *button = new QPushButton(text, parent);
     button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, verifier, [verifier, command] {
-        verifier->actionPerformed(command);
-    });
+    QObject::connect(
+        button, &QPushButton::clicked, verifier, [verifier, command] { verifier->actionPerformed(command); });
     return button;
 }
 
@@ -96,9 +103,14 @@ void AlignmentVerifier::spawnAlignmentVerifier(DigitalCanvas &canvas, QWidget *w
     if (problems.empty())
         return;
     const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
-        window, QString::fromLatin1(alignmentQuestion), QString::fromLatin1(QUESTION_TITLE),
-        UserDialogs::YES_NO_CANCEL_OPTION, UserDialogs::QUESTION_MESSAGE, QIcon(),
-        {QStringLiteral("Fix All"), QStringLiteral("Manually Fix"), QStringLiteral("Don't Fix")}, 0,
+        window,
+        QString::fromLatin1(alignmentQuestion),
+        QString::fromLatin1(QUESTION_TITLE),
+        UserDialogs::YES_NO_CANCEL_OPTION,
+        UserDialogs::QUESTION_MESSAGE,
+        QIcon(),
+        {QStringLiteral("Fix All"), QStringLiteral("Manually Fix"), QStringLiteral("Don't Fix")},
+        0,
         QStringLiteral("Don't show this message again."));
     if (answer.option == 0) {
         verifier.buildAV(problems);
@@ -126,9 +138,10 @@ void AlignmentVerifier::spawnAlignmentVerifier(DigitalCanvas &canvas, QWidget *w
             verifier.revertChanges();
         verifier.finish();
     }
-    TemplateDesigner::getPreferences().setPreference(QString::fromLatin1(SavePrefsModel::ELEMENT),
-                                                     QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
-                                                     !answer.ticked);
+    TemplateDesigner::getPreferences().setPreference(
+        QString::fromLatin1(SavePrefsModel::ELEMENT),
+        QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
+        !answer.ticked);
 }
 
 AlignmentVerifier::AlignmentVerifier(DigitalCanvas &canvas, QWidget *window)
@@ -146,24 +159,29 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
 {
     m_model.buildRows(problems);
     auto *layout = new TableLayout({5, TableLayout::FILL, TableLayout::PREFERRED, 5},
-                                   {5, 25, 250, TableLayout::PREFERRED, 300, TableLayout::PREFERRED, 5}, this);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Directions"), this), QStringLiteral("1,1"));
+                                   {5, 25, 250, TableLayout::PREFERRED, 300, TableLayout::PREFERRED, 5},
+                                   this);
+    layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Directions"), this),
+                      QStringLiteral("1,1"));
     auto *directions = new QScrollArea(this);
     auto *directionsText = new QLabel(QString::fromLatin1(alignmentDirections), directions);
     directions->setWidget(directionsText);
     // Wide enough for the directions' lines, which scroll only downwards.
     directions->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    directions->setMinimumWidth(directionsText->sizeHint().width() + directions->verticalScrollBar()->sizeHint().width()
+    directions->setMinimumWidth(directionsText->sizeHint().width()
+                                + directions->verticalScrollBar()->sizeHint().width()
                                 + 2 * directions->frameWidth());
     layout->addWidget(directions, QStringLiteral("1,2,2,2"));
 
     auto *selection = new QWidget(this);
-    auto *selectionLayout = new TableLayout({5, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 5},
-                                            {5, TableLayout::PREFERRED, 5}, selection);
-    selectionLayout->addWidget(alignmentButton(QStringLiteral("Select All"), QStringLiteral("selectAll"), this, selection),
-                               QStringLiteral("1,1"));
-    selectionLayout->addWidget(alignmentButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), this, selection),
-                               QStringLiteral("3,1"));
+    auto *selectionLayout = new TableLayout(
+        {5, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 5}, {5, TableLayout::PREFERRED, 5}, selection);
+    selectionLayout->addWidget(
+        alignmentButton(QStringLiteral("Select All"), QStringLiteral("selectAll"), this, selection),
+        QStringLiteral("1,1"));
+    selectionLayout->addWidget(
+        alignmentButton(QStringLiteral("Clear All"), QStringLiteral("clearAll"), this, selection),
+        QStringLiteral("3,1"));
     layout->addWidget(selection, QStringLiteral("2,3"));
 
     auto *list = new QScrollArea(this);
@@ -181,8 +199,9 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
         m_boxes.push_back(box);
         const QString at = QString::number(place);
         boxLayout->insertRow(place, TableLayout::PREFERRED);
-        const QString cell = rows[row].preferred ? QString(QStringLiteral("1,") + at + QStringLiteral(",2,") + at)
-                                                 : QString(QStringLiteral("2,") + at);
+        const QString cell = rows[row].preferred
+                                 ? QString(QStringLiteral("1,") + at + QStringLiteral(",2,") + at)
+                                 : QString(QStringLiteral("2,") + at);
         boxLayout->addWidget(box, cell);
         ++place;
         if (rows[row].lastOfSet) {
@@ -199,14 +218,17 @@ void AlignmentVerifier::buildAV(const std::vector<AlignmentModel::LayerModOption
     layout->addWidget(list, QStringLiteral("1,4,2,4"));
 
     auto *buttons = new QWidget(this);
-    auto *buttonLayout = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED,
-                                          TableLayout::FILL},
-                                         {5, TableLayout::PREFERRED, 5}, buttons);
+    auto *buttonLayout = new TableLayout(
+        {TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, TableLayout::FILL},
+        {5, TableLayout::PREFERRED, 5},
+        buttons);
     buttonLayout->addWidget(
-        alignmentButton(QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons),
+        alignmentButton(
+            QStringLiteral("Apply changes and continue"), QStringLiteral("continue"), this, buttons),
         QStringLiteral("1,1"));
     buttonLayout->addWidget(
-        alignmentButton(QStringLiteral("Cancel changes and continue"), QStringLiteral("cancel"), this, buttons),
+        alignmentButton(
+            QStringLiteral("Cancel changes and continue"), QStringLiteral("cancel"), this, buttons),
         QStringLiteral("3,1"));
     layout->addWidget(buttons, QStringLiteral("1,5,2,5,c,c"));
     drawNumbersOnCanvas();
@@ -245,7 +267,8 @@ bool AlignmentVerifier::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
         const auto found = std::find(m_boxes.begin(), m_boxes.end(), watched);
         if (found != m_boxes.end())
-            highLightLayerModOption(m_model.rows()[found - m_boxes.begin()].option, event->type() == QEvent::Enter);
+            highLightLayerModOption(m_model.rows()[found - m_boxes.begin()].option,
+                                    event->type() == QEvent::Enter);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -44,7 +44,8 @@ void EditCanvasSize::buildDisplay()
     setWindowTitle(QString::fromLatin1(TITLE));
     setModal(true);
     auto *layout = new TableLayout({10, 0.5, TableLayout::PREFERRED, 50, 0.5, 10},
-                                   {10, 32, 10, 18, 22, 10, 22, 15, 22, 10, 22, 10, 28, 10}, this);
+                                   {10, 32, 10, 18, 22, 10, 22, 15, 22, 10, 22, 10, 28, 10},
+                                   this);
     layout->addWidget(new QLabel(QStringLiteral("<html><font size=5><b>Edit Canvas Size"), this),
                       QStringLiteral("1,1,4,1"));
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Inches"), this), QStringLiteral("3,3"));
@@ -109,8 +110,10 @@ void EditCanvasSize::updateText(bool widthChanged)
 
 void EditCanvasSize::showNumberMessage()
 {
-    UiUtils::showMessageLater(this, QStringLiteral("<html>Please use numbers greater than 1!"),
-                              QStringLiteral("Numbers Only"), UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(this,
+                              QStringLiteral("<html>Please use numbers greater than 1!"),
+                              QStringLiteral("Numbers Only"),
+                              UserDialogs::WARNING_MESSAGE);
 }
 
 void EditCanvasSize::setCanvasSize()

@@ -30,13 +30,27 @@ namespace orvella {
 
 bool TextEditor::open(TextImage &text, QWidget *owner)
 {
-    TextEditor dialog(owner, text, text.getColor(), text.getFontFamily(), text.getStyle(), text.getAntialias(),
-                      text.getFontSize(), text.getText(), text.getTextAlignment());
+    TextEditor dialog(owner,
+                      text,
+                      text.getColor(),
+                      text.getFontFamily(),
+                      text.getStyle(),
+                      text.getAntialias(),
+                      text.getFontSize(),
+                      text.getText(),
+                      text.getTextAlignment());
     return dialog.exec() == QDialog::Accepted;
 }
 
-TextEditor::TextEditor(QWidget *owner, TextImage &text, const QColor &color, const QString &fontName, int fontStyle,
-                       bool antialias, float fontSize, const QString &currentText, int alignment)
+TextEditor::TextEditor(QWidget *owner,
+                       TextImage &text,
+                       const QColor &color,
+                       const QString &fontName,
+                       int fontStyle,
+                       bool antialias,
+                       float fontSize,
+                       const QString &currentText,
+                       int alignment)
     : QDialog(owner)
     , m_text(text)
     , m_color(color.isValid() ? color : QColor(Qt::black))
@@ -77,10 +91,12 @@ void TextEditor::buildDisplay(const QString &currentText)
 {
     setWindowTitle(QString::fromLatin1(TITLE));
     setModal(true);
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10}, {10, 25, 10, 23, 5, TableLayout::FILL, 5, 28, 10}, this);
+    auto *layout = new TableLayout(
+        {10, TableLayout::FILL, 10}, {10, 25, 10, 23, 5, TableLayout::FILL, 5, 28, 10}, this);
 
     auto *fontRow = new QWidget(this);
-    auto *fontLayout = new TableLayout({TableLayout::FILL, 10, 65, 10, 35, 5, 35, 5, 35}, {TableLayout::FILL}, fontRow);
+    auto *fontLayout
+        = new TableLayout({TableLayout::FILL, 10, 65, 10, 35, 5, 35, 5, 35}, {TableLayout::FILL}, fontRow);
     m_fonts = new QComboBox(fontRow);
     m_fonts->setObjectName(QStringLiteral("font"));
     const QStringList names = fontNames();
@@ -124,7 +140,8 @@ void TextEditor::buildDisplay(const QString &currentText)
     layout->addWidget(fontRow, QStringLiteral("1,1"));
 
     auto *styleRow = new QWidget(this);
-    auto *styleLayout = new TableLayout({50, 28, 20, 70, 2, 70, 15, TableLayout::FILL}, {TableLayout::FILL}, styleRow);
+    auto *styleLayout
+        = new TableLayout({50, 28, 20, 70, 2, 70, 15, TableLayout::FILL}, {TableLayout::FILL}, styleRow);
     styleLayout->addWidget(new QLabel(QStringLiteral("Color:  "), styleRow), QStringLiteral("0,0"));
     m_colorButton = new QPushButton(styleRow);
     m_colorButton->setToolTip(QStringLiteral("Text color"));
@@ -152,7 +169,8 @@ void TextEditor::buildDisplay(const QString &currentText)
     styleLayout->addWidget(italic, QStringLiteral("5,0"));
     auto *antialias = new QCheckBox(QStringLiteral("Antialias"), styleRow);
     antialias->setChecked(m_antialias);
-    connect(antialias, &QCheckBox::clicked, this, [this](bool on) { command(QStringLiteral("antialias"), on); });
+    connect(
+        antialias, &QCheckBox::clicked, this, [this](bool on) { command(QStringLiteral("antialias"), on); });
     styleLayout->addWidget(antialias, QStringLiteral("7,0"));
     layout->addWidget(styleRow, QStringLiteral("1,3"));
 
@@ -225,8 +243,8 @@ void TextEditor::showColor()
 {
     if (m_chooser)
         return;
-    m_chooser = new OvColorChooser(this, QStringLiteral("Choose Text Color"), true, this, nullptr, m_color, this, false,
-                                   false, true);
+    m_chooser = new OvColorChooser(
+        this, QStringLiteral("Choose Text Color"), true, this, nullptr, m_color, this, false, false, true);
 }
 
 void TextEditor::actionPerformed(const WindowEvent &event)
@@ -248,18 +266,20 @@ void TextEditor::setColorFromColorChooser()
 
 void TextEditor::showButtonColor()
 {
-    m_colorButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid black; }")
-                                     .arg(m_color.name()));
+    m_colorButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid black; }").arg(m_color.name()));
 }
 
 bool TextEditor::save()
 {
     const QString typed = m_textArea->toPlainText();
     if (typed.isEmpty()) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("<html>Please enter in some text. <p><p>If you would like to remove "
-                                                 "the text layer <p>please use the \"-\" button on the layers panel."),
-                                  QStringLiteral("Enter Text"), UserDialogs::WARNING_MESSAGE);
+        UiUtils::showMessageLater(
+            this,
+            QStringLiteral("<html>Please enter in some text. <p><p>If you would like to remove "
+                           "the text layer <p>please use the \"-\" button on the layers panel."),
+            QStringLiteral("Enter Text"),
+            UserDialogs::WARNING_MESSAGE);
         return false;
     }
     m_text.setAntialias(m_antialias);

@@ -39,8 +39,15 @@ public:
 
     // Built with these values and placed over the owner, not shown. Style: 0 plain, 1 bold,
     // 2 italic, 3 both; alignment 0 left, 1 centre, 2 right.
-    TextEditor(QWidget *owner, TextImage &text, const QColor &color, const QString &fontName, int fontStyle,
-               bool antialias, float fontSize, const QString &currentText, int alignment);
+    TextEditor(QWidget *owner,
+               TextImage &text,
+               const QColor &color,
+               const QString &fontName,
+               int fontStyle,
+               bool antialias,
+               float fontSize,
+               const QString &currentText,
+               int alignment);
     ~TextEditor() override;
 
     // The style after the Bold (TextImage::BOLD) or Italic (TextImage::ITALIC) toggle changed.
@@ -90,11 +97,11 @@ private:
     bool m_antialias;
     float m_size;
     int m_alignment;
-    QComboBox *m_fonts = nullptr;           // child
-    QComboBox *m_sizes = nullptr;           // child
-    QPlainTextEdit *m_textArea = nullptr;   // child
-    QPushButton *m_colorButton = nullptr;   // child
-    QPointer<OvColorChooser> m_chooser;     // owns itself
+    QComboBox *m_fonts = nullptr;         // child
+    QComboBox *m_sizes = nullptr;         // child
+    QPlainTextEdit *m_textArea = nullptr; // child
+    QPushButton *m_colorButton = nullptr; // child
+    QPointer<OvColorChooser> m_chooser;   // owns itself
 };
 
 } // namespace orvella

@@ -54,9 +54,8 @@ protected:
 
     static int countOfType(const std::vector<AlignmentModel::LayerModOption> &found, int type)
     {
-        return static_cast<int>(std::count_if(found.begin(), found.end(), [type](const auto &o) {
-            return o.type == type;
-        }));
+        return static_cast<int>(
+            std::count_if(found.begin(), found.end(), [type](const auto &o) { return o.type == type; }));
     }
 
     // Which rows are selected, as a text of 0 and 1.

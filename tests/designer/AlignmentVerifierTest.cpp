@@ -10,9 +10,9 @@
 #include "labproducts/DesignerPreferences.h"
 #include "labproducts/SavePrefsModel.h"
 
+#include "DesignerToolFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
-#include "DesignerToolFixture.h"
 
 #include <QCheckBox>
 #include <QTest>
@@ -29,9 +29,10 @@ protected:
     {
         DesignerToolFixture::SetUp();
         ASSERT_GT(m_canvas->getWidth(), 300);
-        TemplateDesigner::getPreferences().setPreference(QString::fromLatin1(SavePrefsModel::ELEMENT),
-                                                         QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
-                                                         true);
+        TemplateDesigner::getPreferences().setPreference(
+            QString::fromLatin1(SavePrefsModel::ELEMENT),
+            QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
+            true);
     }
 
     // A layer whose left edge lies at the pixel, in a band of its own further down.
@@ -39,7 +40,8 @@ protected:
     {
         const double w = m_canvas->getWidth();
         Layer *added = m_canvas->addLayer(QRectF(0.4, 0.4, 0.1, 0.1), Qt::white);
-        added->setLayerPercentages(QRectF(leftPixel / w, 0.1 + 0.2 * band, (leftPixel + 40 + 30 * band) / w, 0.2 + 0.2 * band));
+        added->setLayerPercentages(
+            QRectF(leftPixel / w, 0.1 + 0.2 * band, (leftPixel + 40 + 30 * band) / w, 0.2 + 0.2 * band));
         added->getFirstImageArea()->setBorderSize(border);
         return added;
     }
@@ -62,7 +64,8 @@ protected:
 
     void answer(int option, bool ticked)
     {
-        ScriptedUser::current().answer(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE), {option, ticked, QString()});
+        ScriptedUser::current().answer(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE),
+                                       {option, ticked, QString()});
     }
 
     bool verificationEnabled() const
@@ -123,7 +126,8 @@ TEST_F(AlignmentVerifierTest, FixAllAppliesEveryPreferredOptionAndZoomsBackToAct
     answer(0, false);
     host().designer().setZoom(1.5f);
     AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
-    const auto asked = ScriptedUser::current().shownTitled(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE));
+    const auto asked
+        = ScriptedUser::current().shownTitled(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().buttons, (QStringList{"Fix All", "Manually Fix", "Don't Fix"}));
     EXPECT_EQ(asked.front().message.checkBoxCaption, QStringLiteral("Don't show this message again."));
@@ -197,7 +201,9 @@ TEST_F(AlignmentVerifierTest, ATickedOptionMovesTheLayerLiveAndApplyKeepsIt)
     manually([this](QWidget *dialog, AlignmentVerifier *verifier) {
         QCheckBox *secondary = verifier->checkBoxes().at(1);
         QCheckBox *preferred = verifier->checkBoxes().at(0);
-        EXPECT_EQ(preferred->text(), QStringLiteral("Align the left most border of layer 1 with the left most border of layer 2."));
+        EXPECT_EQ(
+            preferred->text(),
+            QStringLiteral("Align the left most border of layer 1 with the left most border of layer 2."));
         // The mouse over an option rings its two layers' numbers.
         QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), secondary->mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(secondary, &enter);

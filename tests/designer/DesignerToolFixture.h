@@ -31,7 +31,8 @@ protected:
 
     // Calls open, which shows the modal window of the title and returns once it closes; the step
     // works the window meanwhile, and what it leaves open is closed.
-    static void whileShown(const QString &title, const std::function<void()> &open,
+    static void whileShown(const QString &title,
+                           const std::function<void()> &open,
                            const std::function<void(QWidget *)> &step)
     {
         bool ran = false;

@@ -4,10 +4,10 @@
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 
+#include "DesignerToolFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 #include "support/WriteCounter.h"
-#include "DesignerToolFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -71,7 +71,8 @@ TEST_F(EditCanvasSizeTest, NumbersBelowOneAreRefusedAndOneIsAccepted)
         run([&width](EditCanvasSize *dialog) {
             typeInto(dialog->widthField(), width);
             clickButton(dialog, QStringLiteral("OK"));
-            EXPECT_TRUE(waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty(); }));
+            EXPECT_TRUE(waitUntil(
+                [] { return !ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty(); }));
             EXPECT_TRUE(dialog->isVisible());
             EXPECT_EQ(dialog->widthField()->text(), width);
         });

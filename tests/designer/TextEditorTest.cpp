@@ -8,9 +8,9 @@
 #include "canvas/TextImageShadow.h"
 #include "canvas/TextLayer.h"
 
+#include "DesignerToolFixture.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
-#include "DesignerToolFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,8 +27,13 @@ protected:
     void SetUp() override
     {
         DesignerToolFixture::SetUp();
-        m_layer = static_cast<TextLayer *>(m_canvas->addLayer(std::make_unique<TextLayer>(
-            m_canvas, m_canvas->getNextLayerSequenceNum(), QRectF(0.2, 0.2, 0.3, 0.1), m_project.get(), Qt::white, false)));
+        m_layer = static_cast<TextLayer *>(
+            m_canvas->addLayer(std::make_unique<TextLayer>(m_canvas,
+                                                           m_canvas->getNextLayerSequenceNum(),
+                                                           QRectF(0.2, 0.2, 0.3, 0.1),
+                                                           m_project.get(),
+                                                           Qt::white,
+                                                           false)));
     }
 
     TextImage &text() const { return m_layer->getTextImage(); }
@@ -38,7 +43,8 @@ protected:
     {
         bool stored = false;
         whileShown(
-            QString::fromLatin1(TextEditor::TITLE), [this, &stored] { stored = TextEditor::open(text(), &host()); },
+            QString::fromLatin1(TextEditor::TITLE),
+            [this, &stored] { stored = TextEditor::open(text(), &host()); },
             [&step](QWidget *window) { step(static_cast<TextEditor *>(window)); });
         return stored;
     }
@@ -97,7 +103,8 @@ TEST_F(TextEditorTest, BoldAndItalicToggleTheirOwnFace)
         {TextImage::BOLD_ITALIC, TextImage::ITALIC, false, TextImage::BOLD},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TextEditor::changedStyle(c.style, c.face, c.selected), c.expected) << c.style << " " << c.face;
+        EXPECT_EQ(TextEditor::changedStyle(c.style, c.face, c.selected), c.expected)
+            << c.style << " " << c.face;
 
     // Clearing Bold by a click on bold and italic text stores italic.
     text().setStyle(TextImage::BOLD_ITALIC);
@@ -112,7 +119,8 @@ TEST_F(TextEditorTest, BoldAndItalicToggleTheirOwnFace)
 
 TEST_F(TextEditorTest, OkStoresTheLinesWithoutTrailingBlanksAndTheChosenValues)
 {
-    EXPECT_EQ(TextEditor::trimmedLines(QStringLiteral("First  \nSecond \t")), QStringLiteral("First\nSecond"));
+    EXPECT_EQ(TextEditor::trimmedLines(QStringLiteral("First  \nSecond \t")),
+              QStringLiteral("First\nSecond"));
     EXPECT_EQ(TextEditor::trimmedLines(QStringLiteral("  \n a ")), QStringLiteral("\n a"));
     m_canvas->setCanvasModified(false);
     const bool stored = edit([](TextEditor *dialog) {
@@ -140,7 +148,8 @@ TEST_F(TextEditorTest, AnEmptyTextIsRefusedAndBlanksAreStoredEmpty)
     const bool refused = edit([size](TextEditor *dialog) {
         typeInto(dialog->textArea(), QString());
         clickButton(dialog, QStringLiteral("OK"));
-        EXPECT_TRUE(waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Enter Text")).empty(); }));
+        EXPECT_TRUE(waitUntil(
+            [] { return !ScriptedUser::current().shownTitled(QStringLiteral("Enter Text")).empty(); }));
         EXPECT_TRUE(dialog->isVisible());
         // The size typed as a word is ignored.
         typeInto(dialog->sizeList()->lineEdit(), QStringLiteral("big"));

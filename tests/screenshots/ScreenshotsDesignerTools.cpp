@@ -30,7 +30,10 @@ namespace orvella::screenshots {
 namespace {
 
 // Shoots the window of the title that the opening call shows, then closes it by its button.
-void shootDesignerTool(ScreenshotRun &run, const QString &name, const QString &title, const QString &closeButton,
+void shootDesignerTool(ScreenshotRun &run,
+                       const QString &name,
+                       const QString &title,
+                       const QString &closeButton,
                        const std::function<void()> &open)
 {
     run.begin(name);
@@ -38,9 +41,8 @@ void shootDesignerTool(ScreenshotRun &run, const QString &name, const QString &t
     {
         const std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(title, [&](QWidget *window) {
             shown = true;
-            screenshotShootAndClose(run, name, window, [closeButton](QWidget *shot) {
-                test::clickButton(shot, closeButton);
-            });
+            screenshotShootAndClose(
+                run, name, window, [closeButton](QWidget *shot) { test::clickButton(shot, closeButton); });
         });
         screenshotInLoop(open);
     }
@@ -68,7 +70,9 @@ ScreenshotsDesignerTools::ScreenshotsDesignerTools(ScreenshotRun &run, ImageMain
 
 QStringList ScreenshotsDesignerTools::windowNames()
 {
-    return {QStringLiteral("edit-text"), QStringLiteral("edit-canvas-size"), QStringLiteral("select-layers-to-align")};
+    return {QStringLiteral("edit-text"),
+            QStringLiteral("edit-canvas-size"),
+            QStringLiteral("select-layers-to-align")};
 }
 
 void ScreenshotsDesignerTools::shoot()
@@ -80,7 +84,8 @@ void ScreenshotsDesignerTools::shoot()
         return;
     }
     test::DesignerHost host(*project);
-    host.move(m_window->geometry().center() - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
+    host.move(m_window->geometry().center()
+              - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
     host.show();
     test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
     DigitalCanvas::Result made = DigitalCanvas::newCanvas(project, &host.designer());
@@ -100,7 +105,8 @@ void ScreenshotsDesignerTools::shoot()
     for (int i = 0; i < 3; ++i) {
         Layer *layer = canvas->addLayer(QRectF(0.1, 0.1, 0.2, 0.2), colours[i]);
         const double left = 60 + 2 * i;
-        layer->setLayerPercentages(QRectF(left / w, (40 + 95 * i) / h, (left + 120 + 60 * i) / w, (120 + 95 * i) / h));
+        layer->setLayerPercentages(
+            QRectF(left / w, (40 + 95 * i) / h, (left + 120 + 60 * i) / w, (120 + 95 * i) / h));
     }
     auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
         canvas, canvas->getNextLayerSequenceNum(), QRectF(0.55, 0.1, 0.35, 0.1), project, Qt::white, false)));
@@ -108,14 +114,22 @@ void ScreenshotsDesignerTools::shoot()
     text->getTextImage().updateString();
     canvas->repaint();
 
-    shootDesignerTool(m_run, QStringLiteral("edit-text"), QString::fromLatin1(TextEditor::TITLE), QStringLiteral("Cancel"),
+    shootDesignerTool(m_run,
+                      QStringLiteral("edit-text"),
+                      QString::fromLatin1(TextEditor::TITLE),
+                      QStringLiteral("Cancel"),
                       [text, &host] { TextEditor::open(text->getTextImage(), &host); });
-    shootDesignerTool(m_run, QStringLiteral("edit-canvas-size"), QString::fromLatin1(EditCanvasSize::TITLE),
-                      QStringLiteral("Cancel"), [canvas, &host] { EditCanvasSize::open(*canvas, host.designer(), &host); });
+    shootDesignerTool(m_run,
+                      QStringLiteral("edit-canvas-size"),
+                      QString::fromLatin1(EditCanvasSize::TITLE),
+                      QStringLiteral("Cancel"),
+                      [canvas, &host] { EditCanvasSize::open(*canvas, host.designer(), &host); });
     {
-        const std::unique_ptr<test::WindowWatch> question
-            = test::whenWindowShows(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE), answerManuallyFix);
-        shootDesignerTool(m_run, QStringLiteral("select-layers-to-align"), QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE),
+        const std::unique_ptr<test::WindowWatch> question = test::whenWindowShows(
+            QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE), answerManuallyFix);
+        shootDesignerTool(m_run,
+                          QStringLiteral("select-layers-to-align"),
+                          QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE),
                           QStringLiteral("Cancel changes and continue"),
                           [canvas, &host] { AlignmentVerifier::spawnAlignmentVerifier(*canvas, &host); });
     }
