@@ -57,11 +57,15 @@ TEST_F(EditCanvasSizeTest, ConstrainedProportionsWriteTheOtherField)
         EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("4"));
         typeInto(dialog->heightField(), QStringLiteral("6"));
         EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("7.5"));
+        EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty());
+        // A word typed while proportions are kept is no number.
+        typeInto(dialog->heightField(), QStringLiteral("x"));
+        EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("7.5"));
+        EXPECT_TRUE(waitUntil([] { return !ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty(); }));
         clickButton(dialog, QStringLiteral("Cancel"));
     });
     EXPECT_EQ(m_canvas->getCanvasWidth(), 10.0);
     EXPECT_EQ(m_canvas->getCanvasHeight(), 8.0);
-    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Numbers Only")).empty());
 }
 
 TEST_F(EditCanvasSizeTest, NumbersBelowOneAreRefusedAndOneIsAccepted)

@@ -9,6 +9,7 @@
 #include "canvas/TextLayer.h"
 
 #include "DesignerToolFixture.h"
+#include "support/ColorChooserAnswer.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -162,6 +163,25 @@ TEST_F(TextEditorTest, AnEmptyTextIsRefusedAndBlanksAreStoredEmpty)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown.front().message.text.contains(QStringLiteral("\"-\" button on the layers panel")));
     EXPECT_EQ(text().getText().trimmed(), QString());
+}
+
+TEST_F(TextEditorTest, TheColourButtonTakesTheChosenColourAndOkStoresIt)
+{
+    text().setColor(Qt::black);
+    const bool stored = edit([](TextEditor *dialog) {
+        const auto cancelled = ColorChooserAnswer::cancel();
+        click(dialog->colorButton());
+        ASSERT_TRUE(waitUntil([&] { return cancelled->fired(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialog->color(), QColor(Qt::black));
+        const auto chosen = ColorChooserAnswer::choose(QColor(255, 0, 0));
+        click(dialog->colorButton());
+        ASSERT_TRUE(waitUntil([&] { return chosen->fired(); }));
+        EXPECT_TRUE(waitUntil([dialog] { return dialog->color() == QColor(255, 0, 0); }));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    EXPECT_TRUE(stored);
+    EXPECT_EQ(text().getColor(), QColor(255, 0, 0));
 }
 
 TEST_F(TextEditorTest, CancelChangesNothingAndLeavesTheTextTool)
