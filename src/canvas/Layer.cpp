@@ -324,6 +324,23 @@ void Layer::setLayerPercentageLocation(const QRectF &fractions)
     m_roundedLocation.reset();
 }
 
+QRectF Layer::getLayerPercentages() const
+{
+    if (m_roundedLocation)
+        return QRectF(
+            m_location.x(), m_location.y(), m_roundedLocation->width(), m_roundedLocation->height());
+    return QRectF(m_location.x(),
+                  m_location.y(),
+                  m_location.x() + m_location.width(),
+                  m_location.y() + m_location.height());
+}
+
+void Layer::setLayerPercentages(const QRectF &edges)
+{
+    m_location = QRectF(edges.x(), edges.y(), edges.width() - edges.x(), edges.height() - edges.y());
+    m_roundedLocation = edges;
+}
+
 void Layer::setLayerLocation(const QRectF &pixels)
 {
     const double w = m_canvas->getWidth();

@@ -96,6 +96,11 @@ public:
     const QRectF &getLocation() const { return m_location; }
     const std::optional<QRectF> &getRoundedLocation() const { return m_roundedLocation; }
     void setLayerPercentageLocation(const QRectF &fractions);
+    // The stored edges as page fractions in the slots of a rectangle: x the left, y the top,
+    // width the right and height the bottom edge.
+    QRectF getLayerPercentages() const;
+    // Moves the edges to such fractions exactly as given.
+    void setLayerPercentages(const QRectF &edges);
     // Places the layer's edges at whole canvas pixels (edge fractions); the location's width and
     // height keep the unrounded pixel size.
     void setLayerLocation(const QRectF &pixels);

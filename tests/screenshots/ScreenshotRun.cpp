@@ -4,6 +4,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEffectDialogs.h"
 #include "ScreenshotsAlbumSidePopUp.h"
@@ -144,6 +145,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsTemplates::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
            + ScreenshotsEffectDialogs::windowNames()
+           + ScreenshotsDesignerTools::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

@@ -38,6 +38,7 @@
 #include "ScreenshotsCanvasEditing.h"
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEffectDialogs.h"
 #include "ScreenshotsNewAlbum.h"
@@ -182,6 +183,7 @@ public:
         ScreenshotsTemplates(m_run, m_window).shoot();
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
         ScreenshotsEffectDialogs(m_run, m_window).shoot();
+        ScreenshotsDesignerTools(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();

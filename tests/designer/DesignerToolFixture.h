@@ -1,0 +1,52 @@
+#pragma once
+
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+
+#include "support/UiDriver.h"
+#include "templates/ui/DesignerHostFixture.h"
+
+#include <QMetaObject>
+
+#include <functional>
+#include <memory>
+
+namespace orvella::test {
+
+// A new 10 x 8 composite, its background covering the page, shown in the designer's stand-in
+// window, and the way to work a modal tool window opened over it. Header only.
+class DesignerToolFixture : public DesignerHostFixture
+{
+protected:
+    void SetUp() override
+    {
+        DesignerHostFixture::SetUp();
+        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
+        ASSERT_TRUE(made.ok());
+        made.value()->setCanvasWidth(10);
+        made.value()->setCanvasHeight(8);
+        host().designer().setCanvas(std::move(made).value());
+        m_canvas = host().designer().getDigitalCanvas();
+    }
+
+    // Calls open, which shows the modal window of the title and returns once it closes; the step
+    // works the window meanwhile, and what it leaves open is closed.
+    static void whileShown(const QString &title,
+                           const std::function<void()> &open,
+                           const std::function<void(QWidget *)> &step)
+    {
+        bool ran = false;
+        const std::unique_ptr<WindowWatch> watch = whenWindowShows(title, [&](QWidget *window) {
+            ran = true;
+            step(window);
+            if (window->isVisible())
+                QMetaObject::invokeMethod(window, "close", Qt::QueuedConnection);
+        });
+        open();
+        EXPECT_TRUE(ran) << title.toStdString();
+    }
+
+    DigitalCanvas *m_canvas = nullptr;
+};
+
+} // namespace orvella::test
