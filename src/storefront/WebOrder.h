@@ -120,6 +120,20 @@ public:
     // The text after the line's first "=", or null without one.
     static QString getBillingShippingValue(const QString &line);
 
+    // One line of an album's image list: the image name, its place from 0 (none for a position that
+    // is missing, not a number or outside 1 to MAX_ALBUM_POSITION) and whether it carries services.
+    struct AlbumLine
+    {
+        QString imageName;
+        std::optional<int> place;
+        bool hasServices = false;
+    };
+    static AlbumLine readAlbumLine(const QString &line);
+
+    // The image's print table from its size lines (size "=" quantity, then "=" and each service),
+    // or "Problem generating order." for a line without a quantity of at least one.
+    std::optional<Failure> setImagesOrders(OrderImage &image, const QStringList &lines);
+
     // The lab's size of a storefront size name, null when the lab has none.
     std::shared_ptr<ImageSize> sizeOf(const QString &sizeName) const { return m_sizes.value(sizeName); }
 
@@ -167,7 +181,6 @@ private:
     // ---- Downloading and checking (WebOrder_import.cpp) ------------------------------------
     std::optional<Failure> buildOrder(const QStringList &ids);
     std::optional<Failure> getOrderedImages(const QStringList &ids);
-    std::optional<Failure> setImagesOrders(OrderImage &image, const QStringList &lines);
     std::optional<Failure> downloadAlbums(const QStringList &ids);
     std::optional<Failure> handleAlbumOrder(const QString &lastName, const QString &orderId, const QString &albumId);
     std::optional<Failure> checkPrints();

@@ -232,24 +232,34 @@ WebOrder::handleAlbumOrder(const QString &lastName, const QString &orderId, cons
     int page = 0;
     for (const QString &line : lines) {
         ++page;
-        const QStringList pieces = line.split(QLatin1String(WebAlbumUtils::SEPARATOR_STAR));
-        const QString name = pieces.at(0);
-        std::shared_ptr<ImageData> image = imageNamed(name);
+        const AlbumLine read = readAlbumLine(line);
+        std::shared_ptr<ImageData> image = imageNamed(read.imageName);
         if (!image)
-            return incomplete(QStringLiteral("Could not find image from album in project: ") + name);
-        if (pieces.size() > 2 && !pieces.at(2).isEmpty())
+            return incomplete(QStringLiteral("Could not find image from album in project: ") + read.imageName);
+        if (read.hasServices)
             m_albumServices.append(QStringLiteral("Album ") + albumId + QStringLiteral(", Page ")
-                                   + QString::number(page) + QStringLiteral(": ") + name);
-        // Positions count from 1; beyond the last sensible page a position would pad the group
-        // with millions of empty places.
-        const std::optional<int> position
-            = pieces.size() > 1 ? NumberText::toInt(pieces.at(1), NumberText::Whole::DigitsOnly) : std::nullopt;
-        if (!position || *position < 1 || *position > MAX_ALBUM_POSITION)
-            return incomplete(kInvalidSequence + name);
-        album.places.emplace_back(*position - 1, std::move(image));
+                                   + QString::number(page) + QStringLiteral(": ") + read.imageName);
+        if (!read.place)
+            return incomplete(kInvalidSequence + read.imageName);
+        album.places.emplace_back(*read.place, std::move(image));
     }
     m_albums.push_back(std::move(album));
     return std::nullopt;
+}
+
+WebOrder::AlbumLine WebOrder::readAlbumLine(const QString &line)
+{
+    const QStringList pieces = line.split(QLatin1String(WebAlbumUtils::SEPARATOR_STAR));
+    AlbumLine read;
+    read.imageName = pieces.at(0);
+    read.hasServices = pieces.size() > 2 && !pieces.at(2).isEmpty();
+    // Positions count from 1; beyond the last sensible page a position would pad the group with
+    // millions of empty places.
+    const std::optional<int> position
+        = pieces.size() > 1 ? NumberText::toInt(pieces.at(1), NumberText::Whole::DigitsOnly) : std::nullopt;
+    if (position && *position >= 1 && *position <= MAX_ALBUM_POSITION)
+        read.place = *position - 1;
+    return read;
 }
 
 std::optional<Failure> WebOrder::checkPrints()
