@@ -55,6 +55,8 @@ public:
         // Null: none. Otherwise shown under the text in a read-only, wrapping text area of 35
         // columns that scrolls (a list of names that may be long).
         QString listText;
+        // Above 0: the text is shown in a borderless scroll pane of that height, as wide as the text.
+        int scrollHeight = 0;
 
         // The texts of the buttons shown, in their order.
         QStringList buttons() const;

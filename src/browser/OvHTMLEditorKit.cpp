@@ -65,19 +65,15 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
     m_currentPageID = pageId.value();
     switch (pageId.value()) {
     case 24:
+        checkForLoadProject(address);
         uploadSelectedImageGroups();
         break;
     case 64:
         savePhotographerPw();
         uploadPriceLists();
         break;
-    case 8:  // the card data shown
-    case 68: // the card data shown, the orders downloaded
-    case 74: // the card-data key check
-    case 92: // the key check of a page of its own
-    case 94: // the key check of a password change
-        // These pages' actions come with the order and card-data work; until then they run
-        // nothing.
+    case 68:
+        downloadOrder(address);
         break;
     default:
         break;

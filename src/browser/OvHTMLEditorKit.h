@@ -75,6 +75,15 @@ public:
     // The events with an upload run going, program-wide: every run of every panel shares it.
     static const std::shared_ptr<ActiveUploads> &activeUploads();
 
+    // ---- The order pages' actions (OvHTMLEditorKit_orders.cpp) ------------------------------
+    // Imports the storefront orders the page names into the open project as a new lab order,
+    // then moves to the result page; a page naming a project to open hands over to that.
+    void downloadOrder(const QUrl &address);
+    // Opens the project the address's query names (db_project_id) on a worker of its own.
+    void checkForLoadProject(const QUrl &address);
+    // Reads the address in both views of the panel.
+    void loadPage(const QString &address);
+
 private:
     void keepSessionAlive();
 

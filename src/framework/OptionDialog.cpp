@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QLabel>
@@ -105,6 +106,14 @@ QWidget *OptionDialog::buildMessagePanel(const UserDialogs::Message &message)
 {
     m_message = new QLabel(message.text);
     m_message->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (message.scrollHeight > 0) {
+        auto *pane = new QScrollArea;
+        pane->setFrameShape(QFrame::NoFrame);
+        pane->setWidget(m_message);
+        pane->setFixedSize(m_message->sizeHint().width() + pane->verticalScrollBar()->sizeHint().width(),
+                           message.scrollHeight);
+        return pane;
+    }
     if (message.checkBoxCaption.isNull() && message.inputText.isNull() && message.listText.isNull())
         return m_message;
 

@@ -51,7 +51,7 @@ void QtUserDialogs::install()
 bool QtUserDialogs::onlyTells(const Message &message)
 {
     return message.buttons().size() == 1 && message.checkBoxCaption.isNull() && message.inputText.isNull()
-           && message.listText.isNull();
+           && message.listText.isNull() && message.scrollHeight <= 0;
 }
 
 std::unique_ptr<QMessageBox> QtUserDialogs::buildMessageBox(const Message &message)

@@ -264,7 +264,8 @@ public:
 
     // ---- Groups (ImageProject_groups.cpp) ----------------------------------------------------
 
-    void addGroup(const std::shared_ptr<ImageGroup> &group, bool save = true);
+    // False, adding nothing, for a null group, "All Images" or a name the project holds already.
+    bool addGroup(const std::shared_ptr<ImageGroup> &group, bool save = true);
     void addGroup(const QString &name);
     void addRankedGroup(const std::shared_ptr<RankedImageGroup> &group, bool save = true);
     // Deletes the group's file (a plain file only); only then drops the group. The result.

@@ -184,20 +184,21 @@ void ImageProject::loadGroups(TaskbarListener *progress)
 
 // ---- The group list ----------------------------------------------------------------------------
 
-void ImageProject::addGroup(const std::shared_ptr<ImageGroup> &group, bool save)
+bool ImageProject::addGroup(const std::shared_ptr<ImageGroup> &group, bool save)
 {
     if (!group || group->getGroupName() == QLatin1String(ImageGroup::ALL_IMAGES_NAME))
-        return;
+        return false;
     const bool known = std::any_of(m_groups.begin(), m_groups.end(),
                                    [&group](const auto &held) { return held == group || held->equals(*group); });
     if (known)
-        return;
+        return false;
     group->addListener(&m_listeners->member);
     m_groups.push_back(group);
     std::stable_sort(m_groups.begin(), m_groups.end(), sortsBefore);
     if (save)
         writeGroupFile(*group);
     notifyListeners();
+    return true;
 }
 
 void ImageProject::addGroup(const QString &name)

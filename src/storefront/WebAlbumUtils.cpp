@@ -76,6 +76,15 @@ QString WebAlbumUtils::encode(const QString &text)
     return URLConnector::encode(text);
 }
 
+QString WebAlbumUtils::decode(const QString &text)
+{
+    if (text.isNull())
+        return QString();
+    QByteArray bytes = text.toUtf8();
+    bytes.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+}
+
 void WebAlbumUtils::setShortReplyTimeoutsForTests(std::optional<ReplyTimeouts> timeouts)
 {
     std::lock_guard lock(storefrontTimeoutsMutex);
@@ -150,9 +159,7 @@ IoResult<int> WebAlbumUtils::getPageID(const QString &query)
 
 void WebAlbumUtils::openBrowser(const QString &encodedPath)
 {
-    QByteArray bytes = encodedPath.toUtf8();
-    bytes.replace('+', ' ');
-    const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    const QString decoded = decode(encodedPath);
     QStringList items = decoded.split(QLatin1String(SEPARATOR_STAR));
     while (!items.isEmpty() && items.constLast().isEmpty())
         items.removeLast();

@@ -73,6 +73,9 @@ public:
 
     // The form encoding of HTML forms over the text's UTF-8 bytes; null for null.
     static QString encode(const QString &text);
+    // The form decoding: "+" is a blank, "%" and two hexadecimal digits a byte, the bytes UTF-8;
+    // null for null.
+    static QString decode(const QString &text);
     // An HTTP GET of the complete address: the reply's lines without their line ends, empty ones
     // kept in place. Fails on a malformed address, a failed connection, a time-out, a read failure
     // and an HTTP status of 400 or more; no partial list.

@@ -2,6 +2,7 @@
 
 #include "support/FakeWebServer.h"
 #include "support/StorefrontReplies.h"
+#include "support/WebOrderReplies.h"
 
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
@@ -12,6 +13,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+
+#include <chrono>
 
 namespace orvella::test {
 
@@ -402,6 +405,56 @@ public:
                 lists.append(request.queryValue(QStringLiteral("parameters")).split(QStringLiteral("|*|")));
         }
         return lists;
+    }
+
+    // ---- Web orders ------------------------------------------------------------------------
+    // The event script holds the customer orders: each order function answers from its queue,
+    // every reply after the delay; the billing lines of the first order (the 15 standard ones
+    // when none are given) and set_order_to_processed answer every request.
+
+    static constexpr std::chrono::milliseconds kWebOrderDelay{20};
+
+    void serveWebOrders(const QList<WebOrderReplies::StoreOrder> &orders)
+    {
+        serveWebOrders(orders, orderShippingBillingLines(OrderAddresses()), kWebOrderDelay);
+    }
+    void serveWebOrders(const QList<WebOrderReplies::StoreOrder> &orders,
+                        const QStringList &billingLines,
+                        std::chrono::milliseconds delay)
+    {
+        const WebOrderReplies::Queues queues = WebOrderReplies::queues(orders);
+        for (auto queue = queues.constBegin(); queue != queues.constEnd(); ++queue)
+            setWebOrderReplies(queue.key(), queue.value(), delay);
+        setWebOrderReplies(QStringLiteral("get_order_shipping_billing_info"), {billingLines}, delay);
+        setWebOrderReplies(QStringLiteral("set_order_to_processed"), {{QStringLiteral("success")}}, delay);
+    }
+    // One reply per request of the function in turn, the last answering every later one.
+    void setWebOrderReplies(const QString &function,
+                            const QList<QStringList> &queue,
+                            std::chrono::milliseconds delay = kWebOrderDelay)
+    {
+        QList<FakeWebServer::Reply> replies;
+        for (const QStringList &lines : queue) {
+            FakeWebServer::Reply reply = StorefrontReplies::reply(lines);
+            reply.delay = delay;
+            replies.append(reply);
+        }
+        server.setFunctionReplies(kEventScript, function, replies);
+    }
+    // The function fails with a server error from now on.
+    void failWebOrderFunction(const QString &function)
+    {
+        FakeWebServer::Reply reply;
+        reply.status = 500;
+        server.setFunctionReply(kEventScript, function, reply);
+    }
+    // The order ids that set_order_to_processed was sent, in order.
+    QStringList processedOrders() const
+    {
+        QStringList ids;
+        for (const FakeWebServer::Request &request : functionRequests(kEventScript, "set_order_to_processed"))
+            ids.append(request.queryValue(QStringLiteral("parameters")));
+        return ids;
     }
 
 private:

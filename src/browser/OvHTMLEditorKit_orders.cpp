@@ -1,0 +1,140 @@
+#include "browser/OvHTMLEditorKit.h"
+
+#include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "browser/Browser.h"
+#include "browser/ProjectLoader.h"
+#include "editor/ImageEditor.h"
+#include "order/Order.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+#include "storefront/WebAlbumUtils.h"
+#include "storefront/WebOrder.h"
+#include "storefront/ui/WebAlbumManager.h"
+
+namespace orvella {
+
+namespace {
+
+constexpr int kResultPageId = 71;
+constexpr int kServicesPaneHeight = 125;
+
+QString valueOrNull(const QMap<QString, QString> &values, const QString &key)
+{
+    const auto found = values.constFind(key);
+    return found == values.constEnd() ? QStringLiteral("null") : *found;
+}
+
+// The Edit/Order panel works on the new order from now on. GUI thread.
+void showOnOrderPanel(Order &order)
+{
+    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageOrderQuickDisplay *panel = editor ? editor->getOrderDisplay() : nullptr;
+    if (!panel)
+        return;
+    panel->setOrder(&order);
+    panel->setTextFields();
+}
+
+QString albumServicesText(const QStringList &services)
+{
+    QString text = QStringLiteral("<html>One or more of the images ordered in the album have services which<br>"
+                                  "you will need to apply manually.  These services can be reviewed by<br>"
+                                  "referring to the Order Summary page.  The affected images are:<br><br>");
+    for (const QString &service : services)
+        text += service.toHtmlEscaped() + QStringLiteral("<br>");
+    return text;
+}
+
+} // namespace
+
+void OvHTMLEditorKit::loadPage(const QString &address)
+{
+    m_browser.setSettingURL();
+    m_browser.setPage(address);
+}
+
+void OvHTMLEditorKit::checkForLoadProject(const QUrl &address)
+{
+    const QString query = address.query(QUrl::FullyEncoded);
+    if (!query.contains(QLatin1String("db_project_id")) || query.contains(QLatin1String("error_loading_project")))
+        return;
+    const QMap<QString, QString> values = WebAlbumUtils::getQueryValues(query);
+    const auto id = values.constFind(QStringLiteral("db_project_id"));
+    if (id == values.constEnd())
+        return;
+    std::make_shared<ProjectLoader>(
+        *this, m_browser.getWebAlbumManager(), *id, address.toString(QUrl::FullyEncoded))
+        ->start();
+}
+
+void OvHTMLEditorKit::downloadOrder(const QUrl &address)
+{
+    QMap<QString, QString> page = WebAlbumUtils::getQueryValues(address.query(QUrl::FullyEncoded));
+    const QMap<QString, QString> hidden = getHiddenFields();
+    for (auto field = hidden.constBegin(); field != hidden.constEnd(); ++field)
+        page.insert(field.key(), field.value());
+
+    const QString addressText = address.toString(QUrl::FullyEncoded);
+    if (page.contains(QStringLiteral("db_project_id")) && !page.contains(QStringLiteral("error_loading_project"))) {
+        checkForLoadProject(address);
+        return;
+    }
+    if (page.value(QStringLiteral("download")) != QLatin1String("true"))
+        return;
+    const auto value = [&page](const char *key) {
+        const auto found = page.constFind(QLatin1String(key));
+        return found == page.constEnd() ? QString() : *found;
+    };
+    const QString projectId = value("phov_project_id");
+    const QString orderIds = value("order_ids");
+    const QString albumId = value("album_id");
+    ImageProject *project = ImageMain::getProject();
+    if (projectId.isNull() || !project || project->getProjectID() != projectId || orderIds.isNull()
+        || albumId.isNull()) {
+        loadPage(addressText);
+        return;
+    }
+    const QString orderName = WebAlbumUtils::decode(value("order_name"));
+
+    bool used = false;
+    if (!orderName.isNull())
+        UiUtils::invokeAndWait([project, &orderName, &used] { used = project->getOrder(orderName) != nullptr; });
+    if (used) {
+        loadPage(addressText + QStringLiteral("&duplicate_order_names=true&")
+                 + valueOrNull(page, QStringLiteral("url_params")));
+        return;
+    }
+
+    const WebOrder::ImportResult result
+        = WebOrder::importOrders(*project, orderIds, orderName, albumId, showOnOrderPanel);
+    if (const IoStatus *failure = result.ioFailure()) {
+        Console::log(QStringLiteral(" ERROR DOWNLOADING ORDER ") + failure->errorMessage());
+        return;
+    }
+    const bool success = result.ok();
+    if (success && !result.getAlbumServices().isEmpty()) {
+        UserDialogs::Message message;
+        message.title = QStringLiteral("Services for Album Images");
+        message.text = albumServicesText(result.getAlbumServices());
+        message.messageKind = UserDialogs::WARNING_MESSAGE;
+        message.scrollHeight = kServicesPaneHeight;
+        UiUtils::askAndWait(message);
+    } else if (const WebAlbumExceptions::OrderIncomplete *incomplete = result.orderIncomplete()) {
+        Console::log(QStringLiteral(" ORDER INCOMPLETE ") + incomplete->toString());
+        UserDialogs::Message message;
+        message.title = QStringLiteral("Message");
+        message.text = incomplete->toString();
+        message.messageKind = UserDialogs::INFORMATION_MESSAGE;
+        UiUtils::askAndWait(message);
+    }
+    const qsizetype query = addressText.indexOf(QLatin1Char('?'));
+    loadPage((query < 0 ? addressText : addressText.left(query)) + QStringLiteral("?id=")
+             + QString::number(kResultPageId) + QStringLiteral("&success=")
+             + (success ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral("&PHPSESSID=")
+             + valueOrNull(page, QStringLiteral("PHPSESSID")));
+}
+
+} // namespace orvella

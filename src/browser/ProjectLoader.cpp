@@ -1,0 +1,122 @@
+#include "browser/ProjectLoader.h"
+
+#include "base/AppState.h"
+#include "base/Console.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/LocalHost.h"
+#include "base/settings/RemoteHost.h"
+#include "base/settings/SystemPreferences.h"
+#include "browser/Browser.h"
+#include "browser/OvHTMLEditorKit.h"
+#include "framework/ProgressBarDialog.h"
+#include "project/ImageProject.h"
+#include "project/PassiveImageImporter.h"
+#include "project/ui/ProjectOpening.h"
+#include "shell/ImageMain.h"
+#include "storefront/ui/WebAlbumManager.h"
+
+#include <memory>
+
+namespace orvella {
+
+namespace {
+
+const QString kErrorLoadingProject = QStringLiteral("Error Loading Project");
+
+} // namespace
+
+ProjectLoader::ProjectLoader(OvHTMLEditorKit &kit,
+                             WebAlbumManager &owner,
+                             const QString &projectId,
+                             const QString &address)
+    : m_kit(kit)
+    , m_owner(owner)
+    , m_projectId(projectId)
+    , m_address(address)
+{}
+
+ProjectLoader::~ProjectLoader() = default;
+
+QVariant ProjectLoader::construct()
+{
+    run();
+    return QVariant();
+}
+
+void ProjectLoader::run()
+{
+    ImageProject *open = ImageMain::getProject();
+    if (open && open->getProjectID() == m_projectId) {
+        m_kit.loadPage(m_address);
+        return;
+    }
+
+    std::unique_ptr<ProgressBarDialog> waiting;
+    UiUtils::invokeAndWait([this, &waiting] {
+        QWidget *screen = m_owner.getMainPanel();
+        waiting = std::make_unique<ProgressBarDialog>(
+            AppState::getDialogParent(), kProgressSteps, screen ? screen->geometry() : QRect(), false);
+        waiting->setTitle(QStringLiteral("Please wait..."));
+        waiting->setVisible(true);
+    });
+    const auto closeWaiting = [&waiting] { UiUtils::invokeAndWait([&waiting] { waiting.reset(); }); };
+
+    const Host previous = SystemPreferences::getCurrentHost();
+    ProjectOpening::switchHost(DataHome::LOCAL_HOST());
+    ImageProject::OpenResult found = ImageProject::getProjectByID(m_projectId, waiting.get());
+    if (!found && found.kind == ImageProject::OpenResult::Kind::Failed && found.message.isEmpty()) {
+        for (const RemoteHost &host : SystemPreferences::getRemoteHosts()) {
+            if (!ProjectOpening::switchHost(host))
+                continue;
+            found = ImageProject::getProjectByID(m_projectId, waiting.get());
+            if (found || found.kind != ImageProject::OpenResult::Kind::Failed || !found.message.isEmpty())
+                break;
+        }
+    }
+    const bool nowhere = !found && found.kind == ImageProject::OpenResult::Kind::Failed && found.message.isEmpty();
+    if (!found && !nowhere) {
+        // Found but not read: the computer that holds it stays current, as for an opened one.
+        closeWaiting();
+        if (found.kind == ImageProject::OpenResult::Kind::Locked)
+            UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::inUseText(found.message),
+                                      kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
+        else if (found.kind == ImageProject::OpenResult::Kind::Failed && !found.shown)
+            UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::loadErrorText(found.message),
+                                      kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
+        return;
+    }
+    if (nowhere)
+        ProjectOpening::switchHost(previous);
+    closeWaiting();
+    if (nowhere) {
+        m_kit.loadPage(m_address + QStringLiteral("&error_loading_project=maybe"));
+        return;
+    }
+
+    std::shared_ptr<ImageProject> project(std::move(found.project));
+    bool closed = false;
+    UiUtils::invokeAndWait([&closed] { closed = ImageMain::closeProject(); });
+    if (!closed)
+        return;
+    QString lock;
+    UiUtils::invokeAndWait([this, &lock, &project] {
+        m_owner.setNoReload(true);
+        lock = ImageMain::openProject(project);
+        m_owner.setNoReload(false);
+    });
+    if (lock.isNull()) {
+        m_kit.loadPage(m_address);
+    } else if (lock.isEmpty()) {
+        ProjectOpening::showLockWarning();
+        m_kit.loadPage(m_address);
+    } else {
+        if (PassiveImageImporter *importer = project->getRunningImageImporter())
+            importer->terminate();
+        UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::inUseText(lock), kErrorLoadingProject,
+                                  UserDialogs::ERROR_MESSAGE);
+    }
+}
+
+} // namespace orvella
