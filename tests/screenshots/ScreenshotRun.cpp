@@ -5,6 +5,7 @@
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsPhotoshopImport.h"
+#include "ScreenshotsEditImage.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
 #include "ScreenshotsSelectMat.h"
@@ -142,6 +143,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsTemplates::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
+           + ScreenshotsEditImage::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

@@ -39,6 +39,7 @@
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsPhotoshopImport.h"
+#include "ScreenshotsEditImage.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
 #include "ScreenshotsProduction.h"
@@ -180,6 +181,7 @@ public:
         ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsTemplates(m_run, m_window).shoot();
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
+        ScreenshotsEditImage(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();
