@@ -69,6 +69,8 @@ EditImage::EditImage(QWidget *parent,
     , m_editorButton(new QPushButton(QStringLiteral("Open in external editor")))
     , m_returnButton(new QPushButton(QStringLiteral("<< Return To Designer")))
 {
+    // The panel stands in for the designer: nothing of it shows through.
+    setAutoFillBackground(true);
     auto *layout
         = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
     layout->addWidget(TableLayout::centred(buildToolBar(), 400), QStringLiteral("1,2,3,2"));
