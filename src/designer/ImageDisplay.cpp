@@ -2,7 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/settings/SystemPlatform.h"
-#include "designer/flush/Cropper.h"
+#include "designer/FlushCropper.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "framework/GuiThreadCheck.h"

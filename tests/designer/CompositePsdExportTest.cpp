@@ -13,6 +13,7 @@
 #include "lan/FileDispatcher.h"
 
 #include "support/CanvasFixture.h"
+#include "support/LocateImageDriver.h"
 #include "support/OutsideTool.h"
 #include "support/PsdWalker.h"
 #include "support/ScriptedUser.h"
@@ -140,6 +141,46 @@ TEST_F(CompositePsdExportTest, AnUnreachableNetworkedOriginalStopsTheExportBefor
     EXPECT_FALSE(QFile::exists(target()));
     EXPECT_FALSE(QFile::exists(m_page->getCanvasXmlFile()));
     EXPECT_EQ(SystemPreferences::getSavePSDDirectory(), remembered);
+}
+
+TEST_F(CompositePsdExportTest, AMissingOriginalIsLocatedOnceAndItsFolderServesTheNextImage)
+{
+    // A second layer shows b.jpg; both originals moved from where the records say into "found".
+    const std::shared_ptr<ImageData> second = image(QStringLiteral("b"), QSize(600, 400), Qt::darkRed);
+    Layer *layer = m_page->addLayer(std::make_unique<Layer>(m_page.get(), m_page->getNextLayerSequenceNum(),
+                                                            QRectF(0.5, 0.5, 0.4, 0.4), m_project.get(),
+                                                            QColor(Qt::red), 1.0f, false),
+                                    false, false);
+    layer->getFirstImageArea()->setImageData(second);
+    const QString found = pathInHome(QStringLiteral("found"));
+    QDir().mkpath(found);
+    for (const auto &[record, name] : {std::pair{m_image, QStringLiteral("a.jpg")}, std::pair{second, QStringLiteral("b.jpg")}}) {
+        ASSERT_TRUE(QFile::copy(m_original, QDir(found).filePath(name)));
+        record->setOriginalImage(pathInHome(QStringLiteral("gone/") + name));
+    }
+    const struct
+    {
+        const char *name;
+        bool locate;
+        std::size_t cantLocate;
+    } cases[] = {{"left without a file", false, 1}, {"located", true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser::install();
+        ScriptedUser::current().answer(CompositePsdExport::locateImageText().getTitle(), {1, false, QString()});
+        LocateImageDriver locate([&](LocateImage &dialog) {
+            if (c.locate)
+                dialog.chooseImage(QDir(found).filePath(QStringLiteral("a.jpg")));
+            else
+                dialog.cancel();
+        });
+        exportTo(m_folder);
+        EXPECT_EQ(locate.shown(), 1);
+        EXPECT_EQ(shown(QStringLiteral("Can't locate image")), c.cantLocate);
+        EXPECT_EQ(QFile::exists(target()), c.locate);
+    }
+    EXPECT_EQ(m_image->getOriginalFile(), QDir(found).filePath(QStringLiteral("a.jpg")));
+    EXPECT_EQ(second->getOriginalFile(), QDir(found).filePath(QStringLiteral("b.jpg")));
 }
 
 TEST_F(CompositePsdExportTest, ACancelledChooserKeepsTheRememberedFolder)

@@ -1,4 +1,4 @@
-#include "designer/flush/Cropper.h"
+#include "designer/FlushCropper.h"
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
