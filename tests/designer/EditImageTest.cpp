@@ -12,7 +12,9 @@
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
+#include "lab/OrvelLab.h"
 #include "order/Order.h"
+#include "orderentry/ImageServices.h"
 
 #include "support/DesignerHost.h"
 #include "support/EditorTestProject.h"
@@ -63,6 +65,7 @@ protected:
     void TearDown() override
     {
         delete m_panel;
+        ImageServices::install();
         m_host->designer().setDigitalCanvas(nullptr);
         m_canvas->flush();
         m_canvas.reset();
@@ -154,6 +157,32 @@ TEST_F(EditImageTest, TheServicesBorderIsBlueWithAServiceAndGrayWithout)
     EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(blue)) << "the crop's sepia";
     QTest::mouseClick(button(QStringLiteral("Sepia")), Qt::LeftButton);
     EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(gray));
+}
+
+TEST_F(EditImageTest, TheAreasServicesJoinTheOrderAndTheServicesDialogRebuildsThem)
+{
+    using Services = QList<QPair<QString, QString>>;
+    const QString imageKey = m_image->getID();
+    m_kit->order().addLabImageServices(imageKey, QStringLiteral("50"));
+    m_area->setImageServices({{QStringLiteral("50"), QStringLiteral("Retouch")}, {QStringLiteral("30"), QStringLiteral("Lustre")}});
+    ASSERT_NO_FATAL_FAILURE(openPanel());
+    EXPECT_EQ(m_kit->order().getLabImageService(imageKey), QStringLiteral("50--30")) << "without repeats";
+
+    QWidget *owner = nullptr;
+    OrvelLab::setServicesManager([&](OrvelLab &, QWidget *over, const std::shared_ptr<ImageData> &image,
+                                     const std::shared_ptr<CropSet> &crop, Order *order) {
+        owner = over;
+        // The photographer keeps the retouch and picks black and white for the crop.
+        crop->setIsBlackAndWhite(true);
+        order->addLabImageServices(image->getID(), QStringLiteral("50"));
+        order->addLabImageServices(image->getID() + QString::number(crop->getId()), QStringLiteral("20"));
+    });
+    QTest::mouseClick(button(QStringLiteral("Services")), Qt::LeftButton);
+    EXPECT_EQ(owner, m_host.get());
+    EXPECT_TRUE(button(QStringLiteral("Black & White"))->isChecked());
+    EXPECT_EQ(m_area->getImageServices(), (Services{{"50", "Retouch"}}));
+    EXPECT_EQ(m_area->getCropServices(), (Services{{"20", "Black & White"}}));
+    EXPECT_TRUE(button(QStringLiteral("Services"))->styleSheet().contains(QStringLiteral("2px solid #0000ff")));
 }
 
 TEST_F(EditImageTest, ReturningSavesTheCropEvenUnchangedAndMarksTheCanvasModified)
