@@ -104,7 +104,8 @@ QString CompositePsdExport::psdFile(const DigitalCanvas &canvas, const QString &
     QString name = canvas.getImageDataName();
     if (name.endsWith(QLatin1String(".comp")))
         name.chop(5);
-    return QDir(folder).filePath(name + QStringLiteral(".PSD"));
+    const QString file = name + QStringLiteral(".PSD");
+    return PathContainment::isSafeName(file) ? PathContainment::resolve(folder, file) : QString();
 }
 
 bool CompositePsdExport::locateAllHighResFiles(DigitalCanvas &canvas, QWidget *parent)
@@ -182,6 +183,15 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     SystemPreferences::setSavePSDDirectory(folder);
 
     const QString target = psdFile(*canvas, folder);
+    if (target.isNull()) {
+        UiUtils::showMessageAndWait(parent,
+                                    QStringLiteral("<html>There was an error saving as PSD :<p><p>The composite's name ")
+                                        + canvas->getDescription().toHtmlEscaped()
+                                        + QStringLiteral(" cannot be used as a file name."),
+                                    QStringLiteral("Error Saving as PSD"),
+                                    UserDialogs::ERROR_MESSAGE);
+        return;
+    }
     if (QFileInfo::exists(target)) {
         UserDialogs::Message question;
         question.parent = parent;

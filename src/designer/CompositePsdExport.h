@@ -37,7 +37,8 @@ public:
     // The locate dialog's question when the photographer leaves it without a file.
     static const LocateCancelDialogText &locateImageText();
 
-    // "<folder>/<name>.PSD" for the composite "<name>.comp".
+    // "<folder>/<name>.PSD" for the composite "<name>.comp"; null when the name is no plain file
+    // name (a separator or a step up would leave the folder).
     static QString psdFile(const DigitalCanvas &canvas, const QString &folder);
 };
 

@@ -183,6 +183,15 @@ TEST_F(CompositePsdExportTest, AMissingOriginalIsLocatedOnceAndItsFolderServesTh
     EXPECT_EQ(second->getOriginalFile(), QDir(found).filePath(QStringLiteral("b.jpg")));
 }
 
+TEST_F(CompositePsdExportTest, ANameThatLeavesTheFolderIsRefused)
+{
+    m_page->setDescription(QStringLiteral("../Family"));
+    exportTo(m_folder);
+    EXPECT_EQ(shown(QStringLiteral("Error Saving as PSD")), 1u);
+    EXPECT_FALSE(QFile::exists(pathInHome(QStringLiteral("Family.PSD"))));
+    EXPECT_FALSE(QFile::exists(m_page->getCanvasXmlFile()));
+}
+
 TEST_F(CompositePsdExportTest, ACancelledChooserKeepsTheRememberedFolder)
 {
     const QString remembered = pathInHome(QStringLiteral("earlier"));
