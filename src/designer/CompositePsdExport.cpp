@@ -57,17 +57,6 @@ void psdExportSetOriginal(ImageData &image, const QString &file)
     image.saveData();
 }
 
-// The networked computer's original copied into "Remote Images"; null when it could not be read.
-QString psdExportFetchRemote(const ImageData &image)
-{
-    const QString folder = DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
-    const QString name = image.getOriginalFileName();
-    const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
-                              ? PathContainment::resolve(folder, name)
-                              : QString();
-    return !local.isNull() && FileDispatcher::readRemoteFile(image.getOriginalFile(), local) ? local : QString();
-}
-
 void psdExportError(QWidget *parent, const QString &text, const QString &title)
 {
     UiUtils::showMessageAndWait(parent, text, title, UserDialogs::ERROR_MESSAGE);
@@ -124,7 +113,8 @@ bool CompositePsdExport::locateAllHighResFiles(DigitalCanvas &canvas, QWidget *p
             }
         }
         if (remote) {
-            const QString fetched = psdExportFetchRemote(*image);
+            const QString fetched
+                = FileDispatcher::readIntoRemoteImages(image->getOriginalFile(), image->getOriginalFileName());
             if (fetched.isNull()) {
                 psdExportError(parent,
                                QStringLiteral("<html>An error occurred while reading the image from the networked <p>"
