@@ -16,6 +16,7 @@
 #include "support/LocateImageDriver.h"
 #include "support/OutsideTool.h"
 #include "support/PsdWalker.h"
+#include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -88,8 +89,10 @@ protected:
 
 TEST_F(CompositePsdExportTest, FamilyBecomesFamilyPsdWithOneLinePerLayerBehindASavingMessage)
 {
+    const QtThreadWarnings warnings;
     const auto saving = whenWindowShows(CompositePsdExport::savingTitle(), [](QWidget *) {});
     exportTo(m_folder);
+    EXPECT_EQ(warnings.seen(), 0);
     ASSERT_TRUE(QFile::exists(target()));
     EXPECT_TRUE(saving->fired());
     EXPECT_EQ(SystemPreferences::getSavePSDDirectory(), m_folder);
