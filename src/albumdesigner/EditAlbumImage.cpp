@@ -28,19 +28,6 @@
 
 namespace orvella {
 
-namespace {
-
-// A fixed share of the width centred in a row: half of the rest on either side.
-QWidget *editAlbumImageCentred(QWidget *content, int width)
-{
-    auto *panel = new QWidget;
-    auto *layout = new TableLayout({0.5, double(width), 0.5}, {TableLayout::FILL}, panel);
-    layout->addWidget(content, QStringLiteral("1,0"));
-    return panel;
-}
-
-} // namespace
-
 EditAlbumImage::EditAlbumImage(FullScreenDesigner &designer, QWidget *mainWindow, QWidget *parent)
     : QWidget(parent)
     , m_designer(designer)
@@ -57,9 +44,9 @@ EditAlbumImage::EditAlbumImage(FullScreenDesigner &designer, QWidget *mainWindow
 {
     auto *layout
         = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
-    layout->addWidget(editAlbumImageCentred(buildToolBar(), 520), QStringLiteral("1,2,3,2"));
+    layout->addWidget(TableLayout::centred(buildToolBar(), 520), QStringLiteral("1,2,3,2"));
     layout->addWidget(m_display, QStringLiteral("2,4"));
-    layout->addWidget(editAlbumImageCentred(m_returnButton, 200), QStringLiteral("1,6,3,6"));
+    layout->addWidget(TableLayout::centred(m_returnButton, 200), QStringLiteral("1,6,3,6"));
 
     connect(m_returnButton, &QPushButton::clicked, this, &EditAlbumImage::returnToDesigner);
     connect(m_bwButton, &QPushButton::clicked, this, &EditAlbumImage::toggleBW);
@@ -251,17 +238,7 @@ void EditAlbumImage::showServices()
 void EditAlbumImage::updateServicesBtn()
 {
     const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    bool present = false;
-    if (order && m_image) {
-        const QString imageKey = m_image->getID();
-        present = !order->getLabImageService(imageKey).isEmpty();
-        if (!present && m_crop) {
-            const QString cropId = QString::number(m_crop->getId());
-            const QString cropService = order->getLabImageService(imageKey + cropId);
-            present = cropService.isNull() ? order->cropSetHasPrintServices(imageKey, cropId)
-                                           : !cropService.isEmpty();
-        }
-    }
+    const bool present = order && m_image && ServicesBorder::servicesPresent(*order, m_image->getID(), m_crop.get());
     m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(0, 1)));
 }
 

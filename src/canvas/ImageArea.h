@@ -88,6 +88,9 @@ public:
     void updateImageDataCropSet();
     bool getHoldsImage() const { return m_holdsImage; }
     void setHoldsImage(bool holds);
+    // The lab services booked on the area's image, (id, description), as the document keeps them.
+    const QList<QPair<QString, QString>> &getImageServices() const { return m_imageServices; }
+    void setImageServices(const QList<QPair<QString, QString>> &services) { m_imageServices = services; }
     // The lab order services booked on the area's crop, (id, description), as the document keeps them.
     const QList<QPair<QString, QString>> &getCropServices() const { return m_cropServices; }
     void setCropServices(const QList<QPair<QString, QString>> &services) { m_cropServices = services; }

@@ -2,6 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/settings/SystemPlatform.h"
+#include "designer/FlushCropper.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "framework/GuiThreadCheck.h"
@@ -105,17 +106,30 @@ void ImageDisplay::setImage(const std::shared_ptr<ImageData> &image,
                             const std::shared_ptr<CropSet> &crop,
                             Cropper::Editor *editor)
 {
-    GuiThreadCheck::assertGuiThread("ImageDisplay::setImage");
-    stopScaleJob();
-    m_image = image;
-    m_crop = crop;
-    m_cropper.reset();
+    showImage(image, crop);
     if (image && crop) {
         const QSize d = editor ? editor->getHighResSize() : QSize();
         const double ratio = d.isEmpty() ? -1.0 : crop->getCropSetAspectRatio(d);
         m_cropper = std::make_unique<CropSetCropper>(this, crop, editor, ratio);
         m_cropper->setEnabled(true);
     }
+}
+
+void ImageDisplay::setImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop)
+{
+    showImage(image, crop);
+    if (image && crop && crop->getCropSetLocation())
+        m_areaCropper = std::make_unique<flush::Cropper>(image, crop, this);
+}
+
+void ImageDisplay::showImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop)
+{
+    GuiThreadCheck::assertGuiThread("ImageDisplay::setImage");
+    stopScaleJob();
+    m_image = image;
+    m_crop = crop;
+    m_cropper.reset();
+    m_areaCropper.reset();
     m_picture = QImage();
     update();
 }
@@ -216,6 +230,8 @@ void ImageDisplay::paintEvent(QPaintEvent *)
     g.drawImage(QRect(QPoint(0, 0), m_imageSize), m_picture);
     if (m_cropper)
         m_cropper->paint(g);
+    if (m_areaCropper)
+        m_areaCropper->paintCropper(g);
 }
 
 void ImageDisplay::resizeEvent(QResizeEvent *event)
@@ -233,25 +249,39 @@ QPoint ImageDisplay::cropperPoint(const QMouseEvent &event) const
 
 void ImageDisplay::mousePressEvent(QMouseEvent *event)
 {
-    if (m_cropper && !m_picture.isNull())
+    if (m_picture.isNull())
+        return;
+    if (m_cropper)
         m_cropper->mousePressed(cropperPoint(*event));
+    if (m_areaCropper)
+        m_areaCropper->mousePressed(cropperPoint(*event));
 }
 
 void ImageDisplay::mouseMoveEvent(QMouseEvent *event)
 {
-    if (event->buttons() != Qt::NoButton && m_cropper && !m_picture.isNull())
+    if (event->buttons() == Qt::NoButton || m_picture.isNull())
+        return;
+    if (m_cropper)
         m_cropper->mouseDragged(cropperPoint(*event));
+    if (m_areaCropper)
+        m_areaCropper->mouseDragged(cropperPoint(*event));
 }
 
 void ImageDisplay::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_cropper && !m_picture.isNull())
+    if (m_picture.isNull())
+        return;
+    if (m_cropper)
         m_cropper->mouseReleased(cropperPoint(*event));
+    if (m_areaCropper)
+        m_areaCropper->mouseReleased();
 }
 
 void ImageDisplay::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (m_cropper)
+    if (m_doubleClicked)
+        m_doubleClicked();
+    else if (m_cropper)
         m_cropper->mouseClicked(*event);
     else
         QWidget::mouseDoubleClickEvent(event);

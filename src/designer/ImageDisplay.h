@@ -15,8 +15,13 @@ class CropSet;
 class CropSetCropper;
 class ImageData;
 
+namespace flush {
+class Cropper;
+}
+
 // A zoomable view of one image's low-resolution proxy with the cropper of one of its crop masks
-// on top. The proxy is drawn scaled by the painter at once; a scale job on a worker then makes a
+// on top: the image editor's crop-mask cropper for the album designer, or an image area's
+// cropper (flush::Cropper) for the composite designer's image edit panel. The proxy is drawn scaled by the painter at once; a scale job on a worker then makes a
 // better-scaled (and, for a sepia mask, toned) copy. Each job has a stop flag: a paint that needs a
 // new picture stops the running job first, and a stopped job never hands its picture over.
 //
@@ -46,9 +51,16 @@ public:
     void setImage(const std::shared_ptr<ImageData> &image,
                   const std::shared_ptr<CropSet> &crop,
                   Cropper::Editor *editor);
+    // Shows the image with a new image-area cropper for the crop mask: a new picture warns
+    // about small crops again. Drops the picture.
+    void setImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
     const std::shared_ptr<ImageData> &getImageData() const { return m_image; }
     const std::shared_ptr<CropSet> &getCropSet() const { return m_crop; }
+    // The cropper of the form of setImage last used; null otherwise.
     CropSetCropper *getCropper() const { return m_cropper.get(); }
+    flush::Cropper *getAreaCropper() const { return m_areaCropper.get(); }
+    // Runs on a double click on the view; none leaves it to the image editor's cropper.
+    void setDoubleClickAction(std::function<void()> action) { m_doubleClicked = std::move(action); }
 
     // Anything not above 0 fits the picture into the view; else the proxy times the factor.
     void zoom(float factor);
@@ -86,6 +98,8 @@ protected:
 private:
     class MyScaleThread;
 
+    // Takes the image and the mask without a cropper and drops the picture.
+    void showImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop);
     void loadPicture();
     void stopScaleJob();
     // From the scale job, on the GUI thread.
@@ -95,6 +109,8 @@ private:
     std::shared_ptr<ImageData> m_image;
     std::shared_ptr<CropSet> m_crop;
     std::unique_ptr<CropSetCropper> m_cropper;
+    std::unique_ptr<flush::Cropper> m_areaCropper;
+    std::function<void()> m_doubleClicked;
     float m_zoom = -1.0f;
     QImage m_picture;
     QSize m_imageSize;

@@ -116,6 +116,14 @@ TableLayout::TableLayout(QWidget *parent)
     : TableLayout({}, {}, parent)
 {}
 
+QWidget *TableLayout::centred(QWidget *content, int width)
+{
+    auto *panel = new QWidget;
+    auto *layout = new TableLayout({0.5, double(width), 0.5}, {FILL}, panel);
+    layout->addWidget(content, QStringLiteral("1,0"));
+    return panel;
+}
+
 TableLayout::TableLayout(const QList<double> &columns, const QList<double> &rows, QWidget *parent)
     : QLayout(parent)
 {

@@ -50,6 +50,9 @@ public:
     // Nothing for a text that names no cell, a block whose last cell comes before its first, or an
     // unknown letter.
     static std::optional<Cell> parseCell(const QString &text);
+    // A new panel holding the content at a fixed width in the middle of its row, half of the rest
+    // on either side.
+    static QWidget *centred(QWidget *content, int width);
 
     // The layout takes over the widget as its parent's child. A cell text that does not parse is a
     // programming error; the widget then goes to "0,0".

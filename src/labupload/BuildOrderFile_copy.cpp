@@ -5,7 +5,6 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/PathContainment.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
@@ -64,16 +63,6 @@ private:
     QString m_own;
     QString m_copy;
 };
-
-// The remote file fetched into "Remote Images" under the name; null when it could not be.
-QString copyFetchRemote(const QString &remoteFile, const QString &name)
-{
-    const QString folder = DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
-    const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
-                              ? PathContainment::resolve(folder, name)
-                              : QString();
-    return !local.isNull() && FileDispatcher::readRemoteFile(remoteFile, local) ? local : QString();
-}
 
 const QString &copyCouldNotCreateOrderText()
 {
@@ -188,7 +177,7 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
             QString used = item.file;
             QString fetched;
             if (!QFileInfo::exists(used) && remote) {
-                fetched = copyFetchRemote(item.file, name);
+                fetched = FileDispatcher::readIntoRemoteImages(item.file, name);
                 if (!fetched.isNull())
                     used = fetched;
             }
@@ -226,7 +215,7 @@ bool BuildOrderFile::copyHighResolutionCompsiteImage(const std::shared_ptr<Image
 
 QString BuildOrderFile::copyRemoteImage(const ImageData &image)
 {
-    const QString local = copyFetchRemote(image.getOriginalFile(), image.getOriginalFileName());
+    const QString local = FileDispatcher::readIntoRemoteImages(image.getOriginalFile(), image.getOriginalFileName());
     if (!local.isNull())
         return local;
     const QString text

@@ -50,6 +50,9 @@ public:
     // no remote computer is set, the server refuses or the connection fails. A failed read leaves
     // the earlier local file as it was and no partial one. Any thread.
     static bool readRemoteFile(const QString &remoteFile, const QString &localFile);
+    // The remote file read into the data home's "Remote Images" under the name; null when the
+    // name is no plain file name or the read failed. Any thread.
+    static QString readIntoRemoteImages(const QString &remoteFile, const QString &name);
     // Copies the local file to the remote computer, replacing its file or appending to it; false,
     // with the error logged, on any failure. A missing local file sends nothing. Any thread.
     static bool writeRemoteFile(const QString &localFile, const QString &remoteFile, bool append);

@@ -1,10 +1,13 @@
 #include "lan/FileDispatcher.h"
 
 #include "base/Console.h"
+#include "base/PathContainment.h"
+#include "base/settings/DataHome.h"
 #include "lan/LanSocket.h"
 #include "lan/LanWire.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
@@ -89,6 +92,15 @@ qint64 dispatcherReadDevice(QIODevice &device, char *data, qint64 maxSize)
 }
 
 } // namespace
+
+QString FileDispatcher::readIntoRemoteImages(const QString &remoteFile, const QString &name)
+{
+    const QString folder = DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
+    const QString local = PathContainment::isSafeName(name) && QDir().mkpath(folder)
+                              ? PathContainment::resolve(folder, name)
+                              : QString();
+    return !local.isNull() && readRemoteFile(remoteFile, local) ? local : QString();
+}
 
 bool FileDispatcher::readRemoteFile(const QString &remoteFile, const QString &localFile)
 {

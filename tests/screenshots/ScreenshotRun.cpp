@@ -6,6 +6,7 @@
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsPhotoshopImport.h"
+#include "ScreenshotsEditImage.h"
 #include "ScreenshotsEffectDialogs.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
@@ -146,6 +147,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
            + ScreenshotsEffectDialogs::windowNames()
            + ScreenshotsDesignerTools::windowNames()
+           + ScreenshotsEditImage::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

@@ -40,6 +40,7 @@
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsPhotoshopImport.h"
+#include "ScreenshotsEditImage.h"
 #include "ScreenshotsEffectDialogs.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
@@ -184,6 +185,7 @@ public:
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
         ScreenshotsEffectDialogs(m_run, m_window).shoot();
         ScreenshotsDesignerTools(m_run, m_window).shoot();
+        ScreenshotsEditImage(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();
