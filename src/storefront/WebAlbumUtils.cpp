@@ -150,6 +150,13 @@ IoResult<int> WebAlbumUtils::getPageID(const QString &query)
 
 void WebAlbumUtils::openBrowser(const QString &encodedPath)
 {
+    const QString address = getBrowserAddress(encodedPath);
+    Console::log(QLatin1String("PATH IS: ") + URLConnector::diagnosticAddress(address));
+    BrowserControl::displayURL(address);
+}
+
+QString WebAlbumUtils::getBrowserAddress(const QString &encodedPath)
+{
     QByteArray bytes = encodedPath.toUtf8();
     bytes.replace('+', ' ');
     const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
@@ -165,8 +172,7 @@ void WebAlbumUtils::openBrowser(const QString &encodedPath)
             address += items.at(i) + QLatin1Char('=') + items.value(i + 1);
         }
     }
-    Console::log(QLatin1String("PATH IS: ") + URLConnector::diagnosticAddress(address));
-    BrowserControl::displayURL(address);
+    return address;
 }
 
 bool WebAlbumUtils::isServiceAddress(const QUrl &address)
