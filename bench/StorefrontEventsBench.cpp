@@ -17,12 +17,13 @@
 #include "storefront/ui/SelectedImages.h"
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "BenchEvents.h"
+#include "BenchPicture.h"
 #include "BenchProject.h"
 #include "UnattendedUser.h"
 #include "support/FakeStorefront.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -30,35 +31,7 @@
 #include <iostream>
 #include <memory>
 
-namespace {
-
 using namespace orvella;
-
-// A picture with detail everywhere, so the encoder and the scalers have real work.
-QImage patterned(const QSize &size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (y * 5) & 255);
-    }
-    return picture;
-}
-
-// Runs the events until the condition holds; false when the deadline passed first.
-bool runUntil(const std::function<bool()> &done, int deadlineMs)
-{
-    const QDeadlineTimer deadline(deadlineMs);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -86,7 +59,7 @@ int main(int argc, char **argv)
         return 1;
     AppState::setProject(project.get());
     const QString original = home.filePath(QStringLiteral("large.jpg"));
-    if (!ImageUtils::saveJPEG(patterned({6000, 4000}), original, 0.9f).ok())
+    if (!ImageUtils::saveJPEG(bench::patterned({6000, 4000}), original, 0.9f).ok())
         return 1;
     QStringList names;
     for (int i = 0; i < count; ++i) {
@@ -110,7 +83,7 @@ int main(int argc, char **argv)
     window.show();
     screen.showManageImages(QStringLiteral("77"), QStringLiteral("ev1"));
     ManageImages *editor = nullptr;
-    if (!runUntil([&] { return (editor = screen.getMainPanel()->findChild<ManageImages *>()) != nullptr; }, 60000)
+    if (!bench::runUntil([&] { return (editor = screen.getMainPanel()->findChild<ManageImages *>()) != nullptr; })
         || editor->getSelectedImages()->getTotalNumSelectedImages() != count) {
         std::cerr << "the event editor did not open with the event's images" << std::endl;
         return 1;
@@ -120,7 +93,7 @@ int main(int argc, char **argv)
     clock.start();
     editor->updateAlbum(false);
     const auto uploads = [&] { return store.server.requests(test::FakeStorefront::kUploadPath).size(); };
-    if (!runUntil([&] { return user->shown > 0; }, 3600000)) {
+    if (!bench::waitWithoutSpinning([&] { return user->shown > 0; }, 3600000)) {
         std::cerr << "the update did not end" << std::endl;
         return 1;
     }

@@ -2,7 +2,6 @@
 
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
-#include "lighttable/ImageCompare.h"
 #include "project/group/ImageGroup.h"
 #include "storefront/ui/AvailableImagesLightTable.h"
 #include "storefront/ui/ManageImages.h"
@@ -140,15 +139,7 @@ void AvailableImages::imageGroupListChanged(ImageProject &)
 
 void AvailableImages::showCompareImages()
 {
-    const ImageList selected = m_table->getSelectedImages();
-    if (selected.empty()) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("Please select images to compare."),
-                                  QStringLiteral("Select images"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    new ImageCompare(selected, getCurrentGroup());
+    ManageImages::showCompareImages(this, m_table->getSelectedImages(), getCurrentGroup());
 }
 
 void AvailableImages::addSelectedImages()

@@ -6,6 +6,7 @@
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
+#include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/AvailableImages.h"
@@ -123,6 +124,20 @@ void ManageImages::addSelectedImages()
     group->addImages(m_available->getLightTable()->getSelectedImages());
     m_selected->updateLightTables();
     m_selected->setChanged(true);
+}
+
+void ManageImages::showCompareImages(QWidget *list,
+                                     const std::vector<std::shared_ptr<ImageData>> &selected,
+                                     ImageGroup *group)
+{
+    if (selected.empty()) {
+        UiUtils::showMessageLater(list,
+                                  QStringLiteral("Please select images to compare."),
+                                  QStringLiteral("Select images"),
+                                  UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    new ImageCompare(selected, group);
 }
 
 void ManageImages::returnToManageAlbum()

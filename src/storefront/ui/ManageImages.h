@@ -7,12 +7,15 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 
 namespace orvella {
 
 class AvailableImages;
+class ImageData;
+class ImageGroup;
 class ImageProject;
 class SelectedImages;
 class ThreadDialog;
@@ -64,6 +67,10 @@ public:
     QWidget *getFrame() const;
     AvailableImages *getAvailableImages() const { return m_available; }
     SelectedImages *getSelectedImages() const { return m_selected; }
+    // Either list's compare view of its selection (showing first the group, when there is one), or
+    // the request to select images first.
+    static void showCompareImages(QWidget *list, const std::vector<std::shared_ptr<ImageData>> &selected,
+                                  ImageGroup *group);
     // Whether the last run has been stopped or failed.
     bool isCancelled() const { return m_cancelled->load(); }
 

@@ -5,7 +5,6 @@
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
-#include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/ManageImages.h"
@@ -222,15 +221,7 @@ void SelectedImages::removeSelectedImages()
 
 void SelectedImages::showCompareImages()
 {
-    const ImageList selected = m_table->getSelectedImages();
-    if (selected.empty()) {
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("Please select images to compare."),
-                                  QStringLiteral("Select images"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    new ImageCompare(selected, nullptr);
+    ManageImages::showCompareImages(this, m_table->getSelectedImages(), nullptr);
 }
 
 void SelectedImages::newGroup()
