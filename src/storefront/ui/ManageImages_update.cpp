@@ -113,7 +113,8 @@ class ManageImages::UpdateRun final : public BackgroundWorker
 public:
     struct Setup
     {
-        ImageProject *project = nullptr;
+        ImageProject *project = nullptr; // read only until the needed images are known
+        QString projectFolder;
         QString eventId;
         QString accountId;
         QList<WebAlbumUtils::EventGroup> groups;
@@ -147,6 +148,14 @@ protected:
         onEditor([](ManageImages &editor) { editor.getSelectedImages()->setChanged(false); });
         const QStringList keys = needed.value().value_or(QStringList());
         const int count = int(keys.size());
+        // Looked up at once: from here on the run reads the records only, never the project.
+        std::vector<std::shared_ptr<ImageData>> images;
+        for (const QString &key : keys) {
+            if (std::shared_ptr<ImageData> image = m_setup.project->getImageData(key))
+                images.push_back(std::move(image));
+            else
+                Console::errorLog(QStringLiteral("The event names an image the project does not hold: ") + key);
+        }
         onProgress([count](ThreadDialog &progress) {
             progress.setMaximum(count);
             progress.setTitle(QStringLiteral("Uploading ") + QString::number(count)
@@ -154,7 +163,7 @@ protected:
         });
         if (const IoStatus marked = WebAlbumUtils::setImageUploadStatus(m_setup.eventId, false); !marked)
             return connectionLost(true, marked.errorMessage());
-        if (!uploadImages(keys))
+        if (!uploadImages(images))
             return {};
         closeProgress();
         if (m_setup.cancelled->load())
@@ -192,19 +201,13 @@ private:
     }
 
     // False when the run ended in a failure, which has been told.
-    bool uploadImages(const QStringList &keys)
+    bool uploadImages(const std::vector<std::shared_ptr<ImageData>> &images)
     {
         QString address;
         int counter = 0;
-        for (const QString &key : keys) {
+        for (const std::shared_ptr<ImageData> &image : images) {
             if (m_setup.cancelled->load())
                 break;
-            onProgress([key](ThreadDialog &progress) { progress.setString(key); });
-            const std::shared_ptr<ImageData> image = m_setup.project->getImageData(key);
-            if (!image) {
-                Console::errorLog(QStringLiteral("The event names an image the project does not hold: ") + key);
-                continue;
-            }
             if (address.isNull()) {
                 const IoResult<QString> asked
                     = UploadStorefrontImages::getEventUploadAddress(m_setup.eventId, m_setup.accountId);
@@ -272,7 +275,7 @@ private:
             crop = image.createDefaultCropSet();
         }
         const IoStatus saved = WebAlbumUtils::saveWebCropSet(
-            m_setup.eventId, image, crop->toSaveToken(), m_setup.project->getProjectDir());
+            m_setup.eventId, image, crop->toSaveToken(), m_setup.projectFolder);
         if (!saved)
             Console::errorLog(QStringLiteral(" there was an error saving the crop mask ") + saved.errorMessage());
     }
@@ -371,6 +374,7 @@ void ManageImages::startRun(bool clearFirst, bool limitKnown)
 {
     UpdateRun::Setup setup;
     setup.project = &m_project;
+    setup.projectFolder = m_project.getProjectDir();
     setup.eventId = m_eventId;
     setup.accountId = m_accountId;
     for (const std::unique_ptr<WebAlbumGroup> &group : m_selected->getGroups())
