@@ -4,6 +4,7 @@
 #include "support/DragEvents.h"
 
 #include "lighttable/ImageArrayTransfer.h"
+#include "lighttable/ImageCompare.h"
 #include "lighttable/LightTableDnD.h"
 
 #include <QComboBox>
@@ -202,6 +203,30 @@ TEST_F(SelectedImagesTest, GroupsAreAddedRemovedAndTheLastRemovalEmptiesTheTable
     ASSERT_TRUE(waitUntil([&] { return eventTable()->getImages().empty(); }));
     EXPECT_EQ(label("In Group"), "In Group : 0");
     EXPECT_EQ(label("Images in"), "Images in web album : 0");
+}
+
+TEST_F(SelectedImagesTest, ADoubleClickOnEitherListComparesItsSelection)
+{
+    openCeremony();
+    for (LightTable *table : {static_cast<LightTable *>(available()), static_cast<LightTable *>(eventTable())}) {
+        select(*table, {0});
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, inCell(*table, 0));
+        ASSERT_TRUE(waitUntil([] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->objectName() == "compareImages")
+                    return true;
+            }
+            return false;
+        }));
+        ImageCompare::closeAll();
+        ASSERT_TRUE(waitUntil([] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->isVisible() && widget->objectName() == "compareImages")
+                    return false;
+            }
+            return true;
+        }));
+    }
 }
 
 TEST_F(SelectedImagesTest, EveryMissingSelectionOrGroupIsExplained)
