@@ -282,7 +282,12 @@ TEST_F(ManageImagesTest, ALostConnectionTellsWhetherTheGroupsWereAccepted)
     EXPECT_FALSE(event().isChanged()) << "the groups were accepted";
 }
 
-TEST_F(ManageImagesTest, ReturnAsksOnlyWhenSomethingChanged)
+// "< Return" shows the service page again, whose view runs the web engine: with the engine's
+// tests, which the sanitizers' run leaves to the normal build.
+class NativeBrowserEventEditorTest : public ManageImagesTest
+{};
+
+TEST_F(NativeBrowserEventEditorTest, ReturnAsksOnlyWhenSomethingChanged)
 {
     ASSERT_TRUE(openEditor({{"Ceremony", {"a.jpg"}}}));
     QPointer<ManageImages> first = editor;
