@@ -17,6 +17,7 @@
 #include "storefront/WebAlbumPreferences.h"
 
 #include "BenchMemory.h"
+#include "BenchPicture.h"
 #include "BenchProject.h"
 #include "support/FakeWebServer.h"
 
@@ -31,18 +32,6 @@
 namespace {
 
 using namespace orvella;
-
-// A picture with detail everywhere, so the encoder and the scalers have real work.
-QImage patterned(const QSize &size)
-{
-    QImage picture(size, QImage::Format_RGB32);
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = qRgb((x * 7 + y) & 255, (x ^ y) & 255, (y * 5) & 255);
-    }
-    return picture;
-}
 
 // The records of one original each pointing at the file, their proxies built; their names.
 QStringList addImages(ImageProject &project, const QString &original, const QString &prefix, int count)
@@ -124,7 +113,7 @@ int main(int argc, char **argv)
         return 1;
     AppState::setProject(project.get());
     const QString small = home.filePath(QStringLiteral("small.jpg"));
-    if (!ImageUtils::saveJPEG(patterned({1500, 1000}), small, 0.9f).ok())
+    if (!ImageUtils::saveJPEG(bench::patterned({1500, 1000}), small, 0.9f).ok())
         return 1;
     const QStringList proxyNames = addImages(*project, small, QStringLiteral("p"), proxies);
     if (proxyNames.size() != proxies) {
@@ -139,7 +128,7 @@ int main(int argc, char **argv)
     std::cout << "  " << good * 1000.0 / proxies << " ms per image (bound: 60)" << std::endl;
 
     const QString large = home.filePath(QStringLiteral("large.jpg"));
-    if (!ImageUtils::saveJPEG(patterned({6000, 4000}), large, 0.9f).ok())
+    if (!ImageUtils::saveJPEG(bench::patterned({6000, 4000}), large, 0.9f).ok())
         return 1;
     const QStringList first = addImages(*project, large, QStringLiteral("o"), originals);
     if (first.size() != originals) {

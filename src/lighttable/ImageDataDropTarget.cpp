@@ -35,7 +35,7 @@ bool ImageDataDropTarget::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (event->type() == QEvent::DragMove)
-            m_listener.dragOverNotify(drag->position().toPoint());
+            m_listener.dragOverNotify(listenerPoint(drag->position().toPoint()));
         drag->acceptProposedAction();
         return true;
     }
@@ -46,7 +46,7 @@ bool ImageDataDropTarget::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         auto *drop = static_cast<QDropEvent *>(event);
         const ImageArrayTransfer *transfer = ImageArrayTransfer::fromMimeData(drop->mimeData());
-        if (transfer && m_listener.isValidTarget() && handleDrop(drop->position().toPoint(), *transfer))
+        if (transfer && m_listener.isValidTarget() && handleDrop(listenerPoint(drop->position().toPoint()), *transfer))
             drop->acceptProposedAction();
         else
             drop->ignore();
@@ -55,6 +55,11 @@ bool ImageDataDropTarget::eventFilter(QObject *watched, QEvent *event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+QPoint ImageDataDropTarget::listenerPoint(const QPoint &widgetPoint) const
+{
+    return widgetPoint;
 }
 
 bool ImageDataDropTarget::handleDrop(const QPoint &point, const ImageArrayTransfer &transfer)

@@ -19,7 +19,8 @@ class ImageData;
 // every other drag. Image lists go to the image-list listener with the records the open project
 // has for their identifiers; an album page's image goes to the album-image listener when there
 // is one. Other kinds are ignored, and a drop without our transfer is reported failed (ignored),
-// so nothing changes. Points are in the widget's coordinates. GUI thread.
+// so nothing changes. Points are in the widget's coordinates, unless a subclass maps them for its
+// listener (listenerPoint). GUI thread.
 class ImageDataDropTarget : public QObject
 {
     Q_OBJECT
@@ -66,6 +67,8 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The point handed to the listeners for a point of the widget; the same point here.
+    virtual QPoint listenerPoint(const QPoint &widgetPoint) const;
 
 private:
     bool handleArrayTransfer(const QPoint &point, const QStringList &ids);

@@ -99,6 +99,13 @@ public:
     // Shows the context menu at the global point, unless the Trash or Ordered Images is viewed.
     virtual void popup(const QPoint &globalPos);
 
+    // ---- Hooks of image drag and drop (LightTableDnD calls them) -----------------------------------
+    // Whether a drop of images re-orders the viewed group here; a grid that takes no drops, or
+    // takes them through a drop target of its own, answers false.
+    virtual bool reordersDroppedImages() const { return true; }
+    // A drag that this grid started has ended, wherever it was released.
+    virtual void dragEnded() {}
+
     // Whether the cell of this image is painted on the light grey highlight background; never here.
     virtual bool getShowHightlightBackground(const ImageData &image) const;
 

@@ -38,7 +38,7 @@ public:
     void dragOverNotify(const QPoint &point) override;
     void dragExitNotify() override;
     void setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point) override;
-    bool isValidTarget() const override { return !showsAlbum(); }
+    bool isValidTarget() const override { return m_table.reordersDroppedImages() && !showsAlbum(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -200,6 +200,7 @@ bool LightTableDnDHandler::startDrag(const QPoint &origin)
     drag->setMimeData(transfer.release());
     drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
     m_table.setDragging(false);
+    m_table.dragEnded();
     return true;
 }
 

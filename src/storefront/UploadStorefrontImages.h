@@ -139,6 +139,11 @@ public:
     void saveWebAlbumCropMask(ImageData &image, const QString &eventId) const;
     // Scaled so that the longer side becomes the side.
     static QImage scaleToLongestSide(const QImage &image, int side);
+    // The zoom size from the low-resolution proxy, cropped to the mask when one is given, with the
+    // "Proof" watermark when the stored setting asks for it.
+    static ImageResult<QImage> renderLowResZoom(ImageData &image, const CropSet *crop);
+    // The service's upload address of the event; a plain http one of a service on https fails.
+    static IoResult<QString> getEventUploadAddress(const QString &eventId, const QString &accountId);
 
     // ---- Originals (UploadStorefrontImages_originals.cpp) -------------------------------------
     // 0 a copy from the networked computer failed, 1 cancelled (told), 2 all present now with a
@@ -153,7 +158,7 @@ private:
     // The original, turned by the image's rotation.
     ImageResult<QImage> turnedOriginal(const ImageData &image) const;
     ImageResult<QImage> highResSource(ImageData &image) const;
-    void watermark(QImage &zoom) const;
+    static void watermark(QImage &zoom);
 
     // The note of the stop question and the messages: the groups are on the service already.
     static QString uploadedNote();
@@ -162,8 +167,6 @@ private:
     // Runs the steps and handles a failure that is not one of the requests'.
     void guarded(const std::function<void()> &steps);
     void endWithConnectionError(const QString &errorText);
-    // The service's upload address; a plain http one of a service on https fails.
-    IoResult<QString> uploadAddress() const;
     void setProjectID();
     void showProgBar(bool withMessage);
     void setProgressTitleForCount(int count);

@@ -84,7 +84,7 @@ QImage UploadStorefrontImages::scaleToLongestSide(const QImage &image, int side)
     return ImageUtils::scaleImageHQ(image, double(side) / double(std::max(image.width(), image.height())));
 }
 
-void UploadStorefrontImages::watermark(QImage &zoom) const
+void UploadStorefrontImages::watermark(QImage &zoom)
 {
     if (!WebAlbumPreferences::getShowWatermark())
         return;
@@ -96,7 +96,11 @@ void UploadStorefrontImages::watermark(QImage &zoom) const
 
 ImageResult<QImage> UploadStorefrontImages::getLowResZoomAlbumImage(ImageData &image) const
 {
-    const std::shared_ptr<CropSet> crop = chosenCropSet(image);
+    return renderLowResZoom(image, chosenCropSet(image).get());
+}
+
+ImageResult<QImage> UploadStorefrontImages::renderLowResZoom(ImageData &image, const CropSet *crop)
+{
     const QImage source = crop ? image.getCroppedLowResImage(*crop) : image.getLowResImage(false);
     if (source.isNull())
         return ImageFailure::inputOutput(QStringLiteral("The low-resolution picture of ") + image.getName()

@@ -89,7 +89,7 @@ void UploadStorefrontImages::eventUploadSteps(bool clear, bool crop, bool waterm
         return endWithConnectionError(marked.errorMessage());
     WebAlbumPreferences::setShowCroppedImage(crop);
     WebAlbumPreferences::setShowWatermark(watermark);
-    const IoResult<QString> address = uploadAddress();
+    const IoResult<QString> address = getEventUploadAddress(m_eventId, m_accountId);
     if (!address)
         return endWithConnectionError(address.errorMessage());
     const bool allSent = uploadImages(list, address.value(), true);
@@ -122,7 +122,7 @@ void UploadStorefrontImages::quickAlbumSteps()
     setProgressTitleForCount(int(list.size()));
     if (const IoStatus marked = WebAlbumUtils::setImageUploadStatus(m_eventId, false); !marked)
         return endWithConnectionError(marked.errorMessage());
-    const IoResult<QString> address = uploadAddress();
+    const IoResult<QString> address = getEventUploadAddress(m_eventId, m_accountId);
     if (!address)
         return endWithConnectionError(address.errorMessage());
     const bool allSent = uploadImages(list, address.value(), false);
@@ -146,10 +146,10 @@ void UploadStorefrontImages::quickAlbumSteps()
         m_activeEvents->remove(m_eventId);
 }
 
-IoResult<QString> UploadStorefrontImages::uploadAddress() const
+IoResult<QString> UploadStorefrontImages::getEventUploadAddress(const QString &eventId, const QString &accountId)
 {
     IoResult<QString> address
-        = WebAlbumUtils::getUploadURL(m_eventId, m_accountId, WebAlbumPreferences::getUserPassword());
+        = WebAlbumUtils::getUploadURL(eventId, accountId, WebAlbumPreferences::getUserPassword());
     if (!address)
         return address;
     // The address carries the account id: it stays on https when the service is reached on https.

@@ -159,6 +159,13 @@ IoResult<int> WebAlbumUtils::getPageID(const QString &query)
 
 void WebAlbumUtils::openBrowser(const QString &encodedPath)
 {
+    const QString address = getBrowserAddress(encodedPath);
+    Console::log(QLatin1String("PATH IS: ") + URLConnector::diagnosticAddress(address));
+    BrowserControl::displayURL(address);
+}
+
+QString WebAlbumUtils::getBrowserAddress(const QString &encodedPath)
+{
     const QString decoded = decode(encodedPath);
     QStringList items = decoded.split(QLatin1String(SEPARATOR_STAR));
     while (!items.isEmpty() && items.constLast().isEmpty())
@@ -172,8 +179,7 @@ void WebAlbumUtils::openBrowser(const QString &encodedPath)
             address += items.at(i) + QLatin1Char('=') + items.value(i + 1);
         }
     }
-    Console::log(QLatin1String("PATH IS: ") + URLConnector::diagnosticAddress(address));
-    BrowserControl::displayURL(address);
+    return address;
 }
 
 bool WebAlbumUtils::isServiceAddress(const QUrl &address)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <variant>
+#include <vector>
 
 class QImage;
 class QUrl;
@@ -94,6 +95,8 @@ public:
     // Decodes the text, splits it at "|*|" and opens item 0, then "?" and the remaining items as
     // key=value pairs joined by "&", in the system browser (http and https only).
     static void openBrowser(const QString &encodedPath);
+    // The address openBrowser opens for the text.
+    static QString getBrowserAddress(const QString &encodedPath);
     // True when the address's scheme, host and port are those of the storefront-address setting:
     // only the service's own pages get local data, a session id or a page action.
     static bool isServiceAddress(const QUrl &address);
@@ -311,6 +314,14 @@ public:
     // Sends the groups' images (empty places skipped) labelled by group name and answers the lines
     // of the reply, each naming a sent image replaced by that image's id.
     static IoResult<Lines> updateAlbum(const QString &eventId, const QList<const ImageGroup *> &groups);
+    // One group of an event as the event post sends it: its name and its images in order.
+    struct EventGroup
+    {
+        QString name;
+        std::vector<std::shared_ptr<ImageData>> images;
+    };
+    // The same post of groups that are no project groups.
+    static IoResult<Lines> updateAlbumGroups(const QString &eventId, const QList<EventGroup> &groups);
     // The first 40 images of the open project's All Images group, split into "Group 1" and
     // "Group 2". Fails without an open project.
     static IoResult<Lines> updateQuickAlbum(const QString &eventId);

@@ -195,14 +195,22 @@ WebAlbumUtils::incrementAlbumUploads(const QString &accountId, const QString &ev
 IoResult<EventLines> WebAlbumUtils::updateAlbum(const QString &eventId,
                                                 const QList<const ImageGroup *> &groups)
 {
+    QList<EventGroup> named;
+    for (const ImageGroup *group : groups) {
+        if (group)
+            named.append({group->getGroupName(), group->getImageDataList()});
+    }
+    return updateAlbumGroups(eventId, named);
+}
+
+IoResult<EventLines> WebAlbumUtils::updateAlbumGroups(const QString &eventId, const QList<EventGroup> &groups)
+{
     if (eventId.isNull())
         return EventLines();
     EventPost event{encode(eventId), {}};
-    for (const ImageGroup *group : groups) {
-        if (!group)
-            continue;
-        const QString label = encode(group->getGroupName());
-        for (const ImageGroup::ImagePtr &image : group->getImageDataList()) {
+    for (const EventGroup &group : groups) {
+        const QString label = encode(group.name);
+        for (const std::shared_ptr<ImageData> &image : group.images) {
             if (image)
                 event.add(*image, label);
         }

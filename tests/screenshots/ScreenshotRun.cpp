@@ -26,6 +26,7 @@
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -152,6 +153,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
+           + ScreenshotsStorefrontEvents::windowNames()
            + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

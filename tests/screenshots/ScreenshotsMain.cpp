@@ -29,6 +29,7 @@
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -190,6 +191,7 @@ public:
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();
         ScreenshotsStorefrontUpload(m_run, m_window).shoot();
+        ScreenshotsStorefrontEvents(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

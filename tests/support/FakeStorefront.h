@@ -392,6 +392,27 @@ public:
         server.setReply(kSavedEventPath, reply(saved));
     }
 
+    // ---- The event image editor's requests ------------------------------------------------------
+    // The event's groups in order, each with its image names: get_album_classifications names the
+    // groups and get_album_group_images answers the groups' requests in turn (the editor asks in
+    // the groups' order; the last answer stands for every later request). No group: the service
+    // names none.
+    void serveEventGroups(const QList<QPair<QString, QStringList>> &groups)
+    {
+        QStringList names;
+        QList<FakeWebServer::Reply> images;
+        for (const auto &[name, imageNames] : groups) {
+            names.append(name);
+            images.append(StorefrontReplies::reply(imageNames));
+        }
+        if (images.isEmpty())
+            images.append(StorefrontReplies::reply({}));
+        eventFunction("get_album_classifications", names);
+        server.setFunctionReplies(kEventScript, QStringLiteral("get_album_group_images"), images);
+    }
+    // The reply of get_album_preview_domains: its one line.
+    void setPreviewDomains(const QString &line) { eventFunction("get_album_preview_domains", {line}); }
+
     // ---- Price lists -------------------------------------------------------------------------
 
     static inline const QString kStorefrontScript = QStringLiteral("/storefront_api.php");

@@ -12,12 +12,15 @@
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "shell/ImageMain.h"
 #include "storefront/ActiveUploads.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/InformationPageView.h"
+#include "storefront/ui/ManageImages.h"
+#include "storefront/ui/SelectedImages.h"
 #include "widgets/RichTextButton.h"
 
 #include <QFrame>
@@ -616,7 +619,33 @@ void WebAlbumManager::showBrowserView()
     m_browser->show();
 }
 
-void WebAlbumManager::showManageImages(const QString &, const QString &) {}
+void WebAlbumManager::showManageImages(const QString &photographerId, const QString &weddingId)
+{
+    ImageProject *project = m_project.load();
+    if (!project) {
+        Console::log(QStringLiteral("The images of an event are edited in an open project"));
+        return;
+    }
+    QStringList groupNames;
+    for (const std::shared_ptr<ImageGroup> &group : project->getGroups())
+        groupNames.append(group->getGroupName());
+    const QString projectId = project->getProjectID();
+    const QString projectName = project->getProjectName();
+    // A project of no lab still names its event's project.
+    const QString labId = project->getLabID().isNull() ? QString("") : project->getLabID();
+    const QString folder = project->getProjectDir();
+    BackgroundCall::start<SelectedImages::EventContents>(
+        this,
+        [=] { return SelectedImages::fetchEvent(weddingId, groupNames, projectId, projectName, labId, folder); },
+        [this, project, photographerId, weddingId](SelectedImages::EventContents contents) {
+            // A project opened meanwhile drops the editor of the one before.
+            if (project != m_project.load())
+                return;
+            auto *editor = new ManageImages(*project, *this, weddingId, photographerId);
+            editor->getSelectedImages()->fill(contents);
+            setContent(editor);
+        });
+}
 
 void WebAlbumManager::setupQuickStorefront()
 {

@@ -98,7 +98,8 @@ public:
     // That page key with its parameters, in the panel there is or a new one.
     void showBrowser(const QString &pageKey, const QStringList &parameters);
     Browser *getBrowser() const { return m_browser; }
-    // The event's image management; the event editor comes with it.
+    // The event image editor of the event for the open project: the event's groups are read off the
+    // GUI thread, then the editor becomes the screen's content. Nothing without an open project.
     void showManageImages(const QString &photographerId, const QString &weddingId);
     // The sample storefront of the open project: a sample event is made on a worker, then its
     // upload run starts; returns at once. GUI thread.
