@@ -23,6 +23,7 @@
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsAlbumHosting.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
 #include "ScreenshotsAlbumLists.h"
@@ -146,6 +147,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
+           + ScreenshotsAlbumHosting::windowNames()
            + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -29,6 +29,7 @@
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsAlbumHosting.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
 #include "ScreenshotsPreferencesOrders.h"
@@ -184,6 +185,7 @@ public:
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();
         ScreenshotsStorefrontUpload(m_run, m_window).shoot();
+        ScreenshotsAlbumHosting(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
