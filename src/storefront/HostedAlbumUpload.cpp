@@ -165,9 +165,27 @@ IoStatus HostedAlbumUpload::upload(const Job &job)
     return group ? uploadGroupImages(job.name, albumId, job) : uploadAlbumImages(job.albumFolder, albumId);
 }
 
-IoResult<QString> HostedAlbumUpload::uploadAddress(const QString &albumId)
+IoStatus HostedAlbumUpload::beginSending(int count, const QString &albumId)
 {
-    return WebAlbumUtils::getUploadURL(albumId, m_requests.accountId(), m_passwordHash);
+    m_display.showProgress(count);
+    const IoResult<QString> address
+        = WebAlbumUtils::getUploadURL(albumId, m_requests.accountId(), m_passwordHash);
+    if (!address) {
+        m_display.closeProgress();
+        return address.status();
+    }
+    m_address = address.value();
+    return IoStatus::success();
+}
+
+IoStatus HostedAlbumUpload::finishSending(const QString &albumId, const QStringList &uploaded)
+{
+    m_display.closeProgress();
+    if (!m_ended.isNull())
+        return IoStatus::failure(m_ended);
+    if (m_cancelled)
+        return IoStatus::success();
+    return WebAlbumUtils::updateReviewAlbumDatFile(albumId, uploaded).status();
 }
 
 IoStatus HostedAlbumUpload::send(const QString &name,
@@ -207,13 +225,8 @@ IoStatus HostedAlbumUpload::uploadAlbumImages(const QString &albumFolder, const 
     const GenerateAlbumThumbnails large(LARGE_SIZE, *album, false, false);
     const int count = int(large.getPageList().size());
 
-    m_display.showProgress(count);
-    const IoResult<QString> address = uploadAddress(albumId);
-    if (!address) {
-        m_display.closeProgress();
-        return address.status();
-    }
-    m_address = address.value();
+    if (const IoStatus begun = beginSending(count, albumId); !begun)
+        return begun;
 
     QStringList uploaded;
     for (int index = 0; index < count && !m_cancelled; ++index) {
@@ -243,12 +256,7 @@ IoStatus HostedAlbumUpload::uploadAlbumImages(const QString &albumFolder, const 
         uploaded.append(name);
         m_display.setProgress(index + 1, hostedUploadedText(index + 1, count));
     }
-    m_display.closeProgress();
-    if (!m_ended.isNull())
-        return IoStatus::failure(m_ended);
-    if (m_cancelled)
-        return IoStatus::success();
-    return WebAlbumUtils::updateReviewAlbumDatFile(albumId, uploaded).status();
+    return finishSending(albumId, uploaded);
 }
 
 IoStatus HostedAlbumUpload::splitAndUpload(const ImageData &image,
@@ -305,13 +313,8 @@ HostedAlbumUpload::uploadGroupImages(const QString &groupName, const QString &al
             usedNames.append(image->getID());
     }
     const int count = int(images.size());
-    m_display.showProgress(count);
-    const IoResult<QString> address = uploadAddress(albumId);
-    if (!address) {
-        m_display.closeProgress();
-        return address.status();
-    }
-    m_address = address.value();
+    if (const IoStatus begun = beginSending(count, albumId); !begun)
+        return begun;
 
     QStringList uploaded;
     if (job.settings.addCover) {
@@ -352,12 +355,7 @@ HostedAlbumUpload::uploadGroupImages(const QString &groupName, const QString &al
             break;
         m_display.setProgress(index + 1, hostedUploadedText(index + 1, count));
     }
-    m_display.closeProgress();
-    if (!m_ended.isNull())
-        return IoStatus::failure(m_ended);
-    if (m_cancelled)
-        return IoStatus::success();
-    return WebAlbumUtils::updateReviewAlbumDatFile(albumId, uploaded).status();
+    return finishSending(albumId, uploaded);
 }
 
 } // namespace orvella

@@ -111,7 +111,10 @@ private:
     // Repeats the item while it fails at transport level, until it goes or the run is cancelled;
     // false when cancelled first or the item set the run's end.
     bool withRetries(const std::function<IoStatus()> &item);
-    IoResult<QString> uploadAddress(const QString &albumId);
+    // Shows the progress for that many items and asks for the upload address, once per run.
+    IoStatus beginSending(int count, const QString &albumId);
+    // Closes the progress; unless the run was cancelled or ended, sends the names.
+    IoStatus finishSending(const QString &albumId, const QStringList &uploaded);
 
     HostedAlbumRequests &m_requests;
     ImageProject *m_project;

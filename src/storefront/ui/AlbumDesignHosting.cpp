@@ -35,9 +35,6 @@ namespace orvella {
 
 namespace {
 
-constexpr double kHostingPreferred = TableLayout::PREFERRED;
-constexpr double kHostingFill = TableLayout::FILL;
-
 const QString kHostingTitle = QStringLiteral("<html><font size=6><strong>Album Design Hosting");
 const QString kHostingBack = QStringLiteral("<html><font size=4>&lt;&nbsp;Back");
 const QString kHostingNoLongerExists = QStringLiteral(
@@ -102,8 +99,8 @@ AlbumDesignHosting::AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &man
                         QStringLiteral("4 weeks")}
 {
     setObjectName(QStringLiteral("albumDesignHosting"));
-    new TableLayout(
-        {10, kHostingFill, PAGE_WIDTH, kHostingFill, 10}, {48, PAGE_HEIGHT, kHostingFill, 10}, this);
+    constexpr double F = TableLayout::FILL;
+    new TableLayout({10, F, PAGE_WIDTH, F, 10}, {48, PAGE_HEIGHT, F, 10}, this);
     if (m_project)
         m_project->addListener(this);
     AlbumFiling::addAlbumListModifiedListener(this);
@@ -374,8 +371,9 @@ void AlbumDesignHosting::showPage(QWidget *strip, QWidget *page)
 
 QWidget *AlbumDesignHosting::backStrip(const QString &command)
 {
+    constexpr double F = TableLayout::FILL;
     auto *strip = new QWidget;
-    auto *layout = new TableLayout({85, kHostingFill}, {10, kHostingFill, 10}, strip);
+    auto *layout = new TableLayout({85, F}, {10, F, 10}, strip);
     auto *back = new RichTextButton(kHostingBack);
     connect(back, &QPushButton::clicked, this, [this, command] { actionPerformed(command); });
     layout->addWidget(back, QStringLiteral("0,1"));
@@ -395,20 +393,10 @@ void AlbumDesignHosting::buildDisplay()
 
 QWidget *AlbumDesignHosting::welcomePage(const Hosted &hosted)
 {
+    constexpr double P = TableLayout::PREFERRED;
+    constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingWelcome"));
-    auto *layout = new TableLayout({20, kHostingFill, 20},
-                                   {15,
-                                    kHostingPreferred,
-                                    20,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    25,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingFill,
-                                    15},
-                                   page);
+    auto *layout = new TableLayout({20, F, 20}, {15, P, 20, P, 10, P, 25, P, 10, F, 15}, page);
     layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
     layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Host a New Album Design")),
                       QStringLiteral("1,3,l,c"));
@@ -437,21 +425,11 @@ QWidget *AlbumDesignHosting::welcomePage(const Hosted &hosted)
 
 QWidget *AlbumDesignHosting::getEditAlbumPanel(const Hosted &hosted)
 {
+    constexpr double P = TableLayout::PREFERRED;
+    constexpr double F = TableLayout::FILL;
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("hostedDesigns"));
-    auto *layout = new TableLayout({5,
-                                    kHostingFill,
-                                    5,
-                                    kHostingPreferred,
-                                    5,
-                                    kHostingPreferred,
-                                    5,
-                                    kHostingPreferred,
-                                    5,
-                                    kHostingPreferred,
-                                    5},
-                                   {},
-                                   list);
+    auto *layout = new TableLayout({5, F, 5, P, 5, P, 5, P, 5, P, 5}, {}, list);
     int row = 0;
     const auto addRow = [&](const QString &name, bool group) {
         layout->insertRow(row, 20);
@@ -485,7 +463,7 @@ QWidget *AlbumDesignHosting::getEditAlbumPanel(const Hosted &hosted)
         if (hosted.groups.contains(group))
             addRow(group, true);
     }
-    layout->insertRow(row, kHostingFill);
+    layout->insertRow(row, F);
     return list;
 }
 
@@ -510,20 +488,10 @@ void AlbumDesignHosting::showStep1()
 
 QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
 {
+    constexpr double P = TableLayout::PREFERRED;
+    constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStep1"));
-    auto *layout = new TableLayout({20, kHostingFill, 20},
-                                   {15,
-                                    kHostingPreferred,
-                                    15,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingFill,
-                                    10,
-                                    kHostingPreferred,
-                                    15},
-                                   page);
+    auto *layout = new TableLayout({20, F, 20}, {15, P, 15, P, 10, P, 10, F, 10, P, 15}, page);
     layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
     layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Setup: Step 1 of 2")),
                       QStringLiteral("1,3,l,c"));
@@ -533,7 +501,7 @@ QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
 
     auto *list = new QWidget;
     list->setObjectName(QStringLiteral("hostingChoices"));
-    auto *listLayout = new TableLayout({10, kHostingFill, 10}, {}, list);
+    auto *listLayout = new TableLayout({10, F, 10}, {}, list);
     auto *choices = new QButtonGroup(list);
     int row = 0;
     const auto addRow = [&](QWidget *widget) {
@@ -577,7 +545,7 @@ QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
                    + QStringLiteral("View -> ") + b1 + QStringLiteral("Album Builder.");
         QLabel *label = hostingLabel(note);
         label->setObjectName(QStringLiteral("albumNote"));
-        listLayout->insertRow(row, kHostingPreferred);
+        listLayout->insertRow(row, P);
         listLayout->addWidget(label, QStringLiteral("1,%1,l,c").arg(row));
         ++row;
     }
@@ -597,11 +565,11 @@ QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
                            "select: ")
             + b1 + QStringLiteral("Main Menu -> ") + b2 + QStringLiteral("View -> Filing/Grouping."));
         label->setObjectName(QStringLiteral("groupNote"));
-        listLayout->insertRow(row, kHostingPreferred);
+        listLayout->insertRow(row, P);
         listLayout->addWidget(label, QStringLiteral("1,%1,l,c").arg(row));
         ++row;
     }
-    listLayout->insertRow(row, kHostingFill);
+    listLayout->insertRow(row, F);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setWidget(list);
@@ -644,34 +612,37 @@ void AlbumDesignHosting::checkUploadObjectSelection()
                 return int(GenerateAlbumThumbnails(smallSize, *album, false, false).getPageList().size());
             },
             [this](int pages) {
-                if (pages > MAX_UPLOADS)
-                    warn(QStringLiteral(
-                             "<html>You may not exceed 200 page sides per hosted design. Please<br>split "
-                             "your album design into multiple albums to proceed."),
-                         QStringLiteral("Upload Limit Exceeded"));
-                else if (pages == 0)
-                    warn(QStringLiteral(
-                             "<html>The selected album design does not have any mats. <p>Please add mats "
-                             "to this design or chose a different <p>design."),
-                         QStringLiteral("No Mats in Album"));
-                else
-                    showStep2(false, QString(), QString());
+                toStep2Within(
+                    pages,
+                    QStringLiteral("<html>You may not exceed 200 page sides per hosted design. "
+                                   "Please<br>split your album design into multiple albums to "
+                                   "proceed."),
+                    QStringLiteral("<html>The selected album design does not have any mats. "
+                                   "<p>Please add mats to this design or chose a different <p>design."),
+                    QStringLiteral("No Mats in Album"));
             },
             [this] { checkUploadObjectSelection(); });
         return;
     }
     const ImageGroup *group = m_project ? m_project->getGroupObjectByName(m_selectedGroup) : nullptr;
-    const qsizetype images = group ? group->getImageList().size() : 0;
-    if (images > MAX_UPLOADS)
-        warn(QStringLiteral(
-                 "<html>You may not exceed 200 images per hosted design. Please<br>split your image group "
-                 "into groups of no more than <p>200 images."),
-             QStringLiteral("Upload Limit Exceeded"));
-    else if (images == 0)
-        warn(QStringLiteral(
-                 "<html>There are no images in the selected Image Group. <p>Please add images to this group "
-                 "or choose a <p>different group."),
-             QStringLiteral("No Images in Group"));
+    toStep2Within(
+        group ? group->getImageList().size() : 0,
+        QStringLiteral("<html>You may not exceed 200 images per hosted design. Please<br>split your "
+                       "image group into groups of no more than <p>200 images."),
+        QStringLiteral("<html>There are no images in the selected Image Group. <p>Please add images "
+                       "to this group or choose a <p>different group."),
+        QStringLiteral("No Images in Group"));
+}
+
+void AlbumDesignHosting::toStep2Within(qsizetype count,
+                                       const QString &overLimit,
+                                       const QString &none,
+                                       const QString &noneTitle)
+{
+    if (count > MAX_UPLOADS)
+        warn(overLimit, QStringLiteral("Upload Limit Exceeded"));
+    else if (count == 0)
+        warn(none, noneTitle);
     else
         showStep2(false, QString(), QString());
 }
@@ -759,26 +730,11 @@ void AlbumDesignHosting::showStep2(bool reupload, const QString &name, const QSt
 
 QWidget *AlbumDesignHosting::step2Page(bool reupload, const QString &name, const QString &type)
 {
+    constexpr double P = TableLayout::PREFERRED;
+    constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStep2"));
-    auto *layout = new TableLayout({20, kHostingPreferred, 10, kHostingFill, 20},
-                                   {15,
-                                    kHostingPreferred,
-                                    15,
-                                    kHostingPreferred,
-                                    20,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    20,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    kHostingFill,
-                                    kHostingPreferred,
-                                    15},
-                                   page);
+    auto *layout = new TableLayout(
+        {20, P, 10, F, 20}, {15, P, 15, P, 20, P, 10, P, 20, P, 10, P, 10, P, F, P, 15}, page);
     layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,3,1,c,c"));
     layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Setup: Step 2 of 2")),
                       QStringLiteral("1,3,3,3,l,c"));
@@ -895,22 +851,10 @@ QString AlbumDesignHosting::homepageAddress() const
 
 void AlbumDesignHosting::showUploadStarted()
 {
+    constexpr double P = TableLayout::PREFERRED;
+    constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStatus"));
-    auto *layout = new TableLayout({20, kHostingFill, 20},
-                                   {15,
-                                    kHostingPreferred,
-                                    15,
-                                    kHostingPreferred,
-                                    15,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    10,
-                                    kHostingPreferred,
-                                    kHostingFill,
-                                    kHostingPreferred,
-                                    15},
-                                   page);
+    auto *layout = new TableLayout({20, F, 20}, {15, P, 15, P, 15, P, 10, P, 10, P, F, P, 15}, page);
     layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
     layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Status: Uploading Album")),
                       QStringLiteral("1,3,l,c"));
@@ -941,12 +885,12 @@ void AlbumDesignHosting::showUploadStarted()
 
 void AlbumDesignHosting::showUploadSuccess()
 {
+    constexpr double P = TableLayout::PREFERRED;
     auto *dialog = new QDialog(m_mainWindow);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Upload Complete!"));
     dialog->setModal(false);
-    auto *layout = new TableLayout(
-        {30, kHostingPreferred, 30}, {20, kHostingPreferred, 10, kHostingPreferred, 20}, dialog);
+    auto *layout = new TableLayout({30, P, 30}, {20, P, 10, P, 20}, dialog);
     QLabel *text = hostingLabel(
         QStringLiteral("<html><font size=4><b><p align=center>Your album upload was "
                        "successful.</p></b><br><font size=3>You can view your uploaded album by "
@@ -989,16 +933,14 @@ void AlbumDesignHosting::checkExtendAlbumDesign(const QString &command,
                                                 const QString &name,
                                                 const QString &type)
 {
+    constexpr double P = TableLayout::PREFERRED;
     withActiveRecord(command, name, type, [this](const AlbumReview &record) {
         m_recordInWork = record;
         auto *dialog = new QDialog(m_mainWindow);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setWindowTitle(QStringLiteral("Extend Album Design"));
         dialog->setModal(true);
-        auto *layout
-            = new TableLayout({20, kHostingPreferred, 10, kHostingPreferred, 20},
-                              {20, kHostingPreferred, 15, kHostingPreferred, 20, kHostingPreferred, 20},
-                              dialog);
+        auto *layout = new TableLayout({20, P, 10, P, 20}, {20, P, 15, P, 20, P, 20}, dialog);
         layout->addWidget(
             hostingLabel(QStringLiteral("<html>Select the amount of addition time that you would like to "
                                         "extend<p>your album. To cancel this extention, press 'Cancel' "

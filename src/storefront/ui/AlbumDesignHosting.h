@@ -119,6 +119,9 @@ private:
     QWidget *step1Page(const Hosted &hosted);
     QWidget *step2Page(bool reupload, const QString &name, const QString &type);
     void checkUploadObjectSelection();
+    // Step 2 for a design of that many pages or images, or the warning of the limit or of none.
+    void
+    toStep2Within(qsizetype count, const QString &overLimit, const QString &none, const QString &noneTitle);
     void uploadAlbum(bool reupload, const QString &name, const QString &type);
     void checkPhotographerStatus(std::function<void()> start);
     void startUpload(bool reupload, const QString &name, const QString &type);
