@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -957,8 +958,12 @@ void AlbumDesignHosting::checkExtendAlbumDesign(const QString &command,
         connect(extend, &QPushButton::clicked, this, [this] {
             actionPerformed(QStringLiteral("submittedalbumextension"));
         });
-        layout->addWidget(cancel, QStringLiteral("1,5,r,c"));
-        layout->addWidget(extend, QStringLiteral("3,5,l,c"));
+        auto *buttons = new QWidget;
+        auto *row = new QHBoxLayout(buttons);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(cancel);
+        row->addWidget(extend);
+        layout->addWidget(buttons, QStringLiteral("1,5,3,5,c,c"));
         dialog->adjustSize();
         dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), getMainComponentBounds()));
         m_extensionDialog = dialog;

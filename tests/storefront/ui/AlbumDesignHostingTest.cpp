@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace orvella::test {
 namespace {
 
@@ -368,6 +370,45 @@ TEST_F(AlbumDesignHostingTest, WithoutAHomepageTheAccountDialogSetsOneUpAndTheUp
     EXPECT_TRUE(
         static_cast<const QLabel *>(link)->text().contains("https://www.smithstudio.orvella.example"));
     settle();
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterTheCurrentImage)
+{
+    QtThreadWarnings warnings;
+    addPhotoGroup("Picks", 4);
+    FakeWebServer::Reply slow;
+    slow.body = "success";
+    slow.delay = std::chrono::milliseconds(400);
+    store.server.setReply(FakeStorefront::kUploadPath, slow);
+    QWidget *step1 = toStep1();
+    ASSERT_NE(step1, nullptr);
+    click(step1->findChild<QRadioButton *>("Picks"));
+    clickCaption(step1, "Next >");
+    QWidget *step2 = waitForPage("albumHostingStep2");
+    ASSERT_NE(step2, nullptr);
+    typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
+    clickCaption(step2, "Upload Album");
+    QWidget *progress = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() == "hostingProgress" && widget->isVisible())
+                progress = widget;
+        }
+        return progress != nullptr && !store.uploads().isEmpty();
+    }));
+    ScriptedUser::current().answer("Cancel Upload?", {0, false, QString()});
+    progress->close();
+    ASSERT_TRUE(waitForMessage("Cancel Upload?"));
+    const auto question = shown("Cancel Upload?").front();
+    EXPECT_EQ(question.buttons, (QStringList{"Cancel Upload", "Continue"}));
+    EXPECT_EQ(question.message.initialButton, 1);
+    settle();
+    EXPECT_LT(store.uploads().size(), 8);
+    EXPECT_EQ(store.uploads().size() % 2, 0) << "the image being sent is finished";
+    for (const QString &call : store.eventCalls())
+        EXPECT_FALSE(call.startsWith("update_album")) << call.toStdString();
+    EXPECT_EQ(findWindow("Upload Complete!"), nullptr);
     EXPECT_EQ(warnings.seen(), 0);
 }
 
