@@ -95,7 +95,7 @@ int main(int argc, char **argv)
 
     HostedAlbumRequests requests(project->getProjectPreferences(), QStringLiteral("77"));
     NoDisplay display;
-    HostedAlbumUpload upload(requests, project.get(), display, QStringLiteral("digest"), 125);
+    HostedAlbumUpload upload(requests, display, QStringLiteral("digest"), 125);
     HostedAlbumUpload::Job job;
     job.name = QStringLiteral("Bench");
     job.albumFolder = folder;

@@ -52,12 +52,10 @@ QImage hostedCoverImage(int side)
 } // namespace
 
 HostedAlbumUpload::HostedAlbumUpload(HostedAlbumRequests &requests,
-                                     ImageProject *project,
                                      Display &display,
                                      const QString &passwordHash,
                                      int smallSize)
     : m_requests(requests)
-    , m_project(project)
     , m_display(display)
     , m_passwordHash(passwordHash.isNull() ? QString("") : passwordHash)
     , m_smallSize(smallSize)
@@ -162,7 +160,7 @@ IoStatus HostedAlbumUpload::upload(const Job &job)
         job.settings);
     if (!settings)
         return settings;
-    return group ? uploadGroupImages(job.name, albumId, job) : uploadAlbumImages(job.albumFolder, albumId);
+    return group ? uploadGroupImages(albumId, job) : uploadAlbumImages(job.albumFolder, albumId);
 }
 
 IoStatus HostedAlbumUpload::beginSending(int count, const QString &albumId)
@@ -293,18 +291,23 @@ IoStatus HostedAlbumUpload::splitAndUpload(const ImageData &image,
     return IoStatus::success();
 }
 
-IoStatus
-HostedAlbumUpload::uploadGroupImages(const QString &groupName, const QString &albumId, const Job &job)
+QList<std::shared_ptr<ImageData>> HostedAlbumUpload::groupImages(const ImageProject &project,
+                                                                 const QString &groupName)
 {
-    const ImageGroup *group = m_project ? m_project->getGroupObjectByName(groupName) : nullptr;
-    if (!group)
-        return IoStatus::failure(QStringLiteral("The image group ") + groupName
-                                 + QStringLiteral(" is gone."));
     QList<std::shared_ptr<ImageData>> images;
+    const ImageGroup *group = project.getGroupObjectByName(groupName);
+    if (!group)
+        return images;
     for (const QString &name : group->getImageList()) {
-        if (std::shared_ptr<ImageData> image = m_project->getImageData(name))
+        if (std::shared_ptr<ImageData> image = project.getImageData(name))
             images.append(image);
     }
+    return images;
+}
+
+IoStatus HostedAlbumUpload::uploadGroupImages(const QString &albumId, const Job &job)
+{
+    const QList<std::shared_ptr<ImageData>> &images = job.images;
     QList<int> panoramas;
     QStringList usedNames;
     if (job.panoramas) {

@@ -68,13 +68,15 @@ public:
         QString type;
         // The album's folder; empty for a group.
         QString albumFolder;
+        // A group's images in group order, taken from the project before the run (which may
+        // outlive the project's opening).
+        QList<std::shared_ptr<ImageData>> images;
         HostedAlbumRequests::Settings settings;
         bool panoramas = false;
     };
 
     // Nothing is owned; all of it outlives the run. The password digest is read before the run.
     HostedAlbumUpload(HostedAlbumRequests &requests,
-                      ImageProject *project,
                       Display &display,
                       const QString &passwordHash,
                       int smallSize);
@@ -89,6 +91,9 @@ public:
     // The most page images that lived at once during the run.
     int peakPageImages() const { return m_peakPages.load(); }
 
+    // The project's images of the group, in group order; none for an unknown group.
+    static QList<std::shared_ptr<ImageData>> groupImages(const ImageProject &project,
+                                                         const QString &groupName);
     // The album of the folder opened without a window; null when its record or folder is missing.
     static std::unique_ptr<BuildAlbum> openAlbum(const QString &albumFolder);
     // The names of the two halves of a panorama: the first two of name + "_s" + k (k from 1) that
@@ -101,7 +106,7 @@ private:
     // Steps 2 to 5 of the run; the failure that ended it.
     IoStatus upload(const Job &job);
     IoStatus uploadAlbumImages(const QString &albumFolder, const QString &albumId);
-    IoStatus uploadGroupImages(const QString &groupName, const QString &albumId, const Job &job);
+    IoStatus uploadGroupImages(const QString &albumId, const Job &job);
     // Sends the image in one size; a transport failure as the failure.
     IoStatus send(const QString &name, const QImage &image, const char *sizeType, const QString &albumId);
     IoStatus splitAndUpload(const ImageData &image,
@@ -117,7 +122,6 @@ private:
     IoStatus finishSending(const QString &albumId, const QStringList &uploaded);
 
     HostedAlbumRequests &m_requests;
-    ImageProject *m_project;
     Display &m_display;
     QString m_passwordHash;
     int m_smallSize;

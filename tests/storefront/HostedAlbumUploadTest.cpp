@@ -130,7 +130,7 @@ protected:
 TEST_F(HostedAlbumUploadAlbumTest, EveryPageGoesLargeThenSmallAndTheNamesFollowWithTwoPageImagesAliveAtMost)
 {
     const QString folder = writeAlbum(2);
-    HostedAlbumUpload upload(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(job(folder));
 
     const QList<FakeStorefront::Upload> sent = store.uploads();
@@ -163,7 +163,7 @@ TEST_F(HostedAlbumUploadAlbumTest, APageLostOnTheWayIsSentAgainAndNoPageIsSkippe
 {
     const QString folder = writeAlbum(5);
     store.breakOffUpload(7); // page 4's large image
-    HostedAlbumUpload upload(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(job(folder));
 
     QStringList names;
@@ -186,7 +186,7 @@ TEST_F(HostedAlbumUploadAlbumTest, APageLostOnTheWayIsSentAgainAndNoPageIsSkippe
 TEST_F(HostedAlbumUploadAlbumTest, ACancelEndsAfterThePageBeingSentWithoutNamesOrCompletion)
 {
     const QString folder = writeAlbum(5);
-    HostedAlbumUpload upload(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     display.onProgress = [&upload](int value) {
         if (value == 2)
             upload.cancel();
@@ -206,7 +206,7 @@ TEST_F(HostedAlbumUploadAlbumTest, ARefusedCreationEndsTheRunWithTheMessageAndRe
 {
     const QString folder = writeAlbum(2);
     store.answer(FakeStorefront::kAlbumReviewPath, "create_album", {"decline"});
-    HostedAlbumUpload upload(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(job(folder));
     EXPECT_TRUE(store.uploads().isEmpty());
     EXPECT_EQ(display.errors.size(), 1);
@@ -224,13 +224,13 @@ TEST_F(HostedAlbumUploadAlbumTest, AReuploadRemovesTheOnlinePagesFirstAndARefuse
     again.type = QStringLiteral("mattedalbum");
 
     store.answer(FakeStorefront::kAlbumReviewPath, "delete_online_album_images", {"decline"});
-    HostedAlbumUpload refused(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload refused(*requests, display, "digest", kSmall);
     refused.run(again);
     EXPECT_TRUE(store.uploads().isEmpty());
     EXPECT_EQ(display.successes + int(display.errors.size()), 0);
 
     store.answer(FakeStorefront::kAlbumReviewPath, "delete_online_album_images", {"accept"});
-    HostedAlbumUpload upload(*requests, fixture->kit.project.get(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(again);
     EXPECT_EQ(store.reviewParameters("delete_online_album_images").constLast(), "77|*|55");
     ASSERT_EQ(store.uploads().size(), 6);
@@ -258,6 +258,7 @@ protected:
     {
         HostedAlbumUpload::Job made;
         made.name = QStringLiteral("Picks");
+        made.images = HostedAlbumUpload::groupImages(project(), made.name);
         made.settings.title = QStringLiteral("Picks");
         made.settings.addCover = cover;
         made.panoramas = panoramas;
@@ -273,7 +274,7 @@ TEST_F(HostedAlbumUploadGroupTest, ACoverComesFirstThenEachImageAsItsProxyAndThu
     addPhoto("a.jpg", QSize(1200, 800));
     addPhoto("b.jpg", QSize(600, 900));
     userGroup("Picks", {"a.jpg", "b.jpg"});
-    HostedAlbumUpload upload(*requests, &project(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(job(true, false));
 
     QStringList names;
@@ -312,7 +313,7 @@ TEST_F(HostedAlbumUploadGroupTest, APanoramaGoesAsTwoHalvesNamedAfterTheFreeSuff
     const QSize proxy = project().getImageData("id-wide.jpg")->getLowResImage(false).size();
     ASSERT_EQ(proxy.width(), 1001);
     display.panoramas = {0};
-    HostedAlbumUpload upload(*requests, &project(), display, "digest", kSmall);
+    HostedAlbumUpload upload(*requests, display, "digest", kSmall);
     upload.run(job(false, true));
 
     EXPECT_EQ(display.offered, 2);

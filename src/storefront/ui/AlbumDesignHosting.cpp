@@ -111,10 +111,9 @@ AlbumDesignHosting::AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &man
 AlbumDesignHosting::~AlbumDesignHosting()
 {
     AlbumFiling::removeListener(this);
+    // A running upload goes on: the photographer may leave the page while it runs.
     if (m_project)
         m_project->removeListener(this);
-    if (m_upload)
-        m_upload->cancel();
 }
 
 // ---- Requests and messages --------------------------------------------------------------------

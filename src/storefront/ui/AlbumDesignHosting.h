@@ -162,7 +162,6 @@ private:
     QPointer<QDialog> m_extensionDialog;
     QPointer<QComboBox> m_durations;
     const QStringList m_durationChoices;
-    std::shared_ptr<HostedAlbumUpload> m_upload;
 };
 
 } // namespace orvella

@@ -227,6 +227,8 @@ void AlbumDesignHosting::startUpload(bool reupload, const QString &name, const Q
                         : QString::fromLatin1(group ? HostedAlbumRequests::LIGHT_TABLE_GROUP
                                                     : HostedAlbumRequests::MATTED_ALBUM);
     job.albumFolder = group ? QString() : m_albumTable.value(job.name);
+    if (group && m_project)
+        job.images = HostedAlbumUpload::groupImages(*m_project, job.name);
     job.settings.title = m_titleField ? m_titleField->text() : QString("");
     job.settings.password = m_passwordField ? m_passwordField->text() : QString("");
     job.settings.allowComments = m_allowComments && m_allowComments->isChecked();
@@ -236,9 +238,8 @@ void AlbumDesignHosting::startUpload(bool reupload, const QString &name, const Q
 
     auto display = std::make_shared<UploadDisplay>(this, m_mainWindow);
     auto upload = std::make_shared<HostedAlbumUpload>(
-        *m_requests, m_project, *display, WebAlbumPreferences::getUserPassword(), m_smallSize);
+        *m_requests, *display, WebAlbumPreferences::getUserPassword(), m_smallSize);
     display->setUpload(upload);
-    m_upload = upload;
     std::make_shared<HostingUploadRun>(m_requests, display, upload, job)->start();
 }
 
