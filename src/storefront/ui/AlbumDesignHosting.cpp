@@ -110,10 +110,16 @@ AlbumDesignHosting::AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &man
 
 AlbumDesignHosting::~AlbumDesignHosting()
 {
-    AlbumFiling::removeListener(this);
     // A running upload goes on: the photographer may leave the page while it runs.
+    leaveProject();
+}
+
+void AlbumDesignHosting::leaveProject()
+{
+    AlbumFiling::removeListener(this);
     if (m_project)
         m_project->removeListener(this);
+    m_project = nullptr;
 }
 
 // ---- Requests and messages --------------------------------------------------------------------

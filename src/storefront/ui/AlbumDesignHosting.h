@@ -73,6 +73,10 @@ public:
     AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &manager);
     ~AlbumDesignHosting() override;
 
+    // Leaves the listener roles and the project at once, before the panel goes (which may be
+    // after the project has closed).
+    void leaveProject();
+
     // One of the panel's commands, with the album or group name its button carries.
     void actionPerformed(const QString &command, const QString &name = QString());
 

@@ -199,6 +199,7 @@ void WebAlbumManager::setContent(QWidget *content)
     }
     // A hosting panel kept aside for its customer feedback goes with any other content.
     if (content && m_albumHosting && m_albumHosting != content) {
+        m_albumHosting->leaveProject();
         m_albumHosting->hide();
         m_albumHosting->deleteLater();
         m_albumHosting = nullptr;
