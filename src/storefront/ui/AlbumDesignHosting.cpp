@@ -70,6 +70,21 @@ QFrame *hostingPageFrame(const QString &name)
     return page;
 }
 
+// The page's layout on the columns and rows, with the panel's title in row 1 and the heading in
+// row 3 over the inner columns.
+TableLayout *hostingPageLayout(QFrame *page,
+                               const QList<double> &columns,
+                               const QList<double> &rows,
+                               const QString &heading)
+{
+    auto *layout = new TableLayout(columns, rows, page);
+    const QString last = QString::number(columns.size() - 2);
+    layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,%1,1,c,c").arg(last));
+    layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>") + heading),
+                      QStringLiteral("1,3,%1,3,l,c").arg(last));
+    return layout;
+}
+
 QString hostedShownName(const QString &name)
 {
     return name.size() > AlbumDesignHosting::SHOWN_NAME_LENGTH
@@ -402,10 +417,10 @@ QWidget *AlbumDesignHosting::welcomePage(const Hosted &hosted)
     constexpr double P = TableLayout::PREFERRED;
     constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingWelcome"));
-    auto *layout = new TableLayout({20, F, 20}, {15, P, 20, P, 10, P, 25, P, 10, F, 15}, page);
-    layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
-    layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Host a New Album Design")),
-                      QStringLiteral("1,3,l,c"));
+    TableLayout *layout = hostingPageLayout(page,
+                                            {20, F, 20},
+                                            {15, P, 20, P, 10, P, 25, P, 10, F, 15},
+                                            QStringLiteral("Host a New Album Design"));
     auto *hostNew = new RichTextButton(QStringLiteral("<html><font size=4>Host a New Design >"));
     connect(hostNew, &QPushButton::clicked, this, [this] {
         actionPerformed(QStringLiteral("hostnewalbumdesign"));
@@ -497,10 +512,8 @@ QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
     constexpr double P = TableLayout::PREFERRED;
     constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStep1"));
-    auto *layout = new TableLayout({20, F, 20}, {15, P, 15, P, 10, P, 10, F, 10, P, 15}, page);
-    layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
-    layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Setup: Step 1 of 2")),
-                      QStringLiteral("1,3,l,c"));
+    TableLayout *layout = hostingPageLayout(
+        page, {20, F, 20}, {15, P, 15, P, 10, P, 10, F, 10, P, 15}, QStringLiteral("Setup: Step 1 of 2"));
     layout->addWidget(
         hostingLabel(QStringLiteral("<html><font size=4>Choose an album design or an image group to host")),
         QStringLiteral("1,5,l,c"));
@@ -739,11 +752,10 @@ QWidget *AlbumDesignHosting::step2Page(bool reupload, const QString &name, const
     constexpr double P = TableLayout::PREFERRED;
     constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStep2"));
-    auto *layout = new TableLayout(
-        {20, P, 10, F, 20}, {15, P, 15, P, 20, P, 10, P, 20, P, 10, P, 10, P, F, P, 15}, page);
-    layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,3,1,c,c"));
-    layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Setup: Step 2 of 2")),
-                      QStringLiteral("1,3,3,3,l,c"));
+    TableLayout *layout = hostingPageLayout(page,
+                                            {20, P, 10, F, 20},
+                                            {15, P, 15, P, 20, P, 10, P, 20, P, 10, P, 10, P, F, P, 15},
+                                            QStringLiteral("Setup: Step 2 of 2"));
     if (!m_titleField) {
         m_titleField = new QLineEdit(this);
         m_titleField->setObjectName(QStringLiteral("hostingTitle"));
@@ -860,10 +872,10 @@ void AlbumDesignHosting::showUploadStarted()
     constexpr double P = TableLayout::PREFERRED;
     constexpr double F = TableLayout::FILL;
     QFrame *page = hostingPageFrame(QStringLiteral("albumHostingStatus"));
-    auto *layout = new TableLayout({20, F, 20}, {15, P, 15, P, 15, P, 10, P, 10, P, F, P, 15}, page);
-    layout->addWidget(hostingLabel(kHostingTitle), QStringLiteral("1,1,c,c"));
-    layout->addWidget(hostingLabel(QStringLiteral("<html><font size=4><strong>Status: Uploading Album")),
-                      QStringLiteral("1,3,l,c"));
+    TableLayout *layout = hostingPageLayout(page,
+                                            {20, F, 20},
+                                            {15, P, 15, P, 15, P, 10, P, 10, P, F, P, 15},
+                                            QStringLiteral("Status: Uploading Album"));
     QLabel *started = hostingLabel(
         QStringLiteral("<html><font size=4>Your album design pages are being uploaded. <p><p>Once the upload "
                        "is complete you will "

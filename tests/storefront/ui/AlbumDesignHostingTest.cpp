@@ -132,6 +132,18 @@ protected:
         clickCaption(welcome, QStringLiteral("Host a New Design >"));
         return waitForPage("albumHostingStep1");
     }
+    // Step 2 for the group chosen in step 1.
+    QWidget *toStep2Of(const char *group)
+    {
+        QWidget *step1 = toStep1();
+        QRadioButton *choice = step1 ? step1->findChild<QRadioButton *>(QString::fromLatin1(group)) : nullptr;
+        EXPECT_NE(choice, nullptr);
+        if (!choice)
+            return nullptr;
+        click(choice);
+        clickCaption(step1, QStringLiteral("Next >"));
+        return waitForPage("albumHostingStep2");
+    }
     static QStringList labelTexts(const QWidget *root)
     {
         QStringList texts;
@@ -325,11 +337,7 @@ TEST_F(AlbumDesignHostingTest, TheHostedListCutsLongNamesAndNoUngroupedGroupIsOf
 TEST_F(AlbumDesignHostingTest, ATitleOfBlanksAsksForATitleAndSendsNothing)
 {
     addGroup("Picks", 2);
-    QWidget *step1 = toStep1();
-    ASSERT_NE(step1, nullptr);
-    click(step1->findChild<QRadioButton *>("Picks"));
-    clickCaption(step1, "Next >");
-    QWidget *step2 = waitForPage("albumHostingStep2");
+    QWidget *step2 = toStep2Of("Picks");
     ASSERT_NE(step2, nullptr);
     EXPECT_NE(step2->findChild<QCheckBox *>(), nullptr);
     typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "   ");
@@ -350,11 +358,7 @@ TEST_F(AlbumDesignHostingTest, WithoutAHomepageTheAccountDialogSetsOneUpAndTheUp
         store.answer(
             FakeStorefront::kStorefrontPath, "get_storefront_homepage_address", {"accept", "smithstudio"});
     };
-    QWidget *step1 = toStep1();
-    ASSERT_NE(step1, nullptr);
-    click(step1->findChild<QRadioButton *>("Picks"));
-    clickCaption(step1, "Next >");
-    QWidget *step2 = waitForPage("albumHostingStep2");
+    QWidget *step2 = toStep2Of("Picks");
     ASSERT_NE(step2, nullptr);
     typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
     clickCaption(step2, "Upload Album");
@@ -381,11 +385,7 @@ TEST_F(AlbumDesignHostingTest, ClosingTheProgressAsksAndCancelUploadEndsAfterThe
     slow.body = "success";
     slow.delay = std::chrono::milliseconds(400);
     store.server.setReply(FakeStorefront::kUploadPath, slow);
-    QWidget *step1 = toStep1();
-    ASSERT_NE(step1, nullptr);
-    click(step1->findChild<QRadioButton *>("Picks"));
-    clickCaption(step1, "Next >");
-    QWidget *step2 = waitForPage("albumHostingStep2");
+    QWidget *step2 = toStep2Of("Picks");
     ASSERT_NE(step2, nullptr);
     typeInto(step2->findChild<QLineEdit *>("hostingTitle"), "Picks");
     clickCaption(step2, "Upload Album");
