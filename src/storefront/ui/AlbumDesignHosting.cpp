@@ -275,32 +275,27 @@ void AlbumDesignHosting::loadGroups()
 
 void AlbumDesignHosting::albumCreated(const QString &)
 {
-    const QPointer<AlbumDesignHosting> self = this;
-    UiUtils::invokeLater([self] {
-        if (!self)
-            return;
-        self->findAvailAlbums();
-        const bool shown = self->m_step1Page && self->m_step1Page == self->m_currentPage;
-        if (self->m_step1Page && !shown)
-            self->m_step1Page->deleteLater();
-        self->m_step1Page = nullptr;
-        if (shown)
-            self->showStep1();
-    });
+    listChanged(&AlbumDesignHosting::findAvailAlbums);
 }
 
-void AlbumDesignHosting::albumDeleted(const QString &albumName)
+void AlbumDesignHosting::albumDeleted(const QString &)
 {
-    albumCreated(albumName);
+    listChanged(&AlbumDesignHosting::findAvailAlbums);
 }
 
 void AlbumDesignHosting::imageGroupListChanged(ImageProject &)
 {
+    listChanged(&AlbumDesignHosting::loadGroups);
+}
+
+void AlbumDesignHosting::listChanged(void (AlbumDesignHosting::*reload)())
+{
+    // Told on the thread that changed the list.
     const QPointer<AlbumDesignHosting> self = this;
-    UiUtils::invokeLater([self] {
+    UiUtils::invokeLater([self, reload] {
         if (!self)
             return;
-        self->loadGroups();
+        (self.data()->*reload)();
         const bool shown = self->m_step1Page && self->m_step1Page == self->m_currentPage;
         if (self->m_step1Page && !shown)
             self->m_step1Page->deleteLater();

@@ -114,6 +114,8 @@ private:
 
     void findAvailAlbums();
     void loadGroups();
+    // On the GUI thread: the list reloaded, and step 1 built again if shown, else dropped.
+    void listChanged(void (AlbumDesignHosting::*reload)());
     // Which of the albums and groups have an active record.
     std::function<IoResult<Hosted>()> hostedLookup() const;
     void showPage(QWidget *strip, QWidget *page);

@@ -264,6 +264,24 @@ TEST_F(AlbumDesignHostingTest, AProjectWithoutAlbumsOrGroupsShowsBothNotesAndNex
     EXPECT_EQ(warnings.seen(), 0);
 }
 
+TEST_F(AlbumDesignHostingTest, ANewAlbumOrGroupRebuildsStepOneWhileItShows)
+{
+    QWidget *step1 = toStep1();
+    ASSERT_NE(step1, nullptr);
+    addAlbum("Fresh", "1700000000003", 2);
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *shown = hosting()->currentPage();
+        return shown && shown != step1 && shown->findChild<QRadioButton *>("Fresh") != nullptr;
+    }));
+    step1 = hosting()->currentPage();
+    addGroup("Later", 1);
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *shown = hosting()->currentPage();
+        return shown && shown != step1 && shown->findChild<QRadioButton *>("Later") != nullptr;
+    }));
+    EXPECT_EQ(choices(hosting()->currentPage()), (QStringList{"Fresh", "Later"}));
+}
+
 TEST_F(AlbumDesignHostingTest, MoreThanTwoHundredPagesOrImagesExceedTheLimitAndTwoHundredPass)
 {
     addAlbum("Big", "1700000000001", 200);  // 201 pages with the cover
