@@ -214,4 +214,19 @@ QList<AlbumReview> ProjectPreferences::getAlbumReviews() const
     return m_albumReviews;
 }
 
+bool ProjectPreferences::removeAlbumReview(const AlbumReview &review)
+{
+    std::lock_guard lock(m_mutex);
+    for (qsizetype index = 0; index < m_albumReviews.size(); ++index) {
+        const AlbumReview &held = m_albumReviews.at(index);
+        if (held.getLocalAlbumName() == review.getLocalAlbumName()
+            && held.getRemoteAlbumID() == review.getRemoteAlbumID()
+            && held.getAlbumType() == review.getAlbumType()) {
+            m_albumReviews.removeAt(index);
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace orvella

@@ -62,6 +62,8 @@ public:
     addAlbumReview(const QString &localAlbumName, const QString &remoteAlbumId, const QString &albumType);
     // In file order, then in the order added.
     QList<AlbumReview> getAlbumReviews() const;
+    // Drops, in memory only, the first review with these three values; false when there is none.
+    bool removeAlbumReview(const AlbumReview &review);
 
 private:
     QString value(const QString &key, const QString &fallback) const;

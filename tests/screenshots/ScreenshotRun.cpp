@@ -26,6 +26,7 @@
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsAlbumHosting.h"
 #include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
@@ -154,6 +155,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAccount::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
            + ScreenshotsStorefrontEvents::windowNames()
+           + ScreenshotsAlbumHosting::windowNames()
            + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -29,6 +29,7 @@
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
+#include "ScreenshotsAlbumHosting.h"
 #include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
@@ -192,6 +193,7 @@ public:
         ScreenshotsAccount(m_run, m_window).shoot();
         ScreenshotsStorefrontUpload(m_run, m_window).shoot();
         ScreenshotsStorefrontEvents(m_run, m_window).shoot();
+        ScreenshotsAlbumHosting(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

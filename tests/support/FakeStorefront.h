@@ -478,6 +478,82 @@ public:
         return ids;
     }
 
+    // ---- Album design hosting ----------------------------------------------------------------
+    // The review script's functions for hosted designs; the deletion's end time and the name
+    // candidates come from the hosting's own clock, which tests set.
+
+    // Names are free, a new album gets the id, every change, page removal and comments check is
+    // accepted (comments as told), the account's homepage is the name given, and the event script
+    // hands out the upload address and takes the list of pages. An album id without a status of
+    // its own is not active.
+    void serveAlbumReview(const QString &newAlbumId, bool commentsExist = false,
+                          const QString &homepage = QStringLiteral("studio"))
+    {
+        answer(kAlbumReviewPath, "validate_event_name", {QStringLiteral("accept")});
+        answer(kAlbumReviewPath, "create_album", {QStringLiteral("accept"), newAlbumId});
+        answer(kAlbumReviewPath, "get_review_album_val", {QStringLiteral("decline")});
+        answer(kAlbumReviewPath, "get_review_album_settings_val", {QStringLiteral("decline")});
+        for (const char *function : {"update_review_album", "update_review_album_settings", "delete_online_album_images"})
+            answer(kAlbumReviewPath, function, {QStringLiteral("accept")});
+        answer(kAlbumReviewPath,
+               "check_if_comments_exist",
+               {commentsExist ? QStringLiteral("accept") : QStringLiteral("decline")});
+        answer(kStorefrontPath,
+               "get_storefront_homepage_address",
+               homepage.isNull() ? QStringList{QStringLiteral("decline")}
+                                 : QStringList{QStringLiteral("accept"), homepage});
+        eventFunction("get_upload_location", {server.url(kUploadPath)});
+        eventFunction("update_album", {QStringLiteral("success")});
+        server.setReply(kUploadPath, QByteArray("success"));
+    }
+    // A value (status, deactivate, groom_first_name, password) or a setting (allow_comments,
+    // prepend_cover) of one album: line 2 after "accept"; a null value declines.
+    void setReviewAlbumValue(const QString &albumId, const QString &key, const QString &value)
+    {
+        reviewAnswer("get_review_album_val", albumId + QStringLiteral("|*|") + key, value);
+    }
+    void setReviewAlbumSetting(const QString &albumId, const QString &key, const QString &value)
+    {
+        reviewAnswer("get_review_album_settings_val", albumId + QStringLiteral("|*|") + key, value);
+    }
+    void setReviewAlbumActive(const QString &albumId, bool active)
+    {
+        setReviewAlbumValue(albumId, QStringLiteral("status"), active ? QStringLiteral("active") : QStringLiteral("expired"));
+    }
+    // One reply to the function's requests with these parameters.
+    void reviewAnswer(const char *function, const QString &parameters, const QString &value)
+    {
+        server.setParameterReplies(kAlbumReviewPath,
+                                   QString::fromLatin1(function),
+                                   parameters,
+                                   {StorefrontReplies::reply(value.isNull() ? QStringList{QStringLiteral("decline")}
+                                                                            : QStringList{QStringLiteral("accept"), value})});
+    }
+
+    // The decoded parameters of each request of a review function, in order.
+    QStringList reviewParameters(const char *function) const
+    {
+        QStringList parameters;
+        for (const FakeWebServer::Request &request : functionRequests(kAlbumReviewPath, function))
+            parameters.append(request.queryValue(QStringLiteral("parameters")));
+        return parameters;
+    }
+    // The changes sent, in order, as "key=value" (values and settings alike).
+    QStringList reviewChanges() const
+    {
+        QStringList changes;
+        for (const FakeWebServer::Request &request : server.requests(kAlbumReviewPath)) {
+            const QString function = request.queryValue(QStringLiteral("function"));
+            if (function != QLatin1String("update_review_album")
+                && function != QLatin1String("update_review_album_settings"))
+                continue;
+            const QStringList parts = request.queryValue(QStringLiteral("parameters")).split(QStringLiteral("|*|"));
+            if (parts.size() == 3)
+                changes.append(parts.at(1) + QLatin1Char('=') + parts.at(2));
+        }
+        return changes;
+    }
+
 private:
     QString m_previousAddress;
 

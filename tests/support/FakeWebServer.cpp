@@ -49,6 +49,11 @@ QString functionKey(const QString &path, const QString &function)
     return path + QStringLiteral("?function=") + function;
 }
 
+QString parameterKey(const QString &path, const QString &function, const QString &parameters)
+{
+    return functionKey(path, function) + QStringLiteral("&parameters=") + parameters;
+}
+
 QString firstValue(const QList<QPair<QString, QString>> &items, const QString &name)
 {
     for (const auto &item : items) {
@@ -347,9 +352,14 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
             received.append(*request);
             silent = silentPaths.contains(path);
             const QString byFunction = functionKey(path, function);
-            QList<Reply> *queue = replies.contains(byFunction) ? &replies[byFunction]
-                                  : replies.contains(path)     ? &replies[path]
-                                                               : nullptr;
+            QString parameters = request->queryValue(QStringLiteral("parameters"));
+            if (parameters.isNull())
+                parameters = request->formValue(QStringLiteral("parameters"));
+            const QString byParameters = parameterKey(path, function, parameters);
+            QList<Reply> *queue = replies.contains(byParameters) ? &replies[byParameters]
+                                  : replies.contains(byFunction) ? &replies[byFunction]
+                                  : replies.contains(path)       ? &replies[path]
+                                                                 : nullptr;
             if (queue && !queue->isEmpty())
                 reply = queue->size() > 1 ? queue->takeFirst() : queue->constFirst();
         }
@@ -467,6 +477,15 @@ void FakeWebServer::setFunctionReplies(const QString &path,
 {
     std::lock_guard lock(m_worker->mutex);
     m_worker->replies.insert(functionKey(path, function), replies);
+}
+
+void FakeWebServer::setParameterReplies(const QString &path,
+                                        const QString &function,
+                                        const QString &parameters,
+                                        const QList<Reply> &replies)
+{
+    std::lock_guard lock(m_worker->mutex);
+    m_worker->replies.insert(parameterKey(path, function, parameters), replies);
 }
 
 void FakeWebServer::setSilent(const QString &path)

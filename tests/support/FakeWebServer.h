@@ -84,6 +84,12 @@ public:
     void setFunctionReply(const QString &path, const QString &function, const Reply &reply);
     // One reply per request of the function in turn; the last one answers every later request.
     void setFunctionReplies(const QString &path, const QString &function, const QList<Reply> &replies);
+    // For the function's requests whose parameters (decoded) are exactly these; before the
+    // function's own replies.
+    void setParameterReplies(const QString &path,
+                             const QString &function,
+                             const QString &parameters,
+                             const QList<Reply> &replies);
     // Requests for the path are read and recorded but never answered; the connection stays open
     // until the client gives up or the server ends.
     void setSilent(const QString &path);

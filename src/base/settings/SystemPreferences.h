@@ -250,6 +250,11 @@ public:
     // The address the storefront's problem messages ask the photographer to write to.
     static QString getStorefrontSupportEmail();
     static void setStorefrontSupportEmail(const QString &address);
+    // A storefront homepage's address is the prefix, the homepage's name and the domain suffix.
+    static QString getStorefrontHomepagePrefix();
+    static void setStorefrontHomepagePrefix(const QString &prefix);
+    static QString getStorefrontHomepageDomain();
+    static void setStorefrontHomepageDomain(const QString &suffix);
     static QString getInternetProbeSearchAddress();
     static void setInternetProbeSearchAddress(const QString &address);
     static QString getInternetProbeNewsAddress();

@@ -116,6 +116,8 @@ const QString XmlWebServicesAddress = QStringLiteral("xml-web-services-address")
 const QString StorefrontAddress = QStringLiteral("storefront-address");
 const QString StorefrontSampleDomain = QStringLiteral("storefront-sample-domain");
 const QString StorefrontSupportEmail = QStringLiteral("storefront-support-email");
+const QString StorefrontHomepagePrefix = QStringLiteral("storefront-homepage-prefix");
+const QString StorefrontHomepageDomain = QStringLiteral("storefront-homepage-domain");
 const QString InternetProbeSearchAddress = QStringLiteral("internet-probe-search-address");
 const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-address");
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
@@ -283,6 +285,8 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::StorefrontAddress, &plainKeyText<&SP::getStorefrontAddress>},
         {Key::StorefrontSampleDomain, &plainKeyText<&SP::getStorefrontSampleDomain>},
         {Key::StorefrontSupportEmail, &plainKeyText<&SP::getStorefrontSupportEmail>},
+        {Key::StorefrontHomepagePrefix, &plainKeyText<&SP::getStorefrontHomepagePrefix>},
+        {Key::StorefrontHomepageDomain, &plainKeyText<&SP::getStorefrontHomepageDomain>},
         {Key::InternetProbeSearchAddress, &plainKeyText<&SP::getInternetProbeSearchAddress>},
         {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
@@ -1064,6 +1068,26 @@ QString SystemPreferences::getStorefrontSupportEmail()
 void SystemPreferences::setStorefrontSupportEmail(const QString &address)
 {
     putText(Key::StorefrontSupportEmail, address);
+}
+
+QString SystemPreferences::getStorefrontHomepagePrefix()
+{
+    return getText(Key::StorefrontHomepagePrefix, QStringLiteral("https://www."));
+}
+
+void SystemPreferences::setStorefrontHomepagePrefix(const QString &prefix)
+{
+    putText(Key::StorefrontHomepagePrefix, prefix);
+}
+
+QString SystemPreferences::getStorefrontHomepageDomain()
+{
+    return getText(Key::StorefrontHomepageDomain, QStringLiteral(".orvella.example"));
+}
+
+void SystemPreferences::setStorefrontHomepageDomain(const QString &suffix)
+{
+    putText(Key::StorefrontHomepageDomain, suffix);
 }
 
 QString SystemPreferences::getInternetProbeSearchAddress()

@@ -18,6 +18,7 @@
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "storefront/WebAlbumUtils.h"
+#include "storefront/ui/AlbumDesignHosting.h"
 #include "storefront/ui/InformationPageView.h"
 #include "storefront/ui/ManageImages.h"
 #include "storefront/ui/SelectedImages.h"
@@ -156,7 +157,8 @@ WebAlbumManager::WebAlbumManager(QWidget *mainWindow)
 
 WebAlbumManager::~WebAlbumManager()
 {
-    // The page panel calls on this screen until it goes.
+    // The page panel and the hosting panel call on this screen until they go.
+    delete m_albumHosting;
     delete m_browser;
     delete m_browserView;
 }
@@ -197,6 +199,13 @@ void WebAlbumManager::setContent(QWidget *content)
         // Its own button may be the one being handled.
         m_content->hide();
         m_content->deleteLater();
+    }
+    // A hosting panel kept aside for its customer feedback goes with any other content.
+    if (content && m_albumHosting && m_albumHosting != content) {
+        m_albumHosting->leaveProject();
+        m_albumHosting->hide();
+        m_albumHosting->deleteLater();
+        m_albumHosting = nullptr;
     }
     m_content = content;
     if (!content)
@@ -293,9 +302,7 @@ QWidget *WebAlbumManager::buildHomePage(bool withDemo)
         QStringLiteral("3,5,l,t"));
     layout->addWidget(richLabel(heading(4, QStringLiteral("Album Review and Activation"))),
                       QStringLiteral("3,7,l,c"));
-    // The album review service comes with the album design hosting, which is not built yet.
     auto *albumReview = commandButton(new QPushButton(QStringLiteral("Album Review")), ALBUM_HOSTING);
-    albumReview->setEnabled(false);
     layout->addWidget(albumReview, QStringLiteral("3,9,l,c"));
     auto *albumInfo
         = commandButton(new QPushButton(QStringLiteral("Album Review Information")), HOW_ALBUM_HOSTING_WORKS);
@@ -353,6 +360,10 @@ void WebAlbumManager::actionPerformed(const QString &command)
             logoutUser();
             showHome();
         }
+    } else if (command == QLatin1String(ALBUM_HOSTING)) {
+        showAlbumHosting1();
+    } else if (command == QLatin1String(BACK_TO_USER_FEEDBACK)) {
+        showAlbumDesignFeedbackGUI();
     } else if (command == QLatin1String(HOW_ALBUM_HOSTING_WORKS)) {
         showHowAlbumDesignWorks();
     } else if (command == QLatin1String(HOW_STOREFRONTS_WORK)) {
@@ -451,6 +462,53 @@ void WebAlbumManager::logoutUser()
 void WebAlbumManager::showStorefront1()
 {
     enterAccount([this] { showBrowser(); });
+}
+
+void WebAlbumManager::showAlbumHosting1()
+{
+    enterAccount([this] {
+        if (m_albumHosting)
+            m_albumHosting->deleteLater();
+        m_albumHosting = new AlbumDesignHosting(m_mainWindow, *this);
+        setContent(m_albumHosting);
+    });
+}
+
+AlbumDesignHosting *WebAlbumManager::getAlbumHosting() const
+{
+    return m_albumHosting;
+}
+
+void WebAlbumManager::showAlbumDesignFeedback(const QString &pageKey, const QStringList &parameters)
+{
+    if (m_albumHosting && m_content == m_albumHosting) {
+        m_mainPanel->layout()->removeWidget(m_albumHosting);
+        m_albumHosting->hide();
+        m_content = nullptr;
+    }
+    showBrowser(pageKey, parameters);
+    setFeedbackRow(true);
+}
+
+void WebAlbumManager::showAlbumDesignFeedbackGUI()
+{
+    if (!m_albumHosting) {
+        showHome();
+        return;
+    }
+    setContent(m_albumHosting);
+}
+
+void WebAlbumManager::setFeedbackRow(bool feedback)
+{
+    if (!m_browserView)
+        return;
+    for (const char *name : {"storefrontReturn", "storefrontLogin", "storefrontLogout"}) {
+        if (QWidget *widget = m_browserView->findChild<QWidget *>(QLatin1String(name)))
+            widget->setVisible(!feedback);
+    }
+    if (QWidget *back = m_browserView->findChild<QWidget *>(QStringLiteral("storefrontFeedbackBack")))
+        back->setVisible(feedback);
 }
 
 void WebAlbumManager::startDemoStorefront()
@@ -594,12 +652,22 @@ void WebAlbumManager::showBrowser(const QString &pageKey, const QStringList &par
         view);
     auto *back
         = new RichTextButton(QStringLiteral("<html><font size=4>&lt;&nbsp;Return to Storefront Main Page"));
+    back->setObjectName(QStringLiteral("storefrontReturn"));
     connect(back, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(BACK_TO_MAIN_PAGE)); });
     layout->addWidget(back, QStringLiteral("1,1,l,c"));
+    auto *feedbackBack
+        = new RichTextButton(QStringLiteral("<html><font size=4>&lt;&nbsp;Back to Album Design Hosting"));
+    feedbackBack->setObjectName(QStringLiteral("storefrontFeedbackBack"));
+    feedbackBack->hide();
+    connect(feedbackBack, &QPushButton::clicked, this, [this] {
+        actionPerformed(QLatin1String(BACK_TO_USER_FEEDBACK));
+    });
+    layout->addWidget(feedbackBack, QStringLiteral("1,1,l,c"));
     auto *login = richLabel(QString());
     login->setObjectName(QStringLiteral("storefrontLogin"));
     layout->addWidget(login, QStringLiteral("3,1,l,c"));
     auto *logout = new QPushButton(QStringLiteral("Logout"));
+    logout->setObjectName(QStringLiteral("storefrontLogout"));
     connect(logout, &QPushButton::clicked, this, [this] { actionPerformed(QLatin1String(LOGOUT)); });
     layout->addWidget(logout, QStringLiteral("4,1,r,c"));
     static_cast<TableLayout *>(m_mainPanel->layout())->addWidget(view, QStringLiteral("0,0"));
@@ -615,6 +683,7 @@ void WebAlbumManager::showBrowserView()
     m_browserView->findChild<QLabel *>(QStringLiteral("storefrontLogin"))
         ->setText(QLatin1String("<html>Currently logged in as: <b>")
                   + WebAlbumPreferences::getUserName().toHtmlEscaped());
+    setFeedbackRow(false);
     m_browserView->show();
     m_browser->show();
 }

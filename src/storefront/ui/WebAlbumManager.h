@@ -18,6 +18,7 @@ class QWidget;
 
 namespace orvella {
 
+class AlbumDesignHosting;
 class Browser;
 class ImageMain;
 class ImageProject;
@@ -44,6 +45,7 @@ public:
     static constexpr char LOGOUT[] = "logout";
     static constexpr char HOW_ALBUM_HOSTING_WORKS[] = "howalbumhostingworks";
     static constexpr char HOW_STOREFRONTS_WORK[] = "howstorefrontswork";
+    static constexpr char BACK_TO_USER_FEEDBACK[] = "backtouserfeedbackwindow";
 
     // The maker's information pages below the storefront site.
     static constexpr char STOREFRONT_OVERVIEW_PAGE[] = "website2/ovph_files/online_storefront_overview.html";
@@ -98,6 +100,15 @@ public:
     // That page key with its parameters, in the panel there is or a new one.
     void showBrowser(const QString &pageKey, const QStringList &parameters);
     Browser *getBrowser() const { return m_browser; }
+    // The album design hosting entry: the connection test and the login check behind "Please
+    // Wait..", then a new hosting panel over the open project as the screen's content.
+    void showAlbumHosting1();
+    AlbumDesignHosting *getAlbumHosting() const;
+    // The service page as showBrowser shows it, under a row that holds only the way back to the
+    // hosting panel, which is kept meanwhile.
+    void showAlbumDesignFeedback(const QString &pageKey, const QStringList &parameters);
+    // The hosting panel as the content again.
+    void showAlbumDesignFeedbackGUI();
     // The event image editor of the event for the open project: the event's groups are read off the
     // GUI thread, then the editor becomes the screen's content. Nothing without an open project.
     void showManageImages(const QString &photographerId, const QString &weddingId);
@@ -137,6 +148,8 @@ private:
     // is kept aside.
     void setContent(QWidget *content);
     void showBrowserView();
+    // The browser view's top row: the way back to the hosting panel alone, or the usual one.
+    void setFeedbackRow(bool feedback);
     void dropBrowser();
     QWidget *buildHomePage(bool withDemo);
     void startEventCount();
@@ -150,6 +163,7 @@ private:
     QPointer<QWidget> m_content;     // child of the main panel
     QPointer<QWidget> m_browserView; // child of the main panel: the page panel under its row
     Browser *m_browser = nullptr;    // owned by the browser view
+    QPointer<AlbumDesignHosting> m_albumHosting; // child of the main panel
     std::atomic<ImageProject *> m_project{nullptr};
     bool m_noReload = false;
     bool m_entering = false;

@@ -176,6 +176,8 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"storefront-address", "https://services.orvella.example/"},
         {"storefront-sample-domain", "orvella.example"},
         {"storefront-support-email", "support@orvella.example"},
+        {"storefront-homepage-prefix", "https://www."},
+        {"storefront-homepage-domain", ".orvella.example"},
         {"internet-probe-search-address", "https://www.google.com/"},
         {"internet-probe-news-address", "https://www.bbc.com/news"},
         {"internet-probe-tech-address", "https://arstechnica.com/"},

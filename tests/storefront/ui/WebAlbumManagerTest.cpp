@@ -79,7 +79,7 @@ protected:
     AccountDialogOutcome dialogOutcome;
 };
 
-TEST_F(WebAlbumManagerTest, TheHomePageOffersBothServicesWithButtonsOfOneSizeAndAlbumReviewOff)
+TEST_F(WebAlbumManagerTest, TheHomePageOffersBothServicesWithButtonsOfOneSize)
 {
     const QStringList headings{"<html><font size=5><b>Online Storefronts</b>",
                                "<html><font size=4><b>Create and Review Events</b>",
@@ -98,7 +98,7 @@ TEST_F(WebAlbumManagerTest, TheHomePageOffersBothServicesWithButtonsOfOneSizeAnd
     for (const QString &text : buttons) {
         ASSERT_NE(homeButton(text), nullptr) << text.toStdString();
         EXPECT_EQ(homeButton(text)->size(), homeButton(buttons.first())->size()) << text.toStdString();
-        EXPECT_EQ(homeButton(text)->isEnabled(), text != "Album Review") << text.toStdString();
+        EXPECT_TRUE(homeButton(text)->isEnabled()) << text.toStdString();
     }
 }
 
