@@ -11,6 +11,7 @@
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
+#include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
@@ -128,7 +129,8 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsSelectMat::windowNames()
            + ScreenshotsAlbumPanorama::windowNames()
            + ScreenshotsAlbumSlideShow::windowNames()
-           + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
+           + ScreenshotsBatchOrder::windowNames() + ScreenshotsProofing::windowNames()
+           + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()
            + ScreenshotsMovePage::windowNames()

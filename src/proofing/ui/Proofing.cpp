@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -50,6 +51,29 @@ QString proofingFieldKey(const QString &fieldName)
     };
     return keys.value(fieldName);
 }
+
+// The text of a wrapped check box: a click on it is a click on the box.
+class ProofingBoxLabel final : public QLabel
+{
+public:
+    ProofingBoxLabel(const QString &text, QCheckBox *box, QWidget *parent)
+        : QLabel(text, parent)
+        , m_box(box)
+    {
+        setWordWrap(true);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && m_box && m_box->isEnabled())
+            m_box->click();
+    }
+
+private:
+    QPointer<QCheckBox> m_box;
+};
 
 } // namespace
 
@@ -188,6 +212,18 @@ QCheckBox *Proofing::addCheckBox(QWidget *parent, const QString &text, const QSt
     box->setChecked(checked);
     connect(box, &QCheckBox::clicked, this, [this, box] { actionPerformed(box); });
     return box;
+}
+
+QWidget *Proofing::addWrappedCheckBox(QWidget *parent, const QString &text, const QString &name, bool checked)
+{
+    auto *row = new QWidget(parent);
+    auto *grid = new TableLayout({TableLayout::PREFERRED, 4, TableLayout::FILL}, {TableLayout::PREFERRED}, row);
+    QCheckBox *box = addCheckBox(row, QString(), name, checked);
+    box->setAccessibleName(text);
+    grid->addWidget(box, QStringLiteral("0,0,l,t"));
+    auto *label = new ProofingBoxLabel(text, box, row);
+    grid->addWidget(label, QStringLiteral("2,0"));
+    return row;
 }
 
 QComboBox *Proofing::addCombo(QWidget *parent, const QString &name, const QStringList &items, const QString &selected)

@@ -81,6 +81,8 @@ private:
     // Controls that report to the handler.
     QPushButton *addButton(QWidget *parent, const QString &text, const QString &name);
     QCheckBox *addCheckBox(QWidget *parent, const QString &text, const QString &name, bool checked);
+    // A check box whose long text wraps beside it; clicking the text ticks it too.
+    QWidget *addWrappedCheckBox(QWidget *parent, const QString &text, const QString &name, bool checked);
     QComboBox *addCombo(QWidget *parent, const QString &name, const QStringList &items, const QString &selected);
     QLineEdit *addField(QWidget *parent, const QString &name, const QString &text);
     // The row of Close, "< Back" and the forward button at the page's bottom.

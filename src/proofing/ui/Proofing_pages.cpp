@@ -7,6 +7,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/TableLayout.h"
+#include "proofing/ui/ProofingGrid.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -28,17 +29,6 @@ namespace orvella {
 
 namespace {
 
-// Rows of a page: a margin, then preferred rows with 5-pixel gaps between them, the fill row
-// where the page stretches, and the button row last.
-QList<double> proofingRows(int count, int fillRow)
-{
-    QList<double> rows{10};
-    for (int row = 1; row < count; ++row)
-        rows << (row == fillRow ? TableLayout::FILL : row % 2 == 0 ? 5 : TableLayout::PREFERRED);
-    rows << 10;
-    return rows;
-}
-
 const QList<double> kProofingColumns{10,
                                      TableLayout::PREFERRED,
                                      TableLayout::PREFERRED,
@@ -46,7 +36,7 @@ const QList<double> kProofingColumns{10,
                                      TableLayout::PREFERRED,
                                      TableLayout::PREFERRED,
                                      TableLayout::PREFERRED,
-                                     TableLayout::FILL,
+                                     5,
                                      10};
 
 QStringList proofingEventYears()
@@ -66,9 +56,9 @@ QStringList proofingEventYears()
 QWidget *Proofing::buildProofingOptions()
 {
     auto *page = new QWidget();
-    auto *grid = new TableLayout(kProofingColumns, proofingRows(19, m_partnerLab ? 18 : 4), page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Proofing Options")), page), QStringLiteral("1,1"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Please select your proofing options below:"), page),
+    ProofingGrid grid(page, kProofingColumns, 19, m_partnerLab ? 18 : 4);
+    grid.add(new QLabel(title(QStringLiteral("Proofing Options")), page), QStringLiteral("1,1"));
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>Please select your proofing options below:"), page),
                     QStringLiteral("1,2,3,2"));
     auto *sizes = new QButtonGroup(page);
     if (m_partnerLab) {
@@ -92,7 +82,7 @@ QWidget *Proofing::buildProofingOptions()
                                         : m_order->isProofBookOrder());
             sizes->addButton(button);
             connect(button, &QRadioButton::clicked, this, [this, button] { actionPerformed(button); });
-            grid->addWidget(button, QStringLiteral("1,%1,3,%1").arg(row.row));
+            grid.add(button, QStringLiteral("1,%1,3,%1").arg(row.row));
         }
     } else {
         auto *list = new QWidget();
@@ -116,8 +106,9 @@ QWidget *Proofing::buildProofingOptions()
         }
         auto *scroll = new QScrollArea(page);
         scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->setWidget(list);
-        grid->addWidget(scroll, QStringLiteral("1,4,7,4"));
+        grid.add(scroll, QStringLiteral("1,4,7,4"));
     }
 
     auto *sets = new QWidget(page);
@@ -127,13 +118,14 @@ QWidget *Proofing::buildProofingOptions()
     m_setsField = new QLineEdit(QString::number(m_order->getQuantity()), sets);
     m_setsField->setObjectName(QStringLiteral("proofsets"));
     setsGrid->addWidget(m_setsField, QStringLiteral("1,0"));
-    grid->addWidget(sets, m_partnerLab ? QStringLiteral("1,17,7,17") : QStringLiteral("1,6,7,6"));
-    grid->addWidget(buttonRow(page,
+    grid.add(sets, m_partnerLab ? QStringLiteral("1,17,7,17") : QStringLiteral("1,6,7,6"));
+    grid.add(buttonRow(page,
                               QStringLiteral("close"),
                               QStringLiteral("buildpageone"),
                               QStringLiteral("Next >"),
                               QStringLiteral("proofingoptionsnext")),
                     QStringLiteral("1,19,7,19"));
+    grid.finish();
     return page;
 }
 
@@ -158,9 +150,9 @@ void Proofing::proofingOptionsNext()
 QWidget *Proofing::buildStandardProofInfo()
 {
     auto *page = new QWidget();
-    auto *grid = new TableLayout(kProofingColumns, proofingRows(19, 18), page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Proof Options")), page), QStringLiteral("1,1,3,1"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Digital Frame :"), page), QStringLiteral("1,3,2,3"));
+    ProofingGrid grid(page, kProofingColumns, 19, 18);
+    grid.add(new QLabel(title(QStringLiteral("Proof Options")), page), QStringLiteral("1,1,3,1"));
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>Digital Frame :"), page), QStringLiteral("1,3,2,3"));
     QStringList frames;
     if (m_partnerLab) {
         frames = {QStringLiteral("No Frame on this order"),
@@ -181,10 +173,10 @@ QWidget *Proofing::buildStandardProofInfo()
     } else {
         frames << QStringLiteral("No Frame Options Available");
     }
-    grid->addWidget(addCombo(page, QStringLiteral("digitalframe"), frames, m_order->getDigitalFrameType()),
+    grid.add(addCombo(page, QStringLiteral("digitalframe"), frames, m_order->getDigitalFrameType()),
                     QStringLiteral("3,3,7,3"));
 
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Text On Prints:"), page), QStringLiteral("1,5,2,5"));
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>Text On Prints:"), page), QStringLiteral("1,5,2,5"));
     const struct
     {
         const char *text;
@@ -217,29 +209,30 @@ QWidget *Proofing::buildStandardProofInfo()
             if (!entry.id.isNull())
                 (m_order.get()->*entry.store)(entry.id);
         }
-        grid->addWidget(box, QStringLiteral("2,%1,7,%1").arg(row));
+        grid.add(box, QStringLiteral("2,%1,7,%1").arg(row));
         row += 2;
     }
     if (m_partnerLab) {
-        grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Finishing Services :"), page),
+        grid.add(new QLabel(QStringLiteral("<html><font size=4>Finishing Services :"), page),
                         QStringLiteral("1,13,3,13"));
-        grid->addWidget(addCheckBox(page,
+        grid.add(addCheckBox(page,
                                     QStringLiteral("Lustre Coating"),
                                     QStringLiteral("stdlustrecoating"),
                                     m_order->getUseLustreCoating()),
                         QStringLiteral("2,15,7,15"));
-        grid->addWidget(addCheckBox(page,
+        grid.add(addCheckBox(page,
                                     QStringLiteral("Small Print Texture"),
                                     QStringLiteral("stdsmallprinttexture"),
                                     m_order->getUseSmallPrintTexture()),
                         QStringLiteral("2,17,7,17"));
     }
-    grid->addWidget(buttonRow(page,
+    grid.add(buttonRow(page,
                               QStringLiteral("close"),
                               QStringLiteral("stdshowbuildpagetwo"),
                               QStringLiteral("Next >"),
                               QStringLiteral("stdshowselectimages")),
                     QStringLiteral("1,19,7,19"));
+    grid.finish();
     return page;
 }
 
@@ -248,32 +241,32 @@ QWidget *Proofing::buildStandardProofInfo()
 QWidget *Proofing::buildPortfolioOptions()
 {
     auto *page = new QWidget();
-    auto *grid = new TableLayout(kProofingColumns, proofingRows(17, 17), page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Portfolio Options")), page), QStringLiteral("1,1,3,1"));
+    ProofingGrid grid(page, kProofingColumns, 18, 17);
+    grid.add(new QLabel(title(QStringLiteral("Portfolio Options")), page), QStringLiteral("1,1,3,1"));
     const auto label = [&](const QString &text, const QString &cell) {
-        grid->addWidget(new QLabel(text, page), cell);
+        grid.add(new QLabel(text, page), cell);
     };
     label(QStringLiteral("Sheet Size :"), QStringLiteral("1,4"));
-    grid->addWidget(addCombo(page,
+    grid.add(addCombo(page,
                              QStringLiteral("proofsheetsize"),
                              {QStringLiteral("8x10"), QStringLiteral("10x13")},
                              m_order->getProofBookSheetSize()),
                     QStringLiteral("2,4"));
     label(QStringLiteral("Images Per Sheet :"), QStringLiteral("1,6"));
-    grid->addWidget(addCombo(page,
+    grid.add(addCombo(page,
                              QStringLiteral("imagespersheet"),
                              {QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("12")},
                              m_order->getProofBookImagesPerPage()),
                     QStringLiteral("2,6"));
     label(QStringLiteral("Background Color :"), QStringLiteral("1,8"));
-    grid->addWidget(addCombo(page,
+    grid.add(addCombo(page,
                              QStringLiteral("proofbackgroundcolor"),
                              {QStringLiteral("Black"), QStringLiteral("White"), QStringLiteral("Image")},
                              m_order->getPoofBookBackgroundColor()),
                     QStringLiteral("2,8"));
     label(QStringLiteral("Background Image:"), QStringLiteral("1,10"));
     m_backgroundImage = addCombo(page, QStringLiteral("proofbackgroundimage"), {}, QString());
-    grid->addWidget(m_backgroundImage, QStringLiteral("2,10,5,10"));
+    grid.add(m_backgroundImage, QStringLiteral("2,10,5,10"));
     const bool image = m_order->getPoofBookBackgroundColor() == QLatin1String("Image");
     m_backgroundImage->setEnabled(image);
     if (image) {
@@ -289,24 +282,25 @@ QWidget *Proofing::buildPortfolioOptions()
     }
     label(QStringLiteral("Album Options :"), QStringLiteral("1,12"));
     m_albumOptions = addCombo(page, QStringLiteral("proofalbumoptions"), {}, QString());
-    grid->addWidget(m_albumOptions, QStringLiteral("2,12,5,12"));
+    grid.add(m_albumOptions, QStringLiteral("2,12,5,12"));
     fillAlbumOptions(m_order->getProofBookSheetSize());
-    grid->addWidget(addCheckBox(page,
+    grid.add(addCheckBox(page,
                                 QStringLiteral("<html>Print file names under images."),
                                 QStringLiteral("proofprintfilenames"),
                                 m_order->getProofBookInsertFileNames()),
                     QStringLiteral("2,14,7,14"));
-    grid->addWidget(addCheckBox(page,
+    grid.add(addCheckBox(page,
                                 QStringLiteral("<html>Print border around images."),
                                 QStringLiteral("proofprintborder"),
                                 m_order->getPrintBorderAroundImages()),
                     QStringLiteral("2,16,7,16"));
-    grid->addWidget(buttonRow(page,
+    grid.add(buttonRow(page,
                               QStringLiteral("close"),
                               QStringLiteral("proofshowpagetwo"),
                               QStringLiteral("Next >"),
                               QStringLiteral("showeventinformation")),
                     QStringLiteral("1,18,7,18"));
+    grid.finish();
     return page;
 }
 
@@ -370,8 +364,8 @@ QWidget *Proofing::buildEventInformation()
 {
     auto *page = new QWidget();
     m_eventPage = page;
-    auto *grid = new TableLayout(kProofingColumns, proofingRows(17, 17), page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Event Information")), page), QStringLiteral("1,1,3,1"));
+    ProofingGrid grid(page, kProofingColumns, 18, 17);
+    grid.add(new QLabel(title(QStringLiteral("Event Information")), page), QStringLiteral("1,1,3,1"));
     auto *type = new QWidget(page);
     auto *typeGrid = new TableLayout({TableLayout::PREFERRED, TableLayout::PREFERRED, TableLayout::PREFERRED, TableLayout::FILL},
                                      {TableLayout::PREFERRED, TableLayout::PREFERRED},
@@ -389,33 +383,32 @@ QWidget *Proofing::buildEventInformation()
         typeGrid->addWidget(button, QStringLiteral("%1,1").arg(column));
     }
     typeGrid->addWidget(new QLabel(QStringLiteral("OR"), type), QStringLiteral("1,1"));
-    grid->addWidget(type, QStringLiteral("1,3,7,3"));
+    grid.add(type, QStringLiteral("1,3,7,3"));
     m_eventDetails = buildEventDetails(wedding);
-    grid->addWidget(m_eventDetails, QStringLiteral("1,5,7,16"));
-    grid->addWidget(buttonRow(page,
+    grid.add(m_eventDetails, QStringLiteral("1,5,7,16"));
+    grid.add(buttonRow(page,
                               QStringLiteral("saveandclose"),
                               QStringLiteral("backtoportfoliooptions"),
                               QStringLiteral("Next >"),
                               QStringLiteral("saveordershowselectimages")),
                     QStringLiteral("1,18,7,18"));
+    grid.finish();
     return page;
 }
 
 QWidget *Proofing::buildEventDetails(bool wedding)
 {
     auto *details = new QWidget(m_eventPage);
-    auto *grid = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, 5, TableLayout::FILL, 10},
-                                 proofingRows(17, 17),
-                                 details);
+    ProofingGrid grid(details, {TableLayout::PREFERRED, TableLayout::FILL, 5, TableLayout::FILL, 10}, 17, 17);
     const auto heading = [&](const QString &text, int row) {
-        grid->addWidget(new QLabel(QStringLiteral("<html><font size=4><b>") + text, details),
+        grid.add(new QLabel(QStringLiteral("<html><font size=4><b>") + text, details),
                         QStringLiteral("1,%1,3,%1").arg(row));
     };
     if (wedding) {
         heading(QStringLiteral("Participant Last Name(s) :"), 6);
-        grid->addWidget(addField(details, QStringLiteral("participantslastnames"), m_order->value(QStringLiteral("last-name-one"))),
+        grid.add(addField(details, QStringLiteral("participantslastnames"), m_order->value(QStringLiteral("last-name-one"))),
                         QStringLiteral("1,8"));
-        grid->addWidget(addField(details, QStringLiteral("participantslastnames2"), m_order->value(QStringLiteral("last-name-two"))),
+        grid.add(addField(details, QStringLiteral("participantslastnames2"), m_order->value(QStringLiteral("last-name-two"))),
                         QStringLiteral("3,8"));
         heading(QStringLiteral("Event Date :"), 10);
         auto *date = new QWidget(details);
@@ -430,7 +423,7 @@ QWidget *Proofing::buildEventDetails(bool wedding)
         dateGrid->addWidget(addCombo(date, QStringLiteral("eventdayofmonth"), days, m_order->getEventDay()), QStringLiteral("2,0"));
         dateGrid->addWidget(addCombo(date, QStringLiteral("eventyear"), proofingEventYears(), m_order->getEventYear()),
                             QStringLiteral("4,0"));
-        grid->addWidget(date, QStringLiteral("1,12,3,12"));
+        grid.add(date, QStringLiteral("1,12,3,12"));
         heading(QStringLiteral("Event Location :"), 14);
         auto *place = new QWidget(details);
         auto *placeGrid = new TableLayout({TableLayout::PREFERRED, TableLayout::FILL, 5, TableLayout::PREFERRED, TableLayout::PREFERRED},
@@ -443,7 +436,7 @@ QWidget *Proofing::buildEventDetails(bool wedding)
         placeGrid->addWidget(addCombo(place, QStringLiteral("eventstate"), SystemUtils::getStateAbbreviations(),
                                       m_order->value(QStringLiteral("portState"))),
                              QStringLiteral("4,0"));
-        grid->addWidget(place, QStringLiteral("1,16,3,16"));
+        grid.add(place, QStringLiteral("1,16,3,16"));
     } else {
         const struct
         {
@@ -456,10 +449,11 @@ QWidget *Proofing::buildEventDetails(bool wedding)
                      {"Text Line Three:", "eventtextline3", "portTextLine3", 14}};
         for (const auto &line : lines) {
             heading(QString::fromLatin1(line.text), line.row);
-            grid->addWidget(addField(details, QString::fromLatin1(line.name), m_order->value(QString::fromLatin1(line.key))),
+            grid.add(addField(details, QString::fromLatin1(line.name), m_order->value(QString::fromLatin1(line.key))),
                             QStringLiteral("1,%1,3,%1").arg(line.row + 2));
         }
     }
+    grid.finish();
     return details;
 }
 
@@ -470,10 +464,10 @@ void Proofing::eventTypeChosen(bool wedding)
         return;
     m_order->setValue(QStringLiteral("portType"), wedding ? QStringLiteral("Wedding") : QStringLiteral("Other"));
     saveOrder();
-    auto *grid = static_cast<TableLayout *>(m_eventPage->layout());
+    auto *layout = static_cast<TableLayout *>(m_eventPage->layout());
     QWidget *old = m_eventDetails;
     m_eventDetails = buildEventDetails(wedding);
-    grid->addWidget(m_eventDetails, QStringLiteral("1,5,7,16"));
+    layout->addWidget(m_eventDetails, QStringLiteral("1,5,7,16"));
     old->deleteLater();
     old->hide();
 }
@@ -483,9 +477,9 @@ void Proofing::eventTypeChosen(bool wedding)
 QWidget *Proofing::buildSelectImages()
 {
     auto *page = new QWidget();
-    auto *grid = new TableLayout(kProofingColumns, proofingRows(13, 9), page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Proof Image Information")), page), QStringLiteral("1,1,7,1"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Select a group of images to order :"), page),
+    ProofingGrid grid(page, kProofingColumns, 14, 9);
+    grid.add(new QLabel(title(QStringLiteral("Proof Image Information")), page), QStringLiteral("1,1,7,1"));
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>Select a group of images to order :"), page),
                     QStringLiteral("1,3,7,3"));
     m_offeredGroups.clear();
     QStringList names{QStringLiteral("Please Select A Group")};
@@ -500,13 +494,13 @@ QWidget *Proofing::buildSelectImages()
     }
     m_groupCombo = addCombo(page, QStringLiteral("proofgroup"), names, QString());
     m_groupCombo->setCurrentIndex(selected);
-    grid->addWidget(m_groupCombo, QStringLiteral("2,5,6,5"));
+    grid.add(m_groupCombo, QStringLiteral("2,5,6,5"));
     m_groupCount = new QLabel(page);
-    grid->addWidget(m_groupCount, QStringLiteral("1,7,7,7"));
+    grid.add(m_groupCount, QStringLiteral("1,7,7,7"));
     m_groupList = new QListWidget(page);
     m_groupList->setEnabled(false);
-    grid->addWidget(m_groupList, QStringLiteral("1,9,7,9"));
-    grid->addWidget(addCheckBox(page,
+    grid.add(m_groupList, QStringLiteral("1,9,7,9"));
+    grid.add(addWrappedCheckBox(page,
                                 QStringLiteral("<html>Crop images best fit around the first crop mask for each image "
                                                "(this includes rotation)."),
                                 QStringLiteral("cropimages"),
@@ -514,17 +508,18 @@ QWidget *Proofing::buildSelectImages()
                     QStringLiteral("1,10,7,10"));
     m_coverCombo = nullptr;
     if (m_order->isProofBookOrder()) {
-        grid->addWidget(new QLabel(QStringLiteral("Cover image :"), page), QStringLiteral("1,12,r,f"));
+        grid.add(new QLabel(QStringLiteral("Cover image :"), page), QStringLiteral("1,12,r,f"));
         m_coverCombo = addCombo(page, QStringLiteral("proofcoverimage"), {}, QString());
-        grid->addWidget(m_coverCombo, QStringLiteral("2,12,6,12"));
+        grid.add(m_coverCombo, QStringLiteral("2,12,6,12"));
     }
     fillGroupControls();
-    grid->addWidget(buttonRow(page,
+    grid.add(buttonRow(page,
                               QStringLiteral("close"),
                               QStringLiteral("selectimagesback"),
                               QStringLiteral("Next >"),
                               QStringLiteral("selectimagesnext")),
                     QStringLiteral("1,14,7,14"));
+    grid.finish();
     return page;
 }
 

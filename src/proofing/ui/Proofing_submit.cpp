@@ -8,6 +8,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "framework/TableLayout.h"
+#include "proofing/ui/ProofingGrid.h"
 #include "lab/OrvelLab.h"
 #include "labupload/BuildOrderFile.h"
 #include "labupload/UploadOrder.h"
@@ -102,30 +103,28 @@ QWidget *Proofing::buildSubmitOrder()
 {
     auto *page = new QWidget();
     const bool partner = m_partnerLab;
-    QList<double> rows{10};
-    for (int row = 1; row <= 12; ++row)
-        rows << (row % 2 == 0 ? 5 : TableLayout::PREFERRED);
-    rows << TableLayout::FILL << 10;
-    rows[partner ? 12 : 8] = TableLayout::PREFERRED;
-    auto *grid = new TableLayout({10, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 10}, rows, page);
-    grid->addWidget(new QLabel(title(QStringLiteral("Complete Proof Order")), page), QStringLiteral("1,1,3,1"));
+    ProofingGrid grid(page,
+                      {10, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 10},
+                      partner ? 12 : 8,
+                      partner ? 11 : 7);
+    grid.add(new QLabel(title(QStringLiteral("Complete Proof Order")), page), QStringLiteral("1,1,3,1"));
     m_dropShipBox = nullptr;
     if (partner) {
         m_dropShipBox = addCheckBox(page,
                                     QStringLiteral("<html>Ship this order directly to my customer"),
                                     QStringLiteral("dropshipcheckbox"),
                                     m_order->getDropShip());
-        grid->addWidget(m_dropShipBox, QStringLiteral("1,3,3,3"));
-        grid->addWidget(addCheckBox(page,
+        grid.add(m_dropShipBox, QStringLiteral("1,3,3,3"));
+        grid.add(addWrappedCheckBox(page,
                                     QStringLiteral("<html>Please print files without additional color / density "
                                                    "adjustments by the lab."),
                                     QStringLiteral("checkprintwithoutcorrection"),
                                     m_order->getSkipColorCorrection()),
                         QStringLiteral("1,5,3,5"));
     }
-    grid->addWidget(addButton(page, QStringLiteral("Preview Order Summary"), QStringLiteral("showordersummarypreview")),
+    grid.add(addButton(page, QStringLiteral("Preview Order Summary"), QStringLiteral("showordersummarypreview")),
                     partner ? QStringLiteral("2,7") : QStringLiteral("2,3"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4><b>Transmit Order Method :"), page),
+    grid.add(new QLabel(QStringLiteral("<html><font size=4><b>Transmit Order Method :"), page),
                     partner ? QStringLiteral("1,9,3,9") : QStringLiteral("1,5,3,5"));
 
     auto *method = new QWidget(page);
@@ -155,7 +154,7 @@ QWidget *Proofing::buildSubmitOrder()
                                            "<p>the order will not fit on the size of the media you specify."));
     methodGrid->addWidget(m_sizeField, QStringLiteral("2,4"));
     methodGrid->addWidget(new QLabel(QStringLiteral("MB"), method), QStringLiteral("3,4"));
-    grid->addWidget(method, partner ? QStringLiteral("1,10,3,10") : QStringLiteral("1,6,3,6"));
+    grid.add(method, partner ? QStringLiteral("1,10,3,10") : QStringLiteral("1,6,3,6"));
 
     QWidget *row = buttonRow(page,
                              QStringLiteral("close"),
@@ -165,7 +164,8 @@ QWidget *Proofing::buildSubmitOrder()
     // The partner lab's order files are not built in this edition yet.
     if (partner)
         row->findChild<QPushButton *>(QStringLiteral("completeorder"))->setEnabled(false);
-    grid->addWidget(row, partner ? QStringLiteral("1,12,3,12") : QStringLiteral("1,8,3,8"));
+    grid.add(row, partner ? QStringLiteral("1,12,3,12") : QStringLiteral("1,8,3,8"));
+    grid.finish();
     return page;
 }
 
@@ -346,15 +346,12 @@ void Proofing::showDropShip()
 QWidget *Proofing::buildDropShipInfo(QDialog *dialog)
 {
     auto *panel = new QWidget(dialog);
-    QList<double> rows{10};
-    for (int row = 1; row <= 13; ++row)
-        rows << (row % 2 == 0 ? 5 : TableLayout::PREFERRED);
-    rows << TableLayout::FILL << 10;
-    auto *grid = new TableLayout(
+    ProofingGrid grid(
+        panel,
         {10, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, TableLayout::FILL, 10},
-        rows,
-        panel);
-    grid->addWidget(new QLabel(title(QStringLiteral("Drop Shipping Information")), panel), QStringLiteral("1,1,5,1"));
+        13,
+        12);
+    grid.add(new QLabel(title(QStringLiteral("Drop Shipping Information")), panel), QStringLiteral("1,1,5,1"));
     const struct
     {
         const char *label;
@@ -366,26 +363,27 @@ QWidget *Proofing::buildDropShipInfo(QDialog *dialog)
                   {"Address 2 :", "setdsaddress2", m_order->getDSAddress2(), 7},
                   {"City :", "setdscity", m_order->getDSCity(), 9}};
     for (const auto &field : fields) {
-        grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>") + QString::fromLatin1(field.label), panel),
+        grid.add(new QLabel(QStringLiteral("<html><font size=4>") + QString::fromLatin1(field.label), panel),
                         QStringLiteral("1,%1").arg(field.row));
-        grid->addWidget(addField(panel, QString::fromLatin1(field.name), field.value),
+        grid.add(addField(panel, QString::fromLatin1(field.name), field.value),
                         QStringLiteral("2,%1,5,%1").arg(field.row));
     }
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>State :"), panel), QStringLiteral("1,11"));
-    grid->addWidget(addCombo(panel,
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>State :"), panel), QStringLiteral("1,11"));
+    grid.add(addCombo(panel,
                              QStringLiteral("dsstate"),
                              QStringList{QString("")} + SystemUtils::getStateAbbreviations(),
                              m_order->getDSState()),
                     QStringLiteral("2,11"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><font size=4>Zip :"), panel), QStringLiteral("3,11,r"));
-    grid->addWidget(addField(panel, QStringLiteral("setdszip"), m_order->getDSZip()), QStringLiteral("4,11"));
+    grid.add(new QLabel(QStringLiteral("<html><font size=4>Zip :"), panel), QStringLiteral("3,11,r"));
+    grid.add(addField(panel, QStringLiteral("setdszip"), m_order->getDSZip()), QStringLiteral("4,11"));
     auto *row = new QWidget(panel);
     auto *rowGrid = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 5, TableLayout::PREFERRED},
                                     {TableLayout::PREFERRED},
                                     row);
     rowGrid->addWidget(addButton(row, QStringLiteral("Cancel"), QStringLiteral("dropshipcancel")), QStringLiteral("3,0"));
     rowGrid->addWidget(addButton(row, QStringLiteral("Save && Close"), QStringLiteral("dropshipsave")), QStringLiteral("5,0"));
-    grid->addWidget(row, QStringLiteral("1,13,5,13"));
+    grid.add(row, QStringLiteral("1,13,5,13"));
+    grid.finish();
     return panel;
 }
 
