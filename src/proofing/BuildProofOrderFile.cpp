@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -76,6 +77,9 @@ void BuildProofOrderFile::bookImages(const BasicProofCatalog *catalog)
     const double shorter = std::min(width, height);
     const double ratio = shorter > 0 ? std::max(width, height) / shorter : 1.0;
     const int quantity = m_proofOrder.getQuantity();
+    // Each new mask's record is written at once but made durable in one batch at the end: a
+    // group of thousands must not wait for a disk flush per image.
+    bool written = false;
     for (const QString &imageId : std::as_const(m_imageIds)) {
         const std::shared_ptr<ImageData> image = m_project ? m_project->getImageData(imageId) : nullptr;
         if (!image)
@@ -86,10 +90,14 @@ void BuildProofOrderFile::bookImages(const BasicProofCatalog *catalog)
         } else {
             const QSize full = image->getHighResSize().value_or(QSize(1, 1));
             crop = image->createCropSet(QSizeF(full), ratio, 1.0, -1, CropSet::PARENT_EDIT_ORDER, true, -1);
-            image->addCropSet(crop);
+            image->addCropSet(crop, false);
+            image->saveData(image->isTrash(), false);
+            written = true;
         }
         m_labOrder->updateQty(image, crop, m_proofSize, quantity, false);
     }
+    if (written)
+        FileUtils::syncFileSystem(m_project->getProjectDir());
 }
 
 bool BuildProofOrderFile::addOrderDataFile()
