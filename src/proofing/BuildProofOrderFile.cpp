@@ -4,7 +4,6 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
-#include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -16,8 +15,6 @@
 #include "proofing/BasicProofCatalog.h"
 #include "proofing/ProofOrder.h"
 
-#include <QDir>
-#include <QFile>
 
 #include <pugixml.hpp>
 
@@ -102,7 +99,6 @@ void BuildProofOrderFile::bookImages(const BasicProofCatalog *catalog)
 
 bool BuildProofOrderFile::addOrderDataFile()
 {
-    const QString orderXml = QDir(m_orderFileDir).filePath(QStringLiteral("order.xml"));
     std::unique_ptr<pugi::xml_document> document
         = m_labOrder->getLabOrderXml(*m_project, *m_orderData, m_imageIds, QStringLiteral("proofs"));
     if (!document || !document->document_element())
@@ -110,19 +106,7 @@ bool BuildProofOrderFile::addOrderDataFile()
     replaceIdsWithNames(*document);
     addCustomProofServices(*document);
     // An order part without its order.xml is no order: a failed write stops the build.
-    const IoStatus written = writeDoc(*document, orderXml);
-    if (!written) {
-        QFile::remove(orderXml);
-        throw std::runtime_error(written.errorMessage().toStdString());
-    }
-    QFile::setPermissions(orderXml, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    try {
-        copyAndZipFileToAllOrders(orderXml);
-    } catch (...) {
-        QFile::remove(orderXml);
-        throw;
-    }
-    QFile::remove(orderXml);
+    zipOrderDocument(*document);
     return true;
 }
 
@@ -150,14 +134,6 @@ void BuildProofOrderFile::addCustomProofServices(pugi::xml_document &document) c
         XmlUtils::createNode(service, QStringLiteral("order-level-only"), QStringLiteral("true"));
         service.append_child("order-service-sizes");
     }
-}
-
-IoStatus BuildProofOrderFile::writeDoc(const pugi::xml_document &document, const QString &file)
-{
-    const IoStatus written = XmlDocumentWriter::write(document, file);
-    if (!written)
-        Console::log(QStringLiteral("Could not write the proof order document: ") + written.errorMessage());
-    return written;
 }
 
 } // namespace orvella

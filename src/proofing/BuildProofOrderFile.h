@@ -36,8 +36,6 @@ public:
     bool addOrderDataFile() override;
     // One order-service in lab-order-services for each text-on-print option chosen.
     void addCustomProofServices(pugi::xml_document &document) const;
-    // Through the document writer; the failure when it could not be written.
-    static IoStatus writeDoc(const pugi::xml_document &document, const QString &file);
 
     // The lab order the images are booked into.
     const Order &getLabOrder() const { return *m_labOrder; }

@@ -17,13 +17,12 @@
 #include "proofing/BuildProofOrderFile.h"
 #include "proofing/ProofOrder.h"
 #include "shell/ImageMain.h"
-#include "widgets/OvFileChooser.h"
+#include "widgets/SummaryFileChooser.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -272,35 +271,10 @@ void Proofing::writeOutOrderPreview()
 {
     // The summary stands over the wizard, modal: the chooser and the messages go over it.
     QWidget *owner = m_summaryDialog ? static_cast<QWidget *>(m_summaryDialog.data()) : this;
-    OvFileChooser chooser(m_summaryFolder);
-    chooser.setDialogTitle(QStringLiteral("Save"));
-    if (chooser.showSaveDialog(owner) != OvFileChooser::APPROVE_OPTION)
+    const QString file
+        = SummaryFileChooser::chooseNewFile(owner, m_summaryFolder, QStringLiteral(".txt"), QStringLiteral("Save"));
+    if (file.isNull())
         return;
-    QString file = chooser.getSelectedFile();
-    if (file.isEmpty()) {
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("Please enter file name"),
-                                  QStringLiteral("Please select the folder and enter a file name"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    if (QFileInfo(file).isDir()) {
-        m_summaryFolder = file;
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("Please select a folder and enter a file name."),
-                                  QStringLiteral("File name"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    if (!file.endsWith(QLatin1String(".txt")))
-        file += QStringLiteral(".txt");
-    if (QFileInfo::exists(file)) {
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("A file with this name already exists. Please enter a different name."),
-                                  QStringLiteral("File exists"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
     QString text;
     for (const QString &line : m_order->getOrderDescription(false, m_partnerLab, &m_project))
         text += line + QLatin1Char('\n');
