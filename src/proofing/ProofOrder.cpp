@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
@@ -113,6 +114,13 @@ IoResult<std::shared_ptr<ProofOrder>> ProofOrder::load(const QString &file)
     std::shared_ptr<ProofOrder> order(new ProofOrder());
     order->m_folder = QFileInfo(file).absolutePath();
     order->loadXML(*parsed.value());
+    // The id names the file the order is saved to: one that is not a plain number (a path, say)
+    // gives way to the name of the file it was read from.
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (!digits.match(order->m_id).hasMatch()) {
+        order->m_id = QFileInfo(file).completeBaseName();
+        order->m_values.insert(QStringLiteral("id"), order->m_id);
+    }
     return order;
 }
 

@@ -105,6 +105,23 @@ TEST_F(ProofOrderTest, AReloadStartsWithOneSetAndNoGroup)
     EXPECT_EQ(reloaded->getOrderName(), QStringLiteral("Smith"));
 }
 
+TEST_F(ProofOrderTest, AnIdThatIsNoNumberNeverLeadsASaveOutOfTheFolder)
+{
+    QFile::remove(writeFile(QStringLiteral("77.xml"), QByteArray()));
+    const QString path = QDir(folder()).filePath(QStringLiteral("1234.xml"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<tarrows-proofing><id>../../escaped</id><order-name>Smith</order-name></tarrows-proofing>");
+    file.close();
+    const std::shared_ptr<ProofOrder> order = load(path);
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->getId(), QStringLiteral("1234"));
+    ASSERT_TRUE(order->save().ok());
+    EXPECT_EQ(order->getFile(), path);
+    EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("escaped.xml"))));
+    EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("1234.xml")});
+}
+
 TEST_F(ProofOrderTest, AnUnreadableFileFailsToLoad)
 {
     EXPECT_FALSE(ProofOrder::load(writeFile(QStringLiteral("bad.xml"), "<unclosed>")).ok());
