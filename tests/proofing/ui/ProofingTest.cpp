@@ -24,8 +24,10 @@
 #include "support/ScriptedBuildWindows.h"
 #include "support/UiDriver.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -478,6 +480,11 @@ protected:
         options.labId = QStringLiteral("5");
         openProject(kPlainCatalog, options);
         EXPECT_TRUE(window().isPartnerLab());
+        // The partner lab's own item waits for its order files; its pages open as it will open them.
+        window().createMenuBar();
+        const QAction *partnerItem
+            = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
+        EXPECT_TRUE(partnerItem && !partnerItem->isEnabled());
         Proofing::open(&window());
         return test::waitForWindow(kWizard, 10000);
     }
@@ -490,6 +497,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(pick(wizard, QStringLiteral("imagespersheet"), perPage));
         test::clickButton(wizard, QStringLiteral("Next >"));
         ASSERT_TRUE(shows(wizard, QStringLiteral("Event Information")));
+        // Ten years back to two ahead, so that this year's events can be dated.
+        auto *years = child<QComboBox>(wizard, QStringLiteral("eventyear"));
+        ASSERT_NE(years, nullptr);
+        const int year = QDate::currentDate().year();
+        ASSERT_EQ(years->count(), 14);
+        EXPECT_EQ(years->itemText(0), QStringLiteral("Year"));
+        EXPECT_EQ(years->itemText(1), QString::number(year - 10));
+        EXPECT_EQ(years->itemText(13), QString::number(year + 2));
         test::clickButton(wizard, QStringLiteral("Next >"));
         ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Image Information")));
     }
