@@ -1,11 +1,20 @@
 // The proof tools' reading over a generated home, offscreen:
 //  - the local project list over 500 listed projects, each project.xml read: seconds;
 //  - a lab catalogue archive of 200 portfolio templates (sheet and cover archives, each with its
-//    template.xml and thumbnail) read as a lab's loading reads it: seconds.
+//    template.xml and thumbnail) read as a lab's loading reads it: seconds;
+//  - a loose proof order of a 3,000-image group booked at its proof size, as the order builder
+//    books it when the wizard completes: seconds.
 //
 //   orvella_proof_order_bench
 
+#include "base/AppState.h"
 #include "base/settings/DataHome.h"
+#include "order/Order.h"
+#include "order/OrderData.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "proofing/BuildProofOrderFile.h"
+#include "proofing/ProofOrder.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
 #include "proofing/ProjectManager.h"
@@ -13,6 +22,7 @@
 
 #include "support/LabArchiveFixture.h"
 
+#include "BenchOpenedProject.h"
 #include "BenchProject.h"
 
 #include <QCoreApplication>
@@ -100,5 +110,28 @@ int main(int argc, char **argv)
         return 1;
     std::cout << "portfolio catalogue of " << catalog.getFolioCatalog()->getTemplates().size()
               << " templates read: " << seconds << " s" << std::endl;
+
+    const int images = 3000;
+    const std::unique_ptr<ImageProject> project = bench::openGeneratedProject(images, 0, bench::makeLab());
+    if (!project)
+        return 1;
+    AppState::setProject(project.get());
+    auto group = std::make_shared<ImageGroup>(QStringLiteral("Proofs"), project.get());
+    group->addImages(project->getList());
+    ProofOrder proofs(QDir(project->getProjectDir()).filePath(QStringLiteral("proof-orders")), QStringLiteral("Smith"));
+    proofs.setOrderGroup(group);
+    proofs.setOrderSize(QStringLiteral("5x7"));
+    proofs.setOrderSizeId(QStringLiteral("57"));
+    proofs.setQuantity(2);
+    auto header = std::make_shared<OrderData>(proofs.getOrderValues());
+    header->setMaxOrderFileSize(700);
+    timer.restart();
+    const auto booked = std::make_shared<BuildProofOrderFile>(proofs, nullptr, header, false, nullptr);
+    const double bookingSeconds = double(timer.nsecsElapsed()) / 1e9;
+    const int bookedImages = booked->getLabOrder().getNumImagesInOrder();
+    AppState::setProject(nullptr);
+    if (bookedImages != images)
+        return 1;
+    std::cout << "proof order of " << bookedImages << " images booked: " << bookingSeconds << " s" << std::endl;
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
-#include "widgets/OvFileChooser.h"
+#include "widgets/SummaryFileChooser.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -293,39 +293,12 @@ void AlbumMain::saveSummary()
 void AlbumMain::writeOutOrderPreview(bool word)
 {
     QWidget *owner = m_summaryDialog;
-    OvFileChooser chooser(m_lastRejectedSaveTarget);
-    if (SystemPlatform::isMac())
-        chooser.setDialogTitle(QStringLiteral("Save"));
-    if (chooser.showSaveDialog(owner) != OvFileChooser::APPROVE_OPTION)
+    const QString file = SummaryFileChooser::chooseNewFile(owner,
+                                                           m_lastRejectedSaveTarget,
+                                                           word ? QStringLiteral(".doc") : QStringLiteral(".txt"),
+                                                           SystemPlatform::isMac() ? QStringLiteral("Save") : QString());
+    if (file.isNull())
         return;
-    QString file = chooser.getSelectedFile();
-    if (file.isEmpty()) {
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("Please enter file name"),
-                                  QStringLiteral("Please select the folder and enter a file name"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    if (QFileInfo(file).isDir()) {
-        m_lastRejectedSaveTarget = file;
-        UiUtils::showMessageLater(owner,
-                                  QStringLiteral("Please select a folder and enter a file name."),
-                                  QStringLiteral("File name"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return;
-    }
-    const QString extension = word ? QStringLiteral(".doc") : QStringLiteral(".txt");
-    if (!file.endsWith(extension))
-        file += extension;
-    if (QFileInfo::exists(file)) {
-        m_lastRejectedSaveTarget = file;
-        UiUtils::showMessageLater(
-            owner,
-            QStringLiteral("A file with this name already exists. Please enter a different name."),
-            QStringLiteral("File exists"),
-            UserDialogs::WARNING_MESSAGE);
-        return;
-    }
     QString text;
     for (const QString &line : getAlbumDescription(false))
         text += replaceWithLineBreaks(line) + QLatin1Char('\n');

@@ -186,6 +186,9 @@ public:
 
 protected:
     void setMaxOrderSize();
+    // The document as order.xml into every part, the loose file gone afterwards; a failed write
+    // throws std::runtime_error with the reason.
+    void zipOrderDocument(const pugi::xml_document &document);
     // albums-info as the document root's last child, with an album-info for every album of this
     // order (BuildOrderFile_albums.cpp). An album whose record cannot be read asks whether to go on
     // without it; "No" throws std::runtime_error, which stops the build.

@@ -323,17 +323,10 @@ void BuildOrderFile::replaceIdsWithNames(pugi::xml_document &document)
     }
 }
 
-bool BuildOrderFile::addOrderDataFile()
+void BuildOrderFile::zipOrderDocument(const pugi::xml_document &document)
 {
     const QString orderXml = QDir(m_orderFileDir).filePath(QStringLiteral("order.xml"));
-    std::unique_ptr<pugi::xml_document> document
-        = m_order->getLabOrderXml(*m_project, *m_orderData, QStringLiteral("standard"));
-    if (!document || !document->document_element())
-        throw std::runtime_error("There was an error creating the order XML file. Please report the error : "
-                                 "no document");
-    replaceIdsWithNames(*document);
-    addAlbumData(*document);
-    const IoStatus written = XmlDocumentWriter::write(*document, orderXml);
+    const IoStatus written = XmlDocumentWriter::write(document, orderXml);
     if (!written) {
         QFile::remove(orderXml);
         throw std::runtime_error(written.errorMessage().toStdString());
@@ -347,6 +340,18 @@ bool BuildOrderFile::addOrderDataFile()
         throw;
     }
     QFile::remove(orderXml);
+}
+
+bool BuildOrderFile::addOrderDataFile()
+{
+    std::unique_ptr<pugi::xml_document> document
+        = m_order->getLabOrderXml(*m_project, *m_orderData, QStringLiteral("standard"));
+    if (!document || !document->document_element())
+        throw std::runtime_error("There was an error creating the order XML file. Please report the error : "
+                                 "no document");
+    replaceIdsWithNames(*document);
+    addAlbumData(*document);
+    zipOrderDocument(*document);
 
     const QString dropShipFile = m_orderData->getDropShipInvoice();
     if (m_orderData->getDropShip() && !dropShipFile.isEmpty() && QFileInfo::exists(dropShipFile))

@@ -3,75 +3,19 @@
 
 #include "orderentry/CreateOrder.h"
 
-#include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
+#include "labupload/ui/OrderBuildWait.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
 #include "shell/ImageMain.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
-#include <exception>
-
 namespace orvella {
-
-namespace {
-
-// Waits off the GUI thread for the order-file builder, then closes the wizard unless the build was
-// cancelled or failed, when it stays open on page two.
-class CreateOrderBuildWait final : public BackgroundWorker
-{
-public:
-    CreateOrderBuildWait(CreateOrder *wizard,
-                         std::function<void()> runBuilder,
-                         std::function<bool()> canceled)
-        : m_wizard(wizard)
-        , m_runBuilder(std::move(runBuilder))
-        , m_canceled(std::move(canceled))
-    {}
-
-protected:
-    QVariant construct() override
-    {
-        try {
-            m_runBuilder();
-        } catch (const std::exception &error) {
-            return QString::fromUtf8(error.what());
-        }
-        return QVariant();
-    }
-
-    void finished() override
-    {
-        if (const QVariant error = getValue(); error.isValid()) {
-            UiUtils::showMessageLater(
-                m_wizard,
-                QStringLiteral(
-                    "<html>There was an error creating your order. Please restart the <p>application "
-                    "and try again. If this problem persists, please <p>contact Orvella (see ")
-                    + SystemPreferences::getMakerSiteAddress()
-                    + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
-                                     "problem. <p>Please reference the error : <p><p>")
-                    + error.toString().toHtmlEscaped(),
-                QStringLiteral("Could Not Create Order!"),
-                UserDialogs::ERROR_MESSAGE);
-        }
-        // The upload path has closed the wizard already; it may be gone.
-        if (m_wizard && !m_canceled())
-            m_wizard->close();
-    }
-
-private:
-    QPointer<CreateOrder> m_wizard; // read on the GUI thread only
-    const std::function<void()> m_runBuilder;
-    const std::function<bool()> m_canceled;
-};
-
-} // namespace
 
 void CreateOrder::createOrder()
 {
@@ -93,13 +37,15 @@ void CreateOrder::createOrder()
     builder->addUploadListener(this);
     m_builder = builder;
     // The wait holds the builder itself: the wizard may be gone before the build ends.
-    std::make_shared<CreateOrderBuildWait>(
+    std::make_shared<OrderBuildWait>(
         this,
+        QStringLiteral("Could Not Create Order!"),
         [builder] {
             builder->start();
             builder->get();
         },
-        [builder] { return builder->getOrderCanceled(); })
+        [builder] { return builder->getOrderCanceled(); },
+        [this] { close(); })
         ->start();
 }
 

@@ -22,6 +22,7 @@
 #include "project/ui/ManageProjects.h"
 #include "project/ui/ProjectOpening.h"
 #include "proofing/SystemCatalog.h"
+#include "proofing/ui/Proofing.h"
 #include "shell/AboutDialog.h"
 #include "update/ui/WebUpdate.h"
 
@@ -246,7 +247,8 @@ void ImageMain::makeToolMenu(QMenu *tools)
                                         QLatin1Char('L'),
                                         QStringLiteral("proof-designer"));
         loose->setToolTip(QStringLiteral("open proof ordering wizard"));
-        loose->setEnabled(false);
+        loose->setEnabled(getProject() != nullptr);
+        m_projectDependent.emplace_back(loose);
     }
     if (isPartnerLab()) {
         QAction *ordering = createMenuItem(
@@ -324,6 +326,8 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
             new ImageCompare({}, open->getCurrentGroup());
+    } else if (command == QLatin1String("proof-designer")) {
+        Proofing::open(this);
     } else if (command == QLatin1String("proofbatchorderingtool")) {
         if (getProject()) {
             // Shown modally: returns once the dialog has closed.

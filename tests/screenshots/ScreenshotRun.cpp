@@ -14,6 +14,7 @@
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
+#include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
@@ -133,7 +134,8 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsSelectMat::windowNames()
            + ScreenshotsAlbumPanorama::windowNames()
            + ScreenshotsAlbumSlideShow::windowNames()
-           + ScreenshotsBatchOrder::windowNames() + ScreenshotsPrintSummary::windowNames()
+           + ScreenshotsBatchOrder::windowNames() + ScreenshotsProofing::windowNames()
+           + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()
            + ScreenshotsMovePage::windowNames()

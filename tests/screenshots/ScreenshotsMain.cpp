@@ -18,6 +18,7 @@
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
+#include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsLabSix.h"
@@ -166,6 +167,7 @@ public:
         ScreenshotsAlbumPanorama(m_run, m_window).shoot();
         ScreenshotsAlbumSlideShow(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
+        ScreenshotsProofing(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsDefaultMats(m_run, m_window).shoot();
