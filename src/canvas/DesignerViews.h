@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QWidget;
+
 namespace orvella {
 
 class CropSet;
@@ -63,6 +65,18 @@ public:
     virtual TemplateGroup *getSelectedTemplateGroup() const { return nullptr; }
     // The library's templates or groups changed: the template browser shows them again.
     virtual void templatesChanged() {}
+
+    // The interactive designer's window (GUI thread). A new current canvas (null for none) is
+    // shown before the one it replaces is flushed; the view lets go of that one here.
+    virtual void canvasShown(DigitalCanvas *) {}
+    // The window that owns the designer's questions; null for the main window.
+    virtual QWidget *getParentWindow() const { return nullptr; }
+    virtual void enableUndo(bool) {}
+    virtual void enableRedo(bool) {}
+    virtual void showWindowTitle(const QString &) {}
+    // The canvas is fitted again to the view at the designer's zoom.
+    virtual void revalidateCanvasSize() {}
+    virtual void zoomChanged() {}
 };
 
 } // namespace orvella

@@ -216,7 +216,9 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
     if (canvas.getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder"));
     try {
-        const std::unique_ptr<pugi::xml_document> document = canvas.toXML(true, true);
+        const std::shared_ptr<const pugi::xml_document> document(canvas.toXML(true, true));
+        if (&canvas == m_canvas && isInteractive())
+            addUndo(document);
         const IoStatus written = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
         if (!written)
             return written;
@@ -230,13 +232,30 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
     }
 }
 
-bool TemplateDesigner::saveComposite()
+bool TemplateDesigner::saveComposite(bool ask)
 {
     if (!m_canvas)
         return true;
     const int shadows = getNumHighResFilesToUpdate();
     if (!m_canvas->isCanvasModified() && shadows == 0)
         return true;
+    if (ask) {
+        UserDialogs::Message question;
+        question.parent = dialogParent();
+        question.title = QStringLiteral("Save Composite?");
+        question.text = QStringLiteral("<html>Your composite image has been modified. <p>Would you like to save it now?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Don't Save"), QStringLiteral("Save Now")};
+        question.initialButton = 2;
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
+        if (option == 1) {
+            discardChanges();
+            return true;
+        }
+        if (option != 2)
+            return false;
+    }
     struct Saving
     {
         Operation &operation;
@@ -361,6 +380,64 @@ IoStatus TemplateDesigner::backupCanvasXml()
     if (!m_canvas || !QFileInfo::exists(m_canvas->getCanvasXmlFile()))
         return IoStatus::success();
     return FileUtils::copyFile(m_canvas->getCanvasXmlFile(), getBackupCanvasXmlFile());
+}
+
+IoStatus TemplateDesigner::restoreBackupCanvasXml()
+{
+    if (!m_canvas || !QFileInfo::exists(getBackupCanvasXmlFile()))
+        return IoStatus::success();
+    return FileUtils::copyFile(getBackupCanvasXmlFile(), m_canvas->getCanvasXmlFile());
+}
+
+QWidget *TemplateDesigner::dialogParent() const
+{
+    QWidget *window = m_views ? m_views->getParentWindow() : nullptr;
+    return window ? window : m_mainWindow;
+}
+
+bool TemplateDesigner::isSavedInProject() const
+{
+    const ImageProject *project = m_canvas && m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
+    return project && m_canvas && !m_canvas->getImageDataID().isEmpty()
+           && project->getImageData(m_canvas->getImageDataID()) != nullptr;
+}
+
+void TemplateDesigner::restoreSavedState(bool writeBack)
+{
+    const IoStatus restored = restoreBackupCanvasXml();
+    if (!restored) {
+        Console::errorLog(QStringLiteral(" COULD NOT RESTORE COMPOSITE ") + restored.errorMessage());
+        return;
+    }
+    // The images' crop masks follow the saved composite again.
+    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
+    DigitalCanvas::Result saved
+        = DigitalCanvas::open(offScreen.get(), m_canvas->getProject(), m_canvas->getCanvasXmlFile(), false);
+    if (!saved) {
+        Console::errorLog(QStringLiteral(" COULD NOT READ SAVED COMPOSITE ") + saved.errorMessage());
+        return;
+    }
+    for (ImageArea *area : saved.value()->getImageAreasList())
+        area->updateImageDataCropSet();
+    if (writeBack) {
+        const IoStatus written
+            = XmlDocumentWriter::write(*saved.value()->toXML(true, true), saved.value()->getCanvasXmlFile());
+        if (!written)
+            Console::errorLog(written.errorMessage());
+    }
+    saved.value()->flush();
+}
+
+void TemplateDesigner::discardChanges()
+{
+    m_canvas->removeAllImages();
+    const bool saved = isSavedInProject();
+    const QString folder = m_canvas->getCanvasDir();
+    if (saved)
+        restoreSavedState(false);
+    closeCanvas();
+    if (!saved && !folder.isEmpty())
+        FileUtils::deleteDir(folder);
 }
 
 void TemplateDesigner::addCompositeUpdatedListener(CompositeUpdatedListener *listener)
