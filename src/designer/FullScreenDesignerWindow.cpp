@@ -1,6 +1,7 @@
 #include "designer/FullScreenDesignerWindow.h"
 
 #include "albumdesigner/AlbumLightTablePanel.h"
+#include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
@@ -228,12 +229,21 @@ QWidget *FullScreenDesignerWindow::buildTemplatePanel()
     m_composites = new SavedCompositeThumbs(designer(), m_tabs);
     m_composites->setProject(&m_project);
     const bool mac = SystemPreferences::isMac();
-    m_tabs->addTab(m_templates, ResourcePack::getImageIcon(mac ? QStringLiteral("templates.gif") : QStringLiteral("templates_v.gif")),
-                   QString());
-    m_tabs->addTab(m_lightTable, ResourcePack::getImageIcon(mac ? QStringLiteral("images.gif") : QStringLiteral("images_v.gif")),
-                   QString());
-    m_tabs->addTab(m_composites, ResourcePack::getImageIcon(mac ? QStringLiteral("saved.gif") : QStringLiteral("saved_v.gif")),
-                   QString());
+    // The pictures are upright labels; the tabs on the left side draw their contents turned a
+    // quarter left, so each picture goes in turned a quarter right.
+    const auto tabIcon = [mac](const QString &macName, const QString &name) {
+        if (mac)
+            return ResourcePack::getImageIcon(macName);
+        const QImage label = SystemResources::getImageIcon(name);
+        return QIcon(QPixmap::fromImage(label.transformed(QTransform().rotate(90))));
+    };
+    m_tabs->addTab(m_templates, tabIcon(QStringLiteral("templates.gif"), QStringLiteral("templates_v.gif")), QString());
+    m_tabs->addTab(m_lightTable, tabIcon(QStringLiteral("images.gif"), QStringLiteral("images_v.gif")), QString());
+    m_tabs->addTab(m_composites, tabIcon(QStringLiteral("saved.gif"), QStringLiteral("saved_v.gif")), QString());
+    // Three tabs fit the panel's height.
+    m_tabs->setIconSize(QSize(56, 14));
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px; }"));
     m_tabs->setTabToolTip(0, QStringLiteral("Templates"));
     m_tabs->setTabToolTip(1, QStringLiteral("Images"));
     m_tabs->setTabToolTip(2, QStringLiteral("Saved Composites"));

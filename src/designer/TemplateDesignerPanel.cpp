@@ -6,6 +6,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
+#include "canvas/RulerGeometry.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
@@ -145,25 +146,29 @@ QWidget *TemplateDesignerPanel::buildToolsPanel()
 {
     QFrame *panel = etchedPanel(this);
     panel->setObjectName(QStringLiteral("tools"));
-    auto *grid = new TableLayout({4, TableLayout::PREFERRED, 2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED, 2,
+    auto *grid = new TableLayout({2, TableLayout::PREFERRED, 1, TableLayout::PREFERRED, 1, TableLayout::PREFERRED, 1,
                                   TableLayout::PREFERRED, TableLayout::FILL},
                                  {2, TableLayout::PREFERRED, 2, TableLayout::PREFERRED, TableLayout::FILL},
                                  panel);
     grid->addWidget(designerLabel(panel, QStringLiteral("<html><b>Tools"), false), QStringLiteral("1,1,7,1"));
-    grid->addWidget(makeButton(panel, QStringLiteral("lock"), QStringLiteral("unlocked.gif"),
-                               QStringLiteral("Move and Swap Images"), true),
+    const auto fit = [](QToolButton *button) {
+        button->setFixedSize(22, 22);
+        return button;
+    };
+    grid->addWidget(fit(makeButton(panel, QStringLiteral("lock"), QStringLiteral("unlocked.gif"),
+                                   QStringLiteral("Move and Swap Images"), true)),
                     QStringLiteral("1,3"));
-    QToolButton *move = makeButton(panel, QStringLiteral("movelayer"), QStringLiteral("move_cursor.gif"),
-                                   QStringLiteral("Move and Resize Layers"), true);
-    QToolButton *nudge = makeButton(panel, QStringLiteral("movenudge"), QStringLiteral("nudge_tool.gif"),
-                                    QStringLiteral("Nudge Layers"), true);
+    QToolButton *move = fit(makeButton(panel, QStringLiteral("movelayer"), QStringLiteral("move_cursor.gif"),
+                                       QStringLiteral("Move and Resize Layers"), true));
+    QToolButton *nudge = fit(makeButton(panel, QStringLiteral("movenudge"), QStringLiteral("nudge_tool.gif"),
+                                        QStringLiteral("Nudge Layers"), true));
     move->setAutoExclusive(true);
     nudge->setAutoExclusive(true);
     move->setChecked(true);
     grid->addWidget(move, QStringLiteral("3,3"));
     grid->addWidget(nudge, QStringLiteral("5,3"));
-    grid->addWidget(makeButton(panel, QStringLiteral("movegridoptions"), QStringLiteral("grid_tool.gif"),
-                               QStringLiteral("Enable Grid Options"), true),
+    grid->addWidget(fit(makeButton(panel, QStringLiteral("movegridoptions"), QStringLiteral("grid_tool.gif"),
+                                   QStringLiteral("Enable Grid Options"), true)),
                     QStringLiteral("7,3"));
     return panel;
 }
@@ -301,7 +306,7 @@ void TemplateDesignerPanel::placeToolBar()
     m_layout->removeWidget(going);
     going->hide();
     m_layout->addWidget(coming, QStringLiteral("3,1"));
-    coming->setEnabled(enabled);
+    UiUtils::enableEntireComponent(coming, enabled);
     coming->show();
     m_layout->setColumnSize(1, m_fullBarShown ? TOOLS_WIDTH : 0);
     m_tools->setVisible(m_fullBarShown);
@@ -382,7 +387,12 @@ void TemplateDesignerPanel::revalidateCanvasSize()
         pane->hide();
         return;
     }
-    canvas->setSize(m_ruler->getContainerSize());
+    // The fit leaves room for one ruler band a side and the panel draws two: the second comes off
+    // the holder first, so that a fitted canvas scrolls nowhere.
+    const int band = m_ruler->isRulerShowing() ? RulerGeometry::RULER_SIZE : 0;
+    canvas->setSize(RulerGeometry::getContainerSize(holder - QSize(band, band), m_designer->getZoom(),
+                                                    QSizeF(canvas->getCanvasWidth(), canvas->getCanvasHeight()),
+                                                    m_ruler->isRulerShowing()));
     m_ruler->resetRuler();
     const QSize preferred = m_ruler->sizeHint();
     QSize size = preferred;

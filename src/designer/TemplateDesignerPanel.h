@@ -134,6 +134,8 @@ private:
     void addKeyListeners();
     void bindKey(const QList<QKeyCombination> &keys, const QString &name, std::function<void(Qt::KeyboardModifiers)> act);
     void fieldEdited(const QString &name);
+    // The layer's place in the X, Y, W and H fields, in the unit chosen.
+    void showLayerPosition(const Layer &layer);
     void borderSizeChosen();
     void updateStepButtons();
     void placeToolBar();

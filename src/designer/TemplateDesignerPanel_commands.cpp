@@ -178,20 +178,26 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
     m_borderSize->setCurrentIndex(std::clamp(int(std::lround(border)), 0, 15));
     field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
     m_internalUpdate = false;
-    updatedSelectedLayerPosition();
+    showLayerPosition(*layer);
 }
 
 void TemplateDesignerPanel::updatedSelectedLayerPosition()
 {
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (!canvas || canvas->getSelectedLayers().empty() || canvas->getCanvasWidth() <= 0)
+    if (canvas && !canvas->getSelectedLayers().empty())
+        showLayerPosition(*canvas->getSelectedLayers().front());
+}
+
+void TemplateDesignerPanel::showLayerPosition(const Layer &layer)
+{
+    const DigitalCanvas *canvas = layer.getCanvas();
+    if (!canvas || canvas->getCanvasWidth() <= 0)
         return;
-    const Layer *layer = canvas->getSelectedLayers().front();
-    QRectF position = QRectF(layer->getLayerPosition());
-    if (layer->getLayerRotation() != 0.0f) {
-        const QRectF turned = layer->getRotatedBounds();
+    QRectF position = QRectF(layer.getLayerPosition());
+    if (layer.getLayerRotation() != 0.0f) {
+        const QRectF turned = layer.getRotatedBounds();
         position = QRectF(QPointF(0, 0), turned.size());
-        position.moveCenter(QRectF(layer->getLayerPosition()).center());
+        position.moveCenter(QRectF(layer.getLayerPosition()).center());
     }
     const double perInch = canvas->getWidth() / canvas->getCanvasWidth();
     const double zoom = m_designer->getZoom();

@@ -4,6 +4,7 @@
 
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsDesignerWindow.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
@@ -141,6 +142,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsTemplates::windowNames()
+           + ScreenshotsDesignerWindow::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()

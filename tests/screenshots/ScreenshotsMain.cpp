@@ -38,6 +38,7 @@
 #include "ScreenshotsCanvasEditing.h"
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsTemplates.h"
+#include "ScreenshotsDesignerWindow.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsNewAlbum.h"
 #include "ScreenshotsSetup.h"
@@ -179,6 +180,7 @@ public:
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsTemplates(m_run, m_window).shoot();
+        ScreenshotsDesignerWindow(m_run, m_window).shoot();
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
