@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -77,6 +78,9 @@ public:
     // The canvas is fitted again to the view at the designer's zoom.
     virtual void revalidateCanvasSize() {}
     virtual void zoomChanged() {}
+    // Runs a save's document steps, which do not throw, and returns once they are done; a window
+    // shows its "Saving" message meanwhile.
+    virtual void runWhileSaving(const std::function<void()> &steps) { steps(); }
 };
 
 } // namespace orvella

@@ -262,50 +262,72 @@ bool TemplateDesigner::saveComposite(bool ask)
         ~Saving() { operation = Operation::None; }
     } saving{m_operation};
     m_operation = Operation::Saving;
-    try {
-        // The masks are written here on the calling thread: the save manager's workers are for a
-        // designer that hands them on.
-        IoStatus status = shadows > 0 ? generateImageShadowMasks(*m_canvas) : IoStatus::success();
-        if (status)
-            status = generateImageMasks(*m_canvas);
-        // A text cut off at its file's edge has shown its warning; the save goes on and fails.
-        bool textsFitted = true;
-        if (status) {
-            const IoResult<bool> texts = generateTextLayerMasks(*m_canvas);
-            status = texts.status();
-            textsFitted = texts && texts.value();
+
+    // The document steps; an interactive designer runs them behind its "Saving" message.
+    enum class Outcome { Saved, Failed, ThumbnailFailed, OutOfMemory };
+    Outcome outcome = Outcome::Saved;
+    IoStatus status = IoStatus::success();
+    bool textsFitted = true;
+    const auto steps = [&] {
+        try {
+            // The masks are written here: the save manager's workers are for a designer that
+            // hands them on.
+            status = shadows > 0 ? generateImageShadowMasks(*m_canvas) : IoStatus::success();
+            if (status)
+                status = generateImageMasks(*m_canvas);
+            // A text cut off at its file's edge has shown its warning; the save goes on and fails.
+            if (status) {
+                const IoResult<bool> texts = generateTextLayerMasks(*m_canvas);
+                status = texts.status();
+                textsFitted = texts && texts.value();
+            }
+            if (status)
+                status = generateLayerOpacityMasks(*m_canvas);
+            if (status)
+                status = saveCanvas(*m_canvas);
+            if (!status) {
+                outcome = Outcome::Failed;
+                return;
+            }
+            m_operation = Operation::UpdatingThumbnail;
+            status = updateProjectCompositeImage();
+            if (status)
+                status = backupCanvasXml();
+            if (!status)
+                outcome = Outcome::ThumbnailFailed;
+        } catch (const std::bad_alloc &) {
+            outcome = Outcome::OutOfMemory;
         }
-        if (status)
-            status = generateLayerOpacityMasks(*m_canvas);
-        if (status)
-            status = saveCanvas(*m_canvas);
-        if (!status) {
-            Console::log(QStringLiteral("ERROR SAVING COMPOSITE ") + status.errorMessage());
-            return false;
-        }
-        m_operation = Operation::UpdatingThumbnail;
-        status = updateProjectCompositeImage();
-        if (status)
-            status = backupCanvasXml();
-        if (!status) {
-            UiUtils::showMessageAndWait(
-                m_mainWindow,
-                QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
-                               "note that the composite information  <p>was saved successfully, so you should not "
-                               "loose any of <p>your modifications. Please try to close ")
-                    + DataHome::getApplicationName() + QStringLiteral(", <p>")
-                    + QStringLiteral("re-open this composite image, and then save it again. If <p>")
-                    + QStringLiteral("this continues to be a problem, please report the following <p>")
-                    + QStringLiteral("error to Orvella: <p><p>") + status.errorMessage(),
-                QStringLiteral("Error Updating Thumbnail"),
-                UserDialogs::WARNING_MESSAGE);
-            return false;
-        }
+    };
+    if (isInteractive())
+        m_views->runWhileSaving(steps);
+    else
+        steps();
+
+    switch (outcome) {
+    case Outcome::Saved:
         return textsFitted;
-    } catch (const std::bad_alloc &) {
+    case Outcome::Failed:
+        Console::log(QStringLiteral("ERROR SAVING COMPOSITE ") + status.errorMessage());
+        return false;
+    case Outcome::OutOfMemory:
         showOutOfMemoryError();
         return false;
+    case Outcome::ThumbnailFailed:
+        break;
     }
+    UiUtils::showMessageAndWait(
+        dialogParent(),
+        QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
+                       "note that the composite information  <p>was saved successfully, so you should not "
+                       "loose any of <p>your modifications. Please try to close ")
+            + DataHome::getApplicationName() + QStringLiteral(", <p>")
+            + QStringLiteral("re-open this composite image, and then save it again. If <p>")
+            + QStringLiteral("this continues to be a problem, please report the following <p>")
+            + QStringLiteral("error to Orvella: <p><p>") + status.errorMessage(),
+        QStringLiteral("Error Updating Thumbnail"),
+        UserDialogs::WARNING_MESSAGE);
+    return false;
 }
 
 bool TemplateDesigner::saveAndCloseComposite()

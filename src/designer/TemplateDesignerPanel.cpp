@@ -14,6 +14,7 @@
 #include "designer/FullScreenDesigner.h"
 #include "designer/LayerPanel.h"
 #include "designer/RulerPanel.h"
+#include "designer/SavingMessage.h"
 #include "framework/TableLayout.h"
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -510,12 +511,41 @@ QWidget *TemplateDesignerPanel::getParentWindow() const
 
 void TemplateDesignerPanel::enableUndo(bool enabled)
 {
+    // A save's steps take their snapshot on the saving worker.
+    if (QThread::currentThread() != thread()) {
+        const QPointer<TemplateDesignerPanel> panel(this);
+        UiUtils::invokeLater([panel, enabled] {
+            if (panel)
+                panel->enableUndo(enabled);
+        });
+        return;
+    }
     m_container.enableUndo(enabled);
 }
 
 void TemplateDesignerPanel::enableRedo(bool enabled)
 {
+    if (QThread::currentThread() != thread()) {
+        const QPointer<TemplateDesignerPanel> panel(this);
+        UiUtils::invokeLater([panel, enabled] {
+            if (panel)
+                panel->enableRedo(enabled);
+        });
+        return;
+    }
     m_container.enableRedo(enabled);
+}
+
+void TemplateDesignerPanel::runWhileSaving(const std::function<void()> &steps)
+{
+    // The canvas is the worker's while it is written: its view paints again afterwards.
+    QScrollArea *pane = m_ruler->getContainer();
+    pane->setUpdatesEnabled(false);
+    setCursor(Qt::WaitCursor);
+    SavingMessage::runWhileShown(m_container.getFrame(), steps);
+    unsetCursor();
+    pane->setUpdatesEnabled(true);
+    pane->update();
 }
 
 void TemplateDesignerPanel::showWindowTitle(const QString &title)

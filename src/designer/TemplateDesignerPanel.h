@@ -116,6 +116,7 @@ public:
     void enableRedo(bool enabled) override;
     void showWindowTitle(const QString &title) override;
     void zoomChanged() override;
+    void runWhileSaving(const std::function<void()> &steps) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
