@@ -347,6 +347,9 @@ void TemplateDesignerPanel::canvasShown(DigitalCanvas *canvas)
 {
     m_layerPanel->setCanvas(nullptr);
     m_copiedLayers.clear();
+    // A canvas never shown yet takes its size in the holder before the view measures it.
+    if (canvas && !canvas->getSize().isValid())
+        canvas->setSize(canvas->getCanvasDimension());
     m_ruler->setCanvas(canvas);
     if (canvas)
         m_layerPanel->setCanvas(canvas);
