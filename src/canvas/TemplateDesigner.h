@@ -208,7 +208,11 @@ public:
     // Applies a library template: with no composite open it becomes a new composite of the
     // project (a new folder, the template's layout, size and name); otherwise the current
     // composite takes its layout and keeps its images.
+    // An interactive designer first asks "New or Swap?" when the composite shows images, then
+    // "Different Aspect Ratios" when the shapes differ; the swap adds two undo snapshots.
     IoStatus swapCanvas(const QString &templateFile);
+    // True for the same width-to-height ratio, or when the person lets the layout fit.
+    bool checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite);
 
     // The browser's "Save As Template": asks as the designer does, then saves the current canvas
     // as a library template, into the browser's chosen group when asked.
@@ -250,6 +254,7 @@ private:
     // backup.xml back over template.xml, read back so that each image area writes its crop mask
     // into its record; with writeBack the read canvas's XML is written to its file again.
     void restoreSavedState(bool writeBack);
+    IoStatus swapInteractively(const QString &templateFile, const pugi::xml_document &document);
     // The question of saveCanvasAs until an accepted name; null when cancelled.
     QString askCompositeName();
 

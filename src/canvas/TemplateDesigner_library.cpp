@@ -12,6 +12,8 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -30,6 +32,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace orvella {
@@ -140,6 +143,8 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(templateFile);
     if (!document)
         return document.status();
+    if (m_canvas && isInteractive())
+        return swapInteractively(templateFile, *document.value());
     if (m_canvas) {
         const IoStatus swapped = m_canvas->setCanvasLayout(*document.value());
         m_canvas->setCanvasModified(true);
@@ -173,6 +178,97 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     }
     setCanvas(std::move(canvas));
     return IoStatus::success();
+}
+
+namespace {
+
+QString swapSizeText(double inches)
+{
+    return inches == std::floor(inches) ? QString::number(qint64(inches)) : QString::number(inches);
+}
+
+} // namespace
+
+IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const pugi::xml_document &document)
+{
+    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
+    DigitalCanvas::Result read = DigitalCanvas::open(offScreen.get(), AppState::getProject(), templateFile, false);
+    if (!read)
+        return read.status();
+    std::unique_ptr<DigitalCanvas> layout = std::move(read).value();
+    const auto done = [&layout](const IoStatus &status) {
+        layout->flush();
+        return status;
+    };
+    if (m_canvas->hasImages() || m_canvas->hasClientOnlyLayers()) {
+        UserDialogs::Message question;
+        question.parent = dialogParent();
+        question.title = QStringLiteral("New or Swap?");
+        question.text = QStringLiteral("<html>Do you want to swap the current template or <p>create a new Composite Image?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Swap Template"), QStringLiteral("Create New")};
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
+        if (option == 2) {
+            const QString width = swapSizeText(layout->getCanvasWidth());
+            const QString height = swapSizeText(layout->getCanvasHeight());
+            done(IoStatus::success());
+            createNewDigitalCanvas(width, height);
+            return IoStatus::success();
+        }
+        if (option != 1)
+            return done(IoStatus::success());
+    }
+    if (!checkAR(*layout, *m_canvas))
+        return done(IoStatus::success());
+
+    // The layout's shadow and frame pictures come along into the composite's folder.
+    const QString templateFolder = QFileInfo(templateFile).absolutePath();
+    const QString compositeFolder = m_canvas->getCanvasDir();
+    for (const std::unique_ptr<Layer> &layer : layout->getLayers()) {
+        IoStatus copied = IoStatus::success();
+        if (ImageShadow *shadow = layer->getShadow())
+            copied = CompositeUtils::copyImageShadowAttributes(templateFolder, compositeFolder, *shadow, false, false);
+        if (auto *frame = dynamic_cast<ImageFrame *>(layer->getFirstImageArea()); frame && copied)
+            copied = CompositeUtils::copyImageFrameAttributes(templateFolder, compositeFolder, *frame, false, false);
+        if (!copied)
+            Console::errorLog(copied.errorMessage());
+    }
+    done(IoStatus::success());
+
+    // The new layout's own save takes the first snapshot; the masks' copies the second.
+    const IoStatus swapped = m_canvas->setCanvasLayout(document);
+    if (!swapped)
+        return swapped;
+    for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers()) {
+        ImageArea *area = layer->getFirstImageArea();
+        if (area && !area->getUserMaskFile().isEmpty() && QFileInfo::exists(area->getUserMaskFile())) {
+            const IoStatus copied = CompositeUtils::copyUserMaskAttributes(compositeFolder, area->getUserMaskFile(), *area);
+            if (!copied)
+                Console::errorLog(copied.errorMessage());
+        }
+    }
+    const IoStatus saved = saveCanvas();
+    m_canvas->repaint();
+    m_views->revalidateCanvasSize();
+    return saved;
+}
+
+bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite)
+{
+    if (layout.getCanvasHeight() > 0 && composite.getCanvasHeight() > 0
+        && layout.getCanvasWidth() / layout.getCanvasHeight() == composite.getCanvasWidth() / composite.getCanvasHeight())
+        return true;
+    UserDialogs::Message question;
+    question.parent = dialogParent();
+    question.title = QStringLiteral("Different Aspect Ratios");
+    question.text = QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than the image "
+                                   "composite you are designing. Do you want to <p>make the layout fit the composite, "
+                                   "or cancel?");
+    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")};
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    return answer && answer.value().option == 1;
 }
 
 void TemplateDesigner::saveAsTemplate()

@@ -12,14 +12,6 @@
 namespace orvella::test {
 namespace {
 
-ScriptedUser::Reply reply(int option, const QString &text = QString())
-{
-    ScriptedUser::Reply answer;
-    answer.option = option;
-    answer.text = text;
-    return answer;
-}
-
 constexpr int kCancel = 0;
 constexpr int kDontSave = 1;
 constexpr int kSaveNow = 2;
@@ -30,7 +22,7 @@ protected:
     // File > Close with the answer to "Save Composite?"; true when the window went.
     bool closeAnswering(int option)
     {
-        ScriptedUser::current().answer(QStringLiteral("Save Composite?"), reply(option));
+        ScriptedUser::current().answer(QStringLiteral("Save Composite?"), choose(option));
         chooseMenuItem(&window(), {QStringLiteral("File"), QStringLiteral("Close")});
         return !window().isVisible();
     }
@@ -131,8 +123,8 @@ TEST_F(DesignerSavingTest, SaveAsRefusesEmptySpecialAndTakenNamesAndCutsTheExten
     };
     std::vector<ScriptedUser::Reply> names;
     for (const Case &c : refused)
-        names.push_back(reply(0, QString::fromLatin1(c.typed)));
-    names.push_back(reply(0, QStringLiteral("my.comp")));
+        names.push_back(choose(0, QString::fromLatin1(c.typed)));
+    names.push_back(choose(0, QStringLiteral("my.comp")));
     ScriptedUser::current().answerInTurn(QStringLiteral("Please enter a name to save the Composite as."), names);
     chooseMenuItem(&window(), {QStringLiteral("File"), QStringLiteral("Save Composite As...")});
 

@@ -22,13 +22,6 @@
 namespace orvella::test {
 namespace {
 
-ScriptedUser::Reply option(int chosen)
-{
-    ScriptedUser::Reply reply;
-    reply.option = chosen;
-    return reply;
-}
-
 class FullScreenDesignerWindowTest : public DesignerFixture
 {
 protected:
@@ -241,7 +234,7 @@ TEST_F(FullScreenDesignerWindowTest, ClearingSnapToGridAsksAndNoKeepsItOn)
 {
     ASSERT_NE(newComposite(QStringLiteral("Snap")), nullptr);
     ASSERT_TRUE(designer().isSnapToGridEnabled());
-    ScriptedUser::current().answerInTurn(QStringLiteral("Turn off Snap-To-Grid?"), {option(1), option(0)});
+    ScriptedUser::current().answerInTurn(QStringLiteral("Turn off Snap-To-Grid?"), {choose(1), choose(0)});
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Grid Options"), QStringLiteral("Enable Snap-To-Grid")});
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Turn off Snap-To-Grid?")).size(), 1u);
     EXPECT_TRUE(window().snapToGridItem()->isChecked());

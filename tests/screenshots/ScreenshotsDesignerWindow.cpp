@@ -4,6 +4,7 @@
 #include "ScreenshotRun.h"
 
 #include "base/FileUtils.h"
+#include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -20,6 +21,7 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,7 +37,7 @@ ScreenshotsDesignerWindow::ScreenshotsDesignerWindow(ScreenshotRun &run, ImageMa
 QStringList ScreenshotsDesignerWindow::windowNames()
 {
     return {QStringLiteral("composite-designer"), QStringLiteral("composite-designer-menus"),
-            QStringLiteral("save-composite-question")};
+            QStringLiteral("new-or-swap"), QStringLiteral("save-composite-question")};
 }
 
 void ScreenshotsDesignerWindow::shoot()
@@ -128,6 +130,19 @@ void ScreenshotsDesignerWindow::shoot()
             screenshotInLoop([edit] { edit->hide(); });
         }
     }
+
+    // A library template chosen for the composite of images asks first.
+    const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));
+    const QString swapFolder = library.filePath(QStringLiteral("screenshot-swap"));
+    QDir().mkpath(swapFolder);
+    FileUtils::writeFile(QDir(swapFolder).filePath(QStringLiteral("template.xml")),
+                         "<DigitalTemplate><TemplateWidth>10.0</TemplateWidth><TemplateHeight>8.0</TemplateHeight>"
+                         "</DigitalTemplate>");
+    screenshotShootModalAndCancel(m_run, QStringLiteral("new-or-swap"), QStringLiteral("New or Swap?"),
+                                  QStringLiteral("a library template chosen"), [&designer, swapFolder] {
+                                      designer.swapCanvas(QDir(swapFolder).filePath(QStringLiteral("template.xml")));
+                                  });
+    FileUtils::deleteDir(swapFolder);
 
     screenshotShootModalAndCancel(m_run, QStringLiteral("save-composite-question"), QStringLiteral("Save Composite?"),
                                   QStringLiteral("File > Close"), [window] {

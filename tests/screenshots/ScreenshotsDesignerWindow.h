@@ -12,8 +12,9 @@ class ScreenshotRun;
 
 // The composite designer's own window, opened by the main window's View > "Composite Designer"
 // on the open project: a new composite of three of the project's images with the rulers and four
-// guides shown; the window with its Edit menu open; the "Save Composite?" question that File >
-// "Close" asks, cancelled. The composite is discarded and its folder removed again. GUI thread.
+// guides shown; the window with its Edit menu open; the "New or Swap?" question of a library
+// template chosen for it and the "Save Composite?" question that File > "Close" asks, both
+// cancelled. The composite is discarded and its folder removed again. GUI thread.
 class ScreenshotsDesignerWindow
 {
 public:

@@ -101,6 +101,15 @@ protected:
         return layer;
     }
 
+    // The person's answer: the button of that index, the text typed when given.
+    static ScriptedUser::Reply choose(int option, const QString &text = QString())
+    {
+        ScriptedUser::Reply reply;
+        reply.option = option;
+        reply.text = text;
+        return reply;
+    }
+
     // The window is the active one, so that its fields take the focus.
     void activate()
     {
