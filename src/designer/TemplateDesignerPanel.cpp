@@ -459,16 +459,10 @@ void TemplateDesignerPanel::revalidateCanvasSize()
 
 void TemplateDesignerPanel::repaint(DigitalCanvas *)
 {
-    if (QThread::currentThread() != thread()) {
-        QPointer<DigitalCanvasView> view(m_ruler->getCanvasView());
-        UiUtils::invokeLater([view] {
-            if (view)
-                view->update();
-        });
-        return;
-    }
-    m_ruler->getCanvasView()->update();
-    m_ruler->update();
+    onPanelThread([](TemplateDesignerPanel &panel) {
+        panel.m_ruler->getCanvasView()->update();
+        panel.m_ruler->update();
+    });
 }
 
 void TemplateDesignerPanel::showOutOfMemoryError(const QString &title, const QString &message)
@@ -512,31 +506,28 @@ QWidget *TemplateDesignerPanel::getParentWindow() const
     return m_container.getFrame();
 }
 
+void TemplateDesignerPanel::onPanelThread(const std::function<void(TemplateDesignerPanel &)> &call)
+{
+    if (QThread::currentThread() == thread()) {
+        call(*this);
+        return;
+    }
+    const QPointer<TemplateDesignerPanel> panel(this);
+    UiUtils::invokeLater([panel, call] {
+        if (panel)
+            call(*panel);
+    });
+}
+
 void TemplateDesignerPanel::enableUndo(bool enabled)
 {
     // A save's steps take their snapshot on the saving worker.
-    if (QThread::currentThread() != thread()) {
-        const QPointer<TemplateDesignerPanel> panel(this);
-        UiUtils::invokeLater([panel, enabled] {
-            if (panel)
-                panel->enableUndo(enabled);
-        });
-        return;
-    }
-    m_container.enableUndo(enabled);
+    onPanelThread([enabled](TemplateDesignerPanel &panel) { panel.m_container.enableUndo(enabled); });
 }
 
 void TemplateDesignerPanel::enableRedo(bool enabled)
 {
-    if (QThread::currentThread() != thread()) {
-        const QPointer<TemplateDesignerPanel> panel(this);
-        UiUtils::invokeLater([panel, enabled] {
-            if (panel)
-                panel->enableRedo(enabled);
-        });
-        return;
-    }
-    m_container.enableRedo(enabled);
+    onPanelThread([enabled](TemplateDesignerPanel &panel) { panel.m_container.enableRedo(enabled); });
 }
 
 void TemplateDesignerPanel::runWhileSaving(const std::function<void()> &steps)

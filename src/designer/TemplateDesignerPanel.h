@@ -141,6 +141,8 @@ private:
     void updateStepButtons();
     void placeToolBar();
     ImageProject *project() const;
+    // Runs the call at once on the panel's thread, else queued there while the panel lives.
+    void onPanelThread(const std::function<void(TemplateDesignerPanel &)> &call);
 
     FullScreenDesigner &m_container;
     std::unique_ptr<TemplateDesigner> m_designer;
