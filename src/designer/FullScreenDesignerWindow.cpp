@@ -211,6 +211,8 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
     designer().setSnapToGridEnabled(snap == QLatin1String("true"));
     layout->addWidget(buildTemplatePanel(), QStringLiteral("1,5"));
+    // The browser has opened the library's groups, which the dialog manages.
+    enableManageTemplates(true);
 
     QScreen *shownOn = screen ? screen : QGuiApplication::primaryScreen();
     setGeometry(frameRect(shownOn ? shownOn->geometry() : QRect(0, 0, 1024, 768)));

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
@@ -248,6 +249,40 @@ TEST_F(FullScreenDesignerWindowTest, SaveAsTemplateWithoutACompositeAsksToOpenSo
 {
     chooseMenuItem(&window(), {QStringLiteral("Templates"), QStringLiteral("Save As Template...")});
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Open Something First")).size(), 1u);
+}
+
+TEST_F(FullScreenDesignerWindowTest, TheTemplatesMenuOpensTheLibrarysDialogsAndSavesATemplate)
+{
+    const auto opensAndCloses = [this](const QString &title, const QStringList &path) {
+        bool shown = false;
+        const std::unique_ptr<WindowWatch> watch = whenWindowShows(title, [&shown](QWidget *dialog) {
+            shown = true;
+            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+        chooseMenuItem(&window(), path);
+        return shown;
+    };
+    EXPECT_TRUE(opensAndCloses(QStringLiteral("Manage Templates"), {"Templates", "Manage Templates"}));
+
+    ScriptedUser::current().answer(QStringLiteral("Create Composite First"), choose(0));
+    chooseMenuItem(&window(), {QStringLiteral("Templates"), QStringLiteral("Import Background / PSD")});
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Create Composite First")).size(), 1u);
+    EXPECT_EQ(canvas(), nullptr) << "Cancel creates nothing";
+
+    ASSERT_NE(newComposite(QStringLiteral("Library")), nullptr);
+    EXPECT_TRUE(opensAndCloses(QStringLiteral("Import Template Files"), {"Templates", "Import Background / PSD"}));
+
+    ScriptedUser::current().answer(QStringLiteral("Save Composite First"), choose(1));
+    ScriptedUser::current().answer(QStringLiteral("Please enter a name for the template"), choose(0, QStringLiteral("Family Layout")));
+    const QStringList before = QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    chooseMenuItem(&window(), {QStringLiteral("Templates"), QStringLiteral("Save As Template...")});
+    QStringList added = QDir(DataHome::getDigitalTemplateDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &folder : before)
+        added.removeAll(folder);
+    ASSERT_EQ(added.size(), 1);
+    const QDir folder(QDir(DataHome::getDigitalTemplateDir()).filePath(added.front()));
+    for (const char *file : {"template.xml", "description.txt", "thumb.jpg"})
+        EXPECT_TRUE(QFileInfo(folder.filePath(QString::fromLatin1(file))).isFile()) << file;
 }
 
 } // namespace
