@@ -332,8 +332,16 @@ void TemplateDesignerPanel::setToolsEnabled(bool enabled)
     for (QWidget *part : {m_tools, m_layers, m_fullBarShown ? m_fullBar : m_shortBar})
         UiUtils::enableEntireComponent(part, enabled);
     m_container.setToolsEnabled(enabled);
-    if (enabled)
-        updateStepButtons();
+    if (!enabled)
+        return;
+    updateStepButtons();
+    // The colour choosers and the effects menu are not part of this window yet.
+    for (const char *command : {"selecttint", "selectbordertint", "showeffects"}) {
+        for (const QPointer<QAbstractButton> &button : m_buttons) {
+            if (button && button->objectName() == QLatin1String(command))
+                button->setEnabled(false);
+        }
+    }
 }
 
 // ---- The canvas ----------------------------------------------------------------------------------
