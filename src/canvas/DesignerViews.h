@@ -3,7 +3,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
+
+class QWidget;
 
 namespace orvella {
 
@@ -63,6 +66,21 @@ public:
     virtual TemplateGroup *getSelectedTemplateGroup() const { return nullptr; }
     // The library's templates or groups changed: the template browser shows them again.
     virtual void templatesChanged() {}
+
+    // The interactive designer's window (GUI thread). A new current canvas (null for none) is
+    // shown before the one it replaces is flushed; the view lets go of that one here.
+    virtual void canvasShown(DigitalCanvas *) {}
+    // The window that owns the designer's questions; null for the main window.
+    virtual QWidget *getParentWindow() const { return nullptr; }
+    virtual void enableUndo(bool) {}
+    virtual void enableRedo(bool) {}
+    virtual void showWindowTitle(const QString &) {}
+    // The canvas is fitted again to the view at the designer's zoom.
+    virtual void revalidateCanvasSize() {}
+    virtual void zoomChanged() {}
+    // Runs a save's document steps, which do not throw, and returns once they are done; a window
+    // shows its "Saving" message meanwhile.
+    virtual void runWhileSaving(const std::function<void()> &steps) { steps(); }
 };
 
 } // namespace orvella

@@ -187,6 +187,8 @@ public:
     void setSelectedLayers(const std::vector<Layer *> &layers);
 
     void addLayersUpdatedListener(LayersUpdated *listener);
+    // Every listener is given the layers now held.
+    void notifyResetLayers();
     void removeLayersUpdatedListener(LayersUpdated *listener);
 
     // ---- Guide lines -------------------------------------------------------------------------
@@ -309,7 +311,6 @@ private:
 
     IoStatus openDigitalTemplate(const pugi::xml_node &root, bool rendering, bool clientOnly);
     IoStatus readLayers(const pugi::xml_node &root, bool rendering, bool clientOnly);
-    void notifyResetLayers();
     static bool clientOnlyWanted(const TemplateDesigner *designer, std::optional<bool> clientOnly);
     static Result sized(Result canvas, double widthInches, double heightInches, int dpi);
     void paintLayers(QPainter &g, const std::vector<std::unique_ptr<Layer>> &layers, bool withGuides);

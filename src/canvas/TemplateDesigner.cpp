@@ -216,7 +216,9 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
     if (canvas.getCanvasDir().isEmpty())
         return IoStatus::failure(QStringLiteral("The composite has no folder"));
     try {
-        const std::unique_ptr<pugi::xml_document> document = canvas.toXML(true, true);
+        const std::shared_ptr<const pugi::xml_document> document(canvas.toXML(true, true));
+        if (&canvas == m_canvas && isInteractive())
+            addUndo(document);
         const IoStatus written = XmlDocumentWriter::write(*document, canvas.getCanvasXmlFile());
         if (!written)
             return written;
@@ -230,63 +232,102 @@ IoStatus TemplateDesigner::saveCanvas(DigitalCanvas &canvas)
     }
 }
 
-bool TemplateDesigner::saveComposite()
+bool TemplateDesigner::saveComposite(bool ask)
 {
     if (!m_canvas)
         return true;
     const int shadows = getNumHighResFilesToUpdate();
     if (!m_canvas->isCanvasModified() && shadows == 0)
         return true;
+    if (ask) {
+        UserDialogs::Message question;
+        question.parent = dialogParent();
+        question.title = QStringLiteral("Save Composite?");
+        question.text = QStringLiteral("<html>Your composite image has been modified. <p>Would you like to save it now?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Don't Save"), QStringLiteral("Save Now")};
+        question.initialButton = 2;
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
+        if (option == 1) {
+            discardChanges();
+            return true;
+        }
+        if (option != 2)
+            return false;
+    }
     struct Saving
     {
         Operation &operation;
         ~Saving() { operation = Operation::None; }
     } saving{m_operation};
     m_operation = Operation::Saving;
-    try {
-        // The masks are written here on the calling thread: the save manager's workers are for a
-        // designer that hands them on.
-        IoStatus status = shadows > 0 ? generateImageShadowMasks(*m_canvas) : IoStatus::success();
-        if (status)
-            status = generateImageMasks(*m_canvas);
-        // A text cut off at its file's edge has shown its warning; the save goes on and fails.
-        bool textsFitted = true;
-        if (status) {
-            const IoResult<bool> texts = generateTextLayerMasks(*m_canvas);
-            status = texts.status();
-            textsFitted = texts && texts.value();
+
+    // The document steps; an interactive designer runs them behind its "Saving" message.
+    enum class Outcome { Saved, Failed, ThumbnailFailed, OutOfMemory };
+    Outcome outcome = Outcome::Saved;
+    IoStatus status = IoStatus::success();
+    bool textsFitted = true;
+    const auto steps = [&] {
+        try {
+            // The masks are written here: the save manager's workers are for a designer that
+            // hands them on.
+            status = shadows > 0 ? generateImageShadowMasks(*m_canvas) : IoStatus::success();
+            if (status)
+                status = generateImageMasks(*m_canvas);
+            // A text cut off at its file's edge has shown its warning; the save goes on and fails.
+            if (status) {
+                const IoResult<bool> texts = generateTextLayerMasks(*m_canvas);
+                status = texts.status();
+                textsFitted = texts && texts.value();
+            }
+            if (status)
+                status = generateLayerOpacityMasks(*m_canvas);
+            if (status)
+                status = saveCanvas(*m_canvas);
+            if (!status) {
+                outcome = Outcome::Failed;
+                return;
+            }
+            m_operation = Operation::UpdatingThumbnail;
+            status = updateProjectCompositeImage();
+            if (status)
+                status = backupCanvasXml();
+            if (!status)
+                outcome = Outcome::ThumbnailFailed;
+        } catch (const std::bad_alloc &) {
+            outcome = Outcome::OutOfMemory;
         }
-        if (status)
-            status = generateLayerOpacityMasks(*m_canvas);
-        if (status)
-            status = saveCanvas(*m_canvas);
-        if (!status) {
-            Console::log(QStringLiteral("ERROR SAVING COMPOSITE ") + status.errorMessage());
-            return false;
-        }
-        m_operation = Operation::UpdatingThumbnail;
-        status = updateProjectCompositeImage();
-        if (status)
-            status = backupCanvasXml();
-        if (!status) {
-            UiUtils::showMessageAndWait(
-                m_mainWindow,
-                QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
-                               "note that the composite information  <p>was saved successfully, so you should not "
-                               "loose any of <p>your modifications. Please try to close ")
-                    + DataHome::getApplicationName() + QStringLiteral(", <p>")
-                    + QStringLiteral("re-open this composite image, and then save it again. If <p>")
-                    + QStringLiteral("this continues to be a problem, please report the following <p>")
-                    + QStringLiteral("error to Orvella: <p><p>") + status.errorMessage(),
-                QStringLiteral("Error Updating Thumbnail"),
-                UserDialogs::WARNING_MESSAGE);
-            return false;
-        }
+    };
+    if (isInteractive())
+        m_views->runWhileSaving(steps);
+    else
+        steps();
+
+    switch (outcome) {
+    case Outcome::Saved:
         return textsFitted;
-    } catch (const std::bad_alloc &) {
+    case Outcome::Failed:
+        Console::log(QStringLiteral("ERROR SAVING COMPOSITE ") + status.errorMessage());
+        return false;
+    case Outcome::OutOfMemory:
         showOutOfMemoryError();
         return false;
+    case Outcome::ThumbnailFailed:
+        break;
     }
+    UiUtils::showMessageAndWait(
+        dialogParent(),
+        QStringLiteral("<html>There was an error trying to update this composite's <p>thumbnail image. Please "
+                       "note that the composite information  <p>was saved successfully, so you should not "
+                       "loose any of <p>your modifications. Please try to close ")
+            + DataHome::getApplicationName() + QStringLiteral(", <p>")
+            + QStringLiteral("re-open this composite image, and then save it again. If <p>")
+            + QStringLiteral("this continues to be a problem, please report the following <p>")
+            + QStringLiteral("error to Orvella: <p><p>") + status.errorMessage(),
+        QStringLiteral("Error Updating Thumbnail"),
+        UserDialogs::WARNING_MESSAGE);
+    return false;
 }
 
 bool TemplateDesigner::saveAndCloseComposite()
@@ -361,6 +402,64 @@ IoStatus TemplateDesigner::backupCanvasXml()
     if (!m_canvas || !QFileInfo::exists(m_canvas->getCanvasXmlFile()))
         return IoStatus::success();
     return FileUtils::copyFile(m_canvas->getCanvasXmlFile(), getBackupCanvasXmlFile());
+}
+
+IoStatus TemplateDesigner::restoreBackupCanvasXml()
+{
+    if (!m_canvas || !QFileInfo::exists(getBackupCanvasXmlFile()))
+        return IoStatus::success();
+    return FileUtils::copyFile(getBackupCanvasXmlFile(), m_canvas->getCanvasXmlFile());
+}
+
+QWidget *TemplateDesigner::dialogParent() const
+{
+    QWidget *window = m_views ? m_views->getParentWindow() : nullptr;
+    return window ? window : m_mainWindow;
+}
+
+bool TemplateDesigner::isSavedInProject() const
+{
+    const ImageProject *project = m_canvas && m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
+    return project && m_canvas && !m_canvas->getImageDataID().isEmpty()
+           && project->getImageData(m_canvas->getImageDataID()) != nullptr;
+}
+
+void TemplateDesigner::restoreSavedState(bool writeBack)
+{
+    const IoStatus restored = restoreBackupCanvasXml();
+    if (!restored) {
+        Console::errorLog(QStringLiteral(" COULD NOT RESTORE COMPOSITE ") + restored.errorMessage());
+        return;
+    }
+    // The images' crop masks follow the saved composite again.
+    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
+    DigitalCanvas::Result saved
+        = DigitalCanvas::open(offScreen.get(), m_canvas->getProject(), m_canvas->getCanvasXmlFile(), false);
+    if (!saved) {
+        Console::errorLog(QStringLiteral(" COULD NOT READ SAVED COMPOSITE ") + saved.errorMessage());
+        return;
+    }
+    for (ImageArea *area : saved.value()->getImageAreasList())
+        area->updateImageDataCropSet();
+    if (writeBack) {
+        const IoStatus written
+            = XmlDocumentWriter::write(*saved.value()->toXML(true, true), saved.value()->getCanvasXmlFile());
+        if (!written)
+            Console::errorLog(written.errorMessage());
+    }
+    saved.value()->flush();
+}
+
+void TemplateDesigner::discardChanges()
+{
+    m_canvas->removeAllImages();
+    const bool saved = isSavedInProject();
+    const QString folder = m_canvas->getCanvasDir();
+    if (saved)
+        restoreSavedState(false);
+    closeCanvas();
+    if (!saved && !folder.isEmpty())
+        FileUtils::deleteDir(folder);
 }
 
 void TemplateDesigner::addCompositeUpdatedListener(CompositeUpdatedListener *listener)

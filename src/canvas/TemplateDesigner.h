@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace pugi {
+class xml_document;
+}
+
 namespace orvella {
 
 class AllTemplatesGroup;
@@ -68,9 +72,24 @@ public:
     // In nudge mode a layer follows a third of the mouse's move.
     bool isNudgeMode() const { return m_nudgeMode; }
     void setNudgeMode(bool nudge) { m_nudgeMode = nudge; }
-    // 1.0 shows the canvas at its actual size.
+    // 1.0 shows the canvas at its actual size; the steps run from 0.25 to 4.0 by doubling.
     float getZoom() const { return m_zoom; }
-    void setZoom(float zoom) { m_zoom = zoom; }
+    float getPreviousZoom() const { return m_previousZoom; }
+    // With a canvas shown and the zoom inside its steps: doubles or halves it, then the views fit
+    // the canvas again and hear of the change.
+    void zoomIn();
+    void zoomOut();
+    // Takes a zoom from 0.25 to 4.0 whose 8 / zoom has an even whole part, with a canvas shown;
+    // the previous zoom stays and the views are not told of a change.
+    bool setZoom(float zoom);
+
+    // A designer with views that is no rendering instance: it keeps undo snapshots, asks before
+    // dropping changes and sets window titles.
+    bool isInteractive() const { return m_views && !m_renderingInstance; }
+    // "Composite Designer", with ": name.comp" when the name is neither null nor empty.
+    static QString windowTitleFor(const QString &name);
+    // Shows the title in the views' window; nothing off screen.
+    void setWindowTitle(const QString &name);
     // The new-layer tool: the user is drawing a new layer. Tells the views' tool button.
     bool addingLayer() const { return m_addingLayer; }
     void setAddingLayer(bool adding);
@@ -125,11 +144,20 @@ public:
     // template, the empty "brn" marker.
     IoStatus saveCanvas(DigitalCanvas &canvas);
 
-    // Saves the current composite without asking: shadows, masks, opacity masks, template.xml,
-    // then the preview, the project's image of it and backup.xml. True when there was nothing to
-    // save or all of it was written; a failure of the preview, the image or the backup shows
-    // "Error Updating Thumbnail".
-    bool saveComposite();
+    // Saves the current composite: shadows, masks, opacity masks, template.xml, then the preview,
+    // the project's image of it and backup.xml. True when there was nothing to save or all of it
+    // was written; a failure of the preview, the image or the backup shows "Error Updating
+    // Thumbnail". With ask, a modified composite first asks "Save Composite?": "Cancel" answers
+    // false, "Don't Save" puts back the last saved state (or deletes a composite never saved),
+    // closes the canvas and answers true.
+    bool saveComposite(bool ask = false);
+    // saveComposite with its question: true when the caller may go on to another canvas.
+    bool saveCurrentCanvas() { return saveComposite(true); }
+    // Asks for a name until one is accepted, then saves the composite as a new one under it; the
+    // old composite keeps its saved state.
+    void saveCanvasAs();
+    // backup.xml copied over template.xml; nothing without a backup.
+    IoStatus restoreBackupCanvasXml();
     // saveComposite, then the designer lets go of the canvas (which stays its owner's).
     bool saveAndCloseComposite();
     // lowRes.jpg at the low-res-size setting, rendered from the saved template.xml; the project's
@@ -157,6 +185,17 @@ public:
     // Shows the out-of-memory message of the operation under way through the views.
     void showOutOfMemoryError();
 
+    // ---- Undo and redo (interactive designers only) ------------------------------------------
+    // Every save step of the current canvas adds its snapshot; at most MAX_UNDO are kept, the last
+    // being the state shown. A snapshot is skipped only when it is the very document last added.
+    static constexpr int MAX_UNDO = 10;
+    bool undo();
+    bool redo();
+    // Both lists emptied; the current canvas's state becomes the one snapshot.
+    void resetUndo();
+    std::size_t getUndoCount() const { return m_undo.size(); }
+    std::size_t getRedoCount() const { return m_redo.size(); }
+
     // ---- Composites and the template library (TemplateDesigner_library.cpp) -----------------
     // The views open the New Composite dialog with these texts (null: the remembered size); it
     // installs its canvas through setCanvas. Nothing off screen.
@@ -169,7 +208,11 @@ public:
     // Applies a library template: with no composite open it becomes a new composite of the
     // project (a new folder, the template's layout, size and name); otherwise the current
     // composite takes its layout and keeps its images.
+    // An interactive designer first asks "New or Swap?" when the composite shows images, then
+    // "Different Aspect Ratios" when the shapes differ; the swap adds two undo snapshots.
     IoStatus swapCanvas(const QString &templateFile);
+    // True for the same width-to-height ratio, or when the person lets the layout fit.
+    bool checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite);
 
     // The browser's "Save As Template": asks as the designer does, then saves the current canvas
     // as a library template, into the browser's chosen group when asked.
@@ -186,11 +229,35 @@ public:
     void openTemplateGroups();
     // Drops the user groups and opens the groups again.
     void resetTemplateGroups();
+    // Lets go of the current canvas: the views drop it first, then it is flushed.
+    void closeCanvas();
+    // Four guides at the margin of the designer preferences ("Value", in inches when
+    // "InchesSelected", else a fraction of the view) from each edge of the canvas shown.
+    void addDefaultGuideLines();
+    // Guides x pixels in from the left and right and y from the top and bottom of the view.
+    void addGuideLines(int x, int y);
     AllTemplatesGroup *getAllTemplatesGroup() const { return m_allTemplates.get(); }
     const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const { return m_userGroups; }
     std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_userGroups; }
 
 private:
+    using Snapshot = std::shared_ptr<const pugi::xml_document>;
+    void addUndo(const Snapshot &snapshot);
+    bool showSnapshot(const Snapshot &snapshot);
+    void updateUndoButtons();
+    // The views' window, else the main window: the owner of the designer's questions.
+    QWidget *dialogParent() const;
+    // The current composite's image is one of the project's.
+    bool isSavedInProject() const;
+    // "Don't Save": the composite's saved state comes back, or a never-saved one is deleted.
+    void discardChanges();
+    // backup.xml back over template.xml, read back so that each image area writes its crop mask
+    // into its record; with writeBack the read canvas's XML is written to its file again.
+    void restoreSavedState(bool writeBack);
+    IoStatus swapInteractively(const QString &templateFile, const pugi::xml_document &document);
+    // The question of saveCanvasAs until an accepted name; null when cancelled.
+    QString askCompositeName();
+
     QWidget *m_mainWindow; // not owned
     QSize m_viewSize;
     DesignerViews *m_views = nullptr;  // not owned
@@ -205,6 +272,9 @@ private:
     bool m_addingLayer = false;
     bool m_editingText = false;
     float m_zoom = 1.0f;
+    float m_previousZoom = 1.0f;
+    std::vector<Snapshot> m_undo; // oldest first
+    std::vector<Snapshot> m_redo; // most recent last
     Operation m_operation = Operation::None;
     QString m_printSizeMarker;
     std::unique_ptr<DigitalCanvas> m_ownedCanvas;

@@ -10,7 +10,15 @@
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/GuideLine.h"
+#include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
+#include "canvas/ImageShadow.h"
+#include "canvas/Layer.h"
+#include "image/ImageData.h"
 #include "image/ImageUtils.h"
+#include "labproducts/DesignerPreferences.h"
+#include "project/ImageProject.h"
 #include "templates/AllTemplatesGroup.h"
 #include "templates/CompositeUtils.h"
 #include "templates/DigitalTemplateThumb.h"
@@ -19,10 +27,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <new>
 
 namespace orvella {
 
@@ -34,8 +45,30 @@ TemplateDesigner::~TemplateDesigner()
 
 void TemplateDesigner::createNewDigitalCanvas(const QString &widthText, const QString &heightText)
 {
-    if (m_views)
+    if (!m_views)
+        return;
+    if (!isInteractive()) {
         m_views->openNewComposite(widthText, heightText);
+        return;
+    }
+    if (m_canvas) {
+        if (!saveCurrentCanvas())
+            return;
+        if (m_canvas)
+            m_canvas->clearSelectedLayers();
+    }
+    setToolsToDefaultValues();
+    const DigitalCanvas *before = m_canvas;
+    m_views->openNewComposite(widthText, heightText);
+    if (!m_canvas || m_canvas == before)
+        return;
+    if (getPreferences().getPreference(QStringLiteral("DefaultGuides")).toBool())
+        addDefaultGuideLines();
+    // The new composite's first file; its state is the one snapshot of a fresh canvas.
+    saveCanvas();
+    resetUndo();
+    m_views->templatesChanged();
+    setWindowTitle(m_canvas->getDescription());
 }
 
 void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
@@ -43,15 +76,60 @@ void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
     std::unique_ptr<DigitalCanvas> old = std::move(m_ownedCanvas);
     m_ownedCanvas = std::move(canvas);
     m_canvas = m_ownedCanvas.get();
+    if (isInteractive()) {
+        if (m_canvas) {
+            const IoStatus backedUp = backupCanvasXml();
+            if (!backedUp)
+                Console::errorLog(backedUp.errorMessage());
+        }
+        m_views->canvasShown(m_canvas);
+        setWindowTitle(m_canvas ? m_canvas->getDescription() : QString());
+        resetUndo();
+    }
     if (old)
         old->flush();
     if (m_views)
         m_views->repaint(m_canvas);
 }
 
+void TemplateDesigner::addDefaultGuideLines()
+{
+    if (!m_canvas)
+        return;
+    const DesignerPreferences &preferences = getPreferences();
+    const double value = preferences.getPreference(QStringLiteral("Value")).toDouble();
+    double x = value * m_canvas->getWidth();
+    double y = value * m_canvas->getHeight();
+    // In inches the value is a margin on the page; otherwise a fraction of the view.
+    if (preferences.getPreference(QStringLiteral("InchesSelected")).toBool() && m_canvas->getCanvasWidth() > 0
+        && m_canvas->getCanvasHeight() > 0) {
+        x /= m_canvas->getCanvasWidth();
+        y /= m_canvas->getCanvasHeight();
+    }
+    addGuideLines(int(x), int(y));
+    m_canvas->repaint();
+}
+
+void TemplateDesigner::addGuideLines(int x, int y)
+{
+    const int width = m_canvas->getWidth();
+    const int height = m_canvas->getHeight();
+    for (const auto &[orientation, position] : {std::pair{GuideLine::VERTICAL, x},
+                                                std::pair{GuideLine::VERTICAL, width - x},
+                                                std::pair{GuideLine::HORIZONTAL, y},
+                                                std::pair{GuideLine::HORIZONTAL, height - y}})
+        m_canvas->addGuideLine(
+            std::make_unique<GuideLine>(m_canvas, orientation, position, GuideLine::TYPE_USER_DEFINED));
+}
+
+void TemplateDesigner::closeCanvas()
+{
+    setCanvas(std::unique_ptr<DigitalCanvas>());
+}
+
 IoStatus TemplateDesigner::setCanvas(const QString &templateFile)
 {
-    if (m_canvas && !saveComposite())
+    if (m_canvas && !saveCurrentCanvas())
         return IoStatus::failure(m_canvas->getCanvasXmlFile(), QStringLiteral("could not be saved, so it stays open"));
     DigitalCanvas::Result opened = DigitalCanvas::open(this, AppState::getProject(), templateFile);
     if (!opened)
@@ -65,6 +143,8 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(templateFile);
     if (!document)
         return document.status();
+    if (m_canvas && isInteractive())
+        return swapInteractively(templateFile, *document.value());
     if (m_canvas) {
         const IoStatus swapped = m_canvas->setCanvasLayout(*document.value());
         m_canvas->setCanvasModified(true);
@@ -98,6 +178,97 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     }
     setCanvas(std::move(canvas));
     return IoStatus::success();
+}
+
+namespace {
+
+QString swapSizeText(double inches)
+{
+    return inches == std::floor(inches) ? QString::number(qint64(inches)) : QString::number(inches);
+}
+
+} // namespace
+
+IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const pugi::xml_document &document)
+{
+    const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(600, 600));
+    DigitalCanvas::Result read = DigitalCanvas::open(offScreen.get(), AppState::getProject(), templateFile, false);
+    if (!read)
+        return read.status();
+    std::unique_ptr<DigitalCanvas> layout = std::move(read).value();
+    const auto done = [&layout](const IoStatus &status) {
+        layout->flush();
+        return status;
+    };
+    if (m_canvas->hasImages() || m_canvas->hasClientOnlyLayers()) {
+        UserDialogs::Message question;
+        question.parent = dialogParent();
+        question.title = QStringLiteral("New or Swap?");
+        question.text = QStringLiteral("<html>Do you want to swap the current template or <p>create a new Composite Image?");
+        question.messageKind = UserDialogs::QUESTION_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Swap Template"), QStringLiteral("Create New")};
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
+        if (option == 2) {
+            const QString width = swapSizeText(layout->getCanvasWidth());
+            const QString height = swapSizeText(layout->getCanvasHeight());
+            done(IoStatus::success());
+            createNewDigitalCanvas(width, height);
+            return IoStatus::success();
+        }
+        if (option != 1)
+            return done(IoStatus::success());
+    }
+    if (!checkAR(*layout, *m_canvas))
+        return done(IoStatus::success());
+
+    // The layout's shadow and frame pictures come along into the composite's folder.
+    const QString templateFolder = QFileInfo(templateFile).absolutePath();
+    const QString compositeFolder = m_canvas->getCanvasDir();
+    for (const std::unique_ptr<Layer> &layer : layout->getLayers()) {
+        IoStatus copied = IoStatus::success();
+        if (ImageShadow *shadow = layer->getShadow())
+            copied = CompositeUtils::copyImageShadowAttributes(templateFolder, compositeFolder, *shadow, false, false);
+        if (auto *frame = dynamic_cast<ImageFrame *>(layer->getFirstImageArea()); frame && copied)
+            copied = CompositeUtils::copyImageFrameAttributes(templateFolder, compositeFolder, *frame, false, false);
+        if (!copied)
+            Console::errorLog(copied.errorMessage());
+    }
+    done(IoStatus::success());
+
+    // The new layout's own save takes the first snapshot; the masks' copies the second.
+    const IoStatus swapped = m_canvas->setCanvasLayout(document);
+    if (!swapped)
+        return swapped;
+    for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers()) {
+        ImageArea *area = layer->getFirstImageArea();
+        if (area && !area->getUserMaskFile().isEmpty() && QFileInfo::exists(area->getUserMaskFile())) {
+            const IoStatus copied = CompositeUtils::copyUserMaskAttributes(compositeFolder, area->getUserMaskFile(), *area);
+            if (!copied)
+                Console::errorLog(copied.errorMessage());
+        }
+    }
+    const IoStatus saved = saveCanvas();
+    m_canvas->repaint();
+    m_views->revalidateCanvasSize();
+    return saved;
+}
+
+bool TemplateDesigner::checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite)
+{
+    if (layout.getCanvasHeight() > 0 && composite.getCanvasHeight() > 0
+        && layout.getCanvasWidth() / layout.getCanvasHeight() == composite.getCanvasWidth() / composite.getCanvasHeight())
+        return true;
+    UserDialogs::Message question;
+    question.parent = dialogParent();
+    question.title = QStringLiteral("Different Aspect Ratios");
+    question.text = QStringLiteral("<html>The layout you have selected has a different aspect ratio <p>than the image "
+                                   "composite you are designing. Do you want to <p>make the layout fit the composite, "
+                                   "or cancel?");
+    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Make Template Fit")};
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    return answer && answer.value().option == 1;
 }
 
 void TemplateDesigner::saveAsTemplate()
@@ -220,6 +391,122 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
     if (m_views)
         m_views->templatesChanged();
     return folder;
+}
+
+QString TemplateDesigner::askCompositeName()
+{
+    QWidget *parent = dialogParent();
+    const auto warn = [parent](const QString &message, const QString &title) {
+        UiUtils::showMessageAndWait(parent, message, title, UserDialogs::WARNING_MESSAGE);
+    };
+    const ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
+    static const QRegularExpression wordCharacter(QStringLiteral("\\w"));
+    for (;;) {
+        UserDialogs::Message naming;
+        naming.parent = parent;
+        naming.title = QStringLiteral("Enter Name");
+        naming.text = QStringLiteral("Please enter a name to save the Composite as.");
+        naming.messageKind = UserDialogs::QUESTION_MESSAGE;
+        naming.optionKind = UserDialogs::OK_CANCEL_OPTION;
+        naming.inputText = QStringLiteral("");
+        const IoResult<UserDialogs::Answer> named = UiUtils::askAndWait(naming);
+        if (!named || named.value().option != 0 || named.value().text.isNull())
+            return QString();
+        QString name = named.value().text.trimmed();
+        if (name.isEmpty()) {
+            warn(QStringLiteral("Please enter in a name for the new composite."), QStringLiteral("Enter Name"));
+            continue;
+        }
+        if (FileUtils::containsSpecialCharacter(name)) {
+            warn(QStringLiteral("<html>Please do not use any of the following characters:<br><br>\\ &nbsp; / &nbsp; : "
+                                "&nbsp; * &nbsp; ? &nbsp; &quot; &nbsp; &lt; &nbsp; &gt; &nbsp; | &nbsp; ~<br><br> in "
+                                "the image name."),
+                 QStringLiteral("No Special Characters"));
+            continue;
+        }
+        if (!name.contains(wordCharacter)) {
+            warn(QStringLiteral("<html>The name you have chosen is illegal. Names <p>must contain more then just "
+                                "punctuation."),
+                 QStringLiteral("Choose Different Name"));
+            continue;
+        }
+        if (name.contains(QLatin1Char('.')))
+            name.truncate(name.lastIndexOf(QLatin1Char('.')));
+        const std::vector<std::shared_ptr<ImageData>> images
+            = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+        const bool taken = std::any_of(images.begin(), images.end(), [&name](const auto &image) {
+            return image->getName().section(QLatin1Char('.'), 0, 0).compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (taken) {
+            warn(QStringLiteral("<html>The name you have chosen is already used by another <p>image in this project. "
+                                "Please choose a different name"),
+                 QStringLiteral("Choose Different Name"));
+            continue;
+        }
+        return name;
+    }
+}
+
+void TemplateDesigner::saveCanvasAs()
+{
+    if (!m_canvas)
+        return;
+    const QString name = askCompositeName();
+    if (name.isNull())
+        return;
+    IoStatus status = IoStatus::success();
+    try {
+        for (ImageArea *area : m_canvas->getImageAreasList())
+            area->resetAsNewImageArea();
+        QString oldFolder;
+        if (m_canvas->isCanvasModified()) {
+            if (isSavedInProject())
+                restoreSavedState(true);
+            else
+                oldFolder = m_canvas->getCanvasDir();
+        }
+        const QDir templates(getProjectTemplateDir());
+        QString id;
+        do {
+            id = QString::number(QDateTime::currentMSecsSinceEpoch());
+        } while (QFileInfo::exists(templates.filePath(id)) || QFileInfo(templates.filePath(id)).isSymLink());
+        const QString folder = templates.filePath(id);
+        if (templates.path().isEmpty() || !QDir().mkpath(folder))
+            status = IoStatus::failure(folder, QStringLiteral("cannot be created"));
+        if (status) {
+            m_canvas->setCanvasId(id);
+            m_canvas->setCanvasDir(folder);
+            m_canvas->setCanvasModified(true);
+            m_canvas->setDescription(name);
+            status = m_canvas->writeDescriptionFile();
+        }
+        if (status)
+            status = XmlDocumentWriter::write(*m_canvas->toXML(true, true), m_canvas->getCanvasXmlFile());
+        if (status)
+            status = CompositeUtils::copyTemplateAttributes(*m_canvas, folder);
+        if (status) {
+            m_canvas->setImageDataID(QStringLiteral(""));
+            status = saveCanvas();
+        }
+        if (status) {
+            if (!oldFolder.isEmpty())
+                FileUtils::deleteDir(oldFolder);
+            setWindowTitle(name);
+            for (const std::unique_ptr<Layer> &layer : m_canvas->getLayers())
+                layer->resetFileNameAndHighRes();
+            saveComposite(false);
+            resetUndo();
+            return;
+        }
+    } catch (const std::bad_alloc &) {
+        showOutOfMemoryError();
+        return;
+    }
+    UiUtils::showMessageAndWait(dialogParent(),
+                                QStringLiteral("<html>There was an error saving the Composite :<p>")
+                                    + status.errorMessage().toHtmlEscaped(),
+                                QStringLiteral("Error Saving Composite"),
+                                UserDialogs::ERROR_MESSAGE);
 }
 
 void TemplateDesigner::openTemplateGroups()

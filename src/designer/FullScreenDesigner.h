@@ -4,8 +4,13 @@ class QWidget;
 
 namespace orvella {
 
-// A full-screen designer window that edits one image at a time: the owner of the dialogs it opens
-// and the window told when the image it edits was changed outside it. GUI thread only.
+class DigitalTemplateThumbs;
+class SavedCompositeThumbs;
+class TemplateDesignerPanel;
+
+// A window that hosts a composite designer panel: the owner of the dialogs it opens, the window
+// told when the image it edits was changed outside it, and the menus and browsers the panel
+// switches. GUI thread only.
 class FullScreenDesigner
 {
 public:
@@ -15,6 +20,23 @@ public:
     virtual QWidget *getFrame() const = 0;
     // The image the designer edits was updated: it shows it again.
     virtual void updateEditImage() = 0;
+
+    // The designer panel, its template browser and its saved-composites browser; null while the
+    // window has not built them.
+    virtual TemplateDesignerPanel *getTemplateDesigner() const { return nullptr; }
+    virtual DigitalTemplateThumbs *getTemplateThumbs() const { return nullptr; }
+    virtual SavedCompositeThumbs *getSavedCompositeThumbs() const { return nullptr; }
+
+    virtual void enableUndo(bool) {}
+    virtual void enableRedo(bool) {}
+    virtual void enableManageTemplates(bool) {}
+    virtual void enableDefaultGuidesButton(bool) {}
+    // The menus that act on a canvas follow the designer's tools.
+    virtual void setToolsEnabled(bool) {}
+    // Each grid option is on when the grid-options tool and its preference both are.
+    virtual void gridOptionsPressed(bool, bool, bool, bool) {}
+    virtual void zoomChanged() {}
+    virtual void showImportPSD() {}
 };
 
 } // namespace orvella

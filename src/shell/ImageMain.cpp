@@ -15,6 +15,7 @@
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
 #include "editor/StandaloneTDImageEditor.h"

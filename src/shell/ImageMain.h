@@ -31,6 +31,7 @@ class CatalogManager;
 class FrameMinimizedNotifier;
 class ImageData;
 class ImageEditor;
+class FullScreenDesignerWindow;
 class ImageFiling;
 class ImageMainToolbar;
 class ImageProject;
@@ -165,8 +166,13 @@ public:
     LabTemplateDesignerContainer *getLabTemplateDesignerContainer() const { return m_digitalProducts; }
     WebAlbumManager *getWebAlbumManager() const { return m_storefront.get(); }
     QTabWidget *getTabbedPane() const { return m_tabs; }
-    // The composite designer window; none until the composite designer is built.
-    QWidget *getTemplateDesigner() const { return nullptr; }
+    // The composite designer window; none until showTemplateDesigner built it, and again once a
+    // project was opened or closed.
+    QWidget *getTemplateDesigner() const;
+    FullScreenDesignerWindow *getDesignerWindow() const { return m_designerWindow.get(); }
+    // View > "Composite Designer": with a project open, brings the designer window to the front,
+    // building it first when there is none. GUI thread.
+    void showTemplateDesigner();
     QWidget *getFullScreenDesignerTab() const { return nullptr; }
     QMenuBar *getImageMainMenu() const { return m_menuBar; }
     // The catalogue archive of lab.zip and what it held; never null once the lab was loaded.
@@ -357,6 +363,7 @@ private:
     LightTablePanel *m_lightTable = nullptr;
     ImageEditor *m_imageEditor = nullptr;
     LabTemplateDesignerContainer *m_digitalProducts = nullptr;
+    std::unique_ptr<FullScreenDesignerWindow> m_designerWindow;
     InvoiceMain *m_invoiceMain = nullptr;
     ImageFiling *m_imageFiling = nullptr;
     QPointer<ImageMainToolbar> m_quickTools;

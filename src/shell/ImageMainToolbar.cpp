@@ -53,8 +53,6 @@ ImageMainToolbar::ImageMainToolbar(ImageMain *mainWindow)
         m_albumToggle->setChecked(item->isChecked());
     if (const QAction *item = mainWindow->getFilingItem())
         m_filingToggle->setChecked(item->isChecked());
-    // The composite designer is not built yet: its button stays off, as its View-menu item does.
-    m_designerButton->setEnabled(false);
 
     connect(m_albumToggle, &QAbstractButton::toggled, this, [this] {
         actionPerformed(QStringLiteral("buildalbum"));
@@ -86,7 +84,8 @@ void ImageMainToolbar::actionPerformed(const QString &command)
         m_mainWindow->showBuildAlbum(m_albumToggle->isChecked());
     else if (command == QLatin1String("filinggrouping"))
         m_mainWindow->showFilingColumn(m_filingToggle->isChecked());
-    // "templatedesigner" opens the composite designer, which is not built yet.
+    else if (command == QLatin1String("templatedesigner"))
+        m_mainWindow->showTemplateDesigner();
 }
 
 void ImageMainToolbar::done(int result)

@@ -154,8 +154,7 @@ QMenuBar *ImageMain::buildMenuBar()
     if (isCompositeDesignerShown()) {
         view->addSeparator();
         createMenuItem(
-            view, QStringLiteral("Composite Designer"), QLatin1Char('C'), QStringLiteral("viewtemplate"))
-            ->setEnabled(false);
+            view, QStringLiteral("Composite Designer"), QLatin1Char('C'), QStringLiteral("viewtemplate"));
     }
     view->menuAction()->setEnabled(projectOpen);
     m_projectDependent.emplace_back(view->menuAction());
@@ -323,6 +322,8 @@ void ImageMain::dispatchMenuCommand(const QString &command)
             new ExportGroup(this, m_lightTable ? m_lightTable->getCurrentGroup() : open->getCurrentGroup(), open);
     } else if (command == QLatin1String("createlaborder")) {
         CreateOrder::showLater(this);
+    } else if (command == QLatin1String("viewtemplate")) {
+        showTemplateDesigner();
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
             new ImageCompare({}, open->getCurrentGroup());

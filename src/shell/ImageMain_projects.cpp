@@ -12,6 +12,7 @@
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
@@ -139,6 +140,7 @@ QString ImageMain::openProject(std::shared_ptr<ImageProject> project)
 void ImageMain::takeProject(ImageProject *project, const QString &title)
 {
     setWindowTitle(title);
+    m_designerWindow.reset();
     if (!m_tabs)
         return;
     showBuildAlbum(false);
@@ -218,6 +220,34 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
     return CloseOutcome::Closed;
 }
 
+QWidget *ImageMain::getTemplateDesigner() const
+{
+    return m_designerWindow.get();
+}
+
+void ImageMain::showTemplateDesigner()
+{
+    ImageProject *project = getProject();
+    if (!project)
+        return;
+    if (m_designerWindow && m_designerWindow->isVisible()) {
+        if (m_designerWindow->isMinimized())
+            m_designerWindow->showNormal();
+        m_designerWindow->raise();
+        m_designerWindow->activateWindow();
+        return;
+    }
+    if (!m_designerWindow) {
+        setCursor(Qt::WaitCursor);
+        m_designerWindow = std::make_unique<FullScreenDesignerWindow>(this, *project, screen());
+        unsetCursor();
+    } else {
+        m_designerWindow->show();
+    }
+    m_designerWindow->raise();
+    m_designerWindow->activateWindow();
+}
+
 bool ImageMain::askModulesToLetGo()
 {
     // The project stays open, with nothing lost, until the work is over and the person closes again.
@@ -227,6 +257,12 @@ bool ImageMain::askModulesToLetGo()
                                                  "or printed.<p>Please close the project again when that is done."),
                                   QStringLiteral("Project Busy"), UserDialogs::WARNING_MESSAGE);
         return false;
+    }
+    if (m_designerWindow) {
+        m_designerWindow->close();
+        if (m_designerWindow->isVisible())
+            return false;
+        m_designerWindow.reset();
     }
     setCursor(Qt::WaitCursor);
     if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {

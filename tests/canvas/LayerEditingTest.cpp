@@ -161,7 +161,10 @@ TEST_F(LayerEditingTest, SizesStopAtTenPixelsTimesTheZoomRoundedUp)
         int minimum;
     } cases[] = {{1.0f, 10}, {1.25f, 13}, {2.0f, 20}};
     for (const auto &c : cases) {
-        m_designer->setZoom(c.zoom);
+        // The designer takes a zoom while it shows a canvas.
+        m_designer->setDigitalCanvas(m_page.get());
+        ASSERT_TRUE(m_designer->setZoom(c.zoom));
+        m_designer->setDigitalCanvas(nullptr);
         Layer *layer = layerAt(QRect(100, 100, 200, 200));
         // The top-left handle dragged past the bottom-right corner: that corner stays.
         drag(layer, {100, 100}, {{400, 400}});

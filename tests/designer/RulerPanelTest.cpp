@@ -137,7 +137,9 @@ TEST_F(RulerPanelTest, TheContainerSizeFitsTheCanvasToTheViewAtTheZoom)
     m_ruler->setViewport(viewport.get());
     EXPECT_EQ(m_ruler->getContainerSize(), QSize(960, 768));
     m_ruler->showRuler(false);
-    m_designer->setZoom(0.5f);
+    m_designer->setDigitalCanvas(m_page.get());
+    EXPECT_TRUE(m_designer->setZoom(0.5f));
+    m_designer->setDigitalCanvas(nullptr);
     EXPECT_EQ(m_ruler->getContainerSize(), QSize(518, 414));
 }
 

@@ -5,6 +5,7 @@
 #include "ScreenshotsAlbumBuilder.h"
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsDesignerTools.h"
+#include "ScreenshotsDesignerWindow.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEditImage.h"
 #include "ScreenshotsEffectDialogs.h"
@@ -148,6 +149,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsPreferencesProjection::windowNames() + ScreenshotsCorrelations::windowNames()
            + ScreenshotsCanvasEditing::windowNames()
            + ScreenshotsTemplates::windowNames()
+           + ScreenshotsDesignerWindow::windowNames()
            + ScreenshotsPhotoshopImport::windowNames()
            + ScreenshotsEffectDialogs::windowNames()
            + ScreenshotsDesignerTools::windowNames()

@@ -42,6 +42,7 @@
 #include "ScreenshotsCorrelations.h"
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsDesignerTools.h"
+#include "ScreenshotsDesignerWindow.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEditImage.h"
 #include "ScreenshotsEffectDialogs.h"
@@ -186,6 +187,7 @@ public:
         ScreenshotsCorrelations(m_run, m_window).shoot();
         ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsTemplates(m_run, m_window).shoot();
+        ScreenshotsDesignerWindow(m_run, m_window).shoot();
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
         ScreenshotsEffectDialogs(m_run, m_window).shoot();
         ScreenshotsDesignerTools(m_run, m_window).shoot();

@@ -196,7 +196,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         };
         if (ImageMain::isCompositeDesignerShown()) {
             view.push_back(kImageMainMenuSeparator);
-            view.push_back({"&Composite Designer", "viewtemplate", false});
+            view.push_back({"&Composite Designer", "viewtemplate", true});
         }
         const std::vector<ImageMainMenuRow> project{
             {"&Add Images", "addimages", true},

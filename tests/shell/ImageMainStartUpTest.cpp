@@ -139,8 +139,7 @@ TEST_F(ImageMainStartUpTest, TheQuickToolsPaletteSitsByTheTopRightCornerAndItsOw
         SCOPED_TRACE(text);
         const QAbstractButton *button = test::findButton(palette, QString::fromLatin1(text));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->isEnabled(), QLatin1String(text) != QLatin1String("Composite Designer"))
-            << "the composite designer is not built yet";
+        EXPECT_TRUE(button->isEnabled());
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_EQ(button->isCheckable(), QLatin1String(text) != QLatin1String("Composite Designer"));
     }

@@ -5,6 +5,7 @@
 #include "templates/ui/ThumbFlowPanel.h"
 
 #include "support/EventWait.h"
+#include "support/ScriptedUser.h"
 
 #include "DesignerHostFixture.h"
 
@@ -102,6 +103,9 @@ TEST_F(SavedCompositeThumbsTest, OpeningACellSavesTheOpenCompositeWithItsPreview
     DigitalCanvas *draft = openDraft(QStringLiteral("Draft"));
     ASSERT_NE(draft, nullptr);
     const QDir folder(draft->getCanvasDir());
+    test::ScriptedUser::Reply saveNow;
+    saveNow.option = 2;
+    test::ScriptedUser::current().answer(QStringLiteral("Save Composite?"), saveNow);
 
     QTest::mouseDClick(composites.panel(), Qt::LeftButton, {}, composites.panel()->cellRect(0).center());
     ASSERT_NE(host().designer().getDigitalCanvas(), nullptr);

@@ -1,0 +1,471 @@
+#include "designer/FullScreenDesignerWindow.h"
+
+#include "albumdesigner/AlbumLightTablePanel.h"
+#include "base/SystemResources.h"
+#include "base/UiUtils.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+#include "designer/TemplateDesignerPanel.h"
+#include "framework/TableLayout.h"
+#include "lighttable/SlideShow.h"
+#include "shell/ImageMain.h"
+#include "templates/ui/DigitalTemplateThumbs.h"
+#include "templates/ui/ImportPSDFile.h"
+#include "templates/ui/ManageTemplates.h"
+#include "templates/ui/SavedCompositeThumbs.h"
+#include "widgets/ResourcePack.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace orvella {
+
+namespace {
+
+QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
+{
+    static QPointer<FullScreenDesignerWindow> window;
+    return window;
+}
+
+} // namespace
+
+FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen)
+    : QMainWindow(nullptr)
+    , m_owner(owner)
+    , m_project(project)
+{
+    currentDesignerWindow() = this;
+    if (owner && !SystemPreferences::isMac())
+        setWindowIcon(owner->windowIcon());
+    buildMenu();
+    buildDisplay(screen);
+    setToolsEnabled(false);
+}
+
+FullScreenDesignerWindow::~FullScreenDesignerWindow()
+{
+    // The browsers leave the designer's listeners while the panel's designer still lives.
+    delete m_composites;
+    m_composites = nullptr;
+    delete m_templates;
+    m_templates = nullptr;
+}
+
+FullScreenDesignerWindow *FullScreenDesignerWindow::getCurrentWindow()
+{
+    return currentDesignerWindow();
+}
+
+TemplateDesigner &FullScreenDesignerWindow::designer() const
+{
+    return m_panel->designer();
+}
+
+QRect FullScreenDesignerWindow::frameRect(const QRect &screen)
+{
+    const QSize size(std::min(int(screen.width() * 0.95), 1024), std::min(int(screen.height() * 0.95), 768));
+    QPoint place(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
+    place.setX(std::max(0, place.x()));
+    place.setY(std::max(0, place.y()));
+    return QRect(place, size);
+}
+
+// ---- Menus ---------------------------------------------------------------------------------------
+
+QAction *FullScreenDesignerWindow::addItem(
+    QMenu *menu, const QString &text, QChar mnemonic, const QString &command, const QKeySequence &shortcut)
+{
+    QAction *item = menu->addAction(mnemonic.isNull() ? text : ImageMain::menuText(text, mnemonic));
+    item->setData(command);
+    if (!shortcut.isEmpty()) {
+        item->setShortcut(shortcut);
+        item->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(item, &QAction::triggered, this, [this, command] { actionPerformed(command); });
+    return item;
+}
+
+QAction *FullScreenDesignerWindow::addCheckItem(QMenu *menu, const QString &text, QChar mnemonic, bool checked)
+{
+    QAction *item = menu->addAction(ImageMain::menuText(text, mnemonic));
+    item->setCheckable(true);
+    item->setChecked(checked);
+    return item;
+}
+
+void FullScreenDesignerWindow::buildMenu()
+{
+    QMenuBar *bar = menuBar();
+    m_file = bar->addMenu(ImageMain::menuText(QStringLiteral("File"), QLatin1Char('F')));
+    addItem(m_file, QStringLiteral("New Composite"), QLatin1Char('N'), QStringLiteral("newcomposite"),
+            QKeySequence(Qt::CTRL | Qt::Key_N));
+    m_file->addSeparator();
+    addItem(m_file, QStringLiteral("Save Composite"), QLatin1Char('S'), QStringLiteral("savecomposite"),
+            QKeySequence(Qt::CTRL | Qt::Key_S));
+    addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
+    m_file->addSeparator();
+    addItem(m_file, QStringLiteral("Close"), QChar(), QStringLiteral("close"));
+
+    m_edit = bar->addMenu(ImageMain::menuText(QStringLiteral("Edit"), QLatin1Char('E')));
+    m_undo = addItem(m_edit, QStringLiteral("Undo"), QLatin1Char('Z'), QStringLiteral("undo"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_undo->setEnabled(false);
+    m_redo = addItem(m_edit, QStringLiteral("Redo"), QLatin1Char('Y'), QStringLiteral("redo"),
+                     QKeySequence(Qt::CTRL | Qt::Key_Y));
+    m_redo->setEnabled(false);
+    m_edit->addSeparator();
+    QMenu *align = m_edit->addMenu(QStringLiteral("Align Layers"));
+    addItem(align, QStringLiteral("To Left"), QChar(), QStringLiteral("alignleft"));
+    addItem(align, QStringLiteral("To Right"), QChar(), QStringLiteral("alignright"));
+    addItem(align, QStringLiteral("To Top"), QChar(), QStringLiteral("aligntop"));
+    addItem(align, QStringLiteral("To Bottom"), QChar(), QStringLiteral("alignbottom"));
+    addItem(m_edit, QStringLiteral("Copy Layer(s)"), QLatin1Char('C'), QStringLiteral("copy"),
+            QKeySequence(Qt::CTRL | Qt::Key_C));
+    addItem(m_edit, QStringLiteral("Paste Layer(s)"), QLatin1Char('V'), QStringLiteral("paste"),
+            QKeySequence(Qt::CTRL | Qt::Key_V));
+    addItem(m_edit, QStringLiteral("Delete Layer(s)"), QChar(), QStringLiteral("deletelayer"),
+            QKeySequence(Qt::Key_Delete));
+    m_edit->addSeparator();
+    QMenu *layout = m_edit->addMenu(QStringLiteral("Layout"));
+    addItem(layout, QStringLiteral("Rotate 90"), QChar(), QStringLiteral("rotatelayout90"));
+    addItem(layout, QStringLiteral("Rotate 180"), QChar(), QStringLiteral("rotatelayout180"));
+    addItem(layout, QStringLiteral("Rotate 270"), QChar(), QStringLiteral("rotatelayout270"));
+    addItem(layout, QStringLiteral("Flip Horizontally"), QChar(), QStringLiteral("fliphorizontally"));
+    addItem(layout, QStringLiteral("Flip Vertically"), QChar(), QStringLiteral("flipvertically"));
+    m_edit->addSeparator();
+    // The canvas size dialog is not part of this window yet.
+    addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"))->setEnabled(false);
+
+    m_view = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('V')));
+    m_showTools = addItem(m_view, QStringLiteral("Show / Hide Tools"), QLatin1Char('S'), QStringLiteral("showtools"));
+    m_showTools->setEnabled(false);
+    m_gridOptions = m_view->addMenu(ImageMain::menuText(QStringLiteral("Grid Options"), QLatin1Char('G')));
+    m_showRuler = addCheckItem(m_gridOptions, QStringLiteral("Show Ruler"), QLatin1Char('R'), false);
+    m_layerGuides = addCheckItem(m_gridOptions, QStringLiteral("Show Layer Guide Lines"), QLatin1Char('L'), false);
+    m_customGuides = addCheckItem(m_gridOptions, QStringLiteral("Show Custom Guide Lines"), QLatin1Char('C'), false);
+    m_snapToGrid = addCheckItem(m_gridOptions, QStringLiteral("Enable Snap-To-Grid"), QLatin1Char('S'), true);
+    m_gridOptions->addSeparator();
+    m_defaultGuides = addItem(m_gridOptions, QStringLiteral("Add Default Guide Lines"), QLatin1Char('A'),
+                              QStringLiteral("adddefaultguides"));
+    m_gridOptions->menuAction()->setEnabled(false);
+    connect(m_showRuler, &QAction::toggled, this, [this](bool checked) {
+        if (!m_settingChecks)
+            m_panel->showRuler(checked);
+    });
+    connect(m_layerGuides, &QAction::toggled, this, [this](bool checked) {
+        if (!m_settingChecks)
+            designer().setLayerGuidesEnabled(checked);
+        m_panel->repaint(designer().getDigitalCanvas());
+    });
+    connect(m_customGuides, &QAction::toggled, this, [this](bool checked) {
+        if (!m_settingChecks)
+            designer().setCustomGuidesEnabled(checked);
+        m_panel->repaint(designer().getDigitalCanvas());
+    });
+    connect(m_snapToGrid, &QAction::toggled, this, [this](bool checked) { snapToGridChanged(checked); });
+    m_zoomMenu = m_view->addMenu(ImageMain::menuText(QStringLiteral("Zoom"), QLatin1Char('Z')));
+    addItem(m_zoomMenu, QStringLiteral("100%"), QChar(), QStringLiteral("zoom100"));
+    m_zoomMenu->addSeparator();
+    for (const char *percent : {" 25%", " 50%", "100%", "200%", "400%"}) {
+        const QString label = QLatin1String(percent);
+        addItem(m_zoomMenu, label, QChar(), QStringLiteral("zoom") + label.trimmed().chopped(1));
+    }
+    m_zoomMenu->menuAction()->setEnabled(false);
+    m_view->addSeparator();
+    addItem(m_view, QStringLiteral("View Slide Show"), QLatin1Char('V'), QStringLiteral("viewslideshow"));
+
+    m_templatesMenu = bar->addMenu(ImageMain::menuText(QStringLiteral("Templates"), QLatin1Char('T')));
+    m_templatesMenu->addSeparator();
+    addItem(m_templatesMenu, QStringLiteral("Save As Template..."), QLatin1Char('A'), QStringLiteral("savetemplateas"));
+    m_manageTemplates = addItem(m_templatesMenu, QStringLiteral("Manage Templates"), QLatin1Char('M'),
+                                QStringLiteral("managetemplates"));
+    m_templatesMenu->addSeparator();
+    addItem(m_templatesMenu, QStringLiteral("Import Background / PSD"), QLatin1Char('I'),
+            QStringLiteral("importpsdfile"));
+
+    m_setup = bar->addMenu(ImageMain::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
+    // The designer preferences dialog is not part of this window yet.
+    addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"))->setEnabled(false);
+}
+
+void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
+{
+    setWindowTitle(QStringLiteral("Composite Designer"));
+    auto *content = new QWidget(this);
+    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
+                                   {10, 0, 0, TableLayout::FILL, 10,
+                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
+                                   content);
+    setCentralWidget(content);
+    m_panel = new TemplateDesignerPanel(*this, m_owner, content);
+    layout->addWidget(m_panel, QStringLiteral("1,3"));
+    const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
+    designer().setSnapToGridEnabled(snap == QLatin1String("true"));
+    layout->addWidget(buildTemplatePanel(), QStringLiteral("1,5"));
+    // The browser has opened the library's groups, which the dialog manages.
+    enableManageTemplates(true);
+
+    QScreen *shownOn = screen ? screen : QGuiApplication::primaryScreen();
+    setGeometry(frameRect(shownOn ? shownOn->geometry() : QRect(0, 0, 1024, 768)));
+    show();
+}
+
+QWidget *FullScreenDesignerWindow::buildTemplatePanel()
+{
+    m_tabs = new QTabWidget(centralWidget());
+    m_tabs->setTabPosition(QTabWidget::West);
+    m_tabs->setFocusPolicy(Qt::NoFocus);
+    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    m_templates = new DigitalTemplateThumbs(designer(), m_tabs);
+    m_lightTable = new AlbumLightTablePanel(this, false, m_tabs);
+    m_lightTable->setProject(&m_project);
+    m_composites = new SavedCompositeThumbs(designer(), m_tabs);
+    m_composites->setProject(&m_project);
+    const bool mac = SystemPreferences::isMac();
+    // The pictures are upright labels; the tabs on the left side draw their contents turned a
+    // quarter left, so each picture goes in turned a quarter right.
+    const auto tabIcon = [mac](const QString &macName, const QString &name) {
+        if (mac)
+            return ResourcePack::getImageIcon(macName);
+        const QImage label = SystemResources::getImageIcon(name);
+        return QIcon(QPixmap::fromImage(label.transformed(QTransform().rotate(90))));
+    };
+    m_tabs->addTab(m_templates, tabIcon(QStringLiteral("templates.gif"), QStringLiteral("templates_v.gif")), QString());
+    m_tabs->addTab(m_lightTable, tabIcon(QStringLiteral("images.gif"), QStringLiteral("images_v.gif")), QString());
+    m_tabs->addTab(m_composites, tabIcon(QStringLiteral("saved.gif"), QStringLiteral("saved_v.gif")), QString());
+    // Three tabs fit the panel's height.
+    m_tabs->setIconSize(QSize(56, 14));
+    m_tabs->setUsesScrollButtons(false);
+    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px; }"));
+    m_tabs->setTabToolTip(0, QStringLiteral("Templates"));
+    m_tabs->setTabToolTip(1, QStringLiteral("Images"));
+    m_tabs->setTabToolTip(2, QStringLiteral("Saved Composites"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
+        m_lightTable->setActive(m_tabs->currentWidget() == m_lightTable);
+    });
+    return m_tabs;
+}
+
+// ---- Commands ------------------------------------------------------------------------------------
+
+void FullScreenDesignerWindow::actionPerformed(const QString &command)
+{
+    TemplateDesigner &core = designer();
+    DigitalCanvas *canvas = core.getDigitalCanvas();
+    if (command == QLatin1String("newcomposite")) {
+        core.createNewDigitalCanvas(QStringLiteral(""), QStringLiteral(""));
+    } else if (command == QLatin1String("savecomposite")) {
+        if (canvas) {
+            canvas->setCanvasModified(true);
+            core.saveComposite(false);
+        }
+    } else if (command == QLatin1String("savecompositeas")) {
+        core.saveCanvasAs();
+    } else if (command == QLatin1String("close")) {
+        close();
+    } else if (command == QLatin1String("savetemplateas")) {
+        core.saveAsTemplate();
+    } else if (command == QLatin1String("importpsdfile")) {
+        showImportPSD();
+    } else if (command == QLatin1String("managetemplates")) {
+        ManageTemplates::open(core, this);
+    } else if (command == QLatin1String("showtools")) {
+        m_panel->showHideTools();
+    } else if (command == QLatin1String("undo")) {
+        core.undo();
+    } else if (command == QLatin1String("redo")) {
+        core.redo();
+    } else if (command == QLatin1String("copy")) {
+        m_panel->copySelectedLayers();
+    } else if (command == QLatin1String("paste")) {
+        m_panel->pasteSelectedLayers();
+    } else if (command == QLatin1String("deletelayer")) {
+        m_panel->removeSelectedLayers();
+    } else if (command == QLatin1String("adddefaultguides")) {
+        core.addDefaultGuideLines();
+    } else if (command == QLatin1String("viewslideshow")) {
+        const AlbumLightTablePanel::ImageList images = m_lightTable->getImageList();
+        if (!images.empty())
+            SlideShow::startShow(images, this);
+    } else if (command.startsWith(QLatin1String("zoom"))) {
+        bool ok = false;
+        const int percent = command.mid(4).toInt(&ok);
+        if (ok && core.setZoom(percent / 100.0f))
+            replaceZoomItem();
+    } else if (canvas) {
+        static const std::pair<const char *, int> aligns[] = {
+            {"alignleft", 0}, {"alignright", 1}, {"aligntop", 2}, {"alignbottom", 3}};
+        for (const auto &[name, mode] : aligns) {
+            if (command == QLatin1String(name))
+                canvas->alignSelectedLayers(mode);
+        }
+        if (command == QLatin1String("rotatelayout90"))
+            canvas->rotateLayout90();
+        else if (command == QLatin1String("rotatelayout180"))
+            canvas->rotateLayout180();
+        else if (command == QLatin1String("rotatelayout270"))
+            canvas->rotateLayout270();
+        else if (command == QLatin1String("fliphorizontally"))
+            canvas->flipLayoutHorizontal();
+        else if (command == QLatin1String("flipvertically"))
+            canvas->flipLayoutVertical();
+    }
+}
+
+void FullScreenDesignerWindow::replaceZoomItem()
+{
+    const int percent = int(designer().getZoom() * 100.0f);
+    const QString label = (percent < 100 ? QStringLiteral(" ") : QString()) + QString::number(percent)
+                          + QLatin1Char('%');
+    QAction *first = m_zoomMenu->actions().value(0);
+    QAction *item = new QAction(label, m_zoomMenu);
+    const QString command = QStringLiteral("zoom") + QString::number(percent);
+    item->setData(command);
+    connect(item, &QAction::triggered, this, [this, command] { actionPerformed(command); });
+    m_zoomMenu->insertAction(first, item);
+    if (first) {
+        m_zoomMenu->removeAction(first);
+        first->deleteLater();
+    }
+}
+
+void FullScreenDesignerWindow::zoomChanged()
+{
+    replaceZoomItem();
+}
+
+void FullScreenDesignerWindow::snapToGridChanged(bool checked)
+{
+    if (m_settingChecks)
+        return;
+    if (checked) {
+        designer().setSnapToGridEnabled(true);
+        return;
+    }
+    UserDialogs::Message question;
+    question.parent = this;
+    question.title = QStringLiteral("Turn off Snap-To-Grid?");
+    question.text = QStringLiteral("Turning off Snap-To-Grid will make it more difficult for your images to be aligned. "
+                                   "Would you like to turn off Snap-To-Grid?");
+    question.messageKind = UserDialogs::WARNING_MESSAGE;
+    question.optionKind = UserDialogs::YES_NO_OPTION;
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (answer && answer.value().option == 1) {
+        m_settingChecks = true;
+        m_snapToGrid->setChecked(true);
+        m_settingChecks = false;
+        return;
+    }
+    designer().setSnapToGridEnabled(false);
+}
+
+void FullScreenDesignerWindow::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
+{
+    m_settingChecks = true;
+    m_panel->showRuler(enabled && ruler);
+    m_showRuler->setChecked(enabled && ruler);
+    designer().setLayerGuidesEnabled(enabled && layerGuides);
+    m_layerGuides->setChecked(enabled && layerGuides);
+    designer().setCustomGuidesEnabled(enabled && customGuides);
+    m_customGuides->setChecked(enabled && customGuides);
+    m_settingChecks = false;
+    m_panel->repaint(designer().getDigitalCanvas());
+}
+
+void FullScreenDesignerWindow::showImportPSD()
+{
+    if (!designer().getDigitalCanvas()) {
+        UserDialogs::Message question;
+        question.parent = this;
+        question.title = QStringLiteral("Create Composite First");
+        question.text = QStringLiteral("<html>Please create a new Composite Image, or open an <p>existing composite "
+                                       "image, to import a Photoshop <p>file into.");
+        question.messageKind = UserDialogs::WARNING_MESSAGE;
+        question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Create New Composite")};
+        question.initialButton = 0;
+        const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+        if (answer && answer.value().option == 0)
+            return;
+        designer().createNewDigitalCanvas(QStringLiteral(""), QStringLiteral(""));
+    }
+    if (designer().getDigitalCanvas())
+        ImportPSDFile::open(designer(), this);
+}
+
+// ---- Switches ------------------------------------------------------------------------------------
+
+void FullScreenDesignerWindow::enableUndo(bool enabled)
+{
+    m_undo->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::enableRedo(bool enabled)
+{
+    m_redo->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::enableManageTemplates(bool enabled)
+{
+    m_manageTemplates->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::enableDefaultGuidesButton(bool enabled)
+{
+    m_defaultGuides->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::setToolsEnabled(bool enabled)
+{
+    m_edit->menuAction()->setEnabled(enabled);
+    m_gridOptions->menuAction()->setEnabled(enabled);
+    m_zoomMenu->menuAction()->setEnabled(enabled);
+    m_showTools->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::enableMenuItems()
+{
+    for (QMenu *menu : {m_file, m_edit, m_view, m_templatesMenu, m_setup})
+        menu->menuAction()->setEnabled(true);
+    m_showTools->setEnabled(true);
+}
+
+void FullScreenDesignerWindow::disableMenuItems()
+{
+    for (QMenu *menu : {m_file, m_edit, m_view, m_templatesMenu, m_setup})
+        menu->menuAction()->setEnabled(false);
+    m_showTools->setEnabled(false);
+}
+
+// ---- Closing -------------------------------------------------------------------------------------
+
+bool FullScreenDesignerWindow::close()
+{
+    if (!designer().saveCurrentCanvas())
+        return false;
+    designer().closeCanvas();
+    hide();
+    return true;
+}
+
+void FullScreenDesignerWindow::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    close();
+}
+
+void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    m_panel->revalidateCanvasSize();
+}
+
+} // namespace orvella

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "designer/FlushAlbumDesigner.h"
+#include "designer/FullScreenDesigner.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QScreen;
+class QTabWidget;
+
+namespace orvella {
+
+class AlbumLightTablePanel;
+class ImageProject;
+class TemplateDesigner;
+
+// The composite designer's own window: the designer panel over a tabbed template panel
+// (templates, the project's images, saved composites) and the menus of File, Edit, View,
+// Templates and Setup. Closing it asks the designer to save first; a closed window is hidden and
+// can be shown again. Its size is 95 % of the screen, at most 1024 x 768, centred.
+//
+// GUI thread. The project (not owned) outlives the window.
+class FullScreenDesignerWindow : public QMainWindow, public FullScreenDesigner, public FlushAlbumDesigner
+{
+    Q_OBJECT
+
+public:
+    static constexpr int TEMPLATE_PANEL_HEIGHT = 210;
+
+    // The window on that screen (null: the primary one), shown.
+    FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen = nullptr);
+    ~FullScreenDesignerWindow() override;
+
+    // The window opened last; null before the first and after it is gone.
+    static FullScreenDesignerWindow *getCurrentWindow();
+    // The largest size the window takes on a screen of that size, and its place there.
+    static QRect frameRect(const QRect &screen);
+
+    void actionPerformed(const QString &command);
+    // Saves the composite with its question; false when the person cancelled, and the window
+    // stays open. Otherwise the canvas closes and the window hides.
+    bool close();
+    TemplateDesigner &designer() const;
+
+    // FullScreenDesigner
+    QWidget *getFrame() const override { return const_cast<FullScreenDesignerWindow *>(this); }
+    void updateEditImage() override {}
+    TemplateDesignerPanel *getTemplateDesigner() const override { return m_panel; }
+    DigitalTemplateThumbs *getTemplateThumbs() const override { return m_templates; }
+    SavedCompositeThumbs *getSavedCompositeThumbs() const override { return m_composites; }
+    void enableUndo(bool enabled) override;
+    void enableRedo(bool enabled) override;
+    void enableManageTemplates(bool enabled) override;
+    void enableDefaultGuidesButton(bool enabled) override;
+    void setToolsEnabled(bool enabled) override;
+    void gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides) override;
+    void zoomChanged() override;
+    void showImportPSD() override;
+
+    void enableMenuItems();
+    void disableMenuItems();
+
+    QTabWidget *templateTabs() const { return m_tabs; }
+    AlbumLightTablePanel *lightTablePanel() const { return m_lightTable; }
+    QMenu *zoomMenu() const { return m_zoomMenu; }
+    QAction *undoItem() const { return m_undo; }
+    QAction *redoItem() const { return m_redo; }
+    QAction *snapToGridItem() const { return m_snapToGrid; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildMenu();
+    void buildDisplay(QScreen *screen);
+    QWidget *buildTemplatePanel();
+    QAction *addItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command,
+                     const QKeySequence &shortcut = QKeySequence());
+    QAction *addCheckItem(QMenu *menu, const QString &text, QChar mnemonic, bool checked);
+    void snapToGridChanged(bool checked);
+    void replaceZoomItem();
+
+    QWidget *m_owner; // not owned
+    ImageProject &m_project;
+    TemplateDesignerPanel *m_panel = nullptr;          // child
+    QTabWidget *m_tabs = nullptr;                      // child
+    DigitalTemplateThumbs *m_templates = nullptr;      // tab
+    AlbumLightTablePanel *m_lightTable = nullptr;      // tab
+    SavedCompositeThumbs *m_composites = nullptr;      // tab
+    QMenu *m_file = nullptr;
+    QMenu *m_edit = nullptr;
+    QMenu *m_view = nullptr;
+    QMenu *m_templatesMenu = nullptr;
+    QMenu *m_setup = nullptr;
+    QMenu *m_gridOptions = nullptr;
+    QMenu *m_zoomMenu = nullptr;
+    QAction *m_undo = nullptr;
+    QAction *m_redo = nullptr;
+    QAction *m_showTools = nullptr;
+    QAction *m_showRuler = nullptr;
+    QAction *m_layerGuides = nullptr;
+    QAction *m_customGuides = nullptr;
+    QAction *m_snapToGrid = nullptr;
+    QAction *m_defaultGuides = nullptr;
+    QAction *m_manageTemplates = nullptr;
+    bool m_settingChecks = false;
+};
+
+} // namespace orvella

@@ -1,0 +1,86 @@
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
+#include "designer/TemplateDesignerPanel.h"
+
+#include "support/DesignerFixture.h"
+
+namespace orvella::test {
+namespace {
+
+class DesignerSwapTest : public DesignerFixture
+{
+protected:
+    // A 10 x 8 composite of the three project images, one a layer.
+    void threeImageComposite()
+    {
+        ASSERT_NE(newComposite(QStringLiteral("Swap")), nullptr);
+        for (int k = 0; k < 3; ++k) {
+            Layer *layer = canvas()->addLayer(QRectF(0.05 + k * 0.3, 0.1, 0.25, 0.8), Qt::white);
+            layer->getFirstImageArea()->setImageData(m_images[std::size_t(k)]);
+        }
+        canvas()->saveCanvas();
+    }
+
+    // The ids of the images the composite shows, in layer order.
+    std::vector<QString> shownImages()
+    {
+        std::vector<QString> ids;
+        for (ImageArea *area : canvas()->getImageAreasList()) {
+            if (area->getImageData())
+                ids.push_back(area->getImageData()->getImageID());
+        }
+        return ids;
+    }
+};
+
+TEST_F(DesignerSwapTest, ATwoAreaTemplateKeepsTheFirstTwoImagesAndTwoUndosRestoreTheComposite)
+{
+    threeImageComposite();
+    ASSERT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
+    const std::size_t layers = canvas()->getLayers().size();
+    ScriptedUser::current().answer(QStringLiteral("New or Swap?"), choose(1));
+    ASSERT_TRUE(designer().swapCanvas(m_templates[0]).ok());
+    const std::vector<ScriptedUser::Shown> asked = ScriptedUser::current().shownTitled(QStringLiteral("New or Swap?"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Swap Template", "Create New"}));
+    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Different Aspect Ratios")).empty());
+    EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green"}));
+
+    EXPECT_TRUE(designer().undo());
+    EXPECT_TRUE(designer().undo());
+    EXPECT_EQ(canvas()->getLayers().size(), layers);
+    EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
+}
+
+TEST_F(DesignerSwapTest, AnotherAspectRatioAsksAndCancelKeepsEveryImage)
+{
+    threeImageComposite();
+    ScriptedUser::current().answer(QStringLiteral("New or Swap?"), choose(1));
+    ScriptedUser::current().answer(QStringLiteral("Different Aspect Ratios"), choose(0));
+    const std::size_t snapshots = designer().getUndoCount();
+    ASSERT_TRUE(designer().swapCanvas(m_templates[2]).ok());
+    const std::vector<ScriptedUser::Shown> asked
+        = ScriptedUser::current().shownTitled(QStringLiteral("Different Aspect Ratios"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().buttons, (QStringList{"Cancel", "Make Template Fit"}));
+    EXPECT_EQ(shownImages(), (std::vector<QString>{"red", "green", "blue"}));
+    EXPECT_EQ(designer().getUndoCount(), snapshots);
+}
+
+TEST_F(DesignerSwapTest, NextLayoutAfterTheLastCompositeOpensNewComposite)
+{
+    ASSERT_NE(newComposite(QStringLiteral("Only")), nullptr);
+    ScriptedUser::current().answer(QStringLiteral("Save Composite?"), choose(2));
+    bool asked = false;
+    const std::unique_ptr<WindowWatch> watch = whenWindowShows(QStringLiteral("New Composite"), [&asked](QWidget *dialog) {
+        asked = true;
+        QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+    });
+    panel().actionPerformed(QStringLiteral("nextlayout"));
+    EXPECT_TRUE(asked);
+}
+
+} // namespace
+} // namespace orvella::test

@@ -1,0 +1,158 @@
+#include "ScreenshotsDesignerWindow.h"
+
+#include "ScreenshotProgram.h"
+#include "ScreenshotRun.h"
+
+#include "base/FileUtils.h"
+#include "base/settings/DataHome.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
+#include "canvas/ui/DigitalCanvasView.h"
+#include "designer/FullScreenDesignerWindow.h"
+#include "designer/RulerPanel.h"
+#include "designer/TemplateDesignerPanel.h"
+#include "image/ImageData.h"
+#include "labproducts/DesignerPreferences.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
+#include "support/EventWait.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace orvella::screenshots {
+
+ScreenshotsDesignerWindow::ScreenshotsDesignerWindow(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsDesignerWindow::windowNames()
+{
+    return {QStringLiteral("composite-designer"), QStringLiteral("composite-designer-menus"),
+            QStringLiteral("new-or-swap"), QStringLiteral("save-composite-question")};
+}
+
+void ScreenshotsDesignerWindow::shoot()
+{
+    const QString name = QStringLiteral("composite-designer");
+    m_run.begin(name);
+    ImageProject *project = ImageMain::getProject();
+    const std::vector<std::shared_ptr<ImageData>> images
+        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+    if (images.size() < 3) {
+        for (const QString &shot : windowNames())
+            m_run.fail(shot, QStringLiteral("the project holds fewer than three images"));
+        return;
+    }
+    screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Composite Designer")}); });
+    FullScreenDesignerWindow *window = m_window->getDesignerWindow();
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        for (const QString &shot : windowNames())
+            m_run.fail(shot, QStringLiteral("View > Composite Designer opened no window"));
+        return;
+    }
+    {
+        const std::unique_ptr<test::WindowWatch> watch
+            = test::whenWindowShows(QStringLiteral("New Composite"), [](QWidget *dialog) {
+                  const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+                  test::typeInto(fields.at(0), QStringLiteral("Family"));
+                  test::typeInto(fields.at(1), QStringLiteral("10"));
+                  test::typeInto(fields.at(2), QStringLiteral("8"));
+                  test::clickButton(dialog, QStringLiteral("Create Composite"));
+                  if (dialog->isVisible())
+                      QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+              });
+        screenshotInLoop([window] { test::chooseMenuItem(window, {QStringLiteral("File"), QStringLiteral("New Composite")}); });
+    }
+    TemplateDesigner &designer = window->designer();
+    DigitalCanvas *canvas = designer.getDigitalCanvas();
+    if (!canvas) {
+        for (const QString &shot : windowNames())
+            m_run.fail(shot, QStringLiteral("File > New Composite made no composite"));
+        window->hide();
+        return;
+    }
+    const QString folder = canvas->getCanvasDir();
+    canvas->getLayers().front()->setLayerColor(QColor(236, 232, 224));
+    const QRectF openings[] = {{0.05, 0.06, 0.42, 0.88}, {0.53, 0.06, 0.42, 0.41}, {0.53, 0.53, 0.42, 0.41}};
+    for (int i = 0; i < 3; ++i) {
+        Layer *layer = canvas->addLayer(openings[i], Qt::white);
+        layer->getFirstImageArea()->setBorderSize(2.0f);
+        layer->getFirstImageArea()->setImageData(images[static_cast<std::size_t>(i)]);
+    }
+    for (const std::unique_ptr<Layer> &layer : canvas->getLayers()) {
+        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
+            area->joinScaleThread();
+    }
+    TemplateDesignerPanel *panel = window->getTemplateDesigner();
+    if (!panel->isFullToolBarShown())
+        screenshotInLoop([panel] { test::clickButton(panel, QStringLiteral(" Show Tools ")); });
+    // The grid tool shows the rulers and guides the designer preferences allow.
+    screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("movegridoptions"))); });
+    TemplateDesigner::getPreferences().setPreference(QStringLiteral("RulerPrefs"), QStringLiteral("Value"), 0.5);
+    screenshotInLoop([window] {
+        test::chooseMenuItem(window, {QStringLiteral("View"), QStringLiteral("Grid Options"),
+                                      QStringLiteral("Add Default Guide Lines")});
+    });
+    QWidget *view = panel->ruler()->getCanvasView();
+    const QRect selected = canvas->getLayers().at(2)->getLayerPosition();
+    screenshotInLoop([view, selected] { QTest::mouseClick(view, Qt::LeftButton, {}, selected.center()); });
+    test::waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    QCoreApplication::processEvents();
+    m_run.save(name, window->grab());
+    m_run.collectFaults(name);
+
+    const QString menus = QStringLiteral("composite-designer-menus");
+    m_run.begin(menus);
+    QMenuBar *bar = window->menuBar();
+    QAction *editTitle = test::findMenuAction(bar, {QStringLiteral("Edit")});
+    QMenu *edit = editTitle ? editTitle->menu() : nullptr;
+    if (!edit) {
+        m_run.fail(menus, QStringLiteral("the window has no Edit menu"));
+    } else {
+        screenshotInLoop([bar, editTitle] {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editTitle).center());
+        });
+        if (!test::waitUntil([edit] { return edit->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+            m_run.fail(menus, QStringLiteral("a click on Edit opened no menu"));
+        } else {
+            QCoreApplication::processEvents();
+            m_run.save(menus, ScreenshotRun::grabWithWindowsAbove(window, {edit}));
+            m_run.collectFaults(menus);
+            screenshotInLoop([edit] { edit->hide(); });
+        }
+    }
+
+    // A library template chosen for the composite of images asks first.
+    const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));
+    const QString swapFolder = library.filePath(QStringLiteral("screenshot-swap"));
+    QDir().mkpath(swapFolder);
+    FileUtils::writeFile(QDir(swapFolder).filePath(QStringLiteral("template.xml")),
+                         "<DigitalTemplate><TemplateWidth>10.0</TemplateWidth><TemplateHeight>8.0</TemplateHeight>"
+                         "</DigitalTemplate>");
+    screenshotShootModalAndCancel(m_run, QStringLiteral("new-or-swap"), QStringLiteral("New or Swap?"),
+                                  QStringLiteral("a library template chosen"), [&designer, swapFolder] {
+                                      designer.swapCanvas(QDir(swapFolder).filePath(QStringLiteral("template.xml")));
+                                  });
+    FileUtils::deleteDir(swapFolder);
+
+    screenshotShootModalAndCancel(m_run, QStringLiteral("save-composite-question"), QStringLiteral("Save Composite?"),
+                                  QStringLiteral("File > Close"), [window] {
+                                      test::chooseMenuItem(window, {QStringLiteral("File"), QStringLiteral("Close")});
+                                  });
+    // The shots leave nothing behind: the composite goes unsaved with its folder.
+    designer.closeCanvas();
+    window->hide();
+    FileUtils::deleteDir(folder);
+    TemplateDesigner::getPreferences().setPreference(QStringLiteral("RulerPrefs"), QStringLiteral("Value"), 0.0);
+}
+
+} // namespace orvella::screenshots
