@@ -302,7 +302,11 @@ TEST_F(DesignerPreferencesWindowTest, TheLabLoginTakesOnlyTheLabPasswordAndOutli
         display([&](QDialog &) {
             test::pressKey(window->tree(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_TRUE(login->fired());
-            EXPECT_EQ(treeRows(), (QStringList{"Ruler & Guide Lines", "Saving Options"}));
+            // No lab is loaded: only the default-size page joins while logged in.
+            QStringList rows{"Ruler & Guide Lines", "Saving Options"};
+            if (attempt.loggedIn)
+                rows << "Default Size Setup";
+            EXPECT_EQ(treeRows(), rows);
             EXPECT_EQ(window->tree()->currentItem()->text(0), "Ruler & Guide Lines");
         });
         EXPECT_EQ(preferences->isLabLoggedIn(), attempt.loggedIn);
