@@ -6,6 +6,7 @@
 #include "labproducts/SavePrefsModel.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesDialogRun.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/UiDriver.h"
@@ -49,34 +50,9 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // Shows the dialog, plays the body in it, and closes what the body left open. The body runs
-    // from a posted event, not a timer, so that windows it opens can be answered by timer watches.
-    void display(const std::function<void(QDialog &)> &body)
-    {
-        bool ran = false;
-        QMetaObject::invokeMethod(
-            window.get(),
-            [&] {
-                QDialog *dialog = window->dialog();
-                ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-                ran = true;
-                body(*dialog);
-                if (dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-            },
-            Qt::QueuedConnection);
-        window->displayWindow(nullptr);
-        EXPECT_TRUE(ran);
-    }
+    void display(const std::function<void(QDialog &)> &body) { test::whilePreferencesShown(*window, body); }
 
-    QStringList treeRows() const
-    {
-        QStringList rows;
-        for (int row = 0; row < window->tree()->topLevelItemCount(); ++row)
-            rows << window->tree()->topLevelItem(row)->text(0);
-        return rows;
-    }
+    QStringList treeRows() const { return test::treeRows(*window); }
 
     template<typename Control> Control *control(QDialog &dialog, const QString &text)
     {

@@ -16,6 +16,7 @@
 #include "support/CatalogueText.h"
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
+#include "support/PreferencesDialogRun.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
@@ -109,25 +110,7 @@ protected:
         window->setTemplateLibrary(library.get());
     }
 
-    // Shows the dialog, plays the body in it from a posted event, and closes what it left open.
-    void display(const std::function<void(QDialog &)> &body)
-    {
-        bool ran = false;
-        QMetaObject::invokeMethod(
-            window.get(),
-            [&] {
-                QDialog *dialog = window->dialog();
-                ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-                ran = true;
-                body(*dialog);
-                if (dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-            },
-            Qt::QueuedConnection);
-        window->displayWindow(nullptr);
-        EXPECT_TRUE(ran);
-    }
+    void display(const std::function<void(QDialog &)> &body) { test::whilePreferencesShown(*window, body); }
 
     // Ctrl+Shift+L, then the password typed and "OK", or "Cancel" for a null password.
     void login(const QString &password)
@@ -148,13 +131,7 @@ protected:
         EXPECT_TRUE(watch->fired());
     }
 
-    QStringList treeRows() const
-    {
-        QStringList rows;
-        for (int row = 0; row < window->tree()->topLevelItemCount(); ++row)
-            rows << window->tree()->topLevelItem(row)->text(0);
-        return rows;
-    }
+    QStringList treeRows() const { return test::treeRows(*window); }
 
     // A library template of that page size whose template.xml names the size id (null: none).
     QString writeTemplate(
