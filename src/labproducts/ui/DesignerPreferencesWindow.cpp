@@ -3,11 +3,18 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
+#include "image/ImageSize.h"
 #include "labproducts/DesignerPreferences.h"
+#include "labproducts/ui/DefaultSizeSetup.h"
+#include "labproducts/ui/GalleryWrapSetup.h"
 #include "labproducts/ui/LabLogin.h"
 #include "labproducts/ui/RulerPrefsPage.h"
 #include "labproducts/ui/SavePrefsPage.h"
+#include "project/ImageProject.h"
+#include "templates/AllTemplatesGroup.h"
+#include "templates/DigitalTemplateThumb.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -79,6 +86,8 @@ void DesignerPreferencesWindow::displayWindow(QWidget *owner)
         page->loadView(m_shown);
         m_shown->addWidget(page->getPanel());
     }
+    for (const std::unique_ptr<SetupManager> &page : m_setupPages)
+        m_shown->addWidget(page.get());
     if (!m_login)
         m_login = std::make_unique<LabLogin>(m_preferences, [this] { refreshMenu(); });
     m_login->setupKeyListeners(&dialog);
@@ -118,6 +127,11 @@ void DesignerPreferencesWindow::displayWindow(QWidget *owner)
 
     for (const std::unique_ptr<PrefsManager> &page : m_pages)
         page->dropView();
+    // The setup pages outlive the dialog.
+    for (const std::unique_ptr<SetupManager> &page : m_setupPages) {
+        m_shown->removeWidget(page.get());
+        page->setParent(nullptr);
+    }
     m_dialog = nullptr;
     m_tree = nullptr;
     m_shown = nullptr;
@@ -127,25 +141,61 @@ void DesignerPreferencesWindow::buildMenu()
 {
     m_tree->clear();
     const PreferencesPageConditions now = conditions();
-    for (std::size_t index = 0; index < m_pages.size(); ++index) {
-        if (!m_pages[index]->isCompatible(now))
+    const std::vector<PreferencesPage *> pages = allPages();
+    for (std::size_t index = 0; index < pages.size(); ++index) {
+        if (!pages[index]->isCompatible(now))
             continue;
-        auto *item = new QTreeWidgetItem(m_tree, {m_pages[index]->label()});
+        auto *item = new QTreeWidgetItem(m_tree, {pages[index]->label()});
         item->setData(0, PAGE_ROLE, int(index));
     }
     if (m_tree->topLevelItemCount() > 0)
         m_tree->setCurrentItem(m_tree->topLevelItem(0));
 }
 
+std::vector<PreferencesPage *> DesignerPreferencesWindow::allPages() const
+{
+    std::vector<PreferencesPage *> pages;
+    for (const std::unique_ptr<PrefsManager> &page : m_pages)
+        pages.push_back(page.get());
+    for (const std::unique_ptr<SetupManager> &page : m_setupPages)
+        pages.push_back(page.get());
+    return pages;
+}
+
 void DesignerPreferencesWindow::refreshMenu()
 {
+    if (m_preferences.isLabLoggedIn() && m_setupPages.empty())
+        createSetupPages();
     if (m_tree)
         buildMenu();
 }
 
+void DesignerPreferencesWindow::createSetupPages()
+{
+    ImageProject *project = AppState::getProject();
+    const std::vector<std::shared_ptr<ImageSize>> sizes
+        = project ? project->getAvailablePrintSizes(true) : std::vector<std::shared_ptr<ImageSize>>();
+    std::vector<std::shared_ptr<TemplateGroup>> groups;
+    std::vector<DefaultSizeTemplates::Template> templates;
+    if (m_library) {
+        if (!m_library->getAllTemplatesGroup())
+            m_library->openTemplateGroups();
+        groups = m_library->getUserGroups();
+        for (const std::shared_ptr<DigitalTemplateThumb> &record : m_library->getAllTemplatesGroup()->getGroupList())
+            templates.push_back({record->getName(), record->getAspectRatio(), record->getTemplateFolder()});
+    }
+    m_setupPages.push_back(std::make_unique<GalleryWrapSetup>(sizes, m_library != nullptr, std::move(groups)));
+    m_setupPages.push_back(std::make_unique<DefaultSizeSetup>(sizes, std::move(templates)));
+    for (const std::unique_ptr<SetupManager> &page : m_setupPages) {
+        if (m_shown)
+            m_shown->addWidget(page.get());
+        page->loadView(m_dialog);
+    }
+}
+
 void DesignerPreferencesWindow::showPage(int index)
 {
-    if (QWidget *panel = m_pages.at(std::size_t(index))->getPanel())
+    if (QWidget *panel = allPages().at(std::size_t(index))->getPanel())
         m_shown->setCurrentWidget(panel);
 }
 

@@ -16,11 +16,15 @@ namespace orvella {
 class DesignerPreferences;
 class LabLogin;
 class PrefsManager;
+class SetupManager;
+class TemplateDesigner;
 
 // The designers' modal "Preferences" dialog over the designer preferences: a tree of pages on the
 // left, the chosen page on the right, "Cancel" and "Save & Close". Edits stay in the preferences
 // until "Save & Close" writes them; "Cancel" after an edit asks, and "Yes" reloads the file.
-// Ctrl+Shift+L in the dialog opens the lab-only login, whose state outlives the dialog.
+// Ctrl+Shift+L in the dialog opens the lab-only login, whose state outlives the dialog; while it is
+// active the tree also lists the lab's setup pages, made at the first login and kept for the process
+// (each display borrows them and hands them back before its dialog goes).
 //
 // One per process, made by the main window; every display makes a new dialog and new panels.
 // GUI thread only.
@@ -38,8 +42,13 @@ public:
     QDialog *dialog() const { return m_dialog; }
     QTreeWidget *tree() const { return m_tree; }
 
-    // Rebuilds the tree after the lab login changed; the first page is shown again.
+    // Rebuilds the tree after the lab login changed; the first page is shown again. At the first
+    // active login the setup pages are made from the current project's print sizes and the
+    // template library.
     void refreshMenu();
+    // The designer whose template library the setup pages offer (the full-screen designer
+    // window's); not owned, it outlives this window. Read once, when the setup pages are made.
+    void setTemplateLibrary(TemplateDesigner *designer) { m_library = designer; }
 
 Q_SIGNALS:
     // "Save & Close" wrote the preferences: an open designer takes its grid options again.
@@ -49,6 +58,9 @@ private:
     class Dialog;
 
     void buildMenu();
+    void createSetupPages();
+    // The preference pages, then the setup pages in the order they were made.
+    std::vector<PreferencesPage *> allPages() const;
     void showPage(int index);
     void saveAndClose();
     void cancel();
@@ -56,7 +68,9 @@ private:
 
     DesignerPreferences &m_preferences;
     std::vector<std::unique_ptr<PrefsManager>> m_pages;
+    std::vector<std::unique_ptr<SetupManager>> m_setupPages; // made at the first login
     std::unique_ptr<LabLogin> m_login; // made at the first display
+    TemplateDesigner *m_library = nullptr; // not owned
     // The showing dialog and two of its children; null between displays.
     QDialog *m_dialog = nullptr;
     QTreeWidget *m_tree = nullptr;

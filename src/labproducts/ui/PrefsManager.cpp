@@ -2,11 +2,20 @@
 
 #include "labproducts/DesignerPreferences.h"
 
+#include <QLineEdit>
+
 namespace orvella {
 
 PrefsPanel::PrefsPanel(const QString &title, QWidget *parent)
     : QGroupBox(title, parent)
 {
+}
+
+QLineEdit *PrefsPanel::numberField(QWidget *parent)
+{
+    auto *field = new QLineEdit(parent);
+    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 10 + 16);
+    return field;
 }
 
 PrefsManager::PrefsManager(DesignerPreferences &store)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QVariant>
 
+class QLineEdit;
+
 namespace orvella {
 
 class DesignerPreferences;
@@ -16,6 +18,9 @@ class PrefsPanel : public QGroupBox
 {
 public:
     PrefsPanel(const QString &title, QWidget *parent);
+
+    // A text field ten columns wide, as the number fields of the preferences pages are.
+    static QLineEdit *numberField(QWidget *parent);
 
     // Copies the page's values into the controls.
     virtual void updateFromModel(const PrefsManager &manager) = 0;

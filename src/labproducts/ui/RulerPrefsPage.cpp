@@ -24,13 +24,6 @@ constexpr double P = TableLayout::PREFERRED;
 const QString BAD_NUMBER
     = QStringLiteral("Bad number entered for a field under Ruler Preferences in Template Designer Preferences");
 
-QLineEdit *numberField(QWidget *parent)
-{
-    auto *field = new QLineEdit(parent);
-    field->setMinimumWidth(field->fontMetrics().averageCharWidth() * 10 + 16);
-    return field;
-}
-
 // A field's number; an empty field counts as 0; nothing for a negative number or no number.
 std::optional<double> fieldNumber(const QString &text, bool wholeNumber)
 {
@@ -71,7 +64,7 @@ QWidget *RulerPrefsPanel::buildGridSection()
     auto *tolerance = new QWidget(section);
     auto *row = new TableLayout({20, P, P, TableLayout::FILL}, {P}, tolerance);
     row->addWidget(new QLabel(QStringLiteral("Snap Tolerance: "), tolerance), QStringLiteral("1,0"));
-    m_tolerance = numberField(tolerance);
+    m_tolerance = PrefsPanel::numberField(tolerance);
     row->addWidget(m_tolerance, QStringLiteral("2,0"));
     layout->addWidget(tolerance, QStringLiteral("0,10"));
     return section;
@@ -89,8 +82,8 @@ QWidget *RulerPrefsPanel::buildGuideSection()
     auto *units = new QButtonGroup(section);
     units->addButton(m_inches);
     units->addButton(m_percent);
-    m_inchesValue = numberField(section);
-    m_percentValue = numberField(section);
+    m_inchesValue = PrefsPanel::numberField(section);
+    m_percentValue = PrefsPanel::numberField(section);
     m_inchesValue->setText(QStringLiteral("0.0"));
     m_percentValue->setText(QStringLiteral("0.0"));
     layout->addWidget(m_inches, QStringLiteral("1,4"));

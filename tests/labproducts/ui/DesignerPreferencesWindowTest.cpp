@@ -6,6 +6,7 @@
 #include "labproducts/SavePrefsModel.h"
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
+#include "support/PreferencesDialogRun.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 #include "support/UiDriver.h"
@@ -49,34 +50,9 @@ protected:
         TempHomeTest::TearDown();
     }
 
-    // Shows the dialog, plays the body in it, and closes what the body left open. The body runs
-    // from a posted event, not a timer, so that windows it opens can be answered by timer watches.
-    void display(const std::function<void(QDialog &)> &body)
-    {
-        bool ran = false;
-        QMetaObject::invokeMethod(
-            window.get(),
-            [&] {
-                QDialog *dialog = window->dialog();
-                ASSERT_NE(dialog, nullptr);
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog));
-                ran = true;
-                body(*dialog);
-                if (dialog->isVisible())
-                    dialog->done(QDialog::Rejected);
-            },
-            Qt::QueuedConnection);
-        window->displayWindow(nullptr);
-        EXPECT_TRUE(ran);
-    }
+    void display(const std::function<void(QDialog &)> &body) { test::whilePreferencesShown(*window, body); }
 
-    QStringList treeRows() const
-    {
-        QStringList rows;
-        for (int row = 0; row < window->tree()->topLevelItemCount(); ++row)
-            rows << window->tree()->topLevelItem(row)->text(0);
-        return rows;
-    }
+    QStringList treeRows() const { return test::treeRows(*window); }
 
     template<typename Control> Control *control(QDialog &dialog, const QString &text)
     {
@@ -302,7 +278,11 @@ TEST_F(DesignerPreferencesWindowTest, TheLabLoginTakesOnlyTheLabPasswordAndOutli
         display([&](QDialog &) {
             test::pressKey(window->tree(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
             EXPECT_TRUE(login->fired());
-            EXPECT_EQ(treeRows(), (QStringList{"Ruler & Guide Lines", "Saving Options"}));
+            // No lab is loaded: only the default-size page joins while logged in.
+            QStringList rows{"Ruler & Guide Lines", "Saving Options"};
+            if (attempt.loggedIn)
+                rows << "Default Size Setup";
+            EXPECT_EQ(treeRows(), rows);
             EXPECT_EQ(window->tree()->currentItem()->text(0), "Ruler & Guide Lines");
         });
         EXPECT_EQ(preferences->isLabLoggedIn(), attempt.loggedIn);
