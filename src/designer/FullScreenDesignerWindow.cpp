@@ -53,6 +53,9 @@ FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject 
 
 FullScreenDesignerWindow::~FullScreenDesignerWindow()
 {
+    // Hidden while whole: the focus leaving the panel's fields runs the panel's handlers, which ask
+    // this window for its frame.
+    hide();
     // The browsers leave the designer's listeners while the panel's designer still lives.
     delete m_composites;
     m_composites = nullptr;

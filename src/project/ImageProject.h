@@ -452,6 +452,7 @@ private:
 
     void fileRecord(const std::shared_ptr<ImageData> &image);
     void offerToRankingGroups(const std::shared_ptr<ImageData> &image);
+    void listenTo(ImageGroup &group);
     void unregisterGroupListeners();
     static QString recordKey(const ImageData &image);
 

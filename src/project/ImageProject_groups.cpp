@@ -80,6 +80,14 @@ void ImageProject::registerGroupListeners()
     m_allImages->addListener(&m_listeners->allImages);
 }
 
+void ImageProject::listenTo(ImageGroup &group)
+{
+    // A project record made without its built-in groups (the test kit's bare records) has no
+    // listeners to register.
+    if (m_listeners)
+        group.addListener(&m_listeners->member);
+}
+
 void ImageProject::unregisterGroupListeners()
 {
     // Trash workers may still change groups: they end before anything goes.
@@ -192,7 +200,7 @@ bool ImageProject::addGroup(const std::shared_ptr<ImageGroup> &group, bool save)
                                    [&group](const auto &held) { return held == group || held->equals(*group); });
     if (known)
         return false;
-    group->addListener(&m_listeners->member);
+    listenTo(*group);
     m_groups.push_back(group);
     std::stable_sort(m_groups.begin(), m_groups.end(), sortsBefore);
     if (save)
@@ -214,7 +222,7 @@ void ImageProject::addRankedGroup(const std::shared_ptr<RankedImageGroup> &group
                                    [&group](const auto &held) { return held == group || held->equals(*group); });
     if (known)
         return;
-    group->addListener(&m_listeners->member);
+    listenTo(*group);
     m_rankedGroups.push_back(group);
     std::stable_sort(m_rankedGroups.begin(), m_rankedGroups.end(), RankedImageGroup::RankedComparator());
     if (save)
@@ -241,7 +249,8 @@ bool ImageProject::deleteGroup(ImageGroup *group)
     const auto held = std::find_if(m_groups.begin(), m_groups.end(),
                                    [group](const auto &candidate) { return candidate.get() == group; });
     if (held != m_groups.end()) {
-        group->removeListener(&m_listeners->member);
+        if (m_listeners)
+            group->removeListener(&m_listeners->member);
         if (m_currentGroup == group)
             m_currentGroup = m_allImages.get();
         m_groups.erase(held);

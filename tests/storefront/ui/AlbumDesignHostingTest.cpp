@@ -479,7 +479,12 @@ TEST_F(AlbumDesignHostingTest, EditExtendAndDeleteOfHostedDesigns)
     EXPECT_TRUE(project().getProjectPreferences()->getAlbumReviews().size() == 1);
 }
 
-TEST_F(AlbumDesignHostingTest, CustomerFeedbackOpensTheCommentsPageWhoseBackReturnsToTheHostingPanel)
+// The comments page starts the web engine, whose own leaks the sanitizer run leaves aside by this name.
+class NativeBrowserAlbumHostingTest : public AlbumDesignHostingTest
+{
+};
+
+TEST_F(NativeBrowserAlbumHostingTest, CustomerFeedbackOpensTheCommentsPageWhoseBackReturnsToTheHostingPanel)
 {
     addGroup("Picks", 1);
     host("Picks", "41", "lighttablegroup");
