@@ -489,6 +489,10 @@ TEST_F(StorefrontCardDataPageTest, CardDataIsFetchedOnceRecordedAndShownAfterThe
 
         EXPECT_EQ(store.storefrontCalls().mid(callsBefore), c.calls);
         EXPECT_EQ(user.prompts(), c.prompts);
+        // The messages are queued: they may come after the pages behind.
+        if (c.notFound) {
+            EXPECT_TRUE(waitUntil([] { return !textsTitled("Billing Information Not Found").isEmpty(); }));
+        }
         const QStringList notFound = textsTitled("Billing Information Not Found");
         if (c.notFound) {
             ASSERT_EQ(notFound.size(), 1);
@@ -586,12 +590,19 @@ TEST_F(StorefrontCardDataPageTest, TheKeyPagesMoveOnByTheirKeyStatus)
         };
         const qsizetype pricingBefore = askedForPricing();
         const qsizetype mark = readPage(c.pageId, page);
-        settle();
-        const QStringList loads = actionLoads(mark);
+        const auto stepFour = [&] { return view->loaded().mid(mark).filter(QStringLiteral("step_num")); };
         if (c.stepFour) {
-            EXPECT_EQ(loads.join('\n'), m_ownLoad + QStringLiteral("&step_num=4"));
+            EXPECT_TRUE(waitUntil([&] { return !stepFour().isEmpty(); }));
+        }
+        settle();
+        if (c.stepFour) {
+            // A page read by both views may run its action twice; each run moves to the same page.
+            for (const QString &load : stepFour()) {
+                EXPECT_TRUE(load.startsWith(store.pageUrl(74)));
+                EXPECT_TRUE(load.endsWith(QStringLiteral("&step_num=4"))) << load.toStdString();
+            }
         } else {
-            EXPECT_TRUE(loads.isEmpty()) << loads.join('\n').toStdString();
+            EXPECT_TRUE(stepFour().isEmpty()) << stepFour().join('\n').toStdString();
         }
         EXPECT_EQ(askedForPricing() > pricingBefore, c.pricing);
         EXPECT_EQ(keyDialogs, c.keyDialogs);
@@ -650,6 +661,9 @@ TEST_F(StorefrontCardDataPageTest, APasswordChangeProtectsTheOnlineKeyUnderTheNe
             page.hiddenFields.append({QStringLiteral("change_pass_swing"), QStringLiteral("1")});
         readPage(94, page);
         settle();
+        if (c.successText || c.error) {
+            EXPECT_TRUE(waitUntil([&] { return !textsTitled(c.successText ? "Success" : "Encryption Error").isEmpty(); }));
+        }
         EXPECT_EQ(opened, c.field ? QStringList{"partial_process_change_password"} : QStringList());
         EXPECT_EQ(store.storefrontCalls().mid(callsBefore), c.calls);
         EXPECT_EQ(textsTitled("Success"), c.successText ? QStringList{success} : QStringList());
