@@ -64,6 +64,9 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
         return pageId.status();
     m_currentPageID = pageId.value();
     switch (pageId.value()) {
+    case 8:
+        checkDisplayCCInfo();
+        break;
     case 24:
         checkForLoadProject(address);
         uploadSelectedImageGroups();
@@ -73,7 +76,17 @@ IoStatus OvHTMLEditorKit::readPerformed(const QUrl &address)
         uploadPriceLists();
         break;
     case 68:
+        checkDisplayCCInfo();
         downloadOrder(address);
+        break;
+    case 74:
+        createKeyCheck(address.toString(QUrl::FullyEncoded));
+        break;
+    case 92:
+        createKeyCheckOnStandalonePage();
+        break;
+    case 94:
+        changePasswordKeyCheck();
         break;
     default:
         break;

@@ -84,6 +84,18 @@ public:
     // Reads the address in both views of the panel.
     void loadPage(const QString &address);
 
+    // ---- The card-data and key pages' actions (OvHTMLEditorKit_cardData.cpp) ----------------
+    // Fetches the order's card data to this computer once, then shows it after the account
+    // password has opened it.
+    void checkDisplayCCInfo();
+    // Runs the key set-up when the account has no key pair online, then moves the page on to the
+    // address with "&step_num=4".
+    void createKeyCheck(const QString &address);
+    // The same on the stand-alone page, which moves on to the pricing-plan page.
+    void createKeyCheckOnStandalonePage();
+    // Runs the password change and protects the private key online under the new password.
+    void changePasswordKeyCheck();
+
 private:
     void keepSessionAlive();
 

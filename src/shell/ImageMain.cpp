@@ -199,7 +199,8 @@ void ImageMain::createModulePanels()
     m_storefront->setAccountDialog([](QWidget *owner, const QRect &ownerBounds, const QString &process) {
         const std::unique_ptr<RegistrationManager> dialog
             = RegistrationManager::showRegistration(owner, ownerBounds, process);
-        return AccountDialogOutcome{dialog->isRegistrationCompleted(), dialog->getNewPassword()};
+        return AccountDialogOutcome{dialog->isRegistrationCompleted(), dialog->getNewPassword(),
+                                    dialog->getOldPassword(), dialog->checkIfNewKeysetCreated()};
     });
 }
 

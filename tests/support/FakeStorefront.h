@@ -478,6 +478,39 @@ public:
         return ids;
     }
 
+    // ---- Card data and the card-data key -------------------------------------------------------
+    // The storefront script sends an order's card-data file (get_file_data) and the account's
+    // protected private key (download_ppk) as octet streams that announce their lengths; an
+    // announced length above the body's breaks the reply off, as a lost connection does. The
+    // removal of the service's copy and the upload of a key protected anew are accepted.
+
+    void serveCardData(const QByteArray &file, qint64 announcedLength = -1)
+    {
+        server.setFunctionReply(kStorefrontPath, QString::fromLatin1("get_file_data"), octets(file, announcedLength));
+        answer(kStorefrontPath, "remove_order_billing_info", {QStringLiteral("accept")});
+    }
+    void serveProtectedKey(const QByteArray &key)
+    {
+        server.setFunctionReply(kStorefrontPath, QString::fromLatin1("download_ppk"), octets(key, -1));
+        answer(kStorefrontPath, "upload_ppk", {QStringLiteral("accept")});
+    }
+    // The storefront script's functions in the order they were asked.
+    QStringList storefrontCalls() const
+    {
+        QStringList calls;
+        for (const FakeWebServer::Request &request : server.requests(kStorefrontPath))
+            calls.append(request.queryValue(QStringLiteral("function")));
+        return calls;
+    }
+    static FakeWebServer::Reply octets(const QByteArray &body, qint64 announcedLength)
+    {
+        FakeWebServer::Reply reply;
+        reply.body = body;
+        reply.contentType = "application/octet-stream";
+        reply.announcedLength = announcedLength;
+        return reply;
+    }
+
     // ---- Album design hosting ----------------------------------------------------------------
     // The review script's functions for hosted designs; the deletion's end time and the name
     // candidates come from the hosting's own clock, which tests set.

@@ -15,6 +15,10 @@ struct AccountDialogOutcome
     bool completed = false;
     // The password the photographer set in the password process; empty otherwise.
     QString newPassword;
+    // The current password the password process was given; empty otherwise.
+    QString oldPassword;
+    // The process made a new card-data key pair, already protected under the new password.
+    bool newKeysetCreated = false;
 };
 
 // Opens the account dialog modally in the process named ("full_process_step1",

@@ -58,6 +58,7 @@ public:
     WebAlbumManager &operator=(const WebAlbumManager &) = delete;
 
     QWidget *getMainPanel() const { return m_mainPanel; }
+    QWidget *getMainWindow() const { return m_mainWindow; }
     ImageMain *getImageMain() const;
     // Not owned; none closes it. Drops the shown service page (the next showing logs in again)
     // and shows the home page, unless setNoReload is on.

@@ -288,7 +288,8 @@ TEST_F(AsymmetricEncryptionGUIDialogTest,
     ScriptedUser::current().answer("Incorrect Password", {0, false, QString()});
     answer(kAlbumReview, "reset_account_password", {"success", "me@studio.example"});
     store.server.setReply("/index_phov.php", QByteArray("done"));
-    dialogOutcome = {true, QStringLiteral("fresh one")};
+    dialogOutcome.completed = true;
+    dialogOutcome.newPassword = QStringLiteral("fresh one");
     const auto dialog = open("create_key", "Customer Credit Card Setup", [&](QDialog &card) {
         toPasswordScreen(card);
         typeInto(field(card), "forgotten");

@@ -1,4 +1,7 @@
+#include "account/PhotographerBillingPreferences.h"
 #include "base/WaitClock.h"
+#include "base/crypto/AsymmetricEncryptionUtils.h"
+#include "base/crypto/Encrypt.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
@@ -14,13 +17,19 @@
 #include "storefront/WebAlbumUtils.h"
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "base/crypto/MemoryKeyService.h"
 #include "storefront/StorefrontUploadFixture.h"
 #include "support/EventWait.h"
 #include "support/LockHolder.h"
 #include "support/OrderTestProject.h"
 #include "support/RecordingPageView.h"
+#include "support/UiDriver.h"
 
 #include <QHostAddress>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -311,6 +320,364 @@ TEST_F(StorefrontOrderPageTest, AProjectLockedOnAnotherComputerIsNamedAndNotRelo
     settle();
     EXPECT_TRUE(actionLoads(mark).isEmpty());
     EXPECT_EQ(AppState::getProject(), &project());
+}
+
+// Answers the card-data dialog's windows as they show: each password prompt in turn with the next
+// entry, typed and submitted (null, or none left: the close box), and the billing display, whose
+// labels it keeps, with its close box.
+class CardDialogUser
+{
+public:
+    explicit CardDialogUser(QStringList entries)
+        : m_entries(std::move(entries))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(20);
+    }
+
+    int prompts() const { return m_prompts; }
+    const QStringList &billing() const { return m_billing; }
+
+private:
+    void look()
+    {
+        QWidget *prompt = findWindow(QStringLiteral("Enter Password"));
+        if (prompt && prompt != m_prompt) {
+            m_prompt = prompt;
+            const QString entry = m_prompts < m_entries.size() ? m_entries.at(m_prompts) : QString();
+            ++m_prompts;
+            if (entry.isNull()) {
+                prompt->close();
+                return;
+            }
+            typeInto(prompt->findChild<QLineEdit *>(), entry);
+            click(findByToolTip(prompt, QStringLiteral("Submit")));
+        }
+        QWidget *display = findWindow(QStringLiteral("Billing Information"));
+        if (display && display != m_display) {
+            m_display = display;
+            for (const QLabel *label : display->findChildren<QLabel *>())
+                m_billing.append(label->text());
+            display->close();
+        }
+    }
+
+    QStringList m_entries;
+    QTimer m_timer;
+    QPointer<QWidget> m_prompt;
+    QPointer<QWidget> m_display;
+    int m_prompts = 0;
+    QStringList m_billing;
+};
+
+// The card-data pages (ids 8 and 68) and the key pages (74, 92, 94) with the account's key pair:
+// its private half protected under the account password and held by the fake service, and card
+// data encrypted with its public half as the service's encrypter writes it.
+class StorefrontCardDataPageTest : public StorefrontOrderPageTest
+{
+protected:
+    static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
+    static inline const QString kRecord = QStringLiteral("4111111111111111|*|12/2027|*|Visa");
+
+    void SetUp() override
+    {
+        StorefrontOrderPageTest::SetUp();
+        ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
+        MemoryKeyService keys;
+        const IoResult<bool> made = AsymmetricEncryptionUtils::createKey(keys, kCardKeyPassword, kDigest);
+        ASSERT_TRUE(made.ok() && made.value()) << made.errorMessage().toStdString();
+        protectedKey = keys.protectedPrivateKey;
+        const QString publicKey = pathInHome(QStringLiteral("public.der"));
+        QFile publicFile(publicKey);
+        ASSERT_TRUE(publicFile.open(QIODevice::WriteOnly));
+        publicFile.write(keys.uploads.constLast().body);
+        publicFile.close();
+        const QString encrypted = pathInHome(QStringLiteral("card.enc"));
+        ASSERT_TRUE(Encrypt::encrypt(kRecord, publicKey, encrypted).ok());
+        QFile card(encrypted);
+        ASSERT_TRUE(card.open(QIODevice::ReadOnly));
+        cardBytes = card.readAll();
+        store.serveProtectedKey(protectedKey);
+        store.setOrderShippingBillingInfo(FakeStorefront::orderShippingBillingLines({}));
+    }
+
+    static FakeStorefront::Page cardPage(const QString &fileName, const QString &orderId)
+    {
+        FakeStorefront::Page page;
+        page.hiddenFields = {{QStringLiteral("ccfname"), fileName}, {QStringLiteral("ccoid"), orderId}};
+        return page;
+    }
+    static QString cardFile(const QString &name)
+    {
+        return QDir(DataHome::getWebBillingCDataDir()).filePath(name);
+    }
+    static bool recorded(const QString &orderId)
+    {
+        return PhotographerBillingPreferences().getExistingOrderInfo(orderId) != nullptr;
+    }
+    // The order recorded with its card data already in the folder.
+    void downloadedBefore(const QString &orderId)
+    {
+        QFile file(cardFile(orderId + QStringLiteral(".enc")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(cardBytes);
+        file.close();
+        PhotographerBillingPreferences index;
+        index.addOrderInfo(orderId);
+        ASSERT_TRUE(index.savePreferences().ok());
+    }
+    static QStringList textsTitled(const char *title)
+    {
+        QStringList texts;
+        for (const ScriptedUser::Shown &shown : ScriptedUser::current().shownTitled(QString::fromLatin1(title)))
+            texts.append(shown.message.text);
+        return texts;
+    }
+
+    QByteArray protectedKey;
+    QByteArray cardBytes;
+};
+
+TEST_F(StorefrontCardDataPageTest, CardDataIsFetchedOnceRecordedAndShownAfterThePassword)
+{
+    const QString firewall = QStringLiteral("<html><font size=4>This credit card number could not be processed. "
+                                            "This is most <br>likely due to a firewall blocking the connection. If "
+                                            "so, please <br>shut down your firewall, then restart the program.");
+    struct Case
+    {
+        const char *name;
+        int pageId;
+        QString fileName;
+        bool before;             // recorded with its file before the page
+        qint64 announced;        // the card-data reply's announced length; -1: the body's
+        QStringList entries;     // the password prompts' entries in turn
+        QStringList calls;       // the storefront functions asked
+        const char *notFound;    // the start of the "Billing Information Not Found" text; null: none
+        int prompts;
+        bool shown;              // the billing display showed the record
+        bool recordedAfter;
+    };
+    const QStringList fetched{"get_file_data", "remove_order_billing_info", "download_ppk"};
+    const Case cases[] = {
+        {"no file online and no record", 8, "file_doesnt_exist", false, -1, {"secret"}, {},
+         "<html><font size=4>The billing information for this order could not be found. <br>", 0, false, false},
+        {"a record with its file", 8, "file_doesnt_exist", true, -1, {QString()}, {}, nullptr, 1, false, true},
+        {"a record with its file, the right password", 68, "1001.enc", true, -1, {"secret"}, {"download_ppk"},
+         nullptr, 1, true, true},
+        {"a download that breaks off", 8, "1001.enc", false, 100000, {"secret"}, {"get_file_data"},
+         "<html><font size=4>This credit card number", 0, false, false},
+        {"a whole download", 8, "1001.enc", false, -1, {"secret"}, fetched, nullptr, 1, true, true},
+        {"a page naming a path", 8, "../x", false, -1, {"secret"}, {}, nullptr, 0, false, false},
+        {"an empty password, then the right one", 8, "1001.enc", false, -1, {"", "secret"}, fetched, nullptr, 2,
+         true, true},
+        {"a wrong password, Try Again, then the right one", 8, "1001.enc", false, -1, {"wrong", "secret"},
+         {"get_file_data", "remove_order_billing_info", "download_ppk", "download_ppk"}, nullptr, 2, true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser::install();
+        QDir(DataHome::getWebBillingCDataDir()).removeRecursively();
+        QFile::remove(DataHome::getWebBillingFile());
+        if (c.before)
+            downloadedBefore(QStringLiteral("1001"));
+        store.serveCardData(cardBytes, c.announced);
+        const qsizetype callsBefore = store.storefrontCalls().size();
+
+        CardDialogUser user(c.entries);
+        readPage(c.pageId, cardPage(c.fileName, QStringLiteral("1001")));
+        settle();
+
+        EXPECT_EQ(store.storefrontCalls().mid(callsBefore), c.calls);
+        EXPECT_EQ(user.prompts(), c.prompts);
+        // The messages are queued: they may come after the pages behind.
+        if (c.notFound) {
+            EXPECT_TRUE(waitUntil([] { return !textsTitled("Billing Information Not Found").isEmpty(); }));
+        }
+        const QStringList notFound = textsTitled("Billing Information Not Found");
+        if (c.notFound) {
+            ASSERT_EQ(notFound.size(), 1);
+            EXPECT_TRUE(notFound.front().startsWith(QString::fromLatin1(c.notFound))) << notFound.front().toStdString();
+        } else {
+            EXPECT_TRUE(notFound.isEmpty()) << notFound.join('\n').toStdString();
+        }
+        if (QString(c.name) == "a download that breaks off") {
+            EXPECT_EQ(notFound.front(), firewall) << "it ends after the restart";
+            EXPECT_FALSE(QFileInfo::exists(cardFile("1001.enc")));
+        }
+        EXPECT_EQ(user.billing().contains(QStringLiteral("<html><font size=4>4111111111111111")), c.shown)
+            << user.billing().join(" | ").toStdString();
+        EXPECT_EQ(recorded(QStringLiteral("1001")), c.recordedAfter);
+        if (c.calls == fetched) {
+            QFile landed(cardFile("1001.enc"));
+            ASSERT_TRUE(landed.open(QIODevice::ReadOnly));
+            EXPECT_EQ(landed.readAll(), cardBytes);
+            EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "remove_order_billing_info")
+                          .constLast()
+                          .queryValue("parameters"),
+                      "77|*|" + kDigest + "|*|1001");
+        }
+        EXPECT_EQ(textsTitled("Enter Password"),
+                  QString(c.name).startsWith("an empty") ? QStringList{"Please enter your password."} : QStringList());
+        const auto notValid = ScriptedUser::current().shownTitled(QStringLiteral("Password Not Valid"));
+        ASSERT_EQ(notValid.size(), QString(c.name).startsWith("a wrong") ? 1u : 0u);
+        if (!notValid.empty()) {
+            EXPECT_EQ(notValid.front().buttons, (QStringList{"Try Again", "Cancel"}));
+            EXPECT_EQ(notValid.front().message.initialButton, 0);
+            EXPECT_TRUE(notValid.front().message.text.contains("not capable of decoding"));
+        }
+    }
+}
+
+TEST_F(StorefrontCardDataPageTest, AWrongPasswordCancelledEndsWithoutTheCardData)
+{
+    ScriptedUser::current().answer(QStringLiteral("Password Not Valid"), {1, false, QString()});
+    store.serveCardData(cardBytes);
+    CardDialogUser user({"wrong", "secret"});
+    readPage(8, cardPage(QStringLiteral("1001.enc"), QStringLiteral("1001")));
+    settle();
+    EXPECT_EQ(user.prompts(), 1);
+    EXPECT_TRUE(user.billing().isEmpty());
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Password Not Valid")).size(), 1u);
+    EXPECT_TRUE(recorded(QStringLiteral("1001"))) << "the file came whole";
+}
+
+TEST_F(StorefrontCardDataPageTest, TheKeyPagesMoveOnByTheirKeyStatus)
+{
+    const QString pricingPlan = QStringLiteral("redir=browser_page_change_pricing_plan&jsuccess=true");
+    struct Case
+    {
+        const char *name;
+        int pageId;
+        QString status; // null: no field
+        bool stepFour;  // page 74 loads its address with "&step_num=4"
+        bool pricing;   // the pricing-plan page is asked for
+        int keyDialogs; // key set-up dialogs shown (each closed)
+    };
+    const Case cases[] = {
+        {"74, a key online", 74, "key_exists_online", true, false, 0},
+        {"74, no key online, the set-up cancelled", 74, "no_key_online", false, false, 1},
+        {"74, another status", 74, "checking", false, false, 0},
+        {"74, no status", 74, QString(), false, false, 0},
+        {"92, a key online", 92, "key_exists_online", false, true, 0},
+        {"92, another status", 92, "checking", false, true, 0},
+        {"92, no key online, the set-up cancelled", 92, "no_key_online", false, false, 1},
+        {"92, no status", 92, QString(), false, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int keyDialogs = 0;
+        QTimer closer;
+        QPointer<QWidget> seen;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            QWidget *dialog = findWindow(QStringLiteral("Customer Credit Card Setup"));
+            if (dialog && dialog != seen) {
+                seen = dialog;
+                ++keyDialogs;
+                dialog->close();
+            }
+        });
+        closer.start(20);
+        FakeStorefront::Page page;
+        if (!c.status.isNull())
+            page.hiddenFields.append({QStringLiteral("check_key_status"), c.status});
+        const auto askedForPricing = [&] {
+            qsizetype count = 0;
+            for (const QString &path : {QStringLiteral("/index_phov.php"), QStringLiteral("/photographer_login_phov.phtml")}) {
+                for (const FakeWebServer::Request &request : store.readerRequests(path))
+                    count += QString::fromUtf8(request.query).contains(pricingPlan) ? 1 : 0;
+            }
+            return count;
+        };
+        const qsizetype pricingBefore = askedForPricing();
+        const qsizetype mark = readPage(c.pageId, page);
+        const auto stepFour = [&] { return view->loaded().mid(mark).filter(QStringLiteral("step_num")); };
+        if (c.stepFour) {
+            EXPECT_TRUE(waitUntil([&] { return !stepFour().isEmpty(); }));
+        }
+        settle();
+        if (c.stepFour) {
+            // A page read by both views may run its action twice; each run moves to the same page.
+            for (const QString &load : stepFour()) {
+                EXPECT_TRUE(load.startsWith(store.pageUrl(74)));
+                EXPECT_TRUE(load.endsWith(QStringLiteral("&step_num=4"))) << load.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(stepFour().isEmpty()) << stepFour().join('\n').toStdString();
+        }
+        EXPECT_EQ(askedForPricing() > pricingBefore, c.pricing);
+        EXPECT_EQ(keyDialogs, c.keyDialogs);
+    }
+}
+
+TEST_F(StorefrontCardDataPageTest, APasswordChangeProtectsTheOnlineKeyUnderTheNewPassword)
+{
+    const QString success = QStringLiteral("Password changed successfully!");
+    struct Case
+    {
+        const char *name;
+        bool field;
+        AccountDialogOutcome outcome;
+        bool keyOnline;
+        QStringList calls;
+        const char *successText; // null: no "Success"
+        const char *error;       // start of the "Encryption Error" text; null: none
+    };
+    AccountDialogOutcome changed;
+    changed.completed = true;
+    changed.oldPassword = kCardKeyPassword;
+    changed.newPassword = QStringLiteral("newer secret");
+    AccountDialogOutcome newKeys = changed;
+    newKeys.newKeysetCreated = true;
+    AccountDialogOutcome cancelled = changed;
+    cancelled.completed = false;
+    AccountDialogOutcome noOld = changed;
+    noOld.oldPassword = QString();
+    AccountDialogOutcome wrongOld = changed;
+    wrongOld.oldPassword = QStringLiteral("forgotten");
+    const Case cases[] = {
+        {"the key protected anew", true, changed, true, {"download_ppk", "upload_ppk"}, "yes", nullptr},
+        {"no change_pass_swing", false, changed, true, {}, nullptr, nullptr},
+        {"a new key pair made", true, newKeys, true, {}, nullptr, nullptr},
+        {"the process cancelled", true, cancelled, true, {}, nullptr, nullptr},
+        {"no old password", true, noOld, true, {}, nullptr, nullptr},
+        {"no key online", true, changed, false, {"download_ppk"}, "yes", nullptr},
+        {"a wrong old password", true, wrongOld, true, {"download_ppk"}, nullptr,
+         "<html>There was a problem processing your password. <p>Please report the following error to "
+         "Orvella:<p><p>bad padding"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedUser::install();
+        QStringList opened;
+        manager->setAccountDialog([&](QWidget *owner, const QRect &, const QString &process) {
+            EXPECT_EQ(owner, &window);
+            opened.append(process);
+            return c.outcome;
+        });
+        store.serveProtectedKey(c.keyOnline ? protectedKey : QByteArray("decline"));
+        const qsizetype callsBefore = store.storefrontCalls().size();
+        FakeStorefront::Page page;
+        if (c.field)
+            page.hiddenFields.append({QStringLiteral("change_pass_swing"), QStringLiteral("1")});
+        readPage(94, page);
+        settle();
+        if (c.successText || c.error) {
+            EXPECT_TRUE(waitUntil([&] { return !textsTitled(c.successText ? "Success" : "Encryption Error").isEmpty(); }));
+        }
+        EXPECT_EQ(opened, c.field ? QStringList{"partial_process_change_password"} : QStringList());
+        EXPECT_EQ(store.storefrontCalls().mid(callsBefore), c.calls);
+        EXPECT_EQ(textsTitled("Success"), c.successText ? QStringList{success} : QStringList());
+        EXPECT_EQ(textsTitled("Encryption Error"), c.error ? QStringList{QString::fromLatin1(c.error)} : QStringList());
+        if (c.calls.contains("upload_ppk")) {
+            const FakeWebServer::Request upload
+                = store.functionRequests(FakeStorefront::kStorefrontPath, "upload_ppk").constLast();
+            EXPECT_EQ(upload.queryValue("parameters"), "77|*|" + kDigest);
+            const IoResult<QByteArray> reopened
+                = AsymmetricEncryptionUtils::passwordDecrypt(c.outcome.newPassword, upload.body);
+            ASSERT_TRUE(reopened.ok()) << reopened.errorMessage().toStdString();
+            EXPECT_EQ(reopened.value(), AsymmetricEncryptionUtils::passwordDecrypt(kCardKeyPassword, protectedKey).value());
+        }
+    }
 }
 
 } // namespace
