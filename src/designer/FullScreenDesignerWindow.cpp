@@ -6,8 +6,10 @@
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/EditCanvasSize.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/TableLayout.h"
+#include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
 #include "shell/ImageMain.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -53,6 +55,8 @@ FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject 
 
 FullScreenDesignerWindow::~FullScreenDesignerWindow()
 {
+    if (m_preferencesWindow)
+        m_preferencesWindow->setTemplateLibrary(nullptr);
     // The browsers leave the designer's listeners while the panel's designer still lives.
     delete m_composites;
     m_composites = nullptr;
@@ -142,8 +146,7 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(layout, QStringLiteral("Flip Horizontally"), QChar(), QStringLiteral("fliphorizontally"));
     addItem(layout, QStringLiteral("Flip Vertically"), QChar(), QStringLiteral("flipvertically"));
     m_edit->addSeparator();
-    // The canvas size dialog is not part of this window yet.
-    addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"))->setEnabled(false);
+    addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"));
 
     m_view = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('V')));
     m_showTools = addItem(m_view, QStringLiteral("Show / Hide Tools"), QLatin1Char('S'), QStringLiteral("showtools"));
@@ -193,8 +196,9 @@ void FullScreenDesignerWindow::buildMenu()
             QStringLiteral("importpsdfile"));
 
     m_setup = bar->addMenu(ImageMain::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
-    // The designer preferences dialog is not part of this window yet.
-    addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"))->setEnabled(false);
+    // Off until the main window hands over its preferences dialog.
+    m_preferences = addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"));
+    m_preferences->setEnabled(false);
 }
 
 void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
@@ -290,6 +294,12 @@ void FullScreenDesignerWindow::actionPerformed(const QString &command)
         m_panel->pasteSelectedLayers();
     } else if (command == QLatin1String("deletelayer")) {
         m_panel->removeSelectedLayers();
+    } else if (command == QLatin1String("canvassize")) {
+        if (canvas)
+            EditCanvasSize::open(*canvas, core, this);
+    } else if (command == QLatin1String("preferences")) {
+        if (m_preferencesWindow)
+            m_preferencesWindow->displayWindow(this);
     } else if (command == QLatin1String("adddefaultguides")) {
         core.addDefaultGuideLines();
     } else if (command == QLatin1String("viewslideshow")) {
@@ -399,6 +409,18 @@ void FullScreenDesignerWindow::showImportPSD()
     }
     if (designer().getDigitalCanvas())
         ImportPSDFile::open(designer(), this);
+}
+
+void FullScreenDesignerWindow::setPreferencesWindow(DesignerPreferencesWindow *preferences)
+{
+    if (m_preferencesWindow)
+        disconnect(m_preferencesWindow, nullptr, this, nullptr);
+    m_preferencesWindow = preferences;
+    m_preferences->setEnabled(preferences != nullptr);
+    if (!preferences)
+        return;
+    preferences->setTemplateLibrary(&designer());
+    connect(preferences, &DesignerPreferencesWindow::saved, this, [this] { m_panel->updateGridOptions(); });
 }
 
 // ---- Switches ------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@ class QTabWidget;
 namespace orvella {
 
 class AlbumLightTablePanel;
+class DesignerPreferencesWindow;
 class ImageProject;
 class TemplateDesigner;
 
@@ -63,6 +64,10 @@ public:
     void enableMenuItems();
     void disableMenuItems();
 
+    // The designers' Preferences dialog that Setup > "Preferences" shows (not owned; the main
+    // window keeps it for the process); its lab setup pages list this window's templates.
+    void setPreferencesWindow(DesignerPreferencesWindow *preferences);
+
     QTabWidget *templateTabs() const { return m_tabs; }
     AlbumLightTablePanel *lightTablePanel() const { return m_lightTable; }
     QMenu *zoomMenu() const { return m_zoomMenu; }
@@ -107,6 +112,8 @@ private:
     QAction *m_snapToGrid = nullptr;
     QAction *m_defaultGuides = nullptr;
     QAction *m_manageTemplates = nullptr;
+    QAction *m_preferences = nullptr;
+    QPointer<DesignerPreferencesWindow> m_preferencesWindow;
     bool m_settingChecks = false;
 };
 
