@@ -13,8 +13,10 @@
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/LayerPanel.h"
+#include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
 #include "designer/SavingMessage.h"
+#include "designer/ShadowSettings.h"
 #include "framework/TableLayout.h"
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -73,7 +75,9 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
 
 TemplateDesignerPanel::~TemplateDesignerPanel()
 {
-    // The rows and the ruler let go of the canvas while it still lives.
+    // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
+    delete m_shadowDialog.data();
+    delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
     m_ruler->setCanvas(nullptr);
     m_designer->setViews(nullptr);
@@ -335,8 +339,8 @@ void TemplateDesignerPanel::setToolsEnabled(bool enabled)
     if (!enabled)
         return;
     updateStepButtons();
-    // The colour choosers and the effects menu are not part of this window yet.
-    for (const char *command : {"selecttint", "selectbordertint", "showeffects"}) {
+    // The colour choosers are not part of this window yet.
+    for (const char *command : {"selecttint", "selectbordertint"}) {
         for (const QPointer<QAbstractButton> &button : m_buttons) {
             if (button && button->objectName() == QLatin1String(command))
                 button->setEnabled(false);
@@ -361,6 +365,16 @@ void TemplateDesignerPanel::canvasShown(DigitalCanvas *canvas)
     m_ruler->setCanvas(canvas);
     if (canvas)
         m_layerPanel->setCanvas(canvas);
+    if (canvas) {
+        if (m_shadowDialog)
+            m_shadowDialog->setCanvas(*canvas);
+        if (m_maskDialog)
+            m_maskDialog->setCanvas(*canvas);
+    } else {
+        // Their canvas is gone: nothing is left for them to change.
+        showShadowDialog(false);
+        showMaskDialog(false);
+    }
     revalidateCanvasSize();
     setToolsEnabled(canvas != nullptr);
     if (canvas) {
