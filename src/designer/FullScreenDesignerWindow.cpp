@@ -7,6 +7,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditCanvasSize.h"
+#include "designer/EditImage.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/TableLayout.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cmath>
 
@@ -205,16 +207,17 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
     auto *content = new QWidget(this);
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
+    m_layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
                                     double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    content);
     setCentralWidget(content);
     m_panel = new TemplateDesignerPanel(*this, m_owner, content);
-    layout->addWidget(m_panel, QStringLiteral("1,3"));
+    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
     const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
     designer().setSnapToGridEnabled(snap == QLatin1String("true"));
-    layout->addWidget(buildTemplatePanel(), QStringLiteral("1,5"));
+    m_templatePanel = buildTemplatePanel();
+    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
     // The browser has opened the library's groups, which the dialog manages.
     enableManageTemplates(true);
 
@@ -471,6 +474,10 @@ void FullScreenDesignerWindow::disableMenuItems()
 
 bool FullScreenDesignerWindow::close()
 {
+    if (!m_designerShowing) {
+        showTemplateDesign();
+        enableMenuItems();
+    }
     if (!designer().saveCurrentCanvas())
         return false;
     designer().closeCanvas();
@@ -487,7 +494,72 @@ void FullScreenDesignerWindow::closeEvent(QCloseEvent *event)
 void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_designerShowing) {
+        m_panel->revalidateCanvasSize();
+        return;
+    }
+    // A burst of resizes redraws the edit panel's picture once, after the last.
+    if (!m_resizeDelay) {
+        m_resizeDelay = new QTimer(this);
+        m_resizeDelay->setSingleShot(true);
+        m_resizeDelay->setInterval(100);
+        connect(m_resizeDelay, &QTimer::timeout, this, [this] { updateEditImage(); });
+    }
+    m_resizeDelay->start();
+}
+
+// ---- Image edit panel ----------------------------------------------------------------------------
+
+void FullScreenDesignerWindow::showEditImage(const std::shared_ptr<ImageData> &image,
+                                             const std::shared_ptr<CropSet> &crop, ImageArea *area)
+{
+    if (m_designerShowing) {
+        for (QWidget *part : {static_cast<QWidget *>(m_panel), m_templatePanel}) {
+            m_layout->removeWidget(part);
+            part->hide();
+        }
+    }
+    disableMenuItems();
+    m_designerShowing = false;
+    if (!m_editImage) {
+        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
+        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] {
+            enableMenuItems();
+            showTemplateDesign();
+        });
+    } else {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->setImage(image, crop, area);
+    }
+    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
+    m_editImage->show();
+}
+
+void FullScreenDesignerWindow::showTemplateDesign()
+{
+    if (m_editImage) {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->hide();
+    }
+    if (!m_designerShowing) {
+        m_layout->addWidget(m_panel, QStringLiteral("1,3"));
+        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+        m_panel->show();
+        m_templatePanel->show();
+    }
+    m_designerShowing = true;
     m_panel->revalidateCanvasSize();
+}
+
+EditImage *FullScreenDesignerWindow::editImagePanel() const
+{
+    return m_designerShowing ? nullptr : m_editImage;
+}
+
+void FullScreenDesignerWindow::updateEditImage()
+{
+    if (m_editImage && !m_designerShowing)
+        m_editImage->updateImage();
 }
 
 } // namespace orvella

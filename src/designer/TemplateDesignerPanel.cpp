@@ -17,6 +17,7 @@
 #include "designer/RulerPanel.h"
 #include "designer/SavingMessage.h"
 #include "designer/ShadowSettings.h"
+#include "designer/TextEditor.h"
 #include "framework/TableLayout.h"
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -497,9 +498,18 @@ void TemplateDesignerPanel::showWarning(const QString &title, const QString &mes
     UiUtils::showMessageLater(m_container.getFrame(), message, title, UserDialogs::WARNING_MESSAGE);
 }
 
-void TemplateDesignerPanel::showTextEditor(TextImage &)
+void TemplateDesignerPanel::showTextEditor(TextImage &text)
 {
-    // The text editor dialog is not part of this window yet: a text layer keeps its text.
+    // A modal dialog belongs to the GUI thread; the double click that asks for it comes from there.
+    if (QThread::currentThread() == thread())
+        TextEditor::open(text, m_container.getFrame());
+}
+
+void TemplateDesignerPanel::editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                                      ImageArea *area)
+{
+    if (QThread::currentThread() == thread())
+        m_container.showEditImage(image, crop, area);
 }
 
 void TemplateDesignerPanel::openNewComposite(const QString &widthText, const QString &heightText)

@@ -120,6 +120,8 @@ public:
     void showOutOfMemoryError(const QString &title, const QString &message) override;
     void showWarning(const QString &title, const QString &message) override;
     void showTextEditor(TextImage &text) override;
+    void editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                   ImageArea *area) override;
     void setToolsToLayerValues(Layer *layer) override;
     void setToolsToDefaultValues() override;
     void updatedSelectedLayerPosition() override;

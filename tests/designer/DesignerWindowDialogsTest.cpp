@@ -1,4 +1,11 @@
+#include "canvas/ImageArea.h"
+#include "canvas/TextLayer.h"
+#include "canvas/ui/DigitalCanvasView.h"
 #include "designer/EditCanvasSize.h"
+#include "designer/EditImage.h"
+#include "designer/RulerPanel.h"
+#include "designer/TextEditor.h"
+#include "image/CropSet.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
 
@@ -28,6 +35,17 @@ protected:
     {
         QWidget *menu = effectsMenu();
         return menu ? menu->findChild<QCheckBox *>(name) : nullptr;
+    }
+
+    // A double click of the person at the middle of the layer, in the canvas's view, as the
+    // platform delivers it: a click, then the double-click press and its release.
+    void doubleClick(const Layer &layer)
+    {
+        QWidget *view = panel().ruler()->getCanvasView();
+        const QPoint centre = layer.getLayerPosition().center();
+        QTest::mouseClick(view, Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(view, Qt::LeftButton, {}, centre);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
     }
 };
 
@@ -114,6 +132,50 @@ TEST_F(DesignerWindowDialogsTest, ASwitchInTheShadowDialogIsTheDesignersUndoStep
     ASSERT_NE(canvas(), nullptr);
     EXPECT_EQ(canvas()->getLayers().size(), layers);
     EXPECT_EQ(canvas()->getLayers().back()->getShadow(), nullptr) << "Ctrl+Z in the dialog undid the shadow";
+}
+
+TEST_F(DesignerWindowDialogsTest, ADoubleClickOnATextLayerOpensEditTextOverTheWindow)
+{
+    ASSERT_NE(newComposite(QStringLiteral("Words")), nullptr);
+    auto *layer = static_cast<TextLayer *>(canvas()->addLayer(std::make_unique<TextLayer>(
+        canvas(), canvas()->getNextLayerSequenceNum(), QRectF(0.2, 0.2, 0.4, 0.2), m_project.get(), Qt::white, false)));
+    QWidget *owner = nullptr;
+    const std::unique_ptr<WindowWatch> watch
+        = whenWindowShows(QString::fromLatin1(TextEditor::TITLE), [&owner](QWidget *dialog) {
+              owner = dialog->parentWidget();
+              clickButton(dialog, QStringLiteral("Cancel"));
+          });
+    doubleClick(*layer);
+    EXPECT_TRUE(waitUntil([&owner] { return owner != nullptr; }));
+    EXPECT_EQ(owner, &window());
+}
+
+TEST_F(DesignerWindowDialogsTest, ADoubleClickOnAPhotoAreaSwapsInTheEditPanelUntilReturnToDesigner)
+{
+    ASSERT_NE(newComposite(QStringLiteral("Photo")), nullptr);
+    Layer *layer = addEditedLayer(Qt::blue);
+    ImageArea *area = layer->getFirstImageArea();
+    ASSERT_NE(area, nullptr);
+    const std::shared_ptr<ImageData> &image = m_images.front();
+    area->setImageData(image);
+    area->setCropSet(image->createDefaultCropSet());
+    canvas()->setCanvasModified(false);
+
+    doubleClick(*layer);
+    EditImage *edit = window().editImagePanel();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(panel().isVisible());
+    EXPECT_FALSE(window().templateTabs()->isVisible());
+    EXPECT_FALSE(findMenuAction(window().menuBar(), {QStringLiteral("File")})->isEnabled());
+
+    clickButton(edit, QStringLiteral("<< Return To Designer"));
+    EXPECT_EQ(window().editImagePanel(), nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(panel().isVisible());
+    EXPECT_TRUE(window().templateTabs()->isVisible());
+    EXPECT_TRUE(findMenuAction(window().menuBar(), {QStringLiteral("File")})->isEnabled());
+    EXPECT_TRUE(canvas()->isCanvasModified());
 }
 
 } // namespace
