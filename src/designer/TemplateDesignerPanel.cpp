@@ -12,6 +12,7 @@
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
+#include "designer/AlignmentVerifier.h"
 #include "designer/LayerPanel.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
@@ -572,6 +573,12 @@ void TemplateDesignerPanel::runWhileSaving(const std::function<void()> &steps)
     unsetCursor();
     pane->setUpdatesEnabled(true);
     pane->update();
+}
+
+void TemplateDesignerPanel::verifyBeforeSave()
+{
+    if (QThread::currentThread() == thread())
+        AlignmentVerifier::verifyBeforeSave(*m_designer, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::showWindowTitle(const QString &title)

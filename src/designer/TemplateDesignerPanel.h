@@ -139,6 +139,7 @@ public:
     void showWindowTitle(const QString &title) override;
     void zoomChanged() override;
     void runWhileSaving(const std::function<void()> &steps) override;
+    void verifyBeforeSave() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,11 +1,14 @@
 #include "canvas/ImageArea.h"
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
+#include "designer/AlignmentVerifier.h"
 #include "designer/EditCanvasSize.h"
 #include "designer/EditImage.h"
 #include "designer/RulerPanel.h"
 #include "designer/TextEditor.h"
 #include "image/CropSet.h"
+#include "labproducts/DesignerPreferences.h"
+#include "labproducts/SavePrefsModel.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
 
@@ -176,6 +179,23 @@ TEST_F(DesignerWindowDialogsTest, ADoubleClickOnAPhotoAreaSwapsInTheEditPanelUnt
     EXPECT_TRUE(window().templateTabs()->isVisible());
     EXPECT_TRUE(findMenuAction(window().menuBar(), {QStringLiteral("File")})->isEnabled());
     EXPECT_TRUE(canvas()->isCanvasModified());
+}
+
+TEST_F(DesignerWindowDialogsTest, SaveCompositeAsksAboutEdgesThatAlmostLineUpAndDontFixSavesAsTheyAre)
+{
+    TemplateDesigner::getPreferences().setPreference(QString::fromLatin1(SavePrefsModel::ELEMENT),
+                                                     QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION),
+                                                     true);
+    ASSERT_NE(newComposite(QStringLiteral("Edges")), nullptr);
+    const double w = canvas()->getWidth();
+    Layer *upper = addEditedLayer();
+    upper->setLayerPercentages(QRectF(100 / w, 0.1, 140 / w, 0.2));
+    Layer *lower = addEditedLayer();
+    lower->setLayerPercentages(QRectF(102 / w, 0.4, 172 / w, 0.5));
+    ScriptedUser::current().answer(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE), {2, false, QString()});
+    chooseMenuItem(&window(), {QStringLiteral("File"), QStringLiteral("Save Composite")});
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE)).size(), 1u);
+    EXPECT_FALSE(canvas()->isCanvasModified()) << "Don't Fix lets the save go on";
 }
 
 } // namespace
