@@ -81,6 +81,9 @@ public:
     // Runs a save's document steps, which do not throw, and returns once they are done; a window
     // shows its "Saving" message meanwhile.
     virtual void runWhileSaving(const std::function<void()> &steps) { steps(); }
+    // A save's check of the composite before it is written: the window offers to fix edges that
+    // almost line up. Nothing off screen (GUI thread).
+    virtual void verifyBeforeSave() {}
 };
 
 } // namespace orvella

@@ -181,13 +181,19 @@ void DigitalCanvas::mouseClicked(const QPoint &point, int clickCount)
             addTextLayer(point);
         return;
     }
-    ImageArea *area = getImageLocation(point);
-    if (!area)
+    // A text layer keeps its text image beside its image areas, so it is hit by its own shape.
+    for (auto layer = m_layers.rbegin(); layer != m_layers.rend(); ++layer) {
+        if (canvasIsTextLayer(layer->get()) && (*layer)->containsPt(point)) {
+            (*layer)->showTextEditor();
+            return;
+        }
+        ImageArea *area = (*layer)->getImage(point, true);
+        if (!area || area->isFrameImage())
+            continue;
+        if (area->getImageData() && area->getCropSet() && m_designer)
+            m_designer->editImage(area->getImageData(), area->getCropSet(), area);
         return;
-    if (canvasIsTextLayer(area->getLayer()))
-        area->getLayer()->showTextEditor();
-    else if (area->getImageData() && area->getCropSet() && m_designer)
-        m_designer->editImage(area->getImageData(), area->getCropSet(), area);
+    }
 }
 
 void DigitalCanvas::addTextLayer(const QPoint &point)

@@ -256,6 +256,9 @@ bool TemplateDesigner::saveComposite(bool ask)
         if (option != 2)
             return false;
     }
+    // Whatever the alignment check ends with, the save goes on.
+    if (m_views)
+        m_views->verifyBeforeSave();
     struct Saving
     {
         Operation &operation;

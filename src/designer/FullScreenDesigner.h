@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
+
 class QWidget;
 
 namespace orvella {
 
+class CropSet;
 class DigitalTemplateThumbs;
+class ImageArea;
+class ImageData;
 class SavedCompositeThumbs;
 class TemplateDesignerPanel;
 
@@ -37,6 +42,9 @@ public:
     virtual void gridOptionsPressed(bool, bool, bool, bool) {}
     virtual void zoomChanged() {}
     virtual void showImportPSD() {}
+    // The image edit panel takes the designer's place on the area's image and crop mask; a
+    // container without one ignores it.
+    virtual void showEditImage(const std::shared_ptr<ImageData> &, const std::shared_ptr<CropSet> &, ImageArea *) {}
 };
 
 } // namespace orvella

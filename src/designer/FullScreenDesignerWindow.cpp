@@ -6,8 +6,11 @@
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/EditCanvasSize.h"
+#include "designer/EditImage.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "framework/TableLayout.h"
+#include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
 #include "shell/ImageMain.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -23,6 +26,7 @@
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cmath>
 
@@ -56,6 +60,8 @@ FullScreenDesignerWindow::~FullScreenDesignerWindow()
     // Hidden while whole: the focus leaving the panel's fields runs the panel's handlers, which ask
     // this window for its frame.
     hide();
+    if (m_preferencesWindow)
+        m_preferencesWindow->setTemplateLibrary(nullptr);
     // The browsers leave the designer's listeners while the panel's designer still lives.
     delete m_composites;
     m_composites = nullptr;
@@ -145,8 +151,7 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(layout, QStringLiteral("Flip Horizontally"), QChar(), QStringLiteral("fliphorizontally"));
     addItem(layout, QStringLiteral("Flip Vertically"), QChar(), QStringLiteral("flipvertically"));
     m_edit->addSeparator();
-    // The canvas size dialog is not part of this window yet.
-    addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"))->setEnabled(false);
+    addItem(m_edit, QStringLiteral("Canvas Size"), QChar(), QStringLiteral("canvassize"));
 
     m_view = bar->addMenu(ImageMain::menuText(QStringLiteral("View"), QLatin1Char('V')));
     m_showTools = addItem(m_view, QStringLiteral("Show / Hide Tools"), QLatin1Char('S'), QStringLiteral("showtools"));
@@ -196,24 +201,26 @@ void FullScreenDesignerWindow::buildMenu()
             QStringLiteral("importpsdfile"));
 
     m_setup = bar->addMenu(ImageMain::menuText(QStringLiteral("Setup"), QLatin1Char('S')));
-    // The designer preferences dialog is not part of this window yet.
-    addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"))->setEnabled(false);
+    // Off until the main window hands over its preferences dialog.
+    m_preferences = addItem(m_setup, QStringLiteral("Preferences"), QLatin1Char('P'), QStringLiteral("preferences"));
+    m_preferences->setEnabled(false);
 }
 
 void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
     auto *content = new QWidget(this);
-    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
+    m_layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
                                     double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    content);
     setCentralWidget(content);
     m_panel = new TemplateDesignerPanel(*this, m_owner, content);
-    layout->addWidget(m_panel, QStringLiteral("1,3"));
+    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
     const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
     designer().setSnapToGridEnabled(snap == QLatin1String("true"));
-    layout->addWidget(buildTemplatePanel(), QStringLiteral("1,5"));
+    m_templatePanel = buildTemplatePanel();
+    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
     // The browser has opened the library's groups, which the dialog manages.
     enableManageTemplates(true);
 
@@ -293,6 +300,12 @@ void FullScreenDesignerWindow::actionPerformed(const QString &command)
         m_panel->pasteSelectedLayers();
     } else if (command == QLatin1String("deletelayer")) {
         m_panel->removeSelectedLayers();
+    } else if (command == QLatin1String("canvassize")) {
+        if (canvas)
+            EditCanvasSize::open(*canvas, core, this);
+    } else if (command == QLatin1String("preferences")) {
+        if (m_preferencesWindow)
+            m_preferencesWindow->displayWindow(this);
     } else if (command == QLatin1String("adddefaultguides")) {
         core.addDefaultGuideLines();
     } else if (command == QLatin1String("viewslideshow")) {
@@ -404,6 +417,18 @@ void FullScreenDesignerWindow::showImportPSD()
         ImportPSDFile::open(designer(), this);
 }
 
+void FullScreenDesignerWindow::setPreferencesWindow(DesignerPreferencesWindow *preferences)
+{
+    if (m_preferencesWindow)
+        disconnect(m_preferencesWindow, nullptr, this, nullptr);
+    m_preferencesWindow = preferences;
+    m_preferences->setEnabled(preferences != nullptr);
+    if (!preferences)
+        return;
+    preferences->setTemplateLibrary(&designer());
+    connect(preferences, &DesignerPreferencesWindow::saved, this, [this] { m_panel->updateGridOptions(); });
+}
+
 // ---- Switches ------------------------------------------------------------------------------------
 
 void FullScreenDesignerWindow::enableUndo(bool enabled)
@@ -452,6 +477,10 @@ void FullScreenDesignerWindow::disableMenuItems()
 
 bool FullScreenDesignerWindow::close()
 {
+    if (!m_designerShowing) {
+        showTemplateDesign();
+        enableMenuItems();
+    }
     if (!designer().saveCurrentCanvas())
         return false;
     designer().closeCanvas();
@@ -468,7 +497,72 @@ void FullScreenDesignerWindow::closeEvent(QCloseEvent *event)
 void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_designerShowing) {
+        m_panel->revalidateCanvasSize();
+        return;
+    }
+    // A burst of resizes redraws the edit panel's picture once, after the last.
+    if (!m_resizeDelay) {
+        m_resizeDelay = new QTimer(this);
+        m_resizeDelay->setSingleShot(true);
+        m_resizeDelay->setInterval(100);
+        connect(m_resizeDelay, &QTimer::timeout, this, [this] { updateEditImage(); });
+    }
+    m_resizeDelay->start();
+}
+
+// ---- Image edit panel ----------------------------------------------------------------------------
+
+void FullScreenDesignerWindow::showEditImage(const std::shared_ptr<ImageData> &image,
+                                             const std::shared_ptr<CropSet> &crop, ImageArea *area)
+{
+    if (m_designerShowing) {
+        for (QWidget *part : {static_cast<QWidget *>(m_panel), m_templatePanel}) {
+            m_layout->removeWidget(part);
+            part->hide();
+        }
+    }
+    disableMenuItems();
+    m_designerShowing = false;
+    if (!m_editImage) {
+        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
+        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] {
+            enableMenuItems();
+            showTemplateDesign();
+        });
+    } else {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->setImage(image, crop, area);
+    }
+    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
+    m_editImage->show();
+}
+
+void FullScreenDesignerWindow::showTemplateDesign()
+{
+    if (m_editImage) {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->hide();
+    }
+    if (!m_designerShowing) {
+        m_layout->addWidget(m_panel, QStringLiteral("1,3"));
+        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+        m_panel->show();
+        m_templatePanel->show();
+    }
+    m_designerShowing = true;
     m_panel->revalidateCanvasSize();
+}
+
+EditImage *FullScreenDesignerWindow::editImagePanel() const
+{
+    return m_designerShowing ? nullptr : m_editImage;
+}
+
+void FullScreenDesignerWindow::updateEditImage()
+{
+    if (m_editImage && !m_designerShowing)
+        m_editImage->updateImage();
 }
 
 } // namespace orvella

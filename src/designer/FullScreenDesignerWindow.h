@@ -10,10 +10,14 @@ class QAction;
 class QMenu;
 class QScreen;
 class QTabWidget;
+class QTimer;
 
 namespace orvella {
 
 class AlbumLightTablePanel;
+class DesignerPreferencesWindow;
+class EditImage;
+class TableLayout;
 class ImageProject;
 class TemplateDesigner;
 
@@ -47,7 +51,7 @@ public:
 
     // FullScreenDesigner
     QWidget *getFrame() const override { return const_cast<FullScreenDesignerWindow *>(this); }
-    void updateEditImage() override {}
+    void updateEditImage() override;
     TemplateDesignerPanel *getTemplateDesigner() const override { return m_panel; }
     DigitalTemplateThumbs *getTemplateThumbs() const override { return m_templates; }
     SavedCompositeThumbs *getSavedCompositeThumbs() const override { return m_composites; }
@@ -59,9 +63,20 @@ public:
     void gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides) override;
     void zoomChanged() override;
     void showImportPSD() override;
+    // Swaps the designer and the template panel for the image edit panel, with the menus off.
+    void showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                       ImageArea *area) override;
+    // The designer and the template panel come back in the edit panel's place.
+    void showTemplateDesign();
+    // The image edit panel while it stands in for the designer, else null.
+    EditImage *editImagePanel() const;
 
     void enableMenuItems();
     void disableMenuItems();
+
+    // The designers' Preferences dialog that Setup > "Preferences" shows (not owned; the main
+    // window keeps it for the process); its lab setup pages list this window's templates.
+    void setPreferencesWindow(DesignerPreferencesWindow *preferences);
 
     QTabWidget *templateTabs() const { return m_tabs; }
     AlbumLightTablePanel *lightTablePanel() const { return m_lightTable; }
@@ -85,6 +100,11 @@ private:
     void replaceZoomItem();
 
     QWidget *m_owner; // not owned
+    TableLayout *m_layout = nullptr;        // the content's
+    QWidget *m_templatePanel = nullptr;     // child
+    EditImage *m_editImage = nullptr;       // child, made at the first image edit
+    QTimer *m_resizeDelay = nullptr;        // child
+    bool m_designerShowing = true;
     ImageProject &m_project;
     TemplateDesignerPanel *m_panel = nullptr;          // child
     QTabWidget *m_tabs = nullptr;                      // child
@@ -107,6 +127,8 @@ private:
     QAction *m_snapToGrid = nullptr;
     QAction *m_defaultGuides = nullptr;
     QAction *m_manageTemplates = nullptr;
+    QAction *m_preferences = nullptr;
+    QPointer<DesignerPreferencesWindow> m_preferencesWindow;
     bool m_settingChecks = false;
 };
 

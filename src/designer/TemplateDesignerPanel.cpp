@@ -12,9 +12,13 @@
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
+#include "designer/AlignmentVerifier.h"
 #include "designer/LayerPanel.h"
+#include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
 #include "designer/SavingMessage.h"
+#include "designer/ShadowSettings.h"
+#include "designer/TextEditor.h"
 #include "framework/TableLayout.h"
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -73,7 +77,9 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
 
 TemplateDesignerPanel::~TemplateDesignerPanel()
 {
-    // The rows and the ruler let go of the canvas while it still lives.
+    // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
+    delete m_shadowDialog.data();
+    delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
     m_ruler->setCanvas(nullptr);
     m_designer->setViews(nullptr);
@@ -335,8 +341,8 @@ void TemplateDesignerPanel::setToolsEnabled(bool enabled)
     if (!enabled)
         return;
     updateStepButtons();
-    // The colour choosers and the effects menu are not part of this window yet.
-    for (const char *command : {"selecttint", "selectbordertint", "showeffects"}) {
+    // The colour choosers are not part of this window yet.
+    for (const char *command : {"selecttint", "selectbordertint"}) {
         for (const QPointer<QAbstractButton> &button : m_buttons) {
             if (button && button->objectName() == QLatin1String(command))
                 button->setEnabled(false);
@@ -361,6 +367,16 @@ void TemplateDesignerPanel::canvasShown(DigitalCanvas *canvas)
     m_ruler->setCanvas(canvas);
     if (canvas)
         m_layerPanel->setCanvas(canvas);
+    if (canvas) {
+        if (m_shadowDialog)
+            m_shadowDialog->setCanvas(*canvas);
+        if (m_maskDialog)
+            m_maskDialog->setCanvas(*canvas);
+    } else {
+        // Their canvas is gone: nothing is left for them to change.
+        showShadowDialog(false);
+        showMaskDialog(false);
+    }
     revalidateCanvasSize();
     setToolsEnabled(canvas != nullptr);
     if (canvas) {
@@ -483,9 +499,18 @@ void TemplateDesignerPanel::showWarning(const QString &title, const QString &mes
     UiUtils::showMessageLater(m_container.getFrame(), message, title, UserDialogs::WARNING_MESSAGE);
 }
 
-void TemplateDesignerPanel::showTextEditor(TextImage &)
+void TemplateDesignerPanel::showTextEditor(TextImage &text)
 {
-    // The text editor dialog is not part of this window yet: a text layer keeps its text.
+    // A modal dialog belongs to the GUI thread; the double click that asks for it comes from there.
+    if (QThread::currentThread() == thread())
+        TextEditor::open(text, m_container.getFrame());
+}
+
+void TemplateDesignerPanel::editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                                      ImageArea *area)
+{
+    if (QThread::currentThread() == thread())
+        m_container.showEditImage(image, crop, area);
 }
 
 void TemplateDesignerPanel::openNewComposite(const QString &widthText, const QString &heightText)
@@ -548,6 +573,12 @@ void TemplateDesignerPanel::runWhileSaving(const std::function<void()> &steps)
     unsetCursor();
     pane->setUpdatesEnabled(true);
     pane->update();
+}
+
+void TemplateDesignerPanel::verifyBeforeSave()
+{
+    if (QThread::currentThread() == thread())
+        AlignmentVerifier::verifyBeforeSave(*m_designer, m_container.getFrame());
 }
 
 void TemplateDesignerPanel::showWindowTitle(const QString &title)

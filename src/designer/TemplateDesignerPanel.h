@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DesignerViews.h"
+#include "designer/DesignerEditing.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,9 @@ namespace orvella {
 class FullScreenDesigner;
 class ImageProject;
 class LayerPanel;
+class MaskSettingsDialog;
 class RulerPanel;
+class ShadowSettings;
 class TableLayout;
 class TemplateDesigner;
 
@@ -31,7 +34,7 @@ class TemplateDesigner;
 // tool notices. Keys are bound in the container's window.
 //
 // GUI thread; the views' calls from the canvas's scale jobs are handed to it.
-class TemplateDesignerPanel : public QWidget, public DesignerViews
+class TemplateDesignerPanel : public QWidget, public DesignerViews, public DesignerEditing
 {
     Q_OBJECT
 
@@ -75,18 +78,35 @@ public:
     void updateLayerSizes(const QString &which);
     bool isUnitInches() const { return m_inches; }
 
-    void copySelectedLayers();
-    void pasteSelectedLayers();
     void selectAllLayers();
-    void removeSelectedLayers();
     void lockLayers();
+
+    // The effects menu below the effects button: "Shadows..." and "Masks...", each ticked while
+    // its dialog shows. Null while closed.
+    void openEffectsMenu();
+    void closeEffectsMenu() override;
+    QWidget *effectsMenu() const { return m_effectsMenu; }
+    // The effect dialogs, owned by the container's window: made anew for the open canvas with
+    // true, gone with false. Escape or the close box closes them.
+    void showShadowDialog(bool show);
+    void showMaskDialog(bool show);
+    ShadowSettings *getShadowDialog() const;
+    MaskSettingsDialog *getMaskDialog() const;
+
+    // DesignerEditing
+    void undo() override;
+    void redo() override;
+    void copySelectedLayers() override;
+    void pasteSelectedLayers() override;
+    void removeSelectedLayers() override;
+    void saveUndoStep() override;
 
     // The eight zoom strokes in the container window's key table; each call does nothing while
     // they already are (or are not) installed.
     void addZoomKeyListeners();
     void removeZoomKeyListeners();
     bool areZoomKeysInstalled() const { return m_zoomKeys; }
-    // The container's window is the active window, or the platform knows none.
+    // The container's window or an effect dialog is the active window, or the platform knows none.
     bool isDesignerActive() const;
 
     QLineEdit *field(const QString &name) const;
@@ -100,6 +120,8 @@ public:
     void showOutOfMemoryError(const QString &title, const QString &message) override;
     void showWarning(const QString &title, const QString &message) override;
     void showTextEditor(TextImage &text) override;
+    void editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                   ImageArea *area) override;
     void setToolsToLayerValues(Layer *layer) override;
     void setToolsToDefaultValues() override;
     void updatedSelectedLayerPosition() override;
@@ -117,6 +139,7 @@ public:
     void showWindowTitle(const QString &title) override;
     void zoomChanged() override;
     void runWhileSaving(const std::function<void()> &steps) override;
+    void verifyBeforeSave() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -156,6 +179,9 @@ private:
     LayerPanel *m_layerPanel = nullptr; // child of the layers panel
     QComboBox *m_borderSize = nullptr; // child of the full bar
     QAbstractButton *m_unitToggle = nullptr;
+    QPointer<QWidget> m_effectsMenu;               // owned by the container's window
+    QPointer<ShadowSettings> m_shadowDialog;       // owned by the container's window
+    QPointer<MaskSettingsDialog> m_maskDialog;     // owned by the container's window
     std::vector<QPointer<QAbstractButton>> m_buttons; // by their command names
     std::vector<QPointer<QLineEdit>> m_fields;        // by their names
     std::vector<std::unique_ptr<Layer>> m_copiedLayers;

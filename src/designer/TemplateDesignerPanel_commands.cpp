@@ -12,7 +12,9 @@
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
+#include "designer/MaskSettingsDialog.h"
 #include "designer/RulerPanel.h"
+#include "designer/ShadowSettings.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "labproducts/DesignerPreferences.h"
 #include "templates/ui/SavedCompositeThumbs.h"
@@ -137,6 +139,11 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
         updateGridOptions();
     } else if (command == QLatin1String("showtools")) {
         showHideTools();
+    } else if (command == QLatin1String("showeffects")) {
+        if (m_effectsMenu)
+            closeEffectsMenu();
+        else
+            openEffectsMenu();
     } else if (command == QLatin1String("swapunitofmeasure")) {
         m_inches = !m_inches;
         if (m_unitToggle) {
@@ -164,6 +171,10 @@ void TemplateDesignerPanel::setToolsToDefaultValues()
     }
     m_fillingPositions = false;
     m_internalUpdate = false;
+    if (m_shadowDialog)
+        m_shadowDialog->updateSettings(nullptr);
+    if (m_maskDialog)
+        m_maskDialog->updateSettings(nullptr);
 }
 
 void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
@@ -179,6 +190,10 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
     field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
     m_internalUpdate = false;
     showLayerPosition(*layer);
+    if (m_shadowDialog)
+        m_shadowDialog->updateSettings(layer);
+    if (m_maskDialog)
+        m_maskDialog->updateSettings(layer);
 }
 
 void TemplateDesignerPanel::updatedSelectedLayerPosition()
@@ -465,7 +480,7 @@ void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
 bool TemplateDesignerPanel::isDesignerActive() const
 {
     const QWidget *active = QApplication::activeWindow();
-    return !active || active == window();
+    return !active || active == window() || active == m_shadowDialog.data() || active == m_maskDialog.data();
 }
 
 void TemplateDesignerPanel::bindKey(const QList<QKeyCombination> &keys,

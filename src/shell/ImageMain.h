@@ -28,6 +28,7 @@ namespace orvella {
 
 class AlbumMain;
 class CatalogManager;
+class DesignerPreferencesWindow;
 class FrameMinimizedNotifier;
 class ImageData;
 class ImageEditor;
@@ -170,6 +171,8 @@ public:
     // project was opened or closed.
     QWidget *getTemplateDesigner() const;
     FullScreenDesignerWindow *getDesignerWindow() const { return m_designerWindow.get(); }
+    // The designers' Preferences dialog, kept for the process; none before the first designer window.
+    DesignerPreferencesWindow *getDesignerPreferencesWindow() const { return m_designerPreferences; }
     // View > "Composite Designer": with a project open, brings the designer window to the front,
     // building it first when there is none. GUI thread.
     void showTemplateDesigner();
@@ -364,6 +367,7 @@ private:
     ImageEditor *m_imageEditor = nullptr;
     LabTemplateDesignerContainer *m_digitalProducts = nullptr;
     std::unique_ptr<FullScreenDesignerWindow> m_designerWindow;
+    DesignerPreferencesWindow *m_designerPreferences = nullptr; // child
     InvoiceMain *m_invoiceMain = nullptr;
     ImageFiling *m_imageFiling = nullptr;
     QPointer<ImageMainToolbar> m_quickTools;

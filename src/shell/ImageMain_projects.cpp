@@ -10,9 +10,11 @@
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "canvas/TemplateDesigner.h"
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
 #include "designer/FullScreenDesignerWindow.h"
+#include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
@@ -240,6 +242,9 @@ void ImageMain::showTemplateDesigner()
     if (!m_designerWindow) {
         setCursor(Qt::WaitCursor);
         m_designerWindow = std::make_unique<FullScreenDesignerWindow>(this, *project, screen());
+        if (!m_designerPreferences)
+            m_designerPreferences = new DesignerPreferencesWindow(TemplateDesigner::getPreferences(), this);
+        m_designerWindow->setPreferencesWindow(m_designerPreferences);
         unsetCursor();
     } else {
         m_designerWindow->show();

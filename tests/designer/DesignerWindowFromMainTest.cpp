@@ -1,6 +1,8 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/FullScreenDesignerWindow.h"
+#include "designer/TemplateDesignerPanel.h"
+#include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "shell/ImageMainToolbar.h"
 
 #include "shell/MainWindowFixture.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTest>
 
 namespace orvella::test {
 namespace {
@@ -37,6 +40,26 @@ protected:
     }
 
     FullScreenDesignerWindow *designerWindow() const { return window().getDesignerWindow(); }
+
+    // View > "Composite Designer", then File > "New Composite" named so, 10 x 8.
+    DigitalCanvas *openNewComposite(const QString &name)
+    {
+        chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
+        EXPECT_NE(designerWindow(), nullptr);
+        if (!designerWindow())
+            return nullptr;
+        const std::unique_ptr<WindowWatch> watch = whenWindowShows(QStringLiteral("New Composite"), [&](QWidget *dialog) {
+            const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
+            typeInto(fields.at(0), name);
+            typeInto(fields.at(1), QStringLiteral("10"));
+            typeInto(fields.at(2), QStringLiteral("8"));
+            clickButton(dialog, QStringLiteral("Create Composite"));
+            if (dialog->isVisible())
+                QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
+        });
+        chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("New Composite")});
+        return designerWindow()->designer().getDigitalCanvas();
+    }
 
     QtThreadWarnings m_threadWarnings;
     std::shared_ptr<ImageProject> m_project;
@@ -64,19 +87,7 @@ TEST_F(DesignerWindowFromMainTest, TheViewMenuAndTheToolBarButtonOpenTheDesigner
 
 TEST_F(DesignerWindowFromMainTest, ClosingTheProjectAsksAboutAModifiedCompositeAndCancelKeepsBoth)
 {
-    chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
-    ASSERT_NE(designerWindow(), nullptr);
-    const std::unique_ptr<WindowWatch> watch = whenWindowShows(QStringLiteral("New Composite"), [](QWidget *dialog) {
-        const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
-        typeInto(fields.at(0), QStringLiteral("Album"));
-        typeInto(fields.at(1), QStringLiteral("10"));
-        typeInto(fields.at(2), QStringLiteral("8"));
-        clickButton(dialog, QStringLiteral("Create Composite"));
-        if (dialog->isVisible())
-            QMetaObject::invokeMethod(dialog, "reject", Qt::QueuedConnection);
-    });
-    chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("New Composite")});
-    DigitalCanvas *canvas = designerWindow()->designer().getDigitalCanvas();
+    DigitalCanvas *canvas = openNewComposite(QStringLiteral("Album"));
     ASSERT_NE(canvas, nullptr);
     canvas->addLayer(QRectF(0.1, 0.1, 0.2, 0.2), Qt::red);
     canvas->setCanvasModified(true);
@@ -98,6 +109,43 @@ TEST_F(DesignerWindowFromMainTest, ClosingTheProjectAsksAboutAModifiedCompositeA
     EXPECT_TRUE(closeOnWorker()) << "Don't Save lets the project go";
     EXPECT_EQ(ImageMain::getProject(), nullptr);
     EXPECT_EQ(designerWindow(), nullptr);
+}
+
+TEST_F(DesignerWindowFromMainTest, SetupPreferencesShowsTheDialogOverTheWindowAndSavingRetakesTheGridOptions)
+{
+    ASSERT_NE(openNewComposite(QStringLiteral("Album")), nullptr);
+    FullScreenDesignerWindow *designer = designerWindow();
+    QAbstractButton *gridTool = designer->getTemplateDesigner()->toolButton(QStringLiteral("movegridoptions"));
+    ASSERT_NE(gridTool, nullptr);
+    if (!gridTool->isChecked())
+        click(gridTool);
+    QAction *showRuler = findMenuAction(designer->menuBar(), {QStringLiteral("View"), QStringLiteral("Grid Options"),
+                                                               QStringLiteral("Show Ruler")});
+    ASSERT_NE(showRuler, nullptr);
+    const bool rulerBefore = showRuler->isChecked();
+
+    QWidget *owner = nullptr;
+    const std::unique_ptr<WindowWatch> watch = whenWindowShows(QStringLiteral("Preferences"), [&](QWidget *dialog) {
+        owner = dialog->parentWidget();
+        click(findButton(dialog, QStringLiteral("Display Ruler")));
+        clickButton(dialog, QStringLiteral("Save & Close"));
+    });
+    chooseMenuItem(designer, {QStringLiteral("Setup"), QStringLiteral("Preferences")});
+    EXPECT_EQ(owner, designer);
+    EXPECT_EQ(window().getDesignerPreferencesWindow()->dialog(), nullptr);
+    EXPECT_NE(showRuler->isChecked(), rulerBefore) << "the saved ruler preference reaches the open designer";
+}
+
+TEST_F(DesignerWindowFromMainTest, TheLabLoginKeysDoNothingInTheDesignerWindow)
+{
+    ASSERT_NE(openNewComposite(QStringLiteral("Album")), nullptr);
+    FullScreenDesignerWindow *designer = designerWindow();
+    designer->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(designer));
+    pressKey(designer, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(findWindow(QStringLiteral("Lab-Only Login")), nullptr);
+    EXPECT_EQ(findWindow(QStringLiteral("Preferences")), nullptr);
 }
 
 } // namespace

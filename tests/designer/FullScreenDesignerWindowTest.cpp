@@ -70,12 +70,11 @@ TEST_F(FullScreenDesignerWindowTest, OpensCentredWithItsTitleMenusAndThreeIconTa
         ASSERT_NE(action, nullptr) << path.join('>').toStdString();
         EXPECT_EQ(action->shortcut(), keys) << path.join('>').toStdString();
     }
-    // Nothing to edit yet; the dialogs of later windows stay off.
+    // Nothing to edit yet; without the main window's preferences dialog its item stays off.
     EXPECT_FALSE(window().undoItem()->isEnabled());
     EXPECT_FALSE(window().redoItem()->isEnabled());
     EXPECT_FALSE(item({"Edit"})->isEnabled());
     EXPECT_FALSE(item({"View", "Zoom"})->isEnabled());
-    EXPECT_FALSE(item({"Edit", "Canvas Size"})->isEnabled());
     EXPECT_FALSE(item({"Setup", "Preferences"})->isEnabled());
     ASSERT_EQ(window().templateTabs()->count(), 3);
     for (int k = 0; k < 3; ++k) {
