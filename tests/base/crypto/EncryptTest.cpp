@@ -173,7 +173,8 @@ TEST_F(EncryptTest, DecryptRefusesFilesItCannotRead)
         {"a negative wrapped length", QByteArray("\xff\xff\xff\xff", 4) + bytes.mid(4)},
         {"cut inside the wrapped key", bytes.left(100)},
         {"cut inside the IV", bytes.left(4 + 128 + 3)},
-        {"a damaged last block", bytes.left(bytes.size() - 1) + char(bytes.back() ^ 0x5a)},
+        // A changed last block would still end in valid padding once in 256 keys: cut it short.
+        {"a last block cut short", bytes.left(bytes.size() - 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
