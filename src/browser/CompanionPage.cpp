@@ -1,6 +1,11 @@
 #include "browser/CompanionPage.h"
 
+#include "base/UiUtils.h"
 #include "base/net/URLConnector.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
 
 namespace orvella {
 
@@ -24,8 +29,20 @@ void CompanionPage::stop()
         m_tasks.clear();
     }
     m_wake.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (!m_thread.joinable())
+        return;
+    // The task under way may wait for the GUI thread (a page action's question, an import's
+    // writing): joining from there serves those hand-offs until the task has ended.
+    if (UiUtils::isGuiThread()) {
+        std::unique_lock lock(m_mutex);
+        while (!m_finished) {
+            lock.unlock();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            lock.lock();
+            m_ended.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_finished; });
+        }
+    }
+    m_thread.join();
 }
 
 void CompanionPage::post(std::function<void()> task)
@@ -46,8 +63,11 @@ void CompanionPage::run()
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return m_stopping || !m_tasks.empty(); });
-            if (m_stopping)
+            if (m_stopping) {
+                m_finished = true;
+                m_ended.notify_all();
                 return;
+            }
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }

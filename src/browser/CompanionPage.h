@@ -48,8 +48,10 @@ private:
     ReadPerformed m_readPerformed;
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_ended;
     std::deque<std::function<void()>> m_tasks;
     bool m_stopping = false;
+    bool m_finished = false; // the page-loading thread has left its loop
     QUrl m_address;
     HtmlPage m_page;
     std::thread m_thread;
