@@ -114,7 +114,7 @@ protected:
             image->setHighResSize(pixels);
             group->addImage(image, false);
         }
-        EXPECT_TRUE(m_kit->project->addGroup(group, false));
+        EXPECT_TRUE(m_kit->project->addGroup(group));
         return group;
     }
 
