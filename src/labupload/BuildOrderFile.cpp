@@ -31,7 +31,6 @@
 
 namespace orvella {
 
-
 BuildOrderFile::BuildOrderFile(bool upload,
                                std::shared_ptr<OrderData> orderData,
                                QWidget *owner,

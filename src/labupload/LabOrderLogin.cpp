@@ -42,8 +42,12 @@ LabOrderLogin::LabOrderLogin(std::shared_ptr<OrvelLab> lab, Task task)
 LabOrderLogin LabOrderLogin::forListener(std::shared_ptr<OrvelLab> lab, TaskbarListener &listener)
 {
     Task task;
-    task.stopped = [&listener] { return !listener.continueProcessing(); };
-    task.owner = [&listener] { return listener.getParentWindow(); };
+    task.stopped = [&listener] {
+        return !listener.continueProcessing();
+    };
+    task.owner = [&listener] {
+        return listener.getParentWindow();
+    };
     return LabOrderLogin(std::move(lab), std::move(task));
 }
 
@@ -59,8 +63,10 @@ QWidget *LabOrderLogin::owner() const
 
 void LabOrderLogin::tellServerUnreachable() const
 {
-    UiUtils::showMessageLater(
-        owner(), kServerUnreachable, QStringLiteral("Could not connect to server"), UserDialogs::WARNING_MESSAGE);
+    UiUtils::showMessageLater(owner(),
+                              kServerUnreachable,
+                              QStringLiteral("Could not connect to server"),
+                              UserDialogs::WARNING_MESSAGE);
 }
 
 bool LabOrderLogin::checkLabLogin()
@@ -108,23 +114,19 @@ bool LabOrderLogin::verifyAccountLogin(const QString &address)
 
 bool LabOrderLogin::verifyLogin(bool accountVariant, const LoginCheck &check)
 {
-    const AskForPassword ask = m_task.ask ? m_task.ask
-                                          : AskForPassword([this](const std::shared_ptr<OrvelLab> &lab,
-                                                                  QString &accountNumber,
-                                                                  QString &password,
-                                                                  const QString &message,
-                                                                  bool storeAccountNumber,
-                                                                  bool variant) {
-                                                QWidget *parent = owner();
-                                                return askForPassword(parent,
-                                                                      parent,
-                                                                      lab,
-                                                                      accountNumber,
-                                                                      password,
-                                                                      message,
-                                                                      storeAccountNumber,
-                                                                      variant);
-                                            });
+    const AskForPassword ask
+        = m_task.ask
+              ? m_task.ask
+              : AskForPassword([this](const std::shared_ptr<OrvelLab> &lab,
+                                      QString &accountNumber,
+                                      QString &password,
+                                      const QString &message,
+                                      bool storeAccountNumber,
+                                      bool variant) {
+                    QWidget *parent = owner();
+                    return askForPassword(
+                        parent, parent, lab, accountNumber, password, message, storeAccountNumber, variant);
+                });
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*m_lab);
     QString account = SystemPreferences::getUserAccountNumber();
     // The stored values go first, unprompted, when they are to be remembered and there are any.
@@ -139,7 +141,12 @@ bool LabOrderLogin::verifyLogin(bool accountVariant, const LoginCheck &check)
     while (!isStopped()) {
         if (check(account, password))
             return true;
-        if (!ask(m_lab, account, password, triedStored ? QString() : kLoginIncorrect, accountVariant, accountVariant))
+        if (!ask(m_lab,
+                 account,
+                 password,
+                 triedStored ? QString() : kLoginIncorrect,
+                 accountVariant,
+                 accountVariant))
             return false;
         triedStored = false;
     }

@@ -640,10 +640,10 @@ void UploadOrder::showUploadError()
 {
     tell(QStringLiteral(
              "<html>The connection to the lab was lost. This could <p>be caused by network problems or by "
-            "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
-            "problem persists please contact your lab."),
-        QStringLiteral("Connection lost"),
-        UserDialogs::ERROR_MESSAGE);
+             "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
+             "problem persists please contact your lab."),
+         QStringLiteral("Connection lost"),
+         UserDialogs::ERROR_MESSAGE);
 }
 
 void UploadOrder::showNoLabConnection()

@@ -52,8 +52,8 @@ private:
 // True when the folder lies below the data home's Uploads folder, links not followed.
 bool isInsideUploads(const QString &folder)
 {
-    const QString uploads = QFileInfo(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads")))
-                                .canonicalFilePath();
+    const QString uploads
+        = QFileInfo(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads"))).canonicalFilePath();
     const QFileInfo info(folder);
     if (uploads.isEmpty() || info.isSymLink() || !info.isDir())
         return false;

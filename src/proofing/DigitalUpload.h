@@ -25,7 +25,9 @@ class DigitalUpload : public UploadOrder
 public:
     // orderFiles: the order's part files in part order, all in one order folder. The listener is not
     // owned and must outlive the upload; it may be null. Made with std::make_shared.
-    DigitalUpload(std::shared_ptr<const OrvelLab> lab, const QStringList &orderFiles, TaskbarListener *listener);
+    DigitalUpload(std::shared_ptr<const OrvelLab> lab,
+                  const QStringList &orderFiles,
+                  TaskbarListener *listener);
     ~DigitalUpload() override;
 
     // The whole upload on the calling thread, then the clean-up; true when every part arrived.

@@ -8,7 +8,10 @@
 
 namespace orvella {
 
-FolioOrder::FolioOrder(qint64 orderNumber, const QString &layoutName, int orderMethod, DigitalProject *project)
+FolioOrder::FolioOrder(qint64 orderNumber,
+                       const QString &layoutName,
+                       int orderMethod,
+                       DigitalProject *project)
     : SystemOrder(QStringLiteral("proof"), orderNumber, layoutName)
     , m_project(project)
     , m_lab(AppState::getLab())
@@ -32,7 +35,10 @@ bool FolioOrder::copyComponentToOrder(TaskbarListener &, ProofLayout &, const st
     return false;
 }
 
-void FolioOrder::copyCompositeToOrder(TaskbarListener &, ProofLayout &, const QString &, const pugi::xml_node &)
+void FolioOrder::copyCompositeToOrder(TaskbarListener &,
+                                      ProofLayout &,
+                                      const QString &,
+                                      const pugi::xml_node &)
 {}
 
 bool FolioOrder::sealOrderArchive(TaskbarListener &, ProofLayout &, ProofDesign &)

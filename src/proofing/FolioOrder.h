@@ -51,12 +51,15 @@ public:
 
     // The largest ratio of needed to available pixels of every image the layout's composites use;
     // true to go on.
-    bool populateMaximumImageLayerSizesMap(TaskbarListener &listener, ProofLayout &layout, ProofDesign &design);
+    bool
+    populateMaximumImageLayerSizesMap(TaskbarListener &listener, ProofLayout &layout, ProofDesign &design);
     // Opens the next part; true when it is open.
     bool loadOrderArchive(ProofLayout &layout);
     // The image's file (located, fetched, turned back or reduced first where needed) into the
     // order; the listener's continueProcessing afterwards.
-    bool copyComponentToOrder(TaskbarListener &listener, ProofLayout &layout, const std::shared_ptr<ImageData> &image);
+    bool copyComponentToOrder(TaskbarListener &listener,
+                              ProofLayout &layout,
+                              const std::shared_ptr<ImageData> &image);
     // Every file the composite's template document needs into the order; nothing for a missing
     // document or a composite already stored. A missing file ends the order with its message.
     void copyCompositeToOrder(TaskbarListener &listener,
