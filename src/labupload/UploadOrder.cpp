@@ -563,18 +563,23 @@ void UploadOrder::cleanup()
     }
     if (m_orderFile.isEmpty())
         return;
-    const QFileInfo folder(QFileInfo(m_orderFile).absolutePath());
+    deleteUploadFolder(QFileInfo(m_orderFile).absolutePath());
+    m_orderFile.clear();
+}
+
+void UploadOrder::deleteUploadFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
     const QFileInfo uploads(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads")));
     // Only an upload's own folder goes: a file handed over from elsewhere keeps its folder.
-    if (!folder.isSymLink() && folder.isDir() && uploads.exists()
-        && QFileInfo(folder.canonicalFilePath()).absolutePath() == uploads.canonicalFilePath()) {
-        if (!FileUtils::deleteFile(folder.absoluteFilePath()))
-            Console::log(QStringLiteral("Could not delete the upload folder ") + folder.absoluteFilePath());
+    if (!info.isSymLink() && info.isDir() && uploads.exists()
+        && QFileInfo(info.canonicalFilePath()).absolutePath() == uploads.canonicalFilePath()) {
+        if (!FileUtils::deleteFile(info.absoluteFilePath()))
+            Console::log(QStringLiteral("Could not delete the upload folder ") + info.absoluteFilePath());
     } else {
         Console::log(QStringLiteral("Kept the folder of an order file outside Uploads: ")
-                     + folder.absoluteFilePath());
+                     + info.absoluteFilePath());
     }
-    m_orderFile.clear();
 }
 
 void UploadOrder::cancelUpload()

@@ -136,6 +136,9 @@ protected:
     // Removes the progress and deletes the order file's folder when it is an upload folder of
     // Uploads.
     virtual void cleanup();
+    // Deletes the folder with everything in it when it is an upload folder directly in Uploads;
+    // any other folder is kept (logged).
+    static void deleteUploadFolder(const QString &folder);
     void cancelUpload();
     void closeInputStream();
     void closeOutputStream();

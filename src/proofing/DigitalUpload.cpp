@@ -1,12 +1,8 @@
 #include "proofing/DigitalUpload.h"
 
-#include "base/Console.h"
-#include "base/FileUtils.h"
 #include "base/TaskbarListener.h"
-#include "base/settings/DataHome.h"
 #include "labupload/UploadProgress.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace orvella {
@@ -48,18 +44,6 @@ public:
 private:
     TaskbarListener *m_listener; // not owned
 };
-
-// True when the folder lies below the data home's Uploads folder, links not followed.
-bool isInsideUploads(const QString &folder)
-{
-    const QString uploads
-        = QFileInfo(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads"))).canonicalFilePath();
-    const QFileInfo info(folder);
-    if (uploads.isEmpty() || info.isSymLink() || !info.isDir())
-        return false;
-    const QString canonical = info.canonicalFilePath();
-    return canonical.startsWith(uploads + QLatin1Char('/'));
-}
 
 } // namespace
 
@@ -110,18 +94,9 @@ bool DigitalUpload::uploadOrderFile()
 
 void DigitalUpload::cleanup()
 {
-    if (m_orderFolder.isEmpty() || !isInsideUploads(m_orderFolder)) {
-        Console::log(QStringLiteral("Kept the folder of an order outside Uploads: ") + m_orderFolder);
-        return;
-    }
-    if (!FileUtils::deleteFile(m_orderFolder)) {
-        Console::log(QStringLiteral("Could not delete the order folder ") + m_orderFolder);
-        return;
-    }
-    // The upload folder the order folder was made in goes with it once nothing else is in it.
-    const QString uploadFolder = QFileInfo(m_orderFolder).absolutePath();
-    if (isInsideUploads(uploadFolder))
-        QDir().rmdir(uploadFolder);
+    // The order folder was made in an upload folder of its own, which goes with it.
+    if (!m_orderFolder.isEmpty())
+        deleteUploadFolder(QFileInfo(m_orderFolder).absolutePath());
 }
 
 } // namespace orvella

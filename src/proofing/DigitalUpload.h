@@ -15,7 +15,8 @@ class TaskbarListener;
 // and texts go to the portfolio wizard's listener instead of a window of its own; messages are
 // posted over the listener's window and the upload goes on.
 //
-// The order folder is deleted once every part has arrived; after a failure or a cancel it stays,
+// The order folder (with the upload folder below Uploads it was made in) is deleted once every
+// part has arrived; after a failure or a cancel it stays,
 // so nothing of the built order is lost.
 //
 // Threads: made and run on the portfolio tool's generator thread; setCancelUpload may be called
@@ -37,8 +38,8 @@ public:
 protected:
     QVariant construct() override;
     bool uploadOrderFile() override;
-    // Deletes the order folder, and the upload folder it was made in once empty, when they lie
-    // inside the program's Uploads folder; nothing else.
+    // Deletes the upload folder below Uploads that holds the order folder; any other folder
+    // stays.
     void cleanup() override;
 
 private:
