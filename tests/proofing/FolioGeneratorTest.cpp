@@ -132,15 +132,16 @@ TEST_F(FolioGeneratorTest, APortfolioGetsACoverAndSheetsAndTheLastSheetLosesItsE
 
     RecordingTaskbarListener listener;
     ASSERT_TRUE(generator().generatePrints(layout, *layout.folioDesign(), listener))
-        << listener.progressTexts().join(QLatin1Char(',')).toStdString() << " answers " << listener.answers().size();
+        << listener.progressTexts().join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(listener.briefingTexts(),
               QStringList({QStringLiteral("Preparing portfolio - collecting images"), QStringLiteral("Creating portfolio...")}));
     EXPECT_EQ(listener.progressTexts(),
               QStringList({QStringLiteral("Cover"), QStringLiteral("Sheet 1"), QStringLiteral("Sheet 2"),
                            QStringLiteral("Sheet 3")}));
-    EXPECT_EQ(listener.ticks(), std::vector<int>({1, 2, 3, 1, 2, 3, 4}));
-    for (const bool answer : listener.answers())
-        EXPECT_TRUE(answer);
+    EXPECT_EQ(listener.ticks(), QList<int>({1, 2, 3, 1, 2, 3, 4}));
+    EXPECT_EQ(listener.maximums(), QList<int>({4, 4}));
+    for (const bool outcome : listener.outcomes())
+        EXPECT_TRUE(outcome);
 
     const std::vector<ProofLayout::CompositeEntry> &pages = layout.getCompositeImages();
     ASSERT_EQ(pages.size(), 4u);
@@ -231,7 +232,10 @@ TEST_F(FolioGeneratorTest, StoppingDuringTheSheetsEndsAfterTheCurrentSheet)
     const std::shared_ptr<ImageGroup> group = addGroup(QStringLiteral("Many"), 40, QSize(16, 12));
     ProofLayout &layout = portfolio(QStringLiteral("Stop"), QStringLiteral("Plain12"), {group});
     RecordingTaskbarListener listener;
-    listener.stopAt = [](const QString &text) { return text == QLatin1String("Sheet 2"); };
+    listener.onProgressText([&listener](const QString &text) {
+        if (text == QLatin1String("Sheet 2"))
+            listener.stop();
+    });
     EXPECT_FALSE(generator().generatePrints(layout, *layout.folioDesign(), listener));
     EXPECT_EQ(listener.progressTexts(), QStringList({QStringLiteral("Sheet 1"), QStringLiteral("Sheet 2")}));
     ASSERT_EQ(layout.getCompositeImages().size(), 1u);

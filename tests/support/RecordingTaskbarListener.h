@@ -2,62 +2,68 @@
 
 #include "base/TaskbarListener.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <mutex>
-#include <vector>
 
 namespace orvella::test {
 
-// A task's progress as the wizard's task bar would receive it: every briefing and progress text,
-// tick and continueProcessing answer, in order. The go-on flag works as the wizard's does
-// (configProgressTick sets it, continueProcessing(ok) ANDs ok into it); a stop rule may turn it off
-// at a progress text, as a person pressing Stop would. Any thread; header only.
+// A task bar without widgets, as the portfolio wizard's listener behaves: one continue flag that
+// configProgressTick sets and continueProcessing (ok) ANDs with ok. It records the briefing and
+// progress texts, the ticks and the maximums in order; a test stops the task (stop) or looks at
+// each tick or progress text as it comes (onTick, onProgressText, on the task's thread).
+//
+// Thread-safe.
 class RecordingTaskbarListener : public TaskbarListener
 {
 public:
-    // Says whether to stop when the progress text is shown.
-    std::function<bool(const QString &progressText)> stopAt;
-
     void configProgressTick(int maximum) override
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
+        m_maximums.append(maximum);
         m_maximum = maximum;
-        m_tick = 0;
-        if (!m_stopped)
-            m_goOn = true;
+        m_continue = !m_stopped;
     }
     void updateProgressTick(int tick) override
     {
-        const std::lock_guard lock(m_mutex);
-        m_tick = tick;
-        m_ticks.push_back(tick);
+        std::function<void(int)> look;
+        {
+            std::lock_guard lock(m_mutex);
+            m_ticks.append(tick);
+            m_tick = tick;
+            look = m_onTick;
+        }
+        if (look)
+            look(tick);
     }
     void updateProgressText(const QString &text) override
     {
-        const std::lock_guard lock(m_mutex);
-        m_progressTexts.append(text);
-        if (stopAt && stopAt(text)) {
-            m_stopped = true;
-            m_goOn = false;
+        std::function<void(const QString &)> look;
+        {
+            std::lock_guard lock(m_mutex);
+            m_progressTexts.append(text);
+            look = m_onProgressText;
         }
+        if (look)
+            look(text);
     }
     void hideProgressBar() override {}
     int getCurrentProgressTick() override
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_tick;
     }
     int getMaximumProgressTick() override
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_maximum;
     }
     void updateBriefingText(const QString &text) override
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         m_briefingTexts.append(text);
     }
     void hideBriefingBar() override {}
@@ -65,55 +71,77 @@ public:
     void stopProgressBar() override {}
     bool continueProcessing() override
     {
-        const std::lock_guard lock(m_mutex);
-        return m_goOn;
+        std::lock_guard lock(m_mutex);
+        return m_continue;
     }
     bool continueProcessing(bool flag) override
     {
-        const std::lock_guard lock(m_mutex);
-        m_goOn = m_goOn && flag;
-        m_answers.push_back(flag);
-        return m_goOn;
+        std::lock_guard lock(m_mutex);
+        m_outcomes.append(flag);
+        m_continue = m_continue && flag;
+        return m_continue;
     }
     QWidget *getParentWindow() override { return nullptr; }
 
+    // The person's Stop: the task is told not to go on from now on.
+    void stop()
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_continue = false;
+    }
+    void onTick(std::function<void(int)> look)
+    {
+        std::lock_guard lock(m_mutex);
+        m_onTick = std::move(look);
+    }
+
+    void onProgressText(std::function<void(const QString &)> look)
+    {
+        std::lock_guard lock(m_mutex);
+        m_onProgressText = std::move(look);
+    }
+
     QStringList briefingTexts() const
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_briefingTexts;
     }
     QStringList progressTexts() const
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_progressTexts;
     }
-    std::vector<int> ticks() const
+    QList<int> ticks() const
     {
-        const std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
         return m_ticks;
     }
-    // The outcomes reported through continueProcessing(ok), in order.
-    std::vector<bool> answers() const
+    QList<int> maximums() const
     {
-        const std::lock_guard lock(m_mutex);
-        return m_answers;
+        std::lock_guard lock(m_mutex);
+        return m_maximums;
     }
-    int maximum() const
+    // The outcomes the task reported through continueProcessing (ok), in order.
+    QList<bool> outcomes() const
     {
-        const std::lock_guard lock(m_mutex);
-        return m_maximum;
+        std::lock_guard lock(m_mutex);
+        return m_outcomes;
     }
 
 private:
     mutable std::mutex m_mutex;
-    bool m_goOn = true;
-    bool m_stopped = false;
-    int m_tick = 0;
-    int m_maximum = 0;
     QStringList m_briefingTexts;
     QStringList m_progressTexts;
-    std::vector<int> m_ticks;
-    std::vector<bool> m_answers;
+    QList<int> m_ticks;
+    QList<int> m_maximums;
+    QList<bool> m_outcomes;
+    int m_tick = 0;
+    int m_maximum = 0;
+    bool m_continue = true;
+    bool m_stopped = false;
+    std::function<void(int)> m_onTick;
+    std::function<void(const QString &)> m_onProgressText;
 };
 
 } // namespace orvella::test
