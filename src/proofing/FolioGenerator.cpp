@@ -13,8 +13,11 @@
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
+#include "labupload/LabOrderLogin.h"
+#include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
+#include "proofing/FolioOrder.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
@@ -401,6 +404,55 @@ bool FolioGenerator::generateLayout(ProofLayout &layout, ProofDesign &design, Ta
     design.setCoverPicture(layout.getCoverCanvasNail());
     design.setSheetPicture(layout.getSheetCanvasNail());
     return !layout.getSheetCanvasNail().isNull();
+}
+
+bool FolioGenerator::logIntoLab(TaskbarListener &listener, ProofLayout &)
+{
+    if (!m_lab || !m_lab->getRequreUploadLogin())
+        return true;
+    const ImageProject *project = m_project.getImageProject();
+    std::shared_ptr<OrvelLab> lab = project && project->getLab() ? project->getLab() : m_lab;
+    return LabOrderLogin::forListener(std::move(lab), listener).checkLabLogin();
+}
+
+bool FolioGenerator::generateOrders(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener)
+{
+    if (m_componentItems.empty())
+        return false;
+    m_order = std::make_shared<FolioOrder>(
+        layout.getOrderCount(), layout.getLayoutName(), layout.getOrderMethod(), &m_project);
+    if (layout.getOrderMethod() != ProofLayout::ORDER_METHOD_FILES
+        && !listener.continueProcessing(logIntoLab(listener, layout)))
+        return false;
+
+    listener.updateBriefingText(QStringLiteral("Preparing order - inspecting images"));
+    listener.configProgressTick(layout.getComponentImageCnt());
+    const bool ready = m_order->populateMaximumImageLayerSizesMap(listener, layout, design)
+                       && m_order->loadOrderArchive(layout);
+    if (!listener.continueProcessing(ready)) {
+        m_order->wipeOrderArchive();
+        return false;
+    }
+
+    listener.updateBriefingText(QStringLiteral("Creating order - compressing images"));
+    listener.configProgressTick(layout.getComponentImageCnt());
+    for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+        if (!listener.continueProcessing())
+            break;
+        if (const auto *document = std::get_if<std::shared_ptr<const pugi::xml_document>>(&entry.value)) {
+            if (*document)
+                m_order->copyCompositeToOrder(listener, layout, entry.name, (*document)->document_element());
+        } else if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value); *image) {
+            m_order->copyComponentToOrder(listener, layout, *image);
+        }
+    }
+    if (listener.continueProcessing() && m_order->sealOrderArchive(listener, layout, design)) {
+        layout.addOrderSummaryItem(m_order);
+        return true;
+    }
+    m_order->wipeOrderArchive();
+    listener.continueProcessing(false);
+    return false;
 }
 
 } // namespace orvella

@@ -15,6 +15,7 @@ class xml_document;
 namespace orvella {
 
 class DigitalCanvas;
+class FolioOrder;
 class ImageData;
 class ImageGroup;
 class Layer;
@@ -67,6 +68,12 @@ public:
     bool generateLayout(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
     // Every page of the portfolio generated and recorded in it; the listener's answer at the end.
     bool generatePrints(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
+    // The portfolio order of the generated pages, after the lab login when the order is sent:
+    // true when it was sealed, and then added to the portfolio's orders. A failed order is wiped.
+    bool generateOrders(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
+    // True at once when the lab wants no upload login; otherwise the lab login (LabOrderLogin),
+    // which answers false for anything left unverified.
+    bool logIntoLab(TaskbarListener &listener, ProofLayout &layout);
 
     // The placing list from the portfolio's groups, without touching any image file; true when
     // the canvas names could be made.
@@ -100,6 +107,8 @@ public:
 
     TemplateDesigner &getDesigner() const { return *m_designer; }
     StudioProject &getProject() const { return m_project; }
+    // The last order built; null before.
+    const std::shared_ptr<FolioOrder> &getOrder() const { return m_order; }
     const std::vector<ComponentItem> &getComponentItems() const { return m_componentItems; }
 
 private:
@@ -119,6 +128,7 @@ private:
     std::shared_ptr<OrvelLab> m_lab;
     std::vector<ComponentItem> m_componentItems;
     std::unique_ptr<TemplateDesigner> m_designer;
+    std::shared_ptr<FolioOrder> m_order;
     QString m_canvasNamePrefix;
     QString m_canvasIdenPrefix;
 };

@@ -1,5 +1,9 @@
 #include "proofing/FolioGenerator.h"
 
+#include "base/AppState.h"
+#include "lab/OrvelLab.h"
+#include "proofing/FolioOrder.h"
+
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -15,6 +19,7 @@
 #include "support/PortfolioFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/RecordingTaskbarListener.h"
+#include "support/ScriptedUser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -268,6 +273,38 @@ TEST_F(FolioGeneratorTest, ThePipelineRunsOnAWorkerWithoutTouchingWidgets)
     EXPECT_EQ(layout.getCompositeImages().size(), 3u);
     EXPECT_EQ(test::namesIn(layout.getCompositeFolder()),
               QStringList({QStringLiteral("Preview00"), QStringLiteral("Preview01"), QStringLiteral("Preview02")}));
+}
+
+TEST_F(FolioGeneratorTest, AnOrderNeedsGeneratedPagesAndAnOrderSavedToFilesAsksForNoLogin)
+{
+    const std::shared_ptr<test::ScriptedUser> user = test::ScriptedUser::install();
+    // A lab that wants its upload login.
+    test::TestLabOptions options;
+    options.labId = QStringLiteral("5");
+    const std::shared_ptr<OrvelLab> lab = test::makeTestLab(options);
+    ASSERT_TRUE(lab->getRequreUploadLogin());
+    AppState::setLab(lab, lab->getLabID(), QStringLiteral("Login Lab"));
+    const std::shared_ptr<ImageGroup> group = addGroup(QStringLiteral("Order"), 3, QSize(16, 12));
+    ProofLayout &layout = portfolio(QStringLiteral("Order"), QStringLiteral("Plain12"), {group});
+    layout.setOrderMethod(ProofLayout::ORDER_METHOD_FILES);
+
+    RecordingTaskbarListener listener;
+    EXPECT_FALSE(generator().generateOrders(layout, *layout.folioDesign(), listener));
+    EXPECT_EQ(generator().getOrder(), nullptr);
+    EXPECT_TRUE(listener.briefingTexts().isEmpty());
+
+    ASSERT_TRUE(generator().generatePrints(layout, *layout.folioDesign(), listener));
+    generator().generateOrders(layout, *layout.folioDesign(), listener);
+    ASSERT_NE(generator().getOrder(), nullptr);
+    EXPECT_TRUE(listener.briefingTexts().contains(QStringLiteral("Preparing order - inspecting images")));
+    EXPECT_EQ(user->shownCount(), 0u);
+
+    // A lab that wants no upload login lets the order go on at once.
+    const std::shared_ptr<OrvelLab> open = test::makeTestLab();
+    AppState::setLab(open, open->getLabID(), QStringLiteral("Test Lab"));
+    FolioGenerator openGenerator(*m_studio, nullptr);
+    EXPECT_TRUE(openGenerator.logIntoLab(listener, layout));
+    EXPECT_EQ(user->shownCount(), 0u);
 }
 
 } // namespace
