@@ -1,9 +1,6 @@
 #pragma once
 
 #include "base/AppState.h"
-#include "canvas/DigitalCanvas.h"
-#include "canvas/ImageArea.h"
-#include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -19,18 +16,16 @@
 #include "support/HostileArchives.h"
 #include "support/LabArchiveFixture.h"
 #include "support/OrderTestProject.h"
+#include "support/PortfolioSheets.h"
 #include "support/TempHomeTest.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRectF>
 #include <QSize>
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace orvella::test {
@@ -148,34 +143,12 @@ protected:
         return design;
     }
 
-    // A template.xml of a page of the inches: a tinted background and a grid of image areas.
     QByteArray sheetXml(double width, double height, int columns, int rows)
     {
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_kit->project.get(), m_designer.get());
-        EXPECT_TRUE(made.ok()) << made.errorMessage().toStdString();
-        const std::unique_ptr<DigitalCanvas> canvas = std::move(made).value();
-        canvas->setCanvasWidth(width);
-        canvas->setCanvasHeight(height);
-        canvas->setSize(QSize(int(width * 100), int(height * 100)));
-        Layer *background = canvas->getLayers().front().get();
-        background->setLayerColor(QColor(230, 225, 210));
-        background->getFirstImageArea()->setHoldsImage(false);
-        const double cellWidth = 1.0 / columns;
-        const double cellHeight = 1.0 / rows;
-        for (int row = 0; row < rows; ++row) {
-            for (int column = 0; column < columns; ++column)
-                canvas->addLayer(QRectF(column * cellWidth + cellWidth * 0.1,
-                                        row * cellHeight + cellHeight * 0.1,
-                                        cellWidth * 0.8,
-                                        cellHeight * 0.8),
-                                 QColor(160, 160, 160));
-        }
-        std::ostringstream text;
-        canvas->toXML(false, false)->save(text, "\t", pugi::format_default, pugi::encoding_utf8);
-        const QString folder = canvas->getCanvasDir();
-        canvas->flush();
-        QDir(folder).removeRecursively();
-        return QByteArray::fromStdString(text.str());
+        const QByteArray xml
+            = portfolioSheetXml(m_kit->project.get(), m_designer.get(), width, height, columns, rows);
+        EXPECT_FALSE(xml.isEmpty());
+        return xml;
     }
 
     void writeLabZip()
