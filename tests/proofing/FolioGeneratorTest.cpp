@@ -22,6 +22,7 @@
 #include "support/ScriptedUser.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -305,6 +306,21 @@ TEST_F(FolioGeneratorTest, AnOrderNeedsGeneratedPagesAndAnOrderSavedToFilesAsksF
     FolioGenerator openGenerator(*m_studio, nullptr);
     EXPECT_TRUE(openGenerator.logIntoLab(listener, layout));
     EXPECT_EQ(user->shownCount(), 0u);
+}
+
+TEST_F(FolioGeneratorTest, AnOriginalThatCannotBeFoundEndsTheTaskBeforeAnySheet)
+{
+    const std::shared_ptr<ImageGroup> group = addGroup(QStringLiteral("Missing"), 3, QSize(16, 12));
+    const std::shared_ptr<ImageData> lost = group->getImageDataList()[1];
+    ASSERT_TRUE(QFile::remove(lost->getOriginalFile()));
+    ProofLayout &layout = portfolio(QStringLiteral("Lost"), QStringLiteral("Plain12"), {group});
+    RecordingTaskbarListener listener;
+    // Without a window to ask in, the original stays missing.
+    EXPECT_FALSE(generator().generatePrints(layout, *layout.folioDesign(), listener));
+    EXPECT_EQ(listener.progressTexts(), QStringList({lost->getName()}));
+    EXPECT_EQ(listener.outcomes(), QList<bool>({false}));
+    EXPECT_TRUE(layout.getCompositeImages().empty());
+    EXPECT_EQ(listener.briefingTexts(), QStringList({QStringLiteral("Preparing portfolio - collecting images")}));
 }
 
 } // namespace
