@@ -58,6 +58,8 @@ public:
 
     // The size the canvas may take: the view's, or the view size given off screen.
     QSize getContainerSize() const;
+    // The view size of a designer without views: what the next canvas it reads is fitted into.
+    void setContainerSize(const QSize &viewSize) { m_viewSize = viewSize; }
     bool isRulerShowing() const { return m_rulerShowing; }
     void setRulerShowing(bool showing) { m_rulerShowing = showing; }
     bool areLayerGuidesEnabled() const { return m_layerGuides; }

@@ -3,17 +3,15 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
-#include "base/SystemUtils.h"
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/ZipPartWriter.h"
-#include "base/net/WebUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
-#include "lab/PhotographerLabPrefs.h"
+#include "labupload/LabOrderLogin.h"
 #include "labupload/OrderBuildWindows.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
@@ -25,7 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QUrl>
 
 #include <pugixml.hpp>
 
@@ -33,23 +30,6 @@
 #include <unordered_set>
 
 namespace orvella {
-
-namespace {
-
-const QString kServerUnreachable
-    = QStringLiteral("<html>Could not connect to the Orvella server to validate <p>your password. Please try "
-                     "again in a couple of "
-                     "<p>minutes. If this problem persists, please notify <p>Orvella of this problem.<p>");
-const QString kLoginIncorrect = QStringLiteral("<html><font color=red>Login incorrect. Please try again.");
-const QString kCouldNotCreate = QStringLiteral(
-    "<html>There was a problem creating your order. <p>Please restart the application and try again.");
-
-bool isAccepted(const QStringList &reply)
-{
-    return !reply.isEmpty() && reply.first().compare(QLatin1String("accept"), Qt::CaseInsensitive) == 0;
-}
-
-} // namespace
 
 BuildOrderFile::BuildOrderFile(bool upload,
                                std::shared_ptr<OrderData> orderData,
@@ -302,77 +282,23 @@ bool BuildOrderFile::logIntoLab()
 
 bool BuildOrderFile::checkLabLogin()
 {
-    if (!SystemUtils::checkUploadConnected())
-        return false;
-    if (!SystemUtils::checkInternetConnection(SystemPreferences::getMakerSiteAddress())) {
-        UiUtils::showMessageLater(promptOwner(),
-                                  kServerUnreachable,
-                                  QStringLiteral("Could not connect to server"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return false;
-    }
-    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
-    if (!lab)
-        return false;
-    const QStringList reply = WebUtils::checkPasswordRequired(lab->getLabID());
-    if (reply.isEmpty())
-        return false;
-    const QString verdict = reply.first();
-    if (verdict == QLatin1String("decline") || verdict == QLatin1String("error"))
-        return verifyLabLogin();
-    return verifyAccountLogin(verdict);
+    return labOrderLogin().checkLabLogin();
 }
 
-bool BuildOrderFile::verifyLabLogin()
+LabOrderLogin BuildOrderFile::labOrderLogin()
 {
-    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
-    return verifyLogin(false, [&lab](const QString &, const QString &password) {
-        return WebUtils::checkPhotographerLabLogin(lab->getLabID(), password);
-    });
-}
-
-bool BuildOrderFile::verifyAccountLogin(const QString &address)
-{
-    // The password goes only to the maker's own host, and only over TLS.
-    const QUrl url(address);
-    if (url.scheme() != QLatin1String("https")
-        || url.host().compare(QUrl(WebUtils::getLabApiPath()).host(), Qt::CaseInsensitive) != 0) {
-        Console::errorLog(QStringLiteral("Refused the account-checking address of the lab API: ")
-                          + url.host());
-        UiUtils::showMessageLater(promptOwner(),
-                                  kServerUnreachable,
-                                  QStringLiteral("Could not connect to server"),
-                                  UserDialogs::WARNING_MESSAGE);
-        return false;
-    }
-    return verifyLogin(true, [&address](const QString &account, const QString &password) {
-        return WebUtils::checkPassword(address, account, password);
-    });
-}
-
-bool BuildOrderFile::verifyLogin(bool accountVariant, const LoginCheck &check)
-{
-    const std::shared_ptr<OrvelLab> lab = m_project->getLab();
-    QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
-    QString account = SystemPreferences::getUserAccountNumber();
-    // The stored values go first, unprompted, when they are to be remembered and there are any.
-    const bool tryStored
-        = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
-    if (!tryStored) {
-        PhotographerLabPrefs::setRememberLogin(*lab, true);
-        if (!askForPassword(lab, account, password, QString(), accountVariant, accountVariant))
-            return false;
-    }
-    bool triedStored = tryStored;
-    while (!getOrderCanceled()) {
-        if (isAccepted(check(account, password)))
-            return true;
-        if (!askForPassword(
-                lab, account, password, triedStored ? QString() : kLoginIncorrect, accountVariant, accountVariant))
-            return false;
-        triedStored = false;
-    }
-    return false;
+    LabOrderLogin::Task task;
+    task.stopped = [this] { return getOrderCanceled(); };
+    task.owner = [this] { return promptOwner(); };
+    task.ask = [this](const std::shared_ptr<OrvelLab> &lab,
+                      QString &accountNumber,
+                      QString &password,
+                      const QString &message,
+                      bool storeAccountNumber,
+                      bool accountVariant) {
+        return askForPassword(lab, accountNumber, password, message, storeAccountNumber, accountVariant);
+    };
+    return LabOrderLogin(m_project->getLab(), std::move(task));
 }
 
 bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
@@ -382,31 +308,8 @@ bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
                                     bool storeAccountNumber,
                                     bool accountVariant)
 {
-    const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
-    std::optional<OrderBuildWindows::Login> login;
-    const bool remember = PhotographerLabPrefs::getRememberLogin(*lab);
-    QWidget *owner = promptOwner();
-    if (!windows || !UiUtils::invokeAndWait([&] {
-            login = windows->askLogin(owner, lab, accountNumber, message, remember, accountVariant);
-        })) {
-        UiUtils::showMessageLater(m_mainWindow,
-                                  kCouldNotCreate,
-                                  QStringLiteral("Could Not Create Order!"),
-                                  UserDialogs::ERROR_MESSAGE);
-        return false;
-    }
-    if (!login)
-        return false;
-    PhotographerLabPrefs::setPhotographerLabPW(*lab, login->remember ? login->password : QString(""));
-    PhotographerLabPrefs::setPhotographerLabUserID(*lab, login->accountNumber);
-    PhotographerLabPrefs::setRememberLogin(*lab, login->remember);
-    PhotographerLabPrefs::savePhotographerLabPrefs(*lab);
-    if (storeAccountNumber)
-        SystemPreferences::setUserAccountNumber(login->accountNumber);
-    SystemPreferences::saveSystemPreferences();
-    accountNumber = login->accountNumber;
-    password = login->password;
-    return true;
+    return LabOrderLogin::askForPassword(
+        promptOwner(), m_mainWindow, lab, accountNumber, password, message, storeAccountNumber, accountVariant);
 }
 
 // ---- Completion of a media build -----------------------------------------------------------------

@@ -25,6 +25,7 @@ class BuildAlbum;
 class ImageData;
 class ImageProject;
 class ImportInstance;
+class LabOrderLogin;
 class Order;
 class OrderBuildProgress;
 class OrderData;
@@ -208,13 +209,9 @@ protected:
     void closeOutputStreams();
     void showOrderTooBig();
     void showOrderFileCreated();
-    bool verifyLabLogin();
-    bool verifyAccountLogin(const QString &address);
-    // The lab's reply lines to a login with these values.
-    using LoginCheck = std::function<QStringList(const QString &account, const QString &password)>;
-    // The stored values first when they are to be remembered, then the prompt until the check
-    // accepts, the prompt is left or the build is cancelled.
-    bool verifyLogin(bool accountVariant, const LoginCheck &check);
+    // The login of the project's lab, stopped by a cancel, prompting through askForPassword over
+    // promptOwner.
+    LabOrderLogin labOrderLogin();
     // The progress window, made over the owner on the GUI thread; none without installed windows.
     void setupProgBar(int imageCount);
     void setProgressTitle(const QString &title);

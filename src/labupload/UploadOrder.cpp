@@ -31,9 +31,6 @@ namespace orvella {
 
 namespace {
 
-// How often the bar moves at most while the file streams.
-constexpr qint64 UploadProgressIntervalMs = 50;
-
 const QString kUploadNoIdText = QStringLiteral("NOID");
 const QString kUploadReconnectingText = QStringLiteral("Reconnecting. Please Wait...");
 
@@ -85,6 +82,18 @@ UploadOrder::UploadOrder(std::shared_ptr<const OrvelLab> lab, QWidget *parentWin
     , m_timeouts(timeouts())
 {
     setupProgBar();
+}
+
+UploadOrder::UploadOrder(std::shared_ptr<const OrvelLab> lab,
+                         const QString &orderFile,
+                         std::unique_ptr<UploadProgress> progress)
+    : m_lab(std::move(lab))
+    , m_parentWindow(nullptr)
+    , m_orderFile(orderFile)
+    , m_progress(std::move(progress))
+    , m_timeouts(timeouts())
+{
+    m_progressWindow = m_progress ? m_progress->window() : nullptr;
 }
 
 UploadOrder::~UploadOrder()
@@ -158,36 +167,59 @@ bool UploadOrder::uploadOrderFile()
 {
     if (!checkUploadConnected())
         return false;
+    const TransferResult result = transferOrderFile();
+    if (result.outcome != Transfer::Sent) {
+        tellFailure(result.outcome);
+        return false;
+    }
+    showSuccessMessage();
+    registerUploadCompleted(result.registrationId);
+    return true;
+}
+
+UploadOrder::TransferResult UploadOrder::transferOrderFile()
+{
     setProgressTitle(QStringLiteral("Connecting to lab..."));
-    const QString registrationId = registerUploadStarted(QFileInfo(m_orderFile).size());
+    TransferResult result;
+    result.registrationId = registerUploadStarted(QFileInfo(m_orderFile).size());
 
     const IoResult<QTcpSocket *> output = connect();
     if (!output) {
         Console::log(QStringLiteral(" CONNECTION PROBLEMS ") + output.errorMessage());
-        showUploadError();
         closeOutputStream();
         closeSocket();
-        return false;
+        result.outcome = Transfer::Lost;
+        return result;
     }
     if (!output.value()) {
         m_cancelled = true;
         closeOutputStream();
         closeSocket();
-        return false;
+        result.outcome = Transfer::NotStarted;
+        return result;
     }
     const bool sent = sendOrderFile(output.value());
     closeOutputStream();
     closeSocket();
-    if (!m_cancelled && sent) {
-        showSuccessMessage();
-        registerUploadCompleted(registrationId);
-        return true;
-    }
-    if (m_cancelled)
-        showErrorMessage();
+    if (!m_cancelled && sent)
+        result.outcome = Transfer::Sent;
     else
+        result.outcome = m_cancelled ? Transfer::Cancelled : Transfer::Lost;
+    return result;
+}
+
+void UploadOrder::tellFailure(Transfer outcome)
+{
+    if (outcome == Transfer::Cancelled)
+        showErrorMessage();
+    else if (outcome == Transfer::Lost)
         showUploadError();
-    return false;
+}
+
+void UploadOrder::setOrderFile(const QString &orderFile)
+{
+    m_orderFile = orderFile;
+    m_uploadId = QString();
 }
 
 bool UploadOrder::checkUploadConnected()
@@ -468,7 +500,7 @@ IoStatus UploadOrder::upload(QFile &file, QTcpSocket &output, qint64 startOffset
             return written;
         sent += count;
         // The first piece and the last always show, so the bar goes on from where a resume began.
-        if (!shownOnce || file.atEnd() || sinceShown.elapsed() >= UploadProgressIntervalMs) {
+        if (!shownOnce || file.atEnd() || sinceShown.elapsed() >= m_progressInterval.count()) {
             const qint64 kilo = sent / 1000;
             setProgressString(sentText(sent));
             if (m_progress)
@@ -531,18 +563,23 @@ void UploadOrder::cleanup()
     }
     if (m_orderFile.isEmpty())
         return;
-    const QFileInfo folder(QFileInfo(m_orderFile).absolutePath());
+    deleteUploadFolder(QFileInfo(m_orderFile).absolutePath());
+    m_orderFile.clear();
+}
+
+void UploadOrder::deleteUploadFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
     const QFileInfo uploads(QDir(DataHome::getOrvellaHome()).filePath(QStringLiteral("Uploads")));
     // Only an upload's own folder goes: a file handed over from elsewhere keeps its folder.
-    if (!folder.isSymLink() && folder.isDir() && uploads.exists()
-        && QFileInfo(folder.canonicalFilePath()).absolutePath() == uploads.canonicalFilePath()) {
-        if (!FileUtils::deleteFile(folder.absoluteFilePath()))
-            Console::log(QStringLiteral("Could not delete the upload folder ") + folder.absoluteFilePath());
+    if (!info.isSymLink() && info.isDir() && uploads.exists()
+        && QFileInfo(info.canonicalFilePath()).absolutePath() == uploads.canonicalFilePath()) {
+        if (!FileUtils::deleteFile(info.absoluteFilePath()))
+            Console::log(QStringLiteral("Could not delete the upload folder ") + info.absoluteFilePath());
     } else {
         Console::log(QStringLiteral("Kept the folder of an order file outside Uploads: ")
-                     + folder.absoluteFilePath());
+                     + info.absoluteFilePath());
     }
-    m_orderFile.clear();
 }
 
 void UploadOrder::cancelUpload()
@@ -582,32 +619,36 @@ void UploadOrder::closeSocket()
     m_socket.reset();
 }
 
+void UploadOrder::tell(const QString &text, const QString &title, int messageKind)
+{
+    if (m_messagesWait)
+        UiUtils::showMessageAndWait(messageParent(), text, title, messageKind);
+    else
+        UiUtils::showMessageLater(messageParent(), text, title, messageKind);
+}
+
 void UploadOrder::showSuccessMessage()
 {
-    UiUtils::showMessageAndWait(messageParent(),
-                                QStringLiteral("Upload Completed Successfully!"),
-                                QStringLiteral("Upload Successful"),
-                                UserDialogs::INFORMATION_MESSAGE);
+    tell(QStringLiteral("Upload Completed Successfully!"),
+         QStringLiteral("Upload Successful"),
+         UserDialogs::INFORMATION_MESSAGE);
 }
 
 void UploadOrder::showErrorMessage()
 {
-    UiUtils::showMessageAndWait(messageParent(),
-                                QStringLiteral("Your upload was terminated."),
-                                QStringLiteral("Upload Terminated"),
-                                UserDialogs::INFORMATION_MESSAGE);
+    tell(QStringLiteral("Your upload was terminated."),
+         QStringLiteral("Upload Terminated"),
+         UserDialogs::INFORMATION_MESSAGE);
 }
 
 void UploadOrder::showUploadError()
 {
-    UiUtils::showMessageAndWait(
-        messageParent(),
-        QStringLiteral(
-            "<html>The connection to the lab was lost. This could <p>be caused by network problems or by "
-            "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
-            "problem persists please contact your lab."),
-        QStringLiteral("Connection lost"),
-        UserDialogs::ERROR_MESSAGE);
+    tell(QStringLiteral(
+             "<html>The connection to the lab was lost. This could <p>be caused by network problems or by "
+             "your lab taking it's <p>server off-line. Please try again in a couple of minutes. <p>If this "
+             "problem persists please contact your lab."),
+         QStringLiteral("Connection lost"),
+         UserDialogs::ERROR_MESSAGE);
 }
 
 void UploadOrder::showNoLabConnection()

@@ -79,6 +79,8 @@ public:
     // whether to cancel the order; "Yes" cancels, anything else gives the upload full speed.
     void closeRequested();
     bool isCancelled() const { return m_cancelled; }
+    // Cancels the upload at its next step. Any thread.
+    void setCancelUpload() { m_cancelled = true; }
 
     // The server's two replies as read from its stream: the upload id, and how many bytes of a
     // file of that length it holds. A reply that is not one (a stream that ends early, a text that
@@ -87,10 +89,31 @@ public:
     static IoResult<qint64> readResumeOffset(LanWire::Reader &reader, qint64 fileLength);
 
 protected:
+    // An upload that reports to the progress given (may be null) rather than a dialog of its own;
+    // the progress's window owns the upload's questions and messages.
+    UploadOrder(std::shared_ptr<const OrvelLab> lab, const QString &orderFile, std::unique_ptr<UploadProgress> progress);
+
     QVariant construct() override;
 
     // The main routine: true when the whole file was sent.
     virtual bool uploadOrderFile();
+
+    // How one file's transfer ended: sent; not begun because the person cancelled at the offline
+    // prompt (nothing is told); cancelled while sending; or the connection lost for good.
+    enum class Transfer { Sent, NotStarted, Cancelled, Lost };
+    struct TransferResult
+    {
+        Transfer outcome = Transfer::Lost;
+        QString registrationId; // the statistics' id of the upload, or "NOID"
+    };
+    // The order file registered as started, connected to, and sent; the completion is left to the
+    // caller.
+    TransferResult transferOrderFile();
+    // The message of a transfer that did not end in Sent.
+    void tellFailure(Transfer outcome);
+    // The file the next transfer sends; the server's upload id of the previous one is forgotten.
+    void setOrderFile(const QString &orderFile);
+    const QString &orderFile() const { return m_orderFile; }
 
     bool checkUploadConnected();
     // The statistics service's registration id; "NOID" when it gave none.
@@ -110,7 +133,12 @@ protected:
     // Sends the file from the offset on the output, moving the bar after each piece.
     IoStatus upload(QFile &file, QTcpSocket &output, qint64 startOffset);
 
-    void cleanup();
+    // Removes the progress and deletes the order file's folder when it is an upload folder of
+    // Uploads.
+    virtual void cleanup();
+    // Deletes the folder with everything in it when it is an upload folder directly in Uploads;
+    // any other folder is kept (logged).
+    static void deleteUploadFolder(const QString &folder);
     void cancelUpload();
     void closeInputStream();
     void closeOutputStream();
@@ -124,6 +152,11 @@ protected:
     // The title and bar texts of a file of that length, and after that many bytes were sent.
     static QString uploadSizeText(qint64 length);
     static QString sentText(qint64 sent);
+
+    // Whether a message waits until the person closed it; false posts it and the upload goes on.
+    bool m_messagesWait = true;
+    // How often the bar moves at most while the file streams.
+    std::chrono::milliseconds m_progressInterval{50};
 
 private:
     void setupProgBar();
@@ -145,6 +178,8 @@ private:
     void setProgressMaximum(qint64 fileLength);
     void setProgressString(const QString &text);
     QWidget *messageParent() const { return m_progressWindow; }
+    // Shows or posts the message over the progress window, as m_messagesWait says.
+    void tell(const QString &text, const QString &title, int messageKind);
 
     std::shared_ptr<const OrvelLab> m_lab;
     QWidget *m_parentWindow; // not owned

@@ -4,6 +4,10 @@
 
 namespace orvella {
 
+class AttributeList;
+class MetadataReader;
+class MetadataWriter;
+
 // The base of what the photographer composes in a portfolio tool: a named design with its own
 // folders. The concrete design (the portfolio design) stores, opens and drops it.
 class DigitalDesign
@@ -17,9 +21,12 @@ public:
     DigitalDesign &operator=(const DigitalDesign &) = delete;
 
     virtual bool dropDesign() = 0;
-    virtual bool openDesign() = 0;
-    virtual bool saveDesign() = 0;
-    virtual bool saveMetadata() = 0;
+    // Reads the design's element, whose start the parent reader has met.
+    virtual bool openDesign(const QString &name, const AttributeList &attributes, MetadataReader *parent) = 0;
+    // Writes the design into the folder.
+    virtual bool saveDesign(const QString &folder) = 0;
+    // Writes the design's element.
+    virtual void saveMetadata(MetadataWriter &writer) const = 0;
 
     const QString &getDesignName() const { return m_designName; }
     void setDesignName(const QString &name) { m_designName = name; }

@@ -40,4 +40,10 @@ void DigitalLayout::addOrderSummaryItem(const std::shared_ptr<SystemOrder> &orde
     m_orderCount = int(m_orderSummary.size());
 }
 
+void DigitalLayout::clearOrderSummary()
+{
+    m_orderSummary.clear();
+    m_orderMembers.clear();
+}
+
 } // namespace orvella

@@ -54,6 +54,8 @@ public:
     // The order records in the order they were added, each record once (told apart by identity,
     // not by identifier); the count is the number of records after the last add.
     void addOrderSummaryItem(const std::shared_ptr<SystemOrder> &order);
+    // Empties the list; the count stays.
+    void clearOrderSummary();
     const std::vector<std::shared_ptr<SystemOrder>> &getOrderSummary() const { return m_orderSummary; }
     int getOrderCount() const { return m_orderCount; }
     void setOrderCount(int count) { m_orderCount = count; }

@@ -16,9 +16,9 @@ class BareDesign : public DigitalDesign
 public:
     using DigitalDesign::DigitalDesign;
     bool dropDesign() override { return true; }
-    bool openDesign() override { return true; }
-    bool saveDesign() override { return true; }
-    bool saveMetadata() override { return true; }
+    bool openDesign(const QString &, const AttributeList &, MetadataReader *) override { return true; }
+    bool saveDesign(const QString &) override { return true; }
+    void saveMetadata(MetadataWriter &) const override {}
 };
 
 class BareLayout : public DigitalLayout

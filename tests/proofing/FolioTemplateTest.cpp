@@ -7,16 +7,16 @@
 namespace orvella {
 namespace {
 
-using Layer = test::LabArchiveFixture::Layer;
+using SheetLayer = test::LabArchiveFixture::Layer;
 
 TEST(FolioTemplateTest, TheSpanCountsImageLayersWithAnAreaAndTheTintComesFromTheLastFullPageLayer)
 {
-    const Layer image{0.3, 0.4, true};
-    const Layer background{1.0, 1.0, false, 10, 20, 30};
+    const SheetLayer image{0.3, 0.4, true};
+    const SheetLayer background{1.0, 1.0, false, 10, 20, 30};
     const struct
     {
         const char *what;
-        std::vector<Layer> layers;
+        std::vector<SheetLayer> layers;
         int span;
         std::optional<QColor> tint;
     } cases[] = {

@@ -1,0 +1,159 @@
+// The portfolio generator over a generated home, offscreen:
+//  - a portfolio of 1,000 images at 12 a page with a cover (85 canvases) generated as the
+//    generator thread generates it, every sheet filled, masked and its template.xml written:
+//    seconds;
+//  - 100 reductions of a 6000 x 4000 original at 0.5 into the project's reduced-images folder, as
+//    the portfolio order makes them: seconds.
+//
+//   orvella_portfolio_bench
+
+#include "base/AppState.h"
+#include "canvas/TemplateDesigner.h"
+#include "image/ImageData.h"
+#include "lab/OrvelLab.h"
+#include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
+#include "proofing/CatalogManager.h"
+#include "proofing/FolioGenerator.h"
+#include "proofing/FolioProofCatalog.h"
+#include "proofing/FolioTemplate.h"
+#include "proofing/ProofDesign.h"
+#include "proofing/ProofLayout.h"
+#include "proofing/StudioProject.h"
+#include "proofing/SystemCatalog.h"
+
+#include "support/LabArchiveFixture.h"
+#include "support/PortfolioSheets.h"
+#include "support/RecordingTaskbarListener.h"
+
+#include "BenchProject.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <iostream>
+
+namespace {
+
+using namespace orvella;
+
+bool writeFileIn(const QString &path, const QByteArray &bytes)
+{
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && bench::writeBytes(path, bytes);
+}
+
+// Records of the project whose originals are all the one file.
+std::shared_ptr<ImageGroup> addImages(ImageProject &project, const QString &original, const QSize &pixels, int count)
+{
+    auto group = std::make_shared<ImageGroup>(QStringLiteral("Session"), &project);
+    for (int i = 0; i < count; ++i) {
+        auto image = std::make_shared<ImageData>(
+            project.getProjectDir(), QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), original, 1, &project);
+        image->setImageID(bench::imageId(i));
+        image->setHighResSize(pixels);
+        image->setHighResOriginalSize(pixels);
+        project.addImage(image, false);
+        group->addImage(image, false);
+    }
+    project.addGroup(group, false);
+    return group;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!orvella::bench::startInTemporaryHome(home))
+        return 1;
+    QGuiApplication application(argc, argv);
+
+    const std::shared_ptr<OrvelLab> lab = bench::makeLab();
+    if (!lab)
+        return 1;
+    AppState::setLab(lab, lab->getLabID(), QStringLiteral("Bench Lab"));
+    const QString folder = QDir(home.path()).filePath(QStringLiteral("Orvella/Projects/Portfolio"));
+    QDir().mkpath(folder + QStringLiteral("/Templates"));
+    ImageProject project(folder);
+    project.setLab(lab);
+    AppState::setProject(&project);
+
+    const int images = 1000;
+    const QString original = QDir(home.path()).filePath(QStringLiteral("originals/photo.jpg"));
+    if (!writeFileIn(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
+        return 1;
+    const std::shared_ptr<ImageGroup> group = addImages(project, original, QSize(600, 400), images);
+
+    TemplateDesigner sheets(nullptr, QSize(600, 600));
+    const QByteArray sheet = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3);
+    const QByteArray cover = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1);
+    const QByteArray catalogue
+        = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set><product-type iden=\"1\" "
+          "name=\"Portfolio\"/></product-set><portfolio-templates><portfolio-template type=\"1\" productid=\"4x6\" "
+          "file=\"Book12\" size=\"10x8\" cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
+    const QString archive = QDir(home.path()).filePath(QStringLiteral("install/lab.zip"));
+    if (sheet.isEmpty() || cover.isEmpty()
+        || !writeFileIn(archive,
+                        test::LabArchiveFixture::labZip(catalogue,
+                                                        QByteArray(),
+                                                        {{"Book12",
+                                                          test::LabArchiveFixture::templateArchive(sheet),
+                                                          test::LabArchiveFixture::templateArchive(cover)}})))
+        return 1;
+    CatalogManager manager(archive);
+    SystemCatalog catalog(manager);
+    if (!catalog.initCatalog() || !catalog.getFolioCatalog() || catalog.getFolioCatalog()->getTemplates().empty())
+        return 1;
+
+    auto design = std::make_shared<ProofDesign>(QStringLiteral("Bench"), &catalog);
+    const QString canvases = QDir(folder).filePath(QStringLiteral("templates"));
+    const QString layouts = QDir(folder).filePath(QStringLiteral("layouts"));
+    QDir().mkpath(canvases);
+    design->setCanvasPath(canvases);
+    design->setDesignPath(layouts);
+    design->setLayoutPath(layouts);
+    ProofLayout layout(&project, design, QStringLiteral("Bench"));
+    layout.setCanvasPath(canvases);
+    layout.setLayoutPath(layouts);
+    if (!layout.loadDesign(*catalog.getFolioCatalog()->getTemplates().front()))
+        return 1;
+    layout.addLayoutGroup(group);
+
+    StudioProject studio(project);
+    FolioGenerator generator(studio, nullptr);
+    test::RecordingTaskbarListener listener;
+    QElapsedTimer timer;
+    timer.start();
+    const bool generated = generator.generatePrints(layout, *design, listener);
+    const double generationSeconds = double(timer.nsecsElapsed()) / 1e9;
+    if (!generated || layout.getCompositeImages().size() != 85) {
+        std::cerr << "the portfolio was not generated: " << layout.getCompositeImages().size() << " canvases"
+                  << std::endl;
+        return 1;
+    }
+    std::cout << "portfolio of " << images << " images at 12 a page with cover, "
+              << layout.getCompositeImages().size() << " canvases generated: " << generationSeconds << " s"
+              << std::endl;
+
+    const QString large = QDir(home.path()).filePath(QStringLiteral("originals/large.jpg"));
+    if (!writeFileIn(large, bench::jpegBytes(QSize(6000, 4000), QColor(160, 120, 90))))
+        return 1;
+    ImageData record(folder, QStringLiteral("large.jpg"), large, 1, &project);
+    record.setImageID(QStringLiteral("large"));
+    record.setHighResSize(QSize(6000, 4000));
+    studio.loadProject();
+    const int reductions = 100;
+    timer.restart();
+    for (int i = 0; i < reductions; ++i) {
+        if (studio.reduceImage(record, 0.5, {}).isNull())
+            return 1;
+    }
+    std::cout << reductions << " reductions of 6000 x 4000 at 0.5: " << double(timer.nsecsElapsed()) / 1e9 << " s"
+              << std::endl;
+    studio.dropProject();
+    AppState::setProject(nullptr);
+    return 0;
+}
