@@ -16,6 +16,7 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 
+#include "BenchOriginals.h"
 #include "BenchProject.h"
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
@@ -31,8 +32,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <iostream>
@@ -46,26 +45,6 @@ double megabytesPerSecond(qint64 bytes, qint64 ms)
     return ms > 0 ? double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0) : 0.0;
 }
 
-// Hard links, not copies: every name shares the one noise JPEG's blocks.
-QStringList makeOriginals(const QString &folder, int count)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    if (!orvella::test::writeNoiseJpeg(source, kOriginalBytes))
-        return {};
-    QStringList made;
-    for (int index = 0; index < count; ++index) {
-        const QString name
-            = folder + QStringLiteral("/originals/IMG_%1.JPG").arg(index, 4, 10, QLatin1Char('0'));
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0) {
-            std::cerr << "cannot link " << name.toStdString() << std::endl;
-            return {};
-        }
-        made.append(name);
-    }
-    return made;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -76,7 +55,8 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
 
-    const QStringList originals = makeOriginals(home.filePath(QStringLiteral("work")), count);
+    const QStringList originals
+        = orvella::bench::makeLinkedOriginals(home.filePath(QStringLiteral("work")), count, kOriginalBytes);
     if (originals.isEmpty())
         return 1;
 
