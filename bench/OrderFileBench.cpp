@@ -15,6 +15,7 @@
 #include "labupload/UploadOrder.h"
 #include "order/OrderData.h"
 
+#include "BenchOriginals.h"
 #include "BenchProject.h"
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
@@ -31,8 +32,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <unistd.h>
 
 #include <algorithm>
 #include <iostream>
@@ -61,25 +60,6 @@ void print(const char *what, const Timing &timing)
 double ratio(const Timing &numerator, const Timing &denominator)
 {
     return denominator.ms > 0 ? double(numerator.ms) / double(denominator.ms) : 0.0;
-}
-
-// Hard links, not copies: every name shares the one noise JPEG's blocks.
-QStringList makeOriginals(const QString &folder, int count)
-{
-    const QString source = folder + QStringLiteral("/source.jpg");
-    if (!orvella::test::writeNoiseJpeg(source, kOriginalBytes))
-        return {};
-    QStringList made;
-    for (int index = 0; index < count; ++index) {
-        const QString name = folder + QStringLiteral("/originals/IMG_%1.JPG").arg(index, 4, 10, QLatin1Char('0'));
-        QDir().mkpath(QFileInfo(name).absolutePath());
-        if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) != 0) {
-            std::cerr << "cannot link " << name.toStdString() << std::endl;
-            return {};
-        }
-        made.append(name);
-    }
-    return made;
 }
 
 Timing timeZip(const QString &folder, const QString &level, const QString &archive)
@@ -145,7 +125,7 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
 
     const QString work = home.filePath(QStringLiteral("work"));
-    const QStringList originals = makeOriginals(work, count);
+    const QStringList originals = orvella::bench::makeLinkedOriginals(work, count, kOriginalBytes);
     if (originals.isEmpty())
         return 1;
 

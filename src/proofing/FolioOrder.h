@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -17,7 +16,7 @@ class xml_node;
 
 namespace orvella {
 
-class DigitalProject;
+class StudioProject;
 class ImageData;
 class MetadataWriter;
 class OrvelLab;
@@ -44,7 +43,7 @@ public:
     // orderNumber: the orders the layout had already; orderMethod: the layout's order method
     // (DigitalLayout::ORDER_METHOD_SEND or ..._FILES). The project is not owned and must outlive the
     // order. The lab is AppState's current lab, taken now.
-    FolioOrder(qint64 orderNumber, const QString &layoutName, int orderMethod, DigitalProject *project);
+    FolioOrder(qint64 orderNumber, const QString &layoutName, int orderMethod, StudioProject *project);
     ~FolioOrder() override;
     FolioOrder(const FolioOrder &) = delete;
     FolioOrder &operator=(const FolioOrder &) = delete;
@@ -97,7 +96,7 @@ private:
     // Opens a new part first when the file would take the current one to the part size.
     bool makeRoomFor(ProofLayout &layout, const QString &file);
 
-    DigitalProject *const m_project; // not owned
+    StudioProject *const m_project; // not owned
     std::shared_ptr<const OrvelLab> m_lab;
     const int m_orderMethod;
     QHash<QString, qint64> m_storedFiles; // entry name to the 1-based part that holds it
@@ -107,7 +106,6 @@ private:
     QHash<QString, double> m_imageScale;
     QString m_orderFolder; // null until made
     QString m_failure;
-    std::atomic<bool> m_stopped{false};
 };
 
 } // namespace orvella

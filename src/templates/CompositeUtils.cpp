@@ -282,15 +282,23 @@ IoResult<std::vector<CompositeUtils::CompositeItem>>
 CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const ImageData &composite)
 {
     const QString folder = getCompositeTemplateDir(composite, project);
-    std::vector<CompositeItem> items;
     if (folder.isNull())
-        return items;
+        return std::vector<CompositeItem>();
     IoResult<std::unique_ptr<pugi::xml_document>> document
         = XmlUtils::getDocument(QDir(folder).filePath(compositeUtilsTemplateXml));
     if (!document)
         return document.status();
+    return getCompositeFiles(project, *document.value(), folder, composite.getID(), composite.getName());
+}
+
+IoResult<std::vector<CompositeUtils::CompositeItem>> CompositeUtils::getCompositeFiles(const ImageProject &project,
+                                                                                      const pugi::xml_node &document,
+                                                                                      const QString &folder,
+                                                                                      const QString &id,
+                                                                                      const QString &name)
+{
+    std::vector<CompositeItem> items;
     const CompositeFileResolver resolver(folder, project.getProjectDir());
-    const QString id = composite.getID();
     const auto missing = [&id](const QString &what) {
         return IoStatus::failure(what + id + QStringLiteral(" are missing."));
     };
@@ -306,7 +314,7 @@ CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const
         Console::log(QStringLiteral("Bad Element: ") + compositeUtilsElementText(layer));
     };
 
-    for (const pugi::xpath_node &hit : document.value()->select_nodes("//Layer")) {
+    for (const pugi::xpath_node &hit : document.select_nodes(".//Layer")) {
         const pugi::xml_node layer = hit.node();
         const QString type = XmlUtils::getNodeValue(layer.child("LayerType"));
         if (type == QLatin1String("type-frame")) {
@@ -337,7 +345,7 @@ CompositeUtils::getCompositeImageAndArributes(const ImageProject &project, const
             if (layer.child("TextMaskFile")) {
                 const QString text = XmlUtils::getNodeValue(layer.child("TextMaskFile"));
                 if (!add(text))
-                    return IoStatus::failure(QStringLiteral("Text masks for the image: ") + composite.getName()
+                    return IoStatus::failure(QStringLiteral("Text masks for the image: ") + name
                                              + QStringLiteral(" are missing."));
                 if (!add(text + QStringLiteral("_mask")))
                     return missing(QStringLiteral("Text masks for the image: "));

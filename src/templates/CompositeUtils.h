@@ -12,6 +12,7 @@
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 namespace orvella {
@@ -86,6 +87,13 @@ public:
     // holds the record. Fails, naming the composite, when a needed file is missing.
     static IoResult<std::vector<CompositeItem>> getCompositeImageAndArributes(const ImageProject &project,
                                                                               const ImageData &composite);
+    // The same for a template document read elsewhere whose stored files belong to the folder;
+    // the messages name the id and the name given.
+    static IoResult<std::vector<CompositeItem>> getCompositeFiles(const ImageProject &project,
+                                                                  const pugi::xml_node &document,
+                                                                  const QString &folder,
+                                                                  const QString &id,
+                                                                  const QString &name);
 
     // The folder "Images" beside the canvas's folder, made when missing; null without a folder.
     static QString getProjectTemplateImagesDir(const DigitalCanvas &canvas);

@@ -9,7 +9,7 @@
 #include "support/EventWait.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
-#include "support/InternetProbes.h"
+#include "support/LabUploadServing.h"
 #include "support/OrderTestProject.h"
 #include "support/OutsideTool.h"
 #include "support/RecordingTaskbarListener.h"
@@ -45,11 +45,7 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(m_web.isListening()) << m_web.errorString().toStdString();
         ASSERT_TRUE(m_server.isListening());
-        m_web.serveMakerServices();
-        test::InternetProbes::pointAt(m_web.url(QStringLiteral("/probe")));
-        m_web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
-        m_web.setReply(kFolioLabIps, m_server.addressLine().toUtf8() + "\n");
-        m_web.setReply(kFolioStats, QByteArray("reg-7\n"));
+        test::serveLabUpload(m_web, m_server);
         // A short pause between reconnections; time-outs a busy machine does not reach.
         UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(30000),
