@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -195,6 +196,8 @@ private:
     void opacityDialogEvent(QObject *watched, QEvent *event);
     void closeOpacityDialog();
     void openColorChooser(bool border);
+    // The open chooser's colour when it differs from the one its button shows, with a canvas.
+    std::optional<QColor> chosenColorFor(const QColor &shown) const;
     // A colour on a colour button: a swatch of it, or the transparent swatch.
     void showButtonColor(const QString &command, const QColor &color);
 

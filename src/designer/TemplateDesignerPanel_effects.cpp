@@ -189,39 +189,45 @@ void TemplateDesignerPanel::actionPerformed(const WindowEvent &event)
         actionPerformed(QStringLiteral("OK"));
 }
 
+std::optional<QColor> TemplateDesignerPanel::chosenColorFor(const QColor &shown) const
+{
+    if (!m_chooser || !m_designer->getDigitalCanvas())
+        return std::nullopt;
+    const QColor chosen = m_chooser->getColor();
+    if (!chosen.isValid() || chosen == shown)
+        return std::nullopt;
+    return chosen;
+}
+
 void TemplateDesignerPanel::setTintFromColorChooser()
 {
+    const std::optional<QColor> chosen = chosenColorFor(m_tint);
+    if (!chosen)
+        return;
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (!m_chooser || !canvas)
-        return;
-    const QColor chosen = m_chooser->getColor();
-    if (!chosen.isValid() || chosen == m_tint)
-        return;
-    showButtonColor(QStringLiteral("selecttint"), chosen);
+    showButtonColor(QStringLiteral("selecttint"), *chosen);
     // The next edit's undo step takes the colour with it.
     for (Layer *layer : canvas->getSelectedLayers())
-        layer->setColor(chosen);
+        layer->setColor(*chosen);
     canvas->repaint();
     canvas->setCanvasModified(true);
 }
 
 void TemplateDesignerPanel::setBorderTintFromColorChooser()
 {
+    const std::optional<QColor> chosen = chosenColorFor(m_borderTint);
+    if (!chosen)
+        return;
     DigitalCanvas *canvas = m_designer->getDigitalCanvas();
-    if (!m_chooser || !canvas)
-        return;
-    const QColor chosen = m_chooser->getColor();
-    if (!chosen.isValid() || chosen == m_borderTint)
-        return;
-    showButtonColor(QStringLiteral("selectbordertint"), chosen);
+    showButtonColor(QStringLiteral("selectbordertint"), *chosen);
     for (Layer *layer : canvas->getSelectedLayers()) {
         if (auto *text = dynamic_cast<TextLayer *>(layer)) {
-            text->setBorderColor(chosen);
+            text->setBorderColor(*chosen);
             text->getTextImage().updateString();
             continue;
         }
         for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
-            area->setBorderColor(chosen);
+            area->setBorderColor(*chosen);
     }
     canvas->repaint();
     canvas->setCanvasModified(true);

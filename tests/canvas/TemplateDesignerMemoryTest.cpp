@@ -62,6 +62,19 @@ public:
     bool hungry = false;
 };
 
+// A hungry layer added to the canvas while it still eats.
+HungryLayer *addHungryLayer(DigitalCanvas &canvas)
+{
+    auto *layer = static_cast<HungryLayer *>(
+        canvas.addLayer(std::make_unique<HungryLayer>(&canvas,
+                                                      canvas.getNextLayerSequenceNum(),
+                                                      QRectF(0.1, 0.1, 0.3, 0.3),
+                                                      AppState::getProject(),
+                                                      Qt::red)));
+    layer->hungry = true;
+    return layer;
+}
+
 // Told of the written composite while the preview is made, and out of memory there.
 class HungryListener : public TemplateDesigner::CompositeUpdatedListener
 {
@@ -103,13 +116,7 @@ TEST_F(TemplateDesignerMemoryTest, EachOperationShowsItsOwnMessageWithTheMemoryA
     const Case cases[] = {
         {"save",
          [](TemplateDesigner &designer, DigitalCanvas &canvas) {
-             auto *layer = static_cast<HungryLayer *>(
-                 canvas.addLayer(std::make_unique<HungryLayer>(&canvas,
-                                                               canvas.getNextLayerSequenceNum(),
-                                                               QRectF(0.1, 0.1, 0.3, 0.3),
-                                                               AppState::getProject(),
-                                                               Qt::red)));
-             layer->hungry = true;
+             HungryLayer *layer = addHungryLayer(canvas);
              canvas.setCanvasModified(true);
              EXPECT_FALSE(designer.saveComposite(false));
              layer->hungry = false;
@@ -149,13 +156,7 @@ TEST_F(TemplateDesignerMemoryTest, EachOperationShowsItsOwnMessageWithTheMemoryA
 TEST_F(TemplateDesignerMemoryTest, AFailedSaveLeavesTheCompositeToBeSavedAgain)
 {
     DigitalCanvas &canvas = *m_designer->getDigitalCanvas();
-    auto *layer = static_cast<HungryLayer *>(
-        canvas.addLayer(std::make_unique<HungryLayer>(&canvas,
-                                                      canvas.getNextLayerSequenceNum(),
-                                                      QRectF(0.1, 0.1, 0.3, 0.3),
-                                                      AppState::getProject(),
-                                                      Qt::red)));
-    layer->hungry = true;
+    HungryLayer *layer = addHungryLayer(canvas);
     canvas.setCanvasModified(true);
     EXPECT_FALSE(m_designer->saveComposite(false));
     EXPECT_TRUE(canvas.isCanvasModified());

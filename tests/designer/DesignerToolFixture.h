@@ -3,8 +3,8 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 
+#include "support/DesignerFixture.h"
 #include "support/UiDriver.h"
-#include "templates/ui/DesignerHostFixture.h"
 
 #include <QMetaObject>
 

@@ -40,11 +40,8 @@ void ScreenshotsCanvasEditing::shoot()
     if (!window)
         return;
     DigitalCanvas *canvas = window->designer().getDigitalCanvas();
-    if (!screenshotFillComposite(*canvas)) {
-        m_run.fail(name, QStringLiteral("the project holds fewer than three images"));
-        screenshotDiscardComposite(window);
+    if (!screenshotFillComposite(m_run, window, windowNames()))
         return;
-    }
     DigitalCanvasView *view = window->getTemplateDesigner()->ruler()->getCanvasView();
     const QList<QPoint> centres = [canvas] {
         QList<QPoint> points;

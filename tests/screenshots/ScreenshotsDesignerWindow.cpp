@@ -74,13 +74,18 @@ FullScreenDesignerWindow *screenshotDesignerWithComposite(ScreenshotRun &run,
     return window;
 }
 
-bool screenshotFillComposite(DigitalCanvas &canvas)
+bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *window, const QStringList &names)
 {
     ImageProject *project = ImageMain::getProject();
     const std::vector<std::shared_ptr<ImageData>> images
         = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
-    if (images.size() < 3)
+    if (images.size() < 3) {
+        for (const QString &shot : names)
+            run.fail(shot, QStringLiteral("the project holds fewer than three images"));
+        screenshotDiscardComposite(window);
         return false;
+    }
+    DigitalCanvas &canvas = *window->designer().getDigitalCanvas();
     canvas.getLayers().front()->setLayerColor(QColor(236, 232, 224));
     const QRectF openings[] = {{0.05, 0.06, 0.42, 0.88}, {0.53, 0.06, 0.42, 0.41}, {0.53, 0.53, 0.42, 0.41}};
     for (int i = 0; i < 3; ++i) {
@@ -129,12 +134,8 @@ void ScreenshotsDesignerWindow::shoot()
         return;
     TemplateDesigner &designer = window->designer();
     DigitalCanvas *canvas = designer.getDigitalCanvas();
-    if (!screenshotFillComposite(*canvas)) {
-        for (const QString &shot : windowNames())
-            m_run.fail(shot, QStringLiteral("the project holds fewer than three images"));
-        screenshotDiscardComposite(window);
+    if (!screenshotFillComposite(m_run, window, windowNames()))
         return;
-    }
     TemplateDesignerPanel *panel = window->getTemplateDesigner();
     if (!panel->isFullToolBarShown())
         screenshotInLoop([panel] { test::clickButton(panel, QStringLiteral(" Show Tools ")); });

@@ -23,9 +23,10 @@ FullScreenDesignerWindow *screenshotDesignerWithComposite(ScreenshotRun &run,
                                                           ImageMain *main,
                                                           const QString &composite,
                                                           const QStringList &names);
-// The project's first three images in three bordered openings on a warm page, their pictures
-// loaded; false when the project holds fewer.
-bool screenshotFillComposite(DigitalCanvas &canvas);
+// The project's first three images in three bordered openings on a warm page of the window's
+// composite, their pictures loaded. When the project holds fewer, each of the names fails, the
+// composite is discarded and the answer is false.
+bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *window, const QStringList &names);
 // The window lets go of its composite unsaved, the composite's folder goes and the window hides.
 void screenshotDiscardComposite(FullScreenDesignerWindow *window);
 
