@@ -121,7 +121,10 @@ public:
 
     // ---- Colour, opacity, areas, shadow ------------------------------------------------------
     const QColor &getColor() const { return m_color; }
+    // Marks the canvas modified and saves it, which takes an undo step.
     void setLayerColor(const QColor &color);
+    // The colour alone: the designer's tint leaves the save to the next edit.
+    void setColor(const QColor &color) { m_color = color; }
     float getOpacity() const { return m_opacity; }
     void setOpacity(float opacity);
     bool isOpacityChanged() const { return m_opacityChanged; }

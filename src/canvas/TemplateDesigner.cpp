@@ -487,25 +487,47 @@ void TemplateDesigner::notifyCompositeUpdatedListeners(DigitalCanvas &canvas)
 
 void TemplateDesigner::showOutOfMemoryError()
 {
-    if (!m_views)
-        return;
-    QString title = QStringLiteral("Out of Memory");
+    const std::lock_guard lock(m_memoryMessage);
+    QString title;
+    QString message;
     switch (m_operation) {
     case Operation::Saving:
         title = QStringLiteral("Unable to Save Composite");
+        message
+            = QStringLiteral("<html>There is not enough available memory to save the current composite. <p>"
+                             "The program will now try to free up more memory, so future attempts may <p>"
+                             "work, but it is not guaranteed. <p>");
+        // Saved again later.
+        if (m_canvas)
+            m_canvas->setCanvasModified(true);
         break;
     case Operation::UpdatingThumbnail:
         title = QStringLiteral("Error Updating Thumbnail");
+        message = QStringLiteral("<html>There was not enough memory to update this composite's thumbnail <p>"
+                                 "image. The program will now try to free up more memory, so future <p>"
+                                 "attempts may work, but it is not guaranteed. Please note that the <p>"
+                                 "composite information was saved successfully, so you should not <p>"
+                                 "loose any of your modifications. <p>");
         break;
     case Operation::Zooming:
-        title = QStringLiteral("Zoom Operation Failed");
+        if (m_zoom != m_previousZoom) {
+            title = QStringLiteral("Zoom Operation Failed");
+            message = QStringLiteral(
+                "<html>There is not enough available memory to perform the requested zoom <p>"
+                "operation. The program will now try to free up more memory, so future <p>"
+                "attempts may work, but it is not guaranteed. <p>");
+            m_zoom = m_previousZoom;
+            if (m_views)
+                m_views->revalidateCanvasSize();
+        }
         break;
     case Operation::None:
         break;
     }
-    m_views->showOutOfMemoryError(title,
-                                  QStringLiteral("<html>There is not enough memory to finish.<p>")
-                                      + OutOfMemoryText::allocateMoreMemory());
+    m_operation = Operation::None;
+    m_outOfMemory = true;
+    if (m_views && !title.isEmpty())
+        m_views->showOutOfMemoryError(title, message + OutOfMemoryText::allocateMoreMemory());
 }
 
 } // namespace orvella

@@ -5,7 +5,9 @@
 #include <QSize>
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QWidget;
@@ -184,8 +186,12 @@ public:
     void removeCompositeUpdatedListener(CompositeUpdatedListener *listener);
     void notifyCompositeUpdatedListeners(DigitalCanvas &canvas);
 
-    // Shows the out-of-memory message of the operation under way through the views.
+    // The out-of-memory message of the operation under way, through the views: a save leaves the
+    // composite modified to be saved again, a zoom goes back to the previous one; any other
+    // operation shows nothing. Any thread; one at a time.
     void showOutOfMemoryError();
+    // An out-of-memory failure has been met.
+    bool hasRunOutOfMemory() const { return m_outOfMemory; }
 
     // ---- Undo and redo (interactive designers only) ------------------------------------------
     // Every save step of the current canvas adds its snapshot; at most MAX_UNDO are kept, the last
@@ -246,6 +252,8 @@ private:
     using Snapshot = std::shared_ptr<const pugi::xml_document>;
     void addUndo(const Snapshot &snapshot);
     bool showSnapshot(const Snapshot &snapshot);
+    // The zoom step to that zoom, the views fitted and told.
+    void zoomTo(float zoom);
     void updateUndoButtons();
     // The views' window, else the main window: the owner of the designer's questions.
     QWidget *dialogParent() const;
@@ -278,6 +286,8 @@ private:
     std::vector<Snapshot> m_undo; // oldest first
     std::vector<Snapshot> m_redo; // most recent last
     Operation m_operation = Operation::None;
+    std::mutex m_memoryMessage; // serialises showOutOfMemoryError
+    std::atomic<bool> m_outOfMemory{false};
     QString m_printSizeMarker;
     std::unique_ptr<DigitalCanvas> m_ownedCanvas;
     std::shared_ptr<AllTemplatesGroup> m_allTemplates; // shared: complete only where the library is used

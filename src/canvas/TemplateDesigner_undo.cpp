@@ -94,24 +94,31 @@ void TemplateDesigner::zoomIn()
 {
     if (!m_canvas || m_zoom >= 4.0f)
         return;
-    m_previousZoom = m_zoom;
-    m_zoom *= 2.0f;
-    if (m_views) {
-        m_views->revalidateCanvasSize();
-        m_views->zoomChanged();
-    }
+    zoomTo(m_zoom * 2.0f);
 }
 
 void TemplateDesigner::zoomOut()
 {
     if (!m_canvas || m_zoom <= 0.25f)
         return;
+    zoomTo(m_zoom / 2.0f);
+}
+
+void TemplateDesigner::zoomTo(float zoom)
+{
     m_previousZoom = m_zoom;
-    m_zoom /= 2.0f;
-    if (m_views) {
+    m_zoom = zoom;
+    if (!m_views)
+        return;
+    try {
+        m_operation = Operation::Zooming;
         m_views->revalidateCanvasSize();
-        m_views->zoomChanged();
+        m_operation = Operation::None;
+    } catch (const std::bad_alloc &) {
+        // The message puts the previous zoom back.
+        showOutOfMemoryError();
     }
+    m_views->zoomChanged();
 }
 
 bool TemplateDesigner::setZoom(float zoom)

@@ -25,6 +25,7 @@
 #include "templates/ui/SavedCompositeThumbs.h"
 #include "widgets/ResourcePack.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -33,6 +34,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSlider>
 #include <QThread>
 #include <QToolButton>
 
@@ -78,6 +80,9 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
 TemplateDesignerPanel::~TemplateDesignerPanel()
 {
     // The rows, the ruler and the effect dialogs let go of the canvas while it still lives.
+    qApp->removeEventFilter(this);
+    delete m_opacityDialog.data();
+    delete m_chooser.data();
     delete m_shadowDialog.data();
     delete m_maskDialog.data();
     m_layerPanel->setCanvas(nullptr);
@@ -207,6 +212,15 @@ QWidget *TemplateDesignerPanel::buildTopNavAndTools()
     grid->addWidget(designerLabel(bar, QStringLiteral("<html>Opacity:"), false), QStringLiteral("11,0"));
     QLineEdit *opacity = makeField(bar, QStringLiteral("opacity"), QStringLiteral("100"));
     opacity->setFixedWidth(36);
+    connect(
+        opacity, &QLineEdit::returnPressed, this, [this] { actionPerformed(QStringLiteral("showopacity")); });
+    // The slider lives in the opacity window while that shows.
+    m_opacitySlider = new QSlider(Qt::Vertical, this);
+    m_opacitySlider->setObjectName(QStringLiteral("opacityslider"));
+    m_opacitySlider->setRange(0, 100);
+    m_opacitySlider->setValue(100);
+    m_opacitySlider->hide();
+    connect(m_opacitySlider, &QSlider::valueChanged, this, [this](int value) { opacitySliderMoved(value); });
     grid->addWidget(opacity, QStringLiteral("13,0"));
     grid->addWidget(makeButton(bar, QStringLiteral("showeffects"), QStringLiteral("button_effects.gif"),
                                QStringLiteral("Effects"), false),
@@ -338,16 +352,8 @@ void TemplateDesignerPanel::setToolsEnabled(bool enabled)
     for (QWidget *part : {m_tools, m_layers, m_fullBarShown ? m_fullBar : m_shortBar})
         UiUtils::enableEntireComponent(part, enabled);
     m_container.setToolsEnabled(enabled);
-    if (!enabled)
-        return;
-    updateStepButtons();
-    // The colour choosers are not part of this window yet.
-    for (const char *command : {"selecttint", "selectbordertint"}) {
-        for (const QPointer<QAbstractButton> &button : m_buttons) {
-            if (button && button->objectName() == QLatin1String(command))
-                button->setEnabled(false);
-        }
-    }
+    if (enabled)
+        updateStepButtons();
 }
 
 // ---- The canvas ----------------------------------------------------------------------------------

@@ -2,16 +2,20 @@
 
 #include "canvas/DesignerViews.h"
 #include "designer/DesignerEditing.h"
+#include "framework/WindowViewListener.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QSlider;
 class QToolButton;
@@ -22,6 +26,7 @@ class FullScreenDesigner;
 class ImageProject;
 class LayerPanel;
 class MaskSettingsDialog;
+class OvColorChooser;
 class RulerPanel;
 class ShadowSettings;
 class TableLayout;
@@ -34,7 +39,10 @@ class TemplateDesigner;
 // tool notices. Keys are bound in the container's window.
 //
 // GUI thread; the views' calls from the canvas's scale jobs are handed to it.
-class TemplateDesignerPanel : public QWidget, public DesignerViews, public DesignerEditing
+class TemplateDesignerPanel : public QWidget,
+                              public DesignerViews,
+                              public DesignerEditing,
+                              private WindowViewListener
 {
     Q_OBJECT
 
@@ -80,6 +88,27 @@ public:
 
     void selectAllLayers();
     void lockLayers();
+
+    // The colour chooser on the tint button's colour ("Choose Layer Color") or the border button's
+    // ("Choose Border Color"); its OK gives the colour to the selected layers. A new tint waits for
+    // the next edit's undo step, a new border colour takes one at once.
+    void setTint();
+    void setBorderTint();
+    void setTintFromColorChooser();
+    void setBorderTintFromColorChooser();
+    QColor getTint() const { return m_tint; }
+    QColor getBorderTint() const { return m_borderTint; }
+    OvColorChooser *colorChooser() const;
+
+    // The small undecorated window of the opacity slider, 20 pixels below the opacity field. A
+    // press anywhere else, or its losing activation, closes it with one undo step. Null while
+    // closed.
+    void showOpacityDialog();
+    QDialog *opacityDialog() const;
+    QSlider *opacitySlider() const;
+
+    // Asks for a font size for the selected text layers (Ctrl+T).
+    void setTextSize();
 
     // The effects menu below the effects button: "Shadows..." and "Masks...", each ticked while
     // its dialog shows. Null while closed.
@@ -161,6 +190,25 @@ private:
     // The layer's place in the X, Y, W and H fields, in the unit chosen.
     void showLayerPosition(const Layer &layer);
     void borderSizeChosen();
+    void opacitySliderMoved(int value);
+    void opacityFieldPressed();
+    // A press outside the opacity window, or the window's losing activation, closes it.
+    void opacityDialogEvent(QObject *watched, QEvent *event);
+    void closeOpacityDialog();
+    void openColorChooser(bool border);
+    // The open chooser's colour when it differs from the one its button shows, with a canvas.
+    std::optional<QColor> chosenColorFor(const QColor &shown) const;
+    // A colour on a colour button: a swatch of it, or the transparent swatch.
+    void showButtonColor(const QString &command, const QColor &color);
+
+    // WindowViewListener: the colour chooser's OK and Cancel.
+    void actionPerformed(const WindowEvent &event) override;
+    void stateChanged(const WindowEvent &) override {}
+    void changedUpdate(const WindowEvent &) override {}
+    void insertUpdate(const WindowEvent &) override {}
+    void removeUpdate(const WindowEvent &) override {}
+    void focusGained(const WindowEvent &) override {}
+    void focusLost(const WindowEvent &) override {}
     void updateStepButtons();
     void placeToolBar();
     ImageProject *project() const;
@@ -182,6 +230,9 @@ private:
     QPointer<QWidget> m_effectsMenu;               // owned by the container's window
     QPointer<ShadowSettings> m_shadowDialog;       // owned by the container's window
     QPointer<MaskSettingsDialog> m_maskDialog;     // owned by the container's window
+    QPointer<OvColorChooser> m_chooser;            // owns itself
+    QPointer<QDialog> m_opacityDialog;             // owned by the container's window
+    QPointer<QSlider> m_opacitySlider;             // the panel's, in the opacity window while it shows
     std::vector<QPointer<QAbstractButton>> m_buttons; // by their command names
     std::vector<QPointer<QLineEdit>> m_fields;        // by their names
     std::vector<std::unique_ptr<Layer>> m_copiedLayers;
@@ -190,6 +241,10 @@ private:
     bool m_internalUpdate = false;
     bool m_fillingPositions = false;
     bool m_zoomKeys = false;
+    bool m_choosingBorder = false;
+    bool m_opacityMoved = false;
+    QColor m_tint = Qt::transparent;
+    QColor m_borderTint = Qt::transparent;
     int m_rememberedHorizontal = 0;
     int m_rememberedVertical = 0;
     int m_rememberedHorizontalMax = 0;

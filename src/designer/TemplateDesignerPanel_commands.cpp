@@ -9,6 +9,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/FullScreenDesigner.h"
@@ -26,6 +27,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSlider>
 
 #include <cmath>
 
@@ -144,6 +146,17 @@ void TemplateDesignerPanel::actionPerformed(const QString &command)
             closeEffectsMenu();
         else
             openEffectsMenu();
+    } else if (command == QLatin1String("selecttint")) {
+        setTint();
+    } else if (command == QLatin1String("selectbordertint")) {
+        setBorderTint();
+    } else if (command == QLatin1String("OK")) {
+        if (m_choosingBorder)
+            setBorderTintFromColorChooser();
+        else
+            setTintFromColorChooser();
+    } else if (command == QLatin1String("showopacity")) {
+        showOpacityDialog();
     } else if (command == QLatin1String("swapunitofmeasure")) {
         m_inches = !m_inches;
         if (m_unitToggle) {
@@ -160,15 +173,14 @@ void TemplateDesignerPanel::setToolsToDefaultValues()
 {
     m_internalUpdate = true;
     m_fillingPositions = true;
+    m_opacitySlider->setValue(100);
     if (QLineEdit *opacity = field(QStringLiteral("opacity")))
         opacity->setText(QStringLiteral("100"));
     m_borderSize->setCurrentIndex(0);
     for (const char *name : {"x", "y", "w", "h", "rotation"})
         field(QLatin1String(name))->setText(QStringLiteral("0"));
-    for (const char *command : {"selecttint", "selectbordertint"}) {
-        if (QAbstractButton *button = toolButton(QLatin1String(command)))
-            button->setIcon(ResourcePack::getImageIcon(QStringLiteral("Transparent.gif")));
-    }
+    showButtonColor(QStringLiteral("selecttint"), Qt::transparent);
+    showButtonColor(QStringLiteral("selectbordertint"), Qt::transparent);
     m_fillingPositions = false;
     m_internalUpdate = false;
     if (m_shadowDialog)
@@ -182,11 +194,19 @@ void TemplateDesignerPanel::setToolsToLayerValues(Layer *layer)
     if (!layer)
         return;
     m_internalUpdate = true;
-    if (QLineEdit *opacity = field(QStringLiteral("opacity")))
-        opacity->setText(QString::number(std::lround(layer->getOpacity() * 100.0f)));
+    const int opacity = int(std::lround(layer->getOpacity() * 100.0f));
+    m_opacitySlider->setValue(opacity);
+    if (QLineEdit *field = this->field(QStringLiteral("opacity")))
+        field->setText(QString::number(opacity));
     const ImageArea *area = layer->getFirstImageArea();
-    const float border = area ? area->getBorderSize() : 0.0f;
+    const auto *text = dynamic_cast<const TextLayer *>(layer);
+    const float border = text ? text->getBorderSize() : area ? area->getBorderSize() : 0.0f;
     m_borderSize->setCurrentIndex(std::clamp(int(std::lround(border)), 0, 15));
+    showButtonColor(QStringLiteral("selectbordertint"),
+                    text   ? text->getBorderColor()
+                    : area ? area->getBorderColor()
+                           : QColor(Qt::black));
+    showButtonColor(QStringLiteral("selecttint"), layer->getColor());
     field(QStringLiteral("rotation"))->setText(twoDecimals(layer->getLayerRotation()));
     m_internalUpdate = false;
     showLayerPosition(*layer);
@@ -295,20 +315,69 @@ void TemplateDesignerPanel::fieldEdited(const QString &name)
         if (ok && canvas)
             canvas->setLayerRotation(float(degrees));
     } else if (name == QLatin1String("opacity")) {
+        // An emptied field is on its way to the next number.
+        const QString typed = field(name)->text().trimmed();
+        if (typed.isEmpty())
+            return;
         bool ok = false;
-        const int percent = field(name)->text().trimmed().toInt(&ok);
+        const int percent = typed.toInt(&ok);
         if (!ok) {
             showWarning(QStringLiteral("Bad value"), QStringLiteral("Please use whole numbers only."));
             return;
         }
-        if (!canvas)
-            return;
-        for (Layer *layer : canvas->getSelectedLayers())
-            layer->setOpacity(std::clamp(percent, 0, 100) / 100.0f);
-        canvas->repaint();
-        canvas->setCanvasModified(true);
-        m_designer->saveCanvas();
+        if (m_opacityDialog)
+            m_opacitySlider->setValue(percent);
     }
+}
+
+void TemplateDesignerPanel::opacitySliderMoved(int value)
+{
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    if (m_internalUpdate || !canvas)
+        return;
+    for (Layer *layer : canvas->getSelectedLayers())
+        layer->setOpacity(float(value) / 100.0f);
+    QLineEdit *opacity = field(QStringLiteral("opacity"));
+    // The field keeps the text being typed into it when that is the value already.
+    if (opacity && opacity->text().trimmed().toInt() != value) {
+        m_internalUpdate = true;
+        opacity->setText(QString::number(value));
+        m_internalUpdate = false;
+    }
+    m_opacityMoved = true;
+    canvas->repaint();
+}
+
+void TemplateDesignerPanel::setTextSize()
+{
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    if (!canvas)
+        return;
+    UserDialogs::Message question;
+    question.parent = m_container.getFrame();
+    question.title = QStringLiteral("Text Size");
+    question.text = QStringLiteral("Please enter the text size:");
+    question.messageKind = UserDialogs::QUESTION_MESSAGE;
+    question.optionKind = UserDialogs::OK_CANCEL_OPTION;
+    question.inputText = QStringLiteral("");
+    const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
+    if (!answer || answer.value().option != 0 || answer.value().text.isNull())
+        return;
+    bool ok = false;
+    const float size = answer.value().text.trimmed().toFloat(&ok);
+    if (!ok) {
+        showWarning(QStringLiteral("Numbers Only"), QStringLiteral("Please enter numbers only!"));
+        return;
+    }
+    for (Layer *layer : canvas->getSelectedLayers()) {
+        if (auto *text = dynamic_cast<TextLayer *>(layer)) {
+            text->getTextImage().setFontSize(size);
+            text->getTextImage().updateString();
+        }
+    }
+    canvas->repaint();
+    canvas->setCanvasModified(true);
+    m_designer->saveCanvas();
 }
 
 void TemplateDesignerPanel::borderSizeChosen()
@@ -521,6 +590,10 @@ void TemplateDesignerPanel::addKeyListeners()
     bindKey({Qt::Key_Up, Qt::SHIFT | Qt::Key_Up}, QStringLiteral("TEMPLATE_UP"), nudge(&DigitalCanvas::nudgeLayersUp));
     bindKey({Qt::Key_Down, Qt::SHIFT | Qt::Key_Down}, QStringLiteral("TEMPLATE_DOWN"),
             nudge(&DigitalCanvas::nudgeLayersDown));
+    bindKey({Qt::CTRL | Qt::Key_T}, QStringLiteral("TEMPLATE_T"), [this](Qt::KeyboardModifiers modifiers) {
+        if (modifiers == Qt::ControlModifier)
+            setTextSize();
+    });
     addZoomKeyListeners();
 }
 
@@ -552,7 +625,15 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
 
 bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_opacityDialog)
+        opacityDialogEvent(watched, event);
+    // While the opacity window shows, every object's events pass here; only the panel's fields
+    // are the panel's business.
     auto *edit = qobject_cast<QLineEdit *>(watched);
+    if (edit && !isAncestorOf(edit))
+        edit = nullptr;
+    if (edit && event->type() == QEvent::MouseButtonPress && edit->objectName() == QLatin1String("opacity"))
+        opacityFieldPressed();
     if (edit && event->type() == QEvent::FocusIn) {
         // "-" and "=" type into the field while it has the focus.
         removeZoomKeyListeners();

@@ -3,14 +3,27 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/FrameLayer.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "designer/FullScreenDesigner.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
+#include "framework/WindowEvent.h"
+#include "widgets/OvColorChooser.h"
+#include "widgets/ResourcePack.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QSlider>
 #include <QVBoxLayout>
 
 namespace orvella {
@@ -132,6 +145,192 @@ void TemplateDesignerPanel::redo()
 void TemplateDesignerPanel::saveUndoStep()
 {
     m_designer->saveCanvas();
+}
+
+// ---- Colour choosers -----------------------------------------------------------------------------
+
+void TemplateDesignerPanel::setTint()
+{
+    openColorChooser(false);
+}
+
+void TemplateDesignerPanel::setBorderTint()
+{
+    openColorChooser(true);
+}
+
+void TemplateDesignerPanel::openColorChooser(bool border)
+{
+    // A chooser closed a moment ago may still wait for its deletion.
+    if (m_chooser)
+        m_chooser->close();
+    m_choosingBorder = border;
+    m_chooser = new OvColorChooser(m_container.getFrame(),
+                                   border ? QStringLiteral("Choose Border Color")
+                                          : QStringLiteral("Choose Layer Color"),
+                                   false,
+                                   this,
+                                   this,
+                                   border ? m_borderTint : m_tint,
+                                   m_container.getFrame(),
+                                   false,
+                                   true,
+                                   true);
+}
+
+OvColorChooser *TemplateDesignerPanel::colorChooser() const
+{
+    return m_chooser;
+}
+
+void TemplateDesignerPanel::actionPerformed(const WindowEvent &event)
+{
+    if (event.command == QLatin1String(CustomColorChooserDialog::kOkCommand))
+        actionPerformed(QStringLiteral("OK"));
+}
+
+std::optional<QColor> TemplateDesignerPanel::chosenColorFor(const QColor &shown) const
+{
+    if (!m_chooser || !m_designer->getDigitalCanvas())
+        return std::nullopt;
+    const QColor chosen = m_chooser->getColor();
+    if (!chosen.isValid() || chosen == shown)
+        return std::nullopt;
+    return chosen;
+}
+
+void TemplateDesignerPanel::setTintFromColorChooser()
+{
+    const std::optional<QColor> chosen = chosenColorFor(m_tint);
+    if (!chosen)
+        return;
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    showButtonColor(QStringLiteral("selecttint"), *chosen);
+    // The next edit's undo step takes the colour with it.
+    for (Layer *layer : canvas->getSelectedLayers())
+        layer->setColor(*chosen);
+    canvas->repaint();
+    canvas->setCanvasModified(true);
+}
+
+void TemplateDesignerPanel::setBorderTintFromColorChooser()
+{
+    const std::optional<QColor> chosen = chosenColorFor(m_borderTint);
+    if (!chosen)
+        return;
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    showButtonColor(QStringLiteral("selectbordertint"), *chosen);
+    for (Layer *layer : canvas->getSelectedLayers()) {
+        if (auto *text = dynamic_cast<TextLayer *>(layer)) {
+            text->setBorderColor(*chosen);
+            text->getTextImage().updateString();
+            continue;
+        }
+        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
+            area->setBorderColor(*chosen);
+    }
+    canvas->repaint();
+    canvas->setCanvasModified(true);
+    m_designer->saveCanvas();
+}
+
+void TemplateDesignerPanel::showButtonColor(const QString &command, const QColor &color)
+{
+    (command == QLatin1String("selecttint") ? m_tint : m_borderTint) = color;
+    QAbstractButton *button = toolButton(command);
+    if (!button)
+        return;
+    if (color.alpha() == 0) {
+        button->setIcon(ResourcePack::getImageIcon(QStringLiteral("Transparent.gif")));
+        return;
+    }
+    QPixmap swatch(14, 14);
+    swatch.fill(QColor(color.red(), color.green(), color.blue()));
+    button->setIcon(QIcon(swatch));
+}
+
+// ---- Opacity window ------------------------------------------------------------------------------
+
+QDialog *TemplateDesignerPanel::opacityDialog() const
+{
+    return m_opacityDialog;
+}
+
+QSlider *TemplateDesignerPanel::opacitySlider() const
+{
+    return m_opacitySlider;
+}
+
+void TemplateDesignerPanel::opacityFieldPressed()
+{
+    DigitalCanvas *canvas = m_designer->getDigitalCanvas();
+    if (!canvas)
+        return;
+    for (const Layer *layer : canvas->getSelectedLayers()) {
+        if (dynamic_cast<const FrameLayer *>(layer)) {
+            showWarning(QStringLiteral("Error"),
+                        QStringLiteral("<html>The opacity cannot be set for a frame layer. <p>"));
+            return;
+        }
+    }
+    showOpacityDialog();
+}
+
+void TemplateDesignerPanel::showOpacityDialog()
+{
+    if (m_opacityDialog)
+        return;
+    QWidget *owner = m_container.getFrame() ? m_container.getFrame() : window();
+    auto *dialog = new QDialog(owner, Qt::Tool);
+    dialog->setObjectName(QStringLiteral("opacitywindow"));
+    UiUtils::setDialogUndecorated(dialog, true);
+    // The opacity field keeps the keys: what is typed there moves the slider.
+    dialog->setAttribute(Qt::WA_ShowWithoutActivating);
+    dialog->setFixedSize(40, 100);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(2, 4, 2, 4);
+    column->addWidget(m_opacitySlider, 0, Qt::AlignHCenter);
+    m_opacitySlider->show();
+    if (const QLineEdit *opacity = field(QStringLiteral("opacity")))
+        dialog->move(opacity->mapToGlobal(QPoint(0, 20)));
+    m_opacityMoved = false;
+    m_opacityDialog = dialog;
+    dialog->installEventFilter(this);
+    qApp->installEventFilter(this);
+    dialog->show();
+}
+
+void TemplateDesignerPanel::opacityDialogEvent(QObject *watched, QEvent *event)
+{
+    bool closing = false;
+    if (watched == m_opacityDialog.data()) {
+        closing = event->type() == QEvent::WindowDeactivate;
+    } else if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *pressed = static_cast<QWidget *>(watched);
+        closing = pressed != m_opacityDialog && !m_opacityDialog->isAncestorOf(pressed)
+                  && pressed != field(QStringLiteral("opacity"));
+    }
+    if (closing)
+        closeOpacityDialog();
+}
+
+void TemplateDesignerPanel::closeOpacityDialog()
+{
+    QDialog *dialog = m_opacityDialog;
+    if (!dialog)
+        return;
+    m_opacityDialog = nullptr;
+    qApp->removeEventFilter(this);
+    dialog->removeEventFilter(this);
+    dialog->hide();
+    m_opacitySlider->hide();
+    m_opacitySlider->setParent(this);
+    dialog->deleteLater();
+    m_designer->saveCanvas();
+    if (m_opacityMoved) {
+        if (DigitalCanvas *canvas = m_designer->getDigitalCanvas())
+            canvas->setCanvasModified(true);
+    }
 }
 
 } // namespace orvella

@@ -11,6 +11,7 @@
 #include "labproducts/SavePrefsModel.h"
 
 #include "DesignerToolFixture.h"
+#include "designer/RulerPanel.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
@@ -81,7 +82,7 @@ protected:
         answer(1, false);
         whileShown(
             QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE),
-            [this] { AlignmentVerifier::verifyBeforeSave(host().designer(), &host()); },
+            [this] { AlignmentVerifier::verifyBeforeSave(designer(), &window()); },
             [&step](QWidget *dialog) {
                 auto *verifier = dialog->findChild<AlignmentVerifier *>();
                 ASSERT_NE(verifier, nullptr);
@@ -92,7 +93,7 @@ protected:
     // Whether a number panel lies over the window.
     bool numbersShown()
     {
-        const QList<QWidget *> children = host().findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        const QList<QWidget *> children = window().findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
         return std::any_of(children.begin(), children.end(), [](QWidget *child) {
             return dynamic_cast<NumberPanel *>(child) != nullptr;
         });
@@ -115,7 +116,7 @@ TEST_F(AlignmentVerifierTest, AlignedLayersAskNothing)
     layerAt(100, 0, 1.0f);
     layerAt(100, 1, 1.0f);
     layerAt(200, 2, 1.0f);
-    AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
+    AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
     EXPECT_TRUE(verificationEnabled());
 }
@@ -124,15 +125,15 @@ TEST_F(AlignmentVerifierTest, FixAllAppliesEveryPreferredOptionAndZoomsBackToAct
 {
     threeLayers();
     answer(0, false);
-    host().designer().setZoom(1.5f);
-    AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
+    designer().setZoom(1.5f);
+    AlignmentVerifier::verifyBeforeSave(designer(), &window());
     const auto asked
         = ScriptedUser::current().shownTitled(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked.front().buttons, (QStringList{"Fix All", "Manually Fix", "Don't Fix"}));
     EXPECT_EQ(asked.front().message.checkBoxCaption, QStringLiteral("Don't show this message again."));
     EXPECT_EQ(asked.front().message.initialButton, 0);
-    EXPECT_EQ(host().designer().getZoom(), 1.0f);
+    EXPECT_EQ(designer().getZoom(), 1.0f);
     // Layers 1 and 2 take layer 0's saved left edge and keep their right edges.
     for (int i : {1, 2}) {
         EXPECT_DOUBLE_EQ(m_layers[i]->getLayerPercentages().x(), m_saved[0].x()) << i;
@@ -149,15 +150,15 @@ TEST_F(AlignmentVerifierTest, DontShowAgainSwitchesTheCheckOffWhateverTheAnswer)
     threeLayers();
     ScriptedUser::current().answerInTurn(QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE),
                                          {{2, true, QString()}, {2, false, QString()}});
-    AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
+    AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 1u);
     EXPECT_TRUE(allSaved());
     EXPECT_FALSE(verificationEnabled());
     // The next save asks nothing, unless the program setting turns the check on.
-    AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
+    AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 1u);
     SystemPreferences::tdSetAlignmentVerificationTurnedOn(true);
-    AlignmentVerifier::verifyBeforeSave(host().designer(), &host());
+    AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 2u);
     EXPECT_TRUE(verificationEnabled());
 }
@@ -180,10 +181,10 @@ TEST_F(AlignmentVerifierTest, SelectAllCyclesAndCancelRestoresEverySavedEdge)
         EXPECT_TRUE(verifier->numberPanel()->isVisible());
         EXPECT_TRUE(numbersShown());
         // Each number sits on its layer's top left corner as the window shows it.
-        const QWidget *view = host().canvasView();
+        const QWidget *view = panel().ruler()->getCanvasView();
         const QPoint corner = m_layers[1]->getLayerPosition().topLeft();
-        EXPECT_EQ(verifier->numberPanel()->markerOrigin(*m_layers[1]), view->mapTo(&host(), corner));
-        EXPECT_EQ(host().designer().getZoom(), 1.0f);
+        EXPECT_EQ(verifier->numberPanel()->markerOrigin(*m_layers[1]), view->mapTo(&window(), corner));
+        EXPECT_EQ(designer().getZoom(), 1.0f);
         for (const QString &expected : {preferred, secondary, all, preferred}) {
             clickButton(dialog, QStringLiteral("Select All"));
             EXPECT_EQ(checked(verifier), expected);

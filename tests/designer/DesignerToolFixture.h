@@ -1,10 +1,9 @@
 #pragma once
 
 #include "canvas/DigitalCanvas.h"
-#include "canvas/TemplateDesigner.h"
 
+#include "support/DesignerFixture.h"
 #include "support/UiDriver.h"
-#include "templates/ui/DesignerHostFixture.h"
 
 #include <QMetaObject>
 
@@ -13,20 +12,16 @@
 
 namespace orvella::test {
 
-// A new 10 x 8 composite, its background covering the page, shown in the designer's stand-in
-// window, and the way to work a modal tool window opened over it. Header only.
-class DesignerToolFixture : public DesignerHostFixture
+// A new 10 x 8 composite, its background covering the page, made by File > "New Composite" of
+// the designer window, and the way to work a modal tool window opened over it. Header only.
+class DesignerToolFixture : public DesignerFixture
 {
 protected:
     void SetUp() override
     {
-        DesignerHostFixture::SetUp();
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(m_project.get(), &host().designer());
-        ASSERT_TRUE(made.ok());
-        made.value()->setCanvasWidth(10);
-        made.value()->setCanvasHeight(8);
-        host().designer().setCanvas(std::move(made).value());
-        m_canvas = host().designer().getDigitalCanvas();
+        DesignerFixture::SetUp();
+        m_canvas = newComposite(QStringLiteral("Tools"));
+        ASSERT_NE(m_canvas, nullptr);
     }
 
     // Calls open, which shows the modal window of the title and returns once it closes; the step

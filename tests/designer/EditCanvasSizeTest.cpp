@@ -21,14 +21,14 @@ protected:
     {
         DesignerToolFixture::SetUp();
         // Written once, so that every later write replaces the file.
-        ASSERT_TRUE(host().designer().saveCanvas().ok());
+        ASSERT_TRUE(designer().saveCanvas().ok());
     }
 
     void run(const std::function<void(EditCanvasSize *)> &step)
     {
         whileShown(
             QString::fromLatin1(EditCanvasSize::TITLE),
-            [this] { EditCanvasSize::open(*m_canvas, host().designer(), &host()); },
+            [this] { EditCanvasSize::open(*m_canvas, designer(), &window()); },
             [&step](QWidget *window) { step(static_cast<EditCanvasSize *>(window)); });
     }
 
@@ -118,13 +118,16 @@ TEST_F(EditCanvasSizeTest, AWiderCanvasKeepsTheLayersInchesAndRecordsOneChange)
 TEST_F(EditCanvasSizeTest, ResizingTheLayoutKeepsTheLeftHalfOnTheLeftHalf)
 {
     Layer *left = m_canvas->addLayer(QRectF(0, 0, 0.5, 1), Qt::red);
+    // The half as the view's whole pixels hold it.
+    const QRectF half = left->getLayerPercentagePosition();
+    ASSERT_NEAR(half.width(), 0.5, 1.0 / m_canvas->getWidth());
     run([](EditCanvasSize *dialog) {
         typeInto(dialog->widthField(), QStringLiteral("16"));
         clickButton(dialog, QStringLiteral("Resize layout with the canvas."));
         clickButton(dialog, QStringLiteral("OK"));
     });
     EXPECT_EQ(m_canvas->getCanvasWidth(), 16.0);
-    EXPECT_EQ(left->getLayerPercentagePosition(), QRectF(0, 0, 0.5, 1));
+    EXPECT_EQ(left->getLayerPercentagePosition(), half);
 }
 
 TEST_F(EditCanvasSizeTest, OkOnTheUnchangedSizeRecordsNothing)

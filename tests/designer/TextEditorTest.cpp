@@ -45,7 +45,7 @@ protected:
         bool stored = false;
         whileShown(
             QString::fromLatin1(TextEditor::TITLE),
-            [this, &stored] { stored = TextEditor::open(text(), &host()); },
+            [this, &stored] { stored = TextEditor::open(text(), &window()); },
             [&step](QWidget *window) { step(static_cast<TextEditor *>(window)); });
         return stored;
     }
@@ -186,14 +186,14 @@ TEST_F(TextEditorTest, TheColourButtonTakesTheChosenColourAndOkStoresIt)
 
 TEST_F(TextEditorTest, CancelChangesNothingAndLeavesTheTextTool)
 {
-    host().designer().setEditText(true);
+    designer().setEditText(true);
     const bool stored = edit([](TextEditor *dialog) {
         typeInto(dialog->textArea(), QStringLiteral("Changed"));
         clickButton(dialog, QStringLiteral("Bold"));
         clickButton(dialog, QStringLiteral("Cancel"));
     });
     EXPECT_FALSE(stored);
-    EXPECT_FALSE(host().designer().editingText());
+    EXPECT_FALSE(designer().editingText());
     EXPECT_EQ(text().getText(), QStringLiteral("Enter Text Here"));
     EXPECT_EQ(text().getStyle(), TextImage::PLAIN);
 }

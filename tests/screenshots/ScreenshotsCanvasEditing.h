@@ -10,11 +10,10 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// A composite being edited with the mouse, opened over the main window as the composite designer
-// will hold it: a new composite of the main pass's project with three of its images placed, two
+// A composite being edited with the mouse in the designer window that the main window's View >
+// "Composite Designer" opens: a new composite with three of the project's images placed, two
 // layers selected by clicks and the pop-up menu opened by the right button over a filled area.
-// The menu is closed by Escape, the window closed and the composite's folder removed again.
-// GUI thread.
+// The menu is closed by Escape, the composite discarded and its folder removed again. GUI thread.
 class ScreenshotsCanvasEditing
 {
 public:

@@ -2,26 +2,28 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsDesignerWindow.h"
 
-#include "base/FileUtils.h"
-#include "base/UiUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "canvas/ui/DigitalCanvasView.h"
 #include "designer/AlignmentVerifier.h"
 #include "designer/EditCanvasSize.h"
+#include "designer/FullScreenDesignerWindow.h"
+#include "designer/RulerPanel.h"
+#include "designer/TemplateDesignerPanel.h"
 #include "designer/TextEditor.h"
-#include "project/ImageProject.h"
 #include "shell/ImageMain.h"
-#include "support/DesignerHost.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
+#include <QTest>
 
 #include <memory>
 
@@ -77,53 +79,53 @@ QStringList ScreenshotsDesignerTools::windowNames()
 
 void ScreenshotsDesignerTools::shoot()
 {
-    ImageProject *project = ImageMain::getProject();
-    if (!project) {
-        for (const QString &name : windowNames())
-            m_run.fail(name, QStringLiteral("no project is open"));
+    FullScreenDesignerWindow *window
+        = screenshotDesignerWithComposite(m_run, m_window, QStringLiteral("Smith Family"), windowNames());
+    if (!window)
         return;
-    }
-    test::DesignerHost host(*project);
-    host.move(m_window->geometry().center()
-              - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
-    host.show();
-    test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-    DigitalCanvas::Result made = DigitalCanvas::newCanvas(project, &host.designer());
-    if (!made) {
-        for (const QString &name : windowNames())
-            m_run.fail(name, made.errorMessage());
-        return;
-    }
-    const QString canvasDir = made.value()->getCanvasDir();
-    made.value()->setCanvasWidth(10);
-    made.value()->setCanvasHeight(8);
-    host.designer().setCanvas(std::move(made).value());
-    DigitalCanvas *canvas = host.designer().getDigitalCanvas();
+    DigitalCanvas *canvas = window->designer().getDigitalCanvas();
     const double w = canvas->getWidth();
     const double h = canvas->getHeight();
     const QColor colours[] = {QColor(0xc8, 0x5a, 0x3c), QColor(0x3c, 0x78, 0xb4), QColor(0x5a, 0xa0, 0x50)};
+    // Left edges two pixels apart: the alignment check finds them.
     for (int i = 0; i < 3; ++i) {
         Layer *layer = canvas->addLayer(QRectF(0.1, 0.1, 0.2, 0.2), colours[i]);
         const double left = 60 + 2 * i;
         layer->setLayerPercentages(
             QRectF(left / w, (40 + 95 * i) / h, (left + 120 + 60 * i) / w, (120 + 95 * i) / h));
     }
-    auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
-        canvas, canvas->getNextLayerSequenceNum(), QRectF(0.55, 0.1, 0.35, 0.1), project, Qt::white, false)));
+    auto *text = static_cast<TextLayer *>(
+        canvas->addLayer(std::make_unique<TextLayer>(canvas,
+                                                     canvas->getNextLayerSequenceNum(),
+                                                     QRectF(0.55, 0.1, 0.35, 0.1),
+                                                     ImageMain::getProject(),
+                                                     Qt::white,
+                                                     false)));
     text->getTextImage().setText(QStringLiteral("The Smith Family"));
     text->getTextImage().updateString();
     canvas->repaint();
+    QWidget *view = window->getTemplateDesigner()->ruler()->getCanvasView();
+    const QPoint textCentre = text->getLayerPosition().center();
 
     shootDesignerTool(m_run,
                       QStringLiteral("edit-text"),
                       QString::fromLatin1(TextEditor::TITLE),
                       QStringLiteral("Cancel"),
-                      [text, &host] { TextEditor::open(text->getTextImage(), &host); });
-    shootDesignerTool(m_run,
-                      QStringLiteral("edit-canvas-size"),
-                      QString::fromLatin1(EditCanvasSize::TITLE),
-                      QStringLiteral("Cancel"),
-                      [canvas, &host] { EditCanvasSize::open(*canvas, host.designer(), &host); });
+                      [view, textCentre] {
+                          // A click, then the double-click press and its release, as the platform
+                          // delivers a double click.
+                          QTest::mouseClick(view, Qt::LeftButton, {}, textCentre);
+                          QTest::mouseDClick(view, Qt::LeftButton, {}, textCentre);
+                          QTest::mouseRelease(view, Qt::LeftButton, {}, textCentre);
+                      });
+    shootDesignerTool(
+        m_run,
+        QStringLiteral("edit-canvas-size"),
+        QString::fromLatin1(EditCanvasSize::TITLE),
+        QStringLiteral("Cancel"),
+        [window] {
+            test::chooseMenuItem(window, {QStringLiteral("Edit"), QStringLiteral("Canvas Size")});
+        });
     {
         const std::unique_ptr<test::WindowWatch> question = test::whenWindowShows(
             QString::fromLatin1(AlignmentVerifier::QUESTION_TITLE), answerManuallyFix);
@@ -131,10 +133,9 @@ void ScreenshotsDesignerTools::shoot()
                           QStringLiteral("select-layers-to-align"),
                           QString::fromLatin1(AlignmentVerifier::DIALOG_TITLE),
                           QStringLiteral("Cancel changes and continue"),
-                          [canvas, &host] { AlignmentVerifier::spawnAlignmentVerifier(*canvas, &host); });
+                          [canvas, window] { AlignmentVerifier::spawnAlignmentVerifier(*canvas, window); });
     }
-    host.designer().setCanvas(std::unique_ptr<DigitalCanvas>());
-    FileUtils::deleteDir(canvasDir);
+    screenshotDiscardComposite(window);
 }
 
 } // namespace orvella::screenshots

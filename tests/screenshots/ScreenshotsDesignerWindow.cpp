@@ -29,41 +29,34 @@
 
 namespace orvella::screenshots {
 
-ScreenshotsDesignerWindow::ScreenshotsDesignerWindow(ScreenshotRun &run, ImageMain *window)
-    : m_run(run)
-    , m_window(window)
-{}
-
-QStringList ScreenshotsDesignerWindow::windowNames()
+FullScreenDesignerWindow *
+screenshotOpenDesignerWindow(ScreenshotRun &run, ImageMain *main, const QStringList &names)
 {
-    return {QStringLiteral("composite-designer"), QStringLiteral("composite-designer-menus"),
-            QStringLiteral("new-or-swap"), QStringLiteral("save-composite-question")};
+    screenshotInLoop([main] {
+        test::chooseMenuItem(main, {QStringLiteral("View"), QStringLiteral("Composite Designer")});
+    });
+    FullScreenDesignerWindow *window = main->getDesignerWindow();
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        for (const QString &shot : names)
+            run.fail(shot, QStringLiteral("View > Composite Designer opened no window"));
+        return nullptr;
+    }
+    return window;
 }
 
-void ScreenshotsDesignerWindow::shoot()
+FullScreenDesignerWindow *screenshotDesignerWithComposite(ScreenshotRun &run,
+                                                          ImageMain *main,
+                                                          const QString &composite,
+                                                          const QStringList &names)
 {
-    const QString name = QStringLiteral("composite-designer");
-    m_run.begin(name);
-    ImageProject *project = ImageMain::getProject();
-    const std::vector<std::shared_ptr<ImageData>> images
-        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
-    if (images.size() < 3) {
-        for (const QString &shot : windowNames())
-            m_run.fail(shot, QStringLiteral("the project holds fewer than three images"));
-        return;
-    }
-    screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("View"), QStringLiteral("Composite Designer")}); });
-    FullScreenDesignerWindow *window = m_window->getDesignerWindow();
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
-        for (const QString &shot : windowNames())
-            m_run.fail(shot, QStringLiteral("View > Composite Designer opened no window"));
-        return;
-    }
+    FullScreenDesignerWindow *window = screenshotOpenDesignerWindow(run, main, names);
+    if (!window)
+        return nullptr;
     {
         const std::unique_ptr<test::WindowWatch> watch
-            = test::whenWindowShows(QStringLiteral("New Composite"), [](QWidget *dialog) {
+            = test::whenWindowShows(QStringLiteral("New Composite"), [composite](QWidget *dialog) {
                   const QList<QLineEdit *> fields = dialog->findChildren<QLineEdit *>();
-                  test::typeInto(fields.at(0), QStringLiteral("Family"));
+                  test::typeInto(fields.at(0), composite);
                   test::typeInto(fields.at(1), QStringLiteral("10"));
                   test::typeInto(fields.at(2), QStringLiteral("8"));
                   test::clickButton(dialog, QStringLiteral("Create Composite"));
@@ -72,26 +65,77 @@ void ScreenshotsDesignerWindow::shoot()
               });
         screenshotInLoop([window] { test::chooseMenuItem(window, {QStringLiteral("File"), QStringLiteral("New Composite")}); });
     }
-    TemplateDesigner &designer = window->designer();
-    DigitalCanvas *canvas = designer.getDigitalCanvas();
-    if (!canvas) {
-        for (const QString &shot : windowNames())
-            m_run.fail(shot, QStringLiteral("File > New Composite made no composite"));
+    if (!window->designer().getDigitalCanvas()) {
+        for (const QString &shot : names)
+            run.fail(shot, QStringLiteral("File > New Composite made no composite"));
         window->hide();
-        return;
+        return nullptr;
     }
-    const QString folder = canvas->getCanvasDir();
-    canvas->getLayers().front()->setLayerColor(QColor(236, 232, 224));
+    return window;
+}
+
+bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *window, const QStringList &names)
+{
+    ImageProject *project = ImageMain::getProject();
+    const std::vector<std::shared_ptr<ImageData>> images
+        = project ? project->getImagesInOrder() : std::vector<std::shared_ptr<ImageData>>();
+    if (images.size() < 3) {
+        for (const QString &shot : names)
+            run.fail(shot, QStringLiteral("the project holds fewer than three images"));
+        screenshotDiscardComposite(window);
+        return false;
+    }
+    DigitalCanvas &canvas = *window->designer().getDigitalCanvas();
+    canvas.getLayers().front()->setLayerColor(QColor(236, 232, 224));
     const QRectF openings[] = {{0.05, 0.06, 0.42, 0.88}, {0.53, 0.06, 0.42, 0.41}, {0.53, 0.53, 0.42, 0.41}};
     for (int i = 0; i < 3; ++i) {
-        Layer *layer = canvas->addLayer(openings[i], Qt::white);
+        Layer *layer = canvas.addLayer(openings[i], Qt::white);
         layer->getFirstImageArea()->setBorderSize(2.0f);
         layer->getFirstImageArea()->setImageData(images[static_cast<std::size_t>(i)]);
     }
-    for (const std::unique_ptr<Layer> &layer : canvas->getLayers()) {
+    for (const std::unique_ptr<Layer> &layer : canvas.getLayers()) {
         for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
             area->joinScaleThread();
     }
+    return true;
+}
+
+void screenshotDiscardComposite(FullScreenDesignerWindow *window)
+{
+    TemplateDesigner &designer = window->designer();
+    const QString folder
+        = designer.getDigitalCanvas() ? designer.getDigitalCanvas()->getCanvasDir() : QString();
+    designer.closeCanvas();
+    window->hide();
+    if (!folder.isEmpty())
+        FileUtils::deleteDir(folder);
+}
+
+ScreenshotsDesignerWindow::ScreenshotsDesignerWindow(ScreenshotRun &run, ImageMain *window)
+    : m_run(run)
+    , m_window(window)
+{}
+
+QStringList ScreenshotsDesignerWindow::windowNames()
+{
+    return {QStringLiteral("composite-designer"),
+            QStringLiteral("composite-designer-menus"),
+            QStringLiteral("new-or-swap"),
+            QStringLiteral("save-composite-question")};
+}
+
+void ScreenshotsDesignerWindow::shoot()
+{
+    const QString name = QStringLiteral("composite-designer");
+    m_run.begin(name);
+    FullScreenDesignerWindow *window
+        = screenshotDesignerWithComposite(m_run, m_window, QStringLiteral("Family"), windowNames());
+    if (!window)
+        return;
+    TemplateDesigner &designer = window->designer();
+    DigitalCanvas *canvas = designer.getDigitalCanvas();
+    if (!screenshotFillComposite(m_run, window, windowNames()))
+        return;
     TemplateDesignerPanel *panel = window->getTemplateDesigner();
     if (!panel->isFullToolBarShown())
         screenshotInLoop([panel] { test::clickButton(panel, QStringLiteral(" Show Tools ")); });
@@ -149,9 +193,7 @@ void ScreenshotsDesignerWindow::shoot()
                                       test::chooseMenuItem(window, {QStringLiteral("File"), QStringLiteral("Close")});
                                   });
     // The shots leave nothing behind: the composite goes unsaved with its folder.
-    designer.closeCanvas();
-    window->hide();
-    FileUtils::deleteDir(folder);
+    screenshotDiscardComposite(window);
     TemplateDesigner::getPreferences().setPreference(QStringLiteral("RulerPrefs"), QStringLiteral("Value"), 0.0);
 }
 

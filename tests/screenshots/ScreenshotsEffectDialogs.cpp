@@ -2,6 +2,7 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsDesignerWindow.h"
 
 #include "base/FileUtils.h"
 #include "canvas/DigitalCanvas.h"
@@ -9,18 +10,22 @@
 #include "canvas/Layer.h"
 #include "canvas/MaskSettings.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "designer/MaskSettingsDialog.h"
 #include "designer/ShadowSettings.h"
+#include "designer/TemplateDesignerPanel.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
-#include "support/DesignerHost.h"
 #include "support/EventWait.h"
+#include "support/UiDriver.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 
+#include <functional>
 #include <memory>
 
 namespace orvella::screenshots {
@@ -71,52 +76,47 @@ void ScreenshotsEffectDialogs::shoot()
                             QDir(library).filePath(QStringLiteral("Rounded Corners.jpg"))};
     writeScreenshotMask(masks.at(0), true);
     writeScreenshotMask(masks.at(1), false);
-    QString canvasDir;
-    {
-        test::DesignerHost host(*project);
-        host.move(m_window->geometry().center()
-                  - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
-        host.show();
-        test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(project, &host.designer());
-        if (!made) {
-            for (const QString &name : windowNames())
-                m_run.fail(name, made.errorMessage());
-            return;
-        }
-        DigitalCanvas *canvas = made.value().get();
-        canvasDir = canvas->getCanvasDir();
-        canvas->setCanvasWidth(10.0);
-        canvas->setCanvasHeight(8.0);
-        host.designer().setCanvas(std::move(made).value());
+    if (FullScreenDesignerWindow *window
+        = screenshotDesignerWithComposite(m_run, m_window, QStringLiteral("Effects"), windowNames())) {
+        DigitalCanvas *canvas = window->designer().getDigitalCanvas();
         Layer *layer = canvas->addLayer(QRectF(0.15, 0.15, 0.4, 0.5), QColor(0x2e, 0x6f, 0x9e));
         canvas->addLayer(QRectF(0.6, 0.3, 0.3, 0.4), QColor(0xc8, 0x7a, 0x2a));
         layer->setShadow(std::make_unique<ImageShadow>(layer));
         layer->getShadow()->updateDropShadow();
         canvas->setSelectedLayers({layer});
         canvas->repaint();
-
-        const QString shadowName = QStringLiteral("shadow-settings");
-        m_run.begin(shadowName);
-        {
-            ShadowSettings dialog(project, *canvas, 0, &host, nullptr);
-            if (test::waitUntil([&dialog] { return dialog.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
-                screenshotShootAndClose(m_run, shadowName, &dialog, [](QWidget *window) { window->close(); });
+        TemplateDesignerPanel *panel = window->getTemplateDesigner();
+        // The effects button's menu ticks the dialog's box, which shows the dialog.
+        const auto shootEffect = [&](const QString &name,
+                                     const QString &box,
+                                     const std::function<QWidget *()> &dialog) {
+            m_run.begin(name);
+            screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+            // The pointer's entering the designer closes the menu: the person clicks again.
+            if (!panel->effectsMenu())
+                screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+            QWidget *menu = panel->effectsMenu();
+            QAbstractButton *tick = menu ? menu->findChild<QAbstractButton *>(box) : nullptr;
+            if (!tick) {
+                m_run.fail(name, QStringLiteral("the effects button opened no menu with its box"));
+                return;
+            }
+            screenshotInLoop([tick] { test::click(tick); });
+            screenshotInLoop([panel] { test::click(panel->toolButton(QStringLiteral("showeffects"))); });
+            if (!test::waitUntil([&dialog] { return dialog() && dialog()->isVisible(); },
+                                 ScreenshotRun::WINDOW_DEADLINE_MS))
+                m_run.fail(name, QStringLiteral("the dialog did not show"));
             else
-                m_run.fail(shadowName, QStringLiteral("the dialog did not show"));
-        }
-
-        const QString maskName = QStringLiteral("mask-settings");
-        m_run.begin(maskName);
-        {
-            MaskSettingsDialog dialog(*canvas, 0, &host, nullptr);
-            if (test::waitUntil([&dialog] { return dialog.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
-                screenshotShootAndClose(m_run, maskName, &dialog, [](QWidget *window) { window->close(); });
-            else
-                m_run.fail(maskName, QStringLiteral("the dialog did not show"));
-        }
+                screenshotShootAndClose(m_run, name, dialog(), [](QWidget *shot) { shot->close(); });
+        };
+        shootEffect(QStringLiteral("shadow-settings"),
+                    QStringLiteral("shadowwindow"),
+                    [panel]() -> QWidget * { return panel->getShadowDialog(); });
+        shootEffect(QStringLiteral("mask-settings"), QStringLiteral("maskwindow"), [panel]() -> QWidget * {
+            return panel->getMaskDialog();
+        });
+        screenshotDiscardComposite(window);
     }
-    FileUtils::deleteDir(canvasDir);
     for (const QString &mask : masks) {
         FileUtils::deleteFile(mask);
         FileUtils::deleteFile(MaskSettings::getLowResMaskFile(mask));

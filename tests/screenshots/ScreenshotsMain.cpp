@@ -185,8 +185,9 @@ public:
         ScreenshotsPreferencesProjection(m_run, *this).shoot();
         ScreenshotsPreferencesViews(m_run, *this).shoot();
         ScreenshotsCorrelations(m_run, m_window).shoot();
-        ScreenshotsCanvasEditing(m_run, m_window).shoot();
+        // The library and the saved composites are in place before the designer window first opens.
         ScreenshotsTemplates(m_run, m_window).shoot();
+        ScreenshotsCanvasEditing(m_run, m_window).shoot();
         ScreenshotsDesignerWindow(m_run, m_window).shoot();
         ScreenshotsPhotoshopImport(m_run, m_window).shoot();
         ScreenshotsEffectDialogs(m_run, m_window).shoot();

@@ -2,17 +2,17 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsDesignerWindow.h"
 
 #include "base/FileUtils.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
-#include "support/DesignerHost.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
-#include "templates/ui/SavedCompositeThumbs.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,21 +45,8 @@ void ScreenshotsPhotoshopImport::shoot()
     QImage background(300, 200, QImage::Format_RGB32);
     background.fill(QColor(0x2e, 0x6f, 0x9e));
     ImageUtils::saveJPEG(background, picture, 0.9f);
-    QString canvasDir;
-    {
-        test::DesignerHost host(*project);
-        host.move(m_window->geometry().center() - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
-        host.show();
-        test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(project, &host.designer());
-        if (!made) {
-            m_run.fail(name, made.errorMessage());
-            QFile::remove(picture);
-            return;
-        }
-        canvasDir = made.value()->getCanvasDir();
-        host.designer().setCanvas(std::move(made).value());
-
+    if (FullScreenDesignerWindow *window
+        = screenshotDesignerWithComposite(m_run, m_window, QStringLiteral("Beach"), windowNames())) {
         bool shown = false;
         {
             const std::unique_ptr<test::WindowWatch> watch
@@ -69,20 +56,20 @@ void ScreenshotsPhotoshopImport::shoot()
                           const std::unique_ptr<test::WindowWatch> chooser = test::acceptNextFileChooser({picture});
                           test::clickButton(dialog, QStringLiteral("Locate..."));
                       }
-                      screenshotShootAndClose(m_run, name, dialog, [](QWidget *window) {
-                          test::clickButton(window, QStringLiteral("Cancel"));
+                      screenshotShootAndClose(m_run, name, dialog, [](QWidget *shot) {
+                          test::clickButton(shot, QStringLiteral("Cancel"));
                       });
                   });
-            SavedCompositeThumbs *composites = host.composites();
-            screenshotInLoop([composites] {
-                test::clickButton(composites, QStringLiteral("Import Photoshop(TM) File"));
+            screenshotInLoop([window] {
+                test::chooseMenuItem(
+                    window, {QStringLiteral("Templates"), QStringLiteral("Import Background / PSD")});
             });
         }
         if (!shown)
             m_run.fail(name, QStringLiteral("no window \"Import Template Files\" showed"));
+        screenshotDiscardComposite(window);
     }
     QFile::remove(picture);
-    FileUtils::deleteDir(canvasDir);
 }
 
 } // namespace orvella::screenshots

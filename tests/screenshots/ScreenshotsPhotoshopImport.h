@@ -10,9 +10,9 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// The composite designer's "Import Template Files", opened by the saved-composites browser's import
-// button in a stand-in designer window over a new composite, with a background picture located,
-// left by "Cancel". The composite and the picture are removed again. GUI thread.
+// The composite designer's "Import Template Files", opened by Templates > "Import Background /
+// PSD" of the designer window over a new composite, with a background picture located, left by
+// "Cancel". The composite and the picture are removed again. GUI thread.
 class ScreenshotsPhotoshopImport
 {
 public:

@@ -2,17 +2,18 @@
 
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
+#include "ScreenshotsDesignerWindow.h"
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "shell/ImageMain.h"
-#include "support/DesignerHost.h"
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
@@ -21,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTest>
 
@@ -122,29 +124,33 @@ void ScreenshotsTemplates::shoot()
                              folder.filePath(QStringLiteral("lowRes.jpg")), 0.9f);
     }
 
-    {
-        test::DesignerHost host(*project);
-        host.move(m_window->geometry().center() - QPoint(test::DesignerHost::WIDTH, test::DesignerHost::HEIGHT) / 2);
-        host.show();
-        test::waitUntil([&host] { return host.isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
-
+    if (FullScreenDesignerWindow *window = screenshotOpenDesignerWindow(m_run, m_window, windowNames())) {
         m_run.begin(QStringLiteral("new-composite"));
         bool shown = false;
         {
             const std::unique_ptr<test::WindowWatch> watch
                 = test::whenWindowShows(QStringLiteral("New Composite"), [&](QWidget *dialog) {
                       shown = true;
-                      screenshotShootAndClose(m_run, QStringLiteral("new-composite"), dialog, [](QWidget *window) {
-                          test::clickButton(window, QStringLiteral("Create Composite"));
-                      });
+                      screenshotShootAndClose(
+                          m_run, QStringLiteral("new-composite"), dialog, [](QWidget *shot) {
+                              const QList<QLineEdit *> fields = shot->findChildren<QLineEdit *>();
+                              test::typeInto(fields.value(0), QStringLiteral("Holiday"));
+                              test::typeInto(fields.value(1), QStringLiteral("10"));
+                              test::typeInto(fields.value(2), QStringLiteral("8"));
+                              test::clickButton(shot, QStringLiteral("Create Composite"));
+                          });
                   });
-            screenshotInLoop([&host] { host.designer().createNewDigitalCanvas(QString(), QString()); });
+            screenshotInLoop([window] {
+                test::chooseMenuItem(window, {QStringLiteral("File"), QStringLiteral("New Composite")});
+            });
         }
         if (!shown)
             m_run.fail(QStringLiteral("new-composite"), QStringLiteral("no window \"New Composite\" showed"));
 
         m_run.begin(QStringLiteral("template-browser"));
-        DigitalTemplateThumbs *templates = host.templates();
+        DigitalTemplateThumbs *templates = window->getTemplateThumbs();
+        if (!screenshotSelectTab(window->templateTabs(), templates))
+            m_run.fail(QStringLiteral("template-browser"), QStringLiteral("the templates tab did not open"));
         templates->updateGroupCombo();
         ThumbFlowPanel *panel = templates->panel();
         screenshotInLoop([panel] { QTest::mouseClick(panel, Qt::LeftButton, {}, panel->cellRect(1).center()); });
@@ -158,11 +164,14 @@ void ScreenshotsTemplates::shoot()
             return true;
         }, ScreenshotRun::WINDOW_DEADLINE_MS);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        m_run.save(QStringLiteral("template-browser"), templates->grab());
+        m_run.save(QStringLiteral("template-browser"), window->grab());
         m_run.collectFaults(QStringLiteral("template-browser"));
 
         m_run.begin(QStringLiteral("composites-browser"));
-        SavedCompositeThumbs *saved = host.composites();
+        SavedCompositeThumbs *saved = window->getSavedCompositeThumbs();
+        if (!screenshotSelectTab(window->templateTabs(), saved))
+            m_run.fail(QStringLiteral("composites-browser"),
+                       QStringLiteral("the saved composites tab did not open"));
         test::waitUntil([saved] { return saved->getNumComposites() >= 3; }, ScreenshotRun::WINDOW_DEADLINE_MS);
         ThumbFlowPanel *savedPanel = saved->panel();
         test::waitUntil([savedPanel] {
@@ -170,8 +179,9 @@ void ScreenshotsTemplates::shoot()
             return savedPanel->getCellCount() > 0
                    && shot.pixelColor(savedPanel->cellRect(0).center() - QPoint(0, 3)).value() >= 40;
         }, ScreenshotRun::WINDOW_DEADLINE_MS);
-        m_run.save(QStringLiteral("composites-browser"), saved->grab());
+        m_run.save(QStringLiteral("composites-browser"), window->grab());
         m_run.collectFaults(QStringLiteral("composites-browser"));
+        screenshotSelectTab(window->templateTabs(), templates);
 
         m_run.begin(QStringLiteral("manage-templates"));
         shown = false;
@@ -179,16 +189,19 @@ void ScreenshotsTemplates::shoot()
             const std::unique_ptr<test::WindowWatch> watch
                 = test::whenWindowShows(QStringLiteral("Manage Templates"), [&](QWidget *dialog) {
                       shown = true;
-                      screenshotShootAndClose(m_run, QStringLiteral("manage-templates"), dialog, [](QWidget *window) {
-                          test::clickButton(window, QStringLiteral("Close"));
-                      });
+                      screenshotShootAndClose(
+                          m_run, QStringLiteral("manage-templates"), dialog, [](QWidget *shot) {
+                              test::clickButton(shot, QStringLiteral("Close"));
+                          });
                   });
-            screenshotInLoop([templates] { test::clickButton(templates, QStringLiteral("Manage Templates")); });
+            screenshotInLoop([window] {
+                test::chooseMenuItem(window,
+                                     {QStringLiteral("Templates"), QStringLiteral("Manage Templates")});
+            });
         }
         if (!shown)
             m_run.fail(QStringLiteral("manage-templates"), QStringLiteral("no window \"Manage Templates\" showed"));
-        if (DigitalCanvas *canvas = host.designer().getDigitalCanvas())
-            written.append(canvas->getCanvasDir());
+        screenshotDiscardComposite(window);
     }
     for (const std::shared_ptr<ImageData> &record : composites) {
         if (CompositeImagesGroup *group = project->getCompositeImagesGroup())

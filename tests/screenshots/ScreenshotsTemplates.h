@@ -10,12 +10,12 @@ namespace orvella::screenshots {
 
 class ScreenshotRun;
 
-// The composite designer's library views, opened over the main window in the test kit's stand-in
-// designer window on the open project (the designer's own window and menu come later): "New
-// Composite" from the designer's new-composite call, left by "Create Composite"; the template
-// browser with a few library templates, one selected; the composites browser with three saved
-// composites; "Manage Templates" from the browser's button, left by "Close". The templates and
-// composites written for the shots are removed again. GUI thread.
+// The composite designer's library views in the designer window that the main window's View >
+// "Composite Designer" opens on the open project: "New Composite" from File > "New Composite",
+// left by "Create Composite"; the templates tab with a few library templates, one selected; the
+// saved composites tab with three saved composites; "Manage Templates" from the Templates menu,
+// left by "Close". The templates, composites and the new composite written for the shots are
+// removed again. GUI thread.
 class ScreenshotsTemplates
 {
 public:

@@ -6,7 +6,7 @@
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

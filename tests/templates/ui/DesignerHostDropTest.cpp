@@ -9,7 +9,7 @@
 #include "support/DragEvents.h"
 #include "support/EventWait.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QTest>
 

@@ -15,7 +15,7 @@
 #include "support/InternetProbes.h"
 #include "support/UiDriver.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -74,7 +74,7 @@ TEST_F(DigitalTemplateThumbsTest, FiltersByRatioWithReciprocalsAndByNumberOfImag
 
 TEST_F(DigitalTemplateThumbsTest, CellsShowTheirThumbnailsOnceLoaded)
 {
-    writeTemplate(QStringLiteral("1"), QStringLiteral("Green\n1.0\n1\n\n"), Qt::green);
+    writeTemplate(QStringLiteral("1"), QStringLiteral("Green\n1.0\n1\n\n"), QSizeF(8, 10), 0, Qt::green);
     ThumbFlowPanel *panel = host().templates()->panel();
     ASSERT_TRUE(waitUntil([panel] {
         const QImage shot = panel->grab().toImage();

@@ -10,7 +10,7 @@
 #include "support/PsdBuilder.h"
 #include "support/UiDriver.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QFileDialog>
 #include <QLabel>

@@ -13,7 +13,7 @@
 #include "support/OutsideTool.h"
 #include "support/UiDriver.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 
-#include "DesignerHostFixture.h"
+#include "support/DesignerFixture.h"
 
 #include <QFileInfo>
 #include <QTest>
