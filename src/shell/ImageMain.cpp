@@ -157,6 +157,7 @@ ImageMain::ImageMain()
     showQuickTools();
 
     reportServerError();
+    loadOrderManageToolAtStart();
 
     // A fresh installation brings itself up to date before its first use.
     if (!SystemPreferences::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
