@@ -122,7 +122,9 @@ QString OrderDetailPane::printText(const MarketOrder &order, const QString &imag
 
 QString OrderDetailPane::billingLines(const MarketOrder &order)
 {
-    const MarketOrder::BillToInfo bill = order.getBillToInfo().value_or(MarketOrder::BillToInfo());
+    if (!order.getBillToInfo())
+        return QString(5, QLatin1Char('\n'));
+    const MarketOrder::BillToInfo &bill = *order.getBillToInfo();
     return bill.fname + QLatin1Char(' ') + bill.lname + QLatin1Char('\n') + bill.address + QLatin1Char('\n')
            + bill.city + QStringLiteral(", ") + bill.state + QLatin1Char(' ') + bill.zip + QLatin1Char('\n')
            + bill.country + QLatin1Char('\n') + bill.phone + QLatin1Char('\n') + bill.email;
@@ -130,7 +132,9 @@ QString OrderDetailPane::billingLines(const MarketOrder &order)
 
 QString OrderDetailPane::shippingLines(const MarketOrder &order)
 {
-    const MarketOrder::ShipToInfo ship = order.getShipToInfo().value_or(MarketOrder::ShipToInfo());
+    if (!order.getShipToInfo())
+        return QString(4, QLatin1Char('\n'));
+    const MarketOrder::ShipToInfo &ship = *order.getShipToInfo();
     return ship.fname + QLatin1Char(' ') + ship.lname + QLatin1Char('\n') + ship.address + QLatin1Char('\n')
            + ship.city + QStringLiteral(", ") + ship.state + QLatin1Char(' ') + ship.zip + QLatin1Char('\n')
            + ship.country + QLatin1Char('\n') + ship.phone;

@@ -10,9 +10,12 @@
 
 namespace orvella {
 
-OrderManageConfigForm::OrderManageConfigForm(OrderManageTool &tool, WindowViewListener *listener)
+OrderManageConfigForm::OrderManageConfigForm(OrderManageTool &tool,
+                                             WindowViewListener *listener,
+                                             std::function<void()> saved)
     : WindowForm(listener, QStringLiteral("Order Management Preferences"))
     , m_tool(tool)
+    , m_saved(std::move(saved))
 {}
 
 bool OrderManageConfigForm::loadWindowView()
@@ -81,6 +84,8 @@ void OrderManageConfigForm::handleActionEvent(const WindowEvent &event)
     config.setAutoUploadEnabled(m_autoUpdate->isChecked());
     config.saveOrderManagePreferences();
     m_tool.updateConfiguration();
+    if (m_saved)
+        m_saved();
 }
 
 } // namespace orvella

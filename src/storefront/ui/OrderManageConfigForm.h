@@ -2,6 +2,8 @@
 
 #include "framework/WindowForm.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLineEdit;
 
@@ -17,7 +19,8 @@ class OrderManageConfigForm : public WindowForm
     Q_OBJECT
 
 public:
-    OrderManageConfigForm(OrderManageTool &tool, WindowViewListener *listener);
+    // The window refreshes itself after a save, so that the re-read statuses show at once.
+    OrderManageConfigForm(OrderManageTool &tool, WindowViewListener *listener, std::function<void()> saved);
 
     bool loadWindowView() override;
     bool showWindowView() override;
@@ -30,6 +33,7 @@ public:
 
 private:
     OrderManageTool &m_tool;
+    std::function<void()> m_saved;
     QLineEdit *m_threshold = nullptr;
     QCheckBox *m_autoImport = nullptr;
     QCheckBox *m_autoUpdate = nullptr;

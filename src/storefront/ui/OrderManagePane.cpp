@@ -68,7 +68,7 @@ bool OrderManagePane::loadWindowPane()
         content->addLayoutRow(size);
     m_contentForm = new OrderManageContentForm(*m_tool, *this, content->windowViewListener());
     m_consoleForm = new OrderManageConsoleForm(*m_tool, *this);
-    m_configForm = new OrderManageConfigForm(*m_tool, contextPaneListener());
+    m_configForm = new OrderManageConfigForm(*m_tool, contextPaneListener(), [this] { updateWindowView(); });
     m_configForm->setParent(this);
     m_configForm->hide();
     if (!m_contentForm->loadWindow() || !m_consoleForm->loadWindow() || !m_configForm->loadWindow())
