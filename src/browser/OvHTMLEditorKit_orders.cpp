@@ -5,9 +5,7 @@
 #include "base/UserDialogs.h"
 #include "browser/Browser.h"
 #include "browser/ProjectLoader.h"
-#include "editor/ImageEditor.h"
 #include "order/Order.h"
-#include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 #include "storefront/WebAlbumUtils.h"
@@ -25,17 +23,6 @@ QString valueOrNull(const QMap<QString, QString> &values, const QString &key)
 {
     const auto found = values.constFind(key);
     return found == values.constEnd() ? QStringLiteral("null") : *found;
-}
-
-// The Edit/Order panel works on the new order from now on. GUI thread.
-void showOnOrderPanel(Order &order)
-{
-    ImageEditor *editor = ImageMain::getImageEditor();
-    ImageOrderQuickDisplay *panel = editor ? editor->getOrderDisplay() : nullptr;
-    if (!panel)
-        return;
-    panel->setOrder(&order);
-    panel->setTextFields();
 }
 
 QString albumServicesText(const QStringList &services)
@@ -109,7 +96,7 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     }
 
     const WebOrder::ImportResult result
-        = WebOrder::importOrders(*project, orderIds, orderName, albumId, showOnOrderPanel);
+        = WebOrder::importOrders(*project, orderIds, orderName, albumId, &ImageMain::showOrderOnEditPanel);
     if (const IoStatus *failure = result.ioFailure()) {
         Console::log(QStringLiteral(" ERROR DOWNLOADING ORDER ") + failure->errorMessage());
         return;

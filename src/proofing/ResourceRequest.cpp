@@ -22,13 +22,23 @@ QString ResourceRequest::getBaseAddress()
     return SystemPreferences::getMakerSiteAddress();
 }
 
+QString ResourceRequest::requestBase() const
+{
+    return getBaseAddress();
+}
+
+QString ResourceRequest::requestDiagnostic() const
+{
+    return URLConnector::diagnosticAddress(m_request);
+}
+
 bool ResourceRequest::submitForMetadataDocument(const QString &destinationFile) const
 {
     if (m_request.isEmpty())
         return false;
-    Console::log(QStringLiteral("Request: ") + URLConnector::diagnosticAddress(m_request));
+    Console::log(QStringLiteral("Request: ") + requestDiagnostic());
     URLConnector connector;
-    connector.setUrl(getBaseAddress() + m_request);
+    connector.setUrl(requestBase() + m_request);
     const IoStatus fetched = connector.connect();
     if (!fetched) {
         Console::errorLog(fetched.errorMessage());

@@ -32,6 +32,13 @@ public:
     // the error output without the request's parameters.
     bool submitForMetadataDocument(const QString &destinationFile) const;
 
+protected:
+    // The site the request goes to: the maker's site, unless the request belongs to another service.
+    virtual QString requestBase() const;
+    // What the log names of the request: its script alone, unless a request names more that holds
+    // no secret.
+    virtual QString requestDiagnostic() const;
+
 private:
     QString m_request;
 };

@@ -157,6 +157,7 @@ ImageMain::ImageMain()
     showQuickTools();
 
     reportServerError();
+    loadOrderManageToolAtStart();
 
     // A fresh installation brings itself up to date before its first use.
     if (!SystemPreferences::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
@@ -178,6 +179,8 @@ void ImageMain::showWelcomeScreen()
 ImageMain::~ImageMain()
 {
     stopFileServer();
+    // The order manager's window holds its tool: it goes with the main window.
+    dropOrderManageTool();
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);

@@ -39,6 +39,8 @@ class ImageProject;
 class InvoiceMain;
 class LabTemplateDesignerContainer;
 class LightTablePanel;
+class Order;
+class OrderManageTool;
 class OrvelLab;
 class SystemCatalog;
 class TableLayout;
@@ -166,6 +168,16 @@ public:
     AlbumMain *getAlbumMain() const { return m_albumMain.get(); }
     LabTemplateDesignerContainer *getLabTemplateDesignerContainer() const { return m_digitalProducts; }
     WebAlbumManager *getWebAlbumManager() const { return m_storefront.get(); }
+    // The storefront order manager: made at its first use (and starting its first background
+    // download), kept until dropped. GUI thread.
+    std::shared_ptr<OrderManageTool> loadOrderManageTool();
+    std::shared_ptr<OrderManageTool> getOrderManageTool() const { return m_orderManageTool; }
+    void dropOrderManageTool();
+    // At start-up: the tool, only when the current lab imports automatically and a storefront
+    // login is stored.
+    void loadOrderManageToolAtStart();
+    // The Edit/Order panel works on the order from now on. GUI thread.
+    static void showOrderOnEditPanel(Order &order);
     QTabWidget *getTabbedPane() const { return m_tabs; }
     // The composite designer window; none until showTemplateDesigner built it, and again once a
     // project was opened or closed.
@@ -374,6 +386,7 @@ private:
     // Owned here; their panels are children of the window.
     std::unique_ptr<AlbumMain> m_albumMain;
     std::unique_ptr<WebAlbumManager> m_storefront;
+    std::shared_ptr<OrderManageTool> m_orderManageTool;
 
     // The menu bar and what enableProjComps switches of it; rebuilt by createMenuBar.
     QMenuBar *m_menuBar = nullptr;

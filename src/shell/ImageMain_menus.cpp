@@ -9,10 +9,13 @@
 #include "base/UserDialogs.h"
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
+#include "editor/ImageEditor.h"
+#include "lab/OrvelLab.h"
 #include "lighttable/ImageCompare.h"
 #include "lighttable/LightTablePanel.h"
 #include "orderentry/BatchOrder.h"
 #include "orderentry/CreateOrder.h"
+#include "orderentry/ImageOrderQuickDisplay.h"
 #include "orderentry/SetupPackages.h"
 #include "orderentry/SetupPricing.h"
 #include "preferences/UserPreferences.h"
@@ -24,6 +27,9 @@
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/Proofing.h"
 #include "shell/AboutDialog.h"
+#include "storefront/OrderManageTool.h"
+#include "storefront/WebAlbumPreferences.h"
+#include "storefront/ui/OrderManagePane.h"
 #include "update/ui/WebUpdate.h"
 
 #include <QAction>
@@ -259,6 +265,10 @@ void ImageMain::makeToolMenu(QMenu *tools)
         tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"));
     batchOrder->setEnabled(getProject() != nullptr);
     m_projectDependent.emplace_back(batchOrder);
+    QAction *manageOrders
+        = createMenuItem(tools, QStringLiteral("Manage Orders"), QLatin1Char('O'), QStringLiteral("manage-orders"));
+    manageOrders->setToolTip(QStringLiteral("Manage StoreFront Orders"));
+    manageOrders->setEnabled(getLab() != nullptr);
     createMenuItem(tools, QStringLiteral("Check for Updates"), QLatin1Char('C'), QStringLiteral("checkforupdates"));
 }
 
@@ -297,6 +307,9 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         std::make_shared<ImageMainMenuCloseWorker>()->start();
     } else if (command == QLatin1String("exit")) {
         systemExit();
+    } else if (command == QLatin1String("manage-orders")) {
+        if (getLab())
+            loadOrderManageTool()->showSystemTool();
     } else if (command == QLatin1String("checkforupdates")) {
         WebUpdate::create(this, m_labMissing)->runManualUpdate();
     } else if (command == QLatin1String("filingitem")) {
@@ -376,6 +389,54 @@ bool ImageMain::checkConnected(const QString &videoPage)
         mainWindow(),
         QStringLiteral("<p><p>NOTE: If this problem persists, please just open your web browser to :<p>")
             + videoPage.toHtmlEscaped());
+}
+
+// ---- The storefront order manager ----------------------------------------------------------
+
+std::shared_ptr<OrderManageTool> ImageMain::loadOrderManageTool()
+{
+    if (m_orderManageTool)
+        return m_orderManageTool;
+    m_orderManageTool = OrderManageTool::create();
+    QPointer<ImageMain> window(this);
+    m_orderManageTool->setWindowFactory([window](OrderManageTool &tool) -> OrderManageTool::Window * {
+        return OrderManagePane::make(tool.shared_from_this(), window.data());
+    });
+    m_orderManageTool->setOrderShownListener(&ImageMain::showOrderOnEditPanel);
+    m_orderManageTool->setDropListener([window] {
+        if (window)
+            window->dropOrderManageTool();
+    });
+    m_orderManageTool->loadSystemTool();
+    return m_orderManageTool;
+}
+
+void ImageMain::dropOrderManageTool()
+{
+    if (!m_orderManageTool)
+        return;
+    m_orderManageTool->exitSystemTool();
+    m_orderManageTool.reset();
+}
+
+void ImageMain::loadOrderManageToolAtStart()
+{
+    const std::shared_ptr<OrvelLab> lab = getLab();
+    if (!lab || !lab->loadPhotographerLabPrefs() || !lab->isAutoImport())
+        return;
+    if (WebAlbumPreferences::getUserName().isEmpty() || WebAlbumPreferences::getUserPassword().isEmpty())
+        return;
+    loadOrderManageTool();
+}
+
+void ImageMain::showOrderOnEditPanel(Order &order)
+{
+    ImageEditor *editor = getImageEditor();
+    ImageOrderQuickDisplay *panel = editor ? editor->getOrderDisplay() : nullptr;
+    if (!panel)
+        return;
+    panel->setOrder(&order);
+    panel->setTextFields();
 }
 
 } // namespace orvella

@@ -146,7 +146,8 @@ void WebOrder::setBillingShippingInfo(const MarketOrder &order)
     recipient.insert(QStringLiteral("drop-ship-state"), shipTo.getState());
     recipient.insert(QStringLiteral("drop-ship-zip"), shipTo.getZip());
     recipient.insert(QStringLiteral("drop-ship-phone"), shipTo.getPhone());
-    recipient.insert(QStringLiteral("drop-ship-email"), order.getBillToInfo().getEmail());
+    recipient.insert(QStringLiteral("drop-ship-email"),
+                     order.getBillToInfo() ? order.getBillToInfo()->getEmail() : QStringLiteral(""));
     addBillingShippingInfo(recipient);
 }
 

@@ -29,6 +29,7 @@
 #include "ScreenshotsCompositeGenerator.h"
 #include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsAlbumHosting.h"
+#include "ScreenshotsOrderManager.h"
 #include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPrintSummary.h"
@@ -160,6 +161,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
            + ScreenshotsStorefrontEvents::windowNames()
            + ScreenshotsAlbumHosting::windowNames()
+           + ScreenshotsOrderManager::windowNames()
            + ScreenshotsCardData::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),

@@ -31,6 +31,7 @@
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsAlbumHosting.h"
+#include "ScreenshotsOrderManager.h"
 #include "ScreenshotsStorefrontEvents.h"
 #include "ScreenshotsOrderEntry.h"
 #include "ScreenshotsPreferences.h"
@@ -199,6 +200,7 @@ public:
         ScreenshotsStorefrontUpload(m_run, m_window).shoot();
         ScreenshotsStorefrontEvents(m_run, m_window).shoot();
         ScreenshotsAlbumHosting(m_run, m_window).shoot();
+        ScreenshotsOrderManager(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

@@ -210,6 +210,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         };
         const std::vector<ImageMainMenuRow> tools{
             {"&Batch Order Tool", "proofbatchorderingtool", withProject.project},
+            {"Manage &Orders", "manage-orders", ImageMain::getLab() != nullptr},
             {"&Check for Updates", "checkforupdates", true},
         };
         const std::vector<ImageMainMenuRow> help{
@@ -240,17 +241,17 @@ TEST_F(ImageMainMenuTest, TheToolsMenuOffersTheProofToolsOfTheCataloguesTheLabsA
         QByteArray proof;
         QStringList commands;
     } cases[] = {
-        {"no lab.zip", false, {}, {}, {"proofbatchorderingtool", "checkforupdates"}},
+        {"no lab.zip", false, {}, {}, {"proofbatchorderingtool", "manage-orders", "checkforupdates"}},
         {"only the proof catalogue",
          true,
          {},
          proof,
-         {"proof-designer", "proofbatchorderingtool", "checkforupdates"}},
+         {"proof-designer", "proofbatchorderingtool", "manage-orders", "checkforupdates"}},
         {"both catalogues",
          true,
          folio,
          proof,
-         {"folio-designer", "proof-designer", "proofbatchorderingtool", "checkforupdates"}},
+         {"folio-designer", "proof-designer", "proofbatchorderingtool", "manage-orders", "checkforupdates"}},
     };
     const test::AnnouncedInstallation installation(pathInHome(QStringLiteral("install")));
     for (const auto &example : cases) {

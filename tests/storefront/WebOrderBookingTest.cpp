@@ -163,7 +163,7 @@ TEST_F(WebOrderBookingTest, AMarketOrderMissingAnImageBooksNothing)
     publishedImage(QStringLiteral("IMG_1.JPG"));
     MarketOrder market = marketOrder(QStringLiteral("IMG_1.JPG"), {{QStringLiteral("4x6"), 1}});
     market.addPrint(QStringLiteral("IMG_9.JPG"), {QStringLiteral("4x6"), 1});
-    market.setShipToInfo(MarketOrder::ShipToInfo{"Bob", "Ray", "9 Oak Ave", "Dayton", "OH", "45402", "555"});
+    market.setShipToInfo(MarketOrder::ShipToInfo{"Bob", "Ray", "9 Oak Ave", "Dayton", "OH", "45402", "555", "US"});
     WebOrder order(market.getOrderName(), kEvent, project());
     EXPECT_FALSE(order.addMarketOrder(market));
     EXPECT_TRUE(order.getImageList().empty());
@@ -174,8 +174,12 @@ TEST_F(WebOrderBookingTest, AMarketOrdersShipToDataGoesOnWithTheBillToEmail)
 {
     publishedImage(QStringLiteral("IMG_1.JPG"));
     MarketOrder market = marketOrder(QStringLiteral("IMG_1.JPG"), {{QStringLiteral("4x6"), 1}});
-    market.setBillToInfo({QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("ann@example.com")});
-    market.setShipToInfo(MarketOrder::ShipToInfo{"Bob", "Ray", "9 Oak Ave", "Dayton", "OH", "45402", "555"});
+    MarketOrder::BillToInfo bill;
+    bill.fname = QStringLiteral("Ann");
+    bill.lname = QStringLiteral("Lee");
+    bill.email = QStringLiteral("ann@example.com");
+    market.setBillToInfo(bill);
+    market.setShipToInfo(MarketOrder::ShipToInfo{"Bob", "Ray", "9 Oak Ave", "Dayton", "OH", "45402", "555", "US"});
     EXPECT_EQ(market.getOrderName(), QStringLiteral("No. 12 Ann Lee"));
     WebOrder order(market.getOrderName(), kEvent, project());
     ASSERT_TRUE(order.addMarketOrder(market));

@@ -587,6 +587,21 @@ public:
         return changes;
     }
 
+    // ---- The order manager's list ------------------------------------------------------------
+    // The general script answers market_order_query with the document (a market-order-list).
+    static inline const QString kGeneralPath = QStringLiteral("/phov_api.php");
+    void serveMarketOrders(const QByteArray &document)
+    {
+        FakeWebServer::Reply reply;
+        reply.body = document;
+        reply.contentType = "text/xml; charset=utf-8";
+        server.setFunctionReply(kGeneralPath, QStringLiteral("market_order_query"), reply);
+    }
+    QList<FakeWebServer::Request> marketOrderRequests() const
+    {
+        return functionRequests(kGeneralPath, "market_order_query");
+    }
+
 private:
     QString m_previousAddress;
 

@@ -1,0 +1,265 @@
+#include "storefront/ui/OrderManagePane.h"
+
+#include "base/SystemResources.h"
+#include "framework/TaskWindow.h"
+#include "lab/PhotographerLabPrefs.h"
+#include "storefront/OrderManageFixture.h"
+#include "storefront/ui/OrderDetailPane.h"
+#include "storefront/ui/OrderManageConfigForm.h"
+#include "storefront/ui/OrderManageConsoleForm.h"
+#include "storefront/ui/OrderManageContentForm.h"
+
+#include "support/QtThreadWarnings.h"
+#include "support/ScriptedUser.h"
+#include "support/TestFileReading.h"
+#include "support/UiDriver.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeView>
+
+namespace orvella::test {
+namespace {
+
+// The order manager window over the fixture's orders (57, 58 Pass, 59 Warn, 60 and 61 Pass),
+// opened as Tools > Manage Orders opens it, driven by real clicks.
+class OrderManagePaneTest : public OrderManageFixture
+{
+protected:
+    void SetUp() override
+    {
+        OrderManageFixture::SetUp();
+        tool->setWindowFactory([](OrderManageTool &owner) -> OrderManageTool::Window * {
+            return OrderManagePane::make(owner.shared_from_this(), nullptr);
+        });
+    }
+    void TearDown() override
+    {
+        tool->exitSystemTool();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        OrderManageFixture::TearDown();
+    }
+
+    // Downloads, then opens the window.
+    OrderManagePane *open()
+    {
+        EXPECT_TRUE(tool->generateMarketOrderList());
+        EXPECT_TRUE(tool->showSystemTool());
+        auto *pane = dynamic_cast<OrderManagePane *>(tool->getWindow());
+        EXPECT_NE(pane, nullptr);
+        return pane;
+    }
+    static QWidget *toolButton(OrderManagePane *pane, const QString &tip)
+    {
+        QWidget *button = findByToolTip(pane, tip);
+        EXPECT_NE(button, nullptr) << tip.toStdString();
+        return button;
+    }
+    QCheckBox *box(OrderManagePane *pane, const char *iden) const
+    {
+        return pane->contentForm()->checkBoxOf(*byIden(QLatin1String(iden)));
+    }
+    static QString message(QWidget *row)
+    {
+        const QLabel *label = row ? row->findChild<QLabel *>(QStringLiteral("order-message")) : nullptr;
+        return label ? label->text() : QString();
+    }
+};
+
+TEST_F(OrderManagePaneTest, TheWindowShowsTheOrdersByEventWithTheirStatus)
+{
+    Builder::Item voided = order("62", kSmith, QStringLiteral("IMG_1.JPG"));
+    voided.catalogIden = QStringLiteral("9");
+    voided.eventIden = QStringLiteral("ev2");
+    voided.eventName = QStringLiteral(" ");
+    voided.eventHome = QStringLiteral("jones-party");
+    store.serveMarketOrders(orders().add(voided).xml());
+    OrderManagePane *pane = open();
+    ASSERT_NE(waitForWindow(QStringLiteral("Order Management: ") + lab->getLabName()), nullptr);
+    EXPECT_EQ(pane->contentForm()->tree()->model()->rowCount(), 2);
+    const QModelIndex secondEvent = pane->contentForm()->tree()->model()->index(1, 0);
+    const auto *home = qobject_cast<QLabel *>(pane->contentForm()->tree()->indexWidget(secondEvent));
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->text(), QStringLiteral("jones-party"));
+
+    const MarketOrder &voidOrder = *byIden(QStringLiteral("62"));
+    EXPECT_FALSE(pane->contentForm()->checkBoxOf(voidOrder)->isEnabled());
+    EXPECT_FALSE(pane->contentForm()->detailsButtonOf(voidOrder)->isEnabled());
+    EXPECT_EQ(message(pane->contentForm()->rowOf(voidOrder)), QStringLiteral("Unknown Catalog"));
+    const MarketOrder &warn = *byIden(QStringLiteral("59"));
+    EXPECT_TRUE(pane->contentForm()->checkBoxOf(warn)->isEnabled());
+    EXPECT_EQ(message(pane->contentForm()->rowOf(warn)), QStringLiteral("Subtotal does not pass price threshhold"));
+    EXPECT_EQ(pane->contentForm()->rowOf(warn)->findChild<QLabel *>(QStringLiteral("order-status"))->property("status-code"),
+              MarketOrder::OrderStatusWarn);
+    EXPECT_EQ(message(pane->contentForm()->rowOf(*byIden(QStringLiteral("57")))), QString());
+}
+
+TEST_F(OrderManagePaneTest, MarkingEnablesTheButtonsByTheMarkedStatus)
+{
+    OrderManagePane *pane = open();
+    QPushButton *upload = pane->consoleForm()->uploadButton();
+    QPushButton *import = pane->consoleForm()->importButton();
+    EXPECT_FALSE(import->isEnabled());
+    click(box(pane, "59"));
+    EXPECT_TRUE(tool->hasInMarkedList(*byIden(QStringLiteral("59"))));
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_FALSE(upload->isEnabled());
+    click(box(pane, "59"));
+    click(box(pane, "57"));
+    click(box(pane, "58"));
+    EXPECT_TRUE(import->isEnabled());
+    EXPECT_TRUE(upload->isEnabled());
+
+    // A download clears the marks and every box.
+    click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+    EXPECT_TRUE(tool->getMarkedList().isEmpty());
+    EXPECT_FALSE(box(pane, "57")->isChecked());
+    EXPECT_FALSE(import->isEnabled());
+}
+
+TEST_F(OrderManagePaneTest, ImportingWhatABackgroundDownloadUnmarkedWarns)
+{
+    OrderManagePane *pane = open();
+    click(box(pane, "57"));
+    ASSERT_TRUE(pane->consoleForm()->importButton()->isEnabled());
+    ASSERT_TRUE(tool->generateMarketOrderList());
+    click(pane->consoleForm()->importButton());
+    const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("WARNING - Import Orders Warning !"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().message.text, QStringLiteral("No Orders Selected"));
+}
+
+TEST_F(OrderManagePaneTest, ImportOrderBooksTheMarkedOrdersOffTheGuiThread)
+{
+    const QtThreadWarnings warnings;
+    OrderManagePane *pane = open();
+    click(box(pane, "57"));
+    click(pane->consoleForm()->importButton());
+    waitForRuns();
+    EXPECT_TRUE(byIden(QStringLiteral("57"))->hasSentCondition());
+    EXPECT_EQ(orderNames(smith), (QStringList{QStringLiteral("Order1"), QStringLiteral("No. 57 Ann Lee")}));
+    EXPECT_EQ(warnings.seen(), 0);
+}
+
+TEST_F(OrderManagePaneTest, AnEmptyListAfterAnUpdateSaysThereAreNoPendingOrders)
+{
+    OrderManagePane *pane = open();
+    store.serveMarketOrders(Builder().xml());
+    click(toolButton(pane, QStringLiteral("Update Order Manage List")));
+    const auto shown = ScriptedUser::current().shownTitled(QStringLiteral("Order Management"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().message.text, QStringLiteral("There are no pending orders"));
+    EXPECT_EQ(pane->contentForm()->tree()->model()->rowCount(), 0);
+}
+
+TEST_F(OrderManagePaneTest, TheSettingsButtonShowsHidesAndReplacesTheHelpPage)
+{
+    OrderManagePane *pane = open();
+    QWidget *config = toolButton(pane, QStringLiteral("Config Order Manage Tool"));
+    QWidget *help = toolButton(pane, QStringLiteral("Show Help"));
+    EXPECT_TRUE(pane->inSinglePaneMode());
+    click(config);
+    EXPECT_TRUE(pane->inDoublePaneMode());
+    EXPECT_TRUE(pane->configForm()->isVisible());
+    click(config);
+    EXPECT_TRUE(pane->inSinglePaneMode());
+    click(help);
+    EXPECT_TRUE(pane->inDoublePaneHelp());
+    click(config);
+    EXPECT_TRUE(pane->inDoublePaneMode());
+    EXPECT_TRUE(pane->configForm()->isVisible());
+}
+
+TEST_F(OrderManagePaneTest, SavePreferencesStoresTheSettingsAndReReadsTheStatuses)
+{
+    OrderManagePane *pane = open();
+    click(toolButton(pane, QStringLiteral("Config Order Manage Tool")));
+    OrderManageConfigForm *config = pane->configForm();
+    typeInto(config->thresholdField(), QStringLiteral("30"));
+    click(config->autoImportBox());
+    click(config->autoUpdateBox());
+    click(config->saveButton());
+    const QString prefs = QString::fromUtf8(fileBytes(PhotographerLabPrefs::getPrefsFile()));
+    EXPECT_TRUE(prefs.contains(QStringLiteral("sub-total=\"30.0\""))) << prefs.toStdString();
+    EXPECT_TRUE(prefs.contains(QStringLiteral("auto-import=\"true\""))) << prefs.toStdString();
+    EXPECT_TRUE(prefs.contains(QStringLiteral("auto-upload=\"true\""))) << prefs.toStdString();
+    EXPECT_TRUE(byIden(QStringLiteral("57"))->hasWarnCondition());
+    EXPECT_EQ(message(pane->contentForm()->rowOf(*byIden(QStringLiteral("57")))),
+              QStringLiteral("Subtotal does not pass price threshhold"));
+}
+
+TEST_F(OrderManagePaneTest, CloseDropsTheWindowAndTheNextOpeningIsFresh)
+{
+    OrderManagePane *pane = open();
+    click(pane->contentForm()->detailsButtonOf(*byIden(QStringLiteral("57"))));
+    ASSERT_EQ(pane->detailDialogs().size(), 1);
+    const QString title = pane->windowTitle();
+    click(pane->consoleForm()->closeButton());
+    EXPECT_EQ(tool->getWindow(), nullptr);
+    ASSERT_TRUE(waitForWindowGone(title));
+    ASSERT_TRUE(waitForWindowGone(QStringLiteral("No. 57 Ann Lee")));
+    ASSERT_TRUE(tool->showSystemTool());
+    auto *fresh = dynamic_cast<OrderManagePane *>(tool->getWindow());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->detailDialogs().isEmpty());
+}
+
+// The detail dialog of an order of three prints: a standard size with two services, a custom size,
+// and an image the project lacks; the same order comes again under a second event.
+TEST_F(OrderManagePaneTest, TheDetailDialogShowsTheProductsAddressesAndTotals)
+{
+    Builder::Print services{QStringLiteral("IMG_1.JPG"), QStringLiteral("5x7")};
+    services.cost = QStringLiteral("2.5");
+    services.services = {QStringLiteral("A1"), QStringLiteral("B2")};
+    Builder::Print custom{QStringLiteral("IMG_2.JPG"), QStringLiteral("Mug")};
+    custom.cost = QStringLiteral("3");
+    custom.customSize = QStringLiteral("1");
+    Builder::Item item = order("70", kSmith, QStringLiteral("IMG_9.JPG"));
+    item.prints->prepend(custom);
+    item.prints->prepend(services);
+    item.ship.reset();
+    Builder::Item again = item;
+    again.eventIden = QStringLiteral("ev2");
+    store.serveMarketOrders(Builder().add(item).add(again).xml());
+    OrderManagePane *pane = open();
+    const auto downloaded = tool->getMarketOrderList()->getOrders();
+    ASSERT_EQ(downloaded.size(), 2);
+
+    click(pane->contentForm()->detailsButtonOf(*downloaded.at(0)));
+    QWidget *window = waitForWindow(QStringLiteral("No. 70 Ann Lee"));
+    ASSERT_NE(window, nullptr);
+    auto *dialog = dynamic_cast<OrderDetailPane *>(window);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->printTexts(),
+              (QStringList{QStringLiteral("Image Name:\tIMG_1.JPG\nProduct Size:\t5x7\nQuantity:\t1\nPrice:\t2.5\n"
+                                          " Services:\tA1B2\n"),
+                           QStringLiteral("Image Name:\tIMG_2.JPG\nProduct Type:\tMug\nQuantity:\t1\nPrice:\t3.0\n"),
+                           QStringLiteral("Image Name:\tIMG_9.JPG\nProduct Size:\t4x6\nQuantity:\t1\nPrice:\t2.0\n")}));
+    ASSERT_TRUE(waitUntil([dialog] { return dialog->picturesLoaded(); }));
+    const QImage none = WindowForm::resizeImage(SystemResources::getImageIcon(QStringLiteral("NoPreviewAvailable.gif")),
+                                                OrderDetailPane::kThumbSide);
+    const QImage missing = dialog->printPictures().at(2)->pixmap().toImage();
+    EXPECT_EQ(missing.convertToFormat(QImage::Format_ARGB32), none.convertToFormat(QImage::Format_ARGB32));
+    const QImage proxy = dialog->printPictures().at(0)->pixmap().toImage();
+    EXPECT_EQ(std::max(proxy.width(), proxy.height()), OrderDetailPane::kThumbSide);
+    EXPECT_NE(proxy.convertToFormat(QImage::Format_ARGB32), none.convertToFormat(QImage::Format_ARGB32));
+
+    EXPECT_EQ(dialog->billingText()->toPlainText(),
+              QStringLiteral("Ann Lee\n12 Elm St\nDayton, OH 45402\nUS\n555-0100\nann@example.com"));
+    EXPECT_EQ(dialog->shippingText()->toPlainText(), QStringLiteral("\n\n\n\n"));
+    QStringList totals;
+    for (const QLineEdit *field : dialog->totalFields())
+        totals.append(field->text());
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("$20.00"), QStringLiteral("$4.00"), QStringLiteral("$1.50"),
+                                   QStringLiteral("$25.50")}));
+
+    click(pane->contentForm()->detailsButtonOf(*downloaded.at(1)));
+    EXPECT_EQ(pane->detailDialogs().size(), 1);
+    EXPECT_EQ(pane->detailDialogs().first().data(), dialog);
+}
+
+} // namespace
+} // namespace orvella::test
