@@ -78,6 +78,10 @@ LabTemplateDesigner::~LabTemplateDesigner()
 QWidget *LabTemplateDesigner::buildLabTopBar()
 {
     auto *bar = new QWidget(this);
+    // The bar lies on the designer's light grey in every theme, so its captions are dark.
+    QPalette captions = bar->palette();
+    captions.setColor(QPalette::WindowText, Qt::black);
+    bar->setPalette(captions);
     auto *layout = new TableLayout({0, TableLayout::PREFERRED, 5, TableLayout::PREFERRED, 15, TableLayout::PREFERRED, 5,
                                     40, 5, TableLayout::PREFERRED, 10, TableLayout::FILL, TableLayout::PREFERRED},
                                    {TableLayout::FILL}, bar);
