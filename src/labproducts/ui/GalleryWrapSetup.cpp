@@ -65,10 +65,10 @@ double fieldAsDouble(const QLineEdit *field)
     return field ? NumberText::toDouble(field->text()).value_or(0.0) : 0.0;
 }
 
-// The Mac OS width everywhere: "Text for Wrapped Areas:" needs it in this program's font.
+// "Text for Wrapped Areas:" needs 144 pixels in this program's font.
 int labelColumnWidth()
 {
-    return 160;
+    return 150;
 }
 
 } // namespace

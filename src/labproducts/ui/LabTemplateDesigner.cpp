@@ -359,7 +359,6 @@ void LabTemplateDesigner::orderProduct()
     const std::shared_ptr<ImageData> record = compositeRecord();
     m_ordering = true;
     m_addToOrder->setEnabled(false);
-    const QPointer<LabTemplateDesigner> self(this);
     BackgroundCall::start<bool>(
         this,
         [project = AppState::getProject(), imageId = record ? record->getImageID() : QString(),

@@ -5,6 +5,8 @@
 #include "labproducts/ui/LabSavedCompositeThumbs.h"
 #include "labproducts/ui/LabTemplateDesigner.h"
 
+#include <QCoreApplication>
+
 #include <utility>
 
 namespace orvella {
@@ -50,6 +52,10 @@ void LabTemplateDesignerContainer::setProject(ImageProject *project)
 
 bool LabTemplateDesignerContainer::close()
 {
+    // A booking under way holds the project: it ends before the project may go. Its end is
+    // posted to this thread, which wakes the wait.
+    while (labDesigner()->isOrdering())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     TemplateDesigner &core = labDesigner()->designer();
     if (!core.saveCurrentCanvas())
         return false;
