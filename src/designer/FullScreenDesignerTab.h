@@ -52,6 +52,7 @@ public:
 
     // FullScreenDesigner
     QWidget *getFrame() const override;
+    bool ownsFrameKeys() const override { return false; }
     void updateEditImage() override;
     TemplateDesignerPanel *getTemplateDesigner() const override;
     DigitalTemplateThumbs *getTemplateThumbs() const override { return m_templates; }
