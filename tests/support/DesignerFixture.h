@@ -15,7 +15,6 @@
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
-#include "support/TemplateLayoutXml.h"
 #include "support/UiDriver.h"
 
 #include <QDir>
@@ -140,7 +139,20 @@ protected:
         const QDir dir(QDir(DataHome::getDigitalTemplateDir()).filePath(folder));
         QDir().mkpath(dir.path());
         writeBytes(dir.filePath(QStringLiteral("description.txt")), description.toUtf8());
-        writeBytes(dir.filePath(QStringLiteral("template.xml")), templateLayoutXml(width, height, areas));
+        QByteArray xml = "<DigitalTemplate><TemplateWidth>" + QByteArray::number(width)
+                         + ".0</TemplateWidth><TemplateHeight>" + QByteArray::number(height)
+                         + ".0</TemplateHeight>";
+        for (int k = 0; k < areas; ++k) {
+            const double left = 0.05 + k * (0.9 / areas);
+            xml += "<Layer><X>" + QByteArray::number(left) + "</X><Y>0.1</Y><Width>" + QByteArray::number(0.8 / areas)
+                   + "</Width><Height>0.8</Height><ColorR>255</ColorR><ColorG>255</ColorG><ColorB>255</ColorB>"
+                     "<ColorA>0</ColorA><Opacity>1.0</Opacity><Sequence>"
+                   + QByteArray::number(k)
+                   + "</Sequence><ImageArea><ImageX>0.0</ImageX><ImageY>0.0</ImageY><ImageWidth>1.0</ImageWidth>"
+                     "<ImageHeight>1.0</ImageHeight></ImageArea></Layer>";
+        }
+        xml += "</DigitalTemplate>";
+        writeBytes(dir.filePath(QStringLiteral("template.xml")), xml);
         QImage thumb(125, 100, QImage::Format_RGB32);
         thumb.fill(Qt::lightGray);
         EXPECT_TRUE(ImageUtils::saveJPEG(thumb, dir.filePath(QStringLiteral("thumb.jpg")), 0.9f).ok());
