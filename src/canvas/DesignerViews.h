@@ -75,6 +75,9 @@ public:
     virtual void enableUndo(bool) {}
     virtual void enableRedo(bool) {}
     virtual void showWindowTitle(const QString &) {}
+    // The title for the composite's name (null or empty: none); the composite designer's by
+    // default (TemplateDesigner::windowTitleFor).
+    virtual QString windowTitle(const QString &name) const;
     // The canvas is fitted again to the view at the designer's zoom.
     virtual void revalidateCanvasSize() {}
     virtual void zoomChanged() {}

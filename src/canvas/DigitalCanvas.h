@@ -279,6 +279,9 @@ public:
     std::vector<CanvasPopupItem> getPopupMenu(const Layer *layer, const ImageArea *area) const;
     // A command of the pop-up; checked is the check item's new state.
     void actionPerformed(const QString &command, bool checked = false);
+    // A canvas that ignores every command of its pop-up and of the layer list (the lab products').
+    bool areActionsIgnored() const { return m_actionsIgnored; }
+    void setActionsIgnored(bool ignored) { m_actionsIgnored = ignored; }
 
     // ---- Measures and rendering --------------------------------------------------------------
     // The fitted pixel size; 0 x 0 for a page of height 0.
@@ -367,6 +370,7 @@ private:
     bool m_dragFinished = true;
     bool m_dropEnd = true;
     bool m_threadEnd = true;
+    bool m_actionsIgnored = false;
 };
 
 } // namespace orvella

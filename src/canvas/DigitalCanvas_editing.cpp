@@ -791,6 +791,8 @@ void DigitalCanvas::makeSelectedClientOnly()
 
 void DigitalCanvas::actionPerformed(const QString &command, bool checked)
 {
+    if (m_actionsIgnored)
+        return;
     if (command == QLatin1String("movelayerup")) {
         moveSelectedUp();
     } else if (command == QLatin1String("movelayerdown")) {

@@ -219,6 +219,13 @@ public:
     // An interactive designer first asks "New or Swap?" when the composite shows images, then
     // "Different Aspect Ratios" when the shapes differ; the swap adds two undo snapshots.
     IoStatus swapCanvas(const QString &templateFile);
+    // The template's layout (read as the layout canvas, and its document) given to the current
+    // composite: its shadow and frame pictures and user masks copied into the composite's folder,
+    // then saved, repainted and fitted to the views again.
+    IoStatus applyTemplateLayout(const QString &templateFile, const DigitalCanvas &layout,
+                                 const pugi::xml_document &document);
+    // A template's side in inches as the new-composite dialog is offered it: "8", "8.5".
+    static QString swapSizeText(double inches);
     // True for the same width-to-height ratio, or when the person lets the layout fit.
     bool checkAR(const DigitalCanvas &layout, const DigitalCanvas &composite);
 
@@ -245,6 +252,10 @@ public:
     // Guides x pixels in from the left and right and y from the top and bottom of the view.
     void addGuideLines(int x, int y);
     AllTemplatesGroup *getAllTemplatesGroup() const { return m_allTemplates.get(); }
+    // Another library's groups in place of the photographer's (the lab products').
+    void setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all, std::vector<std::shared_ptr<TemplateGroup>> groups);
+    // Every canvas the designer shows from now on ignores its pop-up's commands (the lab products').
+    void setCanvasActionsIgnored(bool ignored) { m_canvasActionsIgnored = ignored; }
     const std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() const { return m_userGroups; }
     std::vector<std::shared_ptr<TemplateGroup>> &getUserGroups() { return m_userGroups; }
 
@@ -281,6 +292,7 @@ private:
     bool m_nudgeMode = false;
     bool m_addingLayer = false;
     bool m_editingText = false;
+    bool m_canvasActionsIgnored = false;
     float m_zoom = 1.0f;
     float m_previousZoom = 1.0f;
     std::vector<Snapshot> m_undo; // oldest first

@@ -76,6 +76,8 @@ void TemplateDesigner::setCanvas(std::unique_ptr<DigitalCanvas> canvas)
     std::unique_ptr<DigitalCanvas> old = std::move(m_ownedCanvas);
     m_ownedCanvas = std::move(canvas);
     m_canvas = m_ownedCanvas.get();
+    if (m_canvas && m_canvasActionsIgnored)
+        m_canvas->setActionsIgnored(true);
     if (isInteractive()) {
         if (m_canvas) {
             const IoStatus backedUp = backupCanvasXml();
@@ -180,14 +182,10 @@ IoStatus TemplateDesigner::swapCanvas(const QString &templateFile)
     return IoStatus::success();
 }
 
-namespace {
-
-QString swapSizeText(double inches)
+QString TemplateDesigner::swapSizeText(double inches)
 {
     return inches == std::floor(inches) ? QString::number(qint64(inches)) : QString::number(inches);
 }
-
-} // namespace
 
 IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const pugi::xml_document &document)
 {
@@ -222,10 +220,17 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
     if (!checkAR(*layout, *m_canvas))
         return done(IoStatus::success());
 
+    return done(applyTemplateLayout(templateFile, *layout, document));
+}
+
+IoStatus TemplateDesigner::applyTemplateLayout(const QString &templateFile,
+                                               const DigitalCanvas &layout,
+                                               const pugi::xml_document &document)
+{
     // The layout's shadow and frame pictures come along into the composite's folder.
     const QString templateFolder = QFileInfo(templateFile).absolutePath();
     const QString compositeFolder = m_canvas->getCanvasDir();
-    for (const std::unique_ptr<Layer> &layer : layout->getLayers()) {
+    for (const std::unique_ptr<Layer> &layer : layout.getLayers()) {
         IoStatus copied = IoStatus::success();
         if (ImageShadow *shadow = layer->getShadow())
             copied = CompositeUtils::copyImageShadowAttributes(templateFolder, compositeFolder, *shadow, false, false);
@@ -234,7 +239,6 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
         if (!copied)
             Console::errorLog(copied.errorMessage());
     }
-    done(IoStatus::success());
 
     // The new layout's own save takes the first snapshot; the masks' copies the second.
     const IoStatus swapped = m_canvas->setCanvasLayout(document);
@@ -250,7 +254,8 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
     }
     const IoStatus saved = saveCanvas();
     m_canvas->repaint();
-    m_views->revalidateCanvasSize();
+    if (m_views)
+        m_views->revalidateCanvasSize();
     return saved;
 }
 
@@ -528,6 +533,13 @@ void TemplateDesigner::openTemplateGroups()
         else
             Console::errorLog(group.errorMessage());
     }
+}
+
+void TemplateDesigner::setTemplateGroups(std::shared_ptr<AllTemplatesGroup> all,
+                                         std::vector<std::shared_ptr<TemplateGroup>> groups)
+{
+    m_allTemplates = std::move(all);
+    m_userGroups = std::move(groups);
 }
 
 void TemplateDesigner::resetTemplateGroups()

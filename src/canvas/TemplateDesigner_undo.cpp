@@ -137,10 +137,15 @@ QString TemplateDesigner::windowTitleFor(const QString &name)
     return name.isEmpty() ? title : title + QStringLiteral(": ") + name + QStringLiteral(".comp");
 }
 
+QString DesignerViews::windowTitle(const QString &name) const
+{
+    return TemplateDesigner::windowTitleFor(name);
+}
+
 void TemplateDesigner::setWindowTitle(const QString &name)
 {
     if (isInteractive())
-        m_views->showWindowTitle(windowTitleFor(name));
+        m_views->showWindowTitle(m_views->windowTitle(name));
 }
 
 } // namespace orvella

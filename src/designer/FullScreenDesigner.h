@@ -23,6 +23,9 @@ public:
 
     // The designer's window.
     virtual QWidget *getFrame() const = 0;
+    // Whether that window is the designer's own, so the designer's hot keys may take its keys; a
+    // tab of the main window leaves the main window's keys alone.
+    virtual bool ownsFrameKeys() const { return true; }
     // The image the designer edits was updated: it shows it again.
     virtual void updateEditImage() = 0;
 

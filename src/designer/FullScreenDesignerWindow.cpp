@@ -1,7 +1,6 @@
 #include "designer/FullScreenDesignerWindow.h"
 
 #include "albumdesigner/AlbumLightTablePanel.h"
-#include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
@@ -9,6 +8,7 @@
 #include "designer/EditCanvasSize.h"
 #include "designer/EditImage.h"
 #include "designer/TemplateDesignerPanel.h"
+#include "designer/TemplatePanelTabs.h"
 #include "framework/TableLayout.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 #include "lighttable/SlideShow.h"
@@ -17,14 +17,12 @@
 #include "templates/ui/ImportPSDFile.h"
 #include "templates/ui/ManageTemplates.h"
 #include "templates/ui/SavedCompositeThumbs.h"
-#include "widgets/ResourcePack.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -231,37 +229,12 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
 
 QWidget *FullScreenDesignerWindow::buildTemplatePanel()
 {
-    m_tabs = new QTabWidget(centralWidget());
-    m_tabs->setTabPosition(QTabWidget::West);
-    m_tabs->setFocusPolicy(Qt::NoFocus);
-    m_tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    m_templates = new DigitalTemplateThumbs(designer(), m_tabs);
-    m_lightTable = new AlbumLightTablePanel(this, false, m_tabs);
+    m_templates = new DigitalTemplateThumbs(designer(), centralWidget());
+    m_lightTable = new AlbumLightTablePanel(this, false, centralWidget());
     m_lightTable->setProject(&m_project);
-    m_composites = new SavedCompositeThumbs(designer(), m_tabs);
+    m_composites = new SavedCompositeThumbs(designer(), centralWidget());
     m_composites->setProject(&m_project);
-    const bool mac = SystemPreferences::isMac();
-    // The pictures are upright labels; the tabs on the left side draw their contents turned a
-    // quarter left, so each picture goes in turned a quarter right.
-    const auto tabIcon = [mac](const QString &macName, const QString &name) {
-        if (mac)
-            return ResourcePack::getImageIcon(macName);
-        const QImage label = SystemResources::getImageIcon(name);
-        return QIcon(QPixmap::fromImage(label.transformed(QTransform().rotate(90))));
-    };
-    m_tabs->addTab(m_templates, tabIcon(QStringLiteral("templates.gif"), QStringLiteral("templates_v.gif")), QString());
-    m_tabs->addTab(m_lightTable, tabIcon(QStringLiteral("images.gif"), QStringLiteral("images_v.gif")), QString());
-    m_tabs->addTab(m_composites, tabIcon(QStringLiteral("saved.gif"), QStringLiteral("saved_v.gif")), QString());
-    // Three tabs fit the panel's height.
-    m_tabs->setIconSize(QSize(56, 14));
-    m_tabs->setUsesScrollButtons(false);
-    m_tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px; }"));
-    m_tabs->setTabToolTip(0, QStringLiteral("Templates"));
-    m_tabs->setTabToolTip(1, QStringLiteral("Images"));
-    m_tabs->setTabToolTip(2, QStringLiteral("Saved Composites"));
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int) {
-        m_lightTable->setActive(m_tabs->currentWidget() == m_lightTable);
-    });
+    m_tabs = TemplatePanelTabs::build(centralWidget(), m_templates, m_lightTable, m_composites);
     return m_tabs;
 }
 

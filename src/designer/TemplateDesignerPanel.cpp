@@ -336,6 +336,17 @@ void TemplateDesignerPanel::placeToolBar()
     m_layout->invalidate();
 }
 
+void TemplateDesignerPanel::setTopBar(QWidget *bar)
+{
+    for (QWidget *going : {m_fullBar, m_shortBar}) {
+        m_layout->removeWidget(going);
+        going->hide();
+    }
+    m_layout->addWidget(bar, QStringLiteral("3,1"));
+    bar->show();
+    m_layout->invalidate();
+}
+
 void TemplateDesignerPanel::showHideTools()
 {
     m_fullBarShown = !m_fullBarShown;

@@ -171,6 +171,8 @@ public:
     void verifyBeforeSave() override;
 
 protected:
+    // The bar at "3,1" in place of both tool bars, which stay hidden (the lab products' own bar).
+    void setTopBar(QWidget *bar);
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -556,6 +556,8 @@ void TemplateDesignerPanel::bindKey(const QList<QKeyCombination> &keys,
                                     const QString &name,
                                     std::function<void(Qt::KeyboardModifiers)> act)
 {
+    if (!m_container.ownsFrameKeys())
+        return;
     QWidget *keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
     const QPointer<TemplateDesignerPanel> panel(this);
@@ -611,6 +613,8 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
     if (!m_zoomKeys)
         return;
     m_zoomKeys = false;
+    if (!m_container.ownsFrameKeys())
+        return;
     QWidget *keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
     const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(keyWindow);

@@ -112,12 +112,10 @@ void ImageMain::setupTabs()
     disconnect(m_tabs, &QTabWidget::currentChanged, this, nullptr);
     m_tabs->clear();
 
-    // The light table and Edit/Order are built; the other modules show their tabs switched off.
     m_tabs->addTab(m_lightTable, QStringLiteral("Light Table"));
     m_tabs->addTab(m_imageEditor, QStringLiteral("Edit/Order"));
     if (SystemPreferences::getShowDigitalProductsTab()) {
-        const int digitalProducts = m_tabs->addTab(m_digitalProducts, QStringLiteral("Digital Products"));
-        m_tabs->setTabEnabled(digitalProducts, false);
+        m_tabs->addTab(m_digitalProducts, QStringLiteral("Digital Products"));
     } else {
         m_digitalProducts->hide();
     }

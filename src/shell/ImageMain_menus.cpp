@@ -156,7 +156,6 @@ QMenuBar *ImageMain::buildMenuBar()
                                             QLatin1Char('D'),
                                             QStringLiteral("digitalproductstab"),
                                             SystemPreferences::getShowDigitalProductsTab());
-    m_digitalProductsItem->setEnabled(false);
     if (isCompositeDesignerShown()) {
         view->addSeparator();
         createMenuItem(

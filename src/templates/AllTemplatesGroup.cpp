@@ -58,8 +58,13 @@ WithdrawnLists &allTemplatesWithdrawn()
 } // namespace
 
 AllTemplatesGroup::AllTemplatesGroup(const QString &labId)
+    : AllTemplatesGroup(labId, DataHome::getDigitalTemplateDir())
+{}
+
+AllTemplatesGroup::AllTemplatesGroup(const QString &labId, const QString &library)
     : TemplateGroup(QStringLiteral("All Templates"), QString(), nullptr)
     , m_labId(labId)
+    , m_library(library)
 {
     openTemplates();
 }
@@ -67,9 +72,10 @@ AllTemplatesGroup::AllTemplatesGroup(const QString &labId)
 void AllTemplatesGroup::openTemplates()
 {
     m_members.clear();
-    const QString library = DataHome::getDigitalTemplateDir();
-    FileUtils::makeDirExist(library);
-    QFileInfoList entries = QDir(library).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    if (m_library.isEmpty())
+        return;
+    FileUtils::makeDirExist(m_library);
+    QFileInfoList entries = QDir(m_library).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.filePath() < b.filePath();
     });

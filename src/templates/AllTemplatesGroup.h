@@ -43,6 +43,8 @@ public:
     std::unique_ptr<pugi::xml_document> toXml() const override;
     QString toString() const override { return QStringLiteral("All Templates"); }
     const QString &getLabID() const { return m_labId; }
+    // The folder the scan lists; null for none.
+    const QString &getLibraryFolder() const { return m_library; }
 
     static QStringList getWithdrawnTemplates();
     static QStringList getWithdrawnGroupFiles();
@@ -50,8 +52,13 @@ public:
     // the node; the lab's own lists are read before, so they never overwrite these later.
     static void readWithdrawnLists(const pugi::xml_node &templateInfo);
 
+protected:
+    // Scans that folder instead of the photographer's library; a null folder lists nothing.
+    AllTemplatesGroup(const QString &labId, const QString &library);
+
 private:
     QString m_labId;
+    QString m_library;
     QHash<QString, std::shared_ptr<DigitalTemplateThumb>> m_byFolder;
 };
 

@@ -28,23 +28,31 @@ TemplateGroup::~TemplateGroup() = default;
 IoResult<std::shared_ptr<TemplateGroup>> TemplateGroup::read(const QString &groupFile,
                                                              const AllTemplatesGroup &allTemplates)
 {
-    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(groupFile);
+    std::shared_ptr<TemplateGroup> group(new TemplateGroup(QString(), groupFile, &allTemplates));
+    const IoStatus read = group->readGroupFile([](const DigitalTemplateThumb &) { return true; });
+    if (!read)
+        return read;
+    return group;
+}
+
+IoStatus TemplateGroup::readGroupFile(const std::function<bool(const DigitalTemplateThumb &)> &keep)
+{
+    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(m_groupFile);
     if (!document)
         return document.status();
     const pugi::xml_node root = document.value()->document_element();
-    QString name;
     const pugi::xpath_node_set names = root.select_nodes("GroupName");
     if (names.size() == 1)
-        name = XmlUtils::getNodeValue(names.first().node());
-    std::shared_ptr<TemplateGroup> group(new TemplateGroup(name, groupFile, &allTemplates));
+        m_groupName = XmlUtils::getNodeValue(names.first().node());
     const QDir library(DataHome::getDigitalTemplateDir());
     for (const pugi::xml_node &entry : root.children("DigitalTemplateThumb")) {
         // Only the last component names a template, so an entry never reaches outside the library.
         const QString folderName = QFileInfo(library.filePath(XmlUtils::getNodeValue(entry))).fileName();
-        if (std::shared_ptr<DigitalTemplateThumb> record = allTemplates.getDigitalTemplateThumb(folderName))
-            group->m_members.push_back(std::move(record));
+        std::shared_ptr<DigitalTemplateThumb> record = m_allTemplates->getDigitalTemplateThumb(folderName);
+        if (record && keep(*record))
+            m_members.push_back(std::move(record));
     }
-    return group;
+    return IoStatus::success();
 }
 
 IoResult<std::shared_ptr<TemplateGroup>> TemplateGroup::create(const QString &name,

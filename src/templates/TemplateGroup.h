@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -62,6 +64,9 @@ public:
 protected:
     // A group of that name and file; the computed groups have no file.
     TemplateGroup(const QString &name, const QString &groupFile, const AllTemplatesGroup *allTemplates);
+    // Reads the name and the members that the all-templates group holds and keep accepts from the
+    // group file; fails when the file does not parse.
+    IoStatus readGroupFile(const std::function<bool(const DigitalTemplateThumb &)> &keep);
     // Drops every member equal to one of the records; writes nothing.
     void removeMembers(const TemplateList &records);
 

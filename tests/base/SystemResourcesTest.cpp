@@ -45,6 +45,7 @@ const BuiltIn BuiltInResources[] = {
     {"image/button_arrow_right_with_border.gif", {}},
     {"image/button_delete.gif", {}},
     {"image/button_effects.gif", {}},
+    {"image/button_pressed_effects.gif", Icon24},
     {"image/button_proj_bw.gif", {}},
     {"image/button_proj_bw_sel.gif", {}},
     {"image/button_proj_close.gif", {}},
@@ -124,6 +125,8 @@ const BuiltIn BuiltInResources[] = {
     {"image/Rewind16.gif", Icon16},
     {"image/RotateCropSetLeft.gif", {}},
     {"image/RotateCropSetRight.gif", {}},
+    {"image/save.png", Icon16},
+    {"image/save_as.png", Icon16},
     {"image/saved.gif", {}},
     {"image/saved_v.gif", {}},
     {"image/security_lock.gif", {}},
@@ -173,7 +176,7 @@ const BuiltIn BuiltInResources[] = {
 
 TEST(SystemResources, EveryBuiltInResourceResolves)
 {
-    ASSERT_EQ(std::size(BuiltInResources), 135u);
+    ASSERT_EQ(std::size(BuiltInResources), 138u);
     const QString pictureFolder = QStringLiteral("image/");
     for (const BuiltIn &resource : BuiltInResources) {
         const QString path = QString::fromLatin1(resource.path);

@@ -8,6 +8,7 @@
 #include "ScreenshotsDesignerWindow.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEditImage.h"
+#include "ScreenshotsDigitalProducts.h"
 #include "ScreenshotsEffectDialogs.h"
 #include "ScreenshotsAlbumSidePopUp.h"
 #include "ScreenshotsAlbumFullScreen.h"
@@ -155,6 +156,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsEffectDialogs::windowNames()
            + ScreenshotsDesignerTools::windowNames()
            + ScreenshotsEditImage::windowNames()
+           + ScreenshotsDigitalProducts::windowNames()
            + ScreenshotsUpdates::windowNames()
            + ScreenshotsStorefront::windowNames()
            + ScreenshotsAccount::windowNames()

@@ -44,6 +44,7 @@
 #include "ScreenshotsTemplates.h"
 #include "ScreenshotsDesignerTools.h"
 #include "ScreenshotsDesignerWindow.h"
+#include "ScreenshotsDigitalProducts.h"
 #include "ScreenshotsPhotoshopImport.h"
 #include "ScreenshotsEditImage.h"
 #include "ScreenshotsEffectDialogs.h"
@@ -194,6 +195,7 @@ public:
         ScreenshotsEffectDialogs(m_run, m_window).shoot();
         ScreenshotsDesignerTools(m_run, m_window).shoot();
         ScreenshotsEditImage(m_run, m_window).shoot();
+        ScreenshotsDigitalProducts(m_run, m_window).shoot();
         ScreenshotsUpdates(m_run, m_window).shoot();
         ScreenshotsStorefront(m_run, m_window).shoot();
         ScreenshotsAccount(m_run, m_window).shoot();

@@ -192,7 +192,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&Filing / Grouping", "filingitem", true, 0},
             {"Album &Builder", "albumitem", true, 0},
             {"&Quick Tools", "quicktoolsitem", true, 1},
-            {"Lab's &Digital Products", "digitalproductstab", false, 1},
+            {"Lab's &Digital Products", "digitalproductstab", true, 1},
         };
         if (ImageMain::isCompositeDesignerShown()) {
             view.push_back(kImageMainMenuSeparator);

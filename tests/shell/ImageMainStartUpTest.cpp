@@ -99,7 +99,7 @@ TEST_F(ImageMainStartUpTest, TheLightTableEditOrderInvoicingAndStorefrontTabsAre
         {"setting absent",
          true,
          {"Light Table", "Edit/Order", "Digital Products", "Invoicing", "Storefront"},
-         {true, true, false, true, true}},
+         {true, true, true, true, true}},
         {"show-digial-products-tab false",
          false,
          {"Light Table", "Edit/Order", "Invoicing", "Storefront"},

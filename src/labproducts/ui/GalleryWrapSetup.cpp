@@ -4,7 +4,6 @@
 #include "base/NumberText.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "labproducts/ui/PrefsManager.h"
@@ -66,9 +65,10 @@ double fieldAsDouble(const QLineEdit *field)
     return field ? NumberText::toDouble(field->text()).value_or(0.0) : 0.0;
 }
 
+// "Text for Wrapped Areas:" needs 144 pixels in this program's font.
 int labelColumnWidth()
 {
-    return SystemPlatform::isMac() ? 160 : 130;
+    return 150;
 }
 
 } // namespace

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QWidget>
+#include "designer/FullScreenDesignerTab.h"
 
 #include <functional>
 
 namespace orvella {
 
 class ImageProject;
+class LabDigitalTemplateThumbs;
+class LabTemplateDesigner;
 
-// The lab's digital-products designer container, the Digital Products tab. So far it holds no
-// designer: closing it always succeeds unless a close guard says otherwise, which is what a
-// designer with unsaved work will install. GUI thread.
-class LabTemplateDesignerContainer : public QWidget
+// The main window's Digital Products tab: the lab products designer over the lab's template
+// library, the project's images and the lab composites already saved. Without a project, or until
+// a composite is opened or created, the designer's tools are off. GUI thread.
+class LabTemplateDesignerContainer : public FullScreenDesignerTab
 {
     Q_OBJECT
 
@@ -19,17 +21,21 @@ public:
     explicit LabTemplateDesignerContainer(QWidget *mainWindow);
     ~LabTemplateDesignerContainer() override;
 
-    // Not owned; none closes it.
-    void setProject(ImageProject *project) { m_project = project; }
-    ImageProject *project() const { return m_project; }
+    // Not owned; none closes the canvas. With one the lab's templates are opened again.
+    void setProject(ImageProject *project) override;
+    // Saves the composite with its question; false when the person cancelled. Otherwise the
+    // canvas closes; the tab stays.
+    bool close() override;
 
-    // Asks the designer to close; false when it refuses (the user kept unsaved work).
+    // Asks the designer to close; false when it refuses (the user kept unsaved work). A close
+    // guard answers in its place.
     bool closeDesigner();
-    // Answers closeDesigner; none lets every close through.
     void setCloseGuard(std::function<bool()> guard);
 
+    LabTemplateDesigner *labDesigner() const;
+    LabDigitalTemplateThumbs *labTemplates() const;
+
 private:
-    ImageProject *m_project = nullptr;
     std::function<bool()> m_closeGuard;
 };
 

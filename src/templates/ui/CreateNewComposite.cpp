@@ -40,11 +40,24 @@ void CreateNewComposite::open(TemplateDesigner &designer, QWidget *owner, ImageP
 
 CreateNewComposite::CreateNewComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
                                        const QString &widthText, const QString &heightText)
+    : CreateNewComposite(designer, owner, project, widthText, heightText,
+                         {QStringLiteral("<html><font size=5>Create New Composite Image"),
+                          QStringLiteral("<html>*Estimate the biggest print you plan on making from this "
+                                         "composite.You will still be able to order any size print from it.")})
+{}
+
+CreateNewComposite::CreateNewComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
+                                       const QString &widthText, const QString &heightText, const Texts &texts)
     : QDialog(owner)
     , m_designer(designer)
     , m_project(project)
 {
-    buildDisplay(widthText, heightText);
+    buildDisplay(widthText, heightText, texts);
+}
+
+DigitalCanvas::Result CreateNewComposite::buildCanvas()
+{
+    return DigitalCanvas::newCanvas(&m_project, &m_designer);
 }
 
 void CreateNewComposite::setDefaults()
@@ -73,7 +86,7 @@ void CreateNewComposite::setDefaults()
     m_defaultHeight = height.isEmpty() ? QStringLiteral("8") : height;
 }
 
-void CreateNewComposite::buildDisplay(const QString &widthText, const QString &heightText)
+void CreateNewComposite::buildDisplay(const QString &widthText, const QString &heightText, const Texts &texts)
 {
     setDefaults();
     const bool mac = SystemPlatform::isMac();
@@ -83,7 +96,7 @@ void CreateNewComposite::buildDisplay(const QString &widthText, const QString &h
     // note's two lines need them in this program's font.
     auto *layout = new TableLayout({10, 75, 5, 40, 15, 55, 5, 40, 5, 40, TableLayout::FILL, 10},
                                    {10, 40, 15, 22, 15, 22, 15, 45, 20, 28, 10}, this);
-    layout->addWidget(new QLabel(QStringLiteral("<html><font size=5>Create New Composite Image"), this),
+    layout->addWidget(new QLabel(texts.heading, this),
                       QStringLiteral("1,1,10,1"));
     auto *nameLabel = new QLabel(QStringLiteral("Name :"), this);
     nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -100,9 +113,7 @@ void CreateNewComposite::buildDisplay(const QString &widthText, const QString &h
     layout->addWidget(heightLabel, QStringLiteral("5,5"));
     m_heightField = new QLineEdit(heightText.isNull() ? m_defaultHeight : heightText, this);
     layout->addWidget(m_heightField, QStringLiteral("7,5"));
-    auto *note = new QLabel(QStringLiteral("<html>*Estimate the biggest print you plan on making from this "
-                                           "composite.You will still be able to order any size print from it."),
-                            this);
+    auto *note = new QLabel(texts.note, this);
     note->setWordWrap(true);
     layout->addWidget(note, QStringLiteral("1,7,10,7"));
 
@@ -174,7 +185,7 @@ void CreateNewComposite::createComposite()
         return warn(QStringLiteral("Numbers Only"),
                     QStringLiteral("<html>Please enter in numbers greater<p> than 1 for the width and height"));
 
-    DigitalCanvas::Result made = DigitalCanvas::newCanvas(&m_project, &m_designer);
+    DigitalCanvas::Result made = buildCanvas();
     if (!made)
         return warn(QStringLiteral("Unable to Create Composite"), made.errorMessage().toHtmlEscaped());
     std::unique_ptr<DigitalCanvas> canvas = std::move(made).value();

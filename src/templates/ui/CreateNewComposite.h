@@ -1,5 +1,7 @@
 #pragma once
 
+#include "canvas/DigitalCanvas.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -37,7 +39,7 @@ public:
     // Checks the entries in order; the first that fails shows its warning and keeps the dialog open.
     // On success the canvas goes to the designer, changed proposals are remembered in the project,
     // and the dialog closes.
-    void createComposite();
+    virtual void createComposite();
 
     const QString &getDefaultName() const { return m_defaultName; }
     const QString &getDefaultWidth() const { return m_defaultWidth; }
@@ -47,11 +49,23 @@ public:
     QLineEdit *heightField() const { return m_heightField; }
 
 protected:
+    // The heading over the fields and the note below them.
+    struct Texts
+    {
+        QString heading;
+        QString note;
+    };
+    CreateNewComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
+                       const QString &widthText, const QString &heightText, const Texts &texts);
+    // The new blank canvas the dialog sizes and names.
+    virtual DigitalCanvas::Result buildCanvas();
+    TemplateDesigner &designer() const { return m_designer; }
+    ImageProject &project() const { return m_project; }
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setDefaults();
-    void buildDisplay(const QString &widthText, const QString &heightText);
+    void buildDisplay(const QString &widthText, const QString &heightText, const Texts &texts);
     void warn(const QString &title, const QString &message);
 
     TemplateDesigner &m_designer;

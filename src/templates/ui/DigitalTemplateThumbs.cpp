@@ -30,10 +30,27 @@
 
 namespace orvella {
 
-DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent)
+DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent, Bare)
     : QWidget(parent)
     , m_designer(designer)
     , m_loader(std::make_unique<ThumbnailLoader>())
+{
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_panel = new ThumbFlowPanel(
+        [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
+    m_scroll->setWidget(m_panel);
+    connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
+    connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);
+    connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, [this](int) { loadTemplate(); });
+    connect(m_panel, &ThumbFlowPanel::cellsShown, this, &DigitalTemplateThumbs::requestPictures);
+    connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &DigitalTemplateThumbs::takePictures,
+            Qt::QueuedConnection);
+}
+
+DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent)
+    : DigitalTemplateThumbs(designer, parent, Bare())
 {
     if (!m_designer.getAllTemplatesGroup())
         m_designer.openTemplateGroups();
@@ -48,10 +65,7 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
     m_groups = new QComboBox(top);
     row->addWidget(m_groups, QStringLiteral("1,0"));
     row->addWidget(new QLabel(QStringLiteral("Number Of Images:"), top), QStringLiteral("3,0"));
-    m_images = new QComboBox(top);
-    m_images->addItem(QStringLiteral("All"), 0);
-    for (int n = 1; n <= 10; ++n)
-        m_images->addItem(QString::number(n), n);
+    m_images = makeImagesCombo(top);
     row->addWidget(m_images, QStringLiteral("4,0"));
     row->addWidget(new QLabel(QStringLiteral("Aspect Ratio:"), top), QStringLiteral("6,0"));
     m_ratios = new QComboBox(top);
@@ -65,26 +79,28 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
     auto *more = new QPushButton(QStringLiteral("Get More Templates"), top);
     row->addWidget(more, QStringLiteral("11,0"));
     layout->addWidget(top, QStringLiteral("0,0"));
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_panel = new ThumbFlowPanel(
-        [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
-    m_scroll->setWidget(m_panel);
     layout->addWidget(m_scroll, QStringLiteral("0,1"));
 
-    connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
-    connect(m_ratios, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
     connect(manage, &QPushButton::clicked, this, [this] { ManageTemplates::open(m_designer, this); });
     connect(more, &QPushButton::clicked, this, &DigitalTemplateThumbs::getMoreTemplates);
-    connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
-    connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);
-    connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, [this](int) { loadTemplate(); });
-    connect(m_panel, &ThumbFlowPanel::cellsShown, this, &DigitalTemplateThumbs::requestPictures);
-    connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &DigitalTemplateThumbs::takePictures,
-            Qt::QueuedConnection);
+    connectChoices();
     updateGroupCombo();
+}
+
+QComboBox *DigitalTemplateThumbs::makeImagesCombo(QWidget *parent)
+{
+    auto *images = new QComboBox(parent);
+    images->addItem(QStringLiteral("All"), 0);
+    for (int n = 1; n <= 10; ++n)
+        images->addItem(QString::number(n), n);
+    return images;
+}
+
+void DigitalTemplateThumbs::connectChoices()
+{
+    connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
+    if (m_ratios)
+        connect(m_ratios, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
 }
 
 DigitalTemplateThumbs::~DigitalTemplateThumbs() = default;
@@ -134,11 +150,17 @@ void DigitalTemplateThumbs::setSelectedGroup()
         return;
     const double ratio = m_ratios->currentData().toDouble();
     const int images = m_images->currentData().toInt();
-    m_shown.clear();
+    std::vector<std::shared_ptr<DigitalTemplateThumb>> shown;
     for (const std::shared_ptr<DigitalTemplateThumb> &record : group->getGroupList()) {
         if (record->matchesAspectRatio(ratio) && record->matchesNumberOfImages(images))
-            m_shown.push_back(record);
+            shown.push_back(record);
     }
+    showTemplates(std::move(shown));
+}
+
+void DigitalTemplateThumbs::showTemplates(std::vector<std::shared_ptr<DigitalTemplateThumb>> records)
+{
+    m_shown = std::move(records);
     m_panel->setCellCount(int(m_shown.size()));
     m_scroll->verticalScrollBar()->setValue(0);
     m_panel->update();

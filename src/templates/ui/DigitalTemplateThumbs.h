@@ -39,12 +39,13 @@ public:
     // Lists the designer's all-templates group and user groups again, keeping the choice.
     void updateGroupCombo();
     // Shows the chosen group through both filters again.
-    void setSelectedGroup();
+    virtual void setSelectedGroup();
     void resetTemplates() { setSelectedGroup(); }
     // The chosen group, or none.
     TemplateGroup *getSelectedGroup() const;
 
-    void loadTemplate();
+    // The selected template to the designer.
+    virtual void loadTemplate();
     void renameTemplate();
     void deleteTemplate();
     void getMoreTemplates();
@@ -61,18 +62,34 @@ public:
     QComboBox *imagesCombo() const { return m_images; }
     QComboBox *ratioCombo() const { return m_ratios; }
 
+protected:
+    // A narrower browser: only the cells' scroll area and panel are made. The subclass makes the
+    // group and number-of-images choices (the ratio choice stays null), lays out the page, then
+    // calls connectChoices and updateGroupCombo.
+    struct Bare
+    {};
+    DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent, Bare);
+    void connectChoices();
+    // The records become the panel's cells, scrolled to the top.
+    void showTemplates(std::vector<std::shared_ptr<DigitalTemplateThumb>> records);
+    // The number-of-images choice made with its items "All", "1" to "10".
+    QComboBox *makeImagesCombo(QWidget *parent);
+    virtual void showPopupMenu(const QPoint &at);
+    TemplateDesigner &designer() const { return m_designer; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    QComboBox *m_groups = nullptr;    // child
+    QComboBox *m_images = nullptr;    // child
+    QComboBox *m_ratios = nullptr;    // child; null in a browser without it
+
 private:
     void pressed(int index, QMouseEvent *event);
     void released(int index, QMouseEvent *event);
-    void showPopupMenu(const QPoint &at);
     void paintCell(QPainter &g, int index, const QRect &cell);
     void requestPictures(int first, int last);
     void takePictures();
 
     TemplateDesigner &m_designer;
-    QComboBox *m_groups = nullptr;    // child
-    QComboBox *m_images = nullptr;    // child
-    QComboBox *m_ratios = nullptr;    // child
     QScrollArea *m_scroll = nullptr;  // child
     ThumbFlowPanel *m_panel = nullptr; // child of the scroll area
     std::vector<std::shared_ptr<DigitalTemplateThumb>> m_shown;

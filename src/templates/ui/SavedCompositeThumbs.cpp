@@ -63,25 +63,32 @@ private:
 } // namespace
 
 SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *parent)
+    : SavedCompositeThumbs(designer, parent, true)
+{}
+
+SavedCompositeThumbs::SavedCompositeThumbs(TemplateDesigner &designer, QWidget *parent, bool withButtons)
     : QWidget(parent)
     , m_designer(designer)
     , m_loader(std::make_unique<ThumbnailLoader>())
 {
-    auto *layout = new TableLayout({TableLayout::FILL}, {26, 4, 26, 4, TableLayout::FILL}, this);
-    auto *save = new QPushButton(QStringLiteral("Save As Template"), this);
-    layout->addWidget(save, QStringLiteral("0,0"));
-    auto *import = new QPushButton(QStringLiteral("Import Photoshop(TM) File"), this);
-    layout->addWidget(import, QStringLiteral("0,2"));
+    auto *layout = withButtons ? new TableLayout({TableLayout::FILL}, {26, 4, 26, 4, TableLayout::FILL}, this)
+                               : new TableLayout({TableLayout::FILL}, {TableLayout::FILL}, this);
+    if (withButtons) {
+        auto *save = new QPushButton(QStringLiteral("Save As Template"), this);
+        layout->addWidget(save, QStringLiteral("0,0"));
+        auto *import = new QPushButton(QStringLiteral("Import Photoshop(TM) File"), this);
+        layout->addWidget(import, QStringLiteral("0,2"));
+        connect(save, &QPushButton::clicked, this, [this] { m_designer.saveAsTemplate(); });
+        connect(import, &QPushButton::clicked, this, [this] { ImportPSDFile::open(m_designer, window()); });
+    }
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_panel = new ThumbFlowPanel([this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); },
                                  m_scroll);
     m_scroll->setWidget(m_panel);
-    layout->addWidget(m_scroll, QStringLiteral("0,4"));
+    layout->addWidget(m_scroll, withButtons ? QStringLiteral("0,4") : QStringLiteral("0,0"));
 
-    connect(save, &QPushButton::clicked, this, [this] { m_designer.saveAsTemplate(); });
-    connect(import, &QPushButton::clicked, this, [this] { ImportPSDFile::open(m_designer, window()); });
     connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, &SavedCompositeThumbs::openComposite);
     connect(m_panel, &ThumbFlowPanel::cellsShown, this, &SavedCompositeThumbs::requestPictures);
     connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &SavedCompositeThumbs::takePictures,

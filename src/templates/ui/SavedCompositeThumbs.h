@@ -73,6 +73,10 @@ public:
     // How many collections have been shown since the browser was made.
     int collectionCount() const { return m_collections; }
 
+protected:
+    // Without the "Save As Template" and Photoshop import buttons when withButtons is false.
+    SavedCompositeThumbs(TemplateDesigner &designer, QWidget *parent, bool withButtons);
+
 private:
     void collectLater();
     void showCells(std::vector<Thumbnails> cells);

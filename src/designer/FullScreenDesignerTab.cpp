@@ -1,0 +1,189 @@
+#include "designer/FullScreenDesignerTab.h"
+
+#include "albumdesigner/AlbumLightTablePanel.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/TemplateDesigner.h"
+#include "designer/EditImage.h"
+#include "designer/FullScreenDesignerWindow.h"
+#include "designer/StandaloneTemplateDesigner.h"
+#include "designer/TemplatePanelTabs.h"
+#include "framework/TableLayout.h"
+#include "templates/ui/DigitalTemplateThumbs.h"
+#include "templates/ui/SavedCompositeThumbs.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+
+namespace orvella {
+
+namespace {
+
+QPointer<FullScreenDesignerTab> &currentDesignerTab()
+{
+    static QPointer<FullScreenDesignerTab> tab;
+    return tab;
+}
+
+} // namespace
+
+FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow)
+    : FullScreenDesignerTab(mainWindow, [mainWindow](FullScreenDesignerTab &tab) {
+        Parts parts;
+        parts.designer = new StandaloneTemplateDesigner(tab, mainWindow, &tab);
+        parts.templates = new DigitalTemplateThumbs(parts.designer->designer(), &tab);
+        parts.composites = new SavedCompositeThumbs(parts.designer->designer(), &tab);
+        return parts;
+    })
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+    resize(FullScreenDesignerWindow::frameRect(QRect(QPoint(), area.size())).size());
+}
+
+FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow,
+                                             const std::function<Parts(FullScreenDesignerTab &tab)> &make)
+    : QWidget(mainWindow)
+    , m_mainWindow(mainWindow)
+{
+    currentDesignerTab() = this;
+    init(make(*this));
+}
+
+FullScreenDesignerTab::~FullScreenDesignerTab()
+{
+    // The browsers leave the designer's listeners while the designer still lives.
+    delete m_composites;
+    m_composites = nullptr;
+    delete m_templates;
+    m_templates = nullptr;
+}
+
+FullScreenDesignerTab *FullScreenDesignerTab::getCurrentTab()
+{
+    return currentDesignerTab();
+}
+
+void FullScreenDesignerTab::init(const Parts &parts)
+{
+    m_designer = parts.designer;
+    m_templates = parts.templates;
+    m_composites = parts.composites;
+    m_layout = new TableLayout({10, TableLayout::FILL, 10},
+                               {10, 0, 0, TableLayout::FILL, 10,
+                                double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
+                               this);
+    m_layout->addWidget(m_designer, QStringLiteral("1,3"));
+    m_designer->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
+    m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
+    m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
+    m_layout->addWidget(m_tabs, QStringLiteral("1,5"));
+}
+
+QWidget *FullScreenDesignerTab::getFrame() const
+{
+    return m_mainWindow ? m_mainWindow->window() : window();
+}
+
+TemplateDesignerPanel *FullScreenDesignerTab::getTemplateDesigner() const
+{
+    return m_designer;
+}
+
+bool FullScreenDesignerTab::close()
+{
+    if (!m_designer->designer().saveCurrentCanvas())
+        return false;
+    hide();
+    return true;
+}
+
+void FullScreenDesignerTab::loadTemplates()
+{
+    m_designer->openTemplateGroups();
+    m_templates->updateGroupCombo();
+}
+
+void FullScreenDesignerTab::setProjectOfPanels(ImageProject *project)
+{
+    m_panelsBehind = project && !isVisible();
+    if (m_panelsBehind)
+        return;
+    m_lightTable->setProject(project);
+    m_composites->setProject(project);
+}
+
+void FullScreenDesignerTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_panelsBehind)
+        setProjectOfPanels(m_project);
+}
+
+void FullScreenDesignerTab::setProject(ImageProject *project)
+{
+    m_project = project;
+    loadTemplates();
+    m_designer->designer().closeCanvas();
+    setProjectOfPanels(project);
+}
+
+void FullScreenDesignerTab::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
+{
+    TemplateDesigner &core = m_designer->designer();
+    m_designer->showRuler(enabled && ruler);
+    core.setLayerGuidesEnabled(enabled && layerGuides);
+    core.setCustomGuidesEnabled(enabled && customGuides);
+    m_designer->repaint(core.getDigitalCanvas());
+}
+
+void FullScreenDesignerTab::showEditImage(const std::shared_ptr<ImageData> &image,
+                                          const std::shared_ptr<CropSet> &crop, ImageArea *area)
+{
+    if (m_designerShowing) {
+        for (QWidget *part : {static_cast<QWidget *>(m_designer), static_cast<QWidget *>(m_tabs)}) {
+            m_layout->removeWidget(part);
+            part->hide();
+        }
+    }
+    m_designerShowing = false;
+    if (!m_editImage) {
+        m_editImage = new EditImage(this, m_designer->designer(), image, crop, area);
+        connect(m_editImage, &EditImage::returnedToDesigner, this, &FullScreenDesignerTab::showTemplateDesign);
+    } else {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->setImage(image, crop, area);
+    }
+    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
+    m_editImage->show();
+}
+
+void FullScreenDesignerTab::showTemplateDesign()
+{
+    if (m_editImage) {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->hide();
+    }
+    if (!m_designerShowing) {
+        m_layout->addWidget(m_designer, QStringLiteral("1,3"));
+        m_layout->addWidget(m_tabs, QStringLiteral("1,5"));
+        m_designer->show();
+        m_tabs->show();
+    }
+    m_designerShowing = true;
+    m_designer->revalidateCanvasSize();
+}
+
+EditImage *FullScreenDesignerTab::editImagePanel() const
+{
+    return m_designerShowing ? nullptr : m_editImage;
+}
+
+void FullScreenDesignerTab::updateEditImage()
+{
+    if (m_editImage && !m_designerShowing)
+        m_editImage->updateImage();
+}
+
+} // namespace orvella

@@ -1,0 +1,332 @@
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "order/ImageOrder.h"
+#include "order/Order.h"
+#include "canvas/Layer.h"
+
+#include "support/TestFileReading.h"
+
+#include "DigitalProductsFixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+namespace orvella::test {
+
+class DigitalProductsTest : public DigitalProductsFixture
+{
+protected:
+    // Lab 42's library: three own templates, another lab's, a folder without template.xml, a group
+    // naming an own and the other lab's template and a group whose template is missing.
+    void writeLibrary()
+    {
+        writeLabTemplate(QStringLiteral("300"), QStringLiteral("Card"), 8.5, 11, 2);
+        writeLabTemplate(QStringLiteral("100"), QStringLiteral("Gallery Wrap"), 16, 20, 1, QStringLiteral("16x20"));
+        writeLabTemplate(QStringLiteral("200"), QStringLiteral("Press Board"), 8, 10, 4, QStringLiteral("8x10"));
+        writeLabTemplate(QStringLiteral("250"), QStringLiteral("Other Lab"), 8, 10, 4, QString(), QStringLiteral("7"));
+        QDir().mkpath(QDir(labTemplateDir()).filePath(QStringLiteral("150")));
+        writeLabGroup(QStringLiteral("1.xml"), QStringLiteral("Boards"), {QStringLiteral("250"), QStringLiteral("200")});
+        writeLabGroup(QStringLiteral("2.xml"), QStringLiteral("Empty"), {QStringLiteral("missing")});
+    }
+
+    static QStringList items(const QComboBox *combo)
+    {
+        QStringList texts;
+        for (int i = 0; i < combo->count(); ++i)
+            texts.append(combo->itemText(i));
+        return texts;
+    }
+    static void choose(QComboBox *combo, const QString &text)
+    {
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+    }
+
+    // A new composite of the template, created under the name.
+    DigitalCanvas *newProduct(const QString &templateName, const QString &name)
+    {
+        chooseTemplate(templateName, name);
+        return canvas();
+    }
+};
+
+TEST_F(DigitalProductsTest, TheTabShowsUnlessItsSettingIsFalseAndTheViewItemBringsItBack)
+{
+    const struct
+    {
+        const char *setting; // null: absent
+        bool shown;
+    } cases[] = {{nullptr, true}, {"true", true}, {"false", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.setting ? c.setting : "absent");
+        if (c.setting) {
+            SystemPreferences::setShowDigitalProductsTab(QLatin1String(c.setting) == QLatin1String("true"));
+            ASSERT_TRUE(SystemPreferences::saveSystemPreferences().ok());
+        }
+        openLabProject();
+        QTabWidget *tabs = window().getTabbedPane();
+        const int index = tabs->indexOf(&tab());
+        EXPECT_EQ(index >= 0, c.shown);
+        if (index >= 0) {
+            EXPECT_TRUE(tabs->isTabEnabled(index));
+        }
+        EXPECT_TRUE(window().getDigitalProductsItem()->isEnabled());
+        if (!c.shown) {
+            chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Lab's Digital Products")});
+            EXPECT_GE(tabs->indexOf(&tab()), 0);
+            EXPECT_TRUE(SystemPreferences::getShowDigitalProductsTab());
+        }
+        stop();
+        m_project.reset();
+    }
+}
+
+TEST_F(DigitalProductsTest, TheLibraryOffersOnlyTheLabsOwnTemplatesOfTheChosenGroup)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    EXPECT_EQ(shownNames(),
+              (QStringList{QStringLiteral("Gallery Wrap"), QStringLiteral("Press Board"), QStringLiteral("Card")}));
+    EXPECT_TRUE(templates().message().isEmpty());
+    EXPECT_EQ(items(templates().groupCombo()), (QStringList{QStringLiteral("All Templates"), QStringLiteral("Boards")}))
+        << "a group without templates is dropped";
+    EXPECT_EQ(templates().ratioCombo(), nullptr);
+
+    choose(templates().groupCombo(), QStringLiteral("Boards"));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Press Board")}) << "another lab's template never shows";
+    choose(templates().groupCombo(), QStringLiteral("All Templates"));
+    choose(templates().imagesCombo(), QStringLiteral("4"));
+    EXPECT_EQ(shownNames(), QStringList{QStringLiteral("Press Board")});
+    choose(templates().imagesCombo(), QStringLiteral("All"));
+    EXPECT_EQ(shownNames().size(), 3);
+    EXPECT_EQ(popupItems(QStringLiteral("Card")), QStringList{QStringLiteral("Load Template")});
+}
+
+TEST_F(DigitalProductsTest, ALabWithoutTemplatesSaysItHasSetUpNoProducts)
+{
+    openLabProject();
+    showDigitalProducts();
+    EXPECT_TRUE(shownNames().isEmpty());
+    EXPECT_EQ(templates().message(), QString::fromLatin1(LabDigitalTemplateThumbs::NO_PRODUCTS_TEXT));
+    EXPECT_TRUE(QFileInfo(labTemplateDir()).isDir()) << "the lab's folders are made";
+    EXPECT_TRUE(QFileInfo(AllLabTemplatesGroup::getLabGroupsDir(QStringLiteral("42"))).isDir());
+}
+
+TEST_F(DigitalProductsTest, ATemplateProposesItsSizeAndNeverReLaysTheOpenComposite)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ScriptedUser::current().answer(QStringLiteral("Save Composite?"), {2, false, QString()});
+    QStringList proposed;
+    chooseTemplate(QStringLiteral("Press Board"), QStringLiteral("Board One"), true, &proposed);
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("8"), QStringLiteral("10")}));
+    ASSERT_NE(canvas(), nullptr);
+    EXPECT_EQ(canvas()->getDescription(), QStringLiteral("Board One"));
+    EXPECT_EQ(canvas()->getImageAreasList().size(), 4u);
+    EXPECT_TRUE(canvas()->areActionsIgnored());
+    ASSERT_NE(canvas()->getDefaultPrintSize(), nullptr);
+    EXPECT_EQ(canvas()->getDefaultPrintSize()->getID(m_project.get()), QStringLiteral("8x10"));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Save when finished")).size(), 1u);
+
+    const QString open = canvas()->getCanvasDir();
+    chooseTemplate(QStringLiteral("Card"), QStringLiteral("Card One"), false, &proposed);
+    EXPECT_EQ(proposed, (QStringList{QStringLiteral("8.5"), QStringLiteral("11")}));
+    ASSERT_NE(canvas(), nullptr);
+    EXPECT_EQ(canvas()->getCanvasDir(), open) << "cancelling keeps the open composite";
+    EXPECT_EQ(canvas()->getImageAreasList().size(), 4u) << "and its layout";
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Save when finished")).size(), 1u)
+        << "a cancelled dialog brings no reminder";
+
+    ScriptedUser::current().answer(QStringLiteral("Save when finished"), {0, true, QString()});
+    chooseTemplate(QStringLiteral("Card"), QStringLiteral("Card Two"));
+    EXPECT_EQ(canvas()->getImageAreasList().size(), 2u);
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Save when finished")).size(), 2u);
+    const std::unique_ptr<pugi::xml_document> saved
+        = readXml(pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml")));
+    EXPECT_STREQ(saved->child("System-Preference").child_value("show-new-lab-product-save-message"), "false")
+        << "the tick holds after a restart";
+    chooseTemplate(QStringLiteral("Gallery Wrap"), QStringLiteral("Wrap One"));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Save when finished")).size(), 2u);
+}
+
+TEST_F(DigitalProductsTest, ACompositeWithoutDefaultSizeIsOrderedFromTheEditScreen)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Card"), QStringLiteral("Card One")), nullptr);
+    EXPECT_EQ(labDesigner().quantityField()->text(), QStringLiteral("0"));
+    EXPECT_FALSE(labDesigner().quantityField()->isEnabled());
+    EXPECT_FALSE(labDesigner().addToOrderButton()->isEnabled());
+    EXPECT_EQ(labDesigner().orderLabel()->text(), QString::fromLatin1(LabTemplateDesigner::ORDER_HINT));
+}
+
+TEST_F(DigitalProductsTest, AnUnusableQuantityIsRefusedAndBooksNothing)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Gallery Wrap"), QStringLiteral("Wrap One")), nullptr);
+    ASSERT_TRUE(labDesigner().addToOrderButton()->isEnabled());
+    EXPECT_EQ(labDesigner().orderLabel()->text(), QStringLiteral("16x20 Wrap"));
+    for (const QString &typed : {QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("abc")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const std::size_t before = ScriptedUser::current().shownTitled(QStringLiteral("Invalid Quantity")).size();
+        labDesigner().quantityField()->selectAll();
+        typeInto(labDesigner().quantityField(), typed);
+        click(labDesigner().addToOrderButton());
+        EXPECT_TRUE(waitUntil([before] {
+            return ScriptedUser::current().shownTitled(QStringLiteral("Invalid Quantity")).size() == before + 1;
+        }));
+        EXPECT_FALSE(labDesigner().isOrdering());
+    }
+    EXPECT_TRUE(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).empty());
+    const Order *order = m_project->getCurrentOrder();
+    ASSERT_NE(order, nullptr);
+    EXPECT_TRUE(order->getImageOrders().empty());
+}
+
+TEST_F(DigitalProductsTest, AddToOrderBooksTheDefaultSizeAfterSavingTheModifiedComposite)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    DigitalCanvas *made = newProduct(QStringLiteral("Gallery Wrap"), QStringLiteral("Wrap One"));
+    ASSERT_NE(made, nullptr);
+    made->setCanvasModified(true);
+    ScriptedUser::current().answer(QStringLiteral("You must save it before you can order"), {1, false, QString()});
+    labDesigner().quantityField()->selectAll();
+    typeInto(labDesigner().quantityField(), QStringLiteral("2"));
+    click(labDesigner().addToOrderButton());
+    ASSERT_TRUE(waitUntil([this] {
+        return !labDesigner().isOrdering() && m_project->getCurrentOrder()
+               && !m_project->getCurrentOrder()->getImageOrders().empty();
+    }));
+    const auto asked = ScriptedUser::current().shownTitled(QStringLiteral("Save Composite?"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().buttons, (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save")}));
+    EXPECT_EQ(asked.front().message.initialButton, 1);
+    EXPECT_FALSE(canvas()->isCanvasModified());
+    const QString folder = canvas()->getCanvasDir();
+    EXPECT_EQ(fileBytes(folder + QStringLiteral("/backup.xml")), fileBytes(folder + QStringLiteral("/template.xml")));
+    EXPECT_TRUE(QFileInfo(folder + QStringLiteral("/lowRes.jpg")).size() > 0);
+
+    const std::shared_ptr<ImageData> record = m_project->getImageData(canvas()->getImageDataID());
+    ASSERT_NE(record, nullptr) << "the composite became one of the project's images";
+    const std::shared_ptr<ImageOrder> lines = m_project->getCurrentOrder()->getImageOrder(*record);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->getSizeTotal(*m_lab->getImageSize(QStringLiteral("16x20"))), 2);
+    const QString orderFile = m_project->getOrderFile(m_project->getCurrentOrderNumber());
+    EXPECT_TRUE(waitUntil([&] { return fileBytes(orderFile).contains(record->getImageID().toUtf8()); }))
+        << "the booking is written";
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 1u);
+
+    // Switching the tab away and back reads the booking again.
+    labDesigner().refreshOrderInfo();
+    EXPECT_EQ(labDesigner().quantityField()->text(), QStringLiteral("2"));
+}
+
+TEST_F(DigitalProductsTest, PlaceOrderComesOncePerNewCompositeUntilSwitchedOff)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ScriptedUser::current().answer(QStringLiteral("Save Composite?"), {2, false, QString()});
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board One")), nullptr);
+    click(findButton(&labDesigner(), QStringLiteral("Save")));
+    click(findButton(&labDesigner(), QStringLiteral("Save")));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 1u);
+
+    ScriptedUser::current().answer(QStringLiteral("Place Order"), {0, true, QString()});
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Two")), nullptr);
+    click(findButton(&labDesigner(), QStringLiteral("Save")));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 2u);
+    EXPECT_FALSE(SystemPreferences::getShowNewLabProductOrderMessage());
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Three")), nullptr);
+    click(findButton(&labDesigner(), QStringLiteral("Save")));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 2u);
+}
+
+TEST_F(DigitalProductsTest, TheTitleReadsTheLabTheProjectAndTheSavedComposite)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ScriptedUser::current().answer(QStringLiteral("Place Order"), {0, false, QString()});
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board One")), nullptr);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Test Lab: Wedding"));
+    click(findButton(&labDesigner(), QStringLiteral("Save")));
+    const std::shared_ptr<ImageData> record = m_project->getImageData(canvas()->getImageDataID());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Test Lab: Wedding: ") + record->getName());
+}
+
+TEST_F(DigitalProductsTest, InvertingTwiceRestoresTheClientOnlyColours)
+{
+    QByteArray xml = templateLayoutXml(16, 20, 1, QStringLiteral("16x20"));
+    xml.replace("</DigitalTemplate>",
+                "<ClientOnlyLayer><X>0.0</X><Y>0.0</Y><Width>1.0</Width><Height>0.05</Height><ColorR>10</ColorR>"
+                "<ColorG>200</ColorG><ColorB>30</ColorB><ColorA>255</ColorA><Opacity>1.0</Opacity><Sequence>1"
+                "</Sequence></ClientOnlyLayer></DigitalTemplate>");
+    writeBytes(writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 1), xml);
+    openLabProject();
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Wrap"), QStringLiteral("Wrap One")), nullptr);
+    ASSERT_EQ(canvas()->getClientOnlyLayers().size(), 1u);
+    QCheckBox *invert = labDesigner().invertBox();
+    ASSERT_TRUE(invert->isVisible()) << "shown for a canvas with client-only layers";
+    EXPECT_FALSE(invert->isChecked());
+    const Layer &layer = *canvas()->getClientOnlyLayers().front();
+    EXPECT_EQ(layer.getColor(), QColor(10, 200, 30));
+
+    click(invert);
+    EXPECT_EQ(layer.getColor(), QColor(245, 55, 225));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Inverting Colors")).size(), 1u);
+    ScriptedUser::current().answer(QStringLiteral("Inverting Colors"), {0, true, QString()});
+    click(invert);
+    EXPECT_EQ(layer.getColor(), QColor(10, 200, 30));
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Inverting Colors")).size(), 2u);
+    click(invert);
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Inverting Colors")).size(), 2u)
+        << "switched off";
+    EXPECT_FALSE(SystemPreferences::getShowClientOnlyInvertMessage());
+}
+
+TEST_F(DigitalProductsTest, TheSnapToGridSettingIsReadInAnyCase)
+{
+    for (const auto &[setting, snaps] : {std::pair{"TRUE", true}, std::pair{"FALSE", false}}) {
+        SCOPED_TRACE(setting);
+        SystemPreferences::putPreference(QStringLiteral("enable-snap-to-grid"), QString::fromLatin1(setting));
+        ASSERT_TRUE(SystemPreferences::saveSystemPreferences().ok());
+        openLabProject();
+        EXPECT_EQ(core().isSnapToGridEnabled(), snaps);
+        stop();
+        m_project.reset();
+    }
+}
+
+TEST_F(DigitalProductsTest, ReopeningTheEffectWindowsOpensOnlyThoseThatWereOpen)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board One")), nullptr);
+    labDesigner().showMaskDialog(true);
+    ASSERT_NE(labDesigner().getMaskDialog(), nullptr);
+    labDesigner().closeActiveEffectsWindows();
+    EXPECT_EQ(labDesigner().getMaskDialog(), nullptr);
+    EXPECT_EQ(labDesigner().activeEffectsWindows(), QStringList{QStringLiteral("mask")});
+    labDesigner().openActiveEffectsWindows();
+    EXPECT_NE(labDesigner().getMaskDialog(), nullptr);
+    EXPECT_EQ(labDesigner().getShadowDialog(), nullptr);
+    EXPECT_TRUE(labDesigner().activeEffectsWindows().isEmpty());
+}
+
+} // namespace orvella::test
