@@ -264,6 +264,17 @@ TEST_F(FolioOrderTest, ContactTextsAndNamesWithMarkupCharactersReadBackAsTheyWer
     }
 }
 
+TEST_F(FolioOrderTest, WithoutAnExistingOrderFolderSettingTheOrderGoesToTheDesktop)
+{
+    addImage(QStringLiteral("a.jpg"), 3000);
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("gone")));
+
+    ASSERT_TRUE(order(DigitalLayout::DEFAULT_ORDER_PART_SIZE));
+
+    EXPECT_EQ(m_order->getCurrentPart(), pathInHome(QStringLiteral("Desktop/Wedding00/Wedding_Part0.zip")));
+    EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("gone"))));
+}
+
 TEST_F(FolioOrderTest, AWipedOrderLeavesNoFolder)
 {
     addImage(QStringLiteral("a.jpg"), 3000);
