@@ -175,11 +175,14 @@ TEST_F(DigitalUploadTest, ACutAtHalfResumesAtTheServersOffsetAndTheServerHoldsTh
     const QString held = writeFile(QStringLiteral("held/part.zip"), m_server.assembledFile());
     EXPECT_EQ(test::runOutsideTool(QStringLiteral("cmp"), {copy, held}).exitCode, 0);
     EXPECT_TRUE(m_listener.progressTexts().contains("Reconnecting. Please Wait..."));
-    // The bar goes on from the server's offset.
+    // The bar goes on from the server's offset. It steps back only when a tick beyond the offset was
+    // shown before the cut, which the bar's ten updates a second may or may not have done.
     const QList<int> ticks = m_listener.ticks();
-    const auto lost = std::adjacent_find(ticks.begin(), ticks.end(), std::greater<int>());
-    ASSERT_NE(lost, ticks.end());
-    EXPECT_GT(*(lost + 1), (length / 2 - 100000) / 1000);
+    const auto drop = std::adjacent_find(ticks.begin(), ticks.end(), std::greater<int>());
+    if (drop != ticks.end()) {
+        EXPECT_GT(*(drop + 1), (length / 2 - 100000) / 1000) << "a restart from zero";
+    }
+    EXPECT_TRUE(std::is_sorted(drop == ticks.end() ? ticks.begin() : drop + 1, ticks.end()));
     EXPECT_EQ(ticks.constLast(), length / 1000);
     EXPECT_EQ(shownTitles(1), QStringList({"Upload Successful"}));
 }
