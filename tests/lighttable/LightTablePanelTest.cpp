@@ -293,12 +293,18 @@ TEST_F(LightTablePanelTest, RotatingWithoutASelectionAsksForOne)
     }
 }
 
-TEST_F(LightTablePanelTest, TheProjectionScreenNotBuiltYetStaysSwitchedOff)
+TEST_F(LightTablePanelTest, TheProjectionWithNothingSelectedAsksForAnImage)
 {
     openPanelProject();
-    const auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
+    auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+    const std::size_t before = shownTitled(QStringLiteral("Unable to Open Projection Screen")).size();
+    test::click(button);
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Unable to Open Projection Screen"), before + 1));
+    EXPECT_EQ(shownTitled(QStringLiteral("Unable to Open Projection Screen")).back().message.text,
+              "Please select an image from the light table.");
+    EXPECT_FALSE(panel()->isProjectionSalesWindowShowing());
 }
 
 TEST_F(LightTablePanelTest, DeleteWithNothingSelectedAsksNothing)
