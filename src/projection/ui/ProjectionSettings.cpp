@@ -232,10 +232,10 @@ void ProjectionSettings::buildDialog(QWidget *owner)
     grid->addWidget(fieldPanel(QStringLiteral("Dimension of the projected area on your wall:"),
                                QStringLiteral("Width (in inches):"), m_areaWidth, QStringLiteral("Height (in inches):"),
                                m_areaHeight, dialog),
-                    QStringLiteral("1,0"));
+                    QStringLiteral("1,0,2,0"));
     grid->addWidget(fieldPanel(QStringLiteral("Projector Resolution:"), QStringLiteral("Width (in pixels):"),
                                m_resolutionWidth, QStringLiteral("Height (in pixels):"), m_resolutionHeight, dialog),
-                    QStringLiteral("1,2"));
+                    QStringLiteral("1,2,2,2"));
 
     auto *lists = new QWidget(dialog);
     auto *listGrid = new TableLayout({10, 10, TableLayout::FILL, 10, 0},
