@@ -11,6 +11,7 @@
 #include "projection/ui/ProjectionSettings.h"
 
 #include "support/ProjectionFixture.h"
+#include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
@@ -244,6 +245,7 @@ TEST_F(FullScreenProjectionTest, BrowsingSizesLeavesOnlyTheOrderedAndTheImagesOw
     ASSERT_TRUE(image->saveCropSets().ok());
     const QSet<qint64> before = maskIds(*image);
 
+    const test::QtThreadWarnings threadWarnings;
     FullScreenProjection &window = open(image);
     const int sizes = window.sizeList()->count();
     ASSERT_GE(sizes, 4);
@@ -260,6 +262,7 @@ TEST_F(FullScreenProjectionTest, BrowsingSizesLeavesOnlyTheOrderedAndTheImagesOw
     QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
     EXPECT_EQ(maskIds(*image), before + ordered);
     QTRY_COMPARE_WITH_TIMEOUT(savedMaskIds(*image), before + ordered, 30000);
+    EXPECT_EQ(threadWarnings.seen(), 0) << "the prints' scale jobs reach the view only by queued calls";
 }
 
 TEST_F(FullScreenProjectionTest, ToneTurnsTheOtherOffAndCarriesToTheNextSize)
