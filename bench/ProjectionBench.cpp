@@ -18,11 +18,12 @@
 #include "BenchProject.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <iostream>
@@ -74,7 +75,8 @@ int main(int argc, char **argv)
     for (int step = 0; step < 30; ++step) {
         const int key = step / std::max(sizes - 1, 1) % 2 == 0 ? Qt::Key_Up : Qt::Key_Down;
         clock.restart();
-        QTest::keyClick(window.data(), Qt::Key(key));
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(window.data(), &press);
         if (!test::waitUntil([&] { return printShown(window); }, 60000)) {
             std::cerr << "a size step did not show its print" << std::endl;
             return 1;
