@@ -37,7 +37,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cmath>
 
 namespace orvella {
 
@@ -79,7 +78,6 @@ FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project
     , m_closed(std::move(closed))
     , m_screen(ProjectionPreferences::getDisplay(0))
 {
-    setAttribute(Qt::WA_DeleteOnClose, false);
     init();
 }
 
