@@ -53,6 +53,16 @@ FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject 
     setToolsEnabled(false);
 }
 
+FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly)
+    : QMainWindow(nullptr)
+    , m_owner(owner)
+    , m_project(project)
+{
+    buildMenu();
+    menuBar()->hide();
+    setToolsEnabled(false);
+}
+
 FullScreenDesignerWindow::~FullScreenDesignerWindow()
 {
     // Hidden while whole: the focus leaving the panel's fields runs the panel's handlers, which ask

@@ -86,6 +86,14 @@ public:
     QAction *snapToGridItem() const { return m_snapToGrid; }
 
 protected:
+    // For a window that lays itself out over the menus alone: the menus are made (hidden), but
+    // neither the designer panel nor the template panel, and the window is not shown. Such a
+    // window is never the current designer window, and keeps its own closing.
+    struct MenusOnly
+    {};
+    FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly);
+    ImageProject &project() const { return m_project; }
+
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -16,6 +16,7 @@
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashDeletion.h"
+#include "projection/ui/FullScreenProjection.h"
 #include "project/group/TrashGroup.h"
 #include "project/group/UnGroupedImageGroup.h"
 #include "shell/ImageMain.h"
@@ -119,8 +120,6 @@ QWidget *LightTablePanel::buildToolBar()
     row->addWidget(right);
     row->addSpacing(12);
 
-    // The projection screen is not part of the program yet: its button stays switched off, also
-    // after the main window enables the panel.
     const std::pair<const char *, const char *> viewButtons[] = {
         {" Slide Show ", "slideshow"}, {" Compare ", "compare"}, {" Projection ", "projection"}};
     for (const auto &[text, command] : viewButtons) {
@@ -131,8 +130,7 @@ QWidget *LightTablePanel::buildToolBar()
         } else if (QLatin1String(command) == QLatin1String("slideshow")) {
             connect(button, &QPushButton::clicked, this, [this] { showSlideShow(); });
         } else {
-            button->setEnabled(false);
-            m_notYetBuilt.push_back(button);
+            connect(button, &QPushButton::clicked, this, [this] { showProjection(); });
         }
         row->addWidget(button);
         row->addSpacing(6);
@@ -212,8 +210,6 @@ void LightTablePanel::setImageList(const ImageList &images)
     const bool noToolBox = !current || dynamic_cast<OrderedImagesGroup *>(current)
                            || dynamic_cast<UnGroupedImageGroup *>(current) || dynamic_cast<TrashGroup *>(current);
     m_toolBoxButton->setEnabled(!noToolBox);
-    for (QWidget *button : m_notYetBuilt)
-        button->setEnabled(false);
 }
 
 void LightTablePanel::showSlideShow()
@@ -253,6 +249,26 @@ void LightTablePanel::showCompareImages()
     }
     setCursor(Qt::WaitCursor);
     new ImageCompare(selected, getSelectedGroup());
+    unsetCursor();
+}
+
+void LightTablePanel::showProjection()
+{
+    const ImageList selected = getSelectedImages();
+    if (selected.empty()) {
+        UiUtils::showMessageLater(ImageMain::mainWindow(), QStringLiteral("Please select an image from the light table."),
+                                  QStringLiteral("Unable to Open Projection Screen"), UserDialogs::WARNING_MESSAGE);
+        return;
+    }
+    if (m_projectionShowing || !m_project)
+        return;
+    setCursor(Qt::WaitCursor);
+    m_projectionShowing = true;
+    const QPointer<LightTablePanel> panel(this);
+    new FullScreenProjection(ImageMain::mainWindow(), *m_project, selected.front(), [panel] {
+        if (panel)
+            panel->setProjectionSalesWindowShowing(false);
+    });
     unsetCursor();
 }
 

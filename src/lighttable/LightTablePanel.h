@@ -70,6 +70,11 @@ public:
     void showCompareImages();
     // A slide show of the current group's images.
     void showSlideShow();
+    // The projection screen on the first selected image; with none selected, "Please select an
+    // image from the light table.". Nothing while one opened from here shows.
+    void showProjection();
+    void setProjectionSalesWindowShowing(bool showing) { m_projectionShowing = showing; }
+    bool isProjectionSalesWindowShowing() const { return m_projectionShowing; }
     // "Find Image", over the parent: the name the person typed, null when they cancelled. The
     // Edit/Order view asks with it too.
     static QString askImageNameToFind(QWidget *parent);
@@ -120,9 +125,9 @@ private:
     QMenu *m_groupMenu = nullptr;
     QAction *m_removeItem = nullptr;
     QToolButton *m_toolBoxButton = nullptr;
-    std::vector<QWidget *> m_notYetBuilt; // the buttons of views the program does not have yet
     QPointer<LightTableToolBox> m_toolBox;
     bool m_updatingGroups = false;
+    bool m_projectionShowing = false;
     bool m_gridPaintedSincePanel = false;
     bool m_gridCheckQueued = false;
     std::unique_ptr<GroupWatch> m_watch;

@@ -1,19 +1,23 @@
 #include "lighttable/LightTablePanelFixture.h"
 
+#include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/GuiThreadCheck.h"
 #include "project/group/OrderedImagesGroup.h"
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
+#include "projection/ui/FullScreenProjection.h"
 
 #include "support/PaintCount.h"
 #include "support/UiDriver.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -293,12 +297,51 @@ TEST_F(LightTablePanelTest, RotatingWithoutASelectionAsksForOne)
     }
 }
 
-TEST_F(LightTablePanelTest, TheProjectionScreenNotBuiltYetStaysSwitchedOff)
+TEST_F(LightTablePanelTest, TheProjectionWithNothingSelectedAsksForAnImage)
 {
     openPanelProject();
-    const auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
+    auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
     ASSERT_NE(button, nullptr);
-    EXPECT_FALSE(button->isEnabled());
+    ASSERT_TRUE(button->isEnabled());
+    const std::size_t before = shownTitled(QStringLiteral("Unable to Open Projection Screen")).size();
+    test::click(button);
+    ASSERT_TRUE(waitForMessage(QStringLiteral("Unable to Open Projection Screen"), before + 1));
+    EXPECT_EQ(shownTitled(QStringLiteral("Unable to Open Projection Screen")).back().message.text,
+              "Please select an image from the light table.");
+    EXPECT_FALSE(panel()->isProjectionSalesWindowShowing());
+}
+
+TEST_F(LightTablePanelTest, TheProjectionOpensOnceAndAgainAfterEscape)
+{
+    openPanelProject();
+    // Settings that need no adjusting, so no settings dialog opens.
+    ProjectionPreferences::setArea(40, 30);
+    ProjectionPreferences::setResolution(1024, 768);
+    selectImages({"beach.jpg"});
+    auto *button = panel()->findChild<QPushButton *>(QStringLiteral("projection"));
+    ASSERT_NE(button, nullptr);
+    const auto projections = [] {
+        std::vector<FullScreenProjection *> shown;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *window = dynamic_cast<FullScreenProjection *>(widget); window && window->isVisible())
+                shown.push_back(window);
+        }
+        return shown;
+    };
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        test::click(button);
+        ASSERT_TRUE(waitUntil([&] { return projections().size() == 1; }));
+        EXPECT_TRUE(panel()->isProjectionSalesWindowShowing());
+        QPointer<FullScreenProjection> window = projections().front();
+        EXPECT_EQ(window->getProjectionImage()->getName(), "beach.jpg");
+        test::click(button);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(projections().size(), 1u) << "a second request while it shows does nothing";
+        test::pressKey(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
+        EXPECT_FALSE(panel()->isProjectionSalesWindowShowing());
+    }
 }
 
 TEST_F(LightTablePanelTest, DeleteWithNothingSelectedAsksNothing)

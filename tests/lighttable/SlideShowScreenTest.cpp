@@ -84,24 +84,7 @@ TEST(SlideShowScreenTest, TheShowOpensOnTheChosenScreenOrThePrimaryOne)
     ASSERT_FALSE(screens.platform().isNull());
     for (const char *caseName : {"primary", "display 2"}) {
         SCOPED_TRACE(caseName);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QString::fromLatin1(kSlideShowScreenCase), QLatin1String(caseName));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
-                           screens.platform());
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=SlideShowScreenChild.*")});
-        ASSERT_TRUE(child.waitForStarted(10000));
-        if (!child.waitForFinished(120000)) {
-            child.kill();
-            child.waitForFinished(10000);
-            ADD_FAILURE() << "the child did not end in time";
-        }
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        screens.runChild(kSlideShowScreenCase, caseName, QStringLiteral("SlideShowScreenChild.*"));
     }
 }
 

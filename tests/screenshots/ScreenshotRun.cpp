@@ -21,6 +21,7 @@
 #include "ScreenshotsEditor.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsProjection.h"
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
@@ -127,7 +128,7 @@ QStringList ScreenshotRun::windowNames()
                        QStringLiteral("menu-help"),
                        QStringLiteral("quick-tools")}
            + ScreenshotsLightTable::windowNames() + ScreenshotsCompare::windowNames()
-           + ScreenshotsSlideShow::windowNames()
+           + ScreenshotsSlideShow::windowNames() + ScreenshotsProjection::windowNames()
            + ScreenshotsEditor::windowNames()
            + ScreenshotsOrderEntry::windowNames() + ScreenshotsServices::windowNames()
            + ScreenshotsNewAlbum::windowNames()

@@ -24,6 +24,7 @@
 #include "ScreenshotsLabSix.h"
 #include "ScreenshotsExternalEditor.h"
 #include "ScreenshotsLightTable.h"
+#include "ScreenshotsProjection.h"
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
@@ -157,6 +158,7 @@ public:
         ScreenshotsLightTable(m_run, *this, m_window).shoot();
         ScreenshotsCompare(m_run, m_window).shoot();
         ScreenshotsSlideShow(m_run).shoot();
+        ScreenshotsProjection(m_run).shoot();
         ScreenshotsEditor(m_run, m_window).shoot();
         ScreenshotsOrderEntry(m_run, m_window).shoot();
         ScreenshotsServices(m_run, m_window).shoot();

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 namespace orvella::test {
 
@@ -29,6 +34,28 @@ public:
     }
 
     const QString &platform() const { return m_platform; }
+
+    // Runs this test program again on the two screens with the gtest filter, the case named in the
+    // environment variable; a test failure unless the child passes its one test.
+    void runChild(const char *caseVariable, const char *caseName, const QString &filter) const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QString::fromLatin1(caseVariable), QLatin1String(caseName));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), m_platform);
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filter});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        if (!child.waitForFinished(120000)) {
+            child.kill();
+            child.waitForFinished(10000);
+            ADD_FAILURE() << "the child did not end in time";
+        }
+        const QByteArray output = child.readAll();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+    }
 
 private:
     QTemporaryDir m_folder;

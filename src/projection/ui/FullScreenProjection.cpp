@@ -1,0 +1,611 @@
+#include "projection/ui/FullScreenProjection.h"
+
+#include "base/NumberText.h"
+#include "base/UiUtils.h"
+#include "base/UserDialogs.h"
+#include "base/settings/ProjectionPreferences.h"
+#include "base/settings/SystemPlatform.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
+#include "editor/ImageEditor.h"
+#include "framework/GlobalHotkeyManager.h"
+#include "framework/TableLayout.h"
+#include "image/CropSet.h"
+#include "image/ImageData.h"
+#include "image/ImageSize.h"
+#include "lab/Package.h"
+#include "lab/PriceList.h"
+#include "order/ImageOrder.h"
+#include "order/Order.h"
+#include "project/ImageProject.h"
+#include "projection/ProjectionCanvas.h"
+#include "projection/ProjectionGeometry.h"
+#include "projection/ui/ProjectionSalesDesigner.h"
+#include "projection/ui/ProjectionSettings.h"
+#include "shell/ImageMain.h"
+#include "widgets/ResourcePack.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace orvella {
+
+namespace {
+
+constexpr int kOptionPanelHeight = 30;
+
+QString colourStyle(const QColor &colour)
+{
+    return QStringLiteral("color: %1;").arg(colour.name());
+}
+
+QToolButton *projectionButton(const QString &icon, const QString &command, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(command);
+    button->setIcon(ResourcePack::getImageIcon(icon));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+// Wait cursor for the scope.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
+                                           std::function<void()> closed)
+    : FullScreenDesignerWindow(owner, project, MenusOnly{})
+    , m_image(std::move(image))
+    , m_closed(std::move(closed))
+    , m_screen(ProjectionPreferences::getDisplay(0))
+{
+    init();
+}
+
+FullScreenProjection::~FullScreenProjection()
+{
+    if (!m_closing)
+        close();
+    m_designer->closeCanvas();
+}
+
+void FullScreenProjection::init()
+{
+    if (!SystemPlatform::isMac())
+        setWindowIcon(ResourcePack::getImageIcon(QStringLiteral("icon-project.gif")));
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, ProjectionCanvas::backgroundColor());
+    setPalette(colours);
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    if (m_image && m_image->getHighResSize())
+        m_orientation = ProjectionGeometry::getDefaultOrientation(m_image->getAspectRatio());
+
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("projectionContent"));
+    setCentralWidget(content);
+    m_designer = new ProjectionSalesDesigner(*this, content);
+
+    m_settings = new ProjectionSettings(m_screen, this);
+    const bool mustAdjust = !m_settings->areValuesValid();
+    if (mustAdjust)
+        m_settings->correctValues();
+
+    m_order = project().getCurrentOrder();
+    m_sizes = new QComboBox(content);
+    m_sizes->setObjectName(QStringLiteral("projSizes"));
+    m_sizes->setFocusPolicy(Qt::NoFocus);
+    m_sizes->setStyleSheet(QStringLiteral("QComboBox { background: %1; %2 }")
+                               .arg(ProjectionCanvas::backgroundColor().name(), colourStyle(ProjectionCanvas::textColor())));
+    connect(m_sizes, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_loading || !m_designer->getProjectionCanvas() || index < 0)
+            return;
+        setProjectionSize(m_sizes->itemData(index).value<std::shared_ptr<ImageSize>>());
+    });
+    loadSizes();
+    buildCanvas();
+
+    m_optionPanel = buildOptionPanel();
+    m_empty = new QWidget(content);
+    m_closeButton = projectionButton(QStringLiteral("button_proj_close.gif"), QStringLiteral("close"), content);
+    m_closeButton->setToolTip(QStringLiteral("Close"));
+    connect(m_closeButton, &QToolButton::clicked, this, [this] { actionPerformed(QStringLiteral("close")); });
+    m_sizeLabel = new QLabel(content);
+    m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
+    m_sizeLabel->setAlignment(Qt::AlignCenter);
+    m_sizeLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
+    auto *layout = new TableLayout({10, 16, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 16, 10},
+                                   {10, 16, TableLayout::FILL, TableLayout::PREFERRED, 20, TableLayout::FILL, 0, 10},
+                                   content);
+    layout->addWidget(m_closeButton, QStringLiteral("5,1"));
+    layout->addWidget(m_designer, QStringLiteral("3,3"));
+    layout->addWidget(m_sizeLabel, QStringLiteral("1,4,5,4"));
+    buildDisplay(m_optionPanel, kOptionPanelHeight);
+
+    setWindowTitle(QString::fromLatin1(TITLE));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    QScreen *shownOn = m_screen ? m_screen : QGuiApplication::primaryScreen();
+    if (shownOn)
+        setScreen(shownOn);
+    setGeometry(shownOn ? shownOn->geometry() : QRect(0, 0, 1024, 768));
+
+    setProjectionImage(m_image);
+    show();
+    addKeyListeners();
+    setProjectionSize(m_size, true);
+    if (mustAdjust)
+        QTimer::singleShot(0, this, [this] { showSettingsWarning(); });
+}
+
+void FullScreenProjection::showSettingsWarning()
+{
+    UiUtils::showMessageAndWait(this,
+                                QStringLiteral("<html>In order to get images to display at the proper <p>size, you "
+                                               "need to adjust the settings."),
+                                QStringLiteral("Need To Adjust Settings"), UserDialogs::WARNING_MESSAGE);
+    showSettingsDialog();
+}
+
+void FullScreenProjection::showSettingsDialog()
+{
+    if (m_settings->showDialog(this)) {
+        loadSizes();
+        setProjectionSize(m_size, true);
+    }
+}
+
+void FullScreenProjection::addKeyListeners()
+{
+    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
+    const QPointer<FullScreenProjection> window(this);
+    const std::pair<Qt::Key, const char *> keys[] = {{Qt::Key_Up, "PREV_SIZE"},
+                                                     {Qt::Key_Down, "NEXT_SIZE"},
+                                                     {Qt::Key_Tab, "TOGGLE_OPTIONS"},
+                                                     {Qt::Key_Escape, GlobalHotkeyManager::CLOSE_WINDOW}};
+    for (const auto &[key, name] : keys) {
+        const QString action = QString::fromLatin1(name);
+        manager.getInputMap(this)->insert(KeyStroke::pressed(QKeyCombination(Qt::NoModifier, key)), action);
+        manager.getActionMap(this)->insert(action, HotKeyAction::create([window, action](const HotKeyAction::Event &) {
+            if (!window)
+                return;
+            if (action == QLatin1String("PREV_SIZE")) {
+                window->setFocus(Qt::OtherFocusReason);
+                window->nextSize();
+            } else if (action == QLatin1String("NEXT_SIZE")) {
+                window->setFocus(Qt::OtherFocusReason);
+                window->previousSize();
+            } else if (action == QLatin1String("TOGGLE_OPTIONS")) {
+                window->toggleOptions();
+            } else {
+                window->dispose();
+            }
+        }));
+    }
+}
+
+// ---- Layout --------------------------------------------------------------------------------------
+
+QWidget *FullScreenProjection::buildOptionPanel()
+{
+    auto *panel = new QWidget(centralWidget());
+    panel->setObjectName(QStringLiteral("optionPanel"));
+    auto *row = new TableLayout({10, 100, 20, TableLayout::PREFERRED, 10, TableLayout::PREFERRED, 30, 120,
+                                 TableLayout::FILL, 0.25, 10},
+                                {TableLayout::FILL}, panel);
+    row->addWidget(m_sizes, QStringLiteral("1,0"));
+    auto *order = new QLabel(QStringLiteral("Order:"), panel);
+    order->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    order->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
+    row->addWidget(order, QStringLiteral("3,0"));
+    m_quantity = new QLineEdit(panel);
+    m_quantity->setObjectName(QStringLiteral("quantity"));
+    m_quantity->setFixedWidth(m_quantity->fontMetrics().horizontalAdvance(QLatin1Char('m')) * 5 + 8);
+    m_quantity->installEventFilter(this);
+    connect(m_quantity, &QLineEdit::textChanged, this, [this] {
+        // The window's own writes are no input; several edits before the check make one check.
+        if (m_updating || m_checkPending)
+            return;
+        m_checkPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_checkPending = false;
+            updateText();
+        });
+    });
+    row->addWidget(m_quantity, QStringLiteral("5,0"));
+    m_nameLabel = new QLabel(panel);
+    m_nameLabel->setObjectName(QStringLiteral("imageName"));
+    m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_nameLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
+    row->addWidget(m_nameLabel, QStringLiteral("9,0"));
+    return panel;
+}
+
+int FullScreenProjection::bottomPanelHeight() const
+{
+    if (m_mode == 1)
+        return kOptionPanelHeight;
+    if (m_mode == 2)
+        return SystemPlatform::isMac() ? 220 : 205;
+    return 0;
+}
+
+void FullScreenProjection::buildDisplay(QWidget *panel, int height)
+{
+    auto *layout = static_cast<TableLayout *>(centralWidget()->layout());
+    if (m_bottom) {
+        layout->removeWidget(m_bottom);
+        m_bottom->hide();
+    }
+    m_bottom = height != 0 ? panel : nullptr;
+    layout->setRowSize(6, height);
+    if (m_bottom) {
+        layout->addWidget(m_bottom, QStringLiteral("1,6,5,6"));
+        m_bottom->show();
+    }
+    layout->activate();
+}
+
+void FullScreenProjection::rebuildDisplay(int mode, bool remember)
+{
+    if (mode < 0 || mode > 1)
+        return;
+    if (remember)
+        m_previousMode = m_mode;
+    m_mode = mode;
+    buildDisplay(mode == 1 ? m_optionPanel : m_empty, bottomPanelHeight());
+    setProjectionSize(m_size, true);
+}
+
+void FullScreenProjection::toggleOptions()
+{
+    if (m_settings->isDialogActive())
+        return;
+    rebuildDisplay(m_mode != 0 ? 0 : m_previousMode);
+}
+
+// ---- Sizes ---------------------------------------------------------------------------------------
+
+void FullScreenProjection::loadSizes()
+{
+    m_loading = true;
+    m_sizes->clear();
+    const std::shared_ptr<PriceList> list = m_settings->getSelectedPriceList();
+    const std::vector<std::shared_ptr<ImageSize>> sizes
+        = list ? list->getAvailableSizesList(false) : project().getAvailablePrintSizes(true);
+    std::shared_ptr<ImageSize> current;
+    for (const std::shared_ptr<ImageSize> &size : sizes) {
+        if (dynamic_cast<const Package *>(size.get()))
+            continue;
+        m_sizes->addItem(size->toString(), QVariant::fromValue(size));
+        if (!current && m_size && size->toString() == m_size->toString())
+            current = size;
+    }
+    if (!current && m_sizes->count() > 0)
+        current = m_sizes->itemData(0).value<std::shared_ptr<ImageSize>>();
+    // The shown size changes through setProjectionSize only; a new list's entry of the same text
+    // takes its place without a change of mask.
+    if (current && m_size && current->toString() == m_size->toString())
+        m_size = current;
+    else if (!m_designer->getProjectionCanvas())
+        m_size = current;
+    m_sizes->setCurrentIndex(current ? m_sizes->findText(current->toString()) : -1);
+    m_loading = false;
+    if (current && current != m_size && m_designer->getProjectionCanvas())
+        setProjectionSize(current);
+}
+
+void FullScreenProjection::nextSize()
+{
+    const int index = m_sizes->currentIndex();
+    if (index < m_sizes->count() - 1)
+        m_sizes->setCurrentIndex(index + 1);
+}
+
+void FullScreenProjection::previousSize()
+{
+    const int index = m_sizes->currentIndex();
+    if (index > 0)
+        m_sizes->setCurrentIndex(index - 1);
+}
+
+void FullScreenProjection::setOrientation(int orientation)
+{
+    if ((orientation != ProjectionGeometry::HORIZONTAL && orientation != ProjectionGeometry::VERTICAL)
+        || orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    setProjectionSize(m_size, true);
+}
+
+void FullScreenProjection::setProjectionSize(const std::shared_ptr<ImageSize> &size, bool force)
+{
+    if (m_closing || (size == m_size && !force))
+        return;
+    const WaitCursor wait;
+    const bool blackAndWhite = isBW();
+    const bool sepia = isSepia();
+    const double available = width() - 52;
+    const double availableHeight = height() - bottomPanelHeight() - 40 - 16;
+    const QRectF window(0, 0, available, availableHeight);
+    QRectF rect;
+    double scale = 1.0;
+    if (size) {
+        const QRectF photo = m_layer ? m_layer->getLayerPercentagePosition() : QRectF(0, 0, 1, 1);
+        rect = ProjectionGeometry::getProjectionRect(size->getWidth(), size->getHeight(), photo, m_orientation,
+                                                     m_settings->values(), available, availableHeight);
+        scale = ProjectionGeometry::fitProjectionRect(rect, window);
+        m_sizeLabel->setText(ProjectionGeometry::sizeLabel(size->toString(), scale, bottomPanelHeight() != 0));
+    } else {
+        // Nothing on offer: the image fills the available area.
+        const double aspect = m_image && m_image->getHighResSize() ? m_image->getAspectRatio() : 1.0;
+        rect = QRectF(0, 0, available, available / aspect);
+        ProjectionGeometry::fitProjectionRect(rect, window);
+        m_sizeLabel->clear();
+    }
+    const QSize pixels(std::max(1, int(rect.width())), std::max(1, int(rect.height())));
+    m_designer->setFixedCanvasSize(pixels);
+    if (size != m_size) {
+        removeUnusedCrops();
+        updateOrderDisplay(size, blackAndWhite, sepia);
+        refreshImageEditor();
+        m_size = size;
+    }
+    m_quantity->setEnabled(m_size != nullptr);
+    m_loading = true;
+    m_sizes->setCurrentIndex(m_size ? m_sizes->findText(m_size->toString()) : -1);
+    m_loading = false;
+}
+
+// ---- Image, masks and order ----------------------------------------------------------------------
+
+void FullScreenProjection::buildCanvas()
+{
+    const double width = m_size ? m_size->getWidth() : 8.0;
+    const double height = m_size ? m_size->getHeight() : 10.0;
+    ProjectionCanvas::Result canvas = ProjectionCanvas::plain(&project(), &m_designer->designer(), width, height);
+    if (!canvas) {
+        UiUtils::showMessageLater(this, canvas.errorMessage(), QStringLiteral("Error"), UserDialogs::ERROR_MESSAGE);
+        return;
+    }
+    m_layer = nullptr;
+    m_area = nullptr;
+    m_designer->setCanvas(std::move(canvas.value()));
+}
+
+void FullScreenProjection::setProjectionImage(const std::shared_ptr<ImageData> &image)
+{
+    ProjectionCanvas *canvas = m_designer->getProjectionCanvas();
+    if (!canvas || !image)
+        return;
+    bool blackAndWhite = false;
+    bool sepia = false;
+    if (m_layer) {
+        blackAndWhite = isBW();
+        sepia = isSepia();
+    } else {
+        m_layer = canvas->addProjectionLayer();
+        m_area = m_layer->getFirstImageArea();
+    }
+    if (image != m_image) {
+        removeUnusedCrops();
+        m_createdMasks.clear();
+    }
+    m_image = image;
+    m_area->setImageData(image);
+    // The area gives the image a mask of its own; the mask of the size shown takes its place.
+    const std::shared_ptr<CropSet> areaMask = m_area->getCropSet();
+    if (areaMask)
+        m_createdMasks.insert(areaMask->getId());
+    updateOrderDisplay(m_size, blackAndWhite, sepia);
+    if (areaMask && areaMask != m_area->getCropSet()) {
+        m_createdMasks.remove(areaMask->getId());
+        image->removeCropSet(areaMask);
+    }
+    const QString name = image->getName();
+    setWindowTitle(QString::fromLatin1(TITLE) + (name.isEmpty() ? QString() : QStringLiteral(": ") + name));
+    m_nameLabel->setText(name);
+    if (m_size && isVisible())
+        setProjectionSize(m_size, true);
+}
+
+std::shared_ptr<CropSet> FullScreenProjection::orderedMask(const ImageSize &size) const
+{
+    const std::shared_ptr<ImageOrder> lines = m_order ? m_order->getImageOrder(*m_image) : nullptr;
+    const ImageOrder::Qty *entry = lines ? lines->getFirstPosQty(size) : nullptr;
+    return entry ? entry->getCropSet() : nullptr;
+}
+
+void FullScreenProjection::updateOrderDisplay(const std::shared_ptr<ImageSize> &size, bool blackAndWhite, bool sepia)
+{
+    if (!size || !m_image || !m_area)
+        return;
+    std::shared_ptr<CropSet> crop = orderedMask(*size);
+    m_updating = true;
+    m_quantity->setText(QString::number(crop && m_order ? m_order->getQty(*m_image, *crop, *size) : 0));
+    m_updating = false;
+    if (!crop) {
+        const double small = std::min(size->getWidth(), size->getHeight());
+        const double large = std::max(size->getWidth(), size->getHeight());
+        const double ratio = m_orientation == ProjectionGeometry::HORIZONTAL ? large / small : small / large;
+        // A mask of the image's own shape where it has one, else the default for the size.
+        const QList<std::shared_ptr<CropSet>> masks = m_image->getCropSetList();
+        if (!masks.isEmpty()) {
+            crop = m_image->createCropSet(*masks.first(), ratio, true, CropSet::PARENT_EDIT_ORDER, -1);
+            m_image->addCropSet(crop);
+        } else {
+            crop = m_image->createDefaultCropSet(ratio, CropSet::PARENT_EDIT_ORDER);
+        }
+        m_createdMasks.insert(crop->getId());
+    }
+    crop->setIsBlackAndWhite(blackAndWhite);
+    crop->setIsSepia(sepia);
+    m_area->setCropSet(crop);
+}
+
+void FullScreenProjection::removeUnusedCrops()
+{
+    if (!m_area || !m_image)
+        return;
+    const std::shared_ptr<CropSet> crop = m_area->getCropSet();
+    if (!crop || !m_createdMasks.contains(crop->getId()))
+        return;
+    if (m_order && m_order->getCropOrderTotal(*m_image, *crop) > 0)
+        return;
+    m_createdMasks.remove(crop->getId());
+    m_image->removeCropSet(crop);
+    m_image->saveCropSets();
+}
+
+void FullScreenProjection::updateText()
+{
+    if (m_updating || !m_size || !m_area || !m_area->getCropSet())
+        return;
+    int quantity = 0;
+    if (m_quantity->text().isEmpty()) {
+        m_updating = true;
+        m_quantity->setText(QStringLiteral("0"));
+        m_updating = false;
+    } else {
+        const std::optional<int> typed = NumberText::toInt(m_quantity->text(), NumberText::Whole::BlanksAround);
+        if (!typed || *typed < 0) {
+            UiUtils::showMessageAndWait(this, QStringLiteral("Please only use whole numbers greater than or equal to zero."),
+                                        QStringLiteral("Invalid Entry"), UserDialogs::WARNING_MESSAGE);
+            m_updating = true;
+            m_quantity->setText(QString::number(m_order ? m_order->getQty(*m_image, *m_area->getCropSet(), *m_size) : 0));
+            m_updating = false;
+            return;
+        }
+        quantity = *typed;
+    }
+    if (m_order)
+        m_order->updateQty(m_image, m_area->getCropSet(), m_size, quantity);
+    refreshImageEditor();
+}
+
+void FullScreenProjection::refreshImageEditor()
+{
+    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+        editor->updateCropSetList();
+        editor->reloadImageOrderQuickDisplay();
+    }
+}
+
+void FullScreenProjection::enableBW(bool on, QObject *)
+{
+    const std::shared_ptr<CropSet> crop = m_area ? m_area->getCropSet() : nullptr;
+    if (!crop)
+        return;
+    const WaitCursor wait;
+    if (on && crop->isSepia())
+        crop->setIsSepia(false);
+    crop->setIsBlackAndWhite(on);
+    m_area->reloadImage();
+}
+
+void FullScreenProjection::enableSepia(bool on, QObject *)
+{
+    const std::shared_ptr<CropSet> crop = m_area ? m_area->getCropSet() : nullptr;
+    if (!crop)
+        return;
+    const WaitCursor wait;
+    if (on && crop->isBlackAndWhite())
+        crop->setIsBlackAndWhite(false);
+    crop->setIsSepia(on);
+    m_area->reloadImage();
+}
+
+bool FullScreenProjection::isBW() const
+{
+    return m_area && m_area->getCropSet() && m_area->getCropSet()->isBlackAndWhite();
+}
+
+bool FullScreenProjection::isSepia() const
+{
+    return m_area && m_area->getCropSet() && m_area->getCropSet()->isSepia();
+}
+
+// ---- Commands and closing ------------------------------------------------------------------------
+
+void FullScreenProjection::actionPerformed(const QString &command)
+{
+    if (command == QLatin1String("settings")) {
+        showSettingsDialog();
+    } else if (command == QLatin1String("close")) {
+        dispose();
+    } else if (command == QLatin1String("horOrientation")) {
+        setOrientation(ProjectionGeometry::HORIZONTAL);
+    } else if (command == QLatin1String("vertOrientation")) {
+        setOrientation(ProjectionGeometry::VERTICAL);
+    }
+}
+
+bool FullScreenProjection::close()
+{
+    if (m_closing)
+        return true;
+    m_closing = true;
+    removeUnusedCrops();
+    refreshImageEditor();
+    m_designer->closeCanvas();
+    m_layer = nullptr;
+    m_area = nullptr;
+    if (m_closed)
+        m_closed();
+    return true;
+}
+
+void FullScreenProjection::dispose()
+{
+    close();
+    hide();
+    deleteLater();
+}
+
+void FullScreenProjection::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    dispose();
+}
+
+void FullScreenProjection::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_designer && m_designer->getProjectionCanvas())
+        setProjectionSize(m_size, true);
+}
+
+bool FullScreenProjection::eventFilter(QObject *watched, QEvent *event)
+{
+    // The quantity field selects all of its text when it gains the focus, so typing replaces it.
+    if (watched == m_quantity && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_quantity, [field = m_quantity] { field->selectAll(); });
+    return FullScreenDesignerWindow::eventFilter(watched, event);
+}
+
+void FullScreenProjection::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    QMainWindow::mousePressEvent(event);
+}
+
+} // namespace orvella

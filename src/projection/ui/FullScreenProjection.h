@@ -1,0 +1,137 @@
+#pragma once
+
+#include "designer/FullScreenDesignerWindow.h"
+
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace orvella {
+
+class CropSet;
+class ImageArea;
+class ImageData;
+class ImageSize;
+class Layer;
+class Order;
+class ProjectionSalesDesigner;
+class ProjectionSettings;
+
+// The "Projection Sales Tool": a borderless window over the whole screen stored for display 0
+// that shows one image at the size a print will have on the wall, alone or in a frame. Up and
+// Down step through the print sizes, Tab hides and brings back the bottom panel, Escape closes.
+// The quantity typed is the order's for the image, its print mask and the shown size; each size
+// shown gets a mask, which goes again when the size is left unordered (only masks the window
+// made; the image's own masks stay).
+//
+// Display modes of the bottom: 0 nothing, 1 the option panel, 2 the template panel.
+//
+// GUI thread. The project (not owned) outlives the window; closing it deletes it.
+class FullScreenProjection : public FullScreenDesignerWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr char TITLE[] = "Projection Sales Tool";
+
+    // Opens on the image; closed runs once the window has closed.
+    FullScreenProjection(QWidget *owner, ImageProject &project, std::shared_ptr<ImageData> image,
+                         std::function<void()> closed);
+    ~FullScreenProjection() override;
+
+    void actionPerformed(const QString &command);
+
+    // Shows the size at its true size; the same size again only when forced.
+    void setProjectionSize(const std::shared_ptr<ImageSize> &size, bool force = false);
+    void loadSizes();
+    void nextSize();
+    void previousSize();
+    // 0 horizontal, 1 vertical.
+    void setOrientation(int orientation);
+    int getOrientation() const { return m_orientation; }
+    void rebuildDisplay(int mode, bool remember = true);
+    void toggleOptions();
+    int getDisplayMode() const { return m_mode; }
+
+    void setProjectionImage(const std::shared_ptr<ImageData> &image);
+    void updateOrderDisplay(const std::shared_ptr<ImageSize> &size, bool blackAndWhite, bool sepia);
+    // The mask shown goes when this window made it and no size of it is ordered.
+    void removeUnusedCrops();
+    // Switches the print's tone; source is the browser that asked, or null.
+    void enableBW(bool on, QObject *source);
+    void enableSepia(bool on, QObject *source);
+    bool isBW() const;
+    bool isSepia() const;
+
+    // Removes the unordered mask of the size shown, refreshes the main window's editor and tells
+    // the light table.
+    bool close();
+    // close, then the window goes.
+    void dispose();
+
+    const std::shared_ptr<ImageSize> &getCurrentSize() const { return m_size; }
+    const std::shared_ptr<ImageData> &getProjectionImage() const { return m_image; }
+    ImageArea *getProjectionArea() const { return m_area; }
+    ProjectionSettings &settings() const { return *m_settings; }
+    ProjectionSalesDesigner &salesDesigner() const { return *m_designer; }
+    QComboBox *sizeList() const { return m_sizes; }
+    QLineEdit *quantityField() const { return m_quantity; }
+    QLabel *sizeLabel() const { return m_sizeLabel; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void init();
+    void addKeyListeners();
+    void buildDisplay(QWidget *panel, int height);
+    QWidget *buildOptionPanel();
+    void buildCanvas();
+    int bottomPanelHeight() const;
+    // The order line with a quantity of the image in the size; null for none.
+    std::shared_ptr<CropSet> orderedMask(const ImageSize &size) const;
+    // Runs once after the quantity field's edits, on the GUI thread.
+    void updateText();
+    void refreshImageEditor();
+    void showSettingsDialog();
+    void showSettingsWarning();
+
+    std::shared_ptr<ImageData> m_image;
+    std::function<void()> m_closed;
+    QScreen *m_screen = nullptr;
+    ProjectionSettings *m_settings = nullptr;     // child
+    ProjectionSalesDesigner *m_designer = nullptr; // in the content
+    Layer *m_layer = nullptr;                      // the canvas's
+    ImageArea *m_area = nullptr;                   // the layer's
+    std::shared_ptr<ImageSize> m_size;
+    int m_orientation = 0;
+    int m_mode = 1;
+    int m_previousMode = -1;
+    bool m_updating = false;
+    bool m_loading = false;
+    bool m_checkPending = false;
+    bool m_closing = false;
+    Order *m_order = nullptr; // the project's
+    // The masks this window added to the image, by id.
+    QSet<qint64> m_createdMasks;
+    QComboBox *m_sizes = nullptr;
+    QLineEdit *m_quantity = nullptr;
+    QLabel *m_sizeLabel = nullptr;
+    QLabel *m_nameLabel = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QWidget *m_optionPanel = nullptr;
+    QWidget *m_bottom = nullptr; // the panel shown at the bottom, or null
+    QWidget *m_empty = nullptr;  // mode 0's
+};
+
+} // namespace orvella

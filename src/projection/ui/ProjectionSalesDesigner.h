@@ -1,0 +1,65 @@
+#pragma once
+
+#include "canvas/DesignerViews.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace orvella {
+
+class FullScreenProjection;
+class ProjectionCanvas;
+class TemplateDesigner;
+
+// The projection's design area: the composite designer's core reduced to one canvas shown alone
+// on the projection background, at the size the window sets. It owns the core and the canvas
+// (the plain canvas of the size or a loaded frame) and is the core's views. A right click opens
+// the canvas's pop-up, any other press gives the window the keyboard focus.
+//
+// GUI thread; repaint notices from the image areas' scale jobs arrive queued.
+class ProjectionSalesDesigner : public QWidget, public DesignerViews
+{
+    Q_OBJECT
+
+public:
+    ProjectionSalesDesigner(FullScreenProjection &window, QWidget *parent);
+    ~ProjectionSalesDesigner() override;
+
+    TemplateDesigner &designer() const { return *m_designer; }
+    ProjectionCanvas *getProjectionCanvas() const { return m_canvas.get(); }
+    // Shows the canvas in place of the one before, which is released.
+    void setCanvas(std::unique_ptr<ProjectionCanvas> canvas);
+    // Releases the canvas.
+    void closeCanvas();
+    // The pixel size the window gives the canvas; the designer asks for it.
+    void setFixedCanvasSize(const QSize &size);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // DesignerViews
+    QSize getContainerSize() const override;
+    double getLabGuideLineValue() const override { return -1.0; }
+    void repaint(DigitalCanvas *canvas) override;
+    void showOutOfMemoryError(const QString &title, const QString &message) override;
+    void showWarning(const QString &title, const QString &message) override;
+    void showTextEditor(TextImage &) override {}
+    QWidget *getParentWindow() const override;
+
+    // The canvas's pop-up at the point, as a right click opens it.
+    void showPopupMenu(const QPoint &point);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    FullScreenProjection &m_window;
+    std::unique_ptr<TemplateDesigner> m_designer;
+    std::unique_ptr<ProjectionCanvas> m_canvas;
+    QSize m_fixedSize;
+};
+
+} // namespace orvella
