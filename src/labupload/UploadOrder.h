@@ -125,6 +125,14 @@ protected:
     static QString uploadSizeText(qint64 length);
     static QString sentText(qint64 sent);
 
+    void setProgressTitle(const QString &title);
+    // The bar counts kilobytes (length / 1000).
+    void setProgressMaximum(qint64 fileLength);
+    // The owner of the upload's questions and messages: the progress dialog's window, or none.
+    QWidget *messageParent() const { return m_progressWindow; }
+    const std::shared_ptr<const OrvelLab> &getLab() const { return m_lab; }
+    const Timeouts &getTimeouts() const { return m_timeouts; }
+
 private:
     void setupProgBar();
     // After a loss: a new connection with the upload announced again; false once cancelled.
@@ -141,10 +149,7 @@ private:
     IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
-    void setProgressTitle(const QString &title);
-    void setProgressMaximum(qint64 fileLength);
     void setProgressString(const QString &text);
-    QWidget *messageParent() const { return m_progressWindow; }
 
     std::shared_ptr<const OrvelLab> m_lab;
     QWidget *m_parentWindow; // not owned
