@@ -1,5 +1,6 @@
 #include "partnerlab/BuildTarrowsOrderFile.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/SystemUtils.h"
@@ -10,10 +11,12 @@
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
+#include "order/Order.h"
 #include "partnerlab/TarrowsIniFile.h"
 #include "partnerlab/TarrowsOrderData.h"
 #include "partnerlab/TarrowsProofIniFile.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "project/ImportInstance.h"
 #include "proofing/ProofOrder.h"
 
@@ -227,11 +230,31 @@ bool BuildTarrowsOrderFile::addOrderDataFile()
 BuildTarrowsProofOrderFile::BuildTarrowsProofOrderFile(bool upload,
                                                        std::shared_ptr<TarrowsOrderData> orderData,
                                                        QWidget *owner,
-                                                       Order *order,
                                                        const ProofOrder *proofOrder)
-    : BuildTarrowsOrderFile(upload, std::move(orderData), owner, order)
-    , m_proofOrder(proofOrder)
+    : BuildTarrowsProofOrderFile(upload,
+                                 std::move(orderData),
+                                 owner,
+                                 proofOrder,
+                                 std::make_unique<Order>(proofOrder ? proofOrder->getOrderName() : QString(),
+                                                         AppState::getProject()))
 {}
+
+BuildTarrowsProofOrderFile::BuildTarrowsProofOrderFile(bool upload,
+                                                       std::shared_ptr<TarrowsOrderData> orderData,
+                                                       QWidget *owner,
+                                                       const ProofOrder *proofOrder,
+                                                       std::unique_ptr<Order> order)
+    : BuildTarrowsOrderFile(upload, std::move(orderData), owner, order.get())
+    , m_labOrder(std::move(order))
+    , m_proofOrder(proofOrder)
+{
+    if (!proofOrder)
+        return;
+    const std::shared_ptr<ImageGroup> &group = proofOrder->getOrderGroup();
+    m_imageNames = group ? group->getImageList() : proofOrder->getOrderedImages();
+}
+
+BuildTarrowsProofOrderFile::~BuildTarrowsProofOrderFile() = default;
 
 IoResult<TarrowsUtils::UniqueIds> BuildTarrowsProofOrderFile::getTarrowsUniqueID(const QString &accountNumber)
 {
@@ -242,6 +265,7 @@ bool BuildTarrowsProofOrderFile::addOrderDataFile()
 {
     const QString ini = iniFilePath();
     TarrowsProofIniFile writer(ini, m_proofOrder, m_tarrowsData, m_project);
+    writer.setImageNames(m_imageNames);
     const IoStatus written = writer.buildINI();
     if (!written) {
         // Without its description the partner could not use the images: the build ends here.
@@ -290,7 +314,7 @@ OrganizedOrderData BuildTarrowsProofOrderFile::getOrganizedOrderData()
         }
         organized[*unknownImports].images.push_back(image);
     };
-    for (const QString &name : m_proofOrder->getOrderedImages())
+    for (const QString &name : m_imageNames)
         add(name);
     if (m_proofOrder->getPoofBookBackgroundColor() == QLatin1String("Image"))
         add(m_proofOrder->getPoofBookBackgroundImage());

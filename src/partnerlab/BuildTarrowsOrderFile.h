@@ -57,19 +57,28 @@ protected:
 class BuildTarrowsProofOrderFile : public BuildTarrowsOrderFile
 {
 public:
-    // proofOrder is not owned and must outlive the build.
+    // proofOrder is not owned and must outlive the build. Made on the GUI thread: the images are
+    // those of the proof order's group when it has one, else its stored list.
     BuildTarrowsProofOrderFile(bool upload,
                                std::shared_ptr<TarrowsOrderData> orderData,
                                QWidget *owner,
-                               Order *order,
                                const ProofOrder *proofOrder);
+    ~BuildTarrowsProofOrderFile() override;
 
     bool addOrderDataFile() override;
     OrganizedOrderData getOrganizedOrderData() override;
     IoResult<TarrowsUtils::UniqueIds> getTarrowsUniqueID(const QString &accountNumber) override;
 
 private:
+    BuildTarrowsProofOrderFile(bool upload,
+                               std::shared_ptr<TarrowsOrderData> orderData,
+                               QWidget *owner,
+                               const ProofOrder *proofOrder,
+                               std::unique_ptr<Order> order);
+
+    std::unique_ptr<Order> m_labOrder; // the base's order, empty: the proof order lists the images
     const ProofOrder *m_proofOrder;
+    QStringList m_imageNames;
 };
 
 } // namespace orvella

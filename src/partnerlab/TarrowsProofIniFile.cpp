@@ -35,8 +35,10 @@ TarrowsProofIniFile::TarrowsProofIniFile(const QString &iniFile,
     , m_project(project ? project : AppState::getProject())
 {
     setOrderSize();
-    if (m_proofOrder)
+    if (m_proofOrder) {
         m_coverImageName = m_proofOrder->getPoofBookCoverImage();
+        m_imageNames = m_proofOrder->getOrderedImages();
+    }
 }
 
 void TarrowsProofIniFile::setOrderSize()
@@ -161,13 +163,13 @@ void TarrowsProofIniFile::writeInIHeader()
     key(QStringLiteral("DigitalFrameType"),
         frameType.compare(QLatin1String("No Frame on this order"), Qt::CaseInsensitive) == 0 ? QStringLiteral("None")
                                                                                              : frameType);
-    key(QStringLiteral("NumberOfFrames"), QString::number(order.getOrderedImages().size()));
+    key(QStringLiteral("NumberOfFrames"), QString::number(m_imageNames.size()));
 }
 
 IoStatus TarrowsProofIniFile::writeOrders()
 {
     int n = 0;
-    for (const QString &name : m_proofOrder->getOrderedImages()) {
+    for (const QString &name : m_imageNames) {
         const std::shared_ptr<ImageData> image = m_project ? m_project->getImageData(name) : nullptr;
         if (!image)
             return IoStatus::failure(QLatin1String("The project has no image ") + name);

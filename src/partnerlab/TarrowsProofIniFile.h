@@ -3,6 +3,7 @@
 #include "base/IoResult.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -41,6 +42,8 @@ public:
     static std::shared_ptr<CropSet> getCropSet(ImageData &image);
     // The lab's print size of the order's "<width>x<height>" size text; none for another text.
     void setOrderSize();
+    // The names of the images, in order; the proof order's stored list until set.
+    void setImageNames(const QStringList &names) { m_imageNames = names; }
     const std::shared_ptr<ImageSize> &getOrderSize() const { return m_orderSize; }
 
 private:
@@ -55,6 +58,7 @@ private:
     ImageProject *m_project;
     std::shared_ptr<ImageSize> m_orderSize;
     QString m_coverImageName = QStringLiteral("NO-Cover-Image");
+    QStringList m_imageNames;
     QString m_text;
 };
 
