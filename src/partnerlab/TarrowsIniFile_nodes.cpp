@@ -77,6 +77,19 @@ bool hasFrame(const ImageArea *area)
     return area && (area->isFrameImage() || !area->getImageFrameFile().isEmpty());
 }
 
+// The template on an off-screen canvas of that many pixels. Node values need places, turns,
+// colours and file names only: the canvas is read at a thumbnail's size, so the areas scale their
+// pictures to a few pixels, and then takes the print's size.
+DigitalCanvas::Result openCanvas(const QString &templateFile, TemplateDesigner *designer, ImageProject *project,
+                                 const QSize &pixels)
+{
+    constexpr int kReadingDimension = 64;
+    DigitalCanvas::Result canvas = DigitalCanvas::open(designer, project, templateFile, false, kReadingDimension);
+    if (canvas)
+        canvas.value()->setSize(pixels);
+    return canvas;
+}
+
 } // namespace
 
 QRectF TarrowsIniFile::rotatedImageBounds(const QRectF &layer, const QRectF &crop, const QSizeF &image, double degrees)
@@ -125,7 +138,7 @@ void TarrowsIniFile::sectionLine()
 IoResult<int> TarrowsIniFile::compositeNodeCount(const QString &templateFile) const
 {
     const std::unique_ptr<TemplateDesigner> designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
-    DigitalCanvas::Result canvas = DigitalCanvas::getRenderingInstance(templateFile, designer.get(), 4.0, 4.0, 250);
+    DigitalCanvas::Result canvas = openCanvas(templateFile, designer.get(), m_project, QSize(1000, 1000));
     if (!canvas)
         return canvas.status();
     const double version = canvas.value()->getCanvasVersionValue();
@@ -201,8 +214,7 @@ IoStatus TarrowsIniFile::writeCompositePrint(const ImageSize &size, const CropSe
     const int width = roundFloat(kNodeDpi * horizontal / cropRect.width());
     const int height = roundFloat(kNodeDpi * vertical / cropRect.height());
     const std::unique_ptr<TemplateDesigner> designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(width, height));
-    DigitalCanvas::Result opened
-        = DigitalCanvas::getRenderingInstance(templateFile, designer.get(), width / kNodeDpi, height / kNodeDpi, 250);
+    DigitalCanvas::Result opened = openCanvas(templateFile, designer.get(), m_project, QSize(width, height));
     if (!opened)
         return IoStatus::failure(QLatin1String("Could not find Composite Template: ") + templateFile
                                  + QLatin1String(" ERROR: ") + opened.errorMessage());

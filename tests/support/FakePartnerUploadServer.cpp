@@ -1,7 +1,5 @@
 #include "support/FakePartnerUploadServer.h"
 
-#include <QDeadlineTimer>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -116,9 +114,10 @@ public:
             const std::lock_guard lock(m_mutex);
             m_received.append(received);
         };
+        // Recorded before the client hears anything, so a client that has its answer finds its file.
         if (reply == Reply::AcknowledgementError) {
-            sendAll(fd, "Error: this order is not known\n");
             record();
+            sendAll(fd, "Error: this order is not known\n");
             return;
         }
         if (reply == Reply::NoAcknowledgement) {
