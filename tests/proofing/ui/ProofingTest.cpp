@@ -482,7 +482,7 @@ protected:
         options.labId = QStringLiteral("5");
         openProject(kPlainCatalog, options);
         EXPECT_TRUE(window().isPartnerLab());
-        // The partner lab's own item waits for its order files; its pages open as it will open them.
+        // Without the partner's web address its own item is not offered; its pages open as it opens them.
         window().createMenuBar();
         const QAction *partnerItem
             = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
