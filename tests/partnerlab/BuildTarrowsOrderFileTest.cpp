@@ -9,6 +9,7 @@
 
 #include "base/settings/SystemPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
+#include "proofing/ProofOrder.h"
 
 #include <QDir>
 
@@ -206,6 +207,30 @@ TEST_F(BuildTarrowsOrderFileTest, ARefusedAccountNumberIsAskedAgainAndKept)
     EXPECT_EQ(server.requests(kIdPage).last().queryValue("CustomerID"), QStringLiteral("2222"));
     EXPECT_EQ(orderData->getPartnerOrderId(), QStringLiteral("99"));
     EXPECT_EQ(listener.files.size(), 1);
+}
+
+TEST_F(BuildTarrowsOrderFileTest, AProofOrderWhoseFileCannotBeWrittenEndsAsFailed)
+{
+    const QString base = pathInHome(QStringLiteral("media"));
+    QDir().mkpath(base);
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), base);
+    orderImages({"IMG_0001"});
+    const QString file = pathInHome(QStringLiteral("proof.xml"));
+    QFile xml(file);
+    ASSERT_TRUE(xml.open(QIODevice::WriteOnly));
+    xml.write("<tarrows-proofing><id>1</id><order-name>Proofs</order-name><order-size>5x7</order-size>"
+              "<ordered-images><ordered-image>id-IMG_0001</ordered-image><ordered-image>id-Gone</ordered-image>"
+              "</ordered-images></tarrows-proofing>");
+    xml.close();
+    const IoResult<std::shared_ptr<ProofOrder>> proof = ProofOrder::load(file);
+    ASSERT_TRUE(proof.ok()) << proof.errorMessage().toStdString();
+
+    auto builder = std::make_shared<BuildTarrowsProofOrderFile>(false, orderData, nullptr, proof.value().get());
+    builder->run();
+
+    EXPECT_TRUE(test::waitUntil([&] { return !user->shownTitled(QStringLiteral("Error in order!")).empty(); }));
+    EXPECT_TRUE(user->shownTitled(QStringLiteral("Order Created Successfully")).empty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(builder->getOrderFileDir()).filePath(QStringLiteral("1234567.ini"))));
 }
 
 } // namespace
