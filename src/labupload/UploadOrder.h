@@ -158,6 +158,14 @@ protected:
     // How often the bar moves at most while the file streams.
     std::chrono::milliseconds m_progressInterval{50};
 
+    void setProgressTitle(const QString &title);
+    // The bar counts kilobytes (length / 1000).
+    void setProgressMaximum(qint64 fileLength);
+    // The owner of the upload's questions and messages: the progress dialog's window, or none.
+    QWidget *messageParent() const { return m_progressWindow; }
+    const std::shared_ptr<const OrvelLab> &getLab() const { return m_lab; }
+    const Timeouts &getTimeouts() const { return m_timeouts; }
+
 private:
     void setupProgBar();
     // After a loss: a new connection with the upload announced again; false once cancelled.
@@ -174,10 +182,7 @@ private:
     IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
-    void setProgressTitle(const QString &title);
-    void setProgressMaximum(qint64 fileLength);
     void setProgressString(const QString &text);
-    QWidget *messageParent() const { return m_progressWindow; }
     // Shows or posts the message over the progress window, as m_messagesWait says.
     void tell(const QString &text, const QString &title, int messageKind);
 

@@ -258,7 +258,11 @@ void ImageMain::makeToolMenu(QMenu *tools)
         QAction *ordering = createMenuItem(
             tools, QStringLiteral("Proof Ordering"), QLatin1Char('M'), QStringLiteral("proof-designer"));
         ordering->setToolTip(QStringLiteral("open proof ordering wizard"));
-        ordering->setEnabled(false);
+        // Without the partner's web address its proof orders cannot be announced: no ordering.
+        const bool partnerReachable = !SystemPreferences::getPartnerLabAddress().isEmpty();
+        ordering->setEnabled(partnerReachable && getProject() != nullptr);
+        if (partnerReachable)
+            m_projectDependent.emplace_back(ordering);
     }
     QAction *batchOrder = createMenuItem(
         tools, QStringLiteral("Batch Order Tool"), QLatin1Char('B'), QStringLiteral("proofbatchorderingtool"));

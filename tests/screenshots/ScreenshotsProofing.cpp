@@ -221,8 +221,8 @@ void ScreenshotsProofing::shootPartnerLab()
         m_run.fail(name, QStringLiteral("the installation's lab is not the partner lab"));
         return;
     }
-    // The Tools item of the partner lab's proofs is not offered in this edition yet: its pages
-    // open as the item will open them.
+    // Without the partner's web address the Tools item of the partner lab's proofs is not
+    // offered: its pages open as the item opens them.
     Proofing::open(m_window);
     QWidget *wizard = test::waitForWindow(kProofingTitle, ScreenshotRun::WINDOW_DEADLINE_MS);
     if (!wizard) {

@@ -244,6 +244,10 @@ public:
     // The storefront service's site, ending in "/": its scripts and pages lie below it.
     static QString getStorefrontAddress();
     static void setStorefrontAddress(const QString &address);
+    // The partner lab's web server (https, no path), on which all its pages lie; empty (the default)
+    // while the installation names none, and the partner's proof ordering is then absent.
+    static QString getPartnerLabAddress();
+    static void setPartnerLabAddress(const QString &address);
     // The domain under which the sample storefronts live ("www.<event name>.<domain>").
     static QString getStorefrontSampleDomain();
     static void setStorefrontSampleDomain(const QString &domain);

@@ -123,6 +123,7 @@ const QString InternetProbeNewsAddress = QStringLiteral("internet-probe-news-add
 const QString InternetProbeTechAddress = QStringLiteral("internet-probe-tech-address");
 const QString WebServicesKey = QStringLiteral("web-services-key");
 const QString UpdateServiceAddress = QStringLiteral("update-service-address");
+const QString PartnerLabAddress = QStringLiteral("partner-lab-address");
 const QString CertificateAuthorityFile = QStringLiteral("certificate-authority-file");
 const QString HasUserRunForcedHotFix = QStringLiteral("has-user-run-forced-hot-fix");
 const QString DecodeMegapixelLimit = QStringLiteral("decode-megapixel-limit");
@@ -292,6 +293,7 @@ const std::vector<ScalarKey> &scalarKeyTable()
         {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
         {Key::WebServicesKey, &plainKeyText<&SP::getWebServicesKey>},
         {Key::UpdateServiceAddress, &plainKeyText<&SP::getUpdateServiceAddress>},
+        {Key::PartnerLabAddress, &plainKeyText<&SP::getPartnerLabAddress>},
         {Key::CertificateAuthorityFile, &plainKeyText<&SP::getCertificateAuthorityFile>},
         {Key::HasUserRunForcedHotFix, &booleanKeyText<&SP::getHasUserRunForcedHotFix>},
         {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
@@ -1048,6 +1050,16 @@ QString SystemPreferences::getStorefrontAddress()
 void SystemPreferences::setStorefrontAddress(const QString &address)
 {
     putText(Key::StorefrontAddress, address);
+}
+
+QString SystemPreferences::getPartnerLabAddress()
+{
+    return getText(Key::PartnerLabAddress, QStringLiteral(""));
+}
+
+void SystemPreferences::setPartnerLabAddress(const QString &address)
+{
+    putText(Key::PartnerLabAddress, address);
 }
 
 QString SystemPreferences::getStorefrontSampleDomain()

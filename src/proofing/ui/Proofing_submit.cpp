@@ -14,6 +14,9 @@
 #include "labupload/UploadOrder.h"
 #include "labupload/ui/OrderBuildWait.h"
 #include "order/OrderData.h"
+#include "partnerlab/BuildTarrowsOrderFile.h"
+#include "partnerlab/TarrowsOrderData.h"
+#include "partnerlab/UploadTarrowsOrder.h"
 #include "proofing/BuildProofOrderFile.h"
 #include "proofing/ProofOrder.h"
 #include "shell/ImageMain.h"
@@ -22,6 +25,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,10 +67,15 @@ private:
 class ProofingUploadHandOff final : public OrderFileReadyForUpload
 {
 public:
-    ProofingUploadHandOff(QWidget *wizard, std::shared_ptr<OrvelLab> lab, QWidget *main)
+    // With partner data, the partner's uploader sends the order folder.
+    ProofingUploadHandOff(QWidget *wizard,
+                          std::shared_ptr<OrvelLab> lab,
+                          QWidget *main,
+                          std::shared_ptr<const TarrowsOrderData> partnerData)
         : m_wizard(wizard)
         , m_lab(std::move(lab))
         , m_main(main)
+        , m_partnerData(std::move(partnerData))
     {}
 
     void orderFileReadyForUpload(const QString &orderFile, const std::shared_ptr<OrderData> &) override
@@ -78,9 +87,16 @@ public:
         });
         const std::shared_ptr<OrvelLab> lab = m_lab;
         QPointer<QWidget> main = m_main;
-        UiUtils::invokeLater([lab, main, orderFile] {
+        // The partner's builder leaves plain files beside the part's name, with the partner's ids.
+        const std::shared_ptr<const TarrowsOrderData> partnerData = m_partnerData;
+        UiUtils::invokeLater([lab, main, orderFile, partnerData] {
             // The upload keeps itself alive until it has ended.
-            std::make_shared<UploadOrder>(lab, main.data(), orderFile)->start();
+            if (partnerData)
+                std::make_shared<UploadTarrowsProofOrder>(
+                    lab, main.data(), QFileInfo(orderFile).absolutePath(), partnerData, nullptr)
+                    ->start();
+            else
+                std::make_shared<UploadOrder>(lab, main.data(), orderFile)->start();
         });
         UiUtils::invokeLater([wizard] {
             if (auto *dialog = qobject_cast<DisposableDialog *>(wizard.data()))
@@ -92,6 +108,7 @@ private:
     QPointer<QWidget> m_wizard;
     const std::shared_ptr<OrvelLab> m_lab;
     QPointer<QWidget> m_main;
+    const std::shared_ptr<const TarrowsOrderData> m_partnerData;
 };
 
 } // namespace
@@ -160,9 +177,6 @@ QWidget *Proofing::buildSubmitOrder()
                              QStringLiteral("backfromcreateorder"),
                              QStringLiteral("Complete"),
                              QStringLiteral("completeorder"));
-    // The partner lab's order files are not built in this edition yet.
-    if (partner)
-        row->findChild<QPushButton *>(QStringLiteral("completeorder"))->setEnabled(false);
     grid.add(row, partner ? QStringLiteral("1,12,3,12") : QStringLiteral("1,8,3,8"));
     grid.finish();
     return page;
@@ -190,7 +204,10 @@ void Proofing::completeOrder()
 
 void Proofing::buildOrderFile(int megabytes, bool upload)
 {
-    auto header = std::make_shared<OrderData>(m_order->getOrderValues());
+    std::shared_ptr<TarrowsOrderData> partnerHeader
+        = m_partnerLab ? std::make_shared<TarrowsOrderData>(m_order->getOrderValues()) : nullptr;
+    std::shared_ptr<OrderData> header
+        = partnerHeader ? partnerHeader : std::make_shared<OrderData>(m_order->getOrderValues());
     if (m_order->getDropShip()) {
         header->setDropShip(true);
         header->setDropShipName(m_order->getDSName());
@@ -204,8 +221,12 @@ void Proofing::buildOrderFile(int megabytes, bool upload)
         header->setMaxOrderFileSize(megabytes);
 
     const std::shared_ptr<ProofOrder> order = m_order;
-    auto builder = std::make_shared<BuildProofOrderFile>(*order, this, header, upload, m_catalog);
-    auto handOff = std::make_shared<ProofingUploadHandOff>(this, ImageMain::getLab(), m_main);
+    std::shared_ptr<BuildOrderFile> builder;
+    if (partnerHeader)
+        builder = std::make_shared<BuildTarrowsProofOrderFile>(upload, partnerHeader, this, order.get());
+    else
+        builder = std::make_shared<BuildProofOrderFile>(*order, this, header, upload, m_catalog);
+    auto handOff = std::make_shared<ProofingUploadHandOff>(this, ImageMain::getLab(), m_main, partnerHeader);
     builder->addUploadListener(handOff.get());
     // The wait holds the builder, its listener and the order: the wizard may be gone first.
     std::make_shared<OrderBuildWait>(

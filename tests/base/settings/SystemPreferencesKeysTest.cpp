@@ -183,6 +183,7 @@ TEST_F(SystemPreferencesKeys, AFreshStoreSavesEveryKeyInFileOrderWithItsDefault)
         {"internet-probe-tech-address", "https://arstechnica.com/"},
         {"web-services-key", ""},
         {"update-service-address", "https://services.orvella.example/orvella/updates/"},
+        {"partner-lab-address", ""},
         {"certificate-authority-file", ""},
         {"has-user-run-forced-hot-fix", "false"},
         {"decode-megapixel-limit", "250"},

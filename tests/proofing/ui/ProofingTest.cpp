@@ -15,6 +15,8 @@
 
 #include "editor/ImageEditorFixture.h"
 #include "support/FakeLabUploadServer.h"
+#include "support/FakePartnerUploadServer.h"
+#include "support/InternetProbes.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
 #include "support/LabArchiveFixture.h"
@@ -480,7 +482,7 @@ protected:
         options.labId = QStringLiteral("5");
         openProject(kPlainCatalog, options);
         EXPECT_TRUE(window().isPartnerLab());
-        // The partner lab's own item waits for its order files; its pages open as it will open them.
+        // Without the partner's web address its own item is not offered; its pages open as it opens them.
         window().createMenuBar();
         const QAction *partnerItem
             = test::findMenuAction(window().getImageMainMenu(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
@@ -542,7 +544,7 @@ TEST_F(PartnerProofingTest, TheDropShipDialogNeedsAStateAndItsCloseBoxClearsTheC
     ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7proofs")));
     ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Options")));
     ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
-    EXPECT_FALSE(child(wizard, QStringLiteral("completeorder"))->isEnabled());
+    EXPECT_TRUE(child(wizard, QStringLiteral("completeorder"))->isEnabled());
 
     auto *box = child<QCheckBox>(wizard, QStringLiteral("dropshipcheckbox"));
     clickIn(wizard, QStringLiteral("dropshipcheckbox"));
@@ -575,6 +577,53 @@ TEST_F(PartnerProofingTest, TheDropShipDialogNeedsAStateAndItsCloseBoxClearsTheC
     EXPECT_EQ(reread->getDSState(), QStringLiteral("NY"));
     EXPECT_EQ(reread->getDSName(), QStringLiteral("Ann Lee"));
     test::clickButton(wizard, QStringLiteral("Close"));
+}
+
+// ---- The partner lab's proof orders ------------------------------------------------------------
+
+TEST_F(PartnerProofingTest, WithThePartnersAddressAProofOrderIsBuiltAndUploadedToThePartner)
+{
+    test::FakeWebServer site;
+    test::FakePartnerUploadServer partner;
+    ASSERT_TRUE(site.isListening());
+    ASSERT_TRUE(partner.isListening());
+    site.serveMakerServices();
+    test::InternetProbes::pointAt(site.url(QStringLiteral("/probe")));
+    site.setReply(QStringLiteral("/probe"), QByteArray("up"));
+    site.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
+    site.setReply(QStringLiteral("/Support/Login.asp"), QByteArray("Login Success\n"));
+    site.setReply(QStringLiteral("/Support/orvellaproofGet.aspx"),
+                  "UniqueID=U-7&Success=4711&Server=127.0.0.1:" + QByteArray::number(partner.port()) + "\n");
+    site.setReply(QStringLiteral("/Support/orvellaproofcomplete.aspx"), QByteArray("OK\n"));
+    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+    test::TestLabOptions options;
+    options.labId = QStringLiteral("5");
+    ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog, options));
+    const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
+    windows->addLogin({QStringLiteral("778899"), QStringLiteral("pw"), true});
+    window().createMenuBar();
+
+    test::chooseMenuItem(&window(), {QStringLiteral("Tools"), QStringLiteral("Proof Ordering")});
+    QWidget *wizard = test::waitForWindow(kWizard, 10000);
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7proofs")));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Options")));
+    ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
+    clickIn(wizard, QStringLiteral("uploadorder"));
+    test::clickButton(wizard, QStringLiteral("Complete"));
+    ASSERT_TRUE(test::waitForWindowGone(kWizard, 60000));
+    ASSERT_TRUE(test::waitUntil([&] { return !shownTitled(QStringLiteral("Upload Complete")).empty(); }, 60000));
+
+    ASSERT_EQ(windows->loginsAsked().size(), 1u);
+    EXPECT_TRUE(windows->loginsAsked().front().accountVariant);
+    EXPECT_EQ(SystemPreferences::getUserAccountNumber(), QStringLiteral("778899"));
+    EXPECT_TRUE(shownTitled(QStringLiteral("Upload Complete")).front().message.text.contains(QStringLiteral("4711")));
+    const QList<test::FakePartnerUploadServer::Received> received = partner.received();
+    ASSERT_EQ(received.size(), 10); // the nine images of Smith, then the order file
+    EXPECT_EQ(received.last().headerLine, QStringLiteral("Orvella\\4711\\1234567.ini"));
+    EXPECT_TRUE(received.last().bytes.contains("NumberOfFrames=9\r\n"));
+    for (const test::FakePartnerUploadServer::Received &file : received)
+        EXPECT_TRUE(file.whole) << file.headerLine.toStdString();
 }
 
 } // namespace
