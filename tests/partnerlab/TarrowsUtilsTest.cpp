@@ -77,19 +77,19 @@ TEST_F(TarrowsUtilsTest, WebCallsAskThePartnersPagesAndReadTheirReplies)
     EXPECT_EQ(asked.first().queryItems().size(), 1);
     EXPECT_EQ(TarrowsUtils::getTarrowsUniqueID(QString()).value(), std::nullopt);
 
-    struct LoginCase
+    struct PartnerLoginCase
     {
         const char *name;
         QByteArray reply;
         bool accepted;
     };
-    const std::vector<LoginCase> logins = {
+    const std::vector<PartnerLoginCase> logins = {
         {"Success", "Welcome\nLogin Success\n", true},
         {"Error and Success on one line", "Error Success\n", false},
         {"Error before Success", "Error\nSuccess\n", false},
         {"neither", "Welcome\n", false},
     };
-    for (const LoginCase &c : logins) {
+    for (const PartnerLoginCase &c : logins) {
         server.setReply(QStringLiteral("/Support/Login.asp"), c.reply);
         const IoResult<bool> answer = TarrowsUtils::checkTarrowsUserPassword("1234", "p&ss w=rd");
         ASSERT_TRUE(answer.ok()) << c.name;
