@@ -68,7 +68,7 @@ QByteArray screenshotOrderList(ImageProject &project, const QString &labId)
         item.catalogIden = o.catalog ? QLatin1String(o.catalog) : labId;
         item.projectIden = o.here ? project.getProjectID() : QStringLiteral("1700000009999");
         item.eventIden = QLatin1String(o.event);
-        item.eventName = o.event == QLatin1String("ev1") ? QStringLiteral("Smith Wedding") : QString();
+        item.eventName = o.event == QLatin1String("ev1") ? QStringLiteral("Smith Wedding") : QStringLiteral("");
         item.eventHome = QStringLiteral("jones-party");
         QList<Builder::Print> prints;
         for (int i = 0; i < names.size(); ++i) {
