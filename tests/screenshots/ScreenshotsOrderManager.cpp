@@ -111,7 +111,10 @@ void ScreenshotsOrderManager::shoot()
         return;
     }
     test::FakeStorefront store;
+    // The threshold as the photographer saved it: the order manager reads it from the settings.
+    lab->loadPhotographerLabPrefs();
     lab->setSubTotalThreshHold(20.0);
+    lab->savePhotographerLabPrefs();
     store.serveMarketOrders(screenshotOrderList(*project, lab->getLabID()));
     screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Manage Orders")}); });
     const std::shared_ptr<OrderManageTool> tool = m_window->getOrderManageTool();

@@ -41,6 +41,9 @@ void paintDetailBackground(QWidget *widget)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, kDetailBackground);
     palette.setColor(QPalette::Base, kDetailBackground);
+    // Dark text on the light background, whatever the look and feel.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -220,7 +223,7 @@ WindowForm *OrderDetailPane::loadPrintsPage()
 
 WindowForm *OrderDetailPane::loadBillToPage()
 {
-    auto *page = new WindowForm(nullptr, QStringLiteral("Billing & Shipping"));
+    auto *page = new WindowForm(nullptr, QStringLiteral("Billing && Shipping"));
     page->loadWindow();
     for (const double size : {10.0, TableLayout::FILL, 10.0, TableLayout::FILL, 10.0})
         page->addLayoutColumn(size);
