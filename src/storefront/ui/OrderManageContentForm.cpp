@@ -158,7 +158,7 @@ QWidget *OrderManageContentForm::orderRow(const std::shared_ptr<MarketOrder> &or
     row->setProperty(kOrderProperty, order->getOrderNumber());
     row->setObjectName(QStringLiteral("market-order-row"));
     // The row's white, and dark fields on it, whatever the look and feel.
-    row->setAutoFillBackground(true);
+    row->setAttribute(Qt::WA_StyledBackground, true);
     row->setStyleSheet(QStringLiteral("QWidget#market-order-row { background: white; }"
                                       "QLineEdit { background: white; color: black; }"));
     for (const double size : {TableLayout::PREFERRED, 4.0, TableLayout::PREFERRED, 4.0, TableLayout::FILL, 4.0, 80.0,
