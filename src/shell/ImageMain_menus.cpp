@@ -424,10 +424,11 @@ void ImageMain::dropOrderManageTool()
 
 void ImageMain::loadOrderManageToolAtStart()
 {
+    // The login first: without one, the lab's preferences (and their folder) are not touched.
+    if (WebAlbumPreferences::getUserName().isEmpty() || WebAlbumPreferences::getUserPassword().isEmpty())
+        return;
     const std::shared_ptr<OrvelLab> lab = getLab();
     if (!lab || !lab->loadPhotographerLabPrefs() || !lab->isAutoImport())
-        return;
-    if (WebAlbumPreferences::getUserName().isEmpty() || WebAlbumPreferences::getUserPassword().isEmpty())
         return;
     loadOrderManageTool();
 }

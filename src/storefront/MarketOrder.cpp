@@ -148,6 +148,23 @@ bool MarketOrder::OrderPrint::verifyPrint(const StudioProject &project, MarketOr
     return m_imageFlags != 0;
 }
 
+namespace {
+
+// The address lines that the bill-to and ship-to records share.
+template<typename Text> void readAddress(MarketOrder::ShipToInfo &address, const Text &text)
+{
+    address.fname = text("fname");
+    address.lname = text("lname");
+    address.address = text("address");
+    address.city = text("city");
+    address.state = text("state");
+    address.zip = text("zip");
+    address.phone = text("phone");
+    address.country = text("country");
+}
+
+} // namespace
+
 MarketOrder::MarketOrderReader::MarketOrderReader(MetadataReader *parent,
                                                   std::shared_ptr<MarketOrder> order,
                                                   std::shared_ptr<StudioProject> checkedProject)
@@ -189,26 +206,12 @@ void MarketOrder::MarketOrderReader::handleNodeTop(const QString &name, const At
             m_currentPrint->addService(text("code"));
     } else if (name == QLatin1String("bill-info")) {
         BillToInfo bill;
-        bill.fname = text("fname");
-        bill.lname = text("lname");
-        bill.address = text("address");
-        bill.city = text("city");
-        bill.state = text("state");
-        bill.zip = text("zip");
-        bill.phone = text("phone");
-        bill.country = text("country");
+        readAddress(bill, text);
         bill.email = text("email");
         m_order->setBillToInfo(bill);
     } else if (name == QLatin1String("ship-info")) {
         ShipToInfo ship;
-        ship.fname = text("fname");
-        ship.lname = text("lname");
-        ship.address = text("address");
-        ship.city = text("city");
-        ship.state = text("state");
-        ship.zip = text("zip");
-        ship.phone = text("phone");
-        ship.country = text("country");
+        readAddress(ship, text);
         m_order->setShipToInfo(ship);
     }
 }

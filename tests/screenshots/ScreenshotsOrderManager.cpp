@@ -68,7 +68,7 @@ QByteArray screenshotOrderList(ImageProject &project, const QString &labId)
         item.catalogIden = o.catalog ? QLatin1String(o.catalog) : labId;
         item.projectIden = o.here ? project.getProjectID() : QStringLiteral("1700000009999");
         item.eventIden = QLatin1String(o.event);
-        item.eventName = o.event == QLatin1String("ev1") ? QStringLiteral("Smith Wedding") : QString();
+        item.eventName = o.event == QLatin1String("ev1") ? QStringLiteral("Smith Wedding") : QStringLiteral("");
         item.eventHome = QStringLiteral("jones-party");
         QList<Builder::Print> prints;
         for (int i = 0; i < names.size(); ++i) {
@@ -111,7 +111,10 @@ void ScreenshotsOrderManager::shoot()
         return;
     }
     test::FakeStorefront store;
+    // The threshold as the photographer saved it: the order manager reads it from the settings.
+    lab->loadPhotographerLabPrefs();
     lab->setSubTotalThreshHold(20.0);
+    lab->savePhotographerLabPrefs();
     store.serveMarketOrders(screenshotOrderList(*project, lab->getLabID()));
     screenshotInLoop([this] { test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Manage Orders")}); });
     const std::shared_ptr<OrderManageTool> tool = m_window->getOrderManageTool();

@@ -41,6 +41,9 @@ void paintDetailBackground(QWidget *widget)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, kDetailBackground);
     palette.setColor(QPalette::Base, kDetailBackground);
+    // Dark text on the light background, whatever the look and feel.
+    palette.setColor(QPalette::WindowText, Qt::black);
+    palette.setColor(QPalette::Text, Qt::black);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
@@ -120,24 +123,30 @@ QString OrderDetailPane::printText(const MarketOrder &order, const QString &imag
     return text;
 }
 
+namespace {
+
+// The lines a bill-to and a ship-to record share.
+QString detailAddressLines(const MarketOrder::ShipToInfo &a)
+{
+    return a.fname + QLatin1Char(' ') + a.lname + QLatin1Char('\n') + a.address + QLatin1Char('\n') + a.city
+           + QStringLiteral(", ") + a.state + QLatin1Char(' ') + a.zip + QLatin1Char('\n') + a.country
+           + QLatin1Char('\n') + a.phone;
+}
+
+} // namespace
+
 QString OrderDetailPane::billingLines(const MarketOrder &order)
 {
     if (!order.getBillToInfo())
         return QString(5, QLatin1Char('\n'));
-    const MarketOrder::BillToInfo &bill = *order.getBillToInfo();
-    return bill.fname + QLatin1Char(' ') + bill.lname + QLatin1Char('\n') + bill.address + QLatin1Char('\n')
-           + bill.city + QStringLiteral(", ") + bill.state + QLatin1Char(' ') + bill.zip + QLatin1Char('\n')
-           + bill.country + QLatin1Char('\n') + bill.phone + QLatin1Char('\n') + bill.email;
+    return detailAddressLines(*order.getBillToInfo()) + QLatin1Char('\n') + order.getBillToInfo()->getEmail();
 }
 
 QString OrderDetailPane::shippingLines(const MarketOrder &order)
 {
     if (!order.getShipToInfo())
         return QString(4, QLatin1Char('\n'));
-    const MarketOrder::ShipToInfo &ship = *order.getShipToInfo();
-    return ship.fname + QLatin1Char(' ') + ship.lname + QLatin1Char('\n') + ship.address + QLatin1Char('\n')
-           + ship.city + QStringLiteral(", ") + ship.state + QLatin1Char(' ') + ship.zip + QLatin1Char('\n')
-           + ship.country + QLatin1Char('\n') + ship.phone;
+    return detailAddressLines(*order.getShipToInfo());
 }
 
 void OrderDetailPane::handleActionEvent(const WindowEvent &event)
@@ -214,7 +223,7 @@ WindowForm *OrderDetailPane::loadPrintsPage()
 
 WindowForm *OrderDetailPane::loadBillToPage()
 {
-    auto *page = new WindowForm(nullptr, QStringLiteral("Billing & Shipping"));
+    auto *page = new WindowForm(nullptr, QStringLiteral("Billing && Shipping"));
     page->loadWindow();
     for (const double size : {10.0, TableLayout::FILL, 10.0, TableLayout::FILL, 10.0})
         page->addLayoutColumn(size);

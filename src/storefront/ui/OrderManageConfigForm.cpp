@@ -42,16 +42,18 @@ bool OrderManageConfigForm::loadWindowView()
                                               QStringLiteral("subtotal-threshhold"),
                                               QStringLiteral("3,1,r,c"),
                                               QStringLiteral("1,1,l,f"),
-                                              0);
+                                              ComponentSideCaption);
     m_threshold->setObjectName(QStringLiteral("subtotal-threshhold"));
     addComponent(threshold, QStringLiteral("1,3"));
 
     WindowForm *switches = subForm({0.0, TableLayout::PREFERRED, 30.0, 10.0, TableLayout::PREFERRED, 30.0});
     m_autoImport = switches->loadChkComponent(QStringLiteral("Auto-Import:"), QStringLiteral("auto-import"),
-                                              QStringLiteral("2,1,c,c"), QStringLiteral("1,1,r,f"), 0);
+                                              QStringLiteral("2,1,c,c"), QStringLiteral("1,1,r,f"),
+                                              ComponentSideCaption);
     m_autoImport->setObjectName(QStringLiteral("auto-import"));
     m_autoUpdate = switches->loadChkComponent(QStringLiteral("Auto-Update:"), QStringLiteral("auto-update"),
-                                              QStringLiteral("5,1,c,c"), QStringLiteral("4,1,r,f"), 0);
+                                              QStringLiteral("5,1,c,c"), QStringLiteral("4,1,r,f"),
+                                              ComponentSideCaption);
     m_autoUpdate->setObjectName(QStringLiteral("auto-update"));
     addComponent(switches, QStringLiteral("1,5"));
 

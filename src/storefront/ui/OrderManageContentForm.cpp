@@ -156,10 +156,11 @@ QWidget *OrderManageContentForm::orderRow(const std::shared_ptr<MarketOrder> &or
     auto *row = new WindowForm(windowViewListener(), QString(""));
     row->loadWindow();
     row->setProperty(kOrderProperty, order->getOrderNumber());
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    row->setPalette(palette);
+    row->setObjectName(QStringLiteral("market-order-row"));
+    // The row's white, and dark fields on it, whatever the look and feel.
+    row->setAttribute(Qt::WA_StyledBackground, true);
+    row->setStyleSheet(QStringLiteral("QWidget#market-order-row { background: white; }"
+                                      "QLineEdit { background: white; color: black; }"));
     for (const double size : {TableLayout::PREFERRED, 4.0, TableLayout::PREFERRED, 4.0, TableLayout::FILL, 4.0, 80.0,
                               4.0, 80.0, 4.0, TableLayout::PREFERRED})
         row->addLayoutColumn(size);
