@@ -491,6 +491,32 @@ TEST_F(StorefrontCardDataPageTest, CardDataIsFetchedOnceRecordedAndShownAfterThe
     }
 }
 
+// The service names its file as it likes; the copy here answers for the order also once the
+// service has dropped its own.
+TEST_F(StorefrontCardDataPageTest, CardDataFetchedUnderTheServicesNameIsShownAgainFromTheCopyHere)
+{
+    store.serveCardData(cardBytes);
+    for (const char *fileName : {"cc_77_1001.dat", "file_doesnt_exist"}) {
+        SCOPED_TRACE(fileName);
+        ScriptedUser::install();
+        const qsizetype callsBefore = store.storefrontCalls().size();
+        CardDialogUser user({"secret"});
+        readPage(8, cardPage(QString::fromLatin1(fileName), QStringLiteral("1001")));
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return !user.billing().isEmpty(); }));
+        EXPECT_TRUE(user.billing().contains(QStringLiteral("<html><font size=4>4111111111111111")))
+            << user.billing().join(" | ").toStdString();
+        EXPECT_TRUE(textsTitled("Billing Information Not Found").isEmpty());
+        const QStringList calls = store.storefrontCalls().mid(callsBefore);
+        EXPECT_EQ(calls.contains(QStringLiteral("get_file_data")), QString(fileName) != "file_doesnt_exist")
+            << calls.join(' ').toStdString();
+    }
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "get_file_data").constLast().queryValue("parameters"),
+              "77|*|cc_77_1001.dat");
+    EXPECT_TRUE(QFileInfo::exists(cardFile("1001.enc")));
+    EXPECT_FALSE(QFileInfo::exists(cardFile("cc_77_1001.dat")));
+}
+
 TEST_F(StorefrontCardDataPageTest, AWrongPasswordCancelledEndsWithoutTheCardData)
 {
     ScriptedUser::current().answer(QStringLiteral("Password Not Valid"), {1, false, QString()});
