@@ -23,7 +23,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
-#include "ScreenshotsCardData.h"
+#include "ScreenshotsWebOrders.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
@@ -160,7 +160,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefrontUpload::windowNames()
            + ScreenshotsStorefrontEvents::windowNames()
            + ScreenshotsAlbumHosting::windowNames()
-           + ScreenshotsCardData::windowNames()
+           + ScreenshotsWebOrders::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

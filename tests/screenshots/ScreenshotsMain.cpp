@@ -28,6 +28,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsWebOrders.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsAlbumHosting.h"
@@ -198,6 +199,7 @@ public:
         ScreenshotsStorefrontUpload(m_run, m_window).shoot();
         ScreenshotsStorefrontEvents(m_run, m_window).shoot();
         ScreenshotsAlbumHosting(m_run, m_window).shoot();
+        ScreenshotsWebOrders(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();
