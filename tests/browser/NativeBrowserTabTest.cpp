@@ -30,6 +30,16 @@ class NativeBrowserTabTest : public MainWindowFixture
 {
 protected:
     static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
+    // A stored login that the site accepts, of an account with an event; false when the login
+    // could not be stored.
+    static bool serveStoredLogin(FakeStorefront &store)
+    {
+        store.serveSiteRoot();
+        store.setCurrentEvents(QStringLiteral("1"));
+        store.server.setFunctionReply(
+            "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
+        return FakeStorefront::storeLogin("77", "me@studio.example", kDigest);
+    }
     WebAlbumManager &clickStorefrontTab()
     {
         ImageMain &main = start();
@@ -52,11 +62,7 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
 {
     QtThreadWarnings warnings;
     FakeStorefront store;
-    store.serveSiteRoot();
-    store.setCurrentEvents(QStringLiteral("1"));
-    store.server.setFunctionReply(
-        "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
-    ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
+    ASSERT_TRUE(serveStoredLogin(store));
 
     WebAlbumManager &manager = clickStorefrontTab();
     QStringList opened;
@@ -116,11 +122,7 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
 TEST_F(NativeBrowserTabTest, APageNamingAnotherProjectOpensItOverThePanelThatTheClosedProjectDropped)
 {
     FakeStorefront store;
-    store.serveSiteRoot();
-    store.setCurrentEvents(QStringLiteral("1"));
-    store.server.setFunctionReply(
-        "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
-    ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
+    ASSERT_TRUE(serveStoredLogin(store));
     std::unique_ptr<ImageProject> other = ImageProject::createProject(QStringLiteral("Jones Wedding"));
     ASSERT_NE(other, nullptr);
     const QString id = other->getProjectID();
