@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -95,20 +96,25 @@ bool ScreenshotsWebOrders::follow(const QString &name,
         m_run.fail(name, QStringLiteral("the Storefront tab did not show"));
         return false;
     }
-    if (!manager->getBrowser())
-        manager->showBrowser();
+    // The tab may show another of its screens over the page.
+    const bool made = !manager->getBrowser();
+    manager->showBrowser();
     auto *view = manager->getBrowser() ? dynamic_cast<NativeBrowser *>(manager->getBrowser()->getNavBrowser())
                                        : nullptr;
     if (!view) {
         m_run.fail(name, QStringLiteral("the Storefront tab shows no service page"));
         return false;
     }
+    // A new page opens on the welcome page, which must not come in over the orders page.
+    if (made)
+        test::waitUntil([&] { return !view->url().isEmpty() && !view->isLoading(); }, ScreenshotRun::WINDOW_DEADLINE_MS);
     m_store.setPage(68, m_ordersPage);
-    const qsizetype before = m_store.engineRequests(test::FakeStorefront::path(68)).size();
-    manager->getBrowser()->setPage(m_store.pageUrl(68, QStringLiteral("&n=%1").arg(++m_loads)));
+    const QString load = QString::number(++m_loads);
+    manager->getBrowser()->setPage(m_store.pageUrl(68, QStringLiteral("&n=") + load));
     if (!test::waitUntil(
             [&] {
-                return m_store.engineRequests(test::FakeStorefront::path(68)).size() > before && !view->isLoading();
+                return view->url().path() == test::FakeStorefront::path(68)
+                       && QUrlQuery(view->url()).queryItemValue(QStringLiteral("n")) == load && !view->isLoading();
             },
             ScreenshotRun::WINDOW_DEADLINE_MS)) {
         m_run.fail(name, QStringLiteral("the orders page did not load"));
