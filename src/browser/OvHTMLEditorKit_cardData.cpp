@@ -108,10 +108,10 @@ void OvHTMLEditorKit::checkDisplayCCInfo()
     if (!isPlainName(name) || !isPlainName(orderId))
         return;
     const bool onServer = name != kServiceHasNoFile;
-    const QString file = QFileInfo(QDir(DataHome::getWebBillingCDataDir())
-                                       .filePath(onServer ? name : orderId + QLatin1String(
-                                                                             PhotographerCCOrderInfo::CYPHERTEXT_EXTENSION)))
-                             .absoluteFilePath();
+    // Kept under the order's own name whatever the service calls it: that is the name the order's
+    // record answers for, also once the service has dropped its copy.
+    const QString ownName = orderId + QLatin1String(PhotographerCCOrderInfo::CYPHERTEXT_EXTENSION);
+    const QString file = QFileInfo(QDir(DataHome::getWebBillingCDataDir()).filePath(ownName)).absoluteFilePath();
     StorefrontKeyService service;
 
     PhotographerBillingPreferences index;
@@ -122,7 +122,7 @@ void OvHTMLEditorKit::checkDisplayCCInfo()
             return;
         }
         const QString accountId = service.accountId();
-        const IoResult<bool> downloaded = WebAlbumUtils::getEncryptedCCFile(accountId, file);
+        const IoResult<bool> downloaded = WebAlbumUtils::getEncryptedCCFile(accountId, onServer ? name : ownName, file);
         if (!downloaded)
             Console::log(QStringLiteral("Exception downloading CC cypher text file ") + downloaded.errorMessage());
         if (!downloaded || !downloaded.value()) {

@@ -53,7 +53,7 @@ void OvHTMLEditorKit::checkForLoadProject(const QUrl &address)
     if (id == values.constEnd())
         return;
     std::make_shared<ProjectLoader>(
-        *this, m_browser.getWebAlbumManager(), *id, address.toString(QUrl::FullyEncoded))
+        m_browser, m_browser.getWebAlbumManager(), *id, address.toString(QUrl::FullyEncoded))
         ->start();
 }
 

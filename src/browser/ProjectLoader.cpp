@@ -27,17 +27,32 @@ const QString kErrorLoadingProject = QStringLiteral("Error Loading Project");
 
 } // namespace
 
-ProjectLoader::ProjectLoader(OvHTMLEditorKit &kit,
+ProjectLoader::ProjectLoader(Browser &panel,
                              WebAlbumManager &owner,
                              const QString &projectId,
                              const QString &address)
-    : m_kit(kit)
+    : m_panel(&panel)
     , m_owner(owner)
     , m_projectId(projectId)
     , m_address(address)
 {}
 
 ProjectLoader::~ProjectLoader() = default;
+
+void ProjectLoader::reload(const QString &address) const
+{
+    UiUtils::invokeLater([panel = m_panel, address] {
+        if (panel)
+            panel->getKit().loadPage(address);
+    });
+}
+
+void ProjectLoader::showError(const QString &text) const
+{
+    UiUtils::invokeLater([panel = m_panel, text] {
+        UiUtils::showMessageLater(panel.data(), text, kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
+    });
+}
 
 QVariant ProjectLoader::construct()
 {
@@ -49,7 +64,7 @@ void ProjectLoader::run()
 {
     ImageProject *open = ImageMain::getProject();
     if (open && open->getProjectID() == m_projectId) {
-        m_kit.loadPage(m_address);
+        reload(m_address);
         return;
     }
 
@@ -80,22 +95,22 @@ void ProjectLoader::run()
         // Found but not read: the computer that holds it stays current, as for an opened one.
         closeWaiting();
         if (found.kind == ImageProject::OpenResult::Kind::Locked)
-            UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::inUseText(found.message),
-                                      kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
+            showError(ProjectOpening::inUseText(found.message));
         else if (found.kind == ImageProject::OpenResult::Kind::Failed && !found.shown)
-            UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::loadErrorText(found.message),
-                                      kErrorLoadingProject, UserDialogs::ERROR_MESSAGE);
+            showError(ProjectOpening::loadErrorText(found.message));
         return;
     }
     if (nowhere)
         ProjectOpening::switchHost(previous);
     closeWaiting();
     if (nowhere) {
-        m_kit.loadPage(m_address + QStringLiteral("&error_loading_project=maybe"));
+        reload(m_address + QStringLiteral("&error_loading_project=maybe"));
         return;
     }
 
     std::shared_ptr<ImageProject> project(std::move(found.project));
+    // Closing drops the screen's panel (its page-loading thread stops before the project goes);
+    // the reload below then finds no panel and the screen shows its home page.
     bool closed = false;
     UiUtils::invokeAndWait([&closed] { closed = ImageMain::closeProject(); });
     if (!closed)
@@ -107,15 +122,14 @@ void ProjectLoader::run()
         m_owner.setNoReload(false);
     });
     if (lock.isNull()) {
-        m_kit.loadPage(m_address);
+        reload(m_address);
     } else if (lock.isEmpty()) {
         ProjectOpening::showLockWarning();
-        m_kit.loadPage(m_address);
+        reload(m_address);
     } else {
         if (PassiveImageImporter *importer = project->getRunningImageImporter())
             importer->terminate();
-        UiUtils::showMessageLater(&m_kit.getBrowser(), ProjectOpening::inUseText(lock), kErrorLoadingProject,
-                                  UserDialogs::ERROR_MESSAGE);
+        showError(ProjectOpening::inUseText(lock));
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include "base/BackgroundWorker.h"
 
+#include <QPointer>
 #include <QString>
 
 namespace orvella {
 
-class OvHTMLEditorKit;
+class Browser;
 class WebAlbumManager;
 
 // Opens the project a service page names by its id: looked for on this computer first, then on
@@ -16,13 +17,14 @@ class WebAlbumManager;
 //
 // Threads: the search runs on the worker's own thread; the please-wait dialog, the closing and
 // opening of projects and the messages are handed to the GUI thread, the worker waiting for them.
-// The kit and the screen must outlive the worker.
+// The screen must outlive the worker; the panel may go meanwhile (closing the open project drops
+// it), so the worker reaches it on the GUI thread only, and only while it is there.
 class ProjectLoader final : public BackgroundWorker
 {
 public:
     static constexpr int kProgressSteps = 5;
 
-    ProjectLoader(OvHTMLEditorKit &kit, WebAlbumManager &owner, const QString &projectId, const QString &address);
+    ProjectLoader(Browser &panel, WebAlbumManager &owner, const QString &projectId, const QString &address);
     ~ProjectLoader() override;
 
     // The search and the opening on the caller's thread (not the GUI thread).
@@ -32,7 +34,12 @@ protected:
     QVariant construct() override;
 
 private:
-    OvHTMLEditorKit &m_kit;
+    // The page read again by the panel, when it is still there.
+    void reload(const QString &address) const;
+    // Over the panel while it is there, else over the main window.
+    void showError(const QString &text) const;
+
+    QPointer<Browser> m_panel;
     WebAlbumManager &m_owner;
     QString m_projectId;
     QString m_address;

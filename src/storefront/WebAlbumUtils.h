@@ -202,9 +202,10 @@ public:
     uploadPrivateKey(const QString &accountId, const QString &passwordHash, const QString &privateKeyText);
     // The reply body when it is as long as announced and at least 9 bytes; else null.
     static IoResult<QByteArray> downloadPrivateKey(const QString &accountId, const QString &passwordHash);
-    // Streams the body into the destination file, which appears only when the whole announced body
-    // (at least 9 bytes) arrived; false otherwise. The request names only the file's last component.
-    static IoResult<bool> getEncryptedCCFile(const QString &accountId, const QString &destinationFile);
+    // Streams the body of the service's file of that name into the destination file, which appears
+    // only when the whole announced body (at least 9 bytes) arrived; false otherwise.
+    static IoResult<bool>
+    getEncryptedCCFile(const QString &accountId, const QString &serviceFileName, const QString &destinationFile);
     static IoResult<bool>
     removeCyphertextForOrder(const QString &accountId, const QString &passwordHash, const QString &orderId);
     static IoResult<bool> doesPlanHaveBilledCard(const QString &text);

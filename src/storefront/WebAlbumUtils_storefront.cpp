@@ -3,7 +3,6 @@
 #include "base/Console.h"
 #include "base/net/URLConnector.h"
 
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace orvella {
@@ -115,10 +114,12 @@ IoResult<QByteArray> WebAlbumUtils::downloadPrivateKey(const QString &accountId,
     return key;
 }
 
-IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId, const QString &destinationFile)
+IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId,
+                                                 const QString &serviceFileName,
+                                                 const QString &destinationFile)
 {
-    const QString address = functionAddress(
-        storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, QFileInfo(destinationFile).fileName()});
+    const QString address
+        = functionAddress(storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, serviceFileName});
     if (address.isNull())
         return missingParameter(GET_ENCRYPTED_CC_FILE);
     std::optional<QSaveFile> file;

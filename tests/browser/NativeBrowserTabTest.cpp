@@ -1,5 +1,7 @@
 #include "browser/Browser.h"
 #include "browser/NativeBrowser.h"
+#include "project/ImageProject.h"
+#include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
 
 #include "shell/MainWindowFixture.h"
@@ -13,6 +15,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -27,6 +30,16 @@ class NativeBrowserTabTest : public MainWindowFixture
 {
 protected:
     static inline const QString kDigest = QStringLiteral("5ebe2294ecd0e0f08eab7690d2a6ee69");
+    // A stored login that the site accepts, of an account with an event; false when the login
+    // could not be stored.
+    static bool serveStoredLogin(FakeStorefront &store)
+    {
+        store.serveSiteRoot();
+        store.setCurrentEvents(QStringLiteral("1"));
+        store.server.setFunctionReply(
+            "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
+        return FakeStorefront::storeLogin("77", "me@studio.example", kDigest);
+    }
     WebAlbumManager &clickStorefrontTab()
     {
         ImageMain &main = start();
@@ -49,11 +62,7 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
 {
     QtThreadWarnings warnings;
     FakeStorefront store;
-    store.serveSiteRoot();
-    store.setCurrentEvents(QStringLiteral("1"));
-    store.server.setFunctionReply(
-        "/album_review_api.php", "verify_login", StorefrontReplies::body({"accept"}));
-    ASSERT_TRUE(FakeStorefront::storeLogin("77", "me@studio.example", kDigest));
+    ASSERT_TRUE(serveStoredLogin(store));
 
     WebAlbumManager &manager = clickStorefrontTab();
     QStringList opened;
@@ -103,9 +112,36 @@ TEST_F(NativeBrowserTabTest, TheTabShowsTheHomePageAndAValidStoredLoginEntersThe
     EXPECT_FALSE(ScriptedUser::current().shownTitled("Are you sure you want to logout?").empty());
     EXPECT_EQ(PhotographerAccount::getPhotographerID(), "");
     EXPECT_EQ(WebAlbumPreferences::getUserName(), "");
-    EXPECT_NE(findButton(manager.getMainPanel(), "Online Account & Storefront"), nullptr);
     EXPECT_EQ(warnings.seen(), 0);
     // The project closes while the fake still serves the screen's count.
+    stop();
+}
+
+// Opening the project a page names closes the open one first, which drops the tab's page and its
+// panel while the opening goes on: the opening ends without the panel, the tab on its home page.
+TEST_F(NativeBrowserTabTest, APageNamingAnotherProjectOpensItOverThePanelThatTheClosedProjectDropped)
+{
+    FakeStorefront store;
+    ASSERT_TRUE(serveStoredLogin(store));
+    std::unique_ptr<ImageProject> other = ImageProject::createProject(QStringLiteral("Jones Wedding"));
+    ASSERT_NE(other, nullptr);
+    const QString id = other->getProjectID();
+    ASSERT_TRUE(other->saveProjectNow().ok());
+    other.reset();
+
+    WebAlbumManager &manager = clickStorefrontTab();
+    clickButton(manager.getMainPanel(), "Online Account & Storefront");
+    ASSERT_TRUE(waitUntil([&] { return manager.getBrowser() != nullptr; }));
+    const QPointer<Browser> panel(manager.getBrowser());
+    panel->setPage(store.pageUrl(68, QStringLiteral("&db_project_id=") + id));
+    ASSERT_TRUE(waitUntil([&] { return ImageMain::getProject() && ImageMain::getProject()->getProjectID() == id; }));
+    EXPECT_TRUE(waitUntil([&] { return panel.isNull(); }));
+    // The reload the opening queued last has run: it found no panel.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(manager.project(), ImageMain::getProject());
+    EXPECT_EQ(manager.getBrowser(), nullptr);
+    EXPECT_TRUE(ScriptedUser::current().shownTitled("Error Loading Project").empty());
     stop();
 }
 

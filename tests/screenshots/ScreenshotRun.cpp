@@ -25,7 +25,7 @@
 #include "ScreenshotsSlideShow.h"
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
-#include "ScreenshotsCardData.h"
+#include "ScreenshotsWebOrders.h"
 #include "ScreenshotsStorefront.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsCompositeGenerator.h"
@@ -165,7 +165,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsStorefrontEvents::windowNames()
            + ScreenshotsAlbumHosting::windowNames()
            + ScreenshotsOrderManager::windowNames()
-           + ScreenshotsCardData::windowNames()
+           + ScreenshotsWebOrders::windowNames()
            + QStringList{QStringLiteral("open-project"),
                          QStringLiteral("manage-projects"),
                          QStringLiteral("about"),

@@ -29,6 +29,7 @@
 #include "ScreenshotsCreateOrder.h"
 #include "ScreenshotsInvoicing.h"
 #include "ScreenshotsStorefront.h"
+#include "ScreenshotsWebOrders.h"
 #include "ScreenshotsAccount.h"
 #include "ScreenshotsStorefrontUpload.h"
 #include "ScreenshotsAlbumHosting.h"
@@ -205,6 +206,7 @@ public:
         ScreenshotsStorefrontEvents(m_run, m_window).shoot();
         ScreenshotsAlbumHosting(m_run, m_window).shoot();
         ScreenshotsOrderManager(m_run, m_window).shoot();
+        ScreenshotsWebOrders(m_run, m_window).shoot();
         shootOpenProject();
         shootManageProjects();
         shootAbout();

@@ -1,7 +1,5 @@
 #include "ScreenshotsStorefront.h"
 
-#include "ScreenshotsCardData.h"
-
 #include "ScreenshotProgram.h"
 #include "ScreenshotRun.h"
 
@@ -253,7 +251,6 @@ void ScreenshotsStorefront::shoot()
         m_run.save(name, m_window->grab());
         m_run.collectFaults(name);
     }
-    ScreenshotsCardData(m_run, m_window, store).shoot();
     WebAlbumPreferences::setUserName(QStringLiteral(""));
     WebAlbumPreferences::setUserPassword(QStringLiteral(""));
     PhotographerAccount::setPhotographerID(QStringLiteral(""));

@@ -74,7 +74,7 @@ TEST_F(WebAlbumStorefrontRequestsTest, DownloadsTakeOnlyWholeBodiesOfAtLeastNine
             EXPECT_EQ(key.value(), c.reply.body);
         }
 
-        const IoResult<bool> file = WebAlbumUtils::getEncryptedCCFile("42", cardFile());
+        const IoResult<bool> file = WebAlbumUtils::getEncryptedCCFile("42", "1001.enc", cardFile());
         ASSERT_TRUE(file.ok()) << file.errorMessage().toStdString();
         EXPECT_EQ(file.value(), c.whole);
         EXPECT_EQ(QFileInfo::exists(cardFile()), c.whole);
@@ -90,13 +90,15 @@ TEST_F(WebAlbumStorefrontRequestsTest, DownloadsTakeOnlyWholeBodiesOfAtLeastNine
 TEST_F(WebAlbumStorefrontRequestsTest, TheCardDataRequestNamesOnlyTheFileAndTheKeyRequestTheDigest)
 {
     server.setFunctionReply(kStorefront, "get_file_data", body(kNineKeyBytes));
-    ASSERT_TRUE(WebAlbumUtils::getEncryptedCCFile("42", cardFile()).value());
-    EXPECT_EQ(server.requests().constLast().query, "function=get_file_data&parameters=42|*|1001.enc");
+    ASSERT_TRUE(WebAlbumUtils::getEncryptedCCFile("42", "cc_77_1001.dat", cardFile()).value());
+    EXPECT_EQ(server.requests().constLast().query, "function=get_file_data&parameters=42|*|cc_77_1001.dat")
+        << "the service's name, not the destination's";
+    EXPECT_TRUE(QFileInfo::exists(cardFile()));
 
     test::LogCapture log;
     EXPECT_TRUE(WebAlbumUtils::downloadPrivateKey(QString(), kDigest).value().isNull());
     EXPECT_EQ(log.text(), " the photograhper id or their password is null\n");
-    EXPECT_FALSE(WebAlbumUtils::getEncryptedCCFile(QString(), cardFile()).ok());
+    EXPECT_FALSE(WebAlbumUtils::getEncryptedCCFile(QString(), "1001.enc", cardFile()).ok());
     EXPECT_EQ(server.requests().size(), 1);
 }
 

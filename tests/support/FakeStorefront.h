@@ -457,7 +457,8 @@ public:
         QList<FakeWebServer::Reply> replies;
         for (const QStringList &lines : queue) {
             FakeWebServer::Reply reply = StorefrontReplies::reply(lines);
-            reply.delay = delay;
+            // The server waits its delay before the head and again before the body.
+            reply.delay = delay / 2;
             replies.append(reply);
         }
         server.setFunctionReplies(kEventScript, function, replies);

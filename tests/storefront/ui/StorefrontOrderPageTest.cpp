@@ -1,5 +1,4 @@
 #include "account/PhotographerBillingPreferences.h"
-#include "base/WaitClock.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
 #include "base/crypto/Encrypt.h"
 #include "base/settings/DataHome.h"
@@ -18,11 +17,10 @@
 #include "storefront/ui/WebAlbumManager.h"
 
 #include "base/crypto/MemoryKeyService.h"
-#include "storefront/StorefrontUploadFixture.h"
+#include "storefront/ui/ServicePagePanelFixture.h"
 #include "support/EventWait.h"
 #include "support/LockHolder.h"
 #include "support/OrderTestProject.h"
-#include "support/RecordingPageView.h"
 #include "support/UiDriver.h"
 
 #include <QHostAddress>
@@ -44,12 +42,12 @@ using WebAlbum = WebOrderReplies::Album;
 // on the fake site; the networked computers "pc-one" and "pc-two" have their shares below a
 // mount root in the test's home. A page is served plain once read, as a real one changes after
 // its action.
-class StorefrontOrderPageTest : public StorefrontUploadFixture
+class StorefrontOrderPageTest : public ServicePagePanelFixture
 {
 protected:
     void SetUp() override
     {
-        StorefrontUploadFixture::SetUp();
+        ServicePagePanelFixture::SetUp();
         project().setLab(makeTestLab());
         for (const char *name : {"IMG_1.JPG", "IMG_2.JPG"}) {
             std::shared_ptr<ImageData> image = addImage(QString::fromLatin1(name));
@@ -67,17 +65,6 @@ protected:
                 addresses.append(QHostAddress(QHostAddress::LocalHost));
             return addresses;
         });
-
-        manager = std::make_unique<WebAlbumManager>(&window);
-        manager->setProject(&project());
-        Browser::Options options;
-        options.clock = &clock;
-        options.makeView = [this](Browser &, const QString &) {
-            view = new RecordingPageView;
-            return Browser::View{view, view};
-        };
-        panel = std::make_unique<Browser>(
-            *manager, QStringLiteral("browser_page_welcome_screen"), QStringList(), options);
     }
 
     void TearDown() override
@@ -87,33 +74,17 @@ protected:
         FileDispatcher::setLocalHost();
         FileDispatcher::setHostLookup({});
         DataHome::setCurrentHost(DataHome::LOCAL_HOST());
-        ImageMain::setLab(nullptr);
-        StorefrontUploadFixture::TearDown();
+        ServicePagePanelFixture::TearDown();
     }
 
     // Shows the page and waits until its reader has read it; the mark for actionLoads. No other page
     // is asked for meanwhile, so the visible view is sent every page the action loads.
     qsizetype readPage(int id, const FakeStorefront::Page &page, const QString &query = QString())
     {
-        store.setPage(id, page);
-        const qsizetype mark = view->loaded().size();
-        const qsizetype before = store.readerRequests(FakeStorefront::path(id)).size();
-        panel->setPage(store.pageUrl(id, query + QStringLiteral("&n=%1").arg(++m_loads)));
-        EXPECT_TRUE(test::waitUntil(
-            [&] { return store.readerRequests(FakeStorefront::path(id)).size() > before; }, 60000));
+        const qsizetype mark = showPage(id, page, query);
         // A page the action reads again (a reload) asks for nothing more.
         store.setPage(id, FakeStorefront::Page{});
         return mark;
-    }
-    // Two pages behind the page read last have been read: its action has ended.
-    void settle()
-    {
-        for (int i = 0; i < 2; ++i) {
-            const qsizetype welcome = store.readerRequests(FakeStorefront::path(0)).size();
-            panel->setPage(store.pageUrl(0, QStringLiteral("&n=%1").arg(++m_loads)));
-            EXPECT_TRUE(test::waitUntil(
-                [&] { return store.readerRequests(FakeStorefront::path(0)).size() > welcome; }, 60000));
-        }
     }
     // The addresses the visible view was sent since the mark, without the page itself (which
     // becomes m_ownLoad) and the pages settle asked for: the loads of the page's action.
@@ -177,16 +148,8 @@ protected:
         return id;
     }
 
-    QWidget window;
-    WaitClock clock{WaitClock::Kind::Manual};
-    std::unique_ptr<WebAlbumManager> manager;
-    std::unique_ptr<Browser> panel;
-    RecordingPageView *view = nullptr;
     QString m_remoteFolder;
     mutable QString m_ownLoad;
-
-private:
-    int m_loads = 0;
 };
 
 TEST_F(StorefrontOrderPageTest, TheOrderPageLoadsWhatItsFieldsAsk)
@@ -526,6 +489,32 @@ TEST_F(StorefrontCardDataPageTest, CardDataIsFetchedOnceRecordedAndShownAfterThe
             EXPECT_TRUE(notValid.front().message.text.contains("not capable of decoding"));
         }
     }
+}
+
+// The service names its file as it likes; the copy here answers for the order also once the
+// service has dropped its own.
+TEST_F(StorefrontCardDataPageTest, CardDataFetchedUnderTheServicesNameIsShownAgainFromTheCopyHere)
+{
+    store.serveCardData(cardBytes);
+    for (const char *fileName : {"cc_77_1001.dat", "file_doesnt_exist"}) {
+        SCOPED_TRACE(fileName);
+        ScriptedUser::install();
+        const qsizetype callsBefore = store.storefrontCalls().size();
+        CardDialogUser user({"secret"});
+        readPage(8, cardPage(QString::fromLatin1(fileName), QStringLiteral("1001")));
+        settle();
+        EXPECT_TRUE(waitUntil([&] { return !user.billing().isEmpty(); }));
+        EXPECT_TRUE(user.billing().contains(QStringLiteral("<html><font size=4>4111111111111111")))
+            << user.billing().join(" | ").toStdString();
+        EXPECT_TRUE(textsTitled("Billing Information Not Found").isEmpty());
+        const QStringList calls = store.storefrontCalls().mid(callsBefore);
+        EXPECT_EQ(calls.contains(QStringLiteral("get_file_data")), QString(fileName) != "file_doesnt_exist")
+            << calls.join(' ').toStdString();
+    }
+    EXPECT_EQ(store.functionRequests(FakeStorefront::kStorefrontPath, "get_file_data").constLast().queryValue("parameters"),
+              "77|*|cc_77_1001.dat");
+    EXPECT_TRUE(QFileInfo::exists(cardFile("1001.enc")));
+    EXPECT_FALSE(QFileInfo::exists(cardFile("cc_77_1001.dat")));
 }
 
 TEST_F(StorefrontCardDataPageTest, AWrongPasswordCancelledEndsWithoutTheCardData)

@@ -1,15 +1,10 @@
-#include "base/WaitClock.h"
-#include "browser/Browser.h"
-#include "browser/CompanionPage.h"
 #include "browser/OvHTMLEditorKit.h"
 #include "lab/PriceList.h"
 #include "shell/ImageMain.h"
-#include "storefront/ui/WebAlbumManager.h"
 
-#include "storefront/StorefrontUploadFixture.h"
+#include "storefront/ui/ServicePagePanelFixture.h"
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
-#include "support/RecordingPageView.h"
 
 #include <QFile>
 
@@ -20,49 +15,14 @@ namespace {
 
 // The login page's and the event page's actions, run by the page reader of a service page panel
 // on the fake site, the visible view a recording one.
-class StorefrontPageActionsTest : public StorefrontUploadFixture
+class StorefrontPageActionsTest : public ServicePagePanelFixture
 {
 protected:
-    void SetUp() override
-    {
-        StorefrontUploadFixture::SetUp();
-        manager = std::make_unique<WebAlbumManager>(&window);
-        manager->setProject(&project());
-        Browser::Options options;
-        options.clock = &clock;
-        options.makeView = [this](Browser &, const QString &) {
-            view = new RecordingPageView;
-            return Browser::View{view, view};
-        };
-        panel = std::make_unique<Browser>(
-            *manager, QStringLiteral("browser_page_welcome_screen"), QStringList(), options);
-    }
-
-    void TearDown() override
-    {
-        panel.reset();
-        manager.reset();
-        ImageMain::setLab(nullptr);
-        StorefrontUploadFixture::TearDown();
-    }
-
     // Shows the page in the panel and waits until its reader has run the page's action.
     void readPage(int id, const FakeStorefront::Page &page)
     {
-        store.setPage(id, page);
-        const int before = int(store.readerRequests(FakeStorefront::path(id)).size());
-        panel->setPage(store.pageUrl(id, QStringLiteral("&n=%1").arg(++m_loads)));
-        ASSERT_TRUE(waitUntil([&] {
-            return int(store.readerRequests(FakeStorefront::path(id)).size()) > before
-                   && panel->getCompanionPage().address().query().contains(
-                       QStringLiteral("n=%1").arg(m_loads));
-        }));
-        // The action runs on the page-loading thread after the page has been read: one more
-        // load behind it marks its end.
-        const int welcome = int(store.readerRequests(FakeStorefront::path(0)).size());
-        panel->setPage(store.pageUrl(0, QStringLiteral("&n=%1").arg(++m_loads)));
-        ASSERT_TRUE(
-            waitUntil([&] { return int(store.readerRequests(FakeStorefront::path(0)).size()) > welcome; }));
+        showPage(id, page);
+        settle();
     }
 
     static FakeStorefront::Page loginPage(const QList<QPair<QString, QString>> &fields)
@@ -78,15 +38,6 @@ protected:
         return waitUntil([] { return OvHTMLEditorKit::activeUploads()->ids().isEmpty(); })
                && waitUntil([&] { return clock.threadCount() <= 1; });
     }
-
-    QWidget window;
-    WaitClock clock{WaitClock::Kind::Manual};
-    std::unique_ptr<WebAlbumManager> manager;
-    std::unique_ptr<Browser> panel;
-    RecordingPageView *view = nullptr;
-
-private:
-    int m_loads = 0;
 };
 
 TEST_F(StorefrontPageActionsTest, TheLoginPageStoresTheLoginOnlyWithAllThreeFields)
