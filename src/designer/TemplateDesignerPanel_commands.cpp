@@ -387,7 +387,12 @@ void TemplateDesignerPanel::borderSizeChosen()
         return;
     const float size = m_borderSize->currentText().toFloat();
     for (Layer *layer : canvas->getSelectedLayers()) {
-        if (ImageArea *area = layer->getFirstImageArea())
+        if (auto *text = dynamic_cast<TextLayer *>(layer)) {
+            text->setBorderSize(size);
+            text->getTextImage().updateString();
+            continue;
+        }
+        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
             area->setBorderSize(size);
     }
     canvas->repaint();
