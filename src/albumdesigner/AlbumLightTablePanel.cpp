@@ -197,7 +197,8 @@ void AlbumLightTablePanel::setProject(ImageProject *project)
         m_project->removeListener(m_watch.get());
     }
     m_project = project;
-    if (!project) {
+    // A project record not read yet has no groups: the strip shows nothing until a read one comes.
+    if (!project || !project->getCurrentGroup()) {
         m_listened = nullptr;
         m_updatingGroups = true;
         m_selector->clear();
@@ -213,7 +214,8 @@ void AlbumLightTablePanel::setProject(ImageProject *project)
 
 void AlbumLightTablePanel::loadGroups()
 {
-    if (!m_project)
+    // A project record not read yet has no groups, and so no current one, to offer.
+    if (!m_project || !m_project->getCurrentGroup())
         return;
     ImageGroup *remembered = getSelectedGroup();
     m_updatingGroups = true;

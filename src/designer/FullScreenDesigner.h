@@ -23,8 +23,8 @@ public:
 
     // The designer's window.
     virtual QWidget *getFrame() const = 0;
-    // Whether that window is the designer's own, so the designer's hot keys may take its keys; a
-    // tab of the main window leaves the main window's keys alone.
+    // Whether that window is the designer's own, so the designer's hot keys take its keys from the
+    // start; a tab of the main window lends the main window's keys only while it shows.
     virtual bool ownsFrameKeys() const { return true; }
     // The image the designer edits was updated: it shows it again.
     virtual void updateEditImage() = 0;

@@ -53,6 +53,7 @@ FullScreenDesignerTab::FullScreenDesignerTab(QWidget *mainWindow,
 
 FullScreenDesignerTab::~FullScreenDesignerTab()
 {
+    m_designer->setHotKeysBound(false);
     // The browsers leave the designer's listeners while the designer still lives.
     delete m_composites;
     m_composites = nullptr;
@@ -117,8 +118,15 @@ void FullScreenDesignerTab::setProjectOfPanels(ImageProject *project)
 void FullScreenDesignerTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_designer->setHotKeysBound(true);
     if (m_panelsBehind)
         setProjectOfPanels(m_project);
+}
+
+void FullScreenDesignerTab::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_designer->setHotKeysBound(false);
 }
 
 void FullScreenDesignerTab::setProject(ImageProject *project)

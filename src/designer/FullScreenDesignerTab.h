@@ -78,7 +78,9 @@ protected:
     // The light table and the saved composites show the project: at once for none, else once the
     // tab shows, so a tab never looked at reads no project's groups.
     void setProjectOfPanels(ImageProject *project);
+    // The designer's keys are the main window's while the tab shows.
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void rememberProject(ImageProject *project) { m_project = project; }
     QWidget *mainWindow() const { return m_mainWindow; }
 

@@ -74,7 +74,7 @@ TemplateDesignerPanel::TemplateDesignerPanel(FullScreenDesigner &container, QWid
     m_designer->setSnapToGridEnabled(true);
     m_container.enableDefaultGuidesButton(true);
     buildDisplay();
-    addKeyListeners();
+    setHotKeysBound(m_container.ownsFrameKeys());
 }
 
 TemplateDesignerPanel::~TemplateDesignerPanel()

@@ -2,9 +2,12 @@
 
 #include "canvas/DesignerViews.h"
 #include "designer/DesignerEditing.h"
+#include "framework/KeyStroke.h"
 #include "framework/WindowViewListener.h"
 
 #include <QColor>
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -135,6 +138,10 @@ public:
     void addZoomKeyListeners();
     void removeZoomKeyListeners();
     bool areZoomKeysInstalled() const { return m_zoomKeys; }
+    // Puts all the designer's keys into the container window's table, or takes them out and gives
+    // the keys back what they did there before. The designer's own window binds them for good; a
+    // tab of the main window only while it shows, so the main window keeps its Ctrl+A elsewhere.
+    void setHotKeysBound(bool bound);
     // The container's window or an effect dialog is the active window, or the platform knows none.
     bool isDesignerActive() const;
 
@@ -188,6 +195,7 @@ private:
     QLineEdit *makeField(QWidget *parent, const QString &name, const QString &text);
     void addKeyListeners();
     void bindKey(const QList<QKeyCombination> &keys, const QString &name, std::function<void(Qt::KeyboardModifiers)> act);
+    void unbindKey(const QString &name);
     void fieldEdited(const QString &name);
     // The layer's place in the X, Y, W and H fields, in the unit chosen.
     void showLayerPosition(const Layer &layer);
@@ -243,6 +251,10 @@ private:
     bool m_internalUpdate = false;
     bool m_fillingPositions = false;
     bool m_zoomKeys = false;
+    bool m_hotKeysBound = false;
+    QPointer<QWidget> m_keyWindow;                     // whose table holds the bound keys
+    QHash<QString, QList<QKeyCombination>> m_boundKeys; // by action name
+    QHash<KeyStroke, QString> m_displacedKeys;         // what a bound key did in that window before
     bool m_choosingBorder = false;
     bool m_opacityMoved = false;
     QColor m_tint = Qt::transparent;

@@ -387,7 +387,12 @@ void TemplateDesignerPanel::borderSizeChosen()
         return;
     const float size = m_borderSize->currentText().toFloat();
     for (Layer *layer : canvas->getSelectedLayers()) {
-        if (ImageArea *area = layer->getFirstImageArea())
+        if (auto *text = dynamic_cast<TextLayer *>(layer)) {
+            text->setBorderSize(size);
+            text->getTextImage().updateString();
+            continue;
+        }
+        for (const std::unique_ptr<ImageArea> &area : layer->getImageAreas())
             area->setBorderSize(size);
     }
     canvas->repaint();
@@ -556,18 +561,58 @@ void TemplateDesignerPanel::bindKey(const QList<QKeyCombination> &keys,
                                     const QString &name,
                                     std::function<void(Qt::KeyboardModifiers)> act)
 {
-    if (!m_container.ownsFrameKeys())
-        return;
-    QWidget *keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
+    m_keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
     GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
+    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(m_keyWindow);
     const QPointer<TemplateDesignerPanel> panel(this);
-    for (const QKeyCombination &key : keys)
-        manager.getInputMap(keyWindow)->insert(KeyStroke::pressed(key), name);
-    manager.getActionMap(keyWindow)->insert(name, HotKeyAction::create([panel, act](const HotKeyAction::Event &event) {
+    for (const QKeyCombination &key : keys) {
+        const KeyStroke stroke = KeyStroke::pressed(key);
+        const QString before = inputs->value(stroke);
+        if (!before.isEmpty() && before != name)
+            m_displacedKeys.insert(stroke, before);
+        inputs->insert(stroke, name);
+    }
+    m_boundKeys.insert(name, keys);
+    manager.getActionMap(m_keyWindow)->insert(name, HotKeyAction::create([panel, act](const HotKeyAction::Event &event) {
         // A text field keeps its own keys: select all, the caret's arrows, a typed minus sign.
         if (panel && panel->isDesignerActive() && !qobject_cast<QLineEdit *>(event.source))
             act(event.modifiers);
     }));
+}
+
+void TemplateDesignerPanel::unbindKey(const QString &name)
+{
+    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
+    // A window closed since has dropped its tables, the keys with them.
+    const bool tables = m_keyWindow && manager.hasHotKeys(m_keyWindow);
+    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = tables ? manager.getInputMap(m_keyWindow) : nullptr;
+    for (const QKeyCombination &key : m_boundKeys.take(name)) {
+        const KeyStroke stroke = KeyStroke::pressed(key);
+        const QString before = m_displacedKeys.take(stroke);
+        // A key another has taken since stays with it.
+        if (!inputs || inputs->value(stroke) != name)
+            continue;
+        if (before.isEmpty())
+            inputs->remove(stroke);
+        else
+            inputs->insert(stroke, before);
+    }
+    if (tables)
+        manager.getActionMap(m_keyWindow)->remove(name);
+}
+
+void TemplateDesignerPanel::setHotKeysBound(bool bound)
+{
+    if (bound == m_hotKeysBound)
+        return;
+    m_hotKeysBound = bound;
+    if (bound) {
+        addKeyListeners();
+        return;
+    }
+    removeZoomKeyListeners();
+    for (const QString &name : m_boundKeys.keys())
+        unbindKey(name);
 }
 
 void TemplateDesignerPanel::addKeyListeners()
@@ -601,7 +646,7 @@ void TemplateDesignerPanel::addKeyListeners()
 
 void TemplateDesignerPanel::addZoomKeyListeners()
 {
-    if (m_zoomKeys)
+    if (m_zoomKeys || !m_hotKeysBound)
         return;
     m_zoomKeys = true;
     bindKey(kZoomInKeys, QLatin1String(kZoomIn), [this](Qt::KeyboardModifiers) { m_designer->zoomIn(); });
@@ -613,18 +658,8 @@ void TemplateDesignerPanel::removeZoomKeyListeners()
     if (!m_zoomKeys)
         return;
     m_zoomKeys = false;
-    if (!m_container.ownsFrameKeys())
-        return;
-    QWidget *keyWindow = m_container.getFrame() ? m_container.getFrame() : window();
-    GlobalHotkeyManager &manager = GlobalHotkeyManager::getInstance();
-    const std::shared_ptr<GlobalHotkeyManager::InputMap> inputs = manager.getInputMap(keyWindow);
-    for (const QList<QKeyCombination> *keys : {&kZoomInKeys, &kZoomOutKeys}) {
-        for (const QKeyCombination &key : *keys)
-            inputs->remove(KeyStroke::pressed(key));
-    }
-    const std::shared_ptr<GlobalHotkeyManager::ActionMap> actions = manager.getActionMap(keyWindow);
-    actions->remove(QLatin1String(kZoomIn));
-    actions->remove(QLatin1String(kZoomOut));
+    unbindKey(QLatin1String(kZoomIn));
+    unbindKey(QLatin1String(kZoomOut));
 }
 
 bool TemplateDesignerPanel::eventFilter(QObject *watched, QEvent *event)

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -205,6 +206,24 @@ TEST_F(AlbumLightTableTest, TheStripFollowsTheSelectedGroupAndTheProjectsGroups)
     }));
     EXPECT_EQ(m_panel->getSelectedGroup(), kids) << "the refilled selector keeps its group";
     EXPECT_EQ(strip().getImages().size(), 2u);
+}
+
+TEST_F(AlbumLightTableTest, AProjectNeverReadShowsNothingUntilAReadOneComes)
+{
+    openProject(3);
+    showPanel(false);
+    const QTemporaryDir folder;
+    ImageProject unread(folder.path());
+    m_panel->setProject(&unread);
+    EXPECT_EQ(m_panel->getGroupSelector()->count(), 0);
+    EXPECT_EQ(m_panel->getSelectedGroup(), nullptr);
+    EXPECT_TRUE(strip().getImages().empty());
+    m_panel->groupChanged();
+    m_panel->loadGroups();
+    EXPECT_TRUE(strip().getImages().empty());
+
+    m_panel->setProject(m_project.get());
+    EXPECT_EQ(strip().getImages().size(), 3u);
 }
 
 TEST_F(AlbumLightTableTest, CompositesAreLeftOutUnlessShown)

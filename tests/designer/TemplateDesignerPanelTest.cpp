@@ -14,6 +14,7 @@
 #include "support/EventWait.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QSlider>
 
@@ -109,6 +110,30 @@ TEST_F(TemplateDesignerPanelTest, TheBorderColourGoesToEveryAreaOfTheSelectionWi
     EXPECT_EQ(text->getBorderColor(), QColor(255, 0, 0));
     EXPECT_EQ(panel().getBorderTint(), QColor(255, 0, 0));
     EXPECT_EQ(designer().getUndoCount(), snapshots + 1);
+}
+
+TEST_F(TemplateDesignerPanelTest, TheBorderSizeGoesToEveryAreaOfTheSelection)
+{
+    m_layer->addImageArea(std::make_unique<ImageArea>(QRectF(0.5, 0.5, 0.5, 0.5), QStringLiteral("rectangle"), m_layer,
+                                                      nullptr, nullptr, m_project.get()));
+    ASSERT_EQ(m_layer->getImageAreas().size(), 2u);
+    TextLayer *text = addTextLayer();
+    canvas()->clearSelectedLayers();
+    canvas()->addSelectedLayer(m_layer);
+    canvas()->addSelectedLayer(text);
+    panel().setToolsToLayerValues(m_layer);
+    canvas()->setCanvasModified(false);
+
+    QComboBox *sizes = panel().borderSizeBox();
+    sizes->setFocus();
+    QTest::keyClick(sizes, Qt::Key_Home);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(sizes, Qt::Key_Down);
+    ASSERT_EQ(sizes->currentText(), QStringLiteral("3"));
+    for (const std::unique_ptr<ImageArea> &area : m_layer->getImageAreas())
+        EXPECT_EQ(area->getBorderSize(), 3.0f);
+    EXPECT_EQ(text->getBorderSize(), 3.0f);
+    EXPECT_TRUE(canvas()->isCanvasModified());
 }
 
 TEST_F(TemplateDesignerPanelTest, TheOpacityWindowMovesTheSelectionsOpacityAndClosesWithOneUndoStep)

@@ -4,6 +4,11 @@
 #include "order/ImageOrder.h"
 #include "order/Order.h"
 #include "canvas/Layer.h"
+#include "canvas/ui/DigitalCanvasView.h"
+#include "designer/RulerPanel.h"
+#include "framework/GlobalHotkeyManager.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTablePanel.h"
 
 #include "support/TestFileReading.h"
 
@@ -252,6 +257,47 @@ TEST_F(DigitalProductsTest, PlaceOrderComesOncePerNewCompositeUntilSwitchedOff)
     ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Three")), nullptr);
     click(findButton(&labDesigner(), QStringLiteral("Save")));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 2u);
+}
+
+TEST_F(DigitalProductsTest, TheDesignersKeysAreTheMainWindowsOnlyWhileTheTabShows)
+{
+    writeLibrary();
+    openLabProject();
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QStringLiteral("img_%1.jpg").arg(i + 1);
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), name, QStringLiteral("/photos/") + name,
+                                                 7, m_project.get());
+        image->setImageID(QString::number(3000 + i));
+        m_project->addImage(image);
+    }
+    showDigitalProducts();
+    ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board One")), nullptr);
+    QWidget *view = labDesigner().ruler()->getCanvasView();
+    canvas()->clearSelectedLayers();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(canvas()->getSelectedLayers().size(), canvas()->getLayers().size());
+
+    canvas()->clearSelectedLayers();
+    clickMainTab(QStringLiteral("Light Table"));
+    LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
+    ASSERT_TRUE(waitUntil([table] { return table->getImages().size() == 3; }));
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(window().lightTableSelectionCount(), 3u);
+    EXPECT_TRUE(canvas()->getSelectedLayers().empty()) << "the hidden tab's designer took the key";
+    const std::shared_ptr<GlobalHotkeyManager::WindowHotKeys> keys
+        = GlobalHotkeyManager::getInstance().getHotKeys(&window());
+    EXPECT_EQ(keys->inputMap->value(KeyStroke::pressed(Qt::CTRL | Qt::Key_A)), "CONTROL_A");
+    EXPECT_EQ(keys->inputMap->value(KeyStroke::pressed(Qt::Key_Delete)), "DELETE_IM");
+    for (const QString &name : keys->inputMap->values())
+        EXPECT_FALSE(name.startsWith(QLatin1String("TEMPLATE_"))) << name.toStdString();
+    QTest::keyClick(table, Qt::Key_Equal);
+    EXPECT_EQ(core().getZoom(), 1.0f);
+
+    showDigitalProducts();
+    QTest::keyClick(view, Qt::Key_Equal);
+    EXPECT_EQ(core().getZoom(), 2.0f);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(canvas()->getSelectedLayers().size(), canvas()->getLayers().size());
 }
 
 TEST_F(DigitalProductsTest, TheTitleReadsTheLabTheProjectAndTheSavedComposite)
