@@ -37,23 +37,24 @@ bool OrderManageConfigForm::loadWindowView()
             form->addLayoutRow(size);
         return form;
     };
+    // With a caption cell of its own, any caption bit puts the caption in that cell.
     WindowForm *threshold = subForm({0.0, TableLayout::PREFERRED, 10.0, 80.0});
     m_threshold = threshold->loadTxtComponent(QStringLiteral("Price Threshhold:"),
                                               QStringLiteral("subtotal-threshhold"),
                                               QStringLiteral("3,1,r,c"),
                                               QStringLiteral("1,1,l,f"),
-                                              ComponentSideCaption);
+                                              ComponentHeadCaption);
     m_threshold->setObjectName(QStringLiteral("subtotal-threshhold"));
     addComponent(threshold, QStringLiteral("1,3"));
 
     WindowForm *switches = subForm({0.0, TableLayout::PREFERRED, 30.0, 10.0, TableLayout::PREFERRED, 30.0});
     m_autoImport = switches->loadChkComponent(QStringLiteral("Auto-Import:"), QStringLiteral("auto-import"),
                                               QStringLiteral("2,1,c,c"), QStringLiteral("1,1,r,f"),
-                                              ComponentSideCaption);
+                                              ComponentHeadCaption);
     m_autoImport->setObjectName(QStringLiteral("auto-import"));
     m_autoUpdate = switches->loadChkComponent(QStringLiteral("Auto-Update:"), QStringLiteral("auto-update"),
                                               QStringLiteral("5,1,c,c"), QStringLiteral("4,1,r,f"),
-                                              ComponentSideCaption);
+                                              ComponentHeadCaption);
     m_autoUpdate->setObjectName(QStringLiteral("auto-update"));
     addComponent(switches, QStringLiteral("1,5"));
 

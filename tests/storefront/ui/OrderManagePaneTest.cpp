@@ -171,6 +171,13 @@ TEST_F(OrderManagePaneTest, TheSettingsButtonShowsHidesAndReplacesTheHelpPage)
     click(config);
     EXPECT_TRUE(pane->inDoublePaneMode());
     EXPECT_TRUE(pane->configForm()->isVisible());
+    QStringList captions;
+    for (const QLabel *label : pane->configForm()->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            captions.append(label->text());
+    }
+    for (const char *caption : {"Price Threshhold:", "Auto-Import:", "Auto-Update:"})
+        EXPECT_TRUE(captions.contains(QLatin1String(caption))) << caption << " beside its field";
 }
 
 TEST_F(OrderManagePaneTest, SavePreferencesStoresTheSettingsAndReReadsTheStatuses)
