@@ -54,6 +54,7 @@ bool MarketOrderList::loadMarketOrderList(const QString &file)
     MarketOrderListReader reader(*this);
     if (!reader.loadMetadata(&input))
         return false;
+    reader.install();
     fireTreeStructureChanged();
     return true;
 }
@@ -147,12 +148,19 @@ void MarketOrderList::MarketOrderListReader::handleNodeEnd(const QString &name, 
         event->addOrder(m_current);
         m_current.reset();
     } else if (name == QLatin1String("market-order-list")) {
-        m_list.m_events = std::move(m_events);
-        m_list.m_orders = std::move(m_orders);
-        m_events.clear();
-        m_orders.clear();
-        m_eventsByIden.clear();
+        m_listEnded = true;
     }
+}
+
+void MarketOrderList::MarketOrderListReader::install()
+{
+    if (!m_listEnded)
+        return;
+    m_list.m_events = std::move(m_events);
+    m_list.m_orders = std::move(m_orders);
+    m_events.clear();
+    m_orders.clear();
+    m_eventsByIden.clear();
 }
 
 std::shared_ptr<MarketOrder> MarketOrderList::MarketOrderListReader::readOrder(const AttributeList &attributes)

@@ -98,6 +98,9 @@ public:
         ~MarketOrderListReader() override;
         void handleNodeTop(const QString &name, const AttributeList &attributes) override;
         void handleNodeEnd(const QString &name, const QString &text) override;
+        // Puts what was read into the list; only after the whole file read, since content after the
+        // list's end can still fail it.
+        void install();
 
     private:
         std::shared_ptr<MarketOrder> readOrder(const AttributeList &attributes);
@@ -114,6 +117,7 @@ public:
         QHash<QString, MarketEventItem *> m_eventsByIden;
         QList<std::shared_ptr<MarketOrder>> m_orders;
         std::shared_ptr<MarketOrder> m_current;
+        bool m_listEnded = false;
         std::unique_ptr<MetadataReader> m_itemReader;
         // The project open in the main window, looked at over its own object while reading.
         QHash<QString, ProjectPair> m_openProjects;

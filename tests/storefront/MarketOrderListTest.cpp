@@ -250,7 +250,9 @@ TEST_F(MarketOrderListTest, AFileThatDoesNotReadChangesNothing)
     badQty.qty = QStringLiteral("two");
     QByteArray cut = Builder().add({}).add({}).xml();
     cut.chop(40);
-    const QByteArray files[] = {cut, Builder().add(noCatalog).xml(), Builder().add(wordTotal).xml(),
+    // The whole list read, then content after its end.
+    const QByteArray trailing = Builder().add({}).add({}).xml() + "h";
+    const QByteArray files[] = {cut, trailing, Builder().add(noCatalog).xml(), Builder().add(wordTotal).xml(),
                                 Builder().add(wordIden).xml(), Builder().add(withPrints({badQty})).xml()};
     for (const QByteArray &file : files) {
         SCOPED_TRACE(file.toStdString());
