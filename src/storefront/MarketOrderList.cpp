@@ -11,6 +11,8 @@
 
 #include <QFile>
 
+#include <limits>
+
 namespace orvella {
 
 MarketOrderList::MarketEventItem::MarketEventItem(const QString &eventIden,
@@ -188,7 +190,10 @@ std::shared_ptr<MarketOrder> MarketOrderList::MarketOrderListReader::readOrder(c
     order->setProjectIden(text("project-iden"));
     order->setCatalogIden(text("catalog-iden"));
     order->setTotals(number("subtotal"), number("salestax"), number("shipping"));
-    order->setOrderDate(seconds * 1000);
+    // A date in seconds whose milliseconds a 64-bit number cannot hold is no date.
+    constexpr qint64 kLatestSeconds = std::numeric_limits<qint64>::max() / 1000;
+    dateOk = dateOk && seconds >= -kLatestSeconds && seconds <= kLatestSeconds;
+    order->setOrderDate(dateOk ? seconds * 1000 : 0);
     if (!SystemOrder::parseOrderIden(orderIden) || !complete || !numbers || !dateOk) {
         failLoad(QStringLiteral("the order ") + orderIden + QStringLiteral(" lacks an attribute or a number"));
         return nullptr;

@@ -246,6 +246,8 @@ TEST_F(MarketOrderListTest, AFileThatDoesNotReadChangesNothing)
     wordTotal.subtotal = QStringLiteral("twenty");
     Builder::Item wordIden;
     wordIden.orderIden = QStringLiteral("5x");
+    Builder::Item farDate;
+    farDate.orderDate = QStringLiteral("1700000000000000000");
     Builder::Print badQty{QStringLiteral("IMG_1.JPG")};
     badQty.qty = QStringLiteral("two");
     QByteArray cut = Builder().add({}).add({}).xml();
@@ -253,7 +255,8 @@ TEST_F(MarketOrderListTest, AFileThatDoesNotReadChangesNothing)
     // The whole list read, then content after its end.
     const QByteArray trailing = Builder().add({}).add({}).xml() + "h";
     const QByteArray files[] = {cut, trailing, Builder().add(noCatalog).xml(), Builder().add(wordTotal).xml(),
-                                Builder().add(wordIden).xml(), Builder().add(withPrints({badQty})).xml()};
+                                Builder().add(wordIden).xml(), Builder().add(farDate).xml(),
+                                Builder().add(withPrints({badQty})).xml()};
     for (const QByteArray &file : files) {
         SCOPED_TRACE(file.toStdString());
         EXPECT_FALSE(list->loadMarketOrderList(writeFile(QStringLiteral("bad.xml"), file)));
