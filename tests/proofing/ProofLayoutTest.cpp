@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/PortfolioFixture.h"
+#include "support/TestFileReading.h"
 
 #include <QDir>
 #include <QFileInfo>
