@@ -124,10 +124,11 @@ WindowForm *CoverDesigner::loadConsoleForm()
     for (const double row : {double(WindowForm::kInternalBorder()), TableLayout::PREFERRED,
                              double(WindowForm::kInternalBorder())})
         console->addLayoutRow(row);
+    // "Save & Close" does not fit the standard width: both buttons take the wide one.
     m_cancelButton = console->loadBtnComponent(QStringLiteral("Cancel"), m_backCommand, QStringLiteral("1,1,c,c"),
-                                               WindowForm::BaseButtonConfig);
+                                               WindowForm::WideButtonConfig);
     m_saveButton = console->loadBtnComponent(QStringLiteral("Save && Close"), m_saveCommand,
-                                             QStringLiteral("3,1,c,c"), WindowForm::BaseButtonConfig);
+                                             QStringLiteral("3,1,c,c"), WindowForm::WideButtonConfig);
     return console;
 }
 
