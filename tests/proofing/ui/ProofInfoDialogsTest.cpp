@@ -213,6 +213,23 @@ TEST_F(ProofInfoDialogsTest, StudioShowsThePortfolioAndOnlyOkWritesTheTypedField
     }
 }
 
+TEST_F(ProofInfoDialogsTest, AnEmptyStudioRecordShowsEmptyFieldsAndStoresEmptyTexts)
+{
+    ProofStudioDialogPane dialog(nullptr, nullptr, *m_layout);
+    QStringList shown;
+    showAndDo(dialog, [&] {
+        shown = {dialog.contactNameField()->text(), dialog.accountField()->text(),
+                 dialog.orderNumberField()->text(), dialog.phoneField()->text(), dialog.emailField()->text(),
+                 dialog.notesArea()->toPlainText()};
+        endDialog(&dialog, Ending::Ok);
+    });
+    EXPECT_EQ(shown, QStringList(6, QString("")));
+    for (const QString &value : studio()) {
+        EXPECT_TRUE(value.isEmpty());
+        EXPECT_FALSE(value.isNull());
+    }
+}
+
 TEST_F(ProofInfoDialogsTest, StudioFieldsEmptiedByTheUserAreStoredAsEmptyTexts)
 {
     setStudio();
