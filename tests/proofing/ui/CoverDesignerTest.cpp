@@ -5,6 +5,8 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ui/CoverEditor.h"
 
@@ -116,6 +118,36 @@ TEST_F(CoverDesignerTest, SaveAndCloseWritesTheEditedCanvasAndItsThumbnail)
     EXPECT_LT(corner.green(), 60);
     // The design's edit copy is the listener's to keep: the cover itself is untouched.
     EXPECT_TRUE(QFileInfo::exists(m_design->getCoverCanvasFolder() + QStringLiteral("/template.xml")));
+}
+
+TEST_F(CoverDesignerTest, SaveAndCloseAfterATextEditWritesAThumbnailShowingTheText)
+{
+    openOnCover();
+    DigitalCanvas *canvas = m_window->editedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
+        canvas, canvas->getNextLayerSequenceNum(), QRectF(0.1, 0.05, 0.8, 0.2), m_lightTableProject.get(),
+        Qt::black, false)));
+    text->getTextImage().setText(QStringLiteral("The Smith Family"));
+    text->getTextImage().setFontSize(60.0f);
+    text->getTextImage().updateString();
+    canvas->setCanvasModified(true);
+
+    test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
+
+    // The black text stands in the band the layer covers, on the cover's light page.
+    const QImage thumb(copyThumb());
+    ASSERT_FALSE(thumb.isNull());
+    const auto darkPixels = [&thumb](double top, double bottom) {
+        int dark = 0;
+        for (int y = int(thumb.height() * top); y < int(thumb.height() * bottom); ++y) {
+            for (int x = 0; x < thumb.width(); ++x)
+                dark += qGray(thumb.pixel(x, y)) < 80 ? 1 : 0;
+        }
+        return dark;
+    };
+    EXPECT_GT(darkPixels(0.05, 0.25), thumb.width() / 2);
+    EXPECT_EQ(darkPixels(0.0, 0.04), 0);
 }
 
 TEST_F(CoverDesignerTest, CancelAndTheCloseBoxWriteNothingAndTellTheBackCommand)
