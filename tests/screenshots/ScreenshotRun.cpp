@@ -16,6 +16,7 @@
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
+#include "ScreenshotsPortfolioDialogs.h"
 #include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -139,6 +140,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAlbumPanorama::windowNames()
            + ScreenshotsAlbumSlideShow::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsProofing::windowNames()
+           + ScreenshotsPortfolioDialogs::windowNames()
            + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()

@@ -18,6 +18,7 @@
 #include "ScreenshotsAlbumPanorama.h"
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
+#include "ScreenshotsPortfolioDialogs.h"
 #include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -174,6 +175,7 @@ public:
         ScreenshotsAlbumSlideShow(m_run, m_window).shoot();
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsProofing(m_run, m_window).shoot();
+        ScreenshotsPortfolioDialogs(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsDefaultMats(m_run, m_window).shoot();

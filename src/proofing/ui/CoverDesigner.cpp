@@ -1,0 +1,340 @@
+#include "proofing/ui/CoverDesigner.h"
+
+#include "albumdesigner/AlbumLightTablePanel.h"
+#include "base/Console.h"
+#include "base/settings/SystemPreferences.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+#include "canvas/TextLayer.h"
+#include "designer/EditImage.h"
+#include "framework/GuiThreadCheck.h"
+#include "framework/TableLayout.h"
+#include "framework/WindowEvent.h"
+#include "framework/WindowEventBridge.h"
+#include "framework/WindowForm.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
+#include "labproducts/ui/LabDigitalTemplateThumbs.h"
+#include "labproducts/ui/LabSavedCompositeThumbs.h"
+#include "project/ImageProject.h"
+#include "proofing/ProofDesign.h"
+#include "proofing/ui/CoverEditor.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <iostream>
+
+namespace orvella {
+
+CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener)
+    : QMainWindow(nullptr)
+    , m_mainWindow(mainWindow)
+    , m_project(project)
+    , m_listener(listener)
+    , m_consoleListener(*this)
+{
+    GuiThreadCheck::assertGuiThread("CoverDesigner::CoverDesigner");
+    if (mainWindow && !SystemPreferences::isMac())
+        setWindowIcon(mainWindow->windowIcon());
+    setWindowTitle(QStringLiteral("Edit Cover Page"));
+    buildDisplay();
+}
+
+CoverDesigner::~CoverDesigner()
+{
+    // Hidden while whole: the focus leaving the panel's fields runs the panel's handlers, which ask
+    // this window for its frame.
+    hide();
+    // The browsers leave the designer's listeners while the panel's designer still lives.
+    delete m_composites;
+    m_composites = nullptr;
+    delete m_templates;
+    m_templates = nullptr;
+}
+
+TemplateDesigner &CoverDesigner::designer() const
+{
+    return m_editor->designer();
+}
+
+TemplateDesignerPanel *CoverDesigner::getTemplateDesigner() const
+{
+    return m_editor;
+}
+
+DigitalTemplateThumbs *CoverDesigner::getTemplateThumbs() const
+{
+    return m_templates;
+}
+
+SavedCompositeThumbs *CoverDesigner::getSavedCompositeThumbs() const
+{
+    return m_composites;
+}
+
+// ---- Display -------------------------------------------------------------------------------------
+
+void CoverDesigner::buildDisplay()
+{
+    auto *content = new QWidget(this);
+    m_layout = new TableLayout({10, TableLayout::FILL, 10},
+                               {10, 0, 0, TableLayout::FILL, 10,
+                                double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
+                               content);
+    setCentralWidget(content);
+    m_editor = new CoverEditor(*this, m_mainWindow, content);
+    m_layout->addWidget(m_editor, QStringLiteral("1,3"));
+    designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
+    m_templatePanel = buildTemplatePanel();
+    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+    m_console = loadConsoleForm();
+    m_layout->addWidget(m_console, QStringLiteral("1,6"));
+    m_editor->setToolsEnabled(false);
+}
+
+QWidget *CoverDesigner::buildTemplatePanel()
+{
+    auto *panel = new QWidget(centralWidget());
+    auto *fill = new QVBoxLayout(panel);
+    fill->setContentsMargins(0, 0, 0, 0);
+    m_lightTable = new AlbumLightTablePanel(this, false, panel);
+    m_lightTable->setProject(&m_project);
+    m_lightTable->setActive(true);
+    fill->addWidget(m_lightTable);
+    // The designer reaches the lab's templates and saved composites through these; they are
+    // never shown here.
+    m_templates = new LabDigitalTemplateThumbs(designer(), [](const QString &) {}, centralWidget());
+    m_templates->hide();
+    m_composites = new LabSavedCompositeThumbs(designer(), centralWidget());
+    m_composites->hide();
+    return panel;
+}
+
+WindowForm *CoverDesigner::loadConsoleForm()
+{
+    auto *console = new WindowForm(&m_consoleListener);
+    console->setParent(centralWidget());
+    console->loadWindow();
+    for (const double column : {0.5, TableLayout::PREFERRED, double(WindowForm::kInternalBorder()),
+                                TableLayout::PREFERRED, 0.5})
+        console->addLayoutColumn(column);
+    for (const double row : {double(WindowForm::kInternalBorder()), TableLayout::PREFERRED,
+                             double(WindowForm::kInternalBorder())})
+        console->addLayoutRow(row);
+    // "Save & Close" does not fit the standard width: both buttons take the wide one.
+    m_cancelButton = console->loadBtnComponent(QStringLiteral("Cancel"), m_backCommand, QStringLiteral("1,1,c,c"),
+                                               WindowForm::WideButtonConfig);
+    m_saveButton = console->loadBtnComponent(QStringLiteral("Save && Close"), m_saveCommand,
+                                             QStringLiteral("3,1,c,c"), WindowForm::WideButtonConfig);
+    return console;
+}
+
+// ---- Commands ------------------------------------------------------------------------------------
+
+void CoverDesigner::retagButton(QPushButton *button, const QString &tag)
+{
+    // The bridge fixes a button's command when it connects it, so the button is connected afresh.
+    QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
+    WindowEventBridge::connectAction(button, tag, &m_consoleListener);
+}
+
+void CoverDesigner::setSaveCommandTag(const QString &tag)
+{
+    if (tag.isNull())
+        return;
+    m_saveCommand = tag;
+    retagButton(m_saveButton, tag);
+}
+
+void CoverDesigner::setBackCommandTag(const QString &tag)
+{
+    if (tag.isNull())
+        return;
+    m_backCommand = tag;
+    retagButton(m_cancelButton, tag);
+}
+
+void CoverDesigner::WindowPaneListener::actionPerformed(const WindowEvent &event)
+{
+    std::cerr << "CoverDesigner.WindowPaneListener.actionPerformed()" << std::endl;
+    if (event.command == m_window.m_saveCommand) {
+        m_window.dropDialog(true);
+        m_window.tellListener(event);
+    } else if (event.command == m_window.m_backCommand) {
+        m_window.dropDialog(false);
+        m_window.tellListener(event);
+    }
+}
+
+void CoverDesigner::tellListener(const WindowEvent &event)
+{
+    if (m_listener)
+        m_listener->actionPerformed(event);
+}
+
+// ---- Canvases ------------------------------------------------------------------------------------
+
+bool CoverDesigner::editCanvas(std::unique_ptr<DigitalCanvas> canvas)
+{
+    if (!canvas)
+        return false;
+    DigitalCanvas *shown = canvas.get();
+    designer().setCanvas(std::move(canvas));
+    if (designer().getDigitalCanvas() != shown) {
+        Console::errorLog(QStringLiteral("CoverDesigner: the canvas could not be shown"));
+        return false;
+    }
+    m_editedCanvas = shown;
+    setWindowTitle(m_editor->windowTitle(QString()));
+    return true;
+}
+
+bool CoverDesigner::editTemplateCover(ProofDesign &design)
+{
+    GuiThreadCheck::assertGuiThread("CoverDesigner::editTemplateCover");
+    return editCanvas(design.editCopyOfCoverCanvas(&designer(), &m_project));
+}
+
+bool CoverDesigner::editTemplateSheet(ProofDesign &design)
+{
+    GuiThreadCheck::assertGuiThread("CoverDesigner::editTemplateSheet");
+    return editCanvas(design.getSheetCanvas(&m_project, &designer()));
+}
+
+void CoverDesigner::saveCanvas(DigitalCanvas *canvas, bool)
+{
+    if (!canvas)
+        return;
+    if (const IoStatus saved = designer().saveCanvas(*canvas); !saved)
+        Console::errorLog(QStringLiteral("CoverDesigner: ") + saved.errorMessage());
+    for (const std::unique_ptr<Layer> &layer : canvas->getLayers()) {
+        if (auto *text = dynamic_cast<TextLayer *>(layer.get()))
+            text->generateTextImageMasks();
+    }
+    const QImage picture = canvas->generateImage();
+    if (!picture.isNull()) {
+        if (const ImageStatus written = ImageUtils::saveJPEG(picture, canvas->getThumbImageFile(), 0.95f); !written)
+            Console::errorLog(QStringLiteral("CoverDesigner: ") + written.errorMessage());
+    }
+    canvas->setCanvasModified(false);
+}
+
+std::shared_ptr<ImageData> CoverDesigner::importCanvas(DigitalCanvas &canvas)
+{
+    const ImageResult<std::shared_ptr<ImageData>> imported = m_project.importImage(
+        canvas.getLowResImageFile(), canvas.getImageDataName(), QDateTime::currentMSecsSinceEpoch(), true);
+    if (!imported) {
+        Console::errorLog(QStringLiteral("CoverDesigner: ") + imported.errorMessage());
+        return nullptr;
+    }
+    const std::shared_ptr<ImageData> &record = imported.value();
+    canvas.setImageDataID(record->getID());
+    record->setIsCompositeImage(true);
+    if (const IoStatus saved = designer().saveCanvas(canvas); !saved)
+        Console::errorLog(QStringLiteral("CoverDesigner: ") + saved.errorMessage());
+    return record;
+}
+
+// ---- Ending --------------------------------------------------------------------------------------
+
+void CoverDesigner::dropDialog(bool save)
+{
+    GuiThreadCheck::assertGuiThread("CoverDesigner::dropDialog");
+    if (!m_designerShowing)
+        showTemplateDesign();
+    if (save)
+        saveCanvas(m_editedCanvas, true);
+    designer().closeCanvas();
+    m_editedCanvas = nullptr;
+    hide();
+}
+
+bool CoverDesigner::close()
+{
+    dropDialog(false);
+    WindowEvent event;
+    event.source = this;
+    event.sourceName = objectName();
+    event.command = m_backCommand;
+    tellListener(event);
+    return true;
+}
+
+void CoverDesigner::closeEvent(QCloseEvent *event)
+{
+    // The window system's close box ends the window as "Cancel" does.
+    event->ignore();
+    if (isVisible())
+        close();
+}
+
+void CoverDesigner::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_designerShowing)
+        m_editor->revalidateCanvasSize();
+}
+
+// ---- Designer notices ----------------------------------------------------------------------------
+
+void CoverDesigner::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
+{
+    m_editor->showRuler(enabled && ruler);
+    designer().setLayerGuidesEnabled(enabled && layerGuides);
+    designer().setCustomGuidesEnabled(enabled && customGuides);
+    m_editor->repaint(designer().getDigitalCanvas());
+}
+
+void CoverDesigner::zoomChanged()
+{
+    if (auto *owner = dynamic_cast<FullScreenDesigner *>(m_mainWindow))
+        owner->zoomChanged();
+}
+
+void CoverDesigner::showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                                  ImageArea *area)
+{
+    if (m_designerShowing) {
+        for (QWidget *part : {static_cast<QWidget *>(m_editor), m_templatePanel}) {
+            m_layout->removeWidget(part);
+            part->hide();
+        }
+    }
+    m_designerShowing = false;
+    if (!m_editImage) {
+        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
+        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] { showTemplateDesign(); });
+    } else {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->setImage(image, crop, area);
+    }
+    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
+    m_editImage->show();
+}
+
+void CoverDesigner::showTemplateDesign()
+{
+    if (m_editImage) {
+        m_layout->removeWidget(m_editImage);
+        m_editImage->hide();
+    }
+    if (!m_designerShowing) {
+        m_layout->addWidget(m_editor, QStringLiteral("1,3"));
+        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+        m_editor->show();
+        m_templatePanel->show();
+    }
+    m_designerShowing = true;
+    m_editor->revalidateCanvasSize();
+}
+
+void CoverDesigner::updateEditImage()
+{
+    if (m_editImage && !m_designerShowing)
+        m_editImage->updateImage();
+}
+
+} // namespace orvella

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "designer/StandaloneTemplateDesigner.h"
+
+namespace orvella {
+
+// The designer panel of the cover designer: a standalone designer whose window is always titled
+// "Edit Cover Page", whatever canvas it shows, drawn on the portfolio designer's light grey.
+//
+// GUI thread.
+class CoverEditor : public StandaloneTemplateDesigner
+{
+    Q_OBJECT
+
+public:
+    static inline const QColor kBackground = QColor(240, 240, 240);
+
+    CoverEditor(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent);
+
+    QString windowTitle(const QString &name) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace orvella

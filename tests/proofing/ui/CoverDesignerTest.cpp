@@ -1,0 +1,210 @@
+// "Edit Cover Page" as the portfolio wizard opens it: one canvas of the portfolio's design over the
+// project's light table, ended by "Save & Close", "Cancel" or the close box.
+
+#include "proofing/ui/CoverDesigner.h"
+
+#include "albumdesigner/AlbumLightTablePanel.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
+#include "proofing/ProofDesign.h"
+#include "proofing/ui/CoverEditor.h"
+
+#include "framework/RecordingListener.h"
+#include "support/FileFixtures.h"
+#include "support/PortfolioFixture.h"
+#include "support/UiDriver.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace orvella {
+namespace {
+
+const QString kTitle = QStringLiteral("Edit Cover Page");
+
+class CoverDesignerTest : public test::PortfolioFixture
+{
+protected:
+    void SetUp() override
+    {
+        PortfolioFixture::SetUp();
+        m_design = newDesign(QStringLiteral("Wedding"));
+        ASSERT_TRUE(m_design->loadTemplate(folioTemplate(QStringLiteral("Book12"))));
+        // The light table needs a project opened as the program opens one, with its built-in groups.
+        m_lightTableProject = ImageProject::createProject(QStringLiteral("Cover"));
+        ASSERT_NE(m_lightTableProject, nullptr);
+        AppState::setProject(m_lightTableProject.get());
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        m_design.reset();
+        AppState::setProject(&project());
+        m_lightTableProject.reset();
+        PortfolioFixture::TearDown();
+    }
+
+    // The window as the wizard opens it on the cover's edit copy: 800 x 800, shown.
+    void openOnCover()
+    {
+        m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+        ASSERT_TRUE(m_window->editTemplateCover(*m_design));
+        show();
+    }
+
+    void show()
+    {
+        m_window->resize(800, 800);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    QString copyXml() const { return m_design->getCopyFolder() + QStringLiteral("/template.xml"); }
+    QString copyThumb() const { return m_design->getCopyFolder() + QStringLiteral("/thumb.jpg"); }
+
+    test::RecordingListener m_listener;
+    std::shared_ptr<ProofDesign> m_design;
+    std::unique_ptr<ImageProject> m_lightTableProject;
+    std::unique_ptr<CoverDesigner> m_window;
+};
+
+TEST_F(CoverDesignerTest, TheWindowShowsTheCoverOverTheLightTableWithTwoButtonsAndNoMenus)
+{
+    openOnCover();
+    EXPECT_EQ(m_window->windowTitle(), kTitle);
+    EXPECT_EQ(m_window->size(), QSize(800, 800));
+    EXPECT_TRUE(m_window->menuBar()->actions().isEmpty());
+    ASSERT_NE(m_window->editedCanvas(), nullptr);
+    EXPECT_EQ(m_window->editedCanvas()->getCanvasDir(), m_design->getCopyFolder());
+    EXPECT_TRUE(m_window->lightTablePanel()->isVisible());
+    EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Cancel")), nullptr);
+    EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Save & Close")), nullptr);
+}
+
+TEST_F(CoverDesignerTest, SaveAndCloseWritesTheEditedCanvasAndItsThumbnail)
+{
+    openOnCover();
+    const QByteArray before = test::contentsOf(copyXml());
+    DigitalCanvas *canvas = m_window->editedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // A red block over the cover's top left quarter.
+    canvas->addLayer(QRectF(0.0, 0.0, 0.5, 0.5), Qt::red);
+    canvas->setCanvasModified(true);
+
+    test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
+
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_EQ(m_window->editedCanvas(), nullptr);
+    ASSERT_EQ(m_listener.events.size(), 1);
+    EXPECT_TRUE(m_listener.events.front().startsWith(QStringLiteral("action:editor-save")));
+    EXPECT_NE(test::contentsOf(copyXml()), before);
+    QImageReader reader(copyThumb());
+    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
+    const QImage thumb = reader.read();
+    ASSERT_FALSE(thumb.isNull());
+    const QColor corner = thumb.pixelColor(thumb.width() / 8, thumb.height() / 8);
+    EXPECT_GT(corner.red(), 200);
+    EXPECT_LT(corner.green(), 60);
+    // The design's edit copy is the listener's to keep: the cover itself is untouched.
+    EXPECT_TRUE(QFileInfo::exists(m_design->getCoverCanvasFolder() + QStringLiteral("/template.xml")));
+}
+
+TEST_F(CoverDesignerTest, SaveAndCloseAfterATextEditWritesAThumbnailShowingTheText)
+{
+    openOnCover();
+    DigitalCanvas *canvas = m_window->editedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
+        canvas, canvas->getNextLayerSequenceNum(), QRectF(0.1, 0.05, 0.8, 0.2), m_lightTableProject.get(),
+        Qt::black, false)));
+    text->getTextImage().setText(QStringLiteral("The Smith Family"));
+    text->getTextImage().setFontSize(60.0f);
+    text->getTextImage().updateString();
+    canvas->setCanvasModified(true);
+
+    test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
+
+    // The black text stands in the band the layer covers, on the cover's light page.
+    const QImage thumb(copyThumb());
+    ASSERT_FALSE(thumb.isNull());
+    const auto darkPixels = [&thumb](double top, double bottom) {
+        int dark = 0;
+        for (int y = int(thumb.height() * top); y < int(thumb.height() * bottom); ++y) {
+            for (int x = 0; x < thumb.width(); ++x)
+                dark += qGray(thumb.pixel(x, y)) < 80 ? 1 : 0;
+        }
+        return dark;
+    };
+    EXPECT_GT(darkPixels(0.05, 0.25), thumb.width() / 2);
+    EXPECT_EQ(darkPixels(0.0, 0.04), 0);
+}
+
+TEST_F(CoverDesignerTest, CancelAndTheCloseBoxWriteNothingAndTellTheBackCommand)
+{
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Cancel");
+        m_listener.events.clear();
+        openOnCover();
+        m_window->editedCanvas()->addLayer(QRectF(0.0, 0.0, 0.5, 0.5), Qt::red);
+        m_window->editedCanvas()->setCanvasModified(true);
+        const QByteArray before = test::contentsOf(copyXml());
+        const bool thumbBefore = QFileInfo::exists(copyThumb());
+
+        if (closeBox)
+            m_window->QMainWindow::close();
+        else
+            test::clickButton(m_window.get(), QStringLiteral("Cancel"));
+
+        EXPECT_FALSE(m_window->isVisible());
+        ASSERT_EQ(m_listener.events.size(), 1);
+        EXPECT_TRUE(m_listener.events.front().startsWith(QStringLiteral("action:editor-back")));
+        EXPECT_EQ(test::contentsOf(copyXml()), before);
+        EXPECT_EQ(QFileInfo::exists(copyThumb()), thumbBefore);
+        m_window.reset();
+    }
+}
+
+TEST_F(CoverDesignerTest, TheCommandsCanBeRenamedAndANullNameKeepsTheOneInForce)
+{
+    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+    m_window->setSaveCommandTag(QStringLiteral("cover-save"));
+    m_window->setSaveCommandTag(QString());
+    m_window->setBackCommandTag(QString());
+    EXPECT_EQ(m_window->saveCommandTag(), QStringLiteral("cover-save"));
+    EXPECT_EQ(m_window->backCommandTag(), QStringLiteral("editor-back"));
+    ASSERT_TRUE(m_window->editTemplateCover(*m_design));
+    show();
+    test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
+    ASSERT_EQ(m_listener.events.size(), 1);
+    EXPECT_TRUE(m_listener.events.front().startsWith(QStringLiteral("action:cover-save")));
+}
+
+TEST_F(CoverDesignerTest, TheSheetKeepsTheTitleAndADesignWithoutCoverOpensNothing)
+{
+    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+    ASSERT_TRUE(m_window->editTemplateSheet(*m_design));
+    show();
+    EXPECT_EQ(m_window->windowTitle(), kTitle);
+    EXPECT_EQ(m_window->editedCanvas()->getCanvasDir(), m_design->getSheetCanvasFolder());
+    test::clickButton(m_window.get(), QStringLiteral("Cancel"));
+
+    const std::shared_ptr<ProofDesign> plain = newDesign(QStringLiteral("Plain"));
+    ASSERT_TRUE(plain->loadTemplate(folioTemplate(QStringLiteral("Plain12"))));
+    CoverDesigner other(nullptr, *m_lightTableProject, &m_listener);
+    EXPECT_FALSE(other.editTemplateCover(*plain));
+    EXPECT_EQ(other.editedCanvas(), nullptr);
+}
+
+} // namespace
+} // namespace orvella
