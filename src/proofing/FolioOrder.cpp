@@ -501,11 +501,14 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
         writer.renderElementEnd(QStringLiteral("image-info"));
     };
 
-    for (const auto &[iden, image] : layout.getComponentImages()) {
-        if (image && !image->isCompositeImage())
-            plainImageInfo(*image, quantity);
-    }
+    // The entries of the order are the layout's pages; the images placed on them are described
+    // inside their page's entry, so that none is counted as a print of its own.
     for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+        if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value)) {
+            if (*image && !(*image)->isCompositeImage())
+                plainImageInfo(**image, quantity);
+            continue;
+        }
         const auto *document = std::get_if<std::shared_ptr<const pugi::xml_document>>(&entry.value);
         if (!document || !*document)
             continue;

@@ -70,6 +70,8 @@ protected:
         const QString original = writeFile(QStringLiteral("originals/%1.raw").arg(m_images), noise);
         const std::shared_ptr<ImageData> image = m_kit->addImage(name, original);
         m_layout->addComponentImage(image->getID(), image);
+        // Ordered as a print of its own.
+        m_layout->addCompositeImage(image->getID(), image, false);
         return image;
     }
 
@@ -99,13 +101,15 @@ protected:
         if (!m_order->populateMaximumImageLayerSizesMap(m_listener, *m_layout, *m_design)
             || !m_order->loadOrderArchive(*m_layout))
             return false;
-        for (const auto &[iden, image] : m_layout->getComponentImages())
-            m_order->copyComponentToOrder(m_listener, *m_layout, image);
-        for (const ProofLayout::CompositeEntry &entry : m_layout->getCompositeImages())
-            m_order->copyCompositeToOrder(m_listener,
-                                          *m_layout,
-                                          entry.name,
-                                          *std::get<std::shared_ptr<const pugi::xml_document>>(entry.value));
+        for (const ProofLayout::CompositeEntry &entry : m_layout->getCompositeImages()) {
+            if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value))
+                m_order->copyComponentToOrder(m_listener, *m_layout, *image);
+            else
+                m_order->copyCompositeToOrder(m_listener,
+                                              *m_layout,
+                                              entry.name,
+                                              *std::get<std::shared_ptr<const pugi::xml_document>>(entry.value));
+        }
         return m_order->sealOrderArchive(m_listener, *m_layout, *m_design);
     }
 

@@ -199,6 +199,14 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
             EXPECT_TRUE(info.child("in-order")) << name.toStdString();
         }
         EXPECT_EQ(composites.size(), pages.size());
+        // Each image is described once, inside its page, and ordered as no print of its own.
+        EXPECT_EQ(int(root.select_nodes("image-info").size()) - composites.size(), 25);
+        for (const pugi::xpath_node &quantity : root.select_nodes("image-info/image-sizes/image-size/qty")) {
+            const pugi::xml_node info = quantity.node().parent().parent().parent();
+            if (!text(info, "name").endsWith(QLatin1String(".comp"))) {
+                EXPECT_EQ(QString::fromUtf8(quantity.node().text().get()), "0");
+            }
+        }
     }
     // Every placed image is stored once in the whole order.
     EXPECT_EQ(stored.size(), 25);
