@@ -13,7 +13,7 @@
 
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
-#include "support/OutsideTool.h"
+#include "support/OrderPartReading.h"
 #include "support/RecordingTaskbarListener.h"
 #include "support/ServedHome.h"
 #include "support/TempHomeTest.h"
@@ -113,29 +113,12 @@ protected:
         return m_order->sealOrderArchive(m_listener, *m_layout, *m_design);
     }
 
-    QStringList entries(const QString &part) const
-    {
-        const test::OutsideToolRun listed = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part});
-        EXPECT_EQ(listed.exitCode, 0) << listed.output.toStdString();
-        return listed.output.split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList entries(const QString &part) const { return test::orderPartEntries(part); }
 
     // order.xml of the part, checked by xmllint and parsed.
     std::unique_ptr<pugi::xml_document> orderDocument(const QString &part)
     {
-        const QString extracted
-            = pathInHome(QStringLiteral("extracted/") + QFileInfo(part).baseName() + ".xml");
-        QDir().mkpath(QFileInfo(extracted).absolutePath());
-        const test::OutsideToolRun unzipped = test::runOutsideTool(
-            QStringLiteral("unzip"), {"-o", "-d", QFileInfo(extracted).absolutePath(), part, "order.xml"});
-        EXPECT_EQ(unzipped.exitCode, 0) << unzipped.output.toStdString();
-        const QString unpacked = QDir(QFileInfo(extracted).absolutePath()).filePath("order.xml");
-        const test::OutsideToolRun linted
-            = test::runOutsideTool(QStringLiteral("xmllint"), {"--noout", unpacked});
-        EXPECT_EQ(linted.exitCode, 0) << linted.output.toStdString();
-        auto document = std::make_unique<pugi::xml_document>();
-        EXPECT_TRUE(document->load_file(unpacked.toUtf8().constData()));
-        return document;
+        return test::orderPartDocument(part, pathInHome(QStringLiteral("extracted")));
     }
 
     static QString text(const pugi::xml_node &node, const char *name)

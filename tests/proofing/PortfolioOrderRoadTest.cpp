@@ -9,7 +9,7 @@
 #include "proofing/StudioProject.h"
 
 #include "support/FileFixtures.h"
-#include "support/OutsideTool.h"
+#include "support/OrderPartReading.h"
 #include "support/PortfolioFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/RecordingTaskbarListener.h"
@@ -97,27 +97,9 @@ protected:
                && generator().generatePrints(layout, design, m_listener);
     }
 
-    QStringList entries(const QString &part) const
-    {
-        const test::OutsideToolRun listed = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part});
-        EXPECT_EQ(listed.exitCode, 0) << listed.output.toStdString();
-        return listed.output.split('\n', Qt::SkipEmptyParts);
-    }
-
-    // order.xml of the part, checked by xmllint and parsed.
     std::unique_ptr<pugi::xml_document> orderDocument(const QString &part)
     {
-        const QString folder = pathInHome(QStringLiteral("extracted/") + QFileInfo(part).completeBaseName());
-        EXPECT_TRUE(QDir().mkpath(folder));
-        const test::OutsideToolRun unzipped
-            = test::runOutsideTool(QStringLiteral("unzip"), {"-o", "-d", folder, part, "order.xml"});
-        EXPECT_EQ(unzipped.exitCode, 0) << unzipped.output.toStdString();
-        const QString unpacked = QDir(folder).filePath(QStringLiteral("order.xml"));
-        const test::OutsideToolRun linted = test::runOutsideTool(QStringLiteral("xmllint"), {"--noout", unpacked});
-        EXPECT_EQ(linted.exitCode, 0) << linted.output.toStdString();
-        auto document = std::make_unique<pugi::xml_document>();
-        EXPECT_TRUE(document->load_file(unpacked.toUtf8().constData()));
-        return document;
+        return test::orderPartDocument(part, pathInHome(QStringLiteral("extracted")));
     }
 
     static QString text(const pugi::xml_node &node, const char *name)
@@ -169,7 +151,7 @@ TEST_F(PortfolioOrderRoadTest, AStoredPortfolioIsGeneratedAndOrderedIntoSealedPa
         SCOPED_TRACE(index);
         const QString &part = parts.at(index);
         EXPECT_EQ(part, QDir(folder).filePath(QStringLiteral("Smith Wedding_Part%1.zip").arg(index)));
-        const QStringList names = entries(part);
+        const QStringList names = test::orderPartEntries(part);
         EXPECT_EQ(names.count(QStringLiteral("order.xml")), 1);
         for (const QString &name : names)
             EXPECT_FALSE(name.contains(QLatin1Char('/'))) << name.toStdString();
