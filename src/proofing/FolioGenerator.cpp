@@ -369,6 +369,9 @@ QImage FolioGenerator::generateImage(TemplateDesigner &designer, DigitalCanvas &
 
 bool FolioGenerator::generateLayout(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener)
 {
+    // A portfolio read back from its folder has no working canvases yet to hold the pictures.
+    if (layout.getSheetCanvasFolder().isNull() && !layout.loadDesign())
+        return false;
     if (!prepGenerator(layout, design))
         return false;
     bool coverMade = true;
@@ -429,10 +432,8 @@ bool FolioGenerator::generateOrders(ProofLayout &layout, ProofDesign &design, Ta
     listener.configProgressTick(layout.getComponentImageCnt());
     const bool ready = m_order->populateMaximumImageLayerSizesMap(listener, layout, design)
                        && m_order->loadOrderArchive(layout);
-    if (!listener.continueProcessing(ready)) {
-        m_order->wipeOrderArchive();
-        return false;
-    }
+    if (!listener.continueProcessing(ready))
+        return failOrder(listener);
 
     listener.updateBriefingText(QStringLiteral("Creating order - compressing images"));
     listener.configProgressTick(layout.getComponentImageCnt());
@@ -450,7 +451,15 @@ bool FolioGenerator::generateOrders(ProofLayout &layout, ProofDesign &design, Ta
         layout.addOrderSummaryItem(m_order);
         return true;
     }
+    return failOrder(listener);
+}
+
+bool FolioGenerator::failOrder(TaskbarListener &listener)
+{
     m_order->wipeOrderArchive();
+    // The wizard shows only that the order failed: what ended it goes to its briefing bar.
+    if (!m_order->getFailure().isEmpty())
+        listener.updateBriefingText(m_order->getFailure());
     listener.continueProcessing(false);
     return false;
 }

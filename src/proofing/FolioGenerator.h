@@ -119,6 +119,8 @@ private:
     // made; null when it failed.
     std::unique_ptr<DigitalCanvas> generateCover(ProofLayout &layout, ProofDesign &design, TaskbarListener &listener);
     // Locates or fetches the image's original when it is missing here; false when it stays missing.
+    // The order wiped, the failure that ended it shown in the briefing text; always false.
+    bool failOrder(TaskbarListener &listener);
     bool locateComponent(TaskbarListener &listener, const std::shared_ptr<ImageData> &image);
     void loadIntoDesigner(DigitalCanvas &canvas);
     void releaseCanvas(std::unique_ptr<DigitalCanvas> &canvas);

@@ -32,6 +32,8 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
+
 namespace orvella {
 
 namespace {
@@ -192,7 +194,11 @@ bool FolioOrder::populateMaximumImageLayerSizesMap(TaskbarListener &listener,
             Console::errorLog(QStringLiteral(" COULD NOT READ COMPOSITE ") + entry.name);
             continue;
         }
-        for (const std::unique_ptr<Layer> &layer : canvas.value()->getLayers()) {
+        // The page at the generator's 100 pixels an inch, which its areas' pixels are measured in.
+        DigitalCanvas &page = *canvas.value();
+        page.setSize(QSize(int(std::floor(page.getCanvasWidth() * 100.0)),
+                           int(std::floor(page.getCanvasHeight() * 100.0))));
+        for (const std::unique_ptr<Layer> &layer : page.getLayers()) {
             const ImageArea *area = layer->getFirstImageArea();
             if (!area || !area->getImageData())
                 continue;
@@ -309,8 +315,9 @@ void FolioOrder::copyCompositeToOrder(TaskbarListener &listener,
     for (const CompositeUtils::CompositeItem &item : items.value()) {
         if (!listener.continueProcessing())
             return;
-        if (item.image) {
-            if (!item.image->isCompositeImage())
+        // An image area's item: a page's background and emptied areas hold no image.
+        if (item.file.isNull()) {
+            if (item.image && !item.image->isCompositeImage())
                 copyComponentToOrder(listener, layout, item.image);
             continue;
         }
@@ -494,11 +501,14 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
         writer.renderElementEnd(QStringLiteral("image-info"));
     };
 
-    for (const auto &[iden, image] : layout.getComponentImages()) {
-        if (image && !image->isCompositeImage())
-            plainImageInfo(*image, quantity);
-    }
+    // The entries of the order are the layout's pages; the images placed on them are described
+    // inside their page's entry, so that none is counted as a print of its own.
     for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages()) {
+        if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value)) {
+            if (*image && !(*image)->isCompositeImage())
+                plainImageInfo(**image, quantity);
+            continue;
+        }
         const auto *document = std::get_if<std::shared_ptr<const pugi::xml_document>>(&entry.value);
         if (!document || !*document)
             continue;

@@ -227,6 +227,11 @@ TEST_F(DigitalUploadTest, CancelOrStopKeepsTheOrderFolder)
         {"Cancel in Lab server offline", true, {"Lab server offline"}},
         {"Stop while sending", false, {"Upload Terminated"}},
     };
+    // A port nobody listens on: the lab's server gone offline.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QByteArray offline = QStringLiteral("127.0.0.1_%1_1\n").arg(closed.serverPort()).toUtf8();
+    closed.close();
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
         m_user = ScriptedUser::install();
@@ -235,17 +240,18 @@ TEST_F(DigitalUploadTest, CancelOrStopKeepsTheOrderFolder)
         const std::shared_ptr<DigitalUpload> running = makeUpload(parts);
         const int before = m_server.connectionCount();
         m_listener.onTick([&](int tick) {
-            // The first part's last block went out: the lab goes offline, or the person stops the
-            // second part once it is under way.
+            // The first part's last block went out: the lab's address leads nowhere from now on
+            // (without waiting on the server, which still reads the first part), or the person
+            // stops the second part once it is under way.
             const bool secondPart = m_listener.maximums().size() >= 2;
             if (each.refuseSecondPart && !secondPart && tick == 100)
-                m_server.setRefusing(true);
+                m_web.setReply(kFolioLabIps, offline);
             if (!each.refuseSecondPart && secondPart && tick > 0)
                 running->setCancelUpload();
         });
 
         EXPECT_FALSE(upload(running));
-        m_server.setRefusing(false);
+        test::serveLabUpload(m_web, m_server);
         m_listener.onTick({});
 
         EXPECT_TRUE(running->isCancelled());

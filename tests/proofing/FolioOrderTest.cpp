@@ -13,7 +13,7 @@
 
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
-#include "support/OutsideTool.h"
+#include "support/OrderPartReading.h"
 #include "support/RecordingTaskbarListener.h"
 #include "support/ServedHome.h"
 #include "support/TempHomeTest.h"
@@ -70,6 +70,8 @@ protected:
         const QString original = writeFile(QStringLiteral("originals/%1.raw").arg(m_images), noise);
         const std::shared_ptr<ImageData> image = m_kit->addImage(name, original);
         m_layout->addComponentImage(image->getID(), image);
+        // Ordered as a print of its own.
+        m_layout->addCompositeImage(image->getID(), image, false);
         return image;
     }
 
@@ -99,39 +101,24 @@ protected:
         if (!m_order->populateMaximumImageLayerSizesMap(m_listener, *m_layout, *m_design)
             || !m_order->loadOrderArchive(*m_layout))
             return false;
-        for (const auto &[iden, image] : m_layout->getComponentImages())
-            m_order->copyComponentToOrder(m_listener, *m_layout, image);
-        for (const ProofLayout::CompositeEntry &entry : m_layout->getCompositeImages())
-            m_order->copyCompositeToOrder(m_listener,
-                                          *m_layout,
-                                          entry.name,
-                                          *std::get<std::shared_ptr<const pugi::xml_document>>(entry.value));
+        for (const ProofLayout::CompositeEntry &entry : m_layout->getCompositeImages()) {
+            if (const auto *image = std::get_if<std::shared_ptr<ImageData>>(&entry.value))
+                m_order->copyComponentToOrder(m_listener, *m_layout, *image);
+            else
+                m_order->copyCompositeToOrder(m_listener,
+                                              *m_layout,
+                                              entry.name,
+                                              *std::get<std::shared_ptr<const pugi::xml_document>>(entry.value));
+        }
         return m_order->sealOrderArchive(m_listener, *m_layout, *m_design);
     }
 
-    QStringList entries(const QString &part) const
-    {
-        const test::OutsideToolRun listed = test::runOutsideTool(QStringLiteral("zipinfo"), {"-1", part});
-        EXPECT_EQ(listed.exitCode, 0) << listed.output.toStdString();
-        return listed.output.split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList entries(const QString &part) const { return test::orderPartEntries(part); }
 
     // order.xml of the part, checked by xmllint and parsed.
     std::unique_ptr<pugi::xml_document> orderDocument(const QString &part)
     {
-        const QString extracted
-            = pathInHome(QStringLiteral("extracted/") + QFileInfo(part).baseName() + ".xml");
-        QDir().mkpath(QFileInfo(extracted).absolutePath());
-        const test::OutsideToolRun unzipped = test::runOutsideTool(
-            QStringLiteral("unzip"), {"-o", "-d", QFileInfo(extracted).absolutePath(), part, "order.xml"});
-        EXPECT_EQ(unzipped.exitCode, 0) << unzipped.output.toStdString();
-        const QString unpacked = QDir(QFileInfo(extracted).absolutePath()).filePath("order.xml");
-        const test::OutsideToolRun linted
-            = test::runOutsideTool(QStringLiteral("xmllint"), {"--noout", unpacked});
-        EXPECT_EQ(linted.exitCode, 0) << linted.output.toStdString();
-        auto document = std::make_unique<pugi::xml_document>();
-        EXPECT_TRUE(document->load_file(unpacked.toUtf8().constData()));
-        return document;
+        return test::orderPartDocument(part, pathInHome(QStringLiteral("extracted")));
     }
 
     static QString text(const pugi::xml_node &node, const char *name)
