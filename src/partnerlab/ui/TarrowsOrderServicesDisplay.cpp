@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kPartnerSizeColumnWidth = 27;
 constexpr int kPartnerServiceRowHeight = 22;
-const QColor kPartnerNotOnOrderBackground(0xd4, 0xd4, 0xd4);
+const QColor kPartnerNotOnOrderBackground(0x90, 0x90, 0x90);
 
 // A fixed option: its id, its row in the options grid and its group (none: on its own).
 struct PartnerFixedOption
@@ -64,6 +64,10 @@ public:
         : QWidget(parent)
         , m_icon(this, name, VTextIcon::ROTATE_LEFT)
     {
+        // A smaller face, so that the longer names fit the heading row.
+        QFont smaller = font();
+        smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+        setFont(smaller);
         setToolTip(name);
     }
     QSize sizeHint() const override { return {m_icon.getIconWidth(), m_icon.getIconHeight()}; }
@@ -72,11 +76,12 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        // Centred across the column, standing on the bottom of the heading row.
+        // Centred across the column, standing on the bottom of the heading row; a name longer
+        // than the row loses its end rather than its start.
         m_icon.paintIcon(this,
                          &painter,
                          (width() - m_icon.getIconWidth()) / 2,
-                         std::max(0, height() - m_icon.getIconHeight()));
+                         height() - m_icon.getIconHeight());
     }
 
 private:
@@ -207,10 +212,8 @@ QWidget *TarrowsOrderServicesDisplay::getMatrixDisplay(QWidget *parent)
             if (notOnOrder.contains(&size)) {
                 box = new QCheckBox(matrix);
                 box->setEnabled(false);
-                box->setAutoFillBackground(true);
-                QPalette palette = box->palette();
-                palette.setColor(QPalette::Window, kPartnerNotOnOrderBackground);
-                box->setPalette(palette);
+                box->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }")
+                                       .arg(kPartnerNotOnOrderBackground.name()));
             } else {
                 box = binder()->toggleFor(sizeToggle, matrix);
                 box->setText(QString());
