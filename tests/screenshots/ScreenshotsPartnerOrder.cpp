@@ -170,12 +170,11 @@ void ScreenshotsPartnerOrder::shootLoginAndUpload(QWidget *wizard)
         }
         QWidget *prompt = test::findWindow(QStringLiteral("Lab login"));
         if (!prompt || !prompt->isVisible() || prompt == answered) {
-            // Any other window that waits for an answer is named once.
+            // The other windows that wait for an answer, named should the upload not end.
             for (QWidget *other : QApplication::topLevelWidgets()) {
-                if (other->isVisible() && other->isModal() && other != wizard && !seen.contains(other->windowTitle())) {
+                if (other->isVisible() && other->isModal() && other != wizard && !other->windowTitle().isEmpty()
+                    && !seen.contains(other->windowTitle()))
                     seen << other->windowTitle();
-                    m_run.report(QStringLiteral("screenshots: the partner order showed \"") + other->windowTitle() + QLatin1Char('"'));
-                }
             }
             return;
         }
@@ -198,7 +197,9 @@ void ScreenshotsPartnerOrder::shootLoginAndUpload(QWidget *wizard)
     if (prompts < 2)
         m_run.fail(loginName, QStringLiteral("the partner's refusal showed no second login prompt"));
     if (!ended)
-        m_run.fail(completeName, QStringLiteral("the partner upload did not end with \"Upload Complete\""));
+        m_run.fail(completeName,
+                   QStringLiteral("the partner upload did not end with \"Upload Complete\"; it showed: ")
+                       + seen.join(QStringLiteral(", ")));
     SystemPreferences::setInternetProbeSearchAddress(probes.at(0));
     SystemPreferences::setInternetProbeNewsAddress(probes.at(1));
     SystemPreferences::setInternetProbeTechAddress(probes.at(2));
