@@ -9,6 +9,7 @@
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
+#include "partnerlab/TarrowsOrderData.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 #include "templates/CompositeSaveManager.h"
@@ -87,7 +88,12 @@ CreateOrder::CreateOrder(ImageMain *main)
     }
     CompositeSaveManager::getSaveManager().waitForSaveFinish(this);
 
-    m_orderData = std::make_shared<OrderData>();
+    if (m_main->isPartnerLab() && m_main->isPartnerOrder()) {
+        m_partnerData = std::make_shared<TarrowsOrderData>();
+        m_orderData = m_partnerData;
+    } else {
+        m_orderData = std::make_shared<OrderData>();
+    }
     buildDropShip();
     addPageOne();
     setupServicesDisplay();

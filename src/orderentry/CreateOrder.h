@@ -24,6 +24,7 @@ class ImageProject;
 class Order;
 class OrderLevelServicesOnlyDisplay;
 class OrvelLab;
+class TarrowsOrderData;
 
 // The two-step Create Lab Order wizard over the open project's current order and the current lab:
 // page one takes the studio's contact data, order number or lab password and the notes to the lab,
@@ -69,6 +70,8 @@ public:
 
     // The record the entries go to at Finish, shared with the builder.
     std::shared_ptr<OrderData> getOrderData() const { return m_orderData; }
+    // The same record when the order goes the partner lab's own way; else null.
+    std::shared_ptr<TarrowsOrderData> getPartnerOrderData() const { return m_partnerData; }
     const QMap<QString, QString> &getUserSelections() const { return m_mapUserSelections; }
 
 protected:
@@ -122,6 +125,9 @@ private:
     Order *m_order = nullptr;          // not owned
     QMap<QString, QString> m_mapUserSelections;
     std::shared_ptr<OrderData> m_orderData;
+    // The same record when the order goes the partner lab's own way (the main window's partner
+    // order switch on a partner lab); else null.
+    std::shared_ptr<TarrowsOrderData> m_partnerData;
     std::shared_ptr<BuildOrderFile> m_builder; // the last Finish's
     std::unique_ptr<DropShip> m_dropShip;
     std::unique_ptr<OrderServicesDisplay> m_servicesDisplay;

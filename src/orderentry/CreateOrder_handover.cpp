@@ -10,8 +10,13 @@
 #include "labupload/UploadOrder.h"
 #include "labupload/ui/OrderBuildWait.h"
 #include "orderentry/OrderLevelServicesOnlyDisplay.h"
+#include "partnerlab/BuildTarrowsOrderFile.h"
+#include "partnerlab/TarrowsOrderData.h"
+#include "partnerlab/UploadTarrowsOrder.h"
+#include "partnerlab/ui/TarrowsOrderServicesDisplay.h"
 #include "shell/ImageMain.h"
 
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -29,11 +34,15 @@ void CreateOrder::createOrder()
     m_orderData->setOrderSelectionsMap(m_mapUserSelections);
     buildServicesDisplays();
     m_orderData->setSelectedServices(getSelectedOrderServices());
+    if (m_partnerData)
+        m_partnerData->setPartnerServices(m_servicesDisplay->getSelectedServices());
 
     showSendToQuillEx();
     showVelmoraLowResOrder();
 
-    auto builder = std::make_shared<BuildOrderFile>(m_upload, m_orderData, this, m_order);
+    const std::shared_ptr<BuildOrderFile> builder
+        = m_partnerData ? std::make_shared<BuildTarrowsOrderFile>(m_upload, m_partnerData, this, m_order)
+                        : std::make_shared<BuildOrderFile>(m_upload, m_orderData, this, m_order);
     builder->addUploadListener(this);
     m_builder = builder;
     // The wait holds the builder itself: the wizard may be gone before the build ends.
@@ -91,7 +100,10 @@ void CreateOrder::buildServicesDisplays()
     if (m_servicesBuilt)
         return;
     m_servicesBuilt = true;
-    m_servicesDisplay = std::make_unique<OrderServicesDisplay>(*m_lab, this, m_order);
+    if (m_partnerData)
+        m_servicesDisplay = std::make_unique<TarrowsOrderServicesDisplay>(*m_lab, this, m_order);
+    else
+        m_servicesDisplay = std::make_unique<OrderServicesDisplay>(*m_lab, this, m_order);
     m_servicesDisplay->addServicesSelectedListener(this);
     if (m_lab->getShowOrderServicesInternal())
         m_orderLevelDisplay = new OrderLevelServicesOnlyDisplay(*m_lab, this, m_order);
@@ -134,8 +146,14 @@ void CreateOrder::showDropShip()
 
 void CreateOrder::startUploadOrder(const QString &orderFile)
 {
-    // The upload keeps itself alive until it has ended; the wizard closes right after this.
-    std::make_shared<UploadOrder>(m_lab, m_main, orderFile)->start();
+    // The upload keeps itself alive until it has ended; the wizard closes right after this. The
+    // partner's builder leaves plain files in the folder of the part's name.
+    if (m_partnerData)
+        std::make_shared<UploadTarrowsOrder>(
+            m_lab, m_main, QFileInfo(orderFile).absolutePath(), m_partnerData, m_order)
+            ->start();
+    else
+        std::make_shared<UploadOrder>(m_lab, m_main, orderFile)->start();
 }
 
 } // namespace orvella

@@ -51,22 +51,39 @@ OrderServicesDisplay::~OrderServicesDisplay()
     delete m_dialog.data();
 }
 
+OrderServicesDisplay::OrderServicesDisplay(OrvelLab &lab, Order *order)
+    : m_lab(lab)
+    , m_order(order)
+{
+    Q_ASSERT(UiUtils::isGuiThread());
+    Q_ASSERT(m_order);
+}
+
 void OrderServicesDisplay::init(QWidget *owner)
 {
     m_services = m_lab.getDisplayableOrderServices(this, m_order);
     setupOrderedSizes();
-    QWidget *parent = owner ? owner : AppState::getDialogParent();
-    m_dialog = new QDialog(parent);
-    m_dialog->setWindowTitle(QStringLiteral("Finishing Services"));
-    m_dialog->setModal(true);
-    m_binder = new ServiceToggleBinder(m_dialog);
+    createDialog(owner, QStringLiteral("Finishing Services"));
     setupSizePanels();
     buildDisplay();
-    m_dialog->resize(WIDTH, HEIGHT);
-    if (parent)
-        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, parent));
+    placeDialog(WIDTH, HEIGHT);
+}
+
+void OrderServicesDisplay::createDialog(QWidget *owner, const QString &title)
+{
+    m_dialog = new QDialog(owner ? owner : AppState::getDialogParent());
+    m_dialog->setWindowTitle(title);
+    m_dialog->setModal(true);
+    m_binder = new ServiceToggleBinder(m_dialog);
     // The close box and Escape reject the dialog; both close it as the button does.
     QObject::connect(m_dialog, &QDialog::rejected, m_dialog, [this] { close(); });
+}
+
+void OrderServicesDisplay::placeDialog(int width, int height)
+{
+    m_dialog->resize(width, height);
+    if (QWidget *parent = m_dialog->parentWidget())
+        m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog, parent));
 }
 
 void OrderServicesDisplay::setupOrderedSizes()

@@ -78,7 +78,7 @@ public:
                                                         Selectable &source) override;
 
     // The services chosen for the entire order or for any size, in catalogue order.
-    std::vector<std::shared_ptr<DisplayableService>> getSelectedServices() const;
+    virtual std::vector<std::shared_ptr<DisplayableService>> getSelectedServices() const;
     void notifyListeners();
     // Showing runs the modal dialog and returns once it is closed.
     void setVisible(bool visible);
@@ -91,6 +91,20 @@ public:
     // The dialog and the services in catalogue order, for the people who test it.
     QDialog *dialog() const { return m_dialog; }
     const std::vector<std::shared_ptr<DisplayableService>> &services() const { return m_services; }
+
+protected:
+    // For a display that lays out a dialog of its own: keeps the lab and the order, builds nothing.
+    OrderServicesDisplay(OrvelLab &lab, Order *order);
+    // The modal dialog over the owner (null: the main window) with its toggle binder; its close box
+    // and Escape close the display as its button does.
+    void createDialog(QWidget *owner, const QString &title);
+    // Sizes the dialog and places it over its owner.
+    void placeDialog(int width, int height);
+
+    OrvelLab &lab() const { return m_lab; }
+    Order *order() const { return m_order; }
+    ServiceToggleBinder *binder() const { return m_binder; }
+    void setServices(std::vector<std::shared_ptr<DisplayableService>> services) { m_services = std::move(services); }
 
 private:
     // One print on which excluded services are ordered, and those of them that are.

@@ -200,6 +200,10 @@ public:
     bool isLabMissing() const { return m_labMissing; }
     // The current lab's id is "5".
     bool isPartnerLab() const { return m_partnerLab; }
+    // Whether the order wizard sends the partner lab's orders the partner's own way; off when the
+    // window is made, and no command turns it on. GUI thread.
+    bool isPartnerOrder() const { return m_partnerOrder; }
+    void setPartnerOrder(bool on) { m_partnerOrder = on; }
     // The lab's composite-designer switch (show-td); true until a lab says otherwise.
     static bool isCompositeDesignerShown();
 
@@ -362,6 +366,7 @@ private:
     bool m_labMissing = true;
     // Read by workers that ask about the lab while setLab may change it.
     std::atomic<bool> m_partnerLab{false};
+    bool m_partnerOrder = false;
     bool m_projCompsDisabled = false;
     std::unique_ptr<CatalogManager> m_catalogManager;
     std::unique_ptr<SystemCatalog> m_systemCatalog;

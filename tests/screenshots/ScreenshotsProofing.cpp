@@ -1,6 +1,7 @@
 #include "ScreenshotsProofing.h"
 
 #include "ScreenshotRun.h"
+#include "ScreenshotsPartnerOrder.h"
 
 #include "support/UiDriver.h"
 
@@ -64,12 +65,13 @@ ScreenshotsProofing::ScreenshotsProofing(ScreenshotRun &run, ImageMain *window)
 
 QStringList ScreenshotsProofing::windowNames()
 {
-    return {QStringLiteral("proof-ordering-start"),
+    return QStringList{QStringLiteral("proof-ordering-start"),
             QStringLiteral("proof-ordering-options"),
             QStringLiteral("proof-ordering-images"),
             QStringLiteral("complete-proof-order"),
             QStringLiteral("proof-order-summary"),
-            QStringLiteral("drop-ship-information")};
+            QStringLiteral("drop-ship-information")}
+           + ScreenshotsPartnerOrder::windowNames();
 }
 
 void ScreenshotsProofing::shoot()
@@ -90,6 +92,7 @@ void ScreenshotsProofing::shoot()
     }
     shootOrdinaryLab();
     shootPartnerLab();
+    ScreenshotsPartnerOrder(m_run, m_window).shoot();
     if (project)
         project->deleteGroup(session);
     setScreenshotInstallation(QCoreApplication::applicationDirPath());

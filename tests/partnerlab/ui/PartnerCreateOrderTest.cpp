@@ -1,0 +1,195 @@
+// The order wizard for the partner lab: the ordinary way while the main window's partner-order
+// switch is off, the partner's services dialog, builder and upload while it is on.
+
+#include "base/settings/SystemPreferences.h"
+#include "image/ImageData.h"
+#include "labupload/OrderBuildWindows.h"
+#include "labupload/UploadOrder.h"
+#include "order/DisplayableService.h"
+#include "orderentry/CreateOrder.h"
+#include "partnerlab/TarrowsOrderData.h"
+#include "shell/ImageMain.h"
+
+#include "editor/ImageEditorFixture.h"
+#include "support/FakePartnerUploadServer.h"
+#include "support/FakeWebServer.h"
+#include "support/FileFixtures.h"
+#include "support/InternetProbes.h"
+#include "support/QtThreadWarnings.h"
+#include "support/ScriptedBuildWindows.h"
+#include "support/ServiceText.h"
+#include "support/UiDriver.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace orvella {
+namespace {
+
+using test::ScriptedUser;
+using test::ServiceText;
+
+const QString kPartnerWizardTitle = QStringLiteral("Create Lab Order");
+
+class PartnerCreateOrderTest : public test::ImageEditorFixture
+{
+protected:
+    void TearDown() override
+    {
+        EXPECT_EQ(m_threadWarnings.seen(), 0) << "no widget is touched off the GUI thread";
+        OrderBuildWindows::install(nullptr);
+        ImageEditorFixture::TearDown();
+    }
+
+    // A project on lab "5" with a 4x6 print of a.jpg and a 5x7 print of b.jpg, originals beside.
+    void openPartnerProject()
+    {
+        test::TestLabOptions options;
+        options.labId = QStringLiteral("5");
+        options.orderServices = ServiceText::join({
+            ServiceText("Texture", "Texture"),
+            ServiceText("Studiologo=0", "No logo").orderLevelOnly().buttonGroup(1).initiallySelected(),
+            ServiceText("Studiologo=1", "Logo lower right").orderLevelOnly().buttonGroup(1),
+        });
+        ASSERT_NO_FATAL_FAILURE(openEditorProject(
+            {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")},
+            [&](test::EditorTestProject &project) {
+                quint32 seed = 1;
+                for (const std::shared_ptr<ImageData> &image : project.images) {
+                    const QString file = pathInHome(QStringLiteral("originals/") + image->getName());
+                    QDir().mkpath(QFileInfo(file).path());
+                    ASSERT_TRUE(test::writeNoiseJpeg(file, QSize(60, 40), seed++));
+                    image->setOriginalImage(file);
+                    image->setHighResSize(QSize(60, 40));
+                    image->setHighResOriginalSize(QSize(60, 40));
+                }
+                const char *sizes[] = {"4x6", "5x7"};
+                for (int index = 0; index < 2; ++index)
+                    EXPECT_TRUE(project.order().updateQty(project.images[index],
+                                                          project.images[index]->getCropSetList().first(),
+                                                          project.size(QString::fromLatin1(sizes[index])),
+                                                          1,
+                                                          false));
+            },
+            test::makeTestLab(options)));
+        ASSERT_TRUE(window().isPartnerLab());
+        window().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    }
+
+    // Project > Create Lab Order, page one filled, Next.
+    CreateOrder *openWizardToPageTwo()
+    {
+        test::chooseMenuItem(&window(), {QStringLiteral("Project"), kPartnerWizardTitle});
+        auto *wizard = qobject_cast<CreateOrder *>(test::waitForWindow(kPartnerWizardTitle, 10000));
+        if (!wizard)
+            return nullptr;
+        test::typeInto(wizard->findChild<QLineEdit *>(QStringLiteral("Studio Name")), QStringLiteral("Lee Studio"));
+        test::clickButton(wizard, QStringLiteral("Next >"));
+        EXPECT_NE(test::findButton(wizard, QStringLiteral("Finish")), nullptr) << "page two";
+        return wizard;
+    }
+
+    // Opens the services dialog by its page-two button and runs the body in it; false when the
+    // window of that title did not show.
+    bool inServicesDialog(QWidget *wizard, const QString &title, const std::function<void(QWidget &)> &body)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, wizard, [&] {
+            QWidget *dialog = test::waitForWindow(title, 10000);
+            if (!dialog)
+                return;
+            shown = true;
+            body(*dialog);
+        });
+        test::clickButton(wizard, QStringLiteral("Add Order Services"));
+        return shown;
+    }
+
+    test::QtThreadWarnings m_threadWarnings;
+};
+
+TEST_F(PartnerCreateOrderTest, WithTheSwitchOffThePartnerLabsOrderGoesTheOrdinaryWay)
+{
+    ASSERT_NO_FATAL_FAILURE(openPartnerProject());
+    EXPECT_FALSE(window().isPartnerOrder()) << "off when the window is made";
+    CreateOrder *wizard = openWizardToPageTwo();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->getPartnerOrderData(), nullptr);
+    EXPECT_TRUE(inServicesDialog(wizard, QStringLiteral("Finishing Services"), [](QWidget &dialog) {
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    }));
+    EXPECT_EQ(test::findWindow(QStringLiteral("Tarrow's Finishing Services")), nullptr);
+    test::clickButton(wizard, QStringLiteral("Cancel"));
+    EXPECT_TRUE(test::waitForWindowGone(kPartnerWizardTitle, 10000));
+}
+
+TEST_F(PartnerCreateOrderTest, WithTheSwitchOnTheOrderIsBuiltWithThePartnersServicesAndUploadedToThePartner)
+{
+    test::FakeWebServer site;
+    test::FakePartnerUploadServer partner;
+    ASSERT_TRUE(site.isListening());
+    ASSERT_TRUE(partner.isListening());
+    site.serveMakerServices();
+    test::InternetProbes::pointAt(site.url(QStringLiteral("/probe")));
+    site.setReply(QStringLiteral("/probe"), QByteArray("up"));
+    site.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
+    site.setReply(QStringLiteral("/lab_api.php"), QByteArray("ok\n"));
+    site.setReply(QStringLiteral("/Support/Login.asp"), QByteArray("Login Success\n"));
+    site.setReply(QStringLiteral("/Support/OrvelliaGet.aspx"),
+                  "UniqueID=U-9&Success=5150&Server=127.0.0.1:" + QByteArray::number(partner.port()) + "\n");
+    site.setReply(QStringLiteral("/support/orvellacomplete.aspx"), QByteArray("OK\n"));
+    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+    ASSERT_NO_FATAL_FAILURE(openPartnerProject());
+    const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
+    windows->addLogin({QStringLiteral("778899"), QStringLiteral("pw"), true});
+    window().setPartnerOrder(true);
+
+    CreateOrder *wizard = openWizardToPageTwo();
+    ASSERT_NE(wizard, nullptr);
+    const std::shared_ptr<TarrowsOrderData> data = wizard->getPartnerOrderData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(inServicesDialog(wizard, QStringLiteral("Tarrow's Finishing Services"), [](QWidget &dialog) {
+        auto *texture = qobject_cast<QAbstractButton *>(test::findByToolTip(&dialog, QStringLiteral("Texture: 5x7")));
+        ASSERT_NE(texture, nullptr);
+        QTest::mouseClick(texture, Qt::LeftButton, {}, texture->rect().center());
+        QAbstractButton *logo = test::findButton(&dialog, QStringLiteral("Logo lower right"));
+        ASSERT_NE(logo, nullptr);
+        QTest::mouseClick(logo, Qt::LeftButton, {}, QPoint(8, logo->height() / 2));
+        test::clickButton(&dialog, QStringLiteral("Save & Close"));
+    }));
+    test::clickButton(wizard, QStringLiteral("Finish"));
+    ASSERT_TRUE(test::waitForWindowGone(kPartnerWizardTitle, 60000));
+    ASSERT_TRUE(test::waitUntil([&] { return !shownTitled(QStringLiteral("Upload Complete")).empty(); }, 60000));
+
+    ASSERT_TRUE(data->getPartnerServices().has_value());
+    QStringList chosen;
+    for (const std::shared_ptr<DisplayableService> &service : *data->getPartnerServices())
+        chosen << service->getID();
+    EXPECT_EQ(chosen, (QStringList{"Texture", "Studiologo=1"}));
+    EXPECT_EQ(data->getPartnerOrderId(), QStringLiteral("5150"));
+    ASSERT_EQ(windows->loginsAsked().size(), 1u);
+    EXPECT_TRUE(shownTitled(QStringLiteral("Upload Complete")).front().message.text.contains(QStringLiteral("5150")));
+    const QList<test::FakePartnerUploadServer::Received> received = partner.received();
+    ASSERT_EQ(received.size(), 3); // a.jpg, b.jpg, then the order file
+    EXPECT_EQ(received.at(0).headerLine, QStringLiteral("Orvella\\5150\\a.jpg"));
+    EXPECT_EQ(received.at(1).headerLine, QStringLiteral("Orvella\\5150\\b.jpg"));
+    EXPECT_EQ(received.last().headerLine, QStringLiteral("Orvella\\5150\\1234567.ini"));
+    const QByteArray ini = received.last().bytes;
+    EXPECT_TRUE(ini.contains("Texture=64\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("Studiologo=1")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("NumberOfImageInfoBlocks=2\r\n")) << ini.toStdString();
+    for (const test::FakePartnerUploadServer::Received &file : received)
+        EXPECT_TRUE(file.whole) << file.headerLine.toStdString();
+    EXPECT_EQ(site.requests(QStringLiteral("/support/orvellacomplete.aspx")).size(), 1);
+}
+
+} // namespace
+} // namespace orvella
