@@ -37,15 +37,47 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
 {
     if (!m_designer.getAllTemplatesGroup())
         m_designer.openTemplateGroups();
+    build(true);
+    updateGroupCombo();
+}
+
+DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent, OwnControls)
+    : QWidget(parent)
+    , m_designer(designer)
+    , m_loader(std::make_unique<ThumbnailLoader>())
+{
+    build(false);
+}
+
+void DigitalTemplateThumbs::build(bool libraryControls)
+{
     const int rowHeight = SystemPlatform::isMac() ? 22 : 20;
     auto *layout = new TableLayout({TableLayout::FILL}, {double(rowHeight), TableLayout::FILL}, this);
-    auto *top = new QWidget(this);
+    m_controls = new QWidget(this);
+    QWidget *top = m_controls;
+    m_groups = new QComboBox(top);
+    layout->addWidget(top, QStringLiteral("0,0"));
+    m_scroll = new QScrollArea(this);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_panel = new ThumbFlowPanel(
+        [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
+    m_scroll->setWidget(m_panel);
+    layout->addWidget(m_scroll, QStringLiteral("0,1"));
+    connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
+    connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);
+    connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, [this](int) { loadTemplate(); });
+    connect(m_panel, &ThumbFlowPanel::cellsShown, this, &DigitalTemplateThumbs::requestPictures);
+    connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &DigitalTemplateThumbs::takePictures,
+            Qt::QueuedConnection);
+    if (!libraryControls)
+        return;
+
     auto *row = new TableLayout({TableLayout::PREFERRED, TableLayout::PREFERRED, 10, TableLayout::PREFERRED,
                                  TableLayout::PREFERRED, 10, TableLayout::PREFERRED, TableLayout::PREFERRED, 10,
                                  TableLayout::PREFERRED, 5, TableLayout::PREFERRED, TableLayout::FILL},
                                 {TableLayout::FILL}, top);
     row->addWidget(new QLabel(QStringLiteral("Group: "), top), QStringLiteral("0,0"));
-    m_groups = new QComboBox(top);
     row->addWidget(m_groups, QStringLiteral("1,0"));
     row->addWidget(new QLabel(QStringLiteral("Number Of Images:"), top), QStringLiteral("3,0"));
     m_images = new QComboBox(top);
@@ -64,27 +96,10 @@ DigitalTemplateThumbs::DigitalTemplateThumbs(TemplateDesigner &designer, QWidget
     row->addWidget(manage, QStringLiteral("9,0"));
     auto *more = new QPushButton(QStringLiteral("Get More Templates"), top);
     row->addWidget(more, QStringLiteral("11,0"));
-    layout->addWidget(top, QStringLiteral("0,0"));
-
-    m_scroll = new QScrollArea(this);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_panel = new ThumbFlowPanel(
-        [this](QPainter &g, int index, const QRect &cell) { paintCell(g, index, cell); }, m_scroll);
-    m_scroll->setWidget(m_panel);
-    layout->addWidget(m_scroll, QStringLiteral("0,1"));
-
     connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
     connect(m_ratios, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
     connect(manage, &QPushButton::clicked, this, [this] { ManageTemplates::open(m_designer, this); });
     connect(more, &QPushButton::clicked, this, &DigitalTemplateThumbs::getMoreTemplates);
-    connect(m_panel, &ThumbFlowPanel::cellPressed, this, &DigitalTemplateThumbs::pressed);
-    connect(m_panel, &ThumbFlowPanel::cellReleased, this, &DigitalTemplateThumbs::released);
-    connect(m_panel, &ThumbFlowPanel::cellDoubleClicked, this, [this](int) { loadTemplate(); });
-    connect(m_panel, &ThumbFlowPanel::cellsShown, this, &DigitalTemplateThumbs::requestPictures);
-    connect(m_loader.get(), &ThumbnailLoader::resultsAvailable, this, &DigitalTemplateThumbs::takePictures,
-            Qt::QueuedConnection);
-    updateGroupCombo();
 }
 
 DigitalTemplateThumbs::~DigitalTemplateThumbs() = default;
@@ -96,9 +111,7 @@ void DigitalTemplateThumbs::updateGroupCombo()
     {
         const QSignalBlocker quiet(m_groups);
         m_groups->clear();
-        if (m_designer.getAllTemplatesGroup())
-            m_groups->addItem(m_designer.getAllTemplatesGroup()->toString());
-        for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
+        for (const TemplateGroup *group : templateGroups())
             m_groups->addItem(group->toString());
         // Groups may share a name: the same place first, else the first of that name.
         if (chosenIndex >= 0 && m_groups->itemText(chosenIndex) == chosen)
@@ -111,15 +124,21 @@ void DigitalTemplateThumbs::updateGroupCombo()
     setSelectedGroup();
 }
 
+std::vector<TemplateGroup *> DigitalTemplateThumbs::templateGroups() const
+{
+    std::vector<TemplateGroup *> groups;
+    if (m_designer.getAllTemplatesGroup())
+        groups.push_back(m_designer.getAllTemplatesGroup());
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
+        groups.push_back(group.get());
+    return groups;
+}
+
 TemplateGroup *DigitalTemplateThumbs::getSelectedGroup() const
 {
     const int index = m_groups->currentIndex();
-    if (index < 0)
-        return nullptr;
-    if (index == 0)
-        return m_designer.getAllTemplatesGroup();
-    const auto &groups = m_designer.getUserGroups();
-    return index - 1 < int(groups.size()) ? groups[std::size_t(index - 1)].get() : nullptr;
+    const std::vector<TemplateGroup *> groups = templateGroups();
+    return index >= 0 && index < int(groups.size()) ? groups[std::size_t(index)] : nullptr;
 }
 
 DigitalTemplateThumb *DigitalTemplateThumbs::getSelectedTemplate() const
@@ -132,8 +151,8 @@ void DigitalTemplateThumbs::setSelectedGroup()
     TemplateGroup *group = getSelectedGroup();
     if (!group)
         return;
-    const double ratio = m_ratios->currentData().toDouble();
-    const int images = m_images->currentData().toInt();
+    const double ratio = m_ratios ? m_ratios->currentData().toDouble() : 0.0;
+    const int images = m_images ? m_images->currentData().toInt() : 0;
     m_shown.clear();
     for (const std::shared_ptr<DigitalTemplateThumb> &record : group->getGroupList()) {
         if (record->matchesAspectRatio(ratio) && record->matchesNumberOfImages(images))

@@ -44,7 +44,7 @@ public:
     // The chosen group, or none.
     TemplateGroup *getSelectedGroup() const;
 
-    void loadTemplate();
+    virtual void loadTemplate();
     void renameTemplate();
     void deleteTemplate();
     void getMoreTemplates();
@@ -61,18 +61,30 @@ public:
     QComboBox *imagesCombo() const { return m_images; }
     QComboBox *ratioCombo() const { return m_ratios; }
 
+protected:
+    // A browser of its own groups and control row: the row (controlRow) starts empty, the group
+    // list is made but not placed, and there are no number or ratio filters. The subclass calls
+    // updateGroupCombo once it is built.
+    struct OwnControls {};
+    DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent, OwnControls);
+    QWidget *controlRow() const { return m_controls; }
+    // The groups of the group list, in order; the designer's library groups here.
+    virtual std::vector<TemplateGroup *> templateGroups() const;
+    virtual void showPopupMenu(const QPoint &at);
+
 private:
+    void build(bool libraryControls);
     void pressed(int index, QMouseEvent *event);
     void released(int index, QMouseEvent *event);
-    void showPopupMenu(const QPoint &at);
     void paintCell(QPainter &g, int index, const QRect &cell);
     void requestPictures(int first, int last);
     void takePictures();
 
     TemplateDesigner &m_designer;
+    QWidget *m_controls = nullptr;    // child
     QComboBox *m_groups = nullptr;    // child
-    QComboBox *m_images = nullptr;    // child
-    QComboBox *m_ratios = nullptr;    // child
+    QComboBox *m_images = nullptr;    // child; null with own controls
+    QComboBox *m_ratios = nullptr;    // child; null with own controls
     QScrollArea *m_scroll = nullptr;  // child
     ThumbFlowPanel *m_panel = nullptr; // child of the scroll area
     std::vector<std::shared_ptr<DigitalTemplateThumb>> m_shown;
