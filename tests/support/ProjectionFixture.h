@@ -28,7 +28,7 @@
 
 namespace orvella::test {
 
-// The projection's stage: a current project bound to the test lab (sizes W, 4x6, 5x7, 8x10, 16x20
+// The projection's stage: a current project with its built-in groups, bound to the test lab (sizes W, 4x6, 5x7, 8x10, 16x20
 // and 30x40, and a package), its current order, and two price lists of the lab, "Wall Prints"
 // (8x10, 16x20 and 30x40) and "Retail" (every size). The projection settings store starts empty.
 // Header only.
@@ -49,6 +49,7 @@ protected:
             "<id>30x40</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
             "<product-group>Standard Products</product-group></print>");
         kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wall")), options);
+        kit->project->createBuiltInGroups();
         AppState::setLab(kit->lab, kit->lab->getLabID(), QStringLiteral("Test Lab"));
         AppState::setProject(kit->project.get());
         kit->addPackage(QStringLiteral("Family Pack"), QStringLiteral("P1"), {{QStringLiteral("5x7"), 2}});

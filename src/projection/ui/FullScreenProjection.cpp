@@ -23,6 +23,7 @@
 #include "projection/ProjectionCanvas.h"
 #include "projection/ProjectionGeometry.h"
 #include "projection/ui/ProjectionControlRow.h"
+#include "projection/ui/ProjectionLightTablePanel.h"
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"
@@ -265,6 +266,11 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->addTab(m_frames, ResourcePack::getImageIcon(mac ? QStringLiteral("templates.gif") : QStringLiteral("templates_v.gif")),
                  QString());
     tabs->setTabToolTip(0, QStringLiteral("Frames"));
+    m_images = new ProjectionLightTablePanel(*this, tabs);
+    m_browserRows.push_back(&m_images->controls());
+    tabs->addTab(m_images, ResourcePack::getImageIcon(mac ? QStringLiteral("images.gif") : QStringLiteral("images_v.gif")),
+                 QString());
+    tabs->setTabToolTip(1, QStringLiteral("Images"));
     tabs->setIconSize(tabs->tabBar()->iconSize().expandedTo(QSize(20, 80)));
     tabs->hide();
     return tabs;

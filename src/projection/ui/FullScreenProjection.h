@@ -24,6 +24,7 @@ class Layer;
 class Order;
 class ProjectionCanvas;
 class ProjectionControlRow;
+class ProjectionLightTablePanel;
 class ProjectionSalesDesigner;
 class ProjectionTemplateThumbs;
 class ProjectionSettings;
@@ -97,6 +98,7 @@ public:
     QLineEdit *quantityField() const { return m_quantity; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
     ProjectionTemplateThumbs *framesBrowser() const { return m_frames; }
+    ProjectionLightTablePanel *imagesBrowser() const { return m_images; }
     QTabWidget *templatePanel() const { return m_templatePanel; }
 
 protected:
@@ -153,6 +155,7 @@ private:
     QWidget *m_empty = nullptr;  // mode 0's
     QTabWidget *m_templatePanel = nullptr; // mode 2's
     ProjectionTemplateThumbs *m_frames = nullptr; // the template panel's
+    ProjectionLightTablePanel *m_images = nullptr; // the template panel's
     std::vector<ProjectionControlRow *> m_browserRows; // the browsers'
 };
 

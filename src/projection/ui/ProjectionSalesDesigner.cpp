@@ -10,6 +10,7 @@
 #include "projection/ProjectionCanvas.h"
 #include "image/ImageUtils.h"
 #include "projection/ui/FullScreenProjection.h"
+#include "templates/ui/TemplateDropTarget.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -61,6 +62,7 @@ ProjectionSalesDesigner::ProjectionSalesDesigner(FullScreenProjection &window, Q
     , m_designer(std::make_unique<TemplateDesigner>(&window, QSize()))
 {
     m_designer->setViews(this);
+    new TemplateDropTarget(this, *this);
     setAutoFillBackground(true);
     QPalette colours = palette();
     colours.setColor(QPalette::Window, ProjectionCanvas::backgroundColor());
@@ -231,6 +233,12 @@ void ProjectionSalesDesigner::mousePressEvent(QMouseEvent *event)
 void ProjectionSalesDesigner::contextMenuEvent(QContextMenuEvent *event)
 {
     showPopupMenu(event->pos());
+}
+
+void ProjectionSalesDesigner::setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &)
+{
+    if (!images.empty() && images.front())
+        m_window.setProjectionImage(images.front());
 }
 
 void ProjectionSalesDesigner::showPopupMenu(const QPoint &point)

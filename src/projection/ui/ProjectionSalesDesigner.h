@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/DesignerViews.h"
+#include "lighttable/ImageDataDropTarget.h"
 
 #include <QImage>
 #include <QPointer>
@@ -24,7 +25,7 @@ class TemplateDesigner;
 // GUI thread; repaint notices from the image areas' scale jobs arrive queued, and so do the
 // pictures of a loaded frame's high-resolution copy, which runs on a worker of priority 1 and is
 // stopped before its canvas goes.
-class ProjectionSalesDesigner : public QWidget, public DesignerViews
+class ProjectionSalesDesigner : public QWidget, public DesignerViews, public ImageDataDropTarget::DnDListener
 {
     Q_OBJECT
 
@@ -57,6 +58,12 @@ public:
     void showWarning(const QString &title, const QString &message) override;
     void showTextEditor(TextImage &) override {}
     QWidget *getParentWindow() const override;
+
+    // DnDListener: the first image dropped becomes the projected image.
+    void dragOverNotify(const QPoint &) override {}
+    void dragExitNotify() override {}
+    void setImageList(const ImageDataDropTarget::ImageList &images, const QPoint &point) override;
+    bool isValidTarget() const override { return m_canvas != nullptr; }
 
     // The canvas's pop-up at the point, as a right click opens it.
     void showPopupMenu(const QPoint &point);
