@@ -258,20 +258,21 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->setTabPosition(QTabWidget::West);
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; } QTabBar { background: %1; }")
+    tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; } QTabBar { background: %1; } QTabBar::tab { padding: 2px; }")
                             .arg(ProjectionCanvas::backgroundColor().name()));
-    const bool mac = SystemPlatform::isMac();
+    // The tab bar on the left turns its labels upright itself, so the level pictures serve
+    // everywhere; the pre-turned ones would come out upside down.
     m_frames = new ProjectionTemplateThumbs(*this, tabs);
     m_browserRows.push_back(&m_frames->controls());
-    tabs->addTab(m_frames, ResourcePack::getImageIcon(mac ? QStringLiteral("templates.gif") : QStringLiteral("templates_v.gif")),
+    tabs->addTab(m_frames, ResourcePack::getImageIcon(QStringLiteral("templates.gif")),
                  QString());
     tabs->setTabToolTip(0, QStringLiteral("Frames"));
     m_images = new ProjectionLightTablePanel(*this, tabs);
     m_browserRows.push_back(&m_images->controls());
-    tabs->addTab(m_images, ResourcePack::getImageIcon(mac ? QStringLiteral("images.gif") : QStringLiteral("images_v.gif")),
+    tabs->addTab(m_images, ResourcePack::getImageIcon(QStringLiteral("images.gif")),
                  QString());
     tabs->setTabToolTip(1, QStringLiteral("Images"));
-    tabs->setIconSize(tabs->tabBar()->iconSize().expandedTo(QSize(20, 80)));
+    tabs->setIconSize(QSize(80, 20));
     tabs->hide();
     return tabs;
 }
