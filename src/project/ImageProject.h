@@ -134,6 +134,9 @@ public:
     // project and for tools.
     explicit ImageProject(const QString &projectDir, double projectFileVersion = CURRENT_PROJECT_FILE_VERSION);
     ~ImageProject();
+    // The groups every opened project has ("All Images", the trash, "Ungrouped"); a bare
+    // project that shows its images in a light table gets them here.
+    void createBuiltInGroups();
     ImageProject(const ImageProject &) = delete;
     ImageProject &operator=(const ImageProject &) = delete;
 
@@ -421,7 +424,6 @@ private:
                                  QStringList &leftOut);
     // Tells the person which image records the opening left out.
     static void reportLeftOutRecords(const QStringList &leftOut);
-    void createBuiltInGroups();
     void loadGroups(TaskbarListener *progress);
     IoStatus loadComposites();
     IoStatus loadOrders();

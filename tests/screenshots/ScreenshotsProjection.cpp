@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace orvella::screenshots {
@@ -23,6 +25,7 @@ namespace {
 const QString kProjection = QStringLiteral("projection");
 const QString kAdjust = QStringLiteral("projection-adjust-settings");
 const QString kSettings = QStringLiteral("projection-settings");
+const QString kImages = QStringLiteral("projection-images");
 
 FullScreenProjection *shownProjection()
 {
@@ -41,7 +44,7 @@ ScreenshotsProjection::ScreenshotsProjection(ScreenshotRun &run)
 
 QStringList ScreenshotsProjection::windowNames()
 {
-    return {kAdjust, kSettings, kProjection};
+    return {kAdjust, kSettings, kProjection, kImages};
 }
 
 void ScreenshotsProjection::shoot()
@@ -89,10 +92,27 @@ void ScreenshotsProjection::shoot()
     }, ScreenshotRun::WINDOW_DEADLINE_MS);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     m_run.save(kProjection, projection->grab());
+    m_run.collectFaults(kProjection);
+
+    // The more-options button, then the images tab of the template panel.
+    m_run.begin(kImages);
+    if (QWidget *more = test::findByToolTip(projection, QStringLiteral("More Options")))
+        test::click(more);
+    QTabWidget *tabs = projection->templatePanel();
+    if (projection->getDisplayMode() != 2 || !tabs) {
+        m_run.fail(kImages, QStringLiteral("the more-options button showed no template panel"));
+    } else {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(1).center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        test::waitUntil([&] { return projection && projection->getProjectionArea()
+                                     && !projection->getProjectionArea()->getShownPicture().isNull(); },
+                        ScreenshotRun::WINDOW_DEADLINE_MS);
+        m_run.save(kImages, projection->grab());
+    }
     test::pressKey(projection, Qt::Key_Escape);
     if (!test::waitUntil([&] { return projection.isNull(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
-        m_run.fail(kProjection, QStringLiteral("the projection screen did not close on Escape"));
-    m_run.collectFaults(kProjection);
+        m_run.fail(kImages, QStringLiteral("the projection screen did not close on Escape"));
+    m_run.collectFaults(kImages);
 }
 
 } // namespace orvella::screenshots

@@ -1,6 +1,14 @@
 #pragma once
 
 #include "base/AppState.h"
+#include "base/XmlDocumentWriter.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/FrameLayer.h"
+#include "canvas/ImageAreaShape.h"
+#include "canvas/ImageFrame.h"
+#include "canvas/Layer.h"
+#include "canvas/TemplateDesigner.h"
+#include "canvas/TextLayer.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
@@ -11,6 +19,7 @@
 #include "support/TempHomeTest.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -19,7 +28,7 @@
 
 namespace orvella::test {
 
-// The projection's stage: a current project bound to the test lab (sizes W, 4x6, 5x7, 8x10, 16x20
+// The projection's stage: a current project with its built-in groups, bound to the test lab (sizes W, 4x6, 5x7, 8x10, 16x20
 // and 30x40, and a package), its current order, and two price lists of the lab, "Wall Prints"
 // (8x10, 16x20 and 30x40) and "Retail" (every size). The projection settings store starts empty.
 // Header only.
@@ -40,6 +49,7 @@ protected:
             "<id>30x40</id><order-multiple>1</order-multiple><is-standard-print-size>true</is-standard-print-size>"
             "<product-group>Standard Products</product-group></print>");
         kit = std::make_unique<OrderTestProject>(pathInHome(QStringLiteral("Orvella/Projects/Wall")), options);
+        kit->project->createBuiltInGroups();
         AppState::setLab(kit->lab, kit->lab->getLabID(), QStringLiteral("Test Lab"));
         AppState::setProject(kit->project.get());
         kit->addPackage(QStringLiteral("Family Pack"), QStringLiteral("P1"), {{QStringLiteral("5x7"), 2}});
@@ -85,6 +95,81 @@ protected:
         ProjectionPreferences::setArea(areaWidth, areaHeight);
         ProjectionPreferences::setResolution(width, height);
         ProjectionPreferences::savePreferences();
+    }
+
+    enum class FrameLayerKind { Photo, Frame, Text };
+
+    // A frame folder of "Projection Templates" with its template.xml of width x height inches and
+    // layers of these kinds, bottom first: a photo layer over the middle half, a frame layer over
+    // the whole canvas whose pictures LR_ and HR_border.jpg (a 100 and a 400 pixel wide blue
+    // ring on white) lie beside it, a text layer at the top. Answers the template.xml.
+    QString writeFrame(const QString &name, double width, double height, const std::vector<FrameLayerKind> &layers)
+    {
+        const QDir folder(QDir(ProjectionPreferences::getProjectionTemplateDir()).filePath(name));
+        EXPECT_TRUE(QDir().mkpath(folder.path()));
+        TemplateDesigner designer(nullptr, QSize(1000, 1000));
+        DigitalCanvas::Result made = DigitalCanvas::newCanvas(kit->project.get(), &designer);
+        EXPECT_TRUE(made.ok());
+        std::unique_ptr<DigitalCanvas> page = std::move(made).value();
+        page->setCanvasWidth(width);
+        page->setCanvasHeight(height);
+        page->setSize(QSize(int(width * 50), int(height * 50)));
+        while (!page->getLayers().empty())
+            page->removeLayer(page->getLayers().front().get(), false);
+        int sequence = 0;
+        for (FrameLayerKind kind : layers) {
+            if (kind == FrameLayerKind::Photo) {
+                page->addLayer(std::make_unique<Layer>(page.get(), sequence, QRectF(0.25, 0.25, 0.5, 0.5),
+                                                       kit->project.get(), Qt::red),
+                               false, false);
+            } else if (kind == FrameLayerKind::Frame) {
+                for (const int side : {100, 400}) {
+                    QImage ring(side, side, QImage::Format_RGB32);
+                    ring.fill(Qt::white);
+                    for (int y = 0; y < side; ++y)
+                        for (int x = 0; x < side; ++x)
+                            if (x < side / 8 || y < side / 8 || x >= side - side / 8 || y >= side - side / 8)
+                                ring.setPixelColor(x, y, QColor(30, 60, 200));
+                    EXPECT_TRUE(ring.save(folder.filePath((side == 100 ? QStringLiteral("LR_") : QStringLiteral("HR_"))
+                                                          + QStringLiteral("border.jpg"))));
+                }
+                auto layer = std::make_unique<FrameLayer>(page.get(), sequence, QRectF(0, 0, 1, 1), kit->project.get(),
+                                                          Qt::blue);
+                layer->addImageArea(std::make_unique<ImageFrame>(
+                    QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer.get(), nullptr, nullptr,
+                    kit->project.get(), folder.filePath(QStringLiteral("border.jpg")), QSize(400, 400)));
+                page->addLayer(std::move(layer), false, false);
+            } else {
+                page->addLayer(std::make_unique<TextLayer>(page.get(), sequence, QRectF(0, 0, 1, 0.1),
+                                                           kit->project.get(), Qt::white, false),
+                               false, false);
+            }
+            ++sequence;
+        }
+        const QString file = folder.filePath(QStringLiteral("template.xml"));
+        EXPECT_TRUE(XmlDocumentWriter::write(*page->toXML(true, false), file).ok());
+        QFile description(folder.filePath(QStringLiteral("description.txt")));
+        EXPECT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(name.toUtf8() + "\n");
+        page->flush();
+        return file;
+    }
+
+    // The three frames of the stage: "Gallery" 10 x 8 (photo, frame), "Square" 10 x 10 (photo,
+    // frame, text on top) and "Ornate" 8 x 10 (frame and text only), with a group file "Wide"
+    // holding "Gallery".
+    void writeFrames()
+    {
+        using K = FrameLayerKind;
+        writeFrame(QStringLiteral("Gallery"), 10, 8, {K::Photo, K::Frame});
+        writeFrame(QStringLiteral("Square"), 10, 10, {K::Photo, K::Frame, K::Text});
+        writeFrame(QStringLiteral("Ornate"), 8, 10, {K::Frame, K::Text});
+        const QDir groups(QDir(ProjectionPreferences::getProjectionTemplateDir()).filePath(QStringLiteral("Groups")));
+        EXPECT_TRUE(QDir().mkpath(groups.path()));
+        QFile group(groups.filePath(QStringLiteral("Wide.xml")));
+        EXPECT_TRUE(group.open(QIODevice::WriteOnly));
+        group.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><TemplateGroup><GroupName>Wide</GroupName>"
+                    "<DigitalTemplateThumb>Gallery</DigitalTemplateThumb></TemplateGroup>");
     }
 
     static QString listPath(const PriceList &list)

@@ -7,6 +7,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaShape.h"
 #include "canvas/Layer.h"
 #include "editor/ImageEditor.h"
 #include "framework/GlobalHotkeyManager.h"
@@ -21,8 +22,11 @@
 #include "project/ImageProject.h"
 #include "projection/ProjectionCanvas.h"
 #include "projection/ProjectionGeometry.h"
+#include "projection/ui/ProjectionControlRow.h"
+#include "projection/ui/ProjectionLightTablePanel.h"
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
+#include "projection/ui/ProjectionTemplateThumbs.h"
 #include "shell/ImageMain.h"
 #include "widgets/ResourcePack.h"
 
@@ -33,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -126,6 +132,7 @@ void FullScreenProjection::init()
     buildCanvas();
 
     m_optionPanel = buildOptionPanel();
+    m_templatePanel = static_cast<QTabWidget *>(buildTemplatePanel());
     m_empty = new QWidget(content);
     m_closeButton = projectionButton(QStringLiteral("button_proj_close.gif"), QStringLiteral("close"), content);
     m_closeButton->setToolTip(QStringLiteral("Close"));
@@ -232,12 +239,42 @@ QWidget *FullScreenProjection::buildOptionPanel()
         });
     });
     row->addWidget(m_quantity, QStringLiteral("5,0"));
+    QToolButton *more = projectionButton(QStringLiteral("button_proj_more_options.gif"), QStringLiteral("options"), panel);
+    more->setToolTip(QStringLiteral("More Options"));
+    connect(more, &QToolButton::clicked, this, [this] { actionPerformed(QStringLiteral("options")); });
+    row->addWidget(more, QStringLiteral("7,0"));
     m_nameLabel = new QLabel(panel);
     m_nameLabel->setObjectName(QStringLiteral("imageName"));
     m_nameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_nameLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
     row->addWidget(m_nameLabel, QStringLiteral("9,0"));
     return panel;
+}
+
+QWidget *FullScreenProjection::buildTemplatePanel()
+{
+    auto *tabs = new QTabWidget(centralWidget());
+    tabs->setObjectName(QStringLiteral("templatePanel"));
+    tabs->setTabPosition(QTabWidget::West);
+    tabs->setFocusPolicy(Qt::NoFocus);
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    tabs->setStyleSheet(QStringLiteral("QTabWidget::pane { border: 0; } QTabBar { background: %1; } QTabBar::tab { padding: 2px; }")
+                            .arg(ProjectionCanvas::backgroundColor().name()));
+    // The tab bar on the left turns its labels upright itself, so the level pictures serve
+    // everywhere; the pre-turned ones would come out upside down.
+    m_frames = new ProjectionTemplateThumbs(*this, tabs);
+    m_browserRows.push_back(&m_frames->controls());
+    tabs->addTab(m_frames, ResourcePack::getImageIcon(QStringLiteral("templates.gif")),
+                 QString());
+    tabs->setTabToolTip(0, QStringLiteral("Frames"));
+    m_images = new ProjectionLightTablePanel(*this, tabs);
+    m_browserRows.push_back(&m_images->controls());
+    tabs->addTab(m_images, ResourcePack::getImageIcon(QStringLiteral("images.gif")),
+                 QString());
+    tabs->setTabToolTip(1, QStringLiteral("Images"));
+    tabs->setIconSize(QSize(80, 20));
+    tabs->hide();
+    return tabs;
 }
 
 int FullScreenProjection::bottomPanelHeight() const
@@ -267,13 +304,19 @@ void FullScreenProjection::buildDisplay(QWidget *panel, int height)
 
 void FullScreenProjection::rebuildDisplay(int mode, bool remember)
 {
-    if (mode < 0 || mode > 1)
+    if (mode < 0 || mode > 2)
         return;
     if (remember)
         m_previousMode = m_mode;
     m_mode = mode;
-    buildDisplay(mode == 1 ? m_optionPanel : m_empty, bottomPanelHeight());
+    QWidget *const panels[] = {m_empty, m_optionPanel, m_templatePanel};
+    buildDisplay(panels[mode], bottomPanelHeight());
     setProjectionSize(m_size, true);
+}
+
+void FullScreenProjection::showTemplatePanel(bool show)
+{
+    rebuildDisplay(show ? 2 : 1);
 }
 
 void FullScreenProjection::toggleOptions()
@@ -371,6 +414,8 @@ void FullScreenProjection::setProjectionSize(const std::shared_ptr<ImageSize> &s
         m_size = size;
     }
     m_quantity->setEnabled(m_size != nullptr);
+    for (ProjectionControlRow *row : m_browserRows)
+        row->updateState(m_size);
     m_loading = true;
     m_sizes->setCurrentIndex(m_size ? m_sizes->findText(m_size->toString()) : -1);
     m_loading = false;
@@ -394,22 +439,29 @@ void FullScreenProjection::buildCanvas()
 
 void FullScreenProjection::setProjectionImage(const std::shared_ptr<ImageData> &image)
 {
+    const bool blackAndWhite = isBW();
+    const bool sepia = isSepia();
+    showImage(image, m_layer, blackAndWhite, sepia);
+}
+
+void FullScreenProjection::showImage(const std::shared_ptr<ImageData> &image, Layer *layer, bool blackAndWhite,
+                                     bool sepia)
+{
     ProjectionCanvas *canvas = m_designer->getProjectionCanvas();
     if (!canvas || !image)
         return;
-    bool blackAndWhite = false;
-    bool sepia = false;
-    if (m_layer) {
-        blackAndWhite = isBW();
-        sepia = isSepia();
-    } else {
-        m_layer = canvas->addProjectionLayer();
-        m_area = m_layer->getFirstImageArea();
-    }
     if (image != m_image) {
         removeUnusedCrops();
         m_createdMasks.clear();
     }
+    if (!layer) {
+        layer = canvas->addProjectionLayer();
+    } else if (!layer->getFirstImageArea()) {
+        layer->addImageArea(std::make_unique<ImageArea>(QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE),
+                                                        layer, nullptr, nullptr, &project()));
+    }
+    m_layer = layer;
+    m_area = layer->getFirstImageArea();
     m_image = image;
     m_area->setImageData(image);
     // The area gives the image a mask of its own; the mask of the size shown takes its place.
@@ -510,7 +562,47 @@ void FullScreenProjection::refreshImageEditor()
     }
 }
 
-void FullScreenProjection::enableBW(bool on, QObject *)
+void FullScreenProjection::showFrame(std::unique_ptr<ProjectionCanvas> frame)
+{
+    const WaitCursor wait;
+    const bool blackAndWhite = isBW();
+    const bool sepia = isSepia();
+    removeUnusedCrops();
+    m_layer = nullptr;
+    m_area = nullptr;
+    m_orientation = frame->getAspectRatio() > 1.0 ? ProjectionGeometry::HORIZONTAL : ProjectionGeometry::VERTICAL;
+    Layer *photo = frame->findPhotoLayer();
+    m_designer->setCanvas(std::move(frame));
+    showImage(m_image, photo, blackAndWhite, sepia);
+    if (m_size)
+        setProjectionSize(m_size, true);
+}
+
+void FullScreenProjection::removeTemplate()
+{
+    if (!m_designer->getProjectionCanvas() || !m_designer->getProjectionCanvas()->hasFrame())
+        return;
+    const WaitCursor wait;
+    const bool blackAndWhite = isBW();
+    const bool sepia = isSepia();
+    removeUnusedCrops();
+    buildCanvas();
+    showImage(m_image, nullptr, blackAndWhite, sepia);
+    if (m_frames)
+        m_frames->clearLoadedTemplate();
+    if (m_size)
+        setProjectionSize(m_size, true);
+}
+
+void FullScreenProjection::updatePanelButtons(QObject *source)
+{
+    for (ProjectionControlRow *row : m_browserRows) {
+        if (row != source)
+            row->updateState(isBW(), isSepia());
+    }
+}
+
+void FullScreenProjection::enableBW(bool on, QObject *source)
 {
     const std::shared_ptr<CropSet> crop = m_area ? m_area->getCropSet() : nullptr;
     if (!crop)
@@ -520,9 +612,10 @@ void FullScreenProjection::enableBW(bool on, QObject *)
         crop->setIsSepia(false);
     crop->setIsBlackAndWhite(on);
     m_area->reloadImage();
+    updatePanelButtons(source);
 }
 
-void FullScreenProjection::enableSepia(bool on, QObject *)
+void FullScreenProjection::enableSepia(bool on, QObject *source)
 {
     const std::shared_ptr<CropSet> crop = m_area ? m_area->getCropSet() : nullptr;
     if (!crop)
@@ -532,6 +625,7 @@ void FullScreenProjection::enableSepia(bool on, QObject *)
         crop->setIsBlackAndWhite(false);
     crop->setIsSepia(on);
     m_area->reloadImage();
+    updatePanelButtons(source);
 }
 
 bool FullScreenProjection::isBW() const
@@ -550,6 +644,10 @@ void FullScreenProjection::actionPerformed(const QString &command)
 {
     if (command == QLatin1String("settings")) {
         showSettingsDialog();
+    } else if (command == QLatin1String("options")) {
+        showTemplatePanel(true);
+    } else if (command == QLatin1String("removetemplate")) {
+        removeTemplate();
     } else if (command == QLatin1String("close")) {
         dispose();
     } else if (command == QLatin1String("horOrientation")) {

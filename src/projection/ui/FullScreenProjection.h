@@ -11,6 +11,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QTabWidget;
 class QToolButton;
 
 namespace orvella {
@@ -21,7 +22,11 @@ class ImageData;
 class ImageSize;
 class Layer;
 class Order;
+class ProjectionCanvas;
+class ProjectionControlRow;
+class ProjectionLightTablePanel;
 class ProjectionSalesDesigner;
+class ProjectionTemplateThumbs;
 class ProjectionSettings;
 
 // The "Projection Sales Tool": a borderless window over the whole screen stored for display 0
@@ -47,6 +52,7 @@ public:
     ~FullScreenProjection() override;
 
     void actionPerformed(const QString &command);
+    using FullScreenDesignerWindow::project;
 
     // Shows the size at its true size; the same size again only when forced.
     void setProjectionSize(const std::shared_ptr<ImageSize> &size, bool force = false);
@@ -58,9 +64,16 @@ public:
     int getOrientation() const { return m_orientation; }
     void rebuildDisplay(int mode, bool remember = true);
     void toggleOptions();
+    // Mode 2 when shown, else mode 1.
+    void showTemplatePanel(bool show);
     int getDisplayMode() const { return m_mode; }
 
     void setProjectionImage(const std::shared_ptr<ImageData> &image);
+    // The frame's canvas in place of the one shown, its photo layer showing the image (a layer of
+    // its own on top when it has none); the orientation follows the frame's shape.
+    void showFrame(std::unique_ptr<ProjectionCanvas> frame);
+    // Back to the plain canvas, the print's tone kept.
+    void removeTemplate();
     void updateOrderDisplay(const std::shared_ptr<ImageSize> &size, bool blackAndWhite, bool sepia);
     // The mask shown goes when this window made it and no size of it is ordered.
     void removeUnusedCrops();
@@ -84,6 +97,9 @@ public:
     QComboBox *sizeList() const { return m_sizes; }
     QLineEdit *quantityField() const { return m_quantity; }
     QLabel *sizeLabel() const { return m_sizeLabel; }
+    ProjectionTemplateThumbs *framesBrowser() const { return m_frames; }
+    ProjectionLightTablePanel *imagesBrowser() const { return m_images; }
+    QTabWidget *templatePanel() const { return m_templatePanel; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -96,6 +112,11 @@ private:
     void addKeyListeners();
     void buildDisplay(QWidget *panel, int height);
     QWidget *buildOptionPanel();
+    QWidget *buildTemplatePanel();
+    // Shows the image in the layer, or in a full-canvas layer of its own when null, at the tone.
+    void showImage(const std::shared_ptr<ImageData> &image, Layer *layer, bool blackAndWhite, bool sepia);
+    // Sets the browsers' toggles from the mask shown, but the source's.
+    void updatePanelButtons(QObject *source);
     void buildCanvas();
     int bottomPanelHeight() const;
     // The order line with a quantity of the image in the size; null for none.
@@ -132,6 +153,10 @@ private:
     QWidget *m_optionPanel = nullptr;
     QWidget *m_bottom = nullptr; // the panel shown at the bottom, or null
     QWidget *m_empty = nullptr;  // mode 0's
+    QTabWidget *m_templatePanel = nullptr; // mode 2's
+    ProjectionTemplateThumbs *m_frames = nullptr; // the template panel's
+    ProjectionLightTablePanel *m_images = nullptr; // the template panel's
+    std::vector<ProjectionControlRow *> m_browserRows; // the browsers'
 };
 
 } // namespace orvella

@@ -98,7 +98,8 @@ QComboBox *DigitalTemplateThumbs::makeImagesCombo(QWidget *parent)
 
 void DigitalTemplateThumbs::connectChoices()
 {
-    connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
+    if (m_images)
+        connect(m_images, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
     if (m_ratios)
         connect(m_ratios, &QComboBox::currentIndexChanged, this, &DigitalTemplateThumbs::setSelectedGroup);
 }
@@ -112,9 +113,7 @@ void DigitalTemplateThumbs::updateGroupCombo()
     {
         const QSignalBlocker quiet(m_groups);
         m_groups->clear();
-        if (m_designer.getAllTemplatesGroup())
-            m_groups->addItem(m_designer.getAllTemplatesGroup()->toString());
-        for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
+        for (const TemplateGroup *group : templateGroups())
             m_groups->addItem(group->toString());
         // Groups may share a name: the same place first, else the first of that name.
         if (chosenIndex >= 0 && m_groups->itemText(chosenIndex) == chosen)
@@ -127,15 +126,21 @@ void DigitalTemplateThumbs::updateGroupCombo()
     setSelectedGroup();
 }
 
+std::vector<TemplateGroup *> DigitalTemplateThumbs::templateGroups() const
+{
+    std::vector<TemplateGroup *> groups;
+    if (m_designer.getAllTemplatesGroup())
+        groups.push_back(m_designer.getAllTemplatesGroup());
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer.getUserGroups())
+        groups.push_back(group.get());
+    return groups;
+}
+
 TemplateGroup *DigitalTemplateThumbs::getSelectedGroup() const
 {
     const int index = m_groups->currentIndex();
-    if (index < 0)
-        return nullptr;
-    if (index == 0)
-        return m_designer.getAllTemplatesGroup();
-    const auto &groups = m_designer.getUserGroups();
-    return index - 1 < int(groups.size()) ? groups[std::size_t(index - 1)].get() : nullptr;
+    const std::vector<TemplateGroup *> groups = templateGroups();
+    return index >= 0 && index < int(groups.size()) ? groups[std::size_t(index)] : nullptr;
 }
 
 DigitalTemplateThumb *DigitalTemplateThumbs::getSelectedTemplate() const
@@ -148,8 +153,8 @@ void DigitalTemplateThumbs::setSelectedGroup()
     TemplateGroup *group = getSelectedGroup();
     if (!group)
         return;
-    const double ratio = m_ratios->currentData().toDouble();
-    const int images = m_images->currentData().toInt();
+    const double ratio = m_ratios ? m_ratios->currentData().toDouble() : 0.0;
+    const int images = m_images ? m_images->currentData().toInt() : 0;
     std::vector<std::shared_ptr<DigitalTemplateThumb>> shown;
     for (const std::shared_ptr<DigitalTemplateThumb> &record : group->getGroupList()) {
         if (record->matchesAspectRatio(ratio) && record->matchesNumberOfImages(images))

@@ -64,8 +64,8 @@ public:
 
 protected:
     // A narrower browser: only the cells' scroll area and panel are made. The subclass makes the
-    // group and number-of-images choices (the ratio choice stays null), lays out the page, then
-    // calls connectChoices and updateGroupCombo.
+    // group choice and the number-of-images choice if it has one (the ratio choice stays null), lays
+    // out the page, then calls connectChoices and updateGroupCombo.
     struct Bare
     {};
     DigitalTemplateThumbs(TemplateDesigner &designer, QWidget *parent, Bare);
@@ -74,12 +74,14 @@ protected:
     void showTemplates(std::vector<std::shared_ptr<DigitalTemplateThumb>> records);
     // The number-of-images choice made with its items "All", "1" to "10".
     QComboBox *makeImagesCombo(QWidget *parent);
+    // The groups of the group list, in order; the designer's library groups here.
+    virtual std::vector<TemplateGroup *> templateGroups() const;
     virtual void showPopupMenu(const QPoint &at);
     TemplateDesigner &designer() const { return m_designer; }
     QScrollArea *scrollArea() const { return m_scroll; }
 
     QComboBox *m_groups = nullptr;    // child
-    QComboBox *m_images = nullptr;    // child
+    QComboBox *m_images = nullptr;    // child; null in a browser without it
     QComboBox *m_ratios = nullptr;    // child; null in a browser without it
 
 private:
