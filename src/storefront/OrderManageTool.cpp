@@ -141,6 +141,11 @@ QVariant OrderManageTool::UpdateListHandler::construct()
     return {};
 }
 
+void OrderManageTool::UpdateListHandler::finished()
+{
+    m_tool.reset();
+}
+
 OrderManageTool::AutoImportHandler::AutoImportHandler(const MarkedOrderList &orders,
                                                       std::shared_ptr<OrderManageTool> tool)
     : m_orders(orders.values())
@@ -154,6 +159,11 @@ QVariant OrderManageTool::AutoImportHandler::construct()
         m_tool->importOrders(m_orders);
     m_active = false;
     return {};
+}
+
+void OrderManageTool::AutoImportHandler::finished()
+{
+    m_tool.reset();
 }
 
 // ---- The tool ------------------------------------------------------------------------------------

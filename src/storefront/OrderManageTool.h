@@ -114,6 +114,9 @@ public:
 
     protected:
         QVariant construct() override;
+        // Lets the tool go on the GUI thread: the tool keeps its handler, so the handler may not
+        // keep the tool once it has run.
+        void finished() override;
 
     private:
         std::shared_ptr<OrderManageTool> m_tool;
@@ -129,6 +132,8 @@ public:
 
     protected:
         QVariant construct() override;
+        // Lets the tool go, as the download's handler does.
+        void finished() override;
 
     private:
         QList<std::shared_ptr<MarketOrder>> m_orders;

@@ -197,7 +197,7 @@ TEST_F(MarketOrderListTest, DecodesTheTextAttributesAndIgnoresAStrayService)
     ASSERT_TRUE(load(builder));
     const MarketOrder &order = only();
     EXPECT_EQ(order.getBillToInfo()->fname, QStringLiteral("René Marie"));
-    const MarketOrder::OrderPrint &read = order.getPrintList().value(QStringLiteral("IMG_1.JPG")).first();
+    const MarketOrder::OrderPrint read = order.getPrintList().value(QStringLiteral("IMG_1.JPG")).first();
     EXPECT_EQ(read.getPrintSize(), QStringLiteral("5x7"));
     EXPECT_EQ(read.getServices(), (QStringList{QStringLiteral("A1"), QStringLiteral("B 2")}));
     EXPECT_EQ(read.getQuantity(), 0);

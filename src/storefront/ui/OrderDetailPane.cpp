@@ -110,7 +110,7 @@ OrderDetailPane::~OrderDetailPane()
 
 QString OrderDetailPane::printText(const MarketOrder &order, const QString &imageName, int printIndex)
 {
-    const MarketOrder::OrderPrint &print = order.getPrintList().value(imageName).at(printIndex);
+    const MarketOrder::OrderPrint print = order.getPrintList().value(imageName).at(printIndex);
     const bool custom = print.isCustomSize();
     QString text = QStringLiteral("Image Name:\t") + print.getName() + QLatin1Char('\n');
     text += (custom ? QStringLiteral("Product Type:\t") : QStringLiteral("Product Size:\t")) + print.getPrintSize()
