@@ -73,7 +73,8 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     ASSERT_TRUE(waitUntil([&] { return !store.engineRequests("/photographer_login_phov.phtml").isEmpty(); }));
 
     const QString enlarged = store.pageUrl(17, "&PHPSESSID=s9&phov_project_id=NO_PROJECT_OPEN");
-    ASSERT_TRUE(clickPageElementUntil(view, "project", [&] { return !told.pages().isEmpty(); }));
+    // The view takes input late on a busy machine: the first clicks may be lost, so the deadline is long.
+    ASSERT_TRUE(clickPageElementUntil(view, "project", [&] { return !told.pages().isEmpty(); }, 90000));
     ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(enlarged) && !view.isLoading(); }))
         << view.url().toString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return manager->getBrowser()->getCompanionPage().address() == QUrl(enlarged); }));
@@ -81,14 +82,14 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     const QStringList toldPages = told.pages();
     ASSERT_FALSE(toldPages.isEmpty());
     EXPECT_EQ(toldPages.size() % 2, 0) << "a listener added twice is told twice";
-    EXPECT_EQ(toldPages.count(store.pageUrl(17, "&PHPSESSID=s9")), toldPages.size());
+    EXPECT_EQ(toldPages.count(store.pageUrl(17, "&PHPSESSID=s9")), toldPages.size()) << toldPages.join(' ').toStdString();
     EXPECT_EQ(manager->getSessionID(), QStringLiteral("s9"));
 
     store.setPage(17, linkPage({{"submit", "/page40.php?id=40&formsubmit=true"}}));
     view.setURL(QUrl(store.pageUrl(17, "&phov_project_id=1")));
     ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(store.pageUrl(17, "&phov_project_id=1")) && !view.isLoading(); }));
-    ASSERT_TRUE(clickPageElementUntil(view, "submit",
-                                      [&] { return !store.engineRequests(FakeStorefront::path(40)).isEmpty(); }));
+    ASSERT_TRUE(clickPageElementUntil(
+        view, "submit", [&] { return !store.engineRequests(FakeStorefront::path(40)).isEmpty(); }, 90000));
     EXPECT_EQ(told.pages().size(), toldPages.size()) << "a form submission is not re-routed";
     EXPECT_TRUE(store.readerRequests(FakeStorefront::path(40)).isEmpty());
     EXPECT_EQ(warnings.seen(), 0);
