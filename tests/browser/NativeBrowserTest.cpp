@@ -78,11 +78,13 @@ TEST_F(NativeBrowserTest, FollowedLinksPassThePageIdStepAndFormSubmissionsGoOnAs
     ASSERT_TRUE(waitUntil([&] { return view.url() == QUrl(enlarged) && !view.isLoading(); }))
         << view.url().toString().toStdString();
     ASSERT_TRUE(waitUntil([&] { return manager->getBrowser()->getCompanionPage().address() == QUrl(enlarged); }));
-    // A click the view took late may have been repeated: each is told twice.
+    // A click the view took late may have been repeated, and the repeat may land on the page the
+    // first one opened: the clicked link is told first, and every page twice.
     const QStringList toldPages = told.pages();
     ASSERT_FALSE(toldPages.isEmpty());
-    EXPECT_EQ(toldPages.size() % 2, 0) << "a listener added twice is told twice";
-    EXPECT_EQ(toldPages.count(store.pageUrl(17, "&PHPSESSID=s9")), toldPages.size()) << toldPages.join(' ').toStdString();
+    EXPECT_EQ(toldPages.first(), store.pageUrl(17, "&PHPSESSID=s9"));
+    for (const QString &page : toldPages)
+        EXPECT_EQ(toldPages.count(page) % 2, 0) << "a listener added twice is told twice: " << page.toStdString();
     EXPECT_EQ(manager->getSessionID(), QStringLiteral("s9"));
 
     store.setPage(17, linkPage({{"submit", "/page40.php?id=40&formsubmit=true"}}));
