@@ -244,7 +244,6 @@ bool ProofDesignTool::dropDesigner()
     // A task still winding down reports to no one and no longer reaches the window.
     *m_self = nullptr;
     detachWindowLink();
-    m_thread.reset();
     m_listener = nullptr;
 
     bool dropped = true;
@@ -262,8 +261,9 @@ bool ProofDesignTool::dropDesigner()
     if (WizardPane *window = m_window.data()) {
         m_window.clear();
         window->hide();
-        window->deleteLater();
+        releaseWindow(window);
     }
+    m_thread.reset();
     if (std::function<void()> told = std::exchange(m_dropListener, nullptr))
         told();
     return dropped;

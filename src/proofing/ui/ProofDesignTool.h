@@ -37,7 +37,8 @@ class WizardPane;
 // generator, the portfolio and its design, and reports progress through the window's task bar
 // until the tool lets the window go; its outcome reaches the generation listener on the GUI
 // thread once the worker's work is done. Dropping the tool while a task runs tells the task to
-// stop and never waits for it: the task ends at its next step and reports to no one.
+// stop and never waits for it: the task ends at its next step and reports to no one, and the
+// hidden window is deleted once the task has ended.
 class ProofDesignTool : public DigitalDesigner
 {
 public:
@@ -174,11 +175,15 @@ private:
     bool startTask(Task task);
     // On the GUI thread, once the task's work is done.
     void taskFinished(GeneratorThread &thread);
+    // The window goes once no task can reach it any more: an upload keeps its window as the
+    // parent of its messages until it ends.
+    void releaseWindow(WizardPane *window);
     // Saves into the portfolio's folder inside the layouts folder; any thread.
     static bool saveLayoutIn(const QString &layoutsFolder, DigitalLayout &layout);
 
     std::shared_ptr<ProofDesignTool *> m_self; // the tool while it lives, read by its tasks' ends
     std::shared_ptr<GeneratorThread> m_thread; // the task last started, until the next or a stop
+    std::weak_ptr<GeneratorThread> m_running;  // the task whose outcome is still to come
     bool m_generating = false;
     NamedMap<ProofDesign> m_designs;
     NamedMap<ProofLayout> m_layouts;

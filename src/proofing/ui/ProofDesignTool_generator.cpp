@@ -17,6 +17,7 @@
 #include "proofing/StudioProject.h"
 #include "proofing/ui/ProofGenerationListener.h"
 
+#include <QPointer>
 #include <QThread>
 
 #include <atomic>
@@ -129,7 +130,15 @@ protected:
     {
         if (ProofDesignTool *tool = *m_work.tool)
             tool->taskFinished(*this);
+        if (m_windowToRelease)
+            m_windowToRelease->deleteLater();
     }
+
+public:
+    // A dropped tool's window, deleted once this task has ended; GUI thread.
+    void releaseWindowAtEnd(WizardPane *window) { m_windowToRelease = window; }
+
+private:
 
 private:
     // The task's view of the window's task bar. A stop holds for the rest of the task, even where
@@ -261,6 +270,7 @@ private:
     std::shared_ptr<DigitalUpload> m_upload; // guarded by m_mutex
     bool m_stopped = false;                  // guarded by m_mutex
     std::atomic<bool> m_succeeded = false;
+    QPointer<WizardPane> m_windowToRelease; // GUI thread
 };
 
 void ProofDesignTool::attachWindowLink()
@@ -312,6 +322,7 @@ bool ProofDesignTool::startTask(Task task)
     // Raised before the worker starts, so that a Stop pressed at once is not lost.
     m_window->initProgressBar();
     m_thread = std::make_shared<GeneratorThread>(std::move(work));
+    m_running = m_thread;
     m_generating = true;
     m_thread->start();
     return true;
@@ -338,9 +349,18 @@ std::shared_ptr<DigitalUpload> ProofDesignTool::upload() const
     return m_upload;
 }
 
+void ProofDesignTool::releaseWindow(WizardPane *window)
+{
+    if (const std::shared_ptr<GeneratorThread> running = m_running.lock())
+        running->releaseWindowAtEnd(window);
+    else
+        window->deleteLater();
+}
+
 void ProofDesignTool::taskFinished(GeneratorThread &thread)
 {
     m_generating = false;
+    m_running.reset();
     if (thread.task() == GenerateUpload && thread.upload())
         m_upload = thread.upload();
     ProofGenerationListener *listener = m_listener;

@@ -495,12 +495,16 @@ TEST_F(ProofDesignToolUploadTest, DroppingDuringAnUploadStopsItAndTellsNoOne)
     const std::shared_ptr<DigitalUpload> upload = tool().upload();
     ASSERT_NE(upload, nullptr);
     const qsizetype told = m_generation.outcomes.size();
+    const QPointer<WizardPane> window = tool().window();
     m_tool.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(upload->isCancelled());
+    // Hidden, and kept as the parent of the upload's messages while it ends.
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->isVisible());
     m_server.release();
-    // The task's end lets go of the upload.
-    ASSERT_TRUE(test::waitUntil([&] { return upload.use_count() == 1; }, 120000));
+    // The task's end lets go of the upload and of the window.
+    ASSERT_TRUE(test::waitUntil([&] { return upload.use_count() == 1 && window.isNull(); }, 120000));
     EXPECT_EQ(m_generation.outcomes.size(), told);
 }
 
