@@ -6,12 +6,8 @@
 //   orvella_proofing_designer_bench
 
 #include "base/AppState.h"
-#include "canvas/TemplateDesigner.h"
-#include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
-#include "project/group/ImageGroup.h"
-#include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
 #include "proofing/FolioTemplate.h"
 #include "proofing/ProofDesign.h"
@@ -19,47 +15,19 @@
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/ProofDesignTool.h"
 
-#include "support/LabArchiveFixture.h"
-#include "support/PortfolioSheets.h"
-
+#include "BenchPortfolio.h"
 #include "BenchProject.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <iostream>
 #include <vector>
 
-namespace {
-
 using namespace orvella;
-
-bool writeFileAndFolders(const QString &path, const QByteArray &bytes)
-{
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && bench::writeBytes(path, bytes);
-}
-
-// A group of the project whose records all refer to the one original.
-std::shared_ptr<ImageGroup> addSession(ImageProject &project, const QString &name, const QString &original, int first)
-{
-    auto group = std::make_shared<ImageGroup>(name, &project);
-    for (int i = first; i < first + 12; ++i) {
-        auto image = std::make_shared<ImageData>(
-            project.getProjectDir(), QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), original, 1, &project);
-        image->setImageID(bench::imageId(i));
-        image->setHighResSize(QSize(600, 400));
-        project.addImage(image, false);
-        group->addImage(image, false);
-    }
-    project.addGroup(group, false);
-    return group;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -78,30 +46,14 @@ int main(int argc, char **argv)
     project.setLab(lab);
     AppState::setProject(&project);
 
-    TemplateDesigner sheets(nullptr, QSize(600, 600));
-    const QByteArray sheet = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3);
-    const QByteArray cover = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1);
-    const QByteArray catalogue
-        = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set><product-type iden=\"1\" "
-          "name=\"Portfolio\"/></product-set><portfolio-templates><portfolio-template type=\"1\" productid=\"4x6\" "
-          "file=\"Book12\" size=\"10x8\" cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
-    const QString archive = QDir(home.path()).filePath(QStringLiteral("install/lab.zip"));
-    if (sheet.isEmpty() || cover.isEmpty()
-        || !writeFileAndFolders(archive,
-                                test::LabArchiveFixture::labZip(catalogue,
-                                                                QByteArray(),
-                                                                {{"Book12",
-                                                                  test::LabArchiveFixture::templateArchive(sheet),
-                                                                  test::LabArchiveFixture::templateArchive(cover)}})))
+    const bench::BookCatalog read = bench::writeBookCatalog(project, home.path());
+    if (!read.catalog)
         return 1;
-    CatalogManager manager(archive);
-    SystemCatalog catalog(manager);
-    if (!catalog.initCatalog() || !catalog.getFolioCatalog() || catalog.getFolioCatalog()->getTemplates().empty())
-        return 1;
+    SystemCatalog &catalog = *read.catalog;
     const FolioTemplate &book = *catalog.getFolioCatalog()->getTemplates().front();
 
     const QString original = QDir(home.path()).filePath(QStringLiteral("originals/photo.jpg"));
-    if (!writeFileAndFolders(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
+    if (!bench::writeFileAndFolders(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
         return 1;
     const int portfolios = 50;
     {
@@ -118,7 +70,7 @@ int main(int argc, char **argv)
             design->setDesignPath(layouts);
             design->setLayoutPath(layouts);
             design->setDesignName(QStringLiteral("Design %1").arg(i % 5));
-            layout->addLayoutGroup(addSession(project, name, original, i * 12));
+            layout->addLayoutGroup(bench::addSession(project, name, original, QSize(600, 400), i * 12, 12));
             if (!layout->loadDesign(book) || !maker.saveLayout(*layout)) {
                 std::cerr << "portfolio " << i << " was not stored" << std::endl;
                 return 1;
