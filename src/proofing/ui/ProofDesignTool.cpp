@@ -226,6 +226,11 @@ FolioProofCatalog *ProofDesignTool::folioCatalog() const
 
 // ---- Window and lifecycle ----------------------------------------------------------------------
 
+WizardPane *ProofDesignTool::window() const
+{
+    return m_window.data();
+}
+
 void ProofDesignTool::showDesigner()
 {
     if (!m_window)

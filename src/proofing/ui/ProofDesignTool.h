@@ -95,6 +95,11 @@ public:
     bool stopGeneration() override;
     // A task has started and its outcome has not been reported yet.
     bool isGenerating() const { return m_generating; }
+    // Whether any tool's task is still at work, a dropped tool's too; any thread.
+    static bool isTaskRunning();
+    // Waits at most the time (negative: without a limit); true once no task is at work. A task
+    // may be waiting for the GUI thread: there, keep its events running between waits.
+    static bool waitUntilNoTaskRuns(int timeoutMs);
 
     void showDesigner() override;
     void hideDesigner() override;
@@ -115,7 +120,7 @@ public:
     ImageProject &imageProject() const { return *m_project; }
     StudioProject &studioProject() const { return *m_studio; }
     // Null until loadDesignTool and after the drop.
-    WizardPane *window() const { return m_window.data(); }
+    WizardPane *window() const;
     // Null until a portfolio or design is made or loaded.
     ProofLayout *currentLayout() const { return m_layout.get(); }
     ProofDesign *currentDesign() const { return m_design.get(); }

@@ -21,10 +21,40 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <mutex>
 
 namespace orvella {
+
+namespace {
+
+// The tasks at work in the program, counted from their start until their work has returned.
+struct ProofToolTasksAtWork
+{
+    std::mutex mutex;
+    std::condition_variable ended;
+    int count = 0;
+};
+
+ProofToolTasksAtWork &proofToolTasksAtWork()
+{
+    static ProofToolTasksAtWork tasks;
+    return tasks;
+}
+
+void proofToolTaskEnded()
+{
+    ProofToolTasksAtWork &tasks = proofToolTasksAtWork();
+    {
+        std::lock_guard lock(tasks.mutex);
+        --tasks.count;
+    }
+    tasks.ended.notify_all();
+}
+
+} // namespace
 
 // The window's task bar, shared by the tool and its tasks' task bars; empty once the tool has let
 // the window go, after which nothing reaches it. Any thread; the lock is held while a call
@@ -123,6 +153,7 @@ protected:
             Console::errorLog(threadName(m_work.task) + QStringLiteral(": ") + QString::fromUtf8(failure.what()));
         }
         m_succeeded = succeeded;
+        proofToolTaskEnded();
         return succeeded;
     }
 
@@ -324,8 +355,32 @@ bool ProofDesignTool::startTask(Task task)
     m_thread = std::make_shared<GeneratorThread>(std::move(work));
     m_running = m_thread;
     m_generating = true;
+    {
+        ProofToolTasksAtWork &tasks = proofToolTasksAtWork();
+        std::lock_guard lock(tasks.mutex);
+        ++tasks.count;
+    }
     m_thread->start();
     return true;
+}
+
+bool ProofDesignTool::isTaskRunning()
+{
+    ProofToolTasksAtWork &tasks = proofToolTasksAtWork();
+    std::lock_guard lock(tasks.mutex);
+    return tasks.count > 0;
+}
+
+bool ProofDesignTool::waitUntilNoTaskRuns(int timeoutMs)
+{
+    ProofToolTasksAtWork &tasks = proofToolTasksAtWork();
+    std::unique_lock lock(tasks.mutex);
+    const auto none = [&] { return tasks.count == 0; };
+    if (timeoutMs < 0) {
+        tasks.ended.wait(lock, none);
+        return true;
+    }
+    return tasks.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), none);
 }
 
 bool ProofDesignTool::stopGeneration()
