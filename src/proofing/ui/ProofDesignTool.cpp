@@ -13,6 +13,7 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 #include "proofing/SystemCatalog.h"
+#include "proofing/ui/ProofTabbedForm.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,6 +79,11 @@ bool ProofDesignTool::loadDesignTool()
     loadFolioLayouts();
     loadFolioDesigns();
     loadInfoWindowView();
+    if (!m_window->wizardForm()) {
+        auto *form = new ProofTabbedForm(*m_studio, folioCatalog(), m_window, this);
+        m_window->setWizardForm(form);
+        setGenerationListener(form);
+    }
     m_window->loadWindow();
     if (QPushButton *help = m_window->loadTaskButton(
             QIcon(QPixmap::fromImage(SystemResources::getImageIcon(QStringLiteral("help-tool.png")))),
