@@ -490,6 +490,9 @@ TEST_F(ProofDesignToolUploadTest, DroppingDuringAnUploadStopsItAndTellsNoOne)
     const qsizetype told = m_generation.outcomes.size();
     const QPointer<WizardPane> window = tool().window();
     m_tool.reset();
+    // What the project's closing waits for.
+    EXPECT_TRUE(ProofDesignTool::isTaskRunning());
+    EXPECT_FALSE(ProofDesignTool::waitUntilNoTaskRuns(0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(upload->isCancelled());
     // Hidden, and kept as the parent of the upload's messages while it ends.
@@ -498,6 +501,8 @@ TEST_F(ProofDesignToolUploadTest, DroppingDuringAnUploadStopsItAndTellsNoOne)
     m_server.release();
     // The task's end lets go of the upload and of the window.
     ASSERT_TRUE(test::waitUntil([&] { return upload.use_count() == 1 && window.isNull(); }, 120000));
+    EXPECT_TRUE(ProofDesignTool::waitUntilNoTaskRuns(0));
+    EXPECT_FALSE(ProofDesignTool::isTaskRunning());
     EXPECT_EQ(m_generation.outcomes.size(), told);
 }
 
