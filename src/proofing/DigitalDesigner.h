@@ -4,8 +4,11 @@
 
 namespace orvella {
 
-// The base of a portfolio tool: the concrete tool generates designs, layouts, orders and uploads
-// and shows itself; the base drops it only once its generation has stopped.
+class DigitalDesign;
+class DigitalLayout;
+
+// The base of a portfolio tool: the concrete tool keeps the portfolios and designs, generates
+// their pages, orders and uploads and shows itself.
 class DigitalDesigner
 {
 public:
@@ -14,10 +17,7 @@ public:
     DigitalDesigner(const DigitalDesigner &) = delete;
     DigitalDesigner &operator=(const DigitalDesigner &) = delete;
 
-    // Asks the generation to stop (stopGeneration with the argument) and drops the tool when it
-    // did; always true.
-    bool dropDesigner(bool waitForStop);
-
+    // Stops the generation first.
     virtual bool dropDesigner() = 0;
     virtual bool exitDesigner() = 0;
     virtual bool generateDesign() = 0;
@@ -31,12 +31,13 @@ public:
     virtual bool loadDesign(const QString &name) = 0;
     virtual bool loadLayout(const QString &name) = 0;
     virtual bool loadDesignTool() = 0;
-    virtual bool makeDesign(const QString &name) = 0;
-    virtual bool makeLayout(const QString &name) = 0;
-    virtual bool saveDesign() = 0;
-    virtual bool saveLayout() = 0;
-    // True when the generation has stopped (waiting for it when asked).
-    virtual bool stopGeneration(bool waitForStop) = 0;
+    // The new design or portfolio, which becomes the current one; owned by the tool.
+    virtual DigitalDesign *makeDesign(const QString &name) = 0;
+    virtual DigitalLayout *makeLayout(const QString &name) = 0;
+    virtual bool saveDesign(DigitalDesign &design) = 0;
+    virtual bool saveLayout(DigitalLayout &layout) = 0;
+    // Tells a running task to stop; it ends at its next step. Always true.
+    virtual bool stopGeneration() = 0;
 };
 
 } // namespace orvella

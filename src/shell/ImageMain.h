@@ -42,6 +42,7 @@ class LightTablePanel;
 class Order;
 class OrderManageTool;
 class OrvelLab;
+class ProofDesignTool;
 class SystemCatalog;
 class TableLayout;
 class WebAlbumManager;
@@ -178,6 +179,12 @@ public:
     void loadOrderManageToolAtStart();
     // The Edit/Order panel works on the order from now on. GUI thread.
     static void showOrderOnEditPanel(Order &order);
+    // Tools > "Proofing": the portfolio designer on the open project, made once and kept until it
+    // is dropped; brought to the front when it is open. A designer that cannot be made shows
+    // nothing and leaves the reason in the log. GUI thread.
+    void openProofDesignTool();
+    // Null while none is open.
+    ProofDesignTool *getProofDesignTool() const { return m_proofDesignTool.get(); }
     QTabWidget *getTabbedPane() const { return m_tabs; }
     // The composite designer window; none until showTemplateDesigner built it, and again once a
     // project was opened or closed.
@@ -392,6 +399,7 @@ private:
     std::unique_ptr<AlbumMain> m_albumMain;
     std::unique_ptr<WebAlbumManager> m_storefront;
     std::shared_ptr<OrderManageTool> m_orderManageTool;
+    std::shared_ptr<ProofDesignTool> m_proofDesignTool;
 
     // The menu bar and what enableProjComps switches of it; rebuilt by createMenuBar.
     QMenuBar *m_menuBar = nullptr;

@@ -25,6 +25,7 @@
 #include "project/ui/ManageProjects.h"
 #include "project/ui/ProjectOpening.h"
 #include "proofing/SystemCatalog.h"
+#include "proofing/ui/ProofDesignTool.h"
 #include "proofing/ui/Proofing.h"
 #include "shell/AboutDialog.h"
 #include "storefront/OrderManageTool.h"
@@ -37,6 +38,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTimer>
 
 #include <functional>
 
@@ -243,7 +245,8 @@ void ImageMain::makeToolMenu(QMenu *tools)
         QAction *proofing = createMenuItem(
             tools, QStringLiteral("Proofing"), QLatin1Char('D'), QStringLiteral("folio-designer"));
         proofing->setToolTip(QStringLiteral("Design & Order Proofs"));
-        proofing->setEnabled(false);
+        proofing->setEnabled(getProject() != nullptr);
+        m_projectDependent.emplace_back(proofing);
     }
     if (catalog && catalog->hasProofCatalog()) {
         QAction *loose = createMenuItem(tools,
@@ -343,6 +346,8 @@ void ImageMain::dispatchMenuCommand(const QString &command)
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
             new ImageCompare({}, open->getCurrentGroup());
+    } else if (command == QLatin1String("folio-designer")) {
+        openProofDesignTool();
     } else if (command == QLatin1String("proof-designer")) {
         Proofing::open(this);
     } else if (command == QLatin1String("proofbatchorderingtool")) {
@@ -392,6 +397,32 @@ bool ImageMain::checkConnected(const QString &videoPage)
         mainWindow(),
         QStringLiteral("<p><p>NOTE: If this problem persists, please just open your web browser to :<p>")
             + videoPage.toHtmlEscaped());
+}
+
+// ---- The portfolio designer ----------------------------------------------------------------
+
+void ImageMain::openProofDesignTool()
+{
+    if (m_proofDesignTool) {
+        m_proofDesignTool->showDesigner();
+        return;
+    }
+    ImageProject *project = getProject();
+    SystemCatalog *catalog = getSystemCatalog();
+    if (!project || !catalog || !catalog->hasFolioCatalog())
+        return;
+    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this);
+    if (!m_proofDesignTool)
+        return;
+    QPointer<ImageMain> window(this);
+    ProofDesignTool *tool = m_proofDesignTool.get();
+    m_proofDesignTool->setDropListener([window, tool] {
+        if (!window || window->m_proofDesignTool.get() != tool)
+            return;
+        // The tool is told from inside its own drop: it goes once that has returned.
+        QTimer::singleShot(0, window, [dropped = std::move(window->m_proofDesignTool)] {});
+    });
+    m_proofDesignTool->loadDesignTool();
 }
 
 // ---- The storefront order manager ----------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "project/ProjectWork.h"
 #include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
+#include "proofing/ui/ProofDesignTool.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/CompositeSaveManager.h"
@@ -85,6 +86,18 @@ bool imageMainWindowStep(const std::function<void(ImageMain &)> &step)
 
 // The please-wait dialog over the main window while the work the wait waits for ends. On the GUI
 // thread no dialog could paint while the wait holds it, so none is shown there.
+// Waits for the end that the call waits for (at most the time it is given; negative: without a
+// limit), serving the GUI thread's events meanwhile when called there.
+void imageMainWaitServing(bool (*waitUntil)(int timeoutMs))
+{
+    if (!UiUtils::isGuiThread()) {
+        waitUntil(-1);
+        return;
+    }
+    while (!waitUntil(kImageMainDeletionPollMs))
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void imageMainPleaseWait(const std::function<void()> &wait)
 {
     if (UiUtils::isGuiThread()) {
@@ -190,16 +203,12 @@ ImageMain::CloseOutcome ImageMain::closeOpenProject()
 
     if (project->isProjectSaving())
         imageMainPleaseWait([project] { project->waitForSaves(); });
-    // A deletion may still ask its question on the GUI thread, which a wait there keeps serving.
+    // A deletion, or the task of the portfolio designer dropped above, may still ask its question
+    // on the GUI thread, which a wait there keeps serving.
     if (TrashDeletion::isRunning())
-        imageMainPleaseWait([] {
-            if (!UiUtils::isGuiThread()) {
-                TrashDeletion::waitUntilNoneRuns(-1);
-                return;
-            }
-            while (!TrashDeletion::waitUntilNoneRuns(kImageMainDeletionPollMs))
-                QCoreApplication::processEvents(QEventLoop::AllEvents);
-        });
+        imageMainPleaseWait([] { imageMainWaitServing(&TrashDeletion::waitUntilNoneRuns); });
+    if (ProofDesignTool::isTaskRunning())
+        imageMainPleaseWait([] { imageMainWaitServing(&ProofDesignTool::waitUntilNoTaskRuns); });
     if (UiUtils::isGuiThread())
         CompositeSaveManager::getSaveManager().waitForSaveFinish(instance());
     else
@@ -263,6 +272,9 @@ bool ImageMain::askModulesToLetGo()
                                   QStringLiteral("Project Busy"), UserDialogs::WARNING_MESSAGE);
         return false;
     }
+    // The portfolio designer goes first: its task is told to stop before the project goes.
+    if (m_proofDesignTool)
+        m_proofDesignTool->dropDesigner();
     if (m_designerWindow) {
         m_designerWindow->close();
         if (m_designerWindow->isVisible())

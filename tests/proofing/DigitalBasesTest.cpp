@@ -1,5 +1,4 @@
 #include "proofing/DigitalDesign.h"
-#include "proofing/DigitalDesigner.h"
 #include "proofing/DigitalException.h"
 #include "proofing/DigitalLayout.h"
 #include "proofing/SystemOrder.h"
@@ -27,38 +26,6 @@ public:
     using DigitalLayout::DigitalLayout;
     bool dropLayout() override { return true; }
     bool saveLayout(const QString &) override { return true; }
-};
-
-class StoppingDesigner : public DigitalDesigner
-{
-public:
-    explicit StoppingDesigner(bool stops)
-        : m_stops(stops)
-    {}
-    bool dropDesigner() override { return ++drops > 0; }
-    using DigitalDesigner::dropDesigner;
-    bool exitDesigner() override { return true; }
-    bool generateDesign() override { return true; }
-    bool generateLayout() override { return true; }
-    bool generateOrders() override { return true; }
-    bool generateUpload() override { return true; }
-    void hideDesigner() override {}
-    void showDesigner() override {}
-    QStringList listDesignNames() override { return {}; }
-    QStringList listLayoutNames() override { return {}; }
-    bool loadDesign(const QString &) override { return true; }
-    bool loadLayout(const QString &) override { return true; }
-    bool loadDesignTool() override { return true; }
-    bool makeDesign(const QString &) override { return true; }
-    bool makeLayout(const QString &) override { return true; }
-    bool saveDesign() override { return true; }
-    bool saveLayout() override { return true; }
-    bool stopGeneration(bool) override { return m_stops; }
-
-    int drops = 0;
-
-private:
-    bool m_stops;
 };
 
 // The message of the failure the call raises; null when it raises none.
@@ -172,16 +139,6 @@ TEST(DigitalBasesTest, AnOrdersTimeIsItsIdentifier)
     EXPECT_EQ(SystemOrder::parseOrderIden(QStringLiteral("1700000000123")), 1700000000123);
     EXPECT_FALSE(SystemOrder::parseOrderIden(QStringLiteral("17x")));
     EXPECT_FALSE(SystemOrder::parseOrderIden(QString()));
-}
-
-TEST(DigitalBasesTest, TheDesignerIsDroppedOnlyOnceItsGenerationStopped)
-{
-    StoppingDesigner stopping(true);
-    EXPECT_TRUE(stopping.dropDesigner(true));
-    EXPECT_EQ(stopping.drops, 1);
-    StoppingDesigner running(false);
-    EXPECT_TRUE(running.dropDesigner(false));
-    EXPECT_EQ(running.drops, 0);
 }
 
 } // namespace

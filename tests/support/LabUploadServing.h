@@ -1,11 +1,16 @@
 #pragma once
 
+#include "base/settings/PhotographerAccount.h"
+#include "labupload/UploadOrder.h"
+
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
 
 #include <QByteArray>
 #include <QString>
+
+#include <chrono>
 
 namespace orvella::test {
 
@@ -23,5 +28,29 @@ inline void serveLabUpload(FakeWebServer &maker, const FakeLabUploadServer &lab)
     maker.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), lab.addressLine().toUtf8() + "\n");
     maker.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
 }
+
+// A lab upload as a test runs one, while it lives: the maker's site served as above, a short pause
+// between reconnections with time-outs a busy machine does not reach, and the photographer "ph-5"
+// logged in.
+class LabUploadSession
+{
+public:
+    LabUploadSession(FakeWebServer &maker, const FakeLabUploadServer &lab)
+    {
+        serveLabUpload(maker, lab);
+        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(100)});
+        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
+    }
+    ~LabUploadSession()
+    {
+        PhotographerAccount::setPhotographerID(QString(""));
+        UploadOrder::setTimeouts({});
+    }
+    LabUploadSession(const LabUploadSession &) = delete;
+    LabUploadSession &operator=(const LabUploadSession &) = delete;
+};
 
 } // namespace orvella::test

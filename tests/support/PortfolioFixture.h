@@ -61,7 +61,7 @@ protected:
           "<portfolio-service type=\"3\" group=\"Box\"><service-option id=\"21\" seq=\"1\">Linen"
           "</service-option></portfolio-service></portfolio-services>"
           "<portfolio-optionals><proof-borders type=\"3\"/><proof-captions type=\"3\"/>"
-          "<group-captions type=\"3\"/></portfolio-optionals></portfolio>";
+          "<proof-grouping type=\"3\"/></portfolio-optionals></portfolio>";
 
     void SetUp() override
     {
@@ -157,20 +157,24 @@ protected:
         const QByteArray cover = LabArchiveFixture::templateArchive(sheetXml(10.0, 8.0, 1, 1));
         const QByteArray single = LabArchiveFixture::templateArchive(sheetXml(10.0, 8.0, 1, 1));
         const QByteArray square = LabArchiveFixture::templateArchive(sheetXml(8.0, 8.0, 1, 1));
+        writeLabZip(kFolioCatalog,
+                    {{"Book12", twelve, cover}, {"Plain12", twelve, {}}, {"Single", single, {}}, {"Square", square, {}}});
+        ASSERT_EQ(m_catalog->getFolioCatalog()->getTemplates().size(), 4u);
+    }
+
+    // Replaces the lab's catalogue archive (and the fixture's catalogue) by one of that
+    // folio_catalog.xml and those template archives.
+    void writeLabZip(const QByteArray &folioCatalog, const std::vector<LabArchiveFixture::Template> &templates)
+    {
+        m_catalog.reset();
+        m_manager.reset();
         const QString path = pathInHome(QStringLiteral("install/lab.zip"));
         QDir().mkpath(QFileInfo(path).path());
-        ASSERT_TRUE(writeArchive(path,
-                                 LabArchiveFixture::labZip(kFolioCatalog,
-                                                           QByteArray(),
-                                                           {{"Book12", twelve, cover},
-                                                            {"Plain12", twelve, {}},
-                                                            {"Single", single, {}},
-                                                            {"Square", square, {}}})));
+        ASSERT_TRUE(writeArchive(path, LabArchiveFixture::labZip(folioCatalog, QByteArray(), templates)));
         m_manager = std::make_unique<CatalogManager>(path);
         m_catalog = std::make_unique<SystemCatalog>(*m_manager);
         ASSERT_TRUE(m_catalog->initCatalog());
         ASSERT_TRUE(m_catalog->hasFolioCatalog());
-        ASSERT_EQ(m_catalog->getFolioCatalog()->getTemplates().size(), 4u);
     }
 
     std::unique_ptr<OrderTestProject> m_kit;

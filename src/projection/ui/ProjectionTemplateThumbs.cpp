@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 
 namespace orvella {
 

@@ -1,0 +1,208 @@
+#pragma once
+
+#include "framework/TabbedForm.h"
+#include "proofing/ui/ProofGenerationListener.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QStandardItemModel;
+class QTreeView;
+
+namespace orvella {
+
+class CoverDesigner;
+class DigitalFolioCellRenderer;
+class FolioProofCatalog;
+class FolioViewerForm;
+class ImageGroup;
+class NumericField;
+class ProofDesign;
+class ProofDesignTool;
+class ProofLayout;
+class StudioProject;
+class WizardPane;
+
+// The portfolio designer's five-step wizard (Product, Groups, Design, Options, Order) in the
+// designer's window. It names or opens a portfolio, moves the project's image groups into it, lets
+// the design be chosen and customised, and orders: the Make button of the window's console starts
+// the tool's tasks, whose completion callbacks drive the next task until the order is saved or
+// uploaded. The mode says which task runs; the console shows what may be pressed in it.
+//
+// GUI thread only. The tool runs its tasks on a thread of its own and posts the five completion
+// callbacks to the GUI thread. The studio project, catalogue, window and tool (none owned) outlive
+// the form; the window owns it.
+class ProofTabbedForm : public TabbedForm, public ProofGenerationListener
+{
+    Q_OBJECT
+
+public:
+    static constexpr int ModeInitLayout = 0;
+    static constexpr int ModeEditLayout = 1;
+    static constexpr int ModeMakeLayout = 2;
+    static constexpr int ModeMakeDesign = 3;
+    static constexpr int ModeMakeOrders = 4;
+    static constexpr int ModeMakeUpload = 5;
+    static constexpr int ModeViewOrders = 6;
+    static constexpr int ModeEditDesign = 7;
+
+    static constexpr int StepCount = 5;
+    static inline const QString kNewLayoutName = QStringLiteral("<enter name for proof product>");
+
+    ProofTabbedForm(StudioProject &project, const FolioProofCatalog *catalog, WizardPane *window, ProofDesignTool *tool);
+    ~ProofTabbedForm() override;
+
+    bool loadWindowView() override;
+    // Closes the designer windows and exits the tool.
+    bool dropWindowView() override;
+
+    void updateContent(int step);
+    void updateConsole(int step);
+
+    void handleActionEvent(const WindowEvent &event) override;
+    void handleDocumentInsert(const WindowEvent &event) override;
+    void handleDocumentRemove(const WindowEvent &event) override;
+    void handleFocusGain(const WindowEvent &event) override;
+
+    // The tool's task callbacks, on the GUI thread.
+    void layoutGenerated() override;
+    void printsGenerated() override;
+    void ordersGenerated() override;
+    void uploadGenerated() override;
+    void failedGeneration(const QString &message) override;
+
+    void showInfoDialog(const QString &message, const QString &title);
+    // "WARNING - " + title + " !" with OK and Cancel; true for OK.
+    bool showWarnDialog(const QString &message, const QString &title);
+
+    void setInitLayoutMode() { m_mode = ModeInitLayout; }
+    void setEditLayoutMode() { m_mode = ModeEditLayout; }
+    void setMakeLayoutMode() { m_mode = ModeMakeLayout; }
+    void setMakeDesignMode() { m_mode = ModeMakeDesign; }
+    void setMakeOrdersMode() { m_mode = ModeMakeOrders; }
+    void setMakeUploadMode() { m_mode = ModeMakeUpload; }
+    void setViewOrdersMode() { m_mode = ModeViewOrders; }
+    void setEditDesignMode() { m_mode = ModeEditDesign; }
+
+    int mode() const { return m_mode; }
+    int step() const { return m_step; }
+    bool isDesignModified() const { return m_designModified; }
+    ProofLayout *currentLayout() const { return m_layout; }
+    ProofDesign *currentDesign() const { return m_design; }
+    WizardPane *window() const { return m_window; }
+    // Null while closed.
+    CoverDesigner *coverDesigner() const;
+    CoverDesigner *sheetDesigner() const;
+
+    // The step panels' controls; null until the form is loaded.
+    QComboBox *layoutNameList() const { return m_layoutCbx; }
+    QPushButton *createButton() const { return m_createBtn; }
+    WindowForm *orderHistoryForm() const { return m_historyForm; }
+    QTreeView *projectTree() const { return m_projectTree; }
+    QTreeView *portfolioTree() const { return m_folioTree; }
+    QPushButton *moveButton() const { return m_moveBtn; }
+    QRadioButton *uploadOrderButton() const { return m_postOrderRdo; }
+    QRadioButton *saveOrderButton() const { return m_saveOrderRdo; }
+    NumericField *maximumSizeField() const { return m_maxSizeFld; }
+    QPushButton *contactButton() const { return m_studioBtn; }
+    QPushButton *shipToButton() const { return m_shipToBtn; }
+    FolioViewerForm *orderViewer() const { return m_orderViewer; }
+
+private:
+    // One tree of the Groups step: its model and the groups of the rows below its top row.
+    struct GroupTree
+    {
+        std::unique_ptr<QStandardItemModel> model;
+        std::vector<std::shared_ptr<ImageGroup>> groups;
+    };
+
+    bool handleCommand(const QString &command);
+    void refreshStep(int step);
+    void applyEnabledState();
+
+    // Step 0 "Product".
+    WindowForm *loadLayoutForm();
+    void refreshLayoutForm();
+    void updtFolioLayoutCbx();
+    void updtOrderHistory();
+    void nameEdited();
+    bool makeFolioLayout();
+    void openFolioLayout(ProofLayout *layout);
+    void setLayoutPaths();
+
+    // Step 1 "Groups".
+    WindowForm *loadFolioWizardGroupsForm();
+    void refreshGroupsForm();
+    void focusGroupTree(bool into);
+    bool moveGroups();
+
+    // Steps 2 and 3.
+    WindowForm *loadFolioWizardDesignForm();
+    WindowForm *loadFolioWizardOptionForm();
+
+    // Step 4 "Order".
+    WindowForm *loadFolioWizardOrdersForm();
+    void refreshOrdersForm();
+    void setOrderMethod(int method);
+    // The part size of the order; false, after telling the photographer, when the field holds
+    // no whole number of at least 1 MiB.
+    bool takeMaximumFileSize();
+    bool showStudioDialog();
+    bool showShipToDialog();
+
+    // The task chain.
+    bool makeTarget();
+    bool stopTarget();
+    void dropGeneratedComposites();
+    void closeDesigner();
+
+    // The cover and sheet designers.
+    bool loadCoverDesigner();
+    bool closeCoverDesigner(bool save);
+    bool loadSheetDesigner();
+    bool closeSheetDesigner();
+    CoverDesigner *makeDesignerWindow(const QString &saveTag, const QString &backTag);
+    void showDesignerWindow(CoverDesigner *designer);
+
+    StudioProject &m_project;
+    const FolioProofCatalog *m_catalog; // not owned, may be null
+    WizardPane *m_window;               // not owned
+    ProofDesignTool *m_tool;            // not owned
+
+    int m_step = 0;
+    int m_mode = ModeInitLayout;
+    bool m_moveInto = true;
+    bool m_designModified = false;
+    ProofLayout *m_layout = nullptr; // the tool's
+    ProofDesign *m_design = nullptr; // the tool's
+    // Each deletes itself later once closed.
+    QPointer<CoverDesigner> m_coverDesigner;
+    QPointer<CoverDesigner> m_sheetDesigner;
+
+    // Children of the step panels while the form is loaded.
+    QComboBox *m_layoutCbx = nullptr;
+    QPushButton *m_createBtn = nullptr;
+    WindowForm *m_historyForm = nullptr;
+    QTreeView *m_projectTree = nullptr;
+    QTreeView *m_folioTree = nullptr;
+    QPushButton *m_moveBtn = nullptr;
+    std::unique_ptr<GroupTree> m_projectGroups;
+    std::unique_ptr<GroupTree> m_folioGroups;
+    int m_groupRowToSelect = -1; // after a move, in the tree the groups left
+    QRadioButton *m_postOrderRdo = nullptr;
+    QRadioButton *m_saveOrderRdo = nullptr;
+    NumericField *m_maxSizeFld = nullptr;
+    QPushButton *m_studioBtn = nullptr;
+    QPushButton *m_shipToBtn = nullptr;
+    FolioViewerForm *m_orderViewer = nullptr;
+    bool m_refreshing = false;
+};
+
+} // namespace orvella
