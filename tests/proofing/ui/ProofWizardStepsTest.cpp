@@ -197,7 +197,8 @@ protected:
     {
         const QString text = form.typeList()->currentText() + "|" + form.sizeList()->currentText() + "|"
                              + entries(form.spanList()).join(",") + ":" + form.spanList()->currentText() + "|"
-                             + entries(form.templateList()).join(",") + ":" + form.templateList()->currentText();
+                             + entries(form.templateList()).join(",") + ":"
+                             + form.templateList()->currentText();
         return text.toStdString();
     }
 
@@ -261,12 +262,31 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
         bool cover;
     };
     const Case cases[] = {
-        {"span", &ProofDesignStepForm::spanList, "12", "Portfolio|10x8|6,12:12|Book,Plain:Book", "Book12", true},
-        {"template", &ProofDesignStepForm::templateList, "Plain", "Portfolio|10x8|6,12:12|Book,Plain:Plain",
-         "Plain12", false},
-        {"style", &ProofDesignStepForm::typeList, "Individual", "Individual|10x8|1:1|Single:Single", "Single", false},
+        {"span",
+         &ProofDesignStepForm::spanList,
+         "12",
+         "Portfolio|10x8|6,12:12|Book,Plain:Book",
+         "Book12",
+         true},
+        {"template",
+         &ProofDesignStepForm::templateList,
+         "Plain",
+         "Portfolio|10x8|6,12:12|Book,Plain:Plain",
+         "Plain12",
+         false},
+        {"style",
+         &ProofDesignStepForm::typeList,
+         "Individual",
+         "Individual|10x8|1:1|Single:Single",
+         "Single",
+         false},
         {"size", &ProofDesignStepForm::sizeList, "8x8", "Individual|8x8|1:1|Square:Square", "Square", false},
-        {"style back", &ProofDesignStepForm::typeList, "Portfolio", "Portfolio|10x8|6,12:6|Six:Six", "Six", false},
+        {"style back",
+         &ProofDesignStepForm::typeList,
+         "Portfolio",
+         "Portfolio|10x8|6,12:6|Six:Six",
+         "Six",
+         false},
     };
     int changes = 1;
     for (const Case &c : cases) {
@@ -303,7 +323,8 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
 
     // Choosing what is chosen changes nothing.
     const int before = int(modified.count());
-    m_designRouter.actionPerformed(WindowEvent{step.sizeList(), QString(), QStringLiteral("load-size-filter")});
+    m_designRouter.actionPerformed(
+        WindowEvent{step.sizeList(), QString(), QStringLiteral("load-size-filter")});
     EXPECT_EQ(modified.count(), before);
 }
 
