@@ -25,6 +25,7 @@
 #include "project/ProjectWork.h"
 #include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
+#include "projection/ui/FullScreenProjection.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/CompositeSaveManager.h"
@@ -269,6 +270,7 @@ bool ImageMain::askModulesToLetGo()
             return false;
         m_designerWindow.reset();
     }
+    FullScreenProjection::closeShown();
     setCursor(Qt::WaitCursor);
     if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {
         unsetCursor();
