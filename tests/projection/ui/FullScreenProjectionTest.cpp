@@ -19,6 +19,7 @@
 #include "projection/ui/ProjectionSettings.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"
 
+#include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -196,7 +197,7 @@ TEST_F(FullScreenProjectionTest, KeysStepThroughTheSizesToggleThePanelAndClose)
     EXPECT_TRUE(watch->fired());
 
     key(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return m_window.isNull(); }));
     EXPECT_EQ(m_closedCount, 1);
 }
 
@@ -270,9 +271,9 @@ TEST_F(FullScreenProjectionTest, BrowsingSizesLeavesOnlyTheOrderedAndTheImagesOw
     }
     ASSERT_EQ(ordered.size(), 2);
     window.dispose();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return m_window.isNull(); }));
     EXPECT_EQ(maskIds(*image), before + ordered);
-    QTRY_COMPARE_WITH_TIMEOUT(savedMaskIds(*image), before + ordered, 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return savedMaskIds(*image) == before + ordered; }));
     EXPECT_EQ(threadWarnings.seen(), 0) << "the prints' scale jobs reach the view only by queued calls";
 }
 
@@ -297,7 +298,7 @@ TEST_F(FullScreenProjectionTest, TheFirstStartAsksToAdjustTheSettings)
     std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(
         QStringLiteral("Projection Sales Settings"), [](QWidget *dialog) { test::clickButton(dialog, QStringLiteral("Cancel")); });
     FullScreenProjection &window = open(addImage(QStringLiteral("Sofa")));
-    QTRY_VERIFY_WITH_TIMEOUT(watch->fired(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return watch->fired(); }));
     const auto warnings = test::ScriptedUser::current().shownTitled(QStringLiteral("Need To Adjust Settings"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].message.text, QStringLiteral("<html>In order to get images to display at the proper <p>size, "

@@ -15,6 +15,7 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
 #include "shell/MainWindowFixture.h"
+#include "support/EventWait.h"
 #include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
