@@ -432,7 +432,8 @@ TEST_F(FullScreenProjectionTest, TheEditPanesServicesOfferNoPrintServicesInThePr
     ASSERT_NE(window.editImagePane(), nullptr);
     QString explained;
     std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(QStringLiteral("Services"), [&](QWidget *dialog) {
-        if (const auto *panel = dialog->findChild<FinishingServicesPanel *>()) {
+        const auto *services = dynamic_cast<ImageServices *>(dialog);
+        if (const FinishingServicesPanel *panel = services ? services->finishingPanel() : nullptr) {
             for (const QLabel *label : panel->findChildren<QLabel *>())
                 explained += label->text();
         }
