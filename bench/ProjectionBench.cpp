@@ -1,6 +1,7 @@
 // The projection sales screen, offscreen, for a 1920 x 1080 projector: milliseconds of opening it on
-// a 6000 x 4000 image until the print shows its proxy, and of 30 size steps with the Up and Down
-// keys (mean and longest step). Everything happens below a temporary home folder.
+// a 6000 x 4000 image until the print shows its proxy, of 30 size steps with the Up and Down keys
+// (mean and longest step), and of loading a 12-layer frame (the photo, ten frame layers and a text
+// layer) until its low-resolution pictures show. Everything happens below a temporary home folder.
 //
 //   orvella_projection_bench
 
@@ -10,10 +11,13 @@
 #include "canvas/ImageArea.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
+#include "projection/ProjectionCanvas.h"
 #include "projection/ui/FullScreenProjection.h"
+#include "projection/ui/ProjectionSalesDesigner.h"
 
 #include "support/EventWait.h"
 #include "support/OrderTestProject.h"
+#include "support/ProjectionFrames.h"
 
 #include "BenchProject.h"
 
@@ -87,6 +91,32 @@ int main(int argc, char **argv)
     }
     std::cout << "30 size steps: mean " << double(total) / 30 / 1e6 << " ms, longest " << double(longest) / 1e6
               << " ms" << std::endl;
+
+    using Layer = test::ProjectionFrameLayer;
+    std::vector<Layer> layers{Layer::Photo};
+    layers.insert(layers.end(), 10, Layer::Frame);
+    layers.push_back(Layer::Text);
+    const QString frame = test::writeProjectionFrame(*kit.project, QStringLiteral("Twelve"), 10, 8, layers);
+    if (frame.isEmpty()) {
+        std::cerr << "the frame could not be written" << std::endl;
+        return 1;
+    }
+    const auto framePicturesShown = [&window] {
+        const ProjectionCanvas *canvas = window->salesDesigner().getProjectionCanvas();
+        if (!canvas || !canvas->hasFrame())
+            return false;
+        for (const ImageArea *area : canvas->canvas().getImageAreasList()) {
+            if (area->getShownPicture().isNull())
+                return false;
+        }
+        return true;
+    };
+    clock.restart();
+    if (!window->salesDesigner().swapCanvas(frame) || !test::waitUntil(framePicturesShown, 60000)) {
+        std::cerr << "the frame's pictures did not show" << std::endl;
+        return 1;
+    }
+    std::cout << "loading a 12-layer frame: " << double(clock.nsecsElapsed()) / 1e6 << " ms" << std::endl;
     window->dispose();
     test::waitUntil([&] { return window.isNull(); }, 60000);
     AppState::resetForTests();

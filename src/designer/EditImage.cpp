@@ -59,6 +59,17 @@ EditImage::EditImage(QWidget *parent,
                      const std::shared_ptr<ImageData> &image,
                      const std::shared_ptr<CropSet> &crop,
                      ImageArea *area)
+    : EditImage(parent, designer, Unplaced{})
+{
+    auto *layout
+        = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
+    layout->addWidget(TableLayout::centred(buildToolBar(), 400), QStringLiteral("1,2,3,2"));
+    layout->addWidget(m_display, QStringLiteral("2,4"));
+    layout->addWidget(TableLayout::centred(m_returnButton, 200), QStringLiteral("1,6,3,6"));
+    setImage(image, crop, area);
+}
+
+EditImage::EditImage(QWidget *parent, TemplateDesigner &designer, Unplaced)
     : QWidget(parent)
     , m_designer(designer)
     , m_project(ImageMain::getProject())
@@ -71,19 +82,14 @@ EditImage::EditImage(QWidget *parent,
 {
     // The panel stands in for the designer: nothing of it shows through.
     setAutoFillBackground(true);
-    auto *layout
-        = new TableLayout({10, 0.1, 0.8, 0.1, 10}, {10, 40, 28, 10, TableLayout::FILL, 10, 28, 30, 10}, this);
-    layout->addWidget(TableLayout::centred(buildToolBar(), 400), QStringLiteral("1,2,3,2"));
-    layout->addWidget(m_display, QStringLiteral("2,4"));
-    layout->addWidget(TableLayout::centred(m_returnButton, 200), QStringLiteral("1,6,3,6"));
-
+    m_bwButton->setCheckable(true);
+    m_sepiaButton->setCheckable(true);
     connect(m_returnButton, &QPushButton::clicked, this, &EditImage::returnToDesigner);
     connect(m_bwButton, &QPushButton::clicked, this, &EditImage::toggleBW);
     connect(m_sepiaButton, &QPushButton::clicked, this, &EditImage::toggleSepia);
     connect(m_servicesButton, &QPushButton::clicked, this, &EditImage::showServices);
     connect(m_editorButton, &QPushButton::clicked, this, &EditImage::openInExternalEditor);
     m_display->setDoubleClickAction([this] { returnToDesigner(); });
-    setImage(image, crop, area);
 }
 
 EditImage::~EditImage() = default;
@@ -92,8 +98,6 @@ QWidget *EditImage::buildToolBar()
 {
     auto *bar = new QWidget;
     auto *layout = new TableLayout({95, 5, 60, 5, 70, 5, 160}, {TableLayout::FILL}, bar);
-    m_bwButton->setCheckable(true);
-    m_sepiaButton->setCheckable(true);
     layout->addWidget(m_bwButton, QStringLiteral("0,0"));
     layout->addWidget(m_sepiaButton, QStringLiteral("2,0"));
     layout->addWidget(m_servicesButton, QStringLiteral("4,0"));
@@ -247,11 +251,15 @@ void EditImage::mergeAreaServicesIntoOrder()
         lab->orderSepia(*m_image, *m_crop, editImageZeroSize(), *order, true);
 }
 
-void EditImage::updateServicesBtn()
+bool EditImage::hasServices() const
 {
     const Order *order = m_project ? m_project->getCurrentOrder() : nullptr;
-    const bool present = order && m_image && ServicesBorder::servicesPresent(*order, m_image->getID(), m_crop.get());
-    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(present, QSize(0, 1)));
+    return order && m_image && ServicesBorder::servicesPresent(*order, m_image->getID(), m_crop.get());
+}
+
+void EditImage::updateServicesBtn()
+{
+    m_servicesButton->setStyleSheet(ServicesBorder::styleSheet(hasServices(), QSize(0, 1)));
 }
 
 void EditImage::showServices()

@@ -46,7 +46,8 @@ public:
     void toggleBW();
     void toggleSepia();
     void showServices();
-    void updateServicesBtn();
+    // The services button shows whether the shown print has services.
+    virtual void updateServicesBtn();
     // The toggles take the crop mask's marks.
     void resetBWSepiaButtons();
     void updateImage();
@@ -60,6 +61,19 @@ Q_SIGNALS:
     void returnedToDesigner();
 
 protected:
+    // For a pane that places the parts itself and then calls setImage: they are made and
+    // connected, not laid out.
+    struct Unplaced
+    {};
+    EditImage(QWidget *parent, TemplateDesigner &designer, Unplaced);
+
+    // Whether the order holds services for the shown image or its crop mask.
+    bool hasServices() const;
+    QPushButton *getBWButton() const { return m_bwButton; }
+    QPushButton *getSepiaButton() const { return m_sepiaButton; }
+    QPushButton *getEditorButton() const { return m_editorButton; }
+    QPushButton *getReturnButton() const { return m_returnButton; }
+
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:

@@ -15,6 +15,7 @@
 #include "order/ServiceToggleGroup.h"
 #include "order/ui/ServiceToggleBinder.h"
 #include "orderentry/FinishingServicesPanel.h"
+#include "projection/ui/FullScreenProjection.h"
 #include "shell/ImageMain.h"
 
 #include <QAbstractButton>
@@ -204,8 +205,8 @@ void ImageServices::buildDialog(QWidget *owner)
     QWidget *imageLevel = buildImageServicesDisplay();
     if (m_lab.getAllowPrintLevelServices()) {
         m_tabs = new QTabWidget(this);
-        // No projection-sales screen opens this dialog yet.
-        m_finishingPanel = new FinishingServicesPanel(m_lab, m_imageData, m_cropSet, m_order, false);
+        m_finishingPanel = new FinishingServicesPanel(m_lab, m_imageData, m_cropSet, m_order,
+                                                      qobject_cast<FullScreenProjection *>(owner) != nullptr);
         if (m_imageData->isCompositeImage()) {
             // Kept for its toggles, which saving reads as they were opened.
             imageLevel->setParent(this);

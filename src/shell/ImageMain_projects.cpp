@@ -26,6 +26,7 @@
 #include "project/group/TrashDeletion.h"
 #include "project/ui/ImageFiling.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "projection/ui/FullScreenProjection.h"
 #include "shell/ImageMainState.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "templates/CompositeSaveManager.h"
@@ -281,6 +282,7 @@ bool ImageMain::askModulesToLetGo()
             return false;
         m_designerWindow.reset();
     }
+    FullScreenProjection::closeShown();
     setCursor(Qt::WaitCursor);
     if (m_digitalProducts && !m_digitalProducts->closeDesigner()) {
         unsetCursor();

@@ -4,13 +4,24 @@
 #include "ScreenshotRun.h"
 
 #include "support/EventWait.h"
+#include "support/ProjectionFrames.h"
 #include "support/UiDriver.h"
 
+#include "albumdesigner/AlbumLightTable.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageFrame.h"
+#include "designer/ImageDisplay.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
+#include "projection/ProjectionCanvas.h"
 #include "projection/ui/FullScreenProjection.h"
+#include "projection/ui/ProjectionEditImage.h"
+#include "projection/ui/ProjectionLightTablePanel.h"
+#include "projection/ui/ProjectionSalesDesigner.h"
+#include "projection/ui/ProjectionTemplateThumbs.h"
 #include "shell/ImageMain.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/ui/ThumbFlowPanel.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -26,6 +37,8 @@ const QString kProjection = QStringLiteral("projection");
 const QString kAdjust = QStringLiteral("projection-adjust-settings");
 const QString kSettings = QStringLiteral("projection-settings");
 const QString kImages = QStringLiteral("projection-images");
+const QString kFrames = QStringLiteral("projection-frames");
+const QString kEdit = QStringLiteral("projection-edit");
 
 FullScreenProjection *shownProjection()
 {
@@ -44,7 +57,7 @@ ScreenshotsProjection::ScreenshotsProjection(ScreenshotRun &run)
 
 QStringList ScreenshotsProjection::windowNames()
 {
-    return {kAdjust, kSettings, kProjection, kImages};
+    return {kAdjust, kSettings, kProjection, kImages, kFrames, kEdit};
 }
 
 void ScreenshotsProjection::shoot()
@@ -57,6 +70,9 @@ void ScreenshotsProjection::shoot()
         m_run.fail(kAdjust, QStringLiteral("the light table shows no images or no usable \" Projection \" button"));
         return;
     }
+    // A frame in the data home's frames folder for the frames browser.
+    if (writeProjectionFrameForShots().isEmpty())
+        m_run.fail(kFrames, QStringLiteral("the frame \"Gallery\" could not be written"));
     const QModelIndex first = table->model()->index(0, 0);
     table->scrollTo(first);
     QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, table->visualRect(first).center());
@@ -104,15 +120,109 @@ void ScreenshotsProjection::shoot()
     } else {
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(1).center());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        test::waitUntil([&] { return projection && projection->getProjectionArea()
-                                     && !projection->getProjectionArea()->getShownPicture().isNull(); },
-                        ScreenshotRun::WINDOW_DEADLINE_MS);
+        AlbumLightTable *strip = projection->imagesBrowser()->getLightTable();
+        // Every thumbnail of the strip that shows, its picture read on the loader's worker.
+        if (!test::waitUntil([&] {
+                if (!projection || !strip || strip->getImages().empty())
+                    return false;
+                const int shown = std::min<int>(int(strip->getImages().size()), 8);
+                for (int index = 0; index < shown; ++index) {
+                    if (!strip->thumbnailFor(strip->getImages()[std::size_t(index)], index))
+                        return false;
+                }
+                return projection->getProjectionArea() && !projection->getProjectionArea()->getShownPicture().isNull();
+            }, ScreenshotRun::WINDOW_DEADLINE_MS))
+            m_run.fail(kImages, QStringLiteral("the images browser's thumbnails did not load"));
         m_run.save(kImages, projection->grab());
     }
-    test::pressKey(projection, Qt::Key_Escape);
-    if (!test::waitUntil([&] { return projection.isNull(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
-        m_run.fail(kImages, QStringLiteral("the projection screen did not close on Escape"));
     m_run.collectFaults(kImages);
+
+    shootFrames(projection);
+    shootEdit(projection);
+
+    if (projection) {
+        test::pressKey(projection, Qt::Key_Escape);
+        if (!test::waitUntil([&] { return projection.isNull(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
+            m_run.fail(kEdit, QStringLiteral("the projection screen did not close on Escape"));
+    }
+    m_run.collectFaults(kEdit);
+}
+
+QString ScreenshotsProjection::writeProjectionFrameForShots()
+{
+    ImageProject *project = ImageMain::getProject();
+    using Layer = test::ProjectionFrameLayer;
+    // The photo over the frame's middle, so the ring's white inside does not hide it.
+    return project ? test::writeProjectionFrame(*project, QStringLiteral("Gallery"), 10, 8, {Layer::Frame, Layer::Photo})
+                   : QString();
+}
+
+void ScreenshotsProjection::shootFrames(FullScreenProjection *projection)
+{
+    // The frames tab, then a double click on the frame's thumbnail loads it around the photo.
+    m_run.begin(kFrames);
+    QTabWidget *tabs = projection ? projection->templatePanel() : nullptr;
+    if (!tabs || projection->getDisplayMode() != 2) {
+        m_run.fail(kFrames, QStringLiteral("no template panel shows"));
+        return;
+    }
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    ProjectionTemplateThumbs *frames = projection->framesBrowser();
+    if (!test::waitUntil([&] { return !frames->shownTemplates().empty(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        m_run.fail(kFrames, QStringLiteral("the frames browser shows no frame"));
+        return;
+    }
+    const QPoint cell = frames->panel()->cellRect(0).center();
+    QTest::mouseClick(frames->panel(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(frames->panel(), Qt::LeftButton, Qt::NoModifier, cell);
+    ProjectionSalesDesigner &view = projection->salesDesigner();
+    // The frame's high-resolution pictures and the photo's proxy in place.
+    if (!test::waitUntil([&] {
+            if (!projection || !frames->getLoadedTemplate())
+                return false;
+            const ProjectionCanvas *canvas = view.getProjectionCanvas();
+            if (!canvas || !canvas->hasFrame())
+                return false;
+            for (const ImageArea *area : canvas->canvas().getImageAreasList()) {
+                const bool frame = dynamic_cast<const ImageFrame *>(area) != nullptr;
+                if (area->getShownPicture().isNull() || (frame && area->getShownPicture().width() != 400))
+                    return false;
+            }
+            return true;
+        }, ScreenshotRun::WINDOW_DEADLINE_MS))
+        m_run.fail(kFrames, QStringLiteral("the frame did not load around the photo"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_run.save(kFrames, projection->grab());
+    m_run.collectFaults(kFrames);
+}
+
+void ScreenshotsProjection::shootEdit(FullScreenProjection *projection)
+{
+    // A double click on the photo opens the edit pane; its return button brings the view back.
+    m_run.begin(kEdit);
+    if (!projection) {
+        m_run.fail(kEdit, QStringLiteral("no projection screen shows"));
+        return;
+    }
+    ProjectionSalesDesigner &view = projection->salesDesigner();
+    const QPoint centre = view.rect().center();
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, centre);
+    ProjectionEditImage *pane = projection->editImagePane();
+    if (!pane) {
+        m_run.fail(kEdit, QStringLiteral("a double click on the photo opened no edit pane"));
+        return;
+    }
+    ImageDisplay *display = pane->getImageDisplay();
+    if (!test::waitUntil([&] { return display->getCurrentImageDim().has_value() && !display->isScaling(); },
+                         ScreenshotRun::WINDOW_DEADLINE_MS))
+        m_run.fail(kEdit, QStringLiteral("the edit pane did not show the photo"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    m_run.save(kEdit, projection->grab());
+    if (auto *back = pane->findChild<QWidget *>(QStringLiteral("return")))
+        test::click(back);
+    if (projection->editImagePane())
+        m_run.fail(kEdit, QStringLiteral("\"return\" did not bring the projection back"));
 }
 
 } // namespace orvella::screenshots

@@ -1,14 +1,6 @@
 #pragma once
 
 #include "base/AppState.h"
-#include "base/XmlDocumentWriter.h"
-#include "canvas/DigitalCanvas.h"
-#include "canvas/FrameLayer.h"
-#include "canvas/ImageAreaShape.h"
-#include "canvas/ImageFrame.h"
-#include "canvas/Layer.h"
-#include "canvas/TemplateDesigner.h"
-#include "canvas/TextLayer.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/DataHome.h"
 #include "image/ImageData.h"
@@ -16,6 +8,7 @@
 #include "lab/PriceList.h"
 
 #include "support/OrderTestProject.h"
+#include "support/ProjectionFrames.h"
 #include "support/TempHomeTest.h"
 
 #include <QDir>
@@ -97,61 +90,14 @@ protected:
         ProjectionPreferences::savePreferences();
     }
 
-    enum class FrameLayerKind { Photo, Frame, Text };
+    using FrameLayerKind = ProjectionFrameLayer;
 
-    // A frame folder of "Projection Templates" with its template.xml of width x height inches and
-    // layers of these kinds, bottom first: a photo layer over the middle half, a frame layer over
-    // the whole canvas whose pictures LR_ and HR_border.jpg (a 100 and a 400 pixel wide blue
-    // ring on white) lie beside it, a text layer at the top. Answers the template.xml.
+    // A frame folder of "Projection Templates" (see writeProjectionFrame); answers its
+    // template.xml.
     QString writeFrame(const QString &name, double width, double height, const std::vector<FrameLayerKind> &layers)
     {
-        const QDir folder(QDir(ProjectionPreferences::getProjectionTemplateDir()).filePath(name));
-        EXPECT_TRUE(QDir().mkpath(folder.path()));
-        TemplateDesigner designer(nullptr, QSize(1000, 1000));
-        DigitalCanvas::Result made = DigitalCanvas::newCanvas(kit->project.get(), &designer);
-        EXPECT_TRUE(made.ok());
-        std::unique_ptr<DigitalCanvas> page = std::move(made).value();
-        page->setCanvasWidth(width);
-        page->setCanvasHeight(height);
-        page->setSize(QSize(int(width * 50), int(height * 50)));
-        while (!page->getLayers().empty())
-            page->removeLayer(page->getLayers().front().get(), false);
-        int sequence = 0;
-        for (FrameLayerKind kind : layers) {
-            if (kind == FrameLayerKind::Photo) {
-                page->addLayer(std::make_unique<Layer>(page.get(), sequence, QRectF(0.25, 0.25, 0.5, 0.5),
-                                                       kit->project.get(), Qt::red),
-                               false, false);
-            } else if (kind == FrameLayerKind::Frame) {
-                for (const int side : {100, 400}) {
-                    QImage ring(side, side, QImage::Format_RGB32);
-                    ring.fill(Qt::white);
-                    for (int y = 0; y < side; ++y)
-                        for (int x = 0; x < side; ++x)
-                            if (x < side / 8 || y < side / 8 || x >= side - side / 8 || y >= side - side / 8)
-                                ring.setPixelColor(x, y, QColor(30, 60, 200));
-                    EXPECT_TRUE(ring.save(folder.filePath((side == 100 ? QStringLiteral("LR_") : QStringLiteral("HR_"))
-                                                          + QStringLiteral("border.jpg"))));
-                }
-                auto layer = std::make_unique<FrameLayer>(page.get(), sequence, QRectF(0, 0, 1, 1), kit->project.get(),
-                                                          Qt::blue);
-                layer->addImageArea(std::make_unique<ImageFrame>(
-                    QRectF(0, 0, 1, 1), QString::fromLatin1(ImageAreaShape::RECTANGLE), layer.get(), nullptr, nullptr,
-                    kit->project.get(), folder.filePath(QStringLiteral("border.jpg")), QSize(400, 400)));
-                page->addLayer(std::move(layer), false, false);
-            } else {
-                page->addLayer(std::make_unique<TextLayer>(page.get(), sequence, QRectF(0, 0, 1, 0.1),
-                                                           kit->project.get(), Qt::white, false),
-                               false, false);
-            }
-            ++sequence;
-        }
-        const QString file = folder.filePath(QStringLiteral("template.xml"));
-        EXPECT_TRUE(XmlDocumentWriter::write(*page->toXML(true, false), file).ok());
-        QFile description(folder.filePath(QStringLiteral("description.txt")));
-        EXPECT_TRUE(description.open(QIODevice::WriteOnly));
-        description.write(name.toUtf8() + "\n");
-        page->flush();
+        const QString file = writeProjectionFrame(*kit->project, name, width, height, layers);
+        EXPECT_FALSE(file.isEmpty()) << "the frame " << name.toStdString() << " could not be written";
         return file;
     }
 

@@ -23,6 +23,7 @@
 #include "projection/ProjectionCanvas.h"
 #include "projection/ProjectionGeometry.h"
 #include "projection/ui/ProjectionControlRow.h"
+#include "projection/ui/ProjectionEditImage.h"
 #include "projection/ui/ProjectionLightTablePanel.h"
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
@@ -47,6 +48,13 @@
 namespace orvella {
 
 namespace {
+
+// The light table opens one projection window at a time.
+QPointer<FullScreenProjection> &shownProjection()
+{
+    static QPointer<FullScreenProjection> shown;
+    return shown;
+}
 
 constexpr int kOptionPanelHeight = 30;
 
@@ -84,6 +92,7 @@ FullScreenProjection::FullScreenProjection(QWidget *owner, ImageProject &project
     , m_closed(std::move(closed))
     , m_screen(ProjectionPreferences::getDisplay(0))
 {
+    shownProjection() = this;
     init();
 }
 
@@ -141,12 +150,9 @@ void FullScreenProjection::init()
     m_sizeLabel->setObjectName(QStringLiteral("sizeLabel"));
     m_sizeLabel->setAlignment(Qt::AlignCenter);
     m_sizeLabel->setStyleSheet(colourStyle(ProjectionCanvas::textColor()));
-    auto *layout = new TableLayout({10, 16, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 16, 10},
-                                   {10, 16, TableLayout::FILL, TableLayout::PREFERRED, 20, TableLayout::FILL, 0, 10},
-                                   content);
-    layout->addWidget(m_closeButton, QStringLiteral("5,1"));
-    layout->addWidget(m_designer, QStringLiteral("3,3"));
-    layout->addWidget(m_sizeLabel, QStringLiteral("1,4,5,4"));
+    new TableLayout({10, 16, TableLayout::FILL, TableLayout::PREFERRED, TableLayout::FILL, 16, 10},
+                    {10, 16, TableLayout::FILL, TableLayout::PREFERRED, 20, TableLayout::FILL, 0, 10}, content);
+    placeProjectionView();
     buildDisplay(m_optionPanel, kOptionPanelHeight);
 
     setWindowTitle(QString::fromLatin1(TITLE));
@@ -194,6 +200,9 @@ void FullScreenProjection::addKeyListeners()
         manager.getInputMap(this)->insert(KeyStroke::pressed(QKeyCombination(Qt::NoModifier, key)), action);
         manager.getActionMap(this)->insert(action, HotKeyAction::create([window, action](const HotKeyAction::Event &) {
             if (!window)
+                return;
+            // The edit pane works on the mask of the size shown: the size and the panel stay.
+            if (window->m_editing && action != QLatin1String(GlobalHotkeyManager::CLOSE_WINDOW))
                 return;
             if (action == QLatin1String("PREV_SIZE")) {
                 window->setFocus(Qt::OtherFocusReason);
@@ -275,6 +284,22 @@ QWidget *FullScreenProjection::buildTemplatePanel()
     tabs->setIconSize(QSize(80, 20));
     tabs->hide();
     return tabs;
+}
+
+void FullScreenProjection::placeProjectionView()
+{
+    auto *layout = static_cast<TableLayout *>(centralWidget()->layout());
+    layout->addWidget(m_closeButton, QStringLiteral("5,1"));
+    layout->addWidget(m_designer, QStringLiteral("3,3"));
+    layout->addWidget(m_sizeLabel, QStringLiteral("1,4,5,4"));
+    for (QWidget *part : {static_cast<QWidget *>(m_closeButton), static_cast<QWidget *>(m_designer),
+                          static_cast<QWidget *>(m_sizeLabel)})
+        part->show();
+}
+
+QWidget *FullScreenProjection::closeButton() const
+{
+    return m_closeButton;
 }
 
 int FullScreenProjection::bottomPanelHeight() const
@@ -677,6 +702,73 @@ void FullScreenProjection::dispose()
     close();
     hide();
     deleteLater();
+}
+
+void FullScreenProjection::closeShown()
+{
+    if (FullScreenProjection *window = shownProjection()) {
+        window->close();
+        delete window;
+    }
+}
+
+// ---- Edit pane -----------------------------------------------------------------------------------
+
+void FullScreenProjection::showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                                         ImageArea *area)
+{
+    if (m_closing || !image || !crop)
+        return;
+    auto *layout = static_cast<TableLayout *>(centralWidget()->layout());
+    if (!m_editing) {
+        for (QWidget *part : {static_cast<QWidget *>(m_closeButton), static_cast<QWidget *>(m_designer),
+                              static_cast<QWidget *>(m_sizeLabel), m_bottom}) {
+            if (!part)
+                continue;
+            layout->removeWidget(part);
+            part->hide();
+        }
+    }
+    m_editing = true;
+    if (!m_editImage) {
+        m_editImage = new ProjectionEditImage(centralWidget(), m_designer->designer(), image, crop, area);
+        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] { showProjectionView(); });
+    } else {
+        layout->removeWidget(m_editImage);
+        m_editImage->setImage(image, crop, area);
+    }
+    layout->addWidget(m_editImage, QStringLiteral("2,1,4,5"));
+    m_editImage->show();
+    layout->activate();
+    update();
+}
+
+void FullScreenProjection::showProjectionView()
+{
+    if (!m_editing)
+        return;
+    m_editing = false;
+    auto *layout = static_cast<TableLayout *>(centralWidget()->layout());
+    layout->removeWidget(m_editImage);
+    m_editImage->hide();
+    placeProjectionView();
+    QWidget *const panels[] = {m_empty, m_optionPanel, m_templatePanel};
+    m_bottom = nullptr;
+    buildDisplay(panels[m_mode], bottomPanelHeight());
+    setProjectionSize(m_size, true);
+    updatePanelButtons(nullptr);
+    setFocus(Qt::OtherFocusReason);
+}
+
+ProjectionEditImage *FullScreenProjection::editImagePane() const
+{
+    return m_editing ? m_editImage : nullptr;
+}
+
+void FullScreenProjection::updateEditImage()
+{
+    if (m_editing)
+        m_editImage->updateImage();
 }
 
 void FullScreenProjection::closeEvent(QCloseEvent *event)

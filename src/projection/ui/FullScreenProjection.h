@@ -24,6 +24,7 @@ class Layer;
 class Order;
 class ProjectionCanvas;
 class ProjectionControlRow;
+class ProjectionEditImage;
 class ProjectionLightTablePanel;
 class ProjectionSalesDesigner;
 class ProjectionTemplateThumbs;
@@ -88,6 +89,16 @@ public:
     bool close();
     // close, then the window goes.
     void dispose();
+    // The window that shows, closed and gone at once; the main window lets go of its project.
+    static void closeShown();
+
+    // The edit pane in place of the whole projection view, on the area's image and mask; its
+    // return brings the view back with the edited print.
+    void showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                       ImageArea *area) override;
+    void updateEditImage() override;
+    // The edit pane while it shows, else null.
+    ProjectionEditImage *editImagePane() const;
 
     const std::shared_ptr<ImageSize> &getCurrentSize() const { return m_size; }
     const std::shared_ptr<ImageData> &getProjectionImage() const { return m_image; }
@@ -100,6 +111,7 @@ public:
     ProjectionTemplateThumbs *framesBrowser() const { return m_frames; }
     ProjectionLightTablePanel *imagesBrowser() const { return m_images; }
     QTabWidget *templatePanel() const { return m_templatePanel; }
+    QWidget *closeButton() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -111,6 +123,11 @@ private:
     void init();
     void addKeyListeners();
     void buildDisplay(QWidget *panel, int height);
+    // The close button, the design area and the size label in the grid.
+    void placeProjectionView();
+    // Back from the edit pane: the view again, the print redrawn and the browsers' toggles set
+    // from its mask.
+    void showProjectionView();
     QWidget *buildOptionPanel();
     QWidget *buildTemplatePanel();
     // Shows the image in the layer, or in a full-canvas layer of its own when null, at the tone.
@@ -157,6 +174,8 @@ private:
     ProjectionTemplateThumbs *m_frames = nullptr; // the template panel's
     ProjectionLightTablePanel *m_images = nullptr; // the template panel's
     std::vector<ProjectionControlRow *> m_browserRows; // the browsers'
+    ProjectionEditImage *m_editImage = nullptr; // child, made at the first edit
+    bool m_editing = false;
 };
 
 } // namespace orvella

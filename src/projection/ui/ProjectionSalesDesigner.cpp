@@ -230,6 +230,20 @@ void ProjectionSalesDesigner::mousePressEvent(QMouseEvent *event)
     QWidget::mousePressEvent(event);
 }
 
+void ProjectionSalesDesigner::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_canvas)
+        m_canvas->canvas().mouseClicked(event->position().toPoint(), 2);
+    else
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void ProjectionSalesDesigner::editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                                        ImageArea *area)
+{
+    m_window.showEditImage(image, crop, area);
+}
+
 void ProjectionSalesDesigner::contextMenuEvent(QContextMenuEvent *event)
 {
     showPopupMenu(event->pos());

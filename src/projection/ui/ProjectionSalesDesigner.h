@@ -20,7 +20,8 @@ class TemplateDesigner;
 // The projection's design area: the composite designer's core reduced to one canvas shown alone
 // on the projection background, at the size the window sets. It owns the core and the canvas
 // (the plain canvas of the size or a loaded frame) and is the core's views. A right click opens
-// the canvas's pop-up, any other press gives the window the keyboard focus.
+// the canvas's pop-up, any other press gives the window the keyboard focus, and a double click on
+// the projected image opens the window's edit pane.
 //
 // GUI thread; repaint notices from the image areas' scale jobs arrive queued, and so do the
 // pictures of a loaded frame's high-resolution copy, which runs on a worker of priority 1 and is
@@ -58,6 +59,9 @@ public:
     void showWarning(const QString &title, const QString &message) override;
     void showTextEditor(TextImage &) override {}
     QWidget *getParentWindow() const override;
+    // A double click on the projected image: the window's edit pane.
+    void editImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
+                   ImageArea *area) override;
 
     // DnDListener: the first image dropped becomes the projected image.
     void dragOverNotify(const QPoint &) override {}
@@ -71,6 +75,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:

@@ -3,13 +3,23 @@
 #include "base/XmlUtils.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "canvas/ImageArea.h"
+#include "canvas/ImageAreaCropper.h"
+#include "designer/FlushCropper.h"
+#include "designer/ImageDisplay.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/Order.h"
+#include "orderentry/FinishingServicesPanel.h"
+#include "orderentry/ImageServices.h"
+#include "projection/ui/ProjectionControlRow.h"
+#include "projection/ui/ProjectionEditImage.h"
+#include "projection/ui/ProjectionLightTablePanel.h"
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionSettings.h"
+#include "projection/ui/ProjectionTemplateThumbs.h"
 
+#include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -26,7 +36,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <pugixml.hpp>
 
@@ -185,7 +197,7 @@ TEST_F(FullScreenProjectionTest, KeysStepThroughTheSizesToggleThePanelAndClose)
     EXPECT_TRUE(watch->fired());
 
     key(Qt::Key_Escape);
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return m_window.isNull(); }));
     EXPECT_EQ(m_closedCount, 1);
 }
 
@@ -259,9 +271,9 @@ TEST_F(FullScreenProjectionTest, BrowsingSizesLeavesOnlyTheOrderedAndTheImagesOw
     }
     ASSERT_EQ(ordered.size(), 2);
     window.dispose();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return m_window.isNull(); }));
     EXPECT_EQ(maskIds(*image), before + ordered);
-    QTRY_COMPARE_WITH_TIMEOUT(savedMaskIds(*image), before + ordered, 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return savedMaskIds(*image) == before + ordered; }));
     EXPECT_EQ(threadWarnings.seen(), 0) << "the prints' scale jobs reach the view only by queued calls";
 }
 
@@ -286,7 +298,7 @@ TEST_F(FullScreenProjectionTest, TheFirstStartAsksToAdjustTheSettings)
     std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(
         QStringLiteral("Projection Sales Settings"), [](QWidget *dialog) { test::clickButton(dialog, QStringLiteral("Cancel")); });
     FullScreenProjection &window = open(addImage(QStringLiteral("Sofa")));
-    QTRY_VERIFY_WITH_TIMEOUT(watch->fired(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return watch->fired(); }));
     const auto warnings = test::ScriptedUser::current().shownTitled(QStringLiteral("Need To Adjust Settings"));
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].message.text, QStringLiteral("<html>In order to get images to display at the proper <p>size, "
@@ -314,6 +326,122 @@ TEST_F(FullScreenProjectionTest, TheCanvasPopUpOffersTheOrientations)
     QApplication::sendEvent(&window.salesDesigner(), &event);
     EXPECT_EQ(window.getOrientation(), 1);
     EXPECT_EQ(window.salesDesigner().size(), horizontal.transposed());
+}
+
+// The image's proxy: a bright yellow band along its left edge, dark blue elsewhere; the centred
+// crop of an 8x10 print on the 3:2 image holds some of the band, one pushed to the right edge none.
+void paintBandedProxy(const QString &projectFolder, const ImageData &image)
+{
+    QImage proxy(600, 400, QImage::Format_RGB32);
+    proxy.fill(QColor(20, 20, 120));
+    for (int y = 0; y < proxy.height(); ++y)
+        for (int x = 0; x < 80; ++x)
+            proxy.setPixelColor(x, y, QColor(250, 250, 0));
+    const QString file = QDir(DataHome::getLowResDir(projectFolder)).filePath(image.getImageID());
+    ASSERT_TRUE(ImageUtils::saveJPEG(proxy, file, 0.95f).ok());
+}
+
+// Whether the view shows the band at the print's left edge, in colour or in black and white.
+bool bandAtLeftEdge(QWidget &view)
+{
+    const QImage shown = view.grab().toImage();
+    return qGray(shown.pixel(2, shown.height() / 2)) > 150;
+}
+
+TEST_F(FullScreenProjectionTest, ADoubleClickEditsTheImageAndReturnShowsTheEditedCrop)
+{
+    const test::QtThreadWarnings threadWarnings;
+    PP::setPriceListFile(listPath(*wallPrints));
+    PP::savePreferences();
+    const std::shared_ptr<ImageData> image = addImage(QStringLiteral("Sofa"));
+    ASSERT_NO_FATAL_FAILURE(paintBandedProxy(kit->project->getProjectDir(), *image));
+    FullScreenProjection &window = open(image);
+    window.enableSepia(true, nullptr);
+    ImageArea *area = window.getProjectionArea();
+    ProjectionSalesDesigner &view = window.salesDesigner();
+    ASSERT_TRUE(test::waitUntil([&view] { return bandAtLeftEdge(view); })) << "the centred crop holds the band";
+
+    const QRect viewPlace = view.geometry();
+    const QPoint centre = view.rect().center();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, centre);
+    QTest::mouseDClick(&view, Qt::LeftButton, {}, centre);
+    ProjectionEditImage *pane = window.editImagePane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(pane->geometry().contains(viewPlace)) << "the pane covers the projection view";
+    EXPECT_FALSE(window.closeButton()->isVisible()) << "the close button goes with the view";
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_FALSE(window.quantityField()->isVisible());
+    EXPECT_EQ(pane->getImageDisplay()->getCropSet(), area->getCropSet());
+    auto *bw = pane->findChild<QPushButton *>(QStringLiteral("bw"));
+    auto *sepia = pane->findChild<QPushButton *>(QStringLiteral("sepia"));
+    ASSERT_NE(bw, nullptr);
+    ASSERT_NE(sepia, nullptr);
+    EXPECT_TRUE(sepia->isChecked()) << "the toggles follow the mask";
+    EXPECT_FALSE(bw->isChecked());
+    EXPECT_FALSE(bw->icon().isNull());
+    key(Qt::Key_Up);
+    EXPECT_EQ(shownSize(), QStringLiteral("8x10")) << "the size stays while its mask is edited";
+
+    // The crop pushed to the picture's right edge, black and white chosen, then "return".
+    ImageDisplay &display = *pane->getImageDisplay();
+    ASSERT_TRUE(test::waitUntil([&display] { return display.getCurrentImageDim().has_value(); }));
+    const QRect crop = display.getAreaCropper()->geometry().getPosition(*display.getCurrentImageDim());
+    const QPoint from = display.getTranslate() + crop.center();
+    const QPoint to = from + QPoint(display.width(), 0);
+    QTest::mousePress(&display, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&display, (from + to) / 2);
+    QTest::mouseMove(&display, to);
+    QTest::mouseRelease(&display, Qt::LeftButton, {}, to);
+    const std::shared_ptr<CropSet> mask = area->getCropSet();
+    EXPECT_NEAR(mask->getCropSetLocation()->right(), 1.0, 0.01);
+    test::click(bw);
+    EXPECT_TRUE(mask->isBlackAndWhite());
+    EXPECT_FALSE(sepia->isChecked());
+    QFile::remove(image->getDataFile());
+    test::click(pane->findChild<QPushButton *>(QStringLiteral("return")));
+
+    EXPECT_EQ(window.editImagePane(), nullptr);
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_TRUE(view.isVisible());
+    EXPECT_TRUE(window.closeButton()->isVisible());
+    EXPECT_TRUE(window.quantityField()->isVisible());
+    EXPECT_TRUE(savedMaskIds(*image).contains(mask->getId())) << "return saves the crop masks";
+    EXPECT_EQ(area->getCropSet(), mask);
+    EXPECT_TRUE(test::waitUntil([&view] { return !bandAtLeftEdge(view); }))
+        << "the print shows the edited crop";
+    const QImage shown = view.grab().toImage();
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    EXPECT_LE(std::abs(middle.red() - middle.blue()), 2) << "the print shows black and white";
+    for (ProjectionControlRow *row : {&window.framesBrowser()->controls(), &window.imagesBrowser()->controls()}) {
+        EXPECT_TRUE(row->blackAndWhiteToggle()->isChecked()) << "the browsers' toggles follow the mask";
+        EXPECT_FALSE(row->sepiaToggle()->isChecked());
+    }
+    key(Qt::Key_Up);
+    EXPECT_EQ(shownSize(), QStringLiteral("16x20")) << "the size keys work again";
+    EXPECT_EQ(threadWarnings.seen(), 0);
+}
+
+TEST_F(FullScreenProjectionTest, TheEditPanesServicesOfferNoPrintServicesInTheProjection)
+{
+    // The dialog the main window makes the lab's services manager at start-up.
+    ImageServices::install();
+    FullScreenProjection &window = open(addImage(QStringLiteral("Sofa")));
+    typeQuantity(QStringLiteral("1"));
+    QTest::mouseDClick(&window.salesDesigner(), Qt::LeftButton, {}, window.salesDesigner().rect().center());
+    ASSERT_NE(window.editImagePane(), nullptr);
+    QString explained;
+    std::unique_ptr<test::WindowWatch> watch = test::whenWindowShows(QStringLiteral("Services"), [&](QWidget *dialog) {
+        const auto *services = dynamic_cast<ImageServices *>(dialog);
+        if (const FinishingServicesPanel *panel = services ? services->finishingPanel() : nullptr) {
+            for (const QLabel *label : panel->findChildren<QLabel *>())
+                explained += label->text();
+        }
+        test::clickButton(dialog, QStringLiteral("Cancel"));
+    });
+    test::click(window.editImagePane()->findChild<QPushButton *>(QStringLiteral("services")));
+    ASSERT_TRUE(watch->fired());
+    EXPECT_TRUE(explained.contains(QStringLiteral("Projection Sales tool"))) << explained.toStdString();
 }
 
 } // namespace

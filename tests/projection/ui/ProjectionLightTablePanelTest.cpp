@@ -9,6 +9,7 @@
 #include "projection/ui/ProjectionSalesDesigner.h"
 #include "projection/ui/ProjectionTemplateThumbs.h"
 
+#include "support/EventWait.h"
 #include "support/DragEvents.h"
 #include "support/ProjectionFixture.h"
 #include "support/UiDriver.h"
@@ -59,7 +60,7 @@ TEST_F(ProjectionLightTablePanelTest, AnImageDraggedFromTheBrowserOntoTheCanvasI
 {
     ASSERT_EQ(m_window->templatePanel()->currentWidget(), &images());
     AlbumLightTable &strip = *images().getLightTable();
-    QTRY_COMPARE_WITH_TIMEOUT(strip.model()->columnCount(), 2, 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return strip.model()->columnCount() == 2; }));
     int chair = -1;
     for (int column = 0; column < 2; ++column) {
         QTest::mouseClick(strip.viewport(), Qt::LeftButton, {}, strip.visualRect(strip.model()->index(0, column)).center());

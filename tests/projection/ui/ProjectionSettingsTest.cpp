@@ -4,6 +4,7 @@
 #include "base/settings/ProjectionPreferences.h"
 #include "lab/PriceList.h"
 
+#include "support/EventWait.h"
 #include "support/DialogDriver.h"
 #include "support/OutsideTool.h"
 #include "support/ProjectionFixture.h"
@@ -93,8 +94,8 @@ TEST_F(ProjectionSettingsTest, AWrongNumberIsRefusedAndCancelRestoresTheStoredVa
         test::typeInto(field(settings, "resolutionWidth"), QStringLiteral("1024.5"));
         test::typeInto(field(settings, "areaWidth"), QStringLiteral("55"));
         test::clickButton(&dialog, QStringLiteral("Save"));
-        QTRY_COMPARE_WITH_TIMEOUT(test::ScriptedUser::current().shownTitled(QStringLiteral("Unable to Save Settings")).size(),
-                                  std::size_t(1), 30000);
+        EXPECT_TRUE(test::waitUntil(
+            [] { return test::ScriptedUser::current().shownTitled(QStringLiteral("Unable to Save Settings")).size() == 1; }));
         EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open";
         test::clickButton(&dialog, QStringLiteral("Cancel"));
     });

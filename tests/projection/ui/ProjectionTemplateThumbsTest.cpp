@@ -14,6 +14,7 @@
 #include "templates/DigitalTemplateThumb.h"
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "support/EventWait.h"
 #include "support/ProjectionFixture.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -206,7 +207,7 @@ TEST_F(ProjectionTemplateThumbsTest, AnUnreadableFrameShowsTheErrorAndLeavesTheV
     ProjectionCanvas *before = window.salesDesigner().getProjectionCanvas();
     const QSize shown = window.salesDesigner().minimumSize();
     loadByDoubleClick(QStringLiteral("Ornate"));
-    QTRY_VERIFY_WITH_TIMEOUT(!test::ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return !test::ScriptedUser::current().shownTitled(QStringLiteral("Error")).empty(); }));
     const auto errors = test::ScriptedUser::current().shownTitled(QStringLiteral("Error"));
     EXPECT_TRUE(errors[0].message.text.startsWith(QStringLiteral("<html>There was an error loading your template:<p><p> ")))
         << errors[0].message.text.toStdString();
@@ -287,11 +288,11 @@ TEST_F(ProjectionTemplateThumbsTest, TheHighResolutionPicturesFollowOffTheGuiThr
     loadByDoubleClick(QStringLiteral("Gallery"));
     ImageArea *border = shownCanvas().getLayers()[1]->getFirstImageArea();
     ASSERT_NE(dynamic_cast<ImageFrame *>(border), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(border->getShownPicture().width(), 400, 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return border->getShownPicture().width() == 400; }));
     // Closing stops the copy of the next frame first.
     loadByDoubleClick(QStringLiteral("Square"));
     m_window->dispose();
-    QTRY_VERIFY_WITH_TIMEOUT(m_window.isNull(), 30000);
+    ASSERT_TRUE(test::waitUntil([&] { return m_window.isNull(); }));
     EXPECT_EQ(warnings.seen(), 0);
 }
 
