@@ -11,6 +11,7 @@
 #include "shell/ImageMain.h"
 
 #include "BenchProject.h"
+#include "BenchRate.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,15 +22,6 @@
 
 #include <algorithm>
 #include <iostream>
-
-namespace {
-
-double megabytesPerSecond(qint64 bytes, qint64 ms)
-{
-    return ms > 0 ? double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0) : 0.0;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {

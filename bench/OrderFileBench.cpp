@@ -9,16 +9,15 @@
 //   orvella_order_file_bench [images]
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
 #include "labupload/BuildOrderFile.h"
 #include "labupload/OrderBuildWindows.h"
 #include "labupload/UploadOrder.h"
 #include "order/OrderData.h"
 
-#include "BenchOriginals.h"
+#include "BenchLabOrder.h"
 #include "BenchProject.h"
+#include "BenchRate.h"
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
 #include "support/OrderDataBuilder.h"
@@ -48,7 +47,7 @@ struct Timing
 
 double megabytesPerSecond(const Timing &timing)
 {
-    return timing.ms > 0 ? double(timing.bytes) / (1024.0 * 1024.0) / (double(timing.ms) / 1000.0) : 0.0;
+    return orvella::bench::megabytesPerSecond(timing.bytes, timing.ms);
 }
 
 void print(const char *what, const Timing &timing)
@@ -125,38 +124,21 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 500;
 
     const QString work = home.filePath(QStringLiteral("work"));
-    const QStringList originals = orvella::bench::makeLinkedOriginals(work, count, kOriginalBytes);
-    if (originals.isEmpty())
+    orvella::bench::BenchOrderProject orderProject(home);
+    const orvella::test::OrderTestProject &kit = orderProject.kit;
+    const auto images = orderProject.addLinkedOriginals(work, count, kOriginalBytes);
+    if (images.empty())
         return 1;
 
-    // The maker's services and the lab's upload server, both on loopback.
-    orvella::test::FakeWebServer web;
-    // With the system's receive window, as socat's receiver has, and one copy of the data, the
-    // client is what is timed.
-    orvella::test::FakeLabUploadServer labServer(orvella::test::FakeLabUploadServer::Purpose::Timing);
-    if (!web.isListening() || !labServer.isListening()) {
-        std::cerr << "the stand-in servers could not start" << std::endl;
+    orvella::bench::BenchLabUpload servers;
+    if (!servers.serve())
         return 1;
-    }
-    web.serveMakerServices();
-    web.setReply(QStringLiteral("/"), QByteArray("maker"));
-    web.setReply(QStringLiteral("/probe"), QByteArray("up"));
-    for (auto setProbe : {&orvella::SystemPreferences::setInternetProbeSearchAddress,
-                          &orvella::SystemPreferences::setInternetProbeNewsAddress,
-                          &orvella::SystemPreferences::setInternetProbeTechAddress})
-        setProbe(web.url(QStringLiteral("/probe")));
-    web.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), labServer.addressLine().toUtf8() + "\n");
-    web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("bench\n"));
+    orvella::test::FakeLabUploadServer &labServer = servers.labServer;
 
     const std::shared_ptr<orvella::test::ScriptedUser> user = orvella::test::ScriptedUser::install();
     orvella::test::ScriptedBuildWindows::install();
-    orvella::test::OrderTestProject kit(home.filePath(QStringLiteral("Orvella/Projects/bench")));
-    orvella::AppState::setProject(kit.project.get());
-    orvella::AppState::setLab(kit.lab, kit.lab->getLabID(), QStringLiteral("Bench Lab"));
-    for (const QString &original : originals) {
-        const auto image = kit.addImage(QFileInfo(original).fileName(), original);
+    for (const auto &image : images)
         kit.order().updateQty(image, kit.firstCrop(*image), kit.size(QStringLiteral("4x6")), 1, false);
-    }
 
     auto orderData = std::make_shared<orvella::OrderData>(
         orvella::test::OrderDataBuilder(kit.lab, kit.order()).build());

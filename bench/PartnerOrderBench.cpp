@@ -15,6 +15,7 @@
 #include "partnerlab/UploadTarrowsOrder.h"
 
 #include "BenchProject.h"
+#include "BenchRate.h"
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
@@ -37,14 +38,11 @@
 
 namespace {
 
+using orvella::bench::megabytesPerSecond;
+
 constexpr qint64 kFileBytes = 5 * 1024 * 1024;
 constexpr int kComposites = 50;
 constexpr int kLayers = 12;
-
-double megabytesPerSecond(qint64 bytes, qint64 ms)
-{
-    return ms > 0 ? double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0) : 0.0;
-}
 
 // A saved composite of twelve image layers, each holding one of the project's images.
 bool writeComposite(const QString &folder, const QString &id, const QString &imageId)

@@ -16,11 +16,10 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 
-#include "BenchOriginals.h"
+#include "BenchLabOrder.h"
 #include "BenchProject.h"
+#include "BenchRate.h"
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
 #include "support/OrderTestProject.h"
 #include "support/RecordingTaskbarListener.h"
@@ -38,12 +37,9 @@
 
 namespace {
 
-constexpr qint64 kOriginalBytes = 8 * 1000 * 1000;
+using orvella::bench::megabytesPerSecond;
 
-double megabytesPerSecond(qint64 bytes, qint64 ms)
-{
-    return ms > 0 ? double(bytes) / (1024.0 * 1024.0) / (double(ms) / 1000.0) : 0.0;
-}
+constexpr qint64 kOriginalBytes = 8 * 1000 * 1000;
 
 } // namespace
 
@@ -55,35 +51,27 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     const int count = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000;
 
-    const QStringList originals
-        = orvella::bench::makeLinkedOriginals(home.filePath(QStringLiteral("work")), count, kOriginalBytes);
-    if (originals.isEmpty())
+    orvella::bench::BenchOrderProject orderProject(home);
+    const orvella::test::OrderTestProject &kit = orderProject.kit;
+    const auto images
+        = orderProject.addLinkedOriginals(home.filePath(QStringLiteral("work")), count, kOriginalBytes);
+    if (images.empty())
         return 1;
 
-    orvella::test::FakeWebServer web;
-    orvella::test::FakeLabUploadServer labServer(orvella::test::FakeLabUploadServer::Purpose::Timing);
-    if (!web.isListening() || !labServer.isListening()) {
-        std::cerr << "the stand-in servers could not start" << std::endl;
+    orvella::bench::BenchLabUpload servers;
+    if (!servers.serve())
         return 1;
-    }
-    web.serveMakerServices();
-    web.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), labServer.addressLine().toUtf8() + "\n");
-    web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("bench\n"));
+    orvella::test::FakeLabUploadServer &labServer = servers.labServer;
     const std::shared_ptr<orvella::test::ScriptedUser> user = orvella::test::ScriptedUser::install();
 
-    orvella::test::OrderTestProject kit(home.filePath(QStringLiteral("Orvella/Projects/bench")));
-    orvella::AppState::setProject(kit.project.get());
-    orvella::AppState::setLab(kit.lab, kit.lab->getLabID(), QStringLiteral("Bench Lab"));
     orvella::StudioProject studio(*kit.project);
     auto design = std::make_shared<orvella::ProofDesign>(QStringLiteral("Design"), nullptr);
     design->setProductSize(QStringLiteral("10x8"), 10, 8);
     orvella::ProofLayout layout(kit.project.get(), design, QStringLiteral("Bench"));
     layout.setOrderMethod(orvella::DigitalLayout::ORDER_METHOD_SEND);
     layout.setMaxOrderPartSize(orvella::DigitalLayout::DEFAULT_ORDER_PART_SIZE);
-    for (const QString &original : originals) {
-        const auto image = kit.addImage(QFileInfo(original).fileName(), original);
+    for (const auto &image : images)
         layout.addComponentImage(image->getID(), image);
-    }
 
     // The order, step by step as the generator drives it.
     orvella::test::RecordingTaskbarListener listener;

@@ -23,6 +23,7 @@
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
+#include "widgets/OvColorChooser.h"
 #include "widgets/ResourcePack.h"
 
 #include <QApplication>

@@ -1,13 +1,8 @@
 #include "labupload/UploadOrder.h"
 
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
-#include "support/InternetProbes.h"
-#include "support/OrderTestProject.h"
-#include "support/ScriptedUser.h"
+#include "support/LabUploadTest.h"
 #include "support/ServedHome.h"
-#include "support/TempHomeTest.h"
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
@@ -109,45 +104,24 @@ QByteArray int64Bytes(qint64 value)
 const QByteArray kStartWithId = QByteArray::fromHex("000000001347E5D3");
 const QByteArray kStartWithoutId = QByteArray::fromHex("000000001347E5D2");
 const QByteArray kResume = QByteArray::fromHex("000000001347E5D4");
-const QString kLabIpPath = QStringLiteral("/orvella/utils/get_lab_ip.php");
-const QString kStatsPath = QStringLiteral("/phov_stats_api.php");
 
-class UploadOrderTest : public test::TempHomeTest
+class UploadOrderTest : public test::LabUploadTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        ASSERT_TRUE(web.isListening()) << web.errorString().toStdString();
-        ASSERT_TRUE(lab.isListening());
-        web.serveMakerServices();
-        test::InternetProbes::pointAt(web.url(QStringLiteral("/probe")));
-        web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
-        web.setReply(kLabIpPath, lab.addressLine().toUtf8() + "\n");
-        web.setReply(kStatsPath, QByteArray("reg-7\n"));
-        UploadOrder::setTimeouts(patientTimeouts());
+        LabUploadTest::SetUp();
         UploadOrder::setProgressMaker([this](QWidget *, std::function<void()> closeRequested) {
             progress = std::make_shared<ProgressLog>();
             progress->closeRequested = std::move(closeRequested);
             return std::make_unique<RecordingProgress>(progress);
         });
-        user = ScriptedUser::install();
     }
 
     void TearDown() override
     {
         UploadOrder::setProgressMaker({});
-        UploadOrder::setTimeouts({});
-        TempHomeTest::TearDown();
-    }
-
-    // Time-outs that a busy machine does not reach by accident; a short pause between attempts.
-    static UploadOrder::Timeouts patientTimeouts()
-    {
-        return {std::chrono::milliseconds(30000),
-                std::chrono::milliseconds(30000),
-                std::chrono::milliseconds(30000),
-                std::chrono::milliseconds(100)};
+        LabUploadTest::TearDown();
     }
 
     // An order file of that many pattern bytes in a new folder below Uploads.
@@ -163,7 +137,7 @@ protected:
     // Starts the upload as the wizard does and waits until it has cleaned up.
     std::shared_ptr<UploadOrder> startUpload(const QString &file)
     {
-        auto upload = std::make_shared<UploadOrder>(testLab, nullptr, file);
+        auto upload = std::make_shared<UploadOrder>(m_lab, nullptr, file);
         upload->start();
         return upload;
     }
@@ -171,7 +145,8 @@ protected:
     {
         const QString folder = QFileInfo(file).absolutePath();
         return test::waitUntil(
-            [&] { return progress->isDisposed() && !QFileInfo::exists(folder) && lab.isIdle(); }, deadlineMs);
+            [&] { return progress->isDisposed() && !QFileInfo::exists(folder) && m_server.isIdle(); },
+            deadlineMs);
     }
     bool upload(const QString &file)
     {
@@ -179,29 +154,7 @@ protected:
         return waitForEnd(file);
     }
 
-    QStringList shownTitles() const
-    {
-        QStringList titles;
-        for (const ScriptedUser::Shown &shown : user->shown())
-            titles.append(shown.message.title);
-        return titles;
-    }
-
-    // The statistics requests by function, with their parameters.
-    QList<QPair<QString, QString>> statsCalls() const
-    {
-        QList<QPair<QString, QString>> calls;
-        for (const FakeWebServer::Request &request : web.requests(kStatsPath))
-            calls.append({request.queryValue(QStringLiteral("function")),
-                          request.queryValue(QStringLiteral("parameters"))});
-        return calls;
-    }
-
-    FakeWebServer web;
-    FakeLabUploadServer lab;
-    std::shared_ptr<OrvelLab> testLab = test::makeTestLab();
     std::shared_ptr<ProgressLog> progress;
-    std::shared_ptr<ScriptedUser> user;
     QByteArray orderBytes;
 };
 
@@ -220,26 +173,26 @@ TEST_F(UploadOrderTest, SendsHeaderLengthAndDataAndReportsStartAndCompletion)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
-        user = ScriptedUser::install();
-        web.setReply(kStatsPath, each.statsReply);
-        const int connectionsBefore = lab.connectionCount();
+        m_user = ScriptedUser::install();
+        m_web.setReply(kStatsPath, each.statsReply);
+        const int connectionsBefore = m_server.connectionCount();
         const int statsBefore = int(statsCalls().size());
         const QString file = writeOrderFile(200000);
 
         ASSERT_TRUE(upload(file));
 
-        ASSERT_EQ(lab.connectionCount(), connectionsBefore + 1);
-        const QByteArray sent = lab.connections().constLast().bytes;
+        ASSERT_EQ(m_server.connectionCount(), connectionsBefore + 1);
+        const QByteArray sent = m_server.connections().constLast().bytes;
         EXPECT_EQ(sent.left(8), QByteArray::fromHex("000000001347E5D3"));
         EXPECT_EQ(sent.mid(8), QByteArray(int64Bytes(200000) + orderBytes));
-        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(m_server.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
-        EXPECT_EQ(user->shown().at(0).message.text, "Upload Completed Successfully!");
+        EXPECT_EQ(m_user->shown().at(0).message.text, "Upload Completed Successfully!");
         const QList<QPair<QString, QString>> expected
             = {{"set_upload_started", "|*|200000|*|1"}, {"set_upload_completed", each.completedWith}};
         EXPECT_EQ(statsCalls().mid(statsBefore), expected);
     }
-    EXPECT_EQ(web.requests(kLabIpPath).constLast().body, "lab_id=1");
+    EXPECT_EQ(m_web.requests(kLabIpPath).constLast().body, "lab_id=1");
 }
 
 TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
@@ -272,24 +225,24 @@ TEST_F(UploadOrderTest, ALostConnectionResumesAtTheOffsetTheServerHolds)
     const int length = 12000000;
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
-        user = ScriptedUser::install();
-        lab.setIds({each.id});
-        lab.cutAfter(2500000);
+        m_user = ScriptedUser::install();
+        m_server.setIds({each.id});
+        m_server.cutAfter(2500000);
         if (each.answer)
-            lab.answerNextResumeWith(*each.answer);
-        const int before = lab.connectionCount();
+            m_server.answerNextResumeWith(*each.answer);
+        const int before = m_server.connectionCount();
         const QString file = writeOrderFile(length);
 
         ASSERT_TRUE(upload(file));
 
-        const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
+        const QList<FakeLabUploadServer::Connection> connections = m_server.connections().mid(before);
         ASSERT_EQ(connections.size(), 2);
         EXPECT_EQ(connections.at(0).bytes.left(8), kStartWithId);
         EXPECT_EQ(connections.at(0).bytes.size(), 16 + 2500000);
         EXPECT_EQ(connections.at(1).bytes,
                   QByteArray(kResume + each.idOnWire + int64Bytes(length) + orderBytes.mid(each.resumedAt)));
-        EXPECT_EQ(lab.resumedIds().constLast(), each.id);
-        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(m_server.resumedIds().constLast(), each.id);
+        EXPECT_EQ(m_server.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
 
         // The bar goes on from the resume offset, never back.
@@ -322,27 +275,27 @@ TEST_F(UploadOrderTest, NoIdBringsASecondConnectionWithoutIdAndALaterLossStartsA
     const int length = 12000000;
     for (const auto &[name, reply] : cases) {
         SCOPED_TRACE(name);
-        user = ScriptedUser::install();
-        lab.replyToIdRequest(reply);
-        lab.cutAfter(1000000);
+        m_user = ScriptedUser::install();
+        m_server.replyToIdRequest(reply);
+        m_server.cutAfter(1000000);
         // A silent server is only given up by the read time-out.
-        UploadOrder::Timeouts timeouts = patientTimeouts();
+        UploadOrder::Timeouts timeouts = test::patientUploadTimeouts();
         if (reply == FakeLabUploadServer::IdReply::Silence)
             timeouts.read = std::chrono::milliseconds(3000);
         UploadOrder::setTimeouts(timeouts);
-        const int before = lab.connectionCount();
+        const int before = m_server.connectionCount();
         const QString file = writeOrderFile(length);
 
         ASSERT_TRUE(upload(file));
-        UploadOrder::setTimeouts(patientTimeouts());
+        UploadOrder::setTimeouts(test::patientUploadTimeouts());
 
-        const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
+        const QList<FakeLabUploadServer::Connection> connections = m_server.connections().mid(before);
         ASSERT_EQ(connections.size(), 3);
         EXPECT_EQ(connections.at(0).bytes, kStartWithId);
         EXPECT_EQ(connections.at(1).bytes,
                   QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes.left(1000000)));
         EXPECT_EQ(connections.at(2).bytes, QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes));
-        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(m_server.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
     }
 }
@@ -352,42 +305,42 @@ TEST_F(UploadOrderTest, AResumeOffsetOutsideTheFileDropsTheIdAndStartsAgain)
     const int length = 12000000;
     for (const qint64 answer : {qint64(-1), qint64(length) + 1}) {
         SCOPED_TRACE(answer);
-        user = ScriptedUser::install();
-        lab.setIds({"upload-1"});
-        lab.cutAfter(1000000);
-        lab.answerNextResumeWith(answer);
-        const int before = lab.connectionCount();
+        m_user = ScriptedUser::install();
+        m_server.setIds({"upload-1"});
+        m_server.cutAfter(1000000);
+        m_server.answerNextResumeWith(answer);
+        const int before = m_server.connectionCount();
         const QString file = writeOrderFile(length);
 
         ASSERT_TRUE(upload(file));
 
-        const QList<FakeLabUploadServer::Connection> connections = lab.connections().mid(before);
+        const QList<FakeLabUploadServer::Connection> connections = m_server.connections().mid(before);
         ASSERT_EQ(connections.size(), 3);
         EXPECT_EQ(connections.at(1).bytes, QByteArray(kResume + QByteArray::fromHex("0008") + "upload-1"));
         EXPECT_EQ(connections.at(2).bytes, QByteArray(kStartWithoutId + int64Bytes(length) + orderBytes));
-        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(m_server.assembledFile(), orderBytes);
         EXPECT_EQ(shownTitles(), QStringList({"Upload Successful"}));
     }
 }
 
 TEST_F(UploadOrderTest, WithoutInternetCancelEndsTheUploadBeforeAnyRequest)
 {
-    web.setReply(QStringLiteral("/probe"), FakeWebServer::Reply{500, "down", "text/plain", {}});
-    user->answer(QStringLiteral("Please connect to internet"), {0, false, QString()});
+    m_web.setReply(QStringLiteral("/probe"), FakeWebServer::Reply{500, "down", "text/plain", {}});
+    m_user->answer(QStringLiteral("Please connect to internet"), {0, false, QString()});
     const QString file = writeOrderFile(1000);
 
     ASSERT_TRUE(upload(file));
 
     EXPECT_EQ(shownTitles(), QStringList({"Please connect to internet"}));
-    EXPECT_EQ(user->shown().at(0).buttons, QStringList({"Cancel", "Continue"}));
-    EXPECT_TRUE(web.requests(kStatsPath).isEmpty());
-    EXPECT_TRUE(web.requests(kLabIpPath).isEmpty());
-    EXPECT_EQ(lab.connectionCount(), 0);
+    EXPECT_EQ(m_user->shown().at(0).buttons, QStringList({"Cancel", "Continue"}));
+    EXPECT_TRUE(m_web.requests(kStatsPath).isEmpty());
+    EXPECT_TRUE(m_web.requests(kLabIpPath).isEmpty());
+    EXPECT_EQ(m_server.connectionCount(), 0);
 }
 
 TEST_F(UploadOrderTest, ServerLinesAreReadByTheirThreeTokens)
 {
-    const QString port = QString::number(lab.port());
+    const QString port = QString::number(m_server.port());
     struct Case
     {
         QString lines;
@@ -403,15 +356,15 @@ TEST_F(UploadOrderTest, ServerLinesAreReadByTheirThreeTokens)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.lines.toStdString());
-        user = ScriptedUser::install();
-        user->answer(QStringLiteral("Lab server offline"), {0, false, QString()});
-        web.setReply(kLabIpPath, each.lines.toUtf8());
-        const int before = lab.connectionCount();
+        m_user = ScriptedUser::install();
+        m_user->answer(QStringLiteral("Lab server offline"), {0, false, QString()});
+        m_web.setReply(kLabIpPath, each.lines.toUtf8());
+        const int before = m_server.connectionCount();
         const QString file = writeOrderFile(1000);
 
         ASSERT_TRUE(upload(file));
 
-        EXPECT_EQ(lab.connectionCount(), before + (each.connects ? 1 : 0));
+        EXPECT_EQ(m_server.connectionCount(), before + (each.connects ? 1 : 0));
         EXPECT_EQ(shownTitles(),
                   each.connects ? QStringList({"Upload Successful"}) : QStringList({"Lab server offline"}));
     }
@@ -432,54 +385,54 @@ TEST_F(UploadOrderTest, AnUnreachableServerAsksUntilCancelledOrReachable)
     };
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
-        user = ScriptedUser::install();
-        user->answer(QStringLiteral("Lab server offline"), {each.option, false, QString()});
-        user->setWhileShown([this](const UserDialogs::Message &message) {
+        m_user = ScriptedUser::install();
+        m_user->answer(QStringLiteral("Lab server offline"), {each.option, false, QString()});
+        m_user->setWhileShown([this](const UserDialogs::Message &message) {
             if (message.title == "Lab server offline") {
                 EXPECT_EQ(message.buttonTexts, QStringList({"Cancel", "Try again"}));
                 EXPECT_EQ(message.initialButton, 1);
-                lab.setRefusing(false);
+                m_server.setRefusing(false);
             }
         });
-        lab.setRefusing(true);
-        const int before = lab.connectionCount();
+        m_server.setRefusing(true);
+        const int before = m_server.connectionCount();
         const QString file = writeOrderFile(1000);
 
         ASSERT_TRUE(upload(file));
 
         EXPECT_EQ(shownTitles(), each.titles);
-        EXPECT_EQ(lab.connectionCount(), before + each.connections);
+        EXPECT_EQ(m_server.connectionCount(), before + each.connections);
     }
 }
 
 TEST_F(UploadOrderTest, CancelInTheReconnectPauseTerminatesTheUploadAndRemovesItsFolder)
 {
     // A pause far longer than the test may take: only the cancel can end it.
-    UploadOrder::Timeouts timeouts = patientTimeouts();
+    UploadOrder::Timeouts timeouts = test::patientUploadTimeouts();
     timeouts.reconnectPause = std::chrono::milliseconds(60000);
     UploadOrder::setTimeouts(timeouts);
-    lab.holdNextReply();
-    lab.cutAfter(1000000);
+    m_server.holdNextReply();
+    m_server.cutAfter(1000000);
     const QString file = writeOrderFile(8000000);
     const std::shared_ptr<UploadOrder> running = startUpload(file);
-    ASSERT_TRUE(test::waitUntil([&] { return lab.isHolding(); }));
+    ASSERT_TRUE(test::waitUntil([&] { return m_server.isHolding(); }));
     // From now on no server is reached again.
-    web.setReply(kLabIpPath, QStringLiteral("127.0.0.1_%1_1").arg(FakeWebServer::closedPort()).toUtf8());
-    lab.release();
-    ASSERT_TRUE(test::waitUntil([&] { return web.requests(kLabIpPath).size() >= 2; }));
+    m_web.setReply(kLabIpPath, QStringLiteral("127.0.0.1_%1_1").arg(FakeWebServer::closedPort()).toUtf8());
+    m_server.release();
+    ASSERT_TRUE(test::waitUntil([&] { return m_web.requests(kLabIpPath).size() >= 2; }));
     // The failed reconnection has begun its pause.
-    ASSERT_TRUE(test::waitUntil([&] { return lab.connections().constFirst().finished; }));
+    ASSERT_TRUE(test::waitUntil([&] { return m_server.connections().constFirst().finished; }));
 
     progress->closeRequested();
 
     ASSERT_TRUE(waitForEnd(file));
     EXPECT_EQ(shownTitles(), QStringList({"Cancel Order", "Upload Terminated"}));
-    const ScriptedUser::Shown question = user->shown().at(0);
+    const ScriptedUser::Shown question = m_user->shown().at(0);
     EXPECT_EQ(question.buttons, QStringList({"Yes", "No"}));
     EXPECT_EQ(question.message.initialButton, 1);
-    EXPECT_EQ(user->shown().at(1).message.text, "Your upload was terminated.");
+    EXPECT_EQ(m_user->shown().at(1).message.text, "Your upload was terminated.");
     EXPECT_TRUE(running->isCancelled());
-    EXPECT_EQ(web.requests(kLabIpPath).size(), 2);
+    EXPECT_EQ(m_web.requests(kLabIpPath).size(), 2);
 }
 
 TEST_F(UploadOrderTest, SizeTextsOfTheTitleAndTheBar)
@@ -525,13 +478,13 @@ TEST_F(UploadOrderTest, TheLabsClientPortIsBoundWhenFree)
         SCOPED_TRACE(each.name);
         test::TestLabOptions options;
         options.uploadOrderClientPort = each.clientPort;
-        testLab = test::makeTestLab(options);
+        m_lab = test::makeTestLab(options);
         const QString file = writeOrderFile(1000);
 
         ASSERT_TRUE(upload(file));
 
-        EXPECT_EQ(lab.connections().constLast().peerPort == each.clientPort, each.fromThatPort);
-        EXPECT_EQ(lab.assembledFile(), orderBytes);
+        EXPECT_EQ(m_server.connections().constLast().peerPort == each.clientPort, each.fromThatPort);
+        EXPECT_EQ(m_server.assembledFile(), orderBytes);
     }
 }
 
@@ -548,7 +501,8 @@ TEST_F(UploadOrderTest, OnlyAFolderDirectlyBelowUploadsIsDeleted)
         SCOPED_TRACE(file.toStdString());
         startUpload(file);
         ASSERT_TRUE(test::waitUntil([&] { return progress && progress->isDisposed(); }, 30000));
-        ASSERT_TRUE(test::waitUntil([&] { return lab.isIdle() && lab.assembledFile().size() == 1000; }));
+        ASSERT_TRUE(
+            test::waitUntil([&] { return m_server.isIdle() && m_server.assembledFile().size() == 1000; }));
         EXPECT_TRUE(QFileInfo::exists(file));
     }
 }

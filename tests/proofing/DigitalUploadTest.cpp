@@ -2,19 +2,15 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PhotographerAccount.h"
 #include "lab/OrvelLab.h"
 #include "lan/LanWire.h"
 
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
-#include "support/LabUploadServing.h"
-#include "support/OrderTestProject.h"
+#include "support/LabUploadTest.h"
 #include "support/OutsideTool.h"
 #include "support/RecordingTaskbarListener.h"
-#include "support/ScriptedUser.h"
 #include "support/ServedHome.h"
-#include "support/TempHomeTest.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,25 +29,20 @@ using test::ScriptedUser;
 
 const QByteArray kNewUploadCode = QByteArray::fromHex("000000001347E5D3");
 const QByteArray kResumeCode = QByteArray::fromHex("000000001347E5D4");
-const QString kFolioLabIps = QStringLiteral("/orvella/utils/get_lab_ip.php");
-const QString kFolioStats = QStringLiteral("/phov_stats_api.php");
 
-class DigitalUploadTest : public test::TempHomeTest
+class DigitalUploadTest : public test::LabUploadTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        ASSERT_TRUE(m_web.isListening()) << m_web.errorString().toStdString();
-        ASSERT_TRUE(m_server.isListening());
-        m_session = std::make_unique<test::LabUploadSession>(m_web, m_server);
-        m_user = ScriptedUser::install();
+        LabUploadTest::SetUp();
+        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
     }
 
     void TearDown() override
     {
-        m_session.reset();
-        TempHomeTest::TearDown();
+        PhotographerAccount::setPhotographerID(QString(""));
+        LabUploadTest::TearDown();
     }
 
     // The parts of a portfolio order in its folder below Uploads, each of that many pattern bytes.
@@ -83,31 +74,7 @@ protected:
         return std::make_shared<DigitalUpload>(m_lab, parts, &m_listener);
     }
 
-    // The messages shown, once the posted ones have come.
-    QStringList shownTitles(int atLeast)
-    {
-        EXPECT_TRUE(test::waitUntil([&] { return int(m_user->shownCount()) >= atLeast; }));
-        QStringList titles;
-        for (const ScriptedUser::Shown &shown : m_user->shown())
-            titles.append(shown.message.title);
-        return titles;
-    }
-
-    QList<QPair<QString, QString>> statsCalls() const
-    {
-        QList<QPair<QString, QString>> calls;
-        for (const FakeWebServer::Request &request : m_web.requests(kFolioStats))
-            calls.append({request.queryValue(QStringLiteral("function")),
-                          request.queryValue(QStringLiteral("parameters"))});
-        return calls;
-    }
-
-    FakeWebServer m_web;
-    FakeLabUploadServer m_server;
-    std::unique_ptr<test::LabUploadSession> m_session;
-    std::shared_ptr<OrvelLab> m_lab = test::makeTestLab();
     test::RecordingTaskbarListener m_listener;
-    std::shared_ptr<ScriptedUser> m_user;
     QString m_orderFolder;
     QList<QByteArray> m_partBytes;
 };
@@ -127,7 +94,7 @@ TEST_F(DigitalUploadTest, OnePartGoesWithTheNewUploadCodeItsLengthAndItsBytesThe
     for (const Case &each : cases) {
         SCOPED_TRACE(each.name);
         m_user = ScriptedUser::install();
-        m_web.setReply(kFolioStats, each.statsReply);
+        m_web.setReply(kStatsPath, each.statsReply);
         const int connectionsBefore = m_server.connectionCount();
         const int statsBefore = int(statsCalls().size());
         const QStringList parts = writeParts({200000});
@@ -238,7 +205,7 @@ TEST_F(DigitalUploadTest, CancelOrStopKeepsTheOrderFolder)
             // stops the second part once it is under way.
             const bool secondPart = m_listener.maximums().size() >= 2;
             if (each.refuseSecondPart && !secondPart && tick == 100)
-                m_web.setReply(kFolioLabIps, offline);
+                m_web.setReply(kLabIpPath, offline);
             if (!each.refuseSecondPart && secondPart && tick > 0)
                 running->setCancelUpload();
         });
@@ -306,7 +273,7 @@ TEST_F(DigitalUploadTest, AddressLinesAndTheClientPort)
         SCOPED_TRACE(each.name);
         m_user = ScriptedUser::install();
         m_user->answer(QStringLiteral("Lab server offline"), {0, false, QString()});
-        m_web.setReply(kFolioLabIps, each.lines.toUtf8());
+        m_web.setReply(kLabIpPath, each.lines.toUtf8());
         test::TestLabOptions options;
         options.uploadOrderClientPort = each.clientPort;
         m_lab = test::makeTestLab(options);

@@ -29,6 +29,15 @@ inline void serveLabUpload(FakeWebServer &maker, const FakeLabUploadServer &lab)
     maker.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
 }
 
+// Time-outs that a busy machine does not reach by accident; a short pause between attempts.
+inline UploadOrder::Timeouts patientUploadTimeouts()
+{
+    return {std::chrono::milliseconds(30000),
+            std::chrono::milliseconds(30000),
+            std::chrono::milliseconds(30000),
+            std::chrono::milliseconds(100)};
+}
+
 // A lab upload as a test runs one, while it lives: the maker's site served as above, a short pause
 // between reconnections with time-outs a busy machine does not reach, and the photographer "ph-5"
 // logged in.
@@ -38,10 +47,7 @@ public:
     LabUploadSession(FakeWebServer &maker, const FakeLabUploadServer &lab)
     {
         serveLabUpload(maker, lab);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
+        UploadOrder::setTimeouts(patientUploadTimeouts());
         PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
     }
     ~LabUploadSession()

@@ -12,8 +12,7 @@ namespace orvella {
 void CreateNewLabComposite::open(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
                                  const QString &widthText, const QString &heightText)
 {
-    CreateNewLabComposite dialog(designer, owner, project, widthText, heightText);
-    dialog.exec();
+    openModally<CreateNewLabComposite>(designer, owner, project, widthText, heightText);
 }
 
 CreateNewLabComposite::CreateNewLabComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,

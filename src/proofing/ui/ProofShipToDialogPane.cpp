@@ -3,7 +3,6 @@
 #include "base/SystemUtils.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TableLayout.h"
-#include "framework/WindowEvent.h"
 #include "framework/WindowForm.h"
 #include "proofing/ProofLayout.h"
 
@@ -15,21 +14,8 @@
 namespace orvella {
 
 ProofShipToDialogPane::ProofShipToDialogPane(WindowViewListener *parentListener, QWidget *owner, ProofLayout &layout)
-    : DialogPane(parentListener, owner, QStringLiteral("Drop Shipping Information"), kOkCancelMode)
-    , mLayout(layout)
-{
-    setResizable(false);
-    setModal(true);
-}
-
-void ProofShipToDialogPane::showDialogPane()
-{
-    GuiThreadCheck::assertGuiThread("ProofShipToDialogPane::showDialogPane");
-    // The fields still hold what a cancelled show left in them.
-    if (loadDialog())
-        fillFromLayout();
-    DialogPane::showDialogPane();
-}
+    : ProofLayoutDialogPane(parentListener, owner, QStringLiteral("Drop Shipping Information"), layout)
+{}
 
 void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
 {
@@ -77,13 +63,13 @@ void ProofShipToDialogPane::loadDialogPane(WindowForm *contentForm)
 
 void ProofShipToDialogPane::fillFromLayout()
 {
-    mNameTxt->setText(mLayout.getShipToName());
-    mAddress1Txt->setText(mLayout.getShipToAddress1());
-    mAddress2Txt->setText(mLayout.getShipToAddress2());
-    mCityTxt->setText(mLayout.getShipToCity());
-    mZipTxt->setText(mLayout.getShipToZip());
+    mNameTxt->setText(layout().getShipToName());
+    mAddress1Txt->setText(layout().getShipToAddress1());
+    mAddress2Txt->setText(layout().getShipToAddress2());
+    mCityTxt->setText(layout().getShipToCity());
+    mZipTxt->setText(layout().getShipToZip());
     // An empty or unknown state selects the empty entry.
-    const QString &state = mLayout.getShipToState();
+    const QString &state = layout().getShipToState();
     mStateCbx->setCurrentIndex(state.isEmpty() ? 0 : std::max(0, mStateCbx->findText(state)));
 }
 
@@ -97,18 +83,14 @@ void ProofShipToDialogPane::dropDialogPane()
     mZipTxt = nullptr;
 }
 
-void ProofShipToDialogPane::handleActionEvent(const WindowEvent &event)
+void ProofShipToDialogPane::writeToLayout()
 {
-    GuiThreadCheck::assertGuiThread("ProofShipToDialogPane::handleActionEvent");
-    if (event.command != dialogForeCTag() || !mNameTxt)
-        return;
-    mLayout.setShipToName(mNameTxt->text());
-    mLayout.setShipToAddress1(mAddress1Txt->text());
-    mLayout.setShipToAddress2(mAddress2Txt->text());
-    mLayout.setShipToCity(mCityTxt->text());
-    mLayout.setShipToState(mStateCbx->currentText());
-    mLayout.setShipToZip(mZipTxt->text());
-    setPassCode();
+    layout().setShipToName(mNameTxt->text());
+    layout().setShipToAddress1(mAddress1Txt->text());
+    layout().setShipToAddress2(mAddress2Txt->text());
+    layout().setShipToCity(mCityTxt->text());
+    layout().setShipToState(mStateCbx->currentText());
+    layout().setShipToZip(mZipTxt->text());
 }
 
 } // namespace orvella

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "framework/DialogPane.h"
+#include "proofing/ui/ProofLayoutDialogPane.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace orvella {
 
-class ProofLayout;
-
 // The portfolio wizard's "Drop Shipping Information": the portfolio's ship-to name, address, city,
-// state and zip. Every show starts from the portfolio's values; OK writes every field back and
-// sets the pass code, Cancel and the close box leave the portfolio as it was. The state combo
-// begins with an empty entry, so a portfolio without a known state keeps an empty one.
+// state and zip. The state combo begins with an empty entry, so a portfolio without a known state
+// keeps an empty one.
 //
-// GUI thread only. The portfolio (not owned) outlives the dialog.
-class ProofShipToDialogPane : public DialogPane
+// GUI thread only.
+class ProofShipToDialogPane : public ProofLayoutDialogPane
 {
     Q_OBJECT
 
 public:
     ProofShipToDialogPane(WindowViewListener *parentListener, QWidget *owner, ProofLayout &layout);
-
-    void showDialogPane() override;
-    void handleActionEvent(const WindowEvent &event) override;
 
     // Null until the forms are built and after they are dropped.
     QLineEdit *nameField() const { return mNameTxt; }
@@ -36,11 +30,10 @@ public:
 protected:
     void loadDialogPane(WindowForm *contentForm) override;
     void dropDialogPane() override;
+    void fillFromLayout() override;
+    void writeToLayout() override;
 
 private:
-    void fillFromLayout();
-
-    ProofLayout &mLayout;
     // Children of the content form while it is built.
     QLineEdit *mNameTxt = nullptr;
     QLineEdit *mAddress1Txt = nullptr;

@@ -2,7 +2,6 @@
 
 #include "framework/GuiThreadCheck.h"
 #include "framework/TableLayout.h"
-#include "framework/WindowEvent.h"
 #include "framework/WindowForm.h"
 #include "proofing/ProofLayout.h"
 
@@ -23,21 +22,8 @@ QString studioText(const QString &text)
 } // namespace
 
 ProofStudioDialogPane::ProofStudioDialogPane(WindowViewListener *parentListener, QWidget *owner, ProofLayout &layout)
-    : DialogPane(parentListener, owner, QStringLiteral("Contact Information & Notes"), kOkCancelMode)
-    , mLayout(layout)
-{
-    setResizable(false);
-    setModal(true);
-}
-
-void ProofStudioDialogPane::showDialogPane()
-{
-    GuiThreadCheck::assertGuiThread("ProofStudioDialogPane::showDialogPane");
-    // The fields still hold what a cancelled show left in them.
-    if (loadDialog())
-        fillFromLayout();
-    DialogPane::showDialogPane();
-}
+    : ProofLayoutDialogPane(parentListener, owner, QStringLiteral("Contact Information & Notes"), layout)
+{}
 
 void ProofStudioDialogPane::loadDialogPane(WindowForm *contentForm)
 {
@@ -81,12 +67,12 @@ void ProofStudioDialogPane::loadDialogPane(WindowForm *contentForm)
 
 void ProofStudioDialogPane::fillFromLayout()
 {
-    mContactNameTxt->setText(mLayout.getStudioContactName());
-    mAccountTxt->setText(mLayout.getStudioAccountIden());
-    mOrderNumberTxt->setText(mLayout.getStudioOrderNumber());
-    mPhoneTxt->setText(mLayout.getStudioContactPhone());
-    mEmailTxt->setText(mLayout.getStudioContactEmail());
-    mNotesTxa->setPlainText(mLayout.getNotesToLab());
+    mContactNameTxt->setText(layout().getStudioContactName());
+    mAccountTxt->setText(layout().getStudioAccountIden());
+    mOrderNumberTxt->setText(layout().getStudioOrderNumber());
+    mPhoneTxt->setText(layout().getStudioContactPhone());
+    mEmailTxt->setText(layout().getStudioContactEmail());
+    mNotesTxa->setPlainText(layout().getNotesToLab());
 }
 
 void ProofStudioDialogPane::dropDialogPane()
@@ -99,18 +85,14 @@ void ProofStudioDialogPane::dropDialogPane()
     mNotesTxa = nullptr;
 }
 
-void ProofStudioDialogPane::handleActionEvent(const WindowEvent &event)
+void ProofStudioDialogPane::writeToLayout()
 {
-    GuiThreadCheck::assertGuiThread("ProofStudioDialogPane::handleActionEvent");
-    if (event.command != dialogForeCTag() || !mContactNameTxt)
-        return;
-    mLayout.setStudioContactName(studioText(mContactNameTxt->text()));
-    mLayout.setStudioAccountIden(studioText(mAccountTxt->text()));
-    mLayout.setStudioOrderNumber(studioText(mOrderNumberTxt->text()));
-    mLayout.setStudioContactPhone(studioText(mPhoneTxt->text()));
-    mLayout.setStudioContactEmail(studioText(mEmailTxt->text()));
-    mLayout.setNotesToLab(studioText(mNotesTxa->toPlainText()));
-    setPassCode();
+    layout().setStudioContactName(studioText(mContactNameTxt->text()));
+    layout().setStudioAccountIden(studioText(mAccountTxt->text()));
+    layout().setStudioOrderNumber(studioText(mOrderNumberTxt->text()));
+    layout().setStudioContactPhone(studioText(mPhoneTxt->text()));
+    layout().setStudioContactEmail(studioText(mEmailTxt->text()));
+    layout().setNotesToLab(studioText(mNotesTxa->toPlainText()));
 }
 
 } // namespace orvella

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "framework/DialogPane.h"
+#include "proofing/ui/ProofLayoutDialogPane.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 
 namespace orvella {
 
-class ProofLayout;
-
 // The portfolio wizard's "Contact Information & Notes": the studio's contact name, lab account and
 // order numbers, phone, e-mail and the notes to the lab that the portfolio carries into its order.
-// Every show starts from the portfolio's values; OK writes every field back (an empty field as an
-// empty text) and sets the pass code, Cancel and the close box leave the portfolio as it was.
+// OK writes an empty field as an empty text.
 //
-// GUI thread only. The portfolio (not owned) outlives the dialog.
-class ProofStudioDialogPane : public DialogPane
+// GUI thread only.
+class ProofStudioDialogPane : public ProofLayoutDialogPane
 {
     Q_OBJECT
 
 public:
     ProofStudioDialogPane(WindowViewListener *parentListener, QWidget *owner, ProofLayout &layout);
-
-    void showDialogPane() override;
-    void handleActionEvent(const WindowEvent &event) override;
 
     // Null until the forms are built and after they are dropped.
     QLineEdit *contactNameField() const { return mContactNameTxt; }
@@ -36,11 +30,10 @@ public:
 protected:
     void loadDialogPane(WindowForm *contentForm) override;
     void dropDialogPane() override;
+    void fillFromLayout() override;
+    void writeToLayout() override;
 
 private:
-    void fillFromLayout();
-
-    ProofLayout &mLayout;
     // Children of the content form while it is built.
     QLineEdit *mContactNameTxt = nullptr;
     QLineEdit *mAccountTxt = nullptr;

@@ -34,8 +34,7 @@ QString newCompositeWithoutExtension(const QString &name)
 void CreateNewComposite::open(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
                               const QString &widthText, const QString &heightText)
 {
-    CreateNewComposite dialog(designer, owner, project, widthText, heightText);
-    dialog.exec();
+    openModally<CreateNewComposite>(designer, owner, project, widthText, heightText);
 }
 
 CreateNewComposite::CreateNewComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,

@@ -57,6 +57,15 @@ protected:
     };
     CreateNewComposite(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
                        const QString &widthText, const QString &heightText, const Texts &texts);
+    // Shows a dialog of this kind or of one built on it modally and returns once it is closed: what
+    // every open does.
+    template <typename Dialog>
+    static void openModally(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
+                            const QString &widthText, const QString &heightText)
+    {
+        Dialog dialog(designer, owner, project, widthText, heightText);
+        dialog.exec();
+    }
     // The new blank canvas the dialog sizes and names.
     virtual DigitalCanvas::Result buildCanvas();
     TemplateDesigner &designer() const { return m_designer; }

@@ -1,13 +1,9 @@
 #include "labupload/ui/UploadProgressDialog.h"
 
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
-#include "support/InternetProbes.h"
-#include "support/OrderTestProject.h"
+#include "support/LabUploadTest.h"
 #include "support/ScriptedUser.h"
 #include "support/ServedHome.h"
-#include "support/TempHomeTest.h"
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
@@ -22,8 +18,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <chrono>
 
 namespace orvella {
 namespace {
@@ -69,31 +63,19 @@ TEST(UploadProgressDialogTest, AnUploadThreadMovesTheBarAndItsText)
 }
 
 // An upload through the real progress dialog to the loopback lab server.
-class UploadProgressDialogUploadTest : public test::TempHomeTest
+class UploadProgressDialogUploadTest : public test::LabUploadTest
 {
 protected:
     void SetUp() override
     {
-        TempHomeTest::SetUp();
-        ASSERT_TRUE(web.isListening()) << web.errorString().toStdString();
-        ASSERT_TRUE(lab.isListening());
-        web.serveMakerServices();
-        test::InternetProbes::pointAt(web.url(QStringLiteral("/probe")));
-        web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
-        web.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), lab.addressLine().toUtf8() + "\n");
-        web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
+        LabUploadTest::SetUp();
         UploadProgressDialog::install();
     }
 
     void TearDown() override
     {
         UploadOrder::setProgressMaker({});
-        UploadOrder::setTimeouts({});
-        TempHomeTest::TearDown();
+        LabUploadTest::TearDown();
     }
 
     // The visible dialog that holds an upload's progress bar.
@@ -106,9 +88,6 @@ protected:
         }
         return nullptr;
     }
-
-    test::FakeWebServer web;
-    test::FakeLabUploadServer lab;
 };
 
 TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfTheUpload)
@@ -119,14 +98,14 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
     QWidget owner;
     owner.show();
     // A cut, then a resume whose reply waits with the rest of the file unsent.
-    lab.cutAfter(2500000);
-    lab.holdNextReply();
-    auto upload = std::make_shared<UploadOrder>(test::makeTestLab(), &owner, file);
+    m_server.cutAfter(2500000);
+    m_server.holdNextReply();
+    auto upload = std::make_shared<UploadOrder>(m_lab, &owner, file);
     upload->start();
-    ASSERT_TRUE(test::waitUntil([this] { return lab.isHolding(); }, 60000)) << "the id";
-    lab.release();
-    lab.holdNextReply();
-    ASSERT_TRUE(test::waitUntil([this] { return lab.isHolding(); }, 60000)) << "the resume";
+    ASSERT_TRUE(test::waitUntil([this] { return m_server.isHolding(); }, 60000)) << "the id";
+    m_server.release();
+    m_server.holdNextReply();
+    ASSERT_TRUE(test::waitUntil([this] { return m_server.isHolding(); }, 60000)) << "the resume";
     const QPointer<QDialog> progress = progressWindow();
     ASSERT_NE(progress, nullptr);
 
@@ -138,7 +117,7 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
         if (message.title != QLatin1String("Cancel Order"))
             return;
         questionOwner = message.parent;
-        lab.release();
+        m_server.release();
         endedWhileAsked = test::waitUntil(
             [&] {
                 return !user.shownTitled(QStringLiteral("Upload Successful")).empty()
@@ -153,7 +132,7 @@ TEST_F(UploadProgressDialogUploadTest, TheCancelQuestionStaysOpenAcrossTheEndOfT
     EXPECT_TRUE(endedWhileAsked) << "the upload ended and its window went while the question was open";
     EXPECT_EQ(questionOwner, &owner) << "the question's window outlived the upload";
     EXPECT_FALSE(upload->isCancelled());
-    EXPECT_TRUE(test::waitUntil([this] { return lab.isIdle(); }));
+    EXPECT_TRUE(test::waitUntil([this] { return m_server.isIdle(); }));
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 // The order wizard for the partner lab: the ordinary way while the main window's partner-order
 // switch is off, the partner's services dialog, builder and upload while it is on.
 
-#include "base/settings/SystemPreferences.h"
 #include "image/ImageData.h"
 #include "labupload/OrderBuildWindows.h"
 #include "labupload/UploadOrder.h"
@@ -14,7 +13,8 @@
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
-#include "support/InternetProbes.h"
+#include "support/NoiseOriginals.h"
+#include "support/PartnerServing.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedBuildWindows.h"
 #include "support/ServiceText.h"
@@ -61,15 +61,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openEditorProject(
             {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")},
             [&](test::EditorTestProject &project) {
-                quint32 seed = 1;
-                for (const std::shared_ptr<ImageData> &image : project.images) {
-                    const QString file = pathInHome(QStringLiteral("originals/") + image->getName());
-                    QDir().mkpath(QFileInfo(file).path());
-                    ASSERT_TRUE(test::writeNoiseJpeg(file, QSize(60, 40), seed++));
-                    image->setOriginalImage(file);
-                    image->setHighResSize(QSize(60, 40));
-                    image->setHighResOriginalSize(QSize(60, 40));
-                }
+                const QString originals = pathInHome(QStringLiteral("originals"));
+                ASSERT_NO_FATAL_FAILURE(test::writeNoiseOriginals(project, originals));
                 const char *sizes[] = {"4x6", "5x7"};
                 for (int index = 0; index < 2; ++index)
                     EXPECT_TRUE(project.order().updateQty(project.images[index],
@@ -137,16 +130,9 @@ TEST_F(PartnerCreateOrderTest, WithTheSwitchOnTheOrderIsBuiltWithThePartnersServ
     test::FakePartnerUploadServer partner;
     ASSERT_TRUE(site.isListening());
     ASSERT_TRUE(partner.isListening());
-    site.serveMakerServices();
-    test::InternetProbes::pointAt(site.url(QStringLiteral("/probe")));
-    site.setReply(QStringLiteral("/probe"), QByteArray("up"));
-    site.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
+    test::servePartnerUpload(site, partner, QStringLiteral("/Support/OrvelliaGet.aspx"), "U-9", "5150",
+                             QStringLiteral("/support/orvellacomplete.aspx"));
     site.setReply(QStringLiteral("/lab_api.php"), QByteArray("ok\n"));
-    site.setReply(QStringLiteral("/Support/Login.asp"), QByteArray("Login Success\n"));
-    site.setReply(QStringLiteral("/Support/OrvelliaGet.aspx"),
-                  "UniqueID=U-9&Success=5150&Server=127.0.0.1:" + QByteArray::number(partner.port()) + "\n");
-    site.setReply(QStringLiteral("/support/orvellacomplete.aspx"), QByteArray("OK\n"));
-    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
     ASSERT_NO_FATAL_FAILURE(openPartnerProject());
     const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
     windows->addLogin({QStringLiteral("778899"), QStringLiteral("pw"), true});

@@ -16,10 +16,11 @@
 #include "editor/ImageEditorFixture.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakePartnerUploadServer.h"
-#include "support/InternetProbes.h"
+#include "support/PartnerServing.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
 #include "support/LabArchiveFixture.h"
+#include "support/NoiseOriginals.h"
 #include "support/LabUploadServing.h"
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
@@ -87,15 +88,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openEditorProject(
             names,
             [&](test::EditorTestProject &project) {
-                quint32 seed = 1;
-                for (const std::shared_ptr<ImageData> &image : project.images) {
-                    const QString file = pathInHome(QStringLiteral("originals/") + image->getName());
-                    QDir().mkpath(QFileInfo(file).path());
-                    ASSERT_TRUE(test::writeNoiseJpeg(file, QSize(60, 40), seed++));
-                    image->setOriginalImage(file);
-                    image->setHighResSize(QSize(60, 40));
-                    image->setHighResOriginalSize(QSize(60, 40));
-                }
+                const QString originals = pathInHome(QStringLiteral("originals"));
+                ASSERT_NO_FATAL_FAILURE(test::writeNoiseOriginals(project, originals));
             },
             lab));
         addGroup(QStringLiteral("Smith"), 0, 9);
@@ -587,15 +581,8 @@ TEST_F(PartnerProofingTest, WithThePartnersAddressAProofOrderIsBuiltAndUploadedT
     test::FakePartnerUploadServer partner;
     ASSERT_TRUE(site.isListening());
     ASSERT_TRUE(partner.isListening());
-    site.serveMakerServices();
-    test::InternetProbes::pointAt(site.url(QStringLiteral("/probe")));
-    site.setReply(QStringLiteral("/probe"), QByteArray("up"));
-    site.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
-    site.setReply(QStringLiteral("/Support/Login.asp"), QByteArray("Login Success\n"));
-    site.setReply(QStringLiteral("/Support/orvellaproofGet.aspx"),
-                  "UniqueID=U-7&Success=4711&Server=127.0.0.1:" + QByteArray::number(partner.port()) + "\n");
-    site.setReply(QStringLiteral("/Support/orvellaproofcomplete.aspx"), QByteArray("OK\n"));
-    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+    test::servePartnerUpload(site, partner, QStringLiteral("/Support/orvellaproofGet.aspx"), "U-7", "4711",
+                             QStringLiteral("/Support/orvellaproofcomplete.aspx"));
     test::TestLabOptions options;
     options.labId = QStringLiteral("5");
     ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog, options));

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/DialogPane.h"
+
+namespace orvella {
+
+class ProofLayout;
+
+// A fixed-size modal OK/Cancel dialog over fields of one portfolio: every show starts from the
+// portfolio's values (the fields still hold what a cancelled show left in them), OK writes every
+// field back and sets the pass code, Cancel and the close box leave the portfolio as it was.
+//
+// GUI thread only. The portfolio (not owned) outlives the dialog.
+class ProofLayoutDialogPane : public DialogPane
+{
+    Q_OBJECT
+
+public:
+    void showDialogPane() override;
+    void handleActionEvent(const WindowEvent &event) override;
+
+protected:
+    ProofLayoutDialogPane(WindowViewListener *parentListener, QWidget *owner, const QString &title,
+                          ProofLayout &layout);
+
+    ProofLayout &layout() const { return mLayout; }
+    // The fields from the portfolio and back into it; called only while the forms are built.
+    virtual void fillFromLayout() = 0;
+    virtual void writeToLayout() = 0;
+
+private:
+    ProofLayout &mLayout;
+};
+
+} // namespace orvella
