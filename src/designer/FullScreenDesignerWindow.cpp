@@ -218,17 +218,17 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
     auto *content = new QWidget(this);
-    m_layout = new TableLayout({10, TableLayout::FILL, 10},
+    Parts parts;
+    parts.layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
                                     double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    content);
     setCentralWidget(content);
-    m_panel = new TemplateDesignerPanel(*this, m_owner, content);
-    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
+    parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
     const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
-    designer().setSnapToGridEnabled(snap == QLatin1String("true"));
-    m_templatePanel = buildTemplatePanel();
-    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+    parts.designer->designer().setSnapToGridEnabled(snap == QLatin1String("true"));
+    buildTemplatePanel(parts);
+    setParts(parts);
     // The browser has opened the library's groups, which the dialog manages.
     enableManageTemplates(true);
 
@@ -237,15 +237,28 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     show();
 }
 
-QWidget *FullScreenDesignerWindow::buildTemplatePanel()
+void FullScreenDesignerWindow::buildTemplatePanel(Parts &parts)
 {
-    m_templates = new DigitalTemplateThumbs(designer(), centralWidget());
-    m_lightTable = new AlbumLightTablePanel(this, false, centralWidget());
-    m_lightTable->setProject(&m_project);
-    m_composites = new SavedCompositeThumbs(designer(), centralWidget());
-    m_composites->setProject(&m_project);
-    m_tabs = TemplatePanelTabs::build(centralWidget(), m_templates, m_lightTable, m_composites);
-    return m_tabs;
+    TemplateDesigner &core = parts.designer->designer();
+    parts.templates = new DigitalTemplateThumbs(core, centralWidget());
+    parts.lightTable = new AlbumLightTablePanel(this, false, centralWidget());
+    parts.lightTable->setProject(&m_project);
+    parts.composites = new SavedCompositeThumbs(core, centralWidget());
+    parts.composites->setProject(&m_project);
+    m_tabs = TemplatePanelTabs::build(centralWidget(), parts.templates, parts.lightTable, parts.composites);
+    parts.templatePanel = m_tabs;
+}
+
+void FullScreenDesignerWindow::setParts(const Parts &parts)
+{
+    m_layout = parts.layout;
+    m_panel = parts.designer;
+    m_templatePanel = parts.templatePanel;
+    m_templates = parts.templates;
+    m_lightTable = parts.lightTable;
+    m_composites = parts.composites;
+    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
+    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
 }
 
 // ---- Commands ------------------------------------------------------------------------------------

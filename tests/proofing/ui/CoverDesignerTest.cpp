@@ -84,12 +84,29 @@ TEST_F(CoverDesignerTest, TheWindowShowsTheCoverOverTheLightTableWithTwoButtonsA
     openOnCover();
     EXPECT_EQ(m_window->windowTitle(), kTitle);
     EXPECT_EQ(m_window->size(), QSize(800, 800));
-    EXPECT_TRUE(m_window->menuBar()->actions().isEmpty());
+    EXPECT_FALSE(m_window->menuBar()->isVisible());
     ASSERT_NE(m_window->editedCanvas(), nullptr);
     EXPECT_EQ(m_window->editedCanvas()->getCanvasDir(), m_design->getCopyFolder());
     EXPECT_TRUE(m_window->lightTablePanel()->isVisible());
     EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Cancel")), nullptr);
     EXPECT_NE(test::findButton(m_window.get(), QStringLiteral("Save & Close")), nullptr);
+}
+
+TEST_F(CoverDesignerTest, TheDesignerWindowsMenuKeysDoNothingHere)
+{
+    openOnCover();
+    m_window->editedCanvas()->addLayer(QRectF(0.0, 0.0, 0.5, 0.5), Qt::red);
+    m_window->editedCanvas()->setCanvasModified(true);
+    const QByteArray before = test::contentsOf(copyXml());
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+
+    // Ctrl+S is the designer window's "Save Composite"; without menus the canvas stays unsaved.
+    test::pressKey(m_window->coverEditor(), Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::contentsOf(copyXml()), before);
+    EXPECT_TRUE(m_window->editedCanvas()->isCanvasModified());
+    EXPECT_TRUE(m_listener.events.empty());
 }
 
 TEST_F(CoverDesignerTest, SaveAndCloseWritesTheEditedCanvasAndItsThumbnail)
