@@ -6,7 +6,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditCanvasSize.h"
-#include "designer/EditImage.h"
+#include "designer/EditImageSwap.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "designer/TemplatePanelTabs.h"
 #include "framework/TableLayout.h"
@@ -251,14 +251,14 @@ void FullScreenDesignerWindow::buildTemplatePanel(Parts &parts)
 
 void FullScreenDesignerWindow::setParts(const Parts &parts)
 {
-    m_layout = parts.layout;
     m_panel = parts.designer;
-    m_templatePanel = parts.templatePanel;
     m_templates = parts.templates;
     m_lightTable = parts.lightTable;
     m_composites = parts.composites;
-    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
-    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+    m_swap = std::make_unique<EditImageSwap>(*centralWidget(), *parts.layout, *m_panel, *parts.templatePanel, [this] {
+        enableMenuItems();
+        showTemplateDesign();
+    });
 }
 
 // ---- Commands ------------------------------------------------------------------------------------
@@ -473,7 +473,7 @@ void FullScreenDesignerWindow::disableMenuItems()
 
 bool FullScreenDesignerWindow::close()
 {
-    if (!m_designerShowing) {
+    if (!m_swap->isDesignerShowing()) {
         showTemplateDesign();
         enableMenuItems();
     }
@@ -493,7 +493,7 @@ void FullScreenDesignerWindow::closeEvent(QCloseEvent *event)
 void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_designerShowing) {
+    if (m_swap->isDesignerShowing()) {
         m_panel->revalidateCanvasSize();
         return;
     }
@@ -512,53 +512,23 @@ void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 void FullScreenDesignerWindow::showEditImage(const std::shared_ptr<ImageData> &image,
                                              const std::shared_ptr<CropSet> &crop, ImageArea *area)
 {
-    if (m_designerShowing) {
-        for (QWidget *part : {static_cast<QWidget *>(m_panel), m_templatePanel}) {
-            m_layout->removeWidget(part);
-            part->hide();
-        }
-    }
+    m_swap->showEditImage(image, crop, area);
     disableMenuItems();
-    m_designerShowing = false;
-    if (!m_editImage) {
-        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
-        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] {
-            enableMenuItems();
-            showTemplateDesign();
-        });
-    } else {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->setImage(image, crop, area);
-    }
-    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
-    m_editImage->show();
 }
 
 void FullScreenDesignerWindow::showTemplateDesign()
 {
-    if (m_editImage) {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->hide();
-    }
-    if (!m_designerShowing) {
-        m_layout->addWidget(m_panel, QStringLiteral("1,3"));
-        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
-        m_panel->show();
-        m_templatePanel->show();
-    }
-    m_designerShowing = true;
-    m_panel->revalidateCanvasSize();
+    m_swap->showTemplateDesign();
 }
 
 EditImage *FullScreenDesignerWindow::editImagePanel() const
 {
-    return m_designerShowing ? nullptr : m_editImage;
+    return m_swap->editImagePanel();
 }
 
 void FullScreenDesignerWindow::updateEditImage()
 {
-    if (m_editImage && !m_designerShowing)
-        m_editImage->updateImage();
+    m_swap->updateEditImage();
 }
 
 } // namespace orvella

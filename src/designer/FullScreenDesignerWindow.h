@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QScreen;
@@ -18,6 +20,7 @@ class AlbumLightTablePanel;
 class DesignerPreferencesWindow;
 class DigitalTemplateThumbs;
 class EditImage;
+class EditImageSwap;
 class TableLayout;
 class ImageProject;
 class SavedCompositeThumbs;
@@ -127,11 +130,8 @@ private:
     void replaceZoomItem();
 
     QWidget *m_owner; // not owned
-    TableLayout *m_layout = nullptr;        // the content's
-    QWidget *m_templatePanel = nullptr;     // child
-    EditImage *m_editImage = nullptr;       // child, made at the first image edit
+    std::unique_ptr<EditImageSwap> m_swap;  // once the parts are set
     QTimer *m_resizeDelay = nullptr;        // child
-    bool m_designerShowing = true;
     ImageProject &m_project;
     TemplateDesignerPanel *m_panel = nullptr;          // child
     QTabWidget *m_tabs = nullptr;                      // child

@@ -5,8 +5,14 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
 #include "canvas/TextImage.h"
 #include "canvas/TextLayer.h"
+#include "canvas/ui/DigitalCanvasView.h"
+#include "designer/EditImage.h"
+#include "designer/RulerPanel.h"
+#include "image/ImageData.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ui/CoverEditor.h"
 
@@ -68,6 +74,32 @@ protected:
         m_window->resize(800, 800);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    // The cover's photo layer, its area showing a new image of the light table's project.
+    Layer *coverPhotoLayer()
+    {
+        const QString file = pathInHome(QStringLiteral("originals/cover.jpg"));
+        EXPECT_TRUE(test::writeNoiseJpeg(file, QSize(60, 40), 7));
+        const ImageResult<std::shared_ptr<ImageData>> image
+            = m_lightTableProject->importImage(file, QStringLiteral("cover.jpg"), 1700000000000, true);
+        EXPECT_TRUE(image.ok()) << image.errorMessage().toStdString();
+        if (!image.ok())
+            return nullptr;
+        for (const std::unique_ptr<Layer> &layer : m_window->editedCanvas()->getLayers()) {
+            if (ImageArea *area = layer->getFirstImageArea(); area && area->getHoldsImage()) {
+                area->setImageData(image.value());
+                area->setCropSet(image.value()->createDefaultCropSet());
+                return layer.get();
+            }
+        }
+        ADD_FAILURE() << "the cover has no photo area";
+        return nullptr;
+    }
+
+    void doubleClick(const Layer &layer)
+    {
+        test::doubleClickAt(m_window->coverEditor()->ruler()->getCanvasView(), layer.getLayerPosition().center());
     }
 
     QString copyXml() const { return m_design->getCopyFolder() + QStringLiteral("/template.xml"); }
@@ -165,6 +197,38 @@ TEST_F(CoverDesignerTest, SaveAndCloseAfterATextEditWritesAThumbnailShowingTheTe
     };
     EXPECT_GT(darkPixels(0.05, 0.25), thumb.width() / 2);
     EXPECT_EQ(darkPixels(0.0, 0.04), 0);
+}
+
+TEST_F(CoverDesignerTest, ADoubleClickOnThePhotoSwapsInTheEditPanelUntilReturnToDesigner)
+{
+    openOnCover();
+    Layer *layer = coverPhotoLayer();
+    ASSERT_NE(layer, nullptr);
+    CoverEditor *editor = m_window->coverEditor();
+
+    doubleClick(*layer);
+    EditImage *edit = m_window->editImagePanel();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(m_window->lightTablePanel()->isVisible());
+    EXPECT_TRUE(m_window->saveButton()->isVisible()) << "the console stays below the edit panel";
+
+    test::clickButton(edit, QStringLiteral("<< Return To Designer"));
+    EXPECT_EQ(m_window->editImagePanel(), nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_TRUE(m_window->lightTablePanel()->isVisible());
+
+    // "Save & Close" while the image is edited brings the designer back before the canvas goes.
+    doubleClick(*layer);
+    ASSERT_NE(m_window->editImagePanel(), nullptr);
+    test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
+    EXPECT_EQ(m_window->editImagePanel(), nullptr);
+    EXPECT_FALSE(m_window->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(copyThumb()));
+    ASSERT_EQ(m_listener.events.size(), 1);
+    EXPECT_TRUE(m_listener.events.front().startsWith(QStringLiteral("action:editor-save")));
 }
 
 TEST_F(CoverDesignerTest, CancelAndTheCloseBoxWriteNothingAndTellTheBackCommand)
