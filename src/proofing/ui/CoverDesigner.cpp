@@ -85,6 +85,7 @@ void CoverDesigner::buildTemplatePanel(Parts &parts)
     parts.templates->hide();
     parts.composites = new LabSavedCompositeThumbs(core, centralWidget());
     parts.composites->hide();
+    m_editor->openTemplateGroups();
 }
 
 WindowForm *CoverDesigner::loadConsoleForm()

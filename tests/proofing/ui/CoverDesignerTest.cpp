@@ -14,10 +14,14 @@
 #include "designer/RulerPanel.h"
 #include "image/ImageData.h"
 #include "proofing/ProofDesign.h"
+#include "templates/AllTemplatesGroup.h"
+#include "templates/DigitalTemplateThumb.h"
+#include "templates/TemplateGroup.h"
 #include "proofing/ui/CoverEditor.h"
 
 #include "framework/RecordingListener.h"
 #include "support/FileFixtures.h"
+#include "support/LabTemplatesFixture.h"
 #include "support/PortfolioFixture.h"
 #include "support/UiDriver.h"
 
@@ -37,7 +41,7 @@ namespace {
 
 const QString kTitle = QStringLiteral("Edit Cover Page");
 
-class CoverDesignerTest : public test::PortfolioFixture
+class CoverDesignerTest : public test::PortfolioFixture, protected test::LabTemplatesFixture
 {
 protected:
     void SetUp() override
@@ -269,6 +273,26 @@ TEST_F(CoverDesignerTest, TheCommandsCanBeRenamedAndANullNameKeepsTheOneInForce)
     test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
     ASSERT_EQ(m_listener.events.size(), 1);
     EXPECT_TRUE(m_listener.events.front().startsWith(QStringLiteral("action:cover-save")));
+}
+
+TEST_F(CoverDesignerTest, TheDesignerHoldsTheCurrentLabsOwnTemplatesAndGroups)
+{
+    installLab(nullptr);
+    writeLabTemplate(QStringLiteral("100"), QStringLiteral("Press Board"), 8, 10, 4);
+    writeLabTemplate(QStringLiteral("200"), QStringLiteral("Other Lab"), 8, 10, 4, QString(), QStringLiteral("7"));
+    writeLabGroup(QStringLiteral("1.xml"), QStringLiteral("Boards"), {QStringLiteral("200"), QStringLiteral("100")});
+
+    m_window = std::make_unique<CoverDesigner>(nullptr, *m_lightTableProject, &m_listener);
+
+    const AllTemplatesGroup *all = m_window->designer().getAllTemplatesGroup();
+    ASSERT_NE(all, nullptr);
+    ASSERT_EQ(all->getGroupList().size(), 1u);
+    EXPECT_EQ(all->getGroupList().front()->getName(), QStringLiteral("Press Board"));
+    ASSERT_EQ(m_window->designer().getUserGroups().size(), 1u);
+    const TemplateGroup &boards = *m_window->designer().getUserGroups().front();
+    EXPECT_EQ(boards.getGroupName(), QStringLiteral("Boards"));
+    ASSERT_EQ(boards.getGroupList().size(), 1u);
+    EXPECT_EQ(boards.getGroupList().front()->getName(), QStringLiteral("Press Board"));
 }
 
 TEST_F(CoverDesignerTest, TheSheetKeepsTheTitleAndADesignWithoutCoverOpensNothing)
