@@ -12,6 +12,7 @@
 #include "canvas/ui/DigitalCanvasView.h"
 #include "designer/EditImage.h"
 #include "designer/RulerPanel.h"
+#include "designer/TextEditor.h"
 #include "image/ImageData.h"
 #include "proofing/ProofDesign.h"
 #include "templates/AllTemplatesGroup.h"
@@ -20,12 +21,17 @@
 #include "proofing/ui/CoverEditor.h"
 
 #include "framework/RecordingListener.h"
+#include "support/EventWait.h"
 #include "support/FileFixtures.h"
+#include "support/GoldenImage.h"
 #include "support/LabTemplatesFixture.h"
 #include "support/PortfolioFixture.h"
 #include "support/UiDriver.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMenuBar>
@@ -181,26 +187,30 @@ TEST_F(CoverDesignerTest, SaveAndCloseAfterATextEditWritesAThumbnailShowingTheTe
     auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
         canvas, canvas->getNextLayerSequenceNum(), QRectF(0.1, 0.05, 0.8, 0.2), m_lightTableProject.get(),
         Qt::black, false)));
-    text->getTextImage().setText(QStringLiteral("The Smith Family"));
-    text->getTextImage().setFontSize(60.0f);
+    text->getTextImage().setText(QStringLiteral("Cover"));
     text->getTextImage().updateString();
-    canvas->setCanvasModified(true);
+
+    // The person double-clicks the text and types the studio's line in "Edit Text".
+    bool edited = false;
+    const std::unique_ptr<test::WindowWatch> watch
+        = test::whenWindowShows(QString::fromLatin1(TextEditor::TITLE), [&edited](QWidget *shown) {
+              auto *dialog = static_cast<TextEditor *>(shown);
+              test::typeInto(dialog->textArea(), QStringLiteral("The Smith Family"));
+              test::typeInto(dialog->sizeList()->lineEdit(), QStringLiteral("60"));
+              test::clickButton(dialog, QStringLiteral("OK"));
+              edited = true;
+          });
+    doubleClick(*text);
+    ASSERT_TRUE(test::waitUntil([&edited] { return edited; }));
+    ASSERT_EQ(text->getTextImage().getText(), QStringLiteral("The Smith Family"));
 
     test::clickButton(m_window.get(), QStringLiteral("Save & Close"));
 
-    // The black text stands in the band the layer covers, on the cover's light page.
+    // The reviewed picture: the black line across the band the layer covers, on the cover's page.
     const QImage thumb(copyThumb());
     ASSERT_FALSE(thumb.isNull());
-    const auto darkPixels = [&thumb](double top, double bottom) {
-        int dark = 0;
-        for (int y = int(thumb.height() * top); y < int(thumb.height() * bottom); ++y) {
-            for (int x = 0; x < thumb.width(); ++x)
-                dark += qGray(thumb.pixel(x, y)) < 80 ? 1 : 0;
-        }
-        return dark;
-    };
-    EXPECT_GT(darkPixels(0.05, 0.25), thumb.width() / 2);
-    EXPECT_EQ(darkPixels(0.0, 0.04), 0);
+    EXPECT_TRUE(test::matchesGoldenImage(thumb, QStringLiteral("proofing/ui/golden/cover-text.png"), 40,
+                                         thumb.width() * thumb.height() / 200));
 }
 
 TEST_F(CoverDesignerTest, ADoubleClickOnThePhotoSwapsInTheEditPanelUntilReturnToDesigner)
