@@ -78,7 +78,8 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_designer->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
     m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
-    m_swap = std::make_unique<EditImageSwap>(*this, *layout, *m_designer, *m_tabs, [this] { showTemplateDesign(); });
+    m_swap = std::make_unique<EditImageSwap>(*this, *layout, *m_designer, *m_tabs,
+                                             [this] { showTemplateDesign(); });
 }
 
 QWidget *FullScreenDesignerTab::getFrame() const

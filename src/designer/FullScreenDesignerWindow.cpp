@@ -255,10 +255,11 @@ void FullScreenDesignerWindow::setParts(const Parts &parts)
     m_templates = parts.templates;
     m_lightTable = parts.lightTable;
     m_composites = parts.composites;
-    m_swap = std::make_unique<EditImageSwap>(*centralWidget(), *parts.layout, *m_panel, *parts.templatePanel, [this] {
-        enableMenuItems();
-        showTemplateDesign();
-    });
+    m_swap = std::make_unique<EditImageSwap>(*centralWidget(), *parts.layout, *m_panel, *parts.templatePanel,
+                                             [this] {
+                                                 enableMenuItems();
+                                                 showTemplateDesign();
+                                             });
 }
 
 // ---- Commands ------------------------------------------------------------------------------------
