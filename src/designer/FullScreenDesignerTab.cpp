@@ -3,7 +3,7 @@
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "base/settings/SystemPreferences.h"
 #include "canvas/TemplateDesigner.h"
-#include "designer/EditImage.h"
+#include "designer/EditImageSwap.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "designer/StandaloneTemplateDesigner.h"
 #include "designer/TemplatePanelTabs.h"
@@ -71,15 +71,15 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_designer = parts.designer;
     m_templates = parts.templates;
     m_composites = parts.composites;
-    m_layout = new TableLayout({10, TableLayout::FILL, 10},
-                               {10, 0, 0, TableLayout::FILL, 10,
-                                double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
-                               this);
-    m_layout->addWidget(m_designer, QStringLiteral("1,3"));
+    auto *layout = new TableLayout({10, TableLayout::FILL, 10},
+                                   {10, 0, 0, TableLayout::FILL, 10,
+                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
+                                   this);
     m_designer->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
     m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
-    m_layout->addWidget(m_tabs, QStringLiteral("1,5"));
+    m_swap = std::make_unique<EditImageSwap>(*this, *layout, *m_designer, *m_tabs,
+                                             [this] { showTemplateDesign(); });
 }
 
 QWidget *FullScreenDesignerTab::getFrame() const
@@ -149,49 +149,22 @@ void FullScreenDesignerTab::gridOptionsPressed(bool enabled, bool ruler, bool la
 void FullScreenDesignerTab::showEditImage(const std::shared_ptr<ImageData> &image,
                                           const std::shared_ptr<CropSet> &crop, ImageArea *area)
 {
-    if (m_designerShowing) {
-        for (QWidget *part : {static_cast<QWidget *>(m_designer), static_cast<QWidget *>(m_tabs)}) {
-            m_layout->removeWidget(part);
-            part->hide();
-        }
-    }
-    m_designerShowing = false;
-    if (!m_editImage) {
-        m_editImage = new EditImage(this, m_designer->designer(), image, crop, area);
-        connect(m_editImage, &EditImage::returnedToDesigner, this, &FullScreenDesignerTab::showTemplateDesign);
-    } else {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->setImage(image, crop, area);
-    }
-    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
-    m_editImage->show();
+    m_swap->showEditImage(image, crop, area);
 }
 
 void FullScreenDesignerTab::showTemplateDesign()
 {
-    if (m_editImage) {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->hide();
-    }
-    if (!m_designerShowing) {
-        m_layout->addWidget(m_designer, QStringLiteral("1,3"));
-        m_layout->addWidget(m_tabs, QStringLiteral("1,5"));
-        m_designer->show();
-        m_tabs->show();
-    }
-    m_designerShowing = true;
-    m_designer->revalidateCanvasSize();
+    m_swap->showTemplateDesign();
 }
 
 EditImage *FullScreenDesignerTab::editImagePanel() const
 {
-    return m_designerShowing ? nullptr : m_editImage;
+    return m_swap->editImagePanel();
 }
 
 void FullScreenDesignerTab::updateEditImage()
 {
-    if (m_editImage && !m_designerShowing)
-        m_editImage->updateImage();
+    m_swap->updateEditImage();
 }
 
 } // namespace orvella

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QTabWidget;
 
@@ -12,6 +13,7 @@ namespace orvella {
 
 class AlbumLightTablePanel;
 class EditImage;
+class EditImageSwap;
 class ImageProject;
 class StandaloneTemplateDesigner;
 class TableLayout;
@@ -89,14 +91,12 @@ private:
 
     QWidget *m_mainWindow; // not owned
     ImageProject *m_project = nullptr; // not owned
-    TableLayout *m_layout = nullptr;
     StandaloneTemplateDesigner *m_designer = nullptr; // child
     QTabWidget *m_tabs = nullptr;                     // child
     DigitalTemplateThumbs *m_templates = nullptr;     // tab
     AlbumLightTablePanel *m_lightTable = nullptr;     // tab
     SavedCompositeThumbs *m_composites = nullptr;     // tab
-    EditImage *m_editImage = nullptr;                 // child, made at the first image edit
-    bool m_designerShowing = true;
+    std::unique_ptr<EditImageSwap> m_swap;
     bool m_panelsBehind = false; // the panels wait for the project until the tab shows
 };
 

@@ -6,7 +6,7 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditCanvasSize.h"
-#include "designer/EditImage.h"
+#include "designer/EditImageSwap.h"
 #include "designer/TemplateDesignerPanel.h"
 #include "designer/TemplatePanelTabs.h"
 #include "framework/TableLayout.h"
@@ -218,17 +218,17 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
 {
     setWindowTitle(QStringLiteral("Composite Designer"));
     auto *content = new QWidget(this);
-    m_layout = new TableLayout({10, TableLayout::FILL, 10},
+    Parts parts;
+    parts.layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
                                     double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    content);
     setCentralWidget(content);
-    m_panel = new TemplateDesignerPanel(*this, m_owner, content);
-    m_layout->addWidget(m_panel, QStringLiteral("1,3"));
+    parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
     const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
-    designer().setSnapToGridEnabled(snap == QLatin1String("true"));
-    m_templatePanel = buildTemplatePanel();
-    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+    parts.designer->designer().setSnapToGridEnabled(snap == QLatin1String("true"));
+    buildTemplatePanel(parts);
+    setParts(parts);
     // The browser has opened the library's groups, which the dialog manages.
     enableManageTemplates(true);
 
@@ -237,15 +237,29 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     show();
 }
 
-QWidget *FullScreenDesignerWindow::buildTemplatePanel()
+void FullScreenDesignerWindow::buildTemplatePanel(Parts &parts)
 {
-    m_templates = new DigitalTemplateThumbs(designer(), centralWidget());
-    m_lightTable = new AlbumLightTablePanel(this, false, centralWidget());
-    m_lightTable->setProject(&m_project);
-    m_composites = new SavedCompositeThumbs(designer(), centralWidget());
-    m_composites->setProject(&m_project);
-    m_tabs = TemplatePanelTabs::build(centralWidget(), m_templates, m_lightTable, m_composites);
-    return m_tabs;
+    TemplateDesigner &core = parts.designer->designer();
+    parts.templates = new DigitalTemplateThumbs(core, centralWidget());
+    parts.lightTable = new AlbumLightTablePanel(this, false, centralWidget());
+    parts.lightTable->setProject(&m_project);
+    parts.composites = new SavedCompositeThumbs(core, centralWidget());
+    parts.composites->setProject(&m_project);
+    m_tabs = TemplatePanelTabs::build(centralWidget(), parts.templates, parts.lightTable, parts.composites);
+    parts.templatePanel = m_tabs;
+}
+
+void FullScreenDesignerWindow::setParts(const Parts &parts)
+{
+    m_panel = parts.designer;
+    m_templates = parts.templates;
+    m_lightTable = parts.lightTable;
+    m_composites = parts.composites;
+    m_swap = std::make_unique<EditImageSwap>(*centralWidget(), *parts.layout, *m_panel, *parts.templatePanel,
+                                             [this] {
+                                                 enableMenuItems();
+                                                 showTemplateDesign();
+                                             });
 }
 
 // ---- Commands ------------------------------------------------------------------------------------
@@ -460,7 +474,7 @@ void FullScreenDesignerWindow::disableMenuItems()
 
 bool FullScreenDesignerWindow::close()
 {
-    if (!m_designerShowing) {
+    if (!m_swap->isDesignerShowing()) {
         showTemplateDesign();
         enableMenuItems();
     }
@@ -480,7 +494,7 @@ void FullScreenDesignerWindow::closeEvent(QCloseEvent *event)
 void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
-    if (m_designerShowing) {
+    if (m_swap->isDesignerShowing()) {
         m_panel->revalidateCanvasSize();
         return;
     }
@@ -499,53 +513,23 @@ void FullScreenDesignerWindow::resizeEvent(QResizeEvent *event)
 void FullScreenDesignerWindow::showEditImage(const std::shared_ptr<ImageData> &image,
                                              const std::shared_ptr<CropSet> &crop, ImageArea *area)
 {
-    if (m_designerShowing) {
-        for (QWidget *part : {static_cast<QWidget *>(m_panel), m_templatePanel}) {
-            m_layout->removeWidget(part);
-            part->hide();
-        }
-    }
+    m_swap->showEditImage(image, crop, area);
     disableMenuItems();
-    m_designerShowing = false;
-    if (!m_editImage) {
-        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
-        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] {
-            enableMenuItems();
-            showTemplateDesign();
-        });
-    } else {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->setImage(image, crop, area);
-    }
-    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
-    m_editImage->show();
 }
 
 void FullScreenDesignerWindow::showTemplateDesign()
 {
-    if (m_editImage) {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->hide();
-    }
-    if (!m_designerShowing) {
-        m_layout->addWidget(m_panel, QStringLiteral("1,3"));
-        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
-        m_panel->show();
-        m_templatePanel->show();
-    }
-    m_designerShowing = true;
-    m_panel->revalidateCanvasSize();
+    m_swap->showTemplateDesign();
 }
 
 EditImage *FullScreenDesignerWindow::editImagePanel() const
 {
-    return m_designerShowing ? nullptr : m_editImage;
+    return m_swap->editImagePanel();
 }
 
 void FullScreenDesignerWindow::updateEditImage()
 {
-    if (m_editImage && !m_designerShowing)
-        m_editImage->updateImage();
+    m_swap->updateEditImage();
 }
 
 } // namespace orvella

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QScreen;
@@ -16,10 +18,14 @@ namespace orvella {
 
 class AlbumLightTablePanel;
 class DesignerPreferencesWindow;
+class DigitalTemplateThumbs;
 class EditImage;
+class EditImageSwap;
 class TableLayout;
 class ImageProject;
+class SavedCompositeThumbs;
 class TemplateDesigner;
+class TemplateDesignerPanel;
 
 // The composite designer's own window: the designer panel over a tabbed template panel
 // (templates, the project's images, saved composites) and the menus of File, Edit, View,
@@ -87,12 +93,28 @@ public:
 
 protected:
     // For a window that lays itself out over the menus alone: the menus are made (hidden), but
-    // neither the designer panel nor the template panel, and the window is not shown. Such a
-    // window is never the current designer window, and keeps its own closing.
+    // neither the designer panel nor the template panel (setParts takes the subclass's own), and
+    // the window is not shown. Such a window is never the current designer window, and keeps its
+    // own closing.
     struct MenusOnly
     {};
     FullScreenDesignerWindow(QWidget *owner, ImageProject &project, MenusOnly);
     ImageProject &project() const { return m_project; }
+
+    // What the window shows in its content, made by the window or by a subclass that lays itself
+    // out over the menus alone: the designer goes to "1,3" of the layout, the template panel to
+    // "1,5"; the browsers lie in the template panel and may be null. All are children of the
+    // content. The window's designer calls, its image edit swap and its closing act on them.
+    struct Parts
+    {
+        TableLayout *layout = nullptr;
+        TemplateDesignerPanel *designer = nullptr;
+        QWidget *templatePanel = nullptr;
+        DigitalTemplateThumbs *templates = nullptr;
+        AlbumLightTablePanel *lightTable = nullptr;
+        SavedCompositeThumbs *composites = nullptr;
+    };
+    void setParts(const Parts &parts);
 
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -100,7 +122,7 @@ protected:
 private:
     void buildMenu();
     void buildDisplay(QScreen *screen);
-    QWidget *buildTemplatePanel();
+    void buildTemplatePanel(Parts &parts);
     QAction *addItem(QMenu *menu, const QString &text, QChar mnemonic, const QString &command,
                      const QKeySequence &shortcut = QKeySequence());
     QAction *addCheckItem(QMenu *menu, const QString &text, QChar mnemonic, bool checked);
@@ -108,11 +130,8 @@ private:
     void replaceZoomItem();
 
     QWidget *m_owner; // not owned
-    TableLayout *m_layout = nullptr;        // the content's
-    QWidget *m_templatePanel = nullptr;     // child
-    EditImage *m_editImage = nullptr;       // child, made at the first image edit
+    std::unique_ptr<EditImageSwap> m_swap;  // once the parts are set
     QTimer *m_resizeDelay = nullptr;        // child
-    bool m_designerShowing = true;
     ImageProject &m_project;
     TemplateDesignerPanel *m_panel = nullptr;          // child
     QTabWidget *m_tabs = nullptr;                      // child

@@ -40,15 +40,10 @@ protected:
         return menu ? menu->findChild<QCheckBox *>(name) : nullptr;
     }
 
-    // A double click of the person at the middle of the layer, in the canvas's view, as the
-    // platform delivers it: a click, then the double-click press and its release.
+    // A double click of the person at the middle of the layer, in the canvas's view.
     void doubleClick(const Layer &layer)
     {
-        QWidget *view = panel().ruler()->getCanvasView();
-        const QPoint centre = layer.getLayerPosition().center();
-        QTest::mouseClick(view, Qt::LeftButton, {}, centre);
-        QTest::mouseDClick(view, Qt::LeftButton, {}, centre);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, centre);
+        doubleClickAt(panel().ruler()->getCanvasView(), layer.getLayerPosition().center());
     }
 };
 

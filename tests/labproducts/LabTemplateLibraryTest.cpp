@@ -103,6 +103,27 @@ TEST_F(LabTemplateLibraryTest, GroupsKeepOnlyTheCurrentLabsTemplates)
     EXPECT_FALSE(LabTemplateGroup::read(file, all).ok());
 }
 
+TEST_F(LabTemplateLibraryTest, TheDesignerOpensTheLabsGroupsInNameOrderWithoutEmptyOrBrokenOnes)
+{
+    writeLabTemplate(QStringLiteral("100"), QStringLiteral("Wrap"), 16, 20, 1);
+    writeLabTemplate(QStringLiteral("200"), QStringLiteral("Press Board"), 8, 10, 4);
+    writeLabGroup(QStringLiteral("b.xml"), QStringLiteral("Boards"), {QStringLiteral("200")});
+    writeLabGroup(QStringLiteral("a.xml"), QStringLiteral("Wraps"), {QStringLiteral("100"), QStringLiteral("200")});
+    writeLabGroup(QStringLiteral("c.xml"), QStringLiteral("Empty"), {QStringLiteral("missing")});
+    writeBytes(QDir(AllLabTemplatesGroup::getLabGroupsDir(QString::fromLatin1(LAB_ID))).filePath(QStringLiteral("d.xml")),
+               "<TemplateGroup><GroupName>");
+
+    LabTemplateGroup::openLabTemplateGroups(*m_designer, QString::fromLatin1(LAB_ID));
+
+    ASSERT_NE(m_designer->getAllTemplatesGroup(), nullptr);
+    EXPECT_EQ(names(m_designer->getAllTemplatesGroup()->getGroupList()),
+              (QStringList{QStringLiteral("Wrap"), QStringLiteral("Press Board")}));
+    QStringList groups;
+    for (const std::shared_ptr<TemplateGroup> &group : m_designer->getUserGroups())
+        groups.append(group->getGroupName());
+    EXPECT_EQ(groups, (QStringList{QStringLiteral("Wraps"), QStringLiteral("Boards")}));
+}
+
 TEST_F(LabTemplateLibraryTest, ALabCanvasIgnoresThePopUpsCommands)
 {
     TemplateDesigner designer(nullptr, QSize(600, 600));

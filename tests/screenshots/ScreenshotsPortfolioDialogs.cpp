@@ -9,7 +9,11 @@
 #include "support/PortfolioSheets.h"
 #include "support/UiDriver.h"
 
+#include "albumdesigner/AlbumLightTable.h"
+#include "albumdesigner/AlbumLightTablePanel.h"
 #include "canvas/TemplateDesigner.h"
+#include "image/ImageData.h"
+#include "lighttable/ThumbnailCache.h"
 #include "project/ImageProject.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
@@ -23,6 +27,7 @@
 #include "shell/ImageMain.h"
 
 #include <QDir>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -129,6 +134,26 @@ void ScreenshotsPortfolioDialogs::shootCoverDesigner()
         m_run.fail(coverName, QStringLiteral("\"Edit Cover Page\" did not show"));
         return;
     }
+    // The light table's thumbnails arrive from their loader; the picture waits for the cells that
+    // the strip's pane shows.
+    const AlbumLightTablePanel &panel = *window.lightTablePanel();
+    const AlbumLightTable &strip = *panel.getLightTable();
+    const bool loaded = test::waitUntil(
+        [&panel, &strip] {
+            const QWidget *pane = panel.getScrollPane()->viewport();
+            const QPoint edge = strip.viewport()->mapFrom(pane, QPoint(pane->width() - 1, 0));
+            const std::optional<int> last = strip.cellIndexAt(QPoint(edge.x(), strip.viewport()->height() / 2));
+            const auto &images = strip.getImages();
+            const std::size_t shown = std::min(images.size(), std::size_t(last.value_or(int(images.size()) - 1) + 1));
+            for (std::size_t i = 0; i < shown; ++i) {
+                if (!strip.thumbnailCache().find(images[i]->getProxyVersion()))
+                    return false;
+            }
+            return shown > 0;
+        },
+        ScreenshotRun::WINDOW_DEADLINE_MS);
+    if (!loaded)
+        m_run.fail(coverName, QStringLiteral("the light table's thumbnails did not load"));
     screenshotShootAndClose(m_run, coverName, &window,
                             [](QWidget *shown) { test::clickButton(shown, QStringLiteral("Cancel")); });
     design.dropDesign();

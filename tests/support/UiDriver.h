@@ -40,6 +40,9 @@ QWidget *findByToolTip(const QWidget *root, const QString &toolTip);
 
 // A left click in the middle of the widget.
 void click(QWidget *widget);
+// A double click of the left button at the point, as the platform delivers one: a click, then
+// the double-click press and its release.
+void doubleClickAt(QWidget *widget, const QPoint &at);
 // Finds the button (a test failure when it is missing or disabled) and clicks it.
 void clickButton(const QWidget *root, const QString &text);
 // Clicks the tree's one row of this text; a test failure (false) when there is none or several.

@@ -17,7 +17,6 @@
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
-#include "labproducts/AllLabTemplatesGroup.h"
 #include "labproducts/LabDigitalCanvas.h"
 #include "labproducts/LabTemplateGroup.h"
 #include "labproducts/ui/CreateNewLabComposite.h"
@@ -28,7 +27,6 @@
 #include "widgets/ResourcePack.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
@@ -38,7 +36,6 @@
 
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <exception>
 
 namespace orvella {
@@ -160,26 +157,7 @@ void LabTemplateDesigner::labActionPerformed(const QString &command)
 
 void LabTemplateDesigner::openTemplateGroups()
 {
-    const QString labId = AppState::getLabID();
-    auto all = std::make_shared<AllLabTemplatesGroup>(labId);
-    std::vector<std::shared_ptr<TemplateGroup>> groups;
-    const QString folder = AllLabTemplatesGroup::getLabGroupsDir(labId);
-    QFileInfoList entries = folder.isEmpty() ? QFileInfoList()
-                                             : QDir(folder).entryInfoList(QDir::Files, QDir::Unsorted);
-    std::sort(entries.begin(), entries.end(),
-              [](const QFileInfo &a, const QFileInfo &b) { return a.fileName() < b.fileName(); });
-    const QStringList withdrawn = AllTemplatesGroup::getWithdrawnGroupFiles();
-    for (const QFileInfo &entry : entries) {
-        if (withdrawn.contains(entry.fileName()))
-            continue;
-        IoResult<std::shared_ptr<TemplateGroup>> group = LabTemplateGroup::read(entry.filePath(), *all);
-        if (!group)
-            Console::errorLog(QStringLiteral(" error in the file ") + entry.filePath() + QStringLiteral(": ")
-                              + group.errorMessage());
-        else if (!group.value()->getGroupList().empty())
-            groups.push_back(std::move(group).value());
-    }
-    designer().setTemplateGroups(std::move(all), std::move(groups));
+    LabTemplateGroup::openLabTemplateGroups(designer(), AppState::getLabID());
 }
 
 void LabTemplateDesigner::swapCanvas(const QString &templateFile)

@@ -6,7 +6,6 @@
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
-#include "designer/EditImage.h"
 #include "framework/GuiThreadCheck.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
@@ -30,9 +29,8 @@
 namespace orvella {
 
 CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener)
-    : QMainWindow(nullptr)
+    : FullScreenDesignerWindow(mainWindow, project, MenusOnly{})
     , m_mainWindow(mainWindow)
-    , m_project(project)
     , m_listener(listener)
     , m_consoleListener(*this)
 {
@@ -45,34 +43,8 @@ CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowV
 
 CoverDesigner::~CoverDesigner()
 {
-    // Hidden while whole: the focus leaving the panel's fields runs the panel's handlers, which ask
-    // this window for its frame.
+    // Hidden while the console's listener lives: the focus leaving the console's buttons tells it.
     hide();
-    // The browsers leave the designer's listeners while the panel's designer still lives.
-    delete m_composites;
-    m_composites = nullptr;
-    delete m_templates;
-    m_templates = nullptr;
-}
-
-TemplateDesigner &CoverDesigner::designer() const
-{
-    return m_editor->designer();
-}
-
-TemplateDesignerPanel *CoverDesigner::getTemplateDesigner() const
-{
-    return m_editor;
-}
-
-DigitalTemplateThumbs *CoverDesigner::getTemplateThumbs() const
-{
-    return m_templates;
-}
-
-SavedCompositeThumbs *CoverDesigner::getSavedCompositeThumbs() const
-{
-    return m_composites;
 }
 
 // ---- Display -------------------------------------------------------------------------------------
@@ -80,37 +52,40 @@ SavedCompositeThumbs *CoverDesigner::getSavedCompositeThumbs() const
 void CoverDesigner::buildDisplay()
 {
     auto *content = new QWidget(this);
-    m_layout = new TableLayout({10, TableLayout::FILL, 10},
-                               {10, 0, 0, TableLayout::FILL, 10,
-                                double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
-                               content);
+    Parts parts;
+    parts.layout = new TableLayout({10, TableLayout::FILL, 10},
+                                   {10, 0, 0, TableLayout::FILL, 10,
+                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
+                                   content);
     setCentralWidget(content);
     m_editor = new CoverEditor(*this, m_mainWindow, content);
-    m_layout->addWidget(m_editor, QStringLiteral("1,3"));
-    designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
-    m_templatePanel = buildTemplatePanel();
-    m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
+    parts.designer = m_editor;
+    m_editor->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
+    buildTemplatePanel(parts);
+    setParts(parts);
     m_console = loadConsoleForm();
-    m_layout->addWidget(m_console, QStringLiteral("1,6"));
+    parts.layout->addWidget(m_console, QStringLiteral("1,6"));
     m_editor->setToolsEnabled(false);
 }
 
-QWidget *CoverDesigner::buildTemplatePanel()
+void CoverDesigner::buildTemplatePanel(Parts &parts)
 {
     auto *panel = new QWidget(centralWidget());
     auto *fill = new QVBoxLayout(panel);
     fill->setContentsMargins(0, 0, 0, 0);
-    m_lightTable = new AlbumLightTablePanel(this, false, panel);
-    m_lightTable->setProject(&m_project);
-    m_lightTable->setActive(true);
-    fill->addWidget(m_lightTable);
+    parts.lightTable = new AlbumLightTablePanel(this, false, panel);
+    parts.lightTable->setProject(&project());
+    parts.lightTable->setActive(true);
+    fill->addWidget(parts.lightTable);
+    parts.templatePanel = panel;
     // The designer reaches the lab's templates and saved composites through these; they are
     // never shown here.
-    m_templates = new LabDigitalTemplateThumbs(designer(), [](const QString &) {}, centralWidget());
-    m_templates->hide();
-    m_composites = new LabSavedCompositeThumbs(designer(), centralWidget());
-    m_composites->hide();
-    return panel;
+    TemplateDesigner &core = m_editor->designer();
+    parts.templates = new LabDigitalTemplateThumbs(core, [](const QString &) {}, centralWidget());
+    parts.templates->hide();
+    parts.composites = new LabSavedCompositeThumbs(core, centralWidget());
+    parts.composites->hide();
+    m_editor->openTemplateGroups();
 }
 
 WindowForm *CoverDesigner::loadConsoleForm()
@@ -195,13 +170,13 @@ bool CoverDesigner::editCanvas(std::unique_ptr<DigitalCanvas> canvas)
 bool CoverDesigner::editTemplateCover(ProofDesign &design)
 {
     GuiThreadCheck::assertGuiThread("CoverDesigner::editTemplateCover");
-    return editCanvas(design.editCopyOfCoverCanvas(&designer(), &m_project));
+    return editCanvas(design.editCopyOfCoverCanvas(&designer(), &project()));
 }
 
 bool CoverDesigner::editTemplateSheet(ProofDesign &design)
 {
     GuiThreadCheck::assertGuiThread("CoverDesigner::editTemplateSheet");
-    return editCanvas(design.getSheetCanvas(&m_project, &designer()));
+    return editCanvas(design.getSheetCanvas(&project(), &designer()));
 }
 
 void CoverDesigner::saveCanvas(DigitalCanvas *canvas, bool)
@@ -224,7 +199,7 @@ void CoverDesigner::saveCanvas(DigitalCanvas *canvas, bool)
 
 std::shared_ptr<ImageData> CoverDesigner::importCanvas(DigitalCanvas &canvas)
 {
-    const ImageResult<std::shared_ptr<ImageData>> imported = m_project.importImage(
+    const ImageResult<std::shared_ptr<ImageData>> imported = project().importImage(
         canvas.getLowResImageFile(), canvas.getImageDataName(), QDateTime::currentMSecsSinceEpoch(), true);
     if (!imported) {
         Console::errorLog(QStringLiteral("CoverDesigner: ") + imported.errorMessage());
@@ -243,7 +218,7 @@ std::shared_ptr<ImageData> CoverDesigner::importCanvas(DigitalCanvas &canvas)
 void CoverDesigner::dropDialog(bool save)
 {
     GuiThreadCheck::assertGuiThread("CoverDesigner::dropDialog");
-    if (!m_designerShowing)
+    if (editImagePanel())
         showTemplateDesign();
     if (save)
         saveCanvas(m_editedCanvas, true);
@@ -271,70 +246,12 @@ void CoverDesigner::closeEvent(QCloseEvent *event)
         close();
 }
 
-void CoverDesigner::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    if (m_designerShowing)
-        m_editor->revalidateCanvasSize();
-}
-
 // ---- Designer notices ----------------------------------------------------------------------------
-
-void CoverDesigner::gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides)
-{
-    m_editor->showRuler(enabled && ruler);
-    designer().setLayerGuidesEnabled(enabled && layerGuides);
-    designer().setCustomGuidesEnabled(enabled && customGuides);
-    m_editor->repaint(designer().getDigitalCanvas());
-}
 
 void CoverDesigner::zoomChanged()
 {
     if (auto *owner = dynamic_cast<FullScreenDesigner *>(m_mainWindow))
         owner->zoomChanged();
-}
-
-void CoverDesigner::showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
-                                  ImageArea *area)
-{
-    if (m_designerShowing) {
-        for (QWidget *part : {static_cast<QWidget *>(m_editor), m_templatePanel}) {
-            m_layout->removeWidget(part);
-            part->hide();
-        }
-    }
-    m_designerShowing = false;
-    if (!m_editImage) {
-        m_editImage = new EditImage(centralWidget(), designer(), image, crop, area);
-        connect(m_editImage, &EditImage::returnedToDesigner, this, [this] { showTemplateDesign(); });
-    } else {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->setImage(image, crop, area);
-    }
-    m_layout->addWidget(m_editImage, QStringLiteral("1,3,1,5"));
-    m_editImage->show();
-}
-
-void CoverDesigner::showTemplateDesign()
-{
-    if (m_editImage) {
-        m_layout->removeWidget(m_editImage);
-        m_editImage->hide();
-    }
-    if (!m_designerShowing) {
-        m_layout->addWidget(m_editor, QStringLiteral("1,3"));
-        m_layout->addWidget(m_templatePanel, QStringLiteral("1,5"));
-        m_editor->show();
-        m_templatePanel->show();
-    }
-    m_designerShowing = true;
-    m_editor->revalidateCanvasSize();
-}
-
-void CoverDesigner::updateEditImage()
-{
-    if (m_editImage && !m_designerShowing)
-        m_editImage->updateImage();
 }
 
 } // namespace orvella

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "designer/FullScreenDesigner.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "framework/WindowViewListener.h"
 
-#include <QMainWindow>
 #include <QString>
 
 #include <memory>
@@ -12,17 +11,11 @@ class QPushButton;
 
 namespace orvella {
 
-class AlbumLightTablePanel;
 class CoverEditor;
 class DigitalCanvas;
-class EditImage;
 class ImageData;
 class ImageProject;
-class LabDigitalTemplateThumbs;
-class LabSavedCompositeThumbs;
 class ProofDesign;
-class TableLayout;
-class TemplateDesigner;
 class WindowForm;
 
 // The portfolio wizard's "Edit Cover Page": a designer window without menus that edits one canvas
@@ -33,13 +26,11 @@ class WindowForm;
 // or drops the design's edit copy.
 //
 // GUI thread only. The project and the listener (neither owned) outlive the window.
-class CoverDesigner : public QMainWindow, public FullScreenDesigner
+class CoverDesigner : public FullScreenDesignerWindow
 {
     Q_OBJECT
 
 public:
-    static constexpr int TEMPLATE_PANEL_HEIGHT = 210;
-
     // Built, not shown; the main window (may be null) gives the window its icon.
     CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowViewListener *listener);
     ~CoverDesigner() override;
@@ -65,29 +56,17 @@ public:
     // added to the project's images.
     std::shared_ptr<ImageData> importCanvas(DigitalCanvas &canvas);
 
-    TemplateDesigner &designer() const;
     CoverEditor *coverEditor() const { return m_editor; }
     // The canvas being edited; null before a successful edit and after the window ended.
     DigitalCanvas *editedCanvas() const { return m_editedCanvas; }
-    AlbumLightTablePanel *lightTablePanel() const { return m_lightTable; }
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *cancelButton() const { return m_cancelButton; }
 
-    // FullScreenDesigner
-    QWidget *getFrame() const override { return const_cast<CoverDesigner *>(this); }
-    void updateEditImage() override;
-    TemplateDesignerPanel *getTemplateDesigner() const override;
-    DigitalTemplateThumbs *getTemplateThumbs() const override;
-    SavedCompositeThumbs *getSavedCompositeThumbs() const override;
-    void gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides) override;
+    // FullScreenDesigner: the zoom notice goes to the main window.
     void zoomChanged() override;
-    void showEditImage(const std::shared_ptr<ImageData> &image, const std::shared_ptr<CropSet> &crop,
-                       ImageArea *area) override;
-    void showTemplateDesign();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     // The console's buttons report here.
@@ -111,7 +90,7 @@ private:
     };
 
     void buildDisplay();
-    QWidget *buildTemplatePanel();
+    void buildTemplatePanel(Parts &parts);
     WindowForm *loadConsoleForm();
     bool editCanvas(std::unique_ptr<DigitalCanvas> canvas);
     void retagButton(QPushButton *button, const QString &tag);
@@ -119,23 +98,15 @@ private:
     void tellListener(const WindowEvent &event);
 
     QWidget *m_mainWindow;            // not owned
-    ImageProject &m_project;
     WindowViewListener *m_listener;   // not owned
     WindowPaneListener m_consoleListener;
     QString m_saveCommand = QStringLiteral("editor-save");
     QString m_backCommand = QStringLiteral("editor-back");
-    TableLayout *m_layout = nullptr;                 // the content's
     CoverEditor *m_editor = nullptr;                 // child
-    QWidget *m_templatePanel = nullptr;              // child
-    AlbumLightTablePanel *m_lightTable = nullptr;    // child of the template panel
-    LabDigitalTemplateThumbs *m_templates = nullptr; // child, never shown
-    LabSavedCompositeThumbs *m_composites = nullptr; // child, never shown
     WindowForm *m_console = nullptr;                 // child
     QPushButton *m_saveButton = nullptr;             // child of the console
     QPushButton *m_cancelButton = nullptr;           // child of the console
-    EditImage *m_editImage = nullptr;                // child, made at the first image edit
     DigitalCanvas *m_editedCanvas = nullptr;         // the designer's
-    bool m_designerShowing = true;
 };
 
 } // namespace orvella

@@ -1,5 +1,8 @@
 #include "proofing/ui/CoverEditor.h"
 
+#include "base/AppState.h"
+#include "labproducts/LabTemplateGroup.h"
+
 #include <QPainter>
 #include <QPaintEvent>
 
@@ -8,6 +11,11 @@ namespace orvella {
 CoverEditor::CoverEditor(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent)
     : StandaloneTemplateDesigner(container, mainWindow, parent)
 {}
+
+void CoverEditor::openTemplateGroups()
+{
+    LabTemplateGroup::openLabTemplateGroups(designer(), AppState::getLabID());
+}
 
 QString CoverEditor::windowTitle(const QString &) const
 {

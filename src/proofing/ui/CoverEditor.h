@@ -17,6 +17,8 @@ public:
 
     CoverEditor(FullScreenDesigner &container, QWidget *mainWindow, QWidget *parent);
 
+    // The current lab's own template groups, as the lab products designer opens them.
+    void openTemplateGroups() override;
     QString windowTitle(const QString &name) const override;
 
 protected:

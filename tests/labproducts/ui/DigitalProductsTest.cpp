@@ -3,13 +3,16 @@
 #include "image/ImageSize.h"
 #include "order/ImageOrder.h"
 #include "order/Order.h"
+#include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
 #include "canvas/ui/DigitalCanvasView.h"
+#include "designer/EditImage.h"
 #include "designer/RulerPanel.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 
+#include "support/FileFixtures.h"
 #include "support/TestFileReading.h"
 
 #include "DigitalProductsFixture.h"
@@ -373,6 +376,39 @@ TEST_F(DigitalProductsTest, ReopeningTheEffectWindowsOpensOnlyThoseThatWereOpen)
     EXPECT_NE(labDesigner().getMaskDialog(), nullptr);
     EXPECT_EQ(labDesigner().getShadowDialog(), nullptr);
     EXPECT_TRUE(labDesigner().activeEffectsWindows().isEmpty());
+}
+
+TEST_F(DigitalProductsTest, ADoubleClickOnAPhotoAreaSwapsInTheEditPanelUntilReturnToDesigner)
+{
+    writeLibrary();
+    openLabProject();
+    showDigitalProducts();
+    DigitalCanvas *made = newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Two"));
+    ASSERT_NE(made, nullptr);
+    const QString file = pathInHome(QStringLiteral("originals/board.jpg"));
+    ASSERT_TRUE(writeNoiseJpeg(file, QSize(60, 40), 3));
+    const ImageResult<std::shared_ptr<ImageData>> image
+        = m_project->importImage(file, QStringLiteral("board.jpg"), 1700000000000, true);
+    ASSERT_TRUE(image.ok()) << image.errorMessage().toStdString();
+    Layer *layer = made->getLayers().front().get();
+    ImageArea *area = layer->getFirstImageArea();
+    ASSERT_NE(area, nullptr);
+    area->setImageData(image.value());
+    area->setCropSet(image.value()->createDefaultCropSet());
+
+    doubleClickAt(labDesigner().ruler()->getCanvasView(), layer->getLayerPosition().center());
+    EditImage *edit = tab().editImagePanel();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_FALSE(labDesigner().isVisible());
+    EXPECT_FALSE(tab().templateTabs()->isVisible());
+
+    clickButton(edit, QStringLiteral("<< Return To Designer"));
+    EXPECT_EQ(tab().editImagePanel(), nullptr);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_TRUE(labDesigner().isVisible());
+    EXPECT_TRUE(tab().templateTabs()->isVisible());
+    EXPECT_TRUE(canvas()->isCanvasModified());
 }
 
 } // namespace orvella::test
