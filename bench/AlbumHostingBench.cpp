@@ -5,7 +5,7 @@
 //   orvella_album_hosting_bench [pages]
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "project/ImageProject.h"
 #include "storefront/HostedAlbumRequests.h"
 #include "storefront/HostedAlbumUpload.h"
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
     }
     web.serveMakerServices();
     serve(web);
-    SystemPreferences::setStorefrontAddress(web.url(QStringLiteral("/")));
+    ServiceAddresses::setStorefrontAddress(web.url(QStringLiteral("/")));
     PhotographerAccount::setPhotographerID(QStringLiteral("77"));
 
     const std::unique_ptr<ImageProject> project = bench::openAlbumProject(200);

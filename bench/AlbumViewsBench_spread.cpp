@@ -6,7 +6,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
 #include "albumbuilder/AlbumSlideShow.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "image/ImageData.h"
 #include "shell/ImageMain.h"
 
@@ -65,7 +65,7 @@ int slideShowSpreadBench(int, char **)
                 ->addImage(project->getImageData(bench::imageId(side * 2 + opening)),
                            kMat + QStringLiteral("_%1").arg(opening));
 
-    SystemPreferences::setSlideShowTime(1000);
+    ViewerPreferences::setSlideShowTime(1000);
     AlbumSlideShow::setScreenSizeForTesting(QSize(1920, 1080));
     QPointer<AlbumSlideShow> show = AlbumSlideShow::start(album.getPages(), album.getAlbumDimension());
     show->togglePause();

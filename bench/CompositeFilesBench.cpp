@@ -13,7 +13,8 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -106,7 +107,7 @@ int main(int argc, char **argv)
     QApplication application(argc, argv);
     bench::BenchCompositeProject benchProject(home);
     ImageProject &project = benchProject.project();
-    SystemPreferences::setLowResSize(1000);
+    ImagePreferences::setLowResSize(1000);
     const auto designer = TemplateDesigner::getRenderingInstance(nullptr, QSize(1000, 1000));
 
     {
@@ -179,7 +180,7 @@ int main(int argc, char **argv)
         BuildAlbum album(bench::albumRecord(albumId), albumFolder, true);
         auto user = std::make_shared<bench::UnattendedUser>();
         UiUtils::setUserDialogs(user);
-        SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+        MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
         QWidget window;
         QPointer<AlbumCompositeGenerator> generator = AlbumCompositeGenerator::open(&window, *albums, album);
         const int sides = generator->pageCount();

@@ -8,7 +8,7 @@
 
 #include "base/AppState.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "labupload/UploadOrder.h"
 #include "partnerlab/TarrowsIniFile.h"
 #include "partnerlab/TarrowsOrderData.h"
@@ -164,7 +164,7 @@ int main(int argc, char **argv)
     web.serveMakerServices();
     web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("bench\n"));
     web.setReply(QStringLiteral("/support/orvellacomplete.aspx"), QByteArray("OK\n"));
-    orvella::SystemPreferences::setPartnerLabAddress(web.url(QStringLiteral("")));
+    orvella::ServiceAddresses::setPartnerLabAddress(web.url(QStringLiteral("")));
     const QString folder = home.filePath(QStringLiteral("work/order"));
     if (!makeOrderFolder(home.filePath(QStringLiteral("work")), folder, count))
         return 1;

@@ -8,7 +8,6 @@
 //   orvella_portfolio_order_bench [images]
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
 #include "labupload/UploadOrder.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/FolioOrder.h"

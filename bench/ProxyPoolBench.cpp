@@ -15,7 +15,7 @@
 #include "project/PassiveImageImporter.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/ThreadScheduling.h"
 #include "base/UiUtils.h"
 
@@ -140,7 +140,7 @@ int main(int argc, char **argv)
     if (arguments.size() == 4 && arguments.at(1) == QLatin1String("make"))
         return makePhoto(QDir(arguments.at(2)), arguments.at(3).toInt());
     if (arguments.size() == 2 && arguments.at(1) == QLatin1String("sizes")) {
-        std::cout << SystemPreferences::getLowResSize() << " " << SystemPreferences::getThumbSize() << "\n";
+        std::cout << ImagePreferences::getLowResSize() << " " << ImagePreferences::getThumbSize() << "\n";
         return 0;
     }
     if ((arguments.size() == 3 || (arguments.size() == 4 && arguments.at(3) == QLatin1String("--shared")))

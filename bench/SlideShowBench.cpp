@@ -8,6 +8,7 @@
 
 #include "base/WaitClock.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "lighttable/SlideShow.h"
 #include "lighttable/SlideShowState.h"
@@ -42,7 +43,7 @@ std::vector<std::shared_ptr<ImageData>> benchImages(const QString &folder, int c
         QImage proxy(1000, 667, QImage::Format_RGB32);
         proxy.fill(QColor::fromHsv((at * 47) % 360, 160, 200));
         proxy.save(
-            orvella::SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID(), "JPG", 90);
+            orvella::DataHome::getLowResDir(folder) + QLatin1Char('/') + image->getID(), "JPG", 90);
         images.push_back(std::move(image));
     }
     return images;

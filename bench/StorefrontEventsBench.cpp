@@ -8,7 +8,8 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -49,9 +50,9 @@ int main(int argc, char **argv)
         return 1;
     }
     store.server.serveMakerServices();
-    SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+    ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
     PhotographerAccount::setPhotographerID(QStringLiteral("77"));
-    SystemPreferences::setLowResSize(1000);
+    ImagePreferences::setLowResSize(1000);
     WebAlbumPreferences::setShowWatermark(true);
 
     const std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Bench"));

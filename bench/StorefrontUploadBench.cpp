@@ -8,7 +8,7 @@
 
 #include "base/AppState.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
 #include "project/ImageProject.h"
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     }
     web.serveMakerServices();
     PhotographerAccount::setPhotographerID(QStringLiteral("77"));
-    SystemPreferences::setLowResSize(1000);
+    ImagePreferences::setLowResSize(1000);
 
     const std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Bench"));
     if (!project)

@@ -2,6 +2,7 @@
 
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QFile>
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzProcess::home();
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QString file = SystemPreferences::getSystemPrefFile();
+    const QString file = DataHome::getSystemPrefFile();
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())

@@ -10,6 +10,7 @@
 #include "base/crypto/EncryptionUtils.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
 #include <memory>
@@ -214,7 +215,7 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             reply->kind = Kind::Created;
             reply->id = created.value();
             StoredLogin::store(email, digest);
-            SystemPreferences::setWasUserCreatedWithNewRegistrationProcess(true);
+            StudioPreferences::setWasUserCreatedWithNewRegistrationProcess(true);
             SystemPreferences::saveSystemPreferences();
         },
         [this, reply] {

@@ -10,6 +10,7 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
@@ -133,7 +134,7 @@ protected:
                                         QStringLiteral("<html>Your composite pages were <p>generated successfully!"),
                                         QStringLiteral("Success"),
                                         UserDialogs::INFORMATION_MESSAGE);
-        if (SystemPreferences::getShowCompositeGeneratorInaccurateMessage()) {
+        if (MessageSwitches::getShowCompositeGeneratorInaccurateMessage()) {
             const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
                 m_owner,
                 QStringLiteral("<html>The pages generated are a close approximation <p>to the pages for the actual "
@@ -147,7 +148,7 @@ protected:
                 0,
                 QStringLiteral("Don't show this message again"));
             if (answer.ticked) {
-                SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+                MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
                 const IoStatus saved = SystemPreferences::saveSystemPreferences();
                 if (!saved)
                     Console::log(QStringLiteral(" COULD NOT SAVE THE SETTINGS ") + saved.errorMessage());

@@ -13,6 +13,9 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/MessageSwitches.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -94,7 +97,7 @@ QMenuBar *AlbumMain::createMenuBar()
         ImageMain::menuText(QStringLiteral("Show Info Above Album Page"), QLatin1Char('S')));
     infoAbove->setObjectName(QStringLiteral("showimageabovealbumpage"));
     infoAbove->setCheckable(true);
-    infoAbove->setChecked(SystemPreferences::getInfoAboveAlbumPages());
+    infoAbove->setChecked(DesignerSwitches::getInfoAboveAlbumPages());
     connect(infoAbove, &QAction::triggered, this, [this, infoAbove] {
         actionPerformed(infoAbove->objectName());
     });
@@ -178,7 +181,7 @@ void AlbumMain::showSetupAlbum()
 {
     const ImageProject *project = ImageMain::getProject();
     const Order *order = project ? project->getCurrentOrder() : nullptr;
-    if (order && order->getTotalNumOrderedPrints() > 0 && !SystemPreferences::getNoNewAlbumReminder()) {
+    if (order && order->getTotalNumOrderedPrints() > 0 && !MessageSwitches::getNoNewAlbumReminder()) {
         const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
             getDialogParent(),
             QStringLiteral(
@@ -194,15 +197,15 @@ void AlbumMain::showSetupAlbum()
             0,
             QStringLiteral("Don't show this message again"));
         if (answer.ticked) {
-            SystemPreferences::setNoNewAlbumReminder(true);
+            MessageSwitches::setNoNewAlbumReminder(true);
             saveAlbumBuilderSetting();
         }
         if (answer.option != 1)
             return;
     }
-    const QString labFolder = SystemPreferences::getLabSettingsFolder();
+    const QString labFolder = DataHome::getLabSettingsFolder();
     const QString catalogueFolder
-        = labFolder.isEmpty() ? SystemPreferences::getAlbumCompaniesProgramDirectory()
+        = labFolder.isEmpty() ? DataHome::getAlbumCompaniesProgramDirectory()
                               : FileUtils::makeDirExist(labFolder + QStringLiteral("/AlbumCompanies"));
     // Lists the company folders as it is made.
     MatInformation reader(catalogueFolder);
@@ -219,7 +222,7 @@ void AlbumMain::closeBuildAlbumCommand()
 
 void AlbumMain::showImageAboveAlbumPage(bool shown)
 {
-    SystemPreferences::setInfoAboveAlbumPages(shown);
+    DesignerSwitches::setInfoAboveAlbumPages(shown);
     saveAlbumBuilderSetting();
     if (m_buildAlbum)
         m_buildAlbum->resetMatList();

@@ -3,7 +3,7 @@
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
 #include "album/FullScreenClone.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/HotKeyAction.h"
 #include "framework/KeyStroke.h"
@@ -70,7 +70,7 @@ AlbumSlideShow::AlbumSlideShow(const BuildAlbum::Pages &pages, QSize albumSize, 
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , m_spreads(buildSpreads(pages))
     , m_pageSize(getPageDisplaySize(screen.size(), albumSize))
-    , m_interval(SlideShowSettings::slideTimeOf(SystemPreferences::getSlideShowTime()))
+    , m_interval(SlideShowSettings::slideTimeOf(ViewerPreferences::getSlideShowTime()))
     , m_screen(screen)
 {
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,7 @@
 #include "albumdesigner/AlbumLightTableMouseListener.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "designer/FlushAlbumDesigner.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -27,7 +27,7 @@ constexpr int kAlbumCellPadding = 30;
 AlbumLightTable::AlbumLightTable(AlbumLightTablePanel &panel, QWidget *parent)
     : LightTable(&panel, parent)
     , m_panel(panel)
-    , m_cellWidth(SystemPreferences::getThumbSize() + kAlbumCellPadding)
+    , m_cellWidth(ImagePreferences::getThumbSize() + kAlbumCellPadding)
     , m_mouse(std::make_unique<MyMouseListener>(*this))
 {
     setMyTableModel(new AlbumTableModel(*this));

@@ -1,7 +1,7 @@
 #include "base/LabUtils.h"
 
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -37,7 +37,7 @@ IoResult<QStringList> postForLines(URLConnector &connector)
 IoResult<QStringList> LabUtils::getLabIPs(const QString &labId)
 {
     URLConnector connector;
-    connector.setUrl(SystemPreferences::getLabIpLookupAddress());
+    connector.setUrl(ServiceAddresses::getLabIpLookupAddress());
     connector.addArg(QStringLiteral("lab_id"), labId);
     return postForLines(connector);
 }
@@ -49,7 +49,7 @@ IoResult<QStringList> LabUtils::setLabIP(const QString &labUserId,
                                          const QString &labPort)
 {
     URLConnector connector;
-    connector.setUrl(SystemPreferences::getLabIpRegistrationAddress());
+    connector.setUrl(ServiceAddresses::getLabIpRegistrationAddress());
     connector.addArg(QStringLiteral("lab_user_id"), labUserId);
     connector.addArg(QStringLiteral("lab_password"), labPassword);
     connector.addArg(QStringLiteral("ip_id"), ipId);
@@ -77,7 +77,7 @@ bool LabUtils::checkUploadConnected()
     // No parent window: the question is centred on the screen.
     const QScreen *screen = QGuiApplication::primaryScreen();
     return SystemUtils::waitForConnection(
-        [] { return SystemUtils::checkInternetConnection(SystemPreferences::getInternetProbeNewsAddress()); },
+        [] { return SystemUtils::checkInternetConnection(ServiceAddresses::getInternetProbeNewsAddress()); },
         kLabConnectText,
         nullptr,
         screen ? std::optional<QRect>(screen->geometry()) : std::nullopt);

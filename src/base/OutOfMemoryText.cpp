@@ -1,19 +1,20 @@
 #include "base/OutOfMemoryText.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 
 namespace orvella {
 
 QString OutOfMemoryText::allocateMoreMemory()
 {
     const QString name = QString::fromLatin1(AppState::PROGRAM_NAME);
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         return QStringLiteral("If you wish to allocate more memory to ") + name
                + QStringLiteral(" and know <p>")
                + QStringLiteral("how to edit a program's Info.plist file,  please do so. For assistance <p>")
                + QStringLiteral("on this topic, please contact our customer support (contact information <p>")
-               + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+               + QStringLiteral("available at ") + ServiceAddresses::getMakerSiteAddress()
                + QStringLiteral(").");
     return QStringLiteral("You can try to allocate more memory to ") + name
            + QStringLiteral(" by going to <p>")

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/URLConnector.h"
@@ -57,9 +57,9 @@ bool probeFrom(const QStringList &addresses, qsizetype start)
 
 QStringList SystemUtils::getInternetProbeAddresses()
 {
-    return {SystemPreferences::getInternetProbeSearchAddress(),
-            SystemPreferences::getInternetProbeNewsAddress(),
-            SystemPreferences::getInternetProbeTechAddress()};
+    return {ServiceAddresses::getInternetProbeSearchAddress(),
+            ServiceAddresses::getInternetProbeNewsAddress(),
+            ServiceAddresses::getInternetProbeTechAddress()};
 }
 
 void SystemUtils::setProbeTimeoutForTests(std::chrono::milliseconds timeout)
@@ -87,7 +87,7 @@ bool SystemUtils::checkInternetConnection(int startIndex)
 void SystemUtils::notifyAdminOfError(const QString &message)
 {
     URLConnector connector;
-    connector.setUrl(SystemPreferences::getErrorNotificationAddress());
+    connector.setUrl(ServiceAddresses::getErrorNotificationAddress());
     connector.addArg(QStringLiteral("message"), message);
     const IoStatus status = connector.connect();
     if (!status.ok())

@@ -4,7 +4,7 @@
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "base/UserDialogs.h"
 
 #include <QCoreApplication>
@@ -330,7 +330,7 @@ int UiUtils::showNoRotationWarning(QWidget *parent,
                                                           initialButton,
                                                           QStringLiteral("Don't show this message again"));
     if (answer.ticked)
-        SystemPreferences::setShowNoRotateWarning(false);
+        MessageSwitches::setShowNoRotateWarning(false);
     return answer.option;
 }
 

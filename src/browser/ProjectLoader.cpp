@@ -78,7 +78,7 @@ void ProjectLoader::run()
     });
     const auto closeWaiting = [&waiting] { UiUtils::invokeAndWait([&waiting] { waiting.reset(); }); };
 
-    const Host previous = SystemPreferences::getCurrentHost();
+    const Host previous = DataHome::getCurrentHost();
     ProjectOpening::switchHost(DataHome::LOCAL_HOST());
     ImageProject::OpenResult found = ImageProject::getProjectByID(m_projectId, waiting.get());
     if (!found && found.kind == ImageProject::OpenResult::Kind::Failed && found.message.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -746,7 +747,7 @@ void DigitalCanvas::moveSelectedToBack()
 
 void DigitalCanvas::makeSelectedClientOnly()
 {
-    if (SystemPreferences::getShowClientOnlyWarning()) {
+    if (MessageSwitches::getShowClientOnlyWarning()) {
         const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
             nullptr,
             QStringLiteral(
@@ -763,7 +764,7 @@ void DigitalCanvas::makeSelectedClientOnly()
             0,
             QStringLiteral("Do not show this message again"));
         if (answer.ticked) {
-            SystemPreferences::setShowClientOnlyWarning(false);
+            MessageSwitches::setShowClientOnlyWarning(false);
             SystemPreferences::saveSystemPreferences();
         }
         if (answer.option != 1)

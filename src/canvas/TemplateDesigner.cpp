@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/FileUtils.h"
 #include "base/OutOfMemoryText.h"
 #include "base/XmlDocumentWriter.h"
@@ -345,7 +345,7 @@ IoStatus TemplateDesigner::updateProjectCompositeImage()
     if (!m_canvas)
         return IoStatus::success();
     ImageProject *project = m_canvas->getProject() ? m_canvas->getProject() : AppState::getProject();
-    const int size = SystemPreferences::getLowResSize();
+    const int size = ImagePreferences::getLowResSize();
     DigitalCanvas::Result preview
         = DigitalCanvas::open(this, project, m_canvas->getCanvasXmlFile(), false, size);
     if (!preview)

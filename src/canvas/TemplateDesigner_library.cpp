@@ -7,7 +7,7 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/GuideLine.h"
@@ -341,7 +341,7 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
     };
 
     // The copy and the thumbnail are made by a designer without views, so no view hears of them.
-    const int thumbSize = SystemPreferences::getThumbSize();
+    const int thumbSize = ImagePreferences::getThumbSize();
     const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(thumbSize, thumbSize));
     const std::unique_ptr<pugi::xml_document> original = canvas.toXML(false, false);
     std::unique_ptr<pugi::xml_document> copied;

@@ -1,7 +1,7 @@
 #include "designer/AlignmentVerifier.h"
 
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -92,7 +92,7 @@ void AlignmentVerifier::verifyBeforeSave(TemplateDesigner &designer, QWidget *wi
     const bool wanted = TemplateDesigner::getPreferences()
                             .getPreference(QString::fromLatin1(SavePrefsModel::ENABLE_ALIGNMENT_VERIFICATION))
                             .toBool();
-    if (wanted || SystemPreferences::tdGetAlignmentVerificationTurnedOn())
+    if (wanted || DesignerSwitches::tdGetAlignmentVerificationTurnedOn())
         spawnAlignmentVerifier(*canvas, window);
 }
 

@@ -7,7 +7,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/TemplateDesigner.h"
@@ -161,7 +161,7 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     DigitalCanvas *canvas = designer.getDigitalCanvas();
     if (!canvas)
         return;
-    OvFileChooser chooser(SystemPreferences::getSavePSDDirectory());
+    OvFileChooser chooser(RememberedFolders::getSavePSDDirectory());
     chooser.setDialogTitle(chooserTitle());
     chooser.setApproveButtonText(QStringLiteral("Save In Folder"));
     chooser.setFileSelectionMode(OvFileChooser::DIRECTORIES_ONLY);
@@ -170,7 +170,7 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     const QString folder = chooser.getSelectedFile();
     if (folder.isEmpty() || !locateAllHighResFiles(*canvas, parent))
         return;
-    SystemPreferences::setSavePSDDirectory(folder);
+    RememberedFolders::setSavePSDDirectory(folder);
 
     const QString target = psdFile(*canvas, folder);
     if (target.isNull()) {

@@ -1,7 +1,8 @@
 #include "designer/FullScreenDesignerTab.h"
 
 #include "albumdesigner/AlbumLightTablePanel.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/SystemPlatform.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditImageSwap.h"
 #include "designer/FullScreenDesignerWindow.h"
@@ -73,9 +74,9 @@ void FullScreenDesignerTab::init(const Parts &parts)
     m_composites = parts.composites;
     auto *layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
+                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    this);
-    m_designer->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
+    m_designer->designer().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
     m_lightTable = new AlbumLightTablePanel(m_mainWindow, false, this);
     m_tabs = TemplatePanelTabs::build(this, m_templates, m_lightTable, m_composites);
     m_swap = std::make_unique<EditImageSwap>(*this, *layout, *m_designer, *m_tabs,

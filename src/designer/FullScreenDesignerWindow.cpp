@@ -2,7 +2,8 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/EditCanvasSize.h"
@@ -46,7 +47,7 @@ FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject 
     , m_project(project)
 {
     currentDesignerWindow() = this;
-    if (owner && !SystemPreferences::isMac())
+    if (owner && !SystemPlatform::isMac())
         setWindowIcon(owner->windowIcon());
     buildMenu();
     buildDisplay(screen);
@@ -221,11 +222,12 @@ void FullScreenDesignerWindow::buildDisplay(QScreen *screen)
     Parts parts;
     parts.layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
+                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 10},
                                    content);
     setCentralWidget(content);
     parts.designer = new TemplateDesignerPanel(*this, m_owner, content);
-    const QString snap = SystemPreferences::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
+    const QString snap
+        = DesignerSwitches::getEnableSnapToGrid() ? QStringLiteral("true") : QStringLiteral("false");
     parts.designer->designer().setSnapToGridEnabled(snap == QLatin1String("true"));
     buildTemplatePanel(parts);
     setParts(parts);

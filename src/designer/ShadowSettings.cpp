@@ -2,7 +2,7 @@
 
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
@@ -238,7 +238,7 @@ void ShadowSettings::showShadows(bool show)
             layer->setShadow(nullptr);
         }
     }
-    if (textShadow && SystemPreferences::getShowShadowWarning() && m_project
+    if (textShadow && MessageSwitches::getShowShadowWarning() && m_project
         && m_project->getProjectFileVersion() < kTextShadowVersion)
         warnAboutTextShadows();
     m_canvas->repaint();
@@ -261,7 +261,7 @@ void ShadowSettings::warnAboutTextShadows()
                                            QStringLiteral("Don't show this to me again"));
     // Saves the settings file; a failed write is logged there and the setting in memory still
     // keeps the warning away for the rest of the run. The shadows stay as made.
-    SystemPreferences::setShowShadowWarning(!answer.ticked);
+    MessageSwitches::setShowShadowWarning(!answer.ticked);
 }
 
 Layer &ShadowSettings::createShadow(Layer &layer)

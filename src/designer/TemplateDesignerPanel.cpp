@@ -4,6 +4,8 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/RulerGeometry.h"
@@ -95,7 +97,7 @@ TemplateDesignerPanel::~TemplateDesignerPanel()
 
 void TemplateDesignerPanel::buildDisplay()
 {
-    m_fullBarShown = SystemPreferences::getShowTemplateDesignerTools();
+    m_fullBarShown = DesignerSwitches::getShowTemplateDesignerTools();
     m_layout = new TableLayout({0, TOOLS_WIDTH, 7, TableLayout::FILL, 0}, {0, 22, 5, 45, 10, 115, TableLayout::FILL, 0},
                                this);
     m_tools = buildToolsPanel();
@@ -351,7 +353,7 @@ void TemplateDesignerPanel::setTopBar(QWidget *bar)
 void TemplateDesignerPanel::showHideTools()
 {
     m_fullBarShown = !m_fullBarShown;
-    SystemPreferences::setShowTemplateDesignerTools(m_fullBarShown);
+    DesignerSwitches::setShowTemplateDesignerTools(m_fullBarShown);
     const IoStatus saved = SystemPreferences::saveSystemPreferences();
     if (!saved)
         Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
@@ -454,7 +456,7 @@ void TemplateDesignerPanel::revalidateCanvasSize()
         size.setHeight(holder.height());
         scroll = true;
     }
-    if (scroll && !SystemPreferences::isMac())
+    if (scroll && !SystemPlatform::isMac())
         size = QSize(std::min(size.width() + 25, holder.width()), std::min(size.height() + 25, holder.height()));
     pane->move(location);
     m_ruler->setContainerSize(size);

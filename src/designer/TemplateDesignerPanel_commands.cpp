@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -510,7 +511,7 @@ void saveDesignerSetting()
 
 void TemplateDesignerPanel::showRulerCheckBox(bool show)
 {
-    SystemPreferences::setShowRuler(show);
+    DesignerSwitches::setShowRuler(show);
     saveDesignerSetting();
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked() && TemplateDesigner::getPreferences().getPreference(QStringLiteral("Ruler")).toBool())
@@ -519,7 +520,7 @@ void TemplateDesignerPanel::showRulerCheckBox(bool show)
 
 void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
 {
-    SystemPreferences::setShowLayerGuideLines(enable);
+    DesignerSwitches::setShowLayerGuideLines(enable);
     saveDesignerSetting();
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
@@ -530,7 +531,7 @@ void TemplateDesignerPanel::enableLayerGuidesCheckBox(bool enable)
 
 void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
 {
-    SystemPreferences::setShowCustomGuideLines(enable);
+    DesignerSwitches::setShowCustomGuideLines(enable);
     saveDesignerSetting();
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()
@@ -541,7 +542,7 @@ void TemplateDesignerPanel::enableCustomGuidesCheckBox(bool enable)
 
 void TemplateDesignerPanel::enableSnapToGridCheckBox(bool enable)
 {
-    SystemPreferences::setEnableSnapToGrid(enable);
+    DesignerSwitches::setEnableSnapToGrid(enable);
     saveDesignerSetting();
     const QAbstractButton *grid = toolButton(QStringLiteral("movegridoptions"));
     if (grid && grid->isChecked()

@@ -2,7 +2,7 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "widgets/ResourcePack.h"
 
 #include <QTabBar>
@@ -17,7 +17,7 @@ QTabWidget *TemplatePanelTabs::build(QWidget *parent, QWidget *templates, AlbumL
     tabs->setTabPosition(QTabWidget::West);
     tabs->setFocusPolicy(Qt::NoFocus);
     tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     // The pictures are upright labels; the tabs on the left side draw their contents turned a
     // quarter left, so each picture goes in turned a quarter right.
     const auto tabIcon = [mac](const QString &macName, const QString &name) {

@@ -4,6 +4,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "designer/FullScreenDesigner.h"
 #include "editor/ExternalEditTask.h"
 #include "editor/ExternalEditorSetup.h"
@@ -26,7 +28,7 @@ EditorRoundTrip::~EditorRoundTrip() = default;
 
 void EditorRoundTrip::begin()
 {
-    if (SystemPreferences::getExternalEditorPath().isEmpty()) {
+    if (ImagePreferences::getExternalEditorPath().isEmpty()) {
         m_setupFirst = true;
         buildDisplay();
     } else {
@@ -43,7 +45,7 @@ void EditorRoundTrip::buildDisplay()
             trip->actionPerformed(command);
     });
     const QPointer<ExternalEditorSetup> guard = dialog;
-    dialog->showProgram(SystemPreferences::getExternalEditorPath());
+    dialog->showProgram(ImagePreferences::getExternalEditorPath());
     if (const QScreen *screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen())
         dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), screen->availableGeometry()));
     {
@@ -64,7 +66,7 @@ void EditorRoundTrip::actionPerformed(const QString &command)
     if (command == QLatin1String("locateprogram")) {
         locateProgram();
     } else if (command == QLatin1String("testopeningimages")) {
-        if (SystemPreferences::getExternalEditorPath().isEmpty()) {
+        if (ImagePreferences::getExternalEditorPath().isEmpty()) {
             UiUtils::showMessageLater(messageOwner(),
                                       QStringLiteral("<html>Please select a program first by pressing <p>the "
                                                      "Locate Program button."),
@@ -80,10 +82,10 @@ void EditorRoundTrip::actionPerformed(const QString &command)
 
 void EditorRoundTrip::locateProgram()
 {
-    const QString stored = SystemPreferences::getExternalEditorPath();
+    const QString stored = ImagePreferences::getExternalEditorPath();
     OvFileChooser chooser(stored.isEmpty() ? FileUtils::getProgramFilesDir() : stored);
     chooser.setDialogTitle(QStringLiteral("Locate Program"));
-    chooser.setFileSelectionMode(SystemPreferences::isMac() ? OvFileChooser::FILES_AND_DIRECTORIES
+    chooser.setFileSelectionMode(SystemPlatform::isMac() ? OvFileChooser::FILES_AND_DIRECTORIES
                                                             : OvFileChooser::FILES_ONLY);
     QPointer<ExternalEditorSetup> dialog;
     {
@@ -96,7 +98,7 @@ void EditorRoundTrip::locateProgram()
     if (chosen.isEmpty())
         return;
     const QString program = QFileInfo(chosen).absoluteFilePath();
-    SystemPreferences::setExternalEditorPath(program);
+    ImagePreferences::setExternalEditorPath(program);
     SystemPreferences::saveSystemPreferences();
     if (dialog)
         dialog->showProgram(program);
@@ -112,7 +114,7 @@ void EditorRoundTrip::close()
     }
     if (dialog)
         dialog->done(QDialog::Accepted);
-    if (m_setupFirst.exchange(false) && !SystemPreferences::getExternalEditorPath().isEmpty())
+    if (m_setupFirst.exchange(false) && !ImagePreferences::getExternalEditorPath().isEmpty())
         editImage(false);
 }
 

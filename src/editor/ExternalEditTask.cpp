@@ -6,7 +6,9 @@
 #include "base/PathContainment.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/EditorRoundTrip.h"
 #include "image/ImageData.h"
 #include "lan/FileDispatcher.h"
@@ -124,7 +126,7 @@ bool ExternalEditTask::imageExists()
     const std::shared_ptr<ImageData> &image = m_roundTrip->image();
     if (image->originalFileExists())
         return true;
-    if (SystemPreferences::isCurrentHostRemote() && !copyRemoteImage()) {
+    if (DataHome::isCurrentHostRemote() && !copyRemoteImage()) {
         showAndWait(QStringLiteral("<html>An error occurred while reading the image from the remote <p>host. "
                                    "Please make sure a Orvella server is running on the <p>remote host and try "
                                    "again. <p>"),
@@ -145,7 +147,7 @@ bool ExternalEditTask::copyRemoteImage()
 {
     const std::shared_ptr<ImageData> &image = m_roundTrip->image();
     const QString remote = original();
-    const QString folder = SystemPreferences::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
+    const QString folder = DataHome::ORVELLA_HOME_DIRECTORY() + QStringLiteral("/Remote Images");
     const QString name = image->getOriginalFileName();
     if (!PathContainment::isSafeName(name) || !QDir().mkpath(folder)) {
         Console::log(QStringLiteral(" NO LOCAL COPY CAN BE MADE OF ") + remote);
@@ -230,10 +232,10 @@ bool ExternalEditTask::copyImageElsewhere()
 
 bool ExternalEditTask::launch()
 {
-    QString program = SystemPreferences::getExternalEditorPath();
+    QString program = ImagePreferences::getExternalEditorPath();
     const QString file = QFileInfo(original()).absoluteFilePath();
     QProcess process;
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         if (!QFileInfo::exists(program))
             program += QStringLiteral(".app");
         process.setProgram(QStringLiteral("open"));

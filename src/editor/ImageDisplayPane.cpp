@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/BackgroundWorker.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageOrderThumbView.h"
 #include "editor/PackageCropSetCropper.h"
@@ -308,7 +308,7 @@ void ImageDisplayPane::setDisplayEnabled(bool enabled)
 void ImageDisplayPane::setupColorAttributes()
 {
     // The setting is a decimal RGB value; its alpha, if any, is ignored.
-    const QColor background(QRgb(SystemPreferences::getLightTableBackgroundColor()));
+    const QColor background(QRgb(ViewerPreferences::getLightTableBackgroundColor()));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
     setPalette(colours);

@@ -4,6 +4,8 @@
 
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
@@ -99,10 +101,10 @@ void ImageEditor::updateCropSetList()
                 orderedIndex = i;
         }
     }
-    if (!SystemPreferences::getPreferAlbumCropMask())
+    if (!ImagePreferences::getPreferAlbumCropMask())
         albumIndex = -1;
     int index = 0;
-    if (SystemPreferences::getPreferOrderedCropMask() && orderedIndex >= 0)
+    if (ImagePreferences::getPreferOrderedCropMask() && orderedIndex >= 0)
         index = albumIndex >= 0 ? albumIndex : orderedIndex;
     else if (albumIndex >= 0)
         index = albumIndex;
@@ -263,7 +265,7 @@ void ImageEditor::addCropSet()
         crop->setCropType(previous->getCropType());
     }
     m_currentCropSet = crop;
-    double ratio = SystemPreferences::getDefaultCropSetAR();
+    double ratio = ImagePreferences::getDefaultCropSetAR();
     if (ratio == -1.0)
         ratio = crop->getCropSetAspectRatio(getHighResSize());
     CropSet::resetCropSet(ratio, fraction, getCropFitSize(), *crop, true);
@@ -570,7 +572,7 @@ void ImageEditor::setTone(bool blackAndWhite, bool on)
 
 void ImageEditor::showOrderingMessage()
 {
-    if (m_orderingNoticeShown || !SystemPreferences::getShowBWOrderingWarning())
+    if (m_orderingNoticeShown || !MessageSwitches::getShowBWOrderingWarning())
         return;
     m_orderingNoticeShown = true;
     const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
@@ -587,7 +589,7 @@ void ImageEditor::showOrderingMessage()
         0,
         QStringLiteral("Don't show this message again"));
     if (answer.ticked) {
-        SystemPreferences::setShowBWOrderingWarning(false);
+        MessageSwitches::setShowBWOrderingWarning(false);
         SystemPreferences::saveSystemPreferences();
     }
 }

@@ -1,7 +1,7 @@
 #include "editor/ImageGroupDisplay.h"
 
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -131,7 +131,7 @@ void ImageGroupDisplay::itemStateChanged(const QString &groupName, bool ticked)
         return;
     }
     const LightTablePanel *lightTable
-        = SystemPreferences::getShowAllImagesInEditOrder() ? nullptr : ImageMain::getLightTablePanel();
+        = ImagePreferences::getShowAllImagesInEditOrder() ? nullptr : ImageMain::getLightTablePanel();
     if (!lightTable || lightTable->getCurrentGroup() != group) {
         group->remove(image);
         return;

@@ -6,7 +6,9 @@
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -416,7 +418,7 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
     connect(m_ok, &QAbstractButton::clicked, this, &RotateMismatchPanel::ok);
     enableChoice(false);
 
-    m_dialog->setFixedSize(SystemPreferences::isMac() ? 505 : 430, 400);
+    m_dialog->setFixedSize(SystemPlatform::isMac() ? 505 : 430, 400);
     if (owner)
         m_dialog->move(UiUtils::getLocationRelativeTo(m_dialog->size(), owner->frameGeometry()));
 }
@@ -434,7 +436,7 @@ QImage RotateMismatchPanel::recordedPicture()
 
 void RotateMismatchPanel::startReadingCurrentImage()
 {
-    std::make_shared<CurrentImageReader>(m_originalFile, SystemPreferences::getThumbSize() + 70, this)
+    std::make_shared<CurrentImageReader>(m_originalFile, ImagePreferences::getThumbSize() + 70, this)
         ->start();
 }
 
@@ -519,7 +521,7 @@ void RotateMismatchPanel::writeRotatedCopy()
                                                    + m_image->getID()));
         return;
     }
-    const QString copy = QDir(SystemPreferences::getOrvellaHome())
+    const QString copy = QDir(DataHome::getOrvellaHome())
                              .filePath(QStringLiteral("Rotated Images/") + m_image->getID());
     const int remainder = std::abs(m_rotation) % 180;
     const int quarterTurns = remainder % 90 == 0 ? remainder / 90 : 0;

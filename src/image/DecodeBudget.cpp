@@ -1,7 +1,7 @@
 #include "image/DecodeBudget.h"
 
 #include "base/settings/LauncherFile.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QImageReader>
 
@@ -24,7 +24,7 @@ std::atomic<int> programMemoryMegabytes{0};
 
 DecodeBudget DecodeBudget::fromPreferences()
 {
-    return forMegapixels(SystemPreferences::getDecodeMegapixelLimit());
+    return forMegapixels(ImagePreferences::getDecodeMegapixelLimit());
 }
 
 DecodeBudget DecodeBudget::forMegapixels(int megapixels)

@@ -6,7 +6,7 @@
 #include "image/CropSet.h"
 #include "order/Order.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 
@@ -501,7 +501,7 @@ std::shared_ptr<CropSet> ImageData::createCropSet(const CropSet &templateCrop, d
 std::shared_ptr<CropSet> ImageData::createDefaultCropSet(int orderNumber, int parent)
 {
     const QSize size = loadDefaultHighResDim();
-    double ratio = SystemPreferences::getDefaultCropSetAR();
+    double ratio = ImagePreferences::getDefaultCropSetAR();
     if (ratio == -1.0)
         ratio = double(size.width()) / size.height();
     return createCropSet(QSizeF(size), ratio, 1.0, -1, parent, true, orderNumber);

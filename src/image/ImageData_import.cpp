@@ -3,7 +3,7 @@
 #include "image/ImageUtils.h"
 #include "image/ImportedFileFacts.h"
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 
 namespace orvella {
@@ -84,7 +84,7 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
 
     // The camera's orientation, as quarter turns; a project's record takes them in memory and
     // the thumbnail is written once, turned, while an old project's turns go to its event file.
-    const int turns = SystemPreferences::getRotateOnImport()
+    const int turns = ImagePreferences::getRotateOnImport()
                           ? getOrientationQuarterTurns(getExif(QStringLiteral("Orientation")))
                           : 0;
     const std::optional<QSize> &size = facts.size;

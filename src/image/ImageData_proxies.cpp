@@ -9,7 +9,8 @@
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 
@@ -117,9 +118,9 @@ struct Proxies
 // Both proxies of an original of the full size, decoded at that size or smaller, turned.
 ImageResult<Proxies> scaledProxies(const QImage &decoded, const QSize &full, int quarterTurns)
 {
-    const int lowSide = SystemPreferences::getLowResSize();
-    const int thumbSide = SystemPreferences::getThumbSize();
-    const bool fast = SystemPreferences::getUseFastScaling();
+    const int lowSide = ImagePreferences::getLowResSize();
+    const int thumbSide = ImagePreferences::getThumbSize();
+    const bool fast = ImagePreferences::getUseFastScaling();
     const QSize lowSize = scaledSize(full, lowSide, fast);
     if (lowSize.width() < 1 || lowSize.height() < 1 || thumbSide < 1)
         return ImageFailure::corrupt(QStringLiteral("an original of %1 x %2 has no proxy of %3 pixels")
@@ -221,12 +222,12 @@ QString ImageData::proxyFile(const QString &folder) const
 
 QString ImageData::getThumbFile() const
 {
-    return proxyFile(SystemPreferences::getThumbsDir(m_projectFolder));
+    return proxyFile(DataHome::getThumbsDir(m_projectFolder));
 }
 
 QString ImageData::getLowResImageFile() const
 {
-    const QString file = proxyFile(SystemPreferences::getLowResDir(m_projectFolder));
+    const QString file = proxyFile(DataHome::getLowResDir(m_projectFolder));
     return !file.isNull() && QFileInfo::exists(file) ? file : QString();
 }
 
@@ -244,16 +245,16 @@ int ImageData::getQuarterTurns() const
 ImageResult<ImageData::ProxyBuild> ImageData::buildProxies(const QString &originalFile, int quarterTurns)
 {
     const ImageResult<DecodedOriginal> original
-        = decodeForProxies(originalFile, SystemPreferences::getLowResSize());
+        = decodeForProxies(originalFile, ImagePreferences::getLowResSize());
     if (!original)
         return asBuildFailure(original.failure());
     ImageResult<Proxies> proxies = scaledProxies(original->image, original->fullSize, quarterTurns);
     if (!proxies)
         return asBuildFailure(proxies.failure());
-    ImageResult<QByteArray> lowJpeg = encodedJpeg(proxies->low, SystemPreferences::getLowResResolution());
+    ImageResult<QByteArray> lowJpeg = encodedJpeg(proxies->low, ImagePreferences::getLowResResolution());
     if (!lowJpeg)
         return asBuildFailure(lowJpeg.failure());
-    ImageResult<QByteArray> thumbJpeg = encodedJpeg(proxies->thumb, SystemPreferences::getThumbResolution());
+    ImageResult<QByteArray> thumbJpeg = encodedJpeg(proxies->thumb, ImagePreferences::getThumbResolution());
     if (!thumbJpeg)
         return asBuildFailure(thumbJpeg.failure());
     return ProxyBuild{std::move(proxies.value().low),
@@ -295,7 +296,7 @@ ImageStatus ImageData::putProxiesIn(ProxyBuild built)
 ImageStatus ImageData::writeProxies(const ProxyBuild &built) const
 {
     const QString thumbFile = getThumbFile();
-    const QString lowFile = proxyFile(SystemPreferences::getLowResDir(m_projectFolder));
+    const QString lowFile = proxyFile(DataHome::getLowResDir(m_projectFolder));
     for (const auto &[file, bytes] : {std::pair{thumbFile, &built.thumbJpeg}, std::pair{lowFile, &built.lowJpeg}}) {
         if (file.isNull())
             continue;
@@ -354,7 +355,7 @@ ImageStatus ImageData::swapProxiesIn(ProxyBuild built)
 bool ImageData::hasTornProxy() const
 {
     const QString thumbFile = getThumbFile();
-    const QString lowFile = proxyFile(SystemPreferences::getLowResDir(m_projectFolder));
+    const QString lowFile = proxyFile(DataHome::getLowResDir(m_projectFolder));
     return (!thumbFile.isNull() && isTornJpegFile(thumbFile)) || (!lowFile.isNull() && isTornJpegFile(lowFile));
 }
 
@@ -377,8 +378,8 @@ ImageStatus ImageData::updateLowResImages(QImage original)
 ImageStatus ImageData::updateLowResImages()
 {
     QMutexLocker lock(&m_lock);
-    const int lowSide = SystemPreferences::getLowResSize();
-    const bool fast = SystemPreferences::getUseFastScaling();
+    const int lowSide = ImagePreferences::getLowResSize();
+    const bool fast = ImagePreferences::getUseFastScaling();
     QSize full;
     QImage low;
     {
@@ -433,17 +434,18 @@ ImageStatus ImageData::saveAll(ImageData &record)
         picture = QImage();
         record.m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
     };
-    write(record.m_thumbnail, record.getThumbFile(), SystemPreferences::getThumbResolution());
+    write(record.m_thumbnail, record.getThumbFile(), ImagePreferences::getThumbResolution());
     write(record.m_lowRes,
-          record.proxyFile(SystemPreferences::getLowResDir(record.m_projectFolder)),
-          SystemPreferences::getLowResResolution());
+          record.proxyFile(DataHome::getLowResDir(record.m_projectFolder)),
+          ImagePreferences::getLowResResolution());
     record.m_lowRes = QImage();
     return status;
 }
 
 ImageStatus ImageData::writeThumbnail()
 {
-    const ImageStatus written = writeDerivedJpeg(m_thumbnail, getThumbFile(), SystemPreferences::getThumbResolution());
+    const ImageStatus written
+        = writeDerivedJpeg(m_thumbnail, getThumbFile(), ImagePreferences::getThumbResolution());
     if (!written) {
         Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
         return written;
@@ -736,7 +738,7 @@ ImageStatus ImageData::generateHighRes(const QString &folder) const
 
 QStringList ImageData::getFilesToDelete()
 {
-    QStringList files{getThumbFile(), proxyFile(SystemPreferences::getLowResDir(m_projectFolder)), dataFilePath()};
+    QStringList files{getThumbFile(), proxyFile(DataHome::getLowResDir(m_projectFolder)), dataFilePath()};
     files.removeAll(QString());
     return files;
 }

@@ -9,6 +9,7 @@
 #include "lab/OrvelLab.h"
 #include "base/PathContainment.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 
@@ -201,7 +202,7 @@ QString PhotographerLabPrefs::getPrefsFile()
 {
     if (ownLabId().isNull())
         return QString();
-    const QString folder = SystemPreferences::getLabSettingsFolder();
+    const QString folder = DataHome::getLabSettingsFolder();
     if (folder.isNull())
         return QString();
     return QDir(folder).filePath(QString::fromLatin1(FILE_NAME));

@@ -9,6 +9,7 @@
 #include "base/XmlUtils.h"
 #include "base/ZipPartWriter.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "labupload/LabOrderLogin.h"
@@ -120,7 +121,7 @@ QVariant BuildOrderFile::construct()
             QStringLiteral(
                 "<html>There was an error creating your order. Please restart the <p>application and "
                 "try again. If this problem persists, please <p>contact Orvella (see ")
-                + SystemPreferences::getMakerSiteAddress()
+                + ServiceAddresses::getMakerSiteAddress()
                 + QStringLiteral(
                     " for contact info) <p>and we will assist you in finding and fixing the problem. "
                     "<p>Please reference the following error: <p><p>")

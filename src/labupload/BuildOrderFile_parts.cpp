@@ -7,6 +7,7 @@
 #include "base/XmlUtils.h"
 #include "base/ZipPartWriter.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
@@ -61,7 +62,7 @@ QString BuildOrderFile::getOrderDirectiory() const
 {
     if (m_upload) {
         // order.xml in the parts holds the account password: only the photographer reads them.
-        const QString folder = SystemPreferences::getTempUploadDir();
+        const QString folder = DataHome::getTempUploadDir();
         QFile::setPermissions(folder,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         return folder;

@@ -6,6 +6,8 @@
 #include "base/UiUtils.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "labupload/OrderBuildWindows.h"
@@ -73,7 +75,7 @@ bool LabOrderLogin::checkLabLogin()
 {
     if (!SystemUtils::checkUploadConnected())
         return false;
-    if (!SystemUtils::checkInternetConnection(SystemPreferences::getMakerSiteAddress())) {
+    if (!SystemUtils::checkInternetConnection(ServiceAddresses::getMakerSiteAddress())) {
         tellServerUnreachable();
         return false;
     }
@@ -128,7 +130,7 @@ bool LabOrderLogin::verifyLogin(bool accountVariant, const LoginCheck &check)
                         parent, parent, lab, accountNumber, password, message, storeAccountNumber, variant);
                 });
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*m_lab);
-    QString account = SystemPreferences::getUserAccountNumber();
+    QString account = StudioPreferences::getUserAccountNumber();
     // The stored values go first, unprompted, when they are to be remembered and there are any.
     const bool tryStored
         = PhotographerLabPrefs::getRememberLogin(*m_lab) && !(password.isEmpty() && account.isEmpty());
@@ -181,7 +183,7 @@ bool LabOrderLogin::askForPassword(QWidget *owner,
     PhotographerLabPrefs::setRememberLogin(*lab, login->remember);
     PhotographerLabPrefs::savePhotographerLabPrefs(*lab);
     if (storeAccountNumber)
-        SystemPreferences::setUserAccountNumber(login->accountNumber);
+        StudioPreferences::setUserAccountNumber(login->accountNumber);
     SystemPreferences::saveSystemPreferences();
     accountNumber = login->accountNumber;
     password = login->password;

@@ -21,9 +21,9 @@ constexpr char kSetupErrorLogging[] = "orvella_setup_error_logging";
 constexpr char kSetupLookAndFeel[] = "orvella_setup_look_and_feel";
 constexpr char kConstructMainWindow[] = "orvella_construct_main_window";
 
-// Must match SystemPreferences::INSTALL_DIR_VARIABLE: the launcher does not link the library.
+// Must match DataHome::INSTALL_DIR_VARIABLE: the launcher does not link the library.
 constexpr char kInstallDirVariable[] = "ORVELLA_INSTALL_DIR";
-// Must match SystemPreferences::LAUNCHER_NAME_VARIABLE: the library names the launcher file after it.
+// Must match DataHome::LAUNCHER_NAME_VARIABLE: the library names the launcher file after it.
 constexpr char kLauncherNameVariable[] = "ORVELLA_LAUNCHER_NAME";
 
 constexpr char kLibraryName[] = "liborvella.so";

@@ -1,7 +1,7 @@
 #include "lighttable/CtrlWindow.h"
 
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/TableLayout.h"
 #include "lighttable/SlideShow.h"
@@ -115,7 +115,7 @@ CtrlWindow::CtrlWindow(SlideShow *show)
     m_slider->setObjectName(QStringLiteral("volumeslider"));
     m_slider->setFocusPolicy(Qt::NoFocus);
     m_slider->setRange(0, 100);
-    m_slider->setValue(SystemPreferences::getVolumeDefault());
+    m_slider->setValue(ViewerPreferences::getVolumeDefault());
     connect(m_slider, &QSlider::valueChanged, this, [this](int value) { m_show->setVolume(value); });
     m_layout->addWidget(m_slider, QStringLiteral("1,1,4,1"));
 

@@ -2,7 +2,8 @@
 
 #include "base/SystemResources.h"
 #include "base/SystemUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "lighttable/ImageCompareComparePanel.h"
 #include "lighttable/ImageCompareDisplayPanel.h"
@@ -79,11 +80,11 @@ ImageCompare::ImageCompare(const ImageList &images, ImageGroup *group)
 {
     GuiThreadCheck::assertGuiThread("ImageCompare");
     m_project = ImageMain::getProject();
-    const QRgb stored = QRgb(SystemPreferences::getCompareImagesBackgroundColor());
+    const QRgb stored = QRgb(ViewerPreferences::getCompareImagesBackgroundColor());
     m_background = QColor(qRed(stored), qGreen(stored), qBlue(stored));
     m_text = textColorFor(m_background);
-    m_cropImages = SystemPreferences::getCompareCropImage();
-    m_showTools = SystemPreferences::getCompareImagesShowToolsToStart();
+    m_cropImages = ViewerPreferences::getCompareCropImage();
+    m_showTools = ViewerPreferences::getCompareImagesShowToolsToStart();
     init(images, group);
 }
 
@@ -123,10 +124,10 @@ void ImageCompare::init(const ImageList &images, ImageGroup *group)
     m_frame->setWindowTitle(QStringLiteral("Compare Images"));
     m_frame->setAttribute(Qt::WA_DeleteOnClose);
     QSize screen = SystemUtils::getScreenDimension();
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         screen.setHeight(screen.height() - 22);
     m_frame->resize(screen);
-    if (!SystemPreferences::isMac()) {
+    if (!SystemPlatform::isMac()) {
         if (QWidget *main = ImageMain::mainWindow())
             m_frame->setWindowIcon(main->windowIcon());
     }
@@ -135,7 +136,8 @@ void ImageCompare::init(const ImageList &images, ImageGroup *group)
     content->setContentsMargins(0, 0, 0, 0);
     content->setSpacing(0);
 
-    m_countSelector = SystemPreferences::isMac() ? new OvComboBox(this) : new OvComboBox(m_background, m_text, this);
+    m_countSelector
+        = SystemPlatform::isMac() ? new OvComboBox(this) : new OvComboBox(m_background, m_text, this);
     m_countSelector->setObjectName(QStringLiteral("compareCount"));
     for (int count = 1; count <= PANE_COUNT; ++count)
         m_countSelector->addItem(QString::number(count));
@@ -201,7 +203,7 @@ QWidget *ImageCompare::buildTopRow()
     rowLayout->addWidget(strip);
     rowLayout->addStretch(1);
 
-    auto *zooms = SystemPreferences::isMac() ? new OvComboBox(row) : new OvComboBox(m_background, m_text, row);
+    auto *zooms = SystemPlatform::isMac() ? new OvComboBox(row) : new OvComboBox(m_background, m_text, row);
     zooms->setObjectName(QStringLiteral("compareZoom"));
     for (const char *text : {"100%", "200%", "400%"})
         zooms->addItem(QLatin1String(text));
@@ -308,7 +310,7 @@ void ImageCompare::deselectOthers(DisplayPanel *selected)
 
 void ImageCompare::setComponentColor(QWidget *container) const
 {
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     QList<QWidget *> widgets{container};
     widgets += container->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {

@@ -1,7 +1,8 @@
 #include "lighttable/LightTable.h"
 
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTableCellDelegate.h"
@@ -60,9 +61,9 @@ LightTable::~LightTable() = default;
 
 void LightTable::readSettings()
 {
-    m_cellSize = SystemPreferences::getThumbSize() + kCellPadding;
-    m_showNames = SystemPreferences::getLightTableShowNames();
-    m_nameToolTip = SystemPreferences::getLightTableNameToolTips();
+    m_cellSize = ImagePreferences::getThumbSize() + kCellPadding;
+    m_showNames = ViewerPreferences::getLightTableShowNames();
+    m_nameToolTip = ViewerPreferences::getLightTableNameToolTips();
 }
 
 void LightTable::applyCellSize()
@@ -73,9 +74,9 @@ void LightTable::applyCellSize()
 
 void LightTable::setupColorAttributes()
 {
-    m_backgroundColor = lightTableOpaque(SystemPreferences::getLightTableBackgroundColor());
-    m_textColor = lightTableOpaque(SystemPreferences::getLightTableTextColor());
-    m_showShadow = SystemPreferences::getShowLightTableThumbShadow();
+    m_backgroundColor = lightTableOpaque(ViewerPreferences::getLightTableBackgroundColor());
+    m_textColor = lightTableOpaque(ViewerPreferences::getLightTableTextColor());
+    m_showShadow = ViewerPreferences::getShowLightTableThumbShadow();
     m_shadowImage = SystemResources::getImageIcon(QStringLiteral("shadow_thumb.png"));
     QPalette colours = palette();
     for (const QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Text})

@@ -3,7 +3,8 @@
 #include "base/BackgroundWorker.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
@@ -189,7 +190,7 @@ LightTablePanel::ImageList LightTablePanel::getImageList()
     listenToViewedGroup(viewed);
     m_project->setCurrentGroup(viewed);
     if (ImageMain *window = ImageMain::instance()) {
-        if (SystemPreferences::getShowAllImagesInEditOrder())
+        if (ImagePreferences::getShowAllImagesInEditOrder())
             window->setImageList(m_project->getList());
         else
             window->setImageList(viewed->getImageDataList());
@@ -431,7 +432,8 @@ void LightTablePanel::paintEvent(QPaintEvent *event)
 
 void LightTablePanel::updateBackgroundColor()
 {
-    const QColor color = QColor::fromRgba(static_cast<QRgb>(SystemPreferences::getLightTableBackgroundColor()));
+    const QColor color
+        = QColor::fromRgba(static_cast<QRgb>(ViewerPreferences::getLightTableBackgroundColor()));
     for (QWidget *widget : {static_cast<QWidget *>(m_table), m_table->viewport()}) {
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Base, color);

@@ -2,7 +2,7 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/PrintLightTable.h"
@@ -121,7 +121,7 @@ QWidget *LightTableToolBox::buildSortTab()
     keysRow->addWidget(new QLabel(QStringLiteral("<html><font size=4>Sort By:</font></html>"), content));
     m_sortKeys = new QComboBox(content);
     m_sortKeys->addItems(LightTablePanel::getSortList());
-    m_sortKeys->setCurrentIndex(std::clamp(SystemPreferences::getSortByType(), 0, m_sortKeys->count() - 1));
+    m_sortKeys->setCurrentIndex(std::clamp(ViewerPreferences::getSortByType(), 0, m_sortKeys->count() - 1));
     keysRow->addWidget(m_sortKeys, 1);
     layout->addLayout(keysRow);
 
@@ -136,7 +136,7 @@ QWidget *LightTableToolBox::buildSortTab()
     }
     // Left-aligned at their own size: a stretched radio button takes no click beside its text.
     orderRow->addStretch();
-    m_sortOrder->buttons().at(SystemPreferences::getSortByOrder() == 0 ? 0 : 1)->setChecked(true);
+    m_sortOrder->buttons().at(ViewerPreferences::getSortByOrder() == 0 ? 0 : 1)->setChecked(true);
     layout->addLayout(orderRow);
 
     auto *sort = new QPushButton(QStringLiteral("Sort"), content);

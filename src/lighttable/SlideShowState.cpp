@@ -1,7 +1,7 @@
 #include "lighttable/SlideShowState.h"
 
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -35,11 +35,11 @@ bool SlideShowSettings::moveMode() const
 SlideShowSettings SlideShowSettings::read()
 {
     SlideShowSettings settings;
-    settings.slideTimeMs = slideTimeOf(SystemPreferences::getSlideShowTime());
-    settings.fitImage = SystemPreferences::getSlideShowFitImage();
-    settings.cropImage = SystemPreferences::getSlideShowCropImage();
-    settings.fade = SystemPreferences::getSlideShowFade();
-    settings.hideControls = SystemPreferences::getAreControlsHidden();
+    settings.slideTimeMs = slideTimeOf(ViewerPreferences::getSlideShowTime());
+    settings.fitImage = ViewerPreferences::getSlideShowFitImage();
+    settings.cropImage = ViewerPreferences::getSlideShowCropImage();
+    settings.fade = ViewerPreferences::getSlideShowFade();
+    settings.hideControls = ViewerPreferences::getAreControlsHidden();
     return settings;
 }
 

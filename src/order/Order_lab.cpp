@@ -14,7 +14,8 @@
 #include "lab/OrvelLab.h"
 #include "lab/Package.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "base/XmlUtils.h"
 #include "order/ImageOrder.h"
 #include "order/ImageOrderProducts.h"
@@ -88,7 +89,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
         root, QStringLiteral("project-name"), FileUtils::removeSpecialCharacters(project.getProjectName()));
     XmlUtils::createNode(root, QStringLiteral("uid"), PhotographerAccount::getPhotographerID());
     XmlUtils::createNode(
-        root, QStringLiteral("ov-version"), QString::fromLatin1(SystemPreferences::ORVELLA_BUILD));
+        root, QStringLiteral("ov-version"), QString::fromLatin1(DataHome::ORVELLA_BUILD));
     const ProjectPreferences *preferences = project.getProjectPreferences();
     XmlUtils::createNode(
         root, QStringLiteral("job-type"), preferences ? preferences->getJobType() : QString(""));
@@ -99,7 +100,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
     QStringList keys;
     if (jobType.isNull() || jobType == QLatin1String("proofs")) {
         keys = imageKeys;
-    } else if (SystemPreferences::getSortOptionCurrentlySelected() == QLatin1String(SORT_VIA_ORDERED_IMAGES)
+    } else if (StudioPreferences::getSortOptionCurrentlySelected() == QLatin1String(SORT_VIA_ORDERED_IMAGES)
                && project.getOrderedImagesGroup()) {
         for (const std::shared_ptr<ImageData> &image : project.getOrderedImagesGroup()->getImageDataList()) {
             if (image)
@@ -210,7 +211,7 @@ std::unique_ptr<pugi::xml_document> Order::getLabOrderXml(ImageProject &project,
             root.remove_child(info);
     }
 
-    if (SystemPreferences::getOutputToQuillEx()) {
+    if (StudioPreferences::getOutputToQuillEx()) {
         const IoResult<QString> written = writeQuillExXml(project, orderData);
         if (!written)
             std::cout << QString(QStringLiteral(" COULD NOT WRITE THE QUILL EX ORDER FILE ")
@@ -230,19 +231,19 @@ void Order::appendLabHeader(pugi::xml_node root,
                          QStringLiteral("number-order-files"),
                          QString::number(orderData.getNumberOfOrderFileImageLists()));
     orderServicesToXml(root, orderData.getSelectedServices(), orderLab);
-    XmlUtils::createNode(root, QStringLiteral("studio-name"), SystemPreferences::getUserStudioName());
-    XmlUtils::createNode(root, QStringLiteral("account-number"), SystemPreferences::getUserAccountNumber());
-    XmlUtils::createNode(root, QStringLiteral("email-address"), SystemPreferences::getUserEmail());
+    XmlUtils::createNode(root, QStringLiteral("studio-name"), StudioPreferences::getUserStudioName());
+    XmlUtils::createNode(root, QStringLiteral("account-number"), StudioPreferences::getUserAccountNumber());
+    XmlUtils::createNode(root, QStringLiteral("email-address"), StudioPreferences::getUserEmail());
     XmlUtils::createNode(root, QStringLiteral("notes"), orderData.getNotesToLab());
-    XmlUtils::createNode(root, QStringLiteral("phone-number"), SystemPreferences::getUserPhoneNumber());
+    XmlUtils::createNode(root, QStringLiteral("phone-number"), StudioPreferences::getUserPhoneNumber());
     XmlUtils::createNode(
-        root, QStringLiteral("studio-contact-name"), SystemPreferences::getUserStudioContactName());
+        root, QStringLiteral("studio-contact-name"), StudioPreferences::getUserStudioContactName());
     XmlUtils::createNode(root,
                          QStringLiteral("order-id"),
                          orEmpty(orderData.getOrderSelectionsMap().value(QStringLiteral("Order ID"))));
     XmlUtils::createNode(root,
                          QStringLiteral("working-with-low-res"),
-                         SystemPreferences::getWorkingWithLowRes() ? QStringLiteral("true")
+                         StudioPreferences::getWorkingWithLowRes() ? QStringLiteral("true")
                                                                    : QStringLiteral("false"));
     if (orderLab && orderLab->getRequireAccountPassword()) {
         // The lab reads the password here; the document is never printed.

@@ -11,7 +11,7 @@
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "order/ImageOrder.h"
@@ -51,8 +51,8 @@ std::unique_ptr<pugi::xml_document> Order::getQuillExXml(ImageProject &project, 
     const QString phone = preferences ? orEmpty(preferences->getCustomerPhoneNumber()) : QString("");
     XmlUtils::createNode(root, QStringLiteral("Customerid"), phone);
     XmlUtils::createNode(root, QStringLiteral("Phone_1"), phone);
-    XmlUtils::createNode(root, QStringLiteral("Studio"), SystemPreferences::getUserStudioName());
-    XmlUtils::createNode(root, QStringLiteral("Studio_id"), SystemPreferences::getUserAccountNumber());
+    XmlUtils::createNode(root, QStringLiteral("Studio"), StudioPreferences::getUserStudioName());
+    XmlUtils::createNode(root, QStringLiteral("Studio_id"), StudioPreferences::getUserAccountNumber());
 
     pugi::xml_node order = root.append_child("Orders").append_child("Order");
     if (!m_recipients.empty()) {

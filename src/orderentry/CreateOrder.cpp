@@ -4,7 +4,8 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
@@ -74,7 +75,7 @@ CreateOrder::CreateOrder(ImageMain *main)
     }
     setupMapUserSelections();
 
-    setSize(420, SystemPreferences::isMac() ? 460 : 475);
+    setSize(420, SystemPlatform::isMac() ? 460 : 475);
     setResizable(false);
     move(UiUtils::getLocationRelativeTo(size(), m_main->frameGeometry()));
     auto *content = new QVBoxLayout(getContentPane());
@@ -143,11 +144,11 @@ void CreateOrder::cancelCreateOrder()
 
 void CreateOrder::setupMapUserSelections()
 {
-    m_mapUserSelections.insert(kStudioNameKey, SystemPreferences::getUserStudioName());
-    m_mapUserSelections.insert(kAccountNumberKey, SystemPreferences::getUserAccountNumber());
-    m_mapUserSelections.insert(kContactKey, SystemPreferences::getUserStudioContactName());
-    m_mapUserSelections.insert(kPhoneKey, SystemPreferences::getUserPhoneNumber());
-    m_mapUserSelections.insert(kEmailKey, SystemPreferences::getUserEmail());
+    m_mapUserSelections.insert(kStudioNameKey, StudioPreferences::getUserStudioName());
+    m_mapUserSelections.insert(kAccountNumberKey, StudioPreferences::getUserAccountNumber());
+    m_mapUserSelections.insert(kContactKey, StudioPreferences::getUserStudioContactName());
+    m_mapUserSelections.insert(kPhoneKey, StudioPreferences::getUserPhoneNumber());
+    m_mapUserSelections.insert(kEmailKey, StudioPreferences::getUserEmail());
     m_mapUserSelections.insert(
         kNotesKey, m_main->isPartnerLab() ? QStringLiteral("Not available.") : QStringLiteral(" "));
 }
@@ -283,11 +284,11 @@ void CreateOrder::updateText(const QString &key, const QString &text)
 {
     using Setter = void (*)(const QString &);
     static const QMap<QString, Setter> settings{
-        {kStudioNameKey, &SystemPreferences::setUserStudioName},
-        {kAccountNumberKey, &SystemPreferences::setUserAccountNumber},
-        {kContactKey, &SystemPreferences::setUserStudioContactName},
-        {kPhoneKey, &SystemPreferences::setUserPhoneNumber},
-        {kEmailKey, &SystemPreferences::setUserEmail},
+        {kStudioNameKey, &StudioPreferences::setUserStudioName},
+        {kAccountNumberKey, &StudioPreferences::setUserAccountNumber},
+        {kContactKey, &StudioPreferences::setUserStudioContactName},
+        {kPhoneKey, &StudioPreferences::setUserPhoneNumber},
+        {kEmailKey, &StudioPreferences::setUserEmail},
     };
     if (const Setter setter = settings.value(key)) {
         setter(text);

@@ -6,7 +6,7 @@
 #include "album/AlbumFiling.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -237,7 +237,7 @@ bool CreateOrder::readMediaSize()
 
 void CreateOrder::showSendToQuillEx()
 {
-    if (!SystemPreferences::getOutputToQuillEx())
+    if (!StudioPreferences::getOutputToQuillEx())
         return;
     ProjectPreferences *preferences = m_project->getProjectPreferences();
     QDialog dialog(this);
@@ -257,7 +257,7 @@ void CreateOrder::showSendToQuillEx()
     buttons->addWidget(proceed);
     layout->addLayout(buttons);
     connect(dontSend, &QPushButton::clicked, &dialog, [this, &dialog] {
-        SystemPreferences::setOutputToQuillEx(false);
+        StudioPreferences::setOutputToQuillEx(false);
         m_quillExSwitch = true;
         dialog.accept();
     });
@@ -273,13 +273,13 @@ void CreateOrder::showSendToQuillEx()
 void CreateOrder::showVelmoraLowResOrder()
 {
     if (m_lowResSwitch) {
-        SystemPreferences::setWorkingWithLowRes(!SystemPreferences::getWorkingWithLowRes());
+        StudioPreferences::setWorkingWithLowRes(!StudioPreferences::getWorkingWithLowRes());
         m_lowResSwitch = false;
     }
     if (m_lab->getLabID() != kVelmoraLabId)
         return;
     const std::vector<std::shared_ptr<ImageData>> ordered = m_order->getOrderedImagesList();
-    if (SystemPreferences::getWorkingWithLowRes()) {
+    if (StudioPreferences::getWorkingWithLowRes()) {
         for (const std::shared_ptr<ImageData> &image : ordered) {
             if (!createOrderIsLargerThan(*image, 1100))
                 continue;
@@ -294,7 +294,7 @@ void CreateOrder::showVelmoraLowResOrder()
                     {QStringLiteral("Submit As Digital Order"), QStringLiteral("Continue")},
                     1)
                 == 0) {
-                SystemPreferences::setWorkingWithLowRes(false);
+                StudioPreferences::setWorkingWithLowRes(false);
                 m_lowResSwitch = true;
             }
             return;
@@ -312,7 +312,7 @@ void CreateOrder::showVelmoraLowResOrder()
                 {QStringLiteral("Yes"), QStringLiteral("No")},
                 1)
             == 0) {
-            SystemPreferences::setWorkingWithLowRes(true);
+            StudioPreferences::setWorkingWithLowRes(true);
             m_lowResSwitch = true;
         }
         return;

@@ -6,6 +6,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
 #include "labupload/ui/OrderBuildWait.h"
@@ -74,12 +75,12 @@ bool CreateOrder::putBackSwitches()
 {
     bool changed = false;
     if (m_quillExSwitch) {
-        SystemPreferences::setOutputToQuillEx(true);
+        StudioPreferences::setOutputToQuillEx(true);
         m_quillExSwitch = false;
         changed = true;
     }
     if (m_lowResSwitch) {
-        SystemPreferences::setWorkingWithLowRes(!SystemPreferences::getWorkingWithLowRes());
+        StudioPreferences::setWorkingWithLowRes(!StudioPreferences::getWorkingWithLowRes());
         m_lowResSwitch = false;
         changed = true;
     }

@@ -1,7 +1,8 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
 #include "base/PlainText.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -110,7 +111,7 @@ void ImageOrderQuickDisplay::setProject(ImageProject *project)
     // Sizes have no order of their own: the lab's list order is theirs.
     const std::vector<std::shared_ptr<ImageSize>> sizes
         = project ? project->getAvailablePrintSizes(true, m_productGroup) : std::vector<std::shared_ptr<ImageSize>>();
-    const bool pricing = SystemPreferences::getIsEditOrderPricingVisible();
+    const bool pricing = StudioPreferences::getIsEditOrderPricingVisible();
     m_fields.reserve(sizes.size());
     m_priceLabels.reserve(sizes.size());
     int row = 1;
@@ -229,7 +230,7 @@ void ImageOrderQuickDisplay::refreshFields(bool writeTexts)
         = ordering ? m_order->getCropsOrders(*m_image, *m_crop) : std::vector<std::pair<std::shared_ptr<ImageSize>, int>>();
     double reference = lines.empty() ? -1.0 : lines.front().first->getAspectRatio();
     const bool albumWithOrders = m_crop->getParent() == CropSet::PARENT_ALBUM && !lines.empty();
-    const QColor lockedColour = SystemPreferences::getUseOldStyleCropSettings() ? QColor(Qt::lightGray)
+    const QColor lockedColour = ImagePreferences::getUseOldStyleCropSettings() ? QColor(Qt::lightGray)
                                                                                 : QColor(Qt::white);
     for (const auto &[size, field] : m_fields) {
         const int q = ordering ? m_order->getQty(*m_image, *m_crop, *size) : 0;
@@ -297,7 +298,7 @@ QColor ImageOrderQuickDisplay::lowResolutionColor()
 
 void ImageOrderQuickDisplay::resetPricingVisibility()
 {
-    const bool pricing = SystemPreferences::getIsEditOrderPricingVisible();
+    const bool pricing = StudioPreferences::getIsEditOrderPricingVisible();
     for (std::size_t index = 0; index < m_priceLabels.size(); ++index) {
         QLabel *price = m_priceLabels[index];
         if (m_layout->indexOf(price) >= 0)

@@ -3,6 +3,7 @@
 
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
 #include "editor/ImageOrderThumbView.h"
@@ -142,7 +143,7 @@ void ImageOrderQuickDisplay::lockedFieldPressed(QLineEdit *field,
     if (!crop)
         return;
     if (m_image && m_order && m_order->getCropOrderTotal(*m_image, *crop) > 0) {
-        int choice = SystemPreferences::getCAutoCropMask();
+        int choice = ImagePreferences::getCAutoCropMask();
         bool remember = false;
         if (choice == -1) {
             const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
@@ -163,7 +164,7 @@ void ImageOrderQuickDisplay::lockedFieldPressed(QLineEdit *field,
         if (choice == 0)
             addCropSetFor(field, size);
         if (remember) {
-            SystemPreferences::setCAutoCropMask(choice);
+            ImagePreferences::setCAutoCropMask(choice);
             SystemPreferences::saveSystemPreferences();
         }
     } else if (crop->getCropType() == CropSet::CROP_SQUARE) {

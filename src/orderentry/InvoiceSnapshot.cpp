@@ -1,6 +1,6 @@
 #include "orderentry/InvoiceSnapshot.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -50,7 +50,7 @@ InvoiceSnapshot InvoiceSnapshot::take(ImageProject &project)
 
     const OrderedImagesGroup *ordered = project.getOrderedImagesGroup();
     const bool byOrderedImages = ordered
-                                 && SystemPreferences::getSortOptionCurrentlySelected()
+                                 && StudioPreferences::getSortOptionCurrentlySelected()
                                         == QLatin1String(Order::SORT_VIA_ORDERED_IMAGES);
     if (byOrderedImages) {
         QHash<const ImageData *, std::size_t> indexOf;

@@ -6,6 +6,7 @@
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
@@ -175,7 +176,7 @@ void SetupPricing::buildDisplay()
 
     m_showPricing = new QCheckBox(QStringLiteral("Show Price List on Edit/Order Screen"), m_dialog);
     m_showPricing->setObjectName(QStringLiteral("showPriceList"));
-    m_showPricing->setChecked(SystemPreferences::getIsEditOrderPricingVisible());
+    m_showPricing->setChecked(StudioPreferences::getIsEditOrderPricingVisible());
     QObject::connect(m_showPricing, &QCheckBox::clicked, m_dialog, [this] {
         actionPerformed(QStringLiteral("showPriceList"));
     });
@@ -491,7 +492,7 @@ void SetupPricing::close()
         m_mainWindow->getInvoiceMain()->setPane();
     if (m_pricingVisibilityChanged) {
         SystemPreferences::loadPrefs();
-        SystemPreferences::setIsEditOrderPricingVisible(m_showPricing->isChecked());
+        StudioPreferences::setIsEditOrderPricingVisible(m_showPricing->isChecked());
         SystemPreferences::saveSystemPreferences();
         if (editor)
             editor->reloadImageOrderQuickDisplay();

@@ -8,6 +8,7 @@
 #include "base/UserDialogs.h"
 #include "base/ZipPartWriter.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
@@ -83,7 +84,7 @@ bool BuildTarrowsOrderFile::checkLabLogin()
     if (!lab)
         return false;
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*lab);
-    QString account = SystemPreferences::getUserAccountNumber();
+    QString account = StudioPreferences::getUserAccountNumber();
     const bool tryStored = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
     if (!tryStored) {
         PhotographerLabPrefs::setRememberLogin(*lab, true);
@@ -114,7 +115,7 @@ IoResult<TarrowsUtils::UniqueIds> BuildTarrowsOrderFile::getTarrowsUniqueID(cons
 
 bool BuildTarrowsOrderFile::setTarrowsID()
 {
-    QString account = SystemPreferences::getUserAccountNumber();
+    QString account = StudioPreferences::getUserAccountNumber();
     bool reentered = false;
     for (;;) {
         const IoResult<TarrowsUtils::UniqueIds> ids = getTarrowsUniqueID(account);
@@ -145,7 +146,7 @@ bool BuildTarrowsOrderFile::setTarrowsID()
         reentered = true;
     }
     if (reentered) {
-        SystemPreferences::setUserAccountNumber(account);
+        StudioPreferences::setUserAccountNumber(account);
         const IoStatus saved = SystemPreferences::saveSystemPreferences();
         if (!saved)
             Console::log(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());

@@ -6,7 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -136,7 +136,8 @@ void TarrowsIniFile::writeHeader()
     key(QStringLiteral("Version"), QString::fromLatin1(AppState::VERSION));
     key(QStringLiteral("OrderID"), data.getPartnerOrderId());
     key(QStringLiteral("Identity_ID"), data.getIdentityId());
-    key(QStringLiteral("CustomerID"), FileUtils::removeLineReturns(SystemPreferences::getUserAccountNumber()));
+    key(QStringLiteral("CustomerID"),
+        FileUtils::removeLineReturns(StudioPreferences::getUserAccountNumber()));
     key(QStringLiteral("LogoPosition"), QStringLiteral("lr"));
     for (const QString &value : matrixServiceValues())
         line(value);

@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -108,7 +108,7 @@ void TarrowsProofIniFile::writeInIHeader()
     key(QStringLiteral("OrderSource"), QStringLiteral("Orvellia"));
     line(QString());
     line(QStringLiteral("[Customer Info]"));
-    key(QStringLiteral("CustomerID"), SystemPreferences::getUserAccountNumber());
+    key(QStringLiteral("CustomerID"), StudioPreferences::getUserAccountNumber());
     line(QStringLiteral("[OrderInfo]"));
     key(QStringLiteral("OrderDescription"),
         FileUtils::replaceSpecialCharacters(m_project ? m_project->getProjectName() : QString(), QLatin1Char('-')));

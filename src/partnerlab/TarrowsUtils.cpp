@@ -4,7 +4,7 @@
 #include "base/SystemUtils.h"
 #include "base/net/URLConnector.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/ImageSize.h"
 
 #include <QHash>
@@ -51,7 +51,7 @@ IoResult<QStringList> requestLines(const char *page, const QList<QPair<QString, 
 
 QString TarrowsUtils::pageAddress(const char *page)
 {
-    QString base = SystemPreferences::getPartnerLabAddress().trimmed();
+    QString base = ServiceAddresses::getPartnerLabAddress().trimmed();
     if (base.isEmpty())
         return QString();
     while (base.endsWith(QLatin1Char('/')))

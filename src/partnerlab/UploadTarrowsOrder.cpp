@@ -6,7 +6,7 @@
 #include "base/UserDialogs.h"
 #include "base/net/WebUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
@@ -268,8 +268,11 @@ bool UploadTarrowsOrder::notifyTarrowsCompletedUpload()
             QStringLiteral("Upload Complete"),
             UserDialogs::INFORMATION_MESSAGE);
         if (m_hasStatistics)
-            WebUtils::setLabOrderProcessed(m_totalPrints, PhotographerAccount::getPhotographerID(), QStringLiteral("5"),
-                                           m_orderData->getPartnerOrderId(), SystemPreferences::getUserAccountNumber(),
+            WebUtils::setLabOrderProcessed(m_totalPrints,
+                                           PhotographerAccount::getPhotographerID(),
+                                           QStringLiteral("5"),
+                                           m_orderData->getPartnerOrderId(),
+                                           StudioPreferences::getUserAccountNumber(),
                                            m_sizeTotals);
         return true;
     }

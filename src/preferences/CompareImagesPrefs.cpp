@@ -1,6 +1,6 @@
 #include "preferences/CompareImagesPrefs.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/TableLayout.h"
 #include "preferences/PreferencesColorButton.h"
 
@@ -18,8 +18,8 @@ CompareImagesPrefs::CompareImagesPrefs(UserPreferences &dialog)
 
     m_background = new PreferencesColorButton(QStringLiteral("choosebackgroundcolor"),
                                               QStringLiteral("Choose a background color"),
-                                              SystemPreferences::getCompareImagesBackgroundColor(),
-                                              &SystemPreferences::setCompareImagesBackgroundColor);
+                                              ViewerPreferences::getCompareImagesBackgroundColor(),
+                                              &ViewerPreferences::setCompareImagesBackgroundColor);
     grid->addWidget(m_background, QStringLiteral("1,2"));
     auto *label = new QLabel(QStringLiteral("Compare Images background color"));
     label->setIndent(8);
@@ -27,15 +27,15 @@ CompareImagesPrefs::CompareImagesPrefs(UserPreferences &dialog)
 
     m_crop = new QCheckBox(QStringLiteral("Crop images using the first Crop Mask"));
     m_crop->setObjectName(QStringLiteral("FirstCropMask"));
-    m_crop->setChecked(SystemPreferences::getCompareCropImage());
-    connect(m_crop, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setCompareCropImage(on); });
+    m_crop->setChecked(ViewerPreferences::getCompareCropImage());
+    connect(m_crop, &QCheckBox::toggled, this, [](bool on) { ViewerPreferences::setCompareCropImage(on); });
     grid->addWidget(m_crop, QStringLiteral("1,4,3,4"));
 
     m_showTools = new QCheckBox;
     m_showTools->setObjectName(QStringLiteral("showtools"));
-    m_showTools->setChecked(SystemPreferences::getCompareImagesShowToolsToStart());
+    m_showTools->setChecked(ViewerPreferences::getCompareImagesShowToolsToStart());
     connect(m_showTools, &QCheckBox::toggled, this, [](bool on) {
-        SystemPreferences::setCompareImagesShowToolsToStart(on);
+        ViewerPreferences::setCompareImagesShowToolsToStart(on);
     });
     grid->addWidget(withText(m_showTools, QStringLiteral("<html>Show tools when first viewing Compare Images (TAB "
                                                          "toggle the tools on and off)")),

@@ -2,7 +2,8 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 #include "preferences/UserPreferences.h"
 
@@ -59,7 +60,7 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
                     QStringLiteral("1,4,8,4"));
     grid->addWidget(new QLabel(QStringLiteral("Aspect Ratio of a: ")), QStringLiteral("1,5,2,5"));
     auto *aspect = new QComboBox;
-    const double stored = SystemPreferences::getDefaultCropSetAR();
+    const double stored = ImagePreferences::getDefaultCropSetAR();
     for (const ImageEditorPrefsAspect &entry : imageEditorPrefsAspects) {
         aspect->addItem(QString::fromLatin1(entry.item));
         if (entry.stored == stored)
@@ -67,7 +68,7 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
     }
     connect(aspect, &QComboBox::activated, this, [](int index) {
         if (index >= 0 && index < int(std::size(imageEditorPrefsAspects)))
-            SystemPreferences::setDefaultCropSetAR(imageEditorPrefsAspects[index].stored);
+            ImagePreferences::setDefaultCropSetAR(imageEditorPrefsAspects[index].stored);
     });
     grid->addWidget(aspect, QStringLiteral("3,5,5,5"));
 
@@ -79,9 +80,9 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
     auto *listGroup = new QButtonGroup(this);
     listGroup->addButton(showAll);
     listGroup->addButton(groupOnly);
-    (SystemPreferences::getShowAllImagesInEditOrder() ? showAll : groupOnly)->setChecked(true);
+    (ImagePreferences::getShowAllImagesInEditOrder() ? showAll : groupOnly)->setChecked(true);
     connect(showAll, &QRadioButton::clicked, this, [showAll] {
-        SystemPreferences::setShowAllImagesInEditOrder(showAll->isChecked());
+        ImagePreferences::setShowAllImagesInEditOrder(showAll->isChecked());
     });
     connect(groupOnly, &QRadioButton::clicked, this, [this, groupOnly] {
         if (!this->dialog().isGroupListNoteShown()) {
@@ -101,7 +102,7 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
                                       UserDialogs::PLAIN_MESSAGE);
             this->dialog().setGroupListNoteShown();
         }
-        SystemPreferences::setShowAllImagesInEditOrder(!groupOnly->isChecked());
+        ImagePreferences::setShowAllImagesInEditOrder(!groupOnly->isChecked());
     });
     grid->addWidget(withText(showAll, QStringLiteral("Show All images all of the time")),
                     QStringLiteral("1,14,8,14"));
@@ -114,7 +115,7 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
                         QStringLiteral("<html><b>Adding new crop masks when the aspect ratio changes")),
                     QStringLiteral("1,17,8,17"));
     auto *maskGroup = new QButtonGroup(this);
-    const int autoCropMask = SystemPreferences::getCAutoCropMask();
+    const int autoCropMask = ImagePreferences::getCAutoCropMask();
     struct MaskChoice
     {
         const char *text;
@@ -132,22 +133,22 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
         const bool never = choice.stored == 1;
         radio->setChecked(never ? autoCropMask != -1 && autoCropMask != 0 : autoCropMask == choice.stored);
         const int value = choice.stored;
-        connect(radio, &QRadioButton::clicked, this, [value] { SystemPreferences::setCAutoCropMask(value); });
+        connect(radio, &QRadioButton::clicked, this, [value] { ImagePreferences::setCAutoCropMask(value); });
         grid->addWidget(radio, QString::fromLatin1(choice.cell));
     }
 
     grid->addWidget(imageEditorPrefsHeading(QStringLiteral("<html><b>Initially selected crop mask")),
                     QStringLiteral("1,22,8,22"));
     auto *preferOrdered = new QCheckBox(QStringLiteral("Select the first crop mask with orders"));
-    preferOrdered->setChecked(SystemPreferences::getPreferOrderedCropMask());
+    preferOrdered->setChecked(ImagePreferences::getPreferOrderedCropMask());
     connect(preferOrdered, &QCheckBox::clicked, this, [](bool checked) {
-        SystemPreferences::setPreferOrderedCropMask(checked);
+        ImagePreferences::setPreferOrderedCropMask(checked);
     });
     grid->addWidget(preferOrdered, QStringLiteral("1,23,8,23"));
     auto *preferAlbum = new QCheckBox;
-    preferAlbum->setChecked(SystemPreferences::getPreferAlbumCropMask());
+    preferAlbum->setChecked(ImagePreferences::getPreferAlbumCropMask());
     connect(preferAlbum, &QCheckBox::clicked, this, [](bool checked) {
-        SystemPreferences::setPreferAlbumCropMask(checked);
+        ImagePreferences::setPreferAlbumCropMask(checked);
     });
     grid->addWidget(
         withText(preferAlbum,
@@ -158,17 +159,17 @@ ImageEditorPrefs::ImageEditorPrefs(UserPreferences &dialog)
     grid->addWidget(imageEditorPrefsHeading(QStringLiteral("<html><b>Options/Screen layout")),
                     QStringLiteral("1,26,8,26"));
     auto *oldStyle = new QCheckBox;
-    oldStyle->setChecked(SystemPreferences::getUseOldStyleCropSettings());
+    oldStyle->setChecked(ImagePreferences::getUseOldStyleCropSettings());
     connect(oldStyle, &QCheckBox::clicked, this, [this](bool checked) {
-        SystemPreferences::setUseOldStyleCropSettings(checked);
+        ImagePreferences::setUseOldStyleCropSettings(checked);
         this->dialog().setEditorRefresh();
     });
     grid->addWidget(withText(oldStyle, QStringLiteral("<html>Show crop-list and crop options as per v3.0")),
                     QStringLiteral("1,27,8,27"));
     auto *pricing = new QCheckBox(QStringLiteral("Show Price List in \"Edit/Order\" Screen"));
-    pricing->setChecked(SystemPreferences::getIsEditOrderPricingVisible());
+    pricing->setChecked(StudioPreferences::getIsEditOrderPricingVisible());
     connect(pricing, &QCheckBox::clicked, this, [this](bool checked) {
-        SystemPreferences::setIsEditOrderPricingVisible(checked);
+        StudioPreferences::setIsEditOrderPricingVisible(checked);
         this->dialog().setEditorRefresh();
     });
     grid->addWidget(pricing, QStringLiteral("1,29,8,29"));

@@ -1,6 +1,7 @@
 #include "preferences/ImagesPrefs.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "preferences/UserPreferences.h"
 #include "widgets/spinner/SpinnerControl.h"
@@ -48,13 +49,13 @@ ImagesPrefs::ImagesPrefs(UserPreferences &dialog)
         imagesPrefsLabel(QStringLiteral("<html>Low-Res Proxy Image Size<br>(pixels on longest side)")),
         QStringLiteral("1,2,r,c"));
     auto *size = new SpinnerControl(std::make_unique<SpinnerNumberModel>(600, 400, 1200, 10));
-    size->setValue(SystemPreferences::getLowResSize());
+    size->setValue(ImagePreferences::getLowResSize());
     grid->addWidget(size, QStringLiteral("2,2,3,2"));
     dialog.setProxySizeSpinner(size);
 
     // Never shown: it only puts a stored quality off the 0.01 grid onto it at Save & Close. A
     // stored quality outside the list gives it no item, and it commits nothing.
-    const double index = std::trunc(SystemPreferences::getLowResResolution() * 100 - 50);
+    const double index = std::trunc(ImagePreferences::getLowResResolution() * 100 - 50);
     if (index >= 0 && index <= 50) {
         auto *quality = new SpinnerControl(UserPreferences::getSpinQualityModel(), this);
         quality->hide();
@@ -66,27 +67,27 @@ ImagesPrefs::ImagesPrefs(UserPreferences &dialog)
     grid->addWidget(imagesPrefsLabel(QStringLiteral("<html><b>Low-Res Proxy Image Display Quality")),
                     QStringLiteral("1,7,8,7"));
     auto *fast = new QRadioButton(QStringLiteral("Normal quality (faster)"));
-    auto *best = new QRadioButton(SystemPreferences::isMac()
+    auto *best = new QRadioButton(SystemPlatform::isMac()
                                       ? QStringLiteral("Super high quality (slow when adding images)")
                                       : QStringLiteral("Super high quality (very slow when adding images)"));
     auto *qualityGroup = new QButtonGroup(this);
     qualityGroup->addButton(fast);
     qualityGroup->addButton(best);
-    (SystemPreferences::getUseFastScaling() ? fast : best)->setChecked(true);
+    (ImagePreferences::getUseFastScaling() ? fast : best)->setChecked(true);
     connect(fast, &QRadioButton::clicked, this, [fast] {
-        SystemPreferences::setUseFastScaling(fast->isChecked());
+        ImagePreferences::setUseFastScaling(fast->isChecked());
     });
     connect(best, &QRadioButton::clicked, this, [best] {
-        SystemPreferences::setUseFastScaling(!best->isChecked());
+        ImagePreferences::setUseFastScaling(!best->isChecked());
     });
     grid->addWidget(fast, QStringLiteral("1,9,8,9"));
     grid->addWidget(best, QStringLiteral("1,10,8,10"));
 
     grid->addWidget(imagesPrefsLabel(QStringLiteral("<html><b>Image Import")), QStringLiteral("1,12,8,12"));
     auto *rotate = new QCheckBox;
-    rotate->setChecked(SystemPreferences::getRotateOnImport());
+    rotate->setChecked(ImagePreferences::getRotateOnImport());
     connect(rotate, &QCheckBox::clicked, this, [](bool checked) {
-        SystemPreferences::setRotateOnImport(checked);
+        ImagePreferences::setRotateOnImport(checked);
     });
     grid->addWidget(
         withText(rotate,
@@ -97,9 +98,9 @@ ImagesPrefs::ImagesPrefs(UserPreferences &dialog)
     grid->addWidget(imagesPrefsLabel(QStringLiteral("<html><b>Resolution Warnings")),
                     QStringLiteral("1,16,8,16"));
     auto *checkRes = new QCheckBox;
-    checkRes->setChecked(SystemPreferences::getCheckRes());
+    checkRes->setChecked(ImagePreferences::getCheckRes());
     connect(
-        checkRes, &QCheckBox::clicked, this, [](bool checked) { SystemPreferences::setCheckRes(checked); });
+        checkRes, &QCheckBox::clicked, this, [](bool checked) { ImagePreferences::setCheckRes(checked); });
     grid->addWidget(withText(checkRes, QStringLiteral("<html>Show resolution warnings")),
                     QStringLiteral("1,18,8,18"));
 }

@@ -1,6 +1,6 @@
 #include "preferences/LightTablePrefs.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/TableLayout.h"
 #include "lighttable/LightTablePanel.h"
 #include "preferences/PreferencesColorButton.h"
@@ -32,16 +32,16 @@ LightTablePrefs::LightTablePrefs(UserPreferences &dialog)
 
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Image Name")), QStringLiteral("1,1"));
     m_printName = new QCheckBox(QStringLiteral("Print image name on Light Table"));
-    m_printName->setChecked(SystemPreferences::getLightTableShowNames());
+    m_printName->setChecked(ViewerPreferences::getLightTableShowNames());
     connect(m_printName, &QCheckBox::toggled, this, [this](bool on) {
-        SystemPreferences::setLightTableShowName(on);
+        ViewerPreferences::setLightTableShowName(on);
         this->dialog().setLightTableRefresh();
     });
     grid->addWidget(m_printName, QStringLiteral("1,2"));
     m_toolTipName = new QCheckBox(QStringLiteral("Show image name on tool tip (hover over)"));
-    m_toolTipName->setChecked(SystemPreferences::getLightTableNameToolTips());
+    m_toolTipName->setChecked(ViewerPreferences::getLightTableNameToolTips());
     connect(m_toolTipName, &QCheckBox::toggled, this, [this](bool on) {
-        SystemPreferences::setLightTableNameToolTips(on);
+        ViewerPreferences::setLightTableNameToolTips(on);
         this->dialog().setLightTableRefresh();
     });
     grid->addWidget(m_toolTipName, QStringLiteral("1,4"));
@@ -56,14 +56,14 @@ LightTablePrefs::LightTablePrefs(UserPreferences &dialog)
     auto *order = new QButtonGroup(this);
     order->addButton(m_ascending);
     order->addButton(m_descending);
-    (SystemPreferences::getSortByOrder() == 0 ? m_ascending : m_descending)->setChecked(true);
+    (ViewerPreferences::getSortByOrder() == 0 ? m_ascending : m_descending)->setChecked(true);
     connect(m_ascending, &QRadioButton::toggled, this, [](bool on) {
         if (on)
-            SystemPreferences::setSortByOrder(0);
+            ViewerPreferences::setSortByOrder(0);
     });
     connect(m_descending, &QRadioButton::toggled, this, [](bool on) {
         if (on)
-            SystemPreferences::setSortByOrder(1);
+            ViewerPreferences::setSortByOrder(1);
     });
     grid->addWidget(m_ascending, QStringLiteral("1,9"));
     grid->addWidget(m_descending, QStringLiteral("1,11"));
@@ -72,9 +72,9 @@ LightTablePrefs::LightTablePrefs(UserPreferences &dialog)
     grid->addWidget(buildColorPanel(), QStringLiteral("1,14"));
     m_thumbShadow = new QCheckBox(QStringLiteral("Show thumbnail border and shadow"));
     m_thumbShadow->setObjectName(QStringLiteral("showthumbborder"));
-    m_thumbShadow->setChecked(SystemPreferences::getShowLightTableThumbShadow());
+    m_thumbShadow->setChecked(ViewerPreferences::getShowLightTableThumbShadow());
     connect(m_thumbShadow, &QCheckBox::toggled, this, [](bool on) {
-        SystemPreferences::setShowLightTableThumbShadow(on);
+        ViewerPreferences::setShowLightTableThumbShadow(on);
     });
     grid->addWidget(m_thumbShadow, QStringLiteral("1,16"));
 }
@@ -92,8 +92,9 @@ QWidget *LightTablePrefs::buildSortPanel()
     layout->addWidget(new QLabel(QStringLiteral(" Sort By:")), QStringLiteral("0,0,l,c"));
     m_sortBy = new QComboBox;
     m_sortBy->addItems(LightTablePanel::getSortList());
-    m_sortBy->setCurrentIndex(SystemPreferences::getSortByType());
-    connect(m_sortBy, &QComboBox::activated, this, [](int index) { SystemPreferences::setSortByType(index); });
+    m_sortBy->setCurrentIndex(ViewerPreferences::getSortByType());
+    connect(
+        m_sortBy, &QComboBox::activated, this, [](int index) { ViewerPreferences::setSortByType(index); });
     layout->addWidget(m_sortBy, QStringLiteral("1,0"));
     return panel;
 }
@@ -110,11 +111,11 @@ QWidget *LightTablePrefs::buildColorPanel()
     };
     const QString backgroundTitle = QStringLiteral("Choose a background color");
     m_background = new PreferencesColorButton(QStringLiteral("choosebackgroundcolor"), backgroundTitle,
-                                              SystemPreferences::getLightTableBackgroundColor(),
-                                              &SystemPreferences::setLightTableBackgroundColor);
+                                              ViewerPreferences::getLightTableBackgroundColor(),
+                                              &ViewerPreferences::setLightTableBackgroundColor);
     m_text = new PreferencesColorButton(QStringLiteral("choosetextcolor"), QStringLiteral("Choose a text color"),
-                                        SystemPreferences::getLightTableTextColor(),
-                                        &SystemPreferences::setLightTableTextColor);
+                                        ViewerPreferences::getLightTableTextColor(),
+                                        &ViewerPreferences::setLightTableTextColor);
     layout->addWidget(m_background, QStringLiteral("0,0"));
     layout->addWidget(colorLabel(QStringLiteral("Light Table background color")), QStringLiteral("1,0,l,c"));
     layout->addWidget(m_text, QStringLiteral("0,2"));

@@ -4,6 +4,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/ComponentBorder.h"
 #include "framework/TableLayout.h"
 #include "lan/FileDispatcher.h"
@@ -94,9 +96,9 @@ QWidget *NetworkPrefs::buildLocalHostPanel()
         ->start();
 
     auto *server = new QCheckBox(QStringLiteral("Allow my computer to be used as a Orvella server"), panel);
-    server->setChecked(SystemPreferences::isServerEnabled());
+    server->setChecked(StudioPreferences::isServerEnabled());
     connect(
-        server, &QCheckBox::toggled, this, [](bool ticked) { SystemPreferences::setServerEnabled(ticked); });
+        server, &QCheckBox::toggled, this, [](bool ticked) { StudioPreferences::setServerEnabled(ticked); });
     layout->addWidget(server, QStringLiteral("1,5"));
     return panel;
 }
@@ -168,7 +170,7 @@ bool NetworkPrefs::canWriteTestFile(const QString &folder)
 
 void NetworkPrefs::addRemoteLocation()
 {
-    const QString mountRoot = SystemPreferences::getRemoteMountRoot();
+    const QString mountRoot = StudioPreferences::getRemoteMountRoot();
     OvFileChooser chooser(mountRoot);
     chooser.setFileSelectionMode(OvFileChooser::DIRECTORIES_ONLY);
     if (chooser.showOpenDialog(this) != OvFileChooser::APPROVE_OPTION)
@@ -187,7 +189,7 @@ void NetworkPrefs::addRemoteLocation()
         host = RemoteHost(hostName, QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
     }
 
-    if (!canWriteTestFile(SystemPreferences::getRemoteShareRoot(mountRoot, *host))) {
+    if (!canWriteTestFile(DataHome::getRemoteShareRoot(mountRoot, *host))) {
         UiUtils::showMessageLater(
             mainWindow,
             QStringLiteral(

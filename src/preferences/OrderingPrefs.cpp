@@ -1,6 +1,6 @@
 #include "preferences/OrderingPrefs.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 #include "order/Order.h"
 #include "preferences/UserPreferences.h"
@@ -44,9 +44,9 @@ OrderingPrefs::OrderingPrefs(UserPreferences &dialog)
 QRadioButton *OrderingPrefs::addOption(const QString &text, const QString &action)
 {
     auto *button = new QRadioButton(text);
-    button->setChecked(SystemPreferences::getSortOptionCurrentlySelected() == action);
+    button->setChecked(StudioPreferences::getSortOptionCurrentlySelected() == action);
     connect(button, &QRadioButton::clicked, this, [this, action] {
-        SystemPreferences::setSortOptionCurrentlySelected(action);
+        StudioPreferences::setSortOptionCurrentlySelected(action);
         dialog().setInvoicingRefresh();
     });
     return button;

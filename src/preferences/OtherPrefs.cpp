@@ -1,6 +1,6 @@
 #include "preferences/OtherPrefs.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 
 #include <QCheckBox>
@@ -19,9 +19,9 @@ OtherPrefs::OtherPrefs(UserPreferences &dialog)
 
     layout->addWidget(new QLabel(QStringLiteral("<html><b>Image Workflow")), QStringLiteral("1,5,8,5"));
     auto *lowRes = new QCheckBox;
-    lowRes->setChecked(SystemPreferences::getWorkingWithLowRes());
+    lowRes->setChecked(StudioPreferences::getWorkingWithLowRes());
     connect(lowRes, &QCheckBox::toggled, this, [](bool ticked) {
-        SystemPreferences::setWorkingWithLowRes(ticked);
+        StudioPreferences::setWorkingWithLowRes(ticked);
     });
     layout->addWidget(
         withText(lowRes, QStringLiteral("<html>Velmora is keeping my high-resolution files at the lab.")),

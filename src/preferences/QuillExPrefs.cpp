@@ -3,7 +3,8 @@
 #include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "image/ImageSize.h"
 #include "order/QuillEx.h"
@@ -29,9 +30,9 @@ QuillExPrefs::QuillExPrefs(UserPreferences &dialog)
                                      {5, 5, 24, 10, 20, 5, TableLayout::FILL, 10, 20, 5, 24, 10});
 
     auto *output = new QCheckBox;
-    output->setChecked(SystemPreferences::getOutputToQuillEx());
+    output->setChecked(StudioPreferences::getOutputToQuillEx());
     connect(output, &QCheckBox::toggled, this, [](bool ticked) {
-        SystemPreferences::setOutputToQuillEx(ticked);
+        StudioPreferences::setOutputToQuillEx(ticked);
     });
     layout->addWidget(withText(output, QStringLiteral("<html>Output order information to Quill Ex.")),
                       QStringLiteral("1,2,8,2"));
@@ -42,7 +43,7 @@ QuillExPrefs::QuillExPrefs(UserPreferences &dialog)
 
     auto *sizes = new QWidget;
     auto *sizesLayout = new TableLayout({TableLayout::FILL}, {22, TableLayout::FILL}, sizes);
-    sizesLayout->addWidget(new QLabel(SystemPreferences::isMac()
+    sizesLayout->addWidget(new QLabel(SystemPlatform::isMac()
                                           ? QStringLiteral("  Size        Quill Ex Size ID")
                                           : QStringLiteral("  Size                Quill Ex Size ID")),
                            QStringLiteral("0,0"));
@@ -91,7 +92,7 @@ QString QuillExPrefs::toString() const
 
 std::optional<IoStatus> QuillExPrefs::save()
 {
-    if (!SystemPreferences::getOutputToQuillEx())
+    if (!StudioPreferences::getOutputToQuillEx())
         return IoStatus::success();
     QuillEx::loadPrefs();
     for (const SizeRow &row : m_rows)

@@ -4,6 +4,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/ViewerPreferences.h"
 #include "framework/TableLayout.h"
 #include "lighttable/audio/AudioFileReader.h"
 #include "preferences/UserPreferences.h"
@@ -84,7 +86,7 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     grid->addWidget(duration, QStringLiteral("1,1,5,1"));
     grid->addWidget(new QLabel(QStringLiteral("Seconds between images:")), QStringLiteral("1,2,r,c"));
     m_seconds = new SpinnerControl(std::make_unique<SpinnerNumberModel>(5, 0, 60, 1));
-    m_seconds->setValue(SystemPreferences::getSlideShowTime());
+    m_seconds->setValue(ViewerPreferences::getSlideShowTime());
     this->dialog().setSlideShowSpinner(m_seconds);
     grid->addWidget(m_seconds, QStringLiteral("3,2"));
 
@@ -95,11 +97,11 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     auto *size = new QButtonGroup(this);
     size->addButton(m_fullSize);
     size->addButton(m_fitToSize);
-    (SystemPreferences::getSlideShowFitImage() ? m_fitToSize : m_fullSize)->setChecked(true);
+    (ViewerPreferences::getSlideShowFitImage() ? m_fitToSize : m_fullSize)->setChecked(true);
     // Either button stores what the fit button now says.
     for (QRadioButton *button : {m_fullSize, m_fitToSize}) {
         connect(button, &QRadioButton::clicked, this, [this] {
-            SystemPreferences::setSlideShowFitImage(m_fitToSize->isChecked());
+            ViewerPreferences::setSlideShowFitImage(m_fitToSize->isChecked());
         });
     }
     grid->addWidget(m_fullSize, QStringLiteral("1,4,4,4"));
@@ -112,18 +114,21 @@ SlideShowPrefs::SlideShowPrefs(UserPreferences &dialog)
     fade->addButton(m_noFade);
     fade->addButton(m_fade);
     // "fade-background" is the older name of fading into the next image.
-    const QString stored = SystemPreferences::getSlideShowFade();
+    const QString stored = ViewerPreferences::getSlideShowFade();
     const bool fading = stored == QLatin1String("fade-background") || stored == kFadeNextImage;
     (fading ? m_fade : m_noFade)->setChecked(true);
-    connect(m_noFade, &QRadioButton::clicked, this, [] { SystemPreferences::setSlideShowFade(QStringLiteral("no-fade")); });
-    connect(m_fade, &QRadioButton::clicked, this, [] { SystemPreferences::setSlideShowFade(kFadeNextImage); });
+    connect(m_noFade, &QRadioButton::clicked, this, [] {
+        ViewerPreferences::setSlideShowFade(QStringLiteral("no-fade"));
+    });
+    connect(
+        m_fade, &QRadioButton::clicked, this, [] { ViewerPreferences::setSlideShowFade(kFadeNextImage); });
     grid->addWidget(m_noFade, QStringLiteral("1,9,4,9"));
     grid->addWidget(m_fade, QStringLiteral("1,11,4,11"));
 
     m_crop = slideShowButton<QCheckBox>(QStringLiteral("Crop images using the first Crop Mask"),
                                         QStringLiteral("FirstCropMask"));
-    m_crop->setChecked(SystemPreferences::getSlideShowCropImage());
-    connect(m_crop, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setSlideShowCropImage(on); });
+    m_crop->setChecked(ViewerPreferences::getSlideShowCropImage());
+    connect(m_crop, &QCheckBox::toggled, this, [](bool on) { ViewerPreferences::setSlideShowCropImage(on); });
     grid->addWidget(m_crop, QStringLiteral("1,15,4,15"));
 
     if (projection)
@@ -150,13 +155,16 @@ void SlideShowPrefs::buildMusicRows(TableLayout *grid)
     grid->addWidget(remove, QStringLiteral("3,20,4,20"));
 
     m_random = slideShowButton<QCheckBox>(QStringLiteral("Play the music in a random order"), QStringLiteral("rand"));
-    m_random->setChecked(SystemPreferences::getIsMusicOrderRandom());
-    connect(m_random, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setIsMusicOrderRandom(on); });
+    m_random->setChecked(ViewerPreferences::getIsMusicOrderRandom());
+    connect(
+        m_random, &QCheckBox::toggled, this, [](bool on) { ViewerPreferences::setIsMusicOrderRandom(on); });
     grid->addWidget(m_random, QStringLiteral("1,23,4,23"));
     m_hideControls = slideShowButton<QCheckBox>(QStringLiteral("Start with the control options hidden"),
                                                 QStringLiteral("hide"));
-    m_hideControls->setChecked(SystemPreferences::getAreControlsHidden());
-    connect(m_hideControls, &QCheckBox::toggled, this, [](bool on) { SystemPreferences::setAreControlsHidden(on); });
+    m_hideControls->setChecked(ViewerPreferences::getAreControlsHidden());
+    connect(m_hideControls, &QCheckBox::toggled, this, [](bool on) {
+        ViewerPreferences::setAreControlsHidden(on);
+    });
     grid->addWidget(m_hideControls, QStringLiteral("1,25,4,25"));
 
     // Close paragraphs, a size smaller: the key table fits below the section's other rows.
@@ -177,11 +185,11 @@ QWidget *SlideShowPrefs::buildVolumePanel()
     m_volume = new QSlider(Qt::Horizontal);
     m_volume->setObjectName(QStringLiteral("volume"));
     m_volume->setRange(0, 100);
-    m_volume->setValue(SystemPreferences::getVolumeDefault());
+    m_volume->setValue(ViewerPreferences::getVolumeDefault());
     m_volumeText = new QLabel(QString::number(m_volume->value()));
     connect(m_volume, &QSlider::valueChanged, this, [this](int volume) {
         m_volumeText->setText(QString::number(volume));
-        SystemPreferences::setVolumeDefault(volume);
+        ViewerPreferences::setVolumeDefault(volume);
     });
     layout->addWidget(m_volumeText, QStringLiteral("2,0,r,c"));
     layout->addWidget(m_volume, QStringLiteral("4,0"));
@@ -198,7 +206,7 @@ void SlideShowPrefs::addSong()
             QStringLiteral("Unable to find music libraries"), UserDialogs::WARNING_MESSAGE);
         return;
     }
-    OvFileChooser chooser(SystemPreferences::getLastMusicDir());
+    OvFileChooser chooser(RememberedFolders::getLastMusicDir());
     chooser.setDialogTitle(QStringLiteral("Open"));
     chooser.setMultiSelectionEnabled(true);
     chooser.setFileFilter(ExampleFileFilter(QStringList{QStringLiteral("mp3"), QStringLiteral("wav")},
@@ -208,7 +216,7 @@ void SlideShowPrefs::addSong()
     const QStringList chosen = chooser.getSelectedFiles();
     if (chosen.isEmpty())
         return;
-    SystemPreferences::setLastMusicDir(QFileInfo(chosen.first()).absolutePath());
+    RememberedFolders::setLastMusicDir(QFileInfo(chosen.first()).absolutePath());
     for (const QString &file : chosen) {
         const QString name = QFileInfo(file).fileName();
         const QStringList stored = SystemPreferences::getMusicFiles();

@@ -6,6 +6,10 @@
 #include "base/settings/LauncherFile.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/SystemPlatform.h"
+#include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
@@ -106,11 +110,11 @@ void UserPreferences::addMenu()
         section->setParent(this);
         section->hide();
     };
-    const bool mac = SystemPreferences::isMac();
+    const bool mac = SystemPlatform::isMac();
     // Listed wherever there is a launcher file whose memory it edits, not only for a network
     // launcher: the "Image Too Big!" message sends every user off the Mac to it.
     if (!mac
-        && (SystemPreferences::isNetworkLaunched() || QFile::exists(SystemPreferences::getSystemLaxFile())))
+        && (DataHome::isNetworkLaunched() || QFile::exists(DataHome::getSystemLaxFile())))
         append(new SystemPreferencesPanel(*this));
     append(new ImagesPrefs(*this));
     append(new ImageEditorPrefs(*this));
@@ -144,7 +148,7 @@ QWidget *UserPreferences::addNavigation()
 {
     auto *bar = new QWidget;
     auto *layout = new TableLayout(
-        {TableLayout::FILL, 85, 5, SystemPreferences::isMac() ? 130.0 : 110.0}, {TableLayout::FILL}, bar);
+        {TableLayout::FILL, 85, 5, SystemPlatform::isMac() ? 130.0 : 110.0}, {TableLayout::FILL}, bar);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"));
     auto *saveAndClose = new QPushButton(QStringLiteral("Save && Close"));
     cancel->setAutoDefault(false);
@@ -330,23 +334,23 @@ void UserPreferences::checkSpinnerValues()
     }
     if (m_proxyQualitySelector) {
         const double quality = m_proxyQualitySelector->getValue().value<QualityPercentage>().getValue();
-        if (std::abs(quality - SystemPreferences::getLowResResolution()) > 0.001)
-            SystemPreferences::setLowResResolution(quality);
+        if (std::abs(quality - ImagePreferences::getLowResResolution()) > 0.001)
+            ImagePreferences::setLowResResolution(quality);
     }
-    if (m_proxySizeSpinner && spinnerNumber(*m_proxySizeSpinner) != SystemPreferences::getLowResSize()) {
+    if (m_proxySizeSpinner && spinnerNumber(*m_proxySizeSpinner) != ImagePreferences::getLowResSize()) {
         if (const std::optional<int> size = spinnerWholeNumber(*m_proxySizeSpinner))
-            SystemPreferences::setLowResSize(*size);
+            ImagePreferences::setLowResSize(*size);
     }
-    if (m_slideShowSpinner && spinnerNumber(*m_slideShowSpinner) != SystemPreferences::getSlideShowTime()) {
+    if (m_slideShowSpinner && spinnerNumber(*m_slideShowSpinner) != ViewerPreferences::getSlideShowTime()) {
         if (const std::optional<int> seconds = spinnerWholeNumber(*m_slideShowSpinner))
-            SystemPreferences::setSlideShowTime(*seconds);
+            ViewerPreferences::setSlideShowTime(*seconds);
     }
 }
 
 IoStatus UserPreferences::saveLaxPrefs()
 {
     const QString megabytes = m_pendingLauncherChanges.value(memoryKey());
-    const QString file = SystemPreferences::getSystemLaxFile();
+    const QString file = DataHome::getSystemLaxFile();
     if (megabytes.isNull() || file.isNull())
         return IoStatus::success();
     const IoStatus written = LauncherFile::replaceMemory(file, megabytes.toInt());

@@ -14,7 +14,7 @@
 #include "image/ImageData.h"
 #include "base/NumberText.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 #include "order/Order.h"
 
@@ -268,7 +268,7 @@ QString ImageProject::getProjectID()
 
 bool ImageProject::checkRes() const
 {
-    return m_checkResolution && SystemPreferences::getCheckRes();
+    return m_checkResolution && ImagePreferences::getCheckRes();
 }
 
 } // namespace orvella

@@ -13,7 +13,8 @@
 #include "image/ImageUtils.h"
 #include "base/Console.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ViewerPreferences.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -303,7 +304,7 @@ void ImageProject::completeImport(const std::vector<std::shared_ptr<ImageData>> 
     std::stable_sort(
         sorted.begin(),
         sorted.end(),
-        ImageGroup::CompareImages(SystemPreferences::getSortByType(), SystemPreferences::getSortByOrder()));
+        ImageGroup::CompareImages(ViewerPreferences::getSortByType(), ViewerPreferences::getSortByOrder()));
     // Ungrouped's own list is a cache of its rule; reading the group brings it up to date with
     // what the import added.
     QSet<const ImageData *> ungrouped;
@@ -380,7 +381,7 @@ QString ImageProject::locateLegacyOriginal(const QString &original,
     QImage thumbnail;
     if (PathContainment::isSafeName(imageName)) {
         const ImageResult<QImage> read
-            = ImageUtils::getImage(QDir(SystemPreferences::getThumbsDir(m_projectDir)).filePath(imageName));
+            = ImageUtils::getImage(QDir(DataHome::getThumbsDir(m_projectDir)).filePath(imageName));
         if (read)
             thumbnail = read.value();
     }

@@ -1,7 +1,8 @@
 #include "project/ImportDialogs.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 #include "base/UiUtils.h"
 
 #include <QFileInfo>
@@ -66,11 +67,11 @@ QString ImportDialogs::imageTooBigText(const QString &file)
                    + QString::fromLatin1(AppState::PROGRAM_NAME)
                    + QStringLiteral(" (this program). This image will not <p>")
                    + QStringLiteral("be added to your project. If you wish to allocate more <p>");
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         text += QStringLiteral("memory to the program, and know how to edit a program's <p>")
                 + QStringLiteral("Info.plist file please do so. For assistance on this topic <p>")
                 + QStringLiteral("please contact our customer support (contact information <p>")
-                + QStringLiteral("available at ") + SystemPreferences::getMakerSiteAddress()
+                + QStringLiteral("available at ") + ServiceAddresses::getMakerSiteAddress()
                 + QStringLiteral(").");
     else
         text += QStringLiteral("memory to the program please see Preferences under <p>")

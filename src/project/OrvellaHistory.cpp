@@ -9,7 +9,8 @@
 #include "base/FileUtils.h"
 #include "lab/OrvelLab.h"
 #include "base/PathContainment.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -30,10 +31,10 @@ const QString kProjects = QStringLiteral("Projects");
 QString localDataHome(bool make)
 {
     const QString lowerCase
-        = QDir(SystemPreferences::USER_HOME_DIRECTORY()).filePath(QStringLiteral("orvella"));
+        = QDir(DataHome::USER_HOME_DIRECTORY()).filePath(QStringLiteral("orvella"));
     if (QFileInfo(lowerCase).isDir())
         return lowerCase;
-    const QString home = SystemPreferences::ORVELLA_HOME_DIRECTORY();
+    const QString home = DataHome::ORVELLA_HOME_DIRECTORY();
     return make ? FileUtils::makeDirExist(home) : home;
 }
 
@@ -125,7 +126,7 @@ QString OrvellaHistory::Entry::getProjectFile() const
         return QDir(FileUtils::makeDirExist(QDir(localDataHome(true)).filePath(kProjects)))
             .filePath(m_folderName);
     // An unmounted share is never made as a local folder.
-    const QString root = RemoteProjectFinder::getRemoteRoot(SystemPreferences::getRemoteMountRoot(), m_host);
+    const QString root = RemoteProjectFinder::getRemoteRoot(StudioPreferences::getRemoteMountRoot(), m_host);
     const QString projects = QDir(root).filePath(kProjects);
     if (QFileInfo(root).isDir())
         FileUtils::makeDirExist(projects);
@@ -174,7 +175,7 @@ void OrvellaHistory::buildProjectList(const QStringList &labIds)
         m_projectNames.clear();
     }
 
-    const LocalHost localHost = SystemPreferences::LOCAL_HOST();
+    const LocalHost localHost = DataHome::LOCAL_HOST();
     const auto makeEntry = [&localHost](const QString &projectName, const QString &folderName) {
         return std::make_shared<const Entry>(projectName, folderName, localHost);
     };
@@ -263,7 +264,7 @@ bool OrvellaHistory::addProject(const QString &projectName,
     else if (projectFileVersion >= 1.3)
         fields << DoubleFormat::toText(projectFileVersion);
 
-    const QString path = QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folderName);
+    const QString path = QDir(DataHome::getProjectNameFileDirectory()).filePath(folderName);
     const IoStatus written = writeLine(path, fields);
     if (!written) {
         Console::log(failure + written.errorMessage());
@@ -282,7 +283,7 @@ bool OrvellaHistory::changeProjectLabID(const QString &folderName, const QString
     }
     // The current data home's registry: this computer's, or the networked computer's below the
     // mount root.
-    const QString path = QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folderName);
+    const QString path = QDir(DataHome::getProjectNameFileDirectory()).filePath(folderName);
     const IoResult<QString> line = readFirstLine(path);
     if (!line) {
         Console::log(failure + line.errorMessage());
@@ -306,7 +307,7 @@ bool OrvellaHistory::removeProject(const QString &folderName)
 {
     if (!PathContainment::isSafeName(folderName))
         return false;
-    return FileUtils::deleteFile(QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folderName));
+    return FileUtils::deleteFile(QDir(DataHome::getProjectNameFileDirectory()).filePath(folderName));
 }
 
 // ---- Listeners and the remote search --------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "project/OrvellaHistoryRemoteProjectFinder.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +16,7 @@ namespace orvella {
 OrvellaHistory::RemoteProjectFinder::RemoteProjectFinder(OrvellaHistory &history)
     : m_history(history)
     , m_hosts(SystemPreferences::getRemoteHosts())
-    , m_mountRoot(SystemPreferences::getRemoteMountRoot())
+    , m_mountRoot(StudioPreferences::getRemoteMountRoot())
 {}
 
 OrvellaHistory::RemoteProjectFinder::~RemoteProjectFinder()
@@ -36,7 +38,7 @@ void OrvellaHistory::RemoteProjectFinder::start()
 
 QString OrvellaHistory::RemoteProjectFinder::getRemoteRoot(const QString &mountRoot, const Host &host)
 {
-    return SystemPreferences::getRemoteShareRoot(mountRoot, host);
+    return DataHome::getRemoteShareRoot(mountRoot, host);
 }
 
 QString OrvellaHistory::RemoteProjectFinder::getRegistryPath()

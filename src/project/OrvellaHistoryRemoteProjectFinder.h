@@ -2,6 +2,7 @@
 
 #include "project/OrvellaHistory.h"
 #include "base/settings/RemoteHost.h"
+#include "base/settings/DataHome.h"
 
 #include <QList>
 #include <QString>
@@ -29,7 +30,7 @@ public:
 
     void start();
 
-    // Where the computer's data home is reached (SystemPreferences::getRemoteShareRoot).
+    // Where the computer's data home is reached (DataHome::getRemoteShareRoot).
     static QString getRemoteRoot(const QString &mountRoot, const Host &host);
     // The registry folder below any computer's data home.
     static QString getRegistryPath();

@@ -11,6 +11,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -409,14 +410,14 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
 
     writer.renderElementTop(QStringLiteral("orvella-order"));
     leaf(QStringLiteral("order-file-version"), QStringLiteral("2.4"));
-    leaf(QStringLiteral("ov-version"), QString::fromLatin1(SystemPreferences::ORVELLA_BUILD));
+    leaf(QStringLiteral("ov-version"), QString::fromLatin1(DataHome::ORVELLA_BUILD));
     leaf(QStringLiteral("order-number"), QString::number(getOrderNumber()));
     leaf(QStringLiteral("order-name"), MetadataWriter::encode(getOrderName()));
     leaf(QStringLiteral("order-time-stamp"), getOrderTimeXVal());
     leaf(QStringLiteral("order-type"), getOrderType());
     leaf(QStringLiteral("order-id"), QStringLiteral(""));
     leaf(QStringLiteral("number-order-files"), QString::number(m_partIndex + 1));
-    leaf(QStringLiteral("studio-name"), MetadataWriter::encode(SystemPreferences::getUserStudioName()));
+    leaf(QStringLiteral("studio-name"), MetadataWriter::encode(StudioPreferences::getUserStudioName()));
     leaf(QStringLiteral("account-number"), layout.getStudioAccountIden());
     const std::shared_ptr<OrvelLab> lab = project ? project->getLab() : nullptr;
     leaf(QStringLiteral("account-password"),
@@ -427,7 +428,7 @@ void FolioOrder::writeMetadata(ProofLayout &layout, ProofDesign &design, Metadat
     leaf(QStringLiteral("notes"), layout.getNotesToLab());
     leaf(QStringLiteral("uid"), PhotographerAccount::getPhotographerID());
     leaf(QStringLiteral("working-with-low-res"),
-         SystemPreferences::getWorkingWithLowRes() ? QStringLiteral("true") : QStringLiteral("false"));
+         StudioPreferences::getWorkingWithLowRes() ? QStringLiteral("true") : QStringLiteral("false"));
     // Drop shipping is on when the studio gave an address to ship to.
     if (!layout.getShipToName().isEmpty() || !layout.getShipToAddress1().isEmpty()) {
         writer.renderElementTop(QStringLiteral("drop-ship"));

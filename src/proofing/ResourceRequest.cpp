@@ -4,7 +4,7 @@
 #include "base/FileUtils.h"
 #include "base/metadata/MetadataWriter.h"
 #include "base/net/URLConnector.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QStringList>
 
@@ -19,7 +19,7 @@ QString ResourceRequest::encode(const QString &text)
 
 QString ResourceRequest::getBaseAddress()
 {
-    return SystemPreferences::getMakerSiteAddress();
+    return ServiceAddresses::getMakerSiteAddress();
 }
 
 QString ResourceRequest::requestBase() const

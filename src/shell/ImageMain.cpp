@@ -15,6 +15,10 @@
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "designer/FullScreenDesignerWindow.h"
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
@@ -95,13 +99,13 @@ ImageMain::ImageMain()
     setWindowTitle(QLatin1String(PROGRAM_NAME));
     const QImage icon = SystemResources::getImageIcon(QStringLiteral("icon.gif"));
     // A Mac shows the application's own icon instead.
-    if (!icon.isNull() && !SystemPreferences::isMac())
+    if (!icon.isNull() && !SystemPlatform::isMac())
         setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 
     // A server that cannot start is told about once the window is up; start-up goes on.
     startFileServer();
     // An upload that a crash ended left its order file, which holds the account password.
-    SystemPreferences::removeLeftoverUploadDirs();
+    DataHome::removeLeftoverUploadDirs();
 
     QPointer<SplashWindow> splash = new SplashWindow(this);
     splash->showNow();
@@ -144,7 +148,7 @@ ImageMain::ImageMain()
     }
     show();
 
-    if (SystemPreferences::isMac()) {
+    if (SystemPlatform::isMac()) {
         UiUtils::setDimensionToPercentageOfScreen(this, 1.0);
     } else {
         if (const QScreen *display = screen())
@@ -160,7 +164,7 @@ ImageMain::ImageMain()
     loadOrderManageToolAtStart();
 
     // A fresh installation brings itself up to date before its first use.
-    if (!SystemPreferences::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
+    if (!ServiceAddresses::getHasUserRunForcedHotFix() && WebUpdate::runFirstRunCheck(this, m_labMissing))
         return;
 
     waitForWelcome();
@@ -256,7 +260,7 @@ void ImageMain::loadLab()
     }
 
     const QString archive
-        = QDir(SystemPreferences::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
+        = QDir(DataHome::getInstallDirectory()).filePath(QStringLiteral("lab.zip"));
     m_catalogManager = std::make_unique<CatalogManager>(archive);
     if (m_catalogManager->exists()) {
         const IoStatus opened = m_catalogManager->openArchive();
@@ -285,7 +289,7 @@ void ImageMain::main(const QStringList &)
     QtStorefrontUploadWindows::install();
     setupErrorLogging();
     SystemPreferences::loadPrefs();
-    setupLookAndFeel(SystemPreferences::getLookNFeelTheme());
+    setupLookAndFeel(StudioPreferences::getLookNFeelTheme());
     // Owned by the process: the main window lives until the process ends.
     new ImageMain;
 }
@@ -305,7 +309,7 @@ void ImageMain::setupErrorLogging()
 
 void ImageMain::setupLookAndFeel(int)
 {
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         return;
     const std::unique_ptr<FusionTheme> dark = PlatformCalls::getNewDarkThemeInstance();
     if (dark && dark->install())

@@ -6,6 +6,7 @@
 #include "albumbuilder/AlbumMain.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "editor/ImageNavigation.h"
 #include "image/ImageData.h"
@@ -114,7 +115,7 @@ void ImageMain::setupTabs()
 
     m_tabs->addTab(m_lightTable, QStringLiteral("Light Table"));
     m_tabs->addTab(m_imageEditor, QStringLiteral("Edit/Order"));
-    if (SystemPreferences::getShowDigitalProductsTab()) {
+    if (StudioPreferences::getShowDigitalProductsTab()) {
         m_tabs->addTab(m_digitalProducts, QStringLiteral("Digital Products"));
     } else {
         m_digitalProducts->hide();
@@ -304,12 +305,12 @@ void ImageMain::showDigitalProductsTab(QAction *item)
 {
     if (!item)
         return;
-    if (SystemPreferences::getShowDigitalProductsTab() && m_digitalProducts
+    if (StudioPreferences::getShowDigitalProductsTab() && m_digitalProducts
         && !m_digitalProducts->closeDesigner()) {
         imageMainSetChecked(item, true);
         return;
     }
-    SystemPreferences::setShowDigitalProductsTab(item->isChecked());
+    StudioPreferences::setShowDigitalProductsTab(item->isChecked());
     SystemPreferences::saveSystemPreferences();
     setupTabs();
     if (item->isChecked() && m_tabs) {

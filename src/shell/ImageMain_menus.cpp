@@ -8,7 +8,9 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/BrowserControl.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/ImageCompare.h"
@@ -52,7 +54,7 @@ constexpr int kImageMainMenuHistorySize = 5;
 // The maker's redirect to its help pages; the site address ends with "/".
 QString imageMainHelpAddress(const QString &action)
 {
-    return SystemPreferences::getMakerSiteAddress() + QLatin1String("orvella/utils/rd.php?app=")
+    return ServiceAddresses::getMakerSiteAddress() + QLatin1String("orvella/utils/rd.php?app=")
            + QLatin1String("phov&v=5.7") + QLatin1String("&action=") + action;
 }
 
@@ -114,7 +116,7 @@ void ImageMain::createMenuBar()
     // The old bar's items go with it; what points at them are QPointers.
     m_projectDependent.clear();
     QMenuBar *bar = buildMenuBar();
-    if (SystemPreferences::isMac())
+    if (SystemPlatform::isMac())
         setMenuBar(nullptr);
     setMenuBar(bar);
     m_menuBar = bar;
@@ -147,7 +149,7 @@ QMenuBar *ImageMain::buildMenuBar()
     m_albumItem = createCheckItem(
         view, QStringLiteral("Album Builder"), QLatin1Char('B'), QStringLiteral("albumitem"), false);
     // The tick follows the palette, which a new bar neither opens nor closes.
-    if (!SystemPreferences::isMac())
+    if (!SystemPlatform::isMac())
         m_quickToolsItem = createCheckItem(view,
                                            QStringLiteral("Quick Tools"),
                                            QLatin1Char('Q'),
@@ -157,7 +159,7 @@ QMenuBar *ImageMain::buildMenuBar()
                                             QStringLiteral("Lab's Digital Products"),
                                             QLatin1Char('D'),
                                             QStringLiteral("digitalproductstab"),
-                                            SystemPreferences::getShowDigitalProductsTab());
+                                            StudioPreferences::getShowDigitalProductsTab());
     if (isCompositeDesignerShown()) {
         view->addSeparator();
         createMenuItem(
@@ -211,7 +213,7 @@ void ImageMain::buildFileMenu(QMenu *file)
     createMenuItem(file, QStringLiteral("Open Project"), QLatin1Char('O'), QStringLiteral("openproject"));
     createMenuItem(file, QStringLiteral("Close Project"), QLatin1Char('C'), QStringLiteral("closeproject"));
     createMenuItem(file, QStringLiteral("Manage Projects"), QLatin1Char('M'), QStringLiteral("manageprojects"));
-    if (!SystemPreferences::isMac()) {
+    if (!SystemPlatform::isMac()) {
         file->addSeparator();
         createMenuItem(file, QStringLiteral("Exit"), QLatin1Char('X'), QStringLiteral("exit"));
     }
@@ -262,7 +264,7 @@ void ImageMain::makeToolMenu(QMenu *tools)
             tools, QStringLiteral("Proof Ordering"), QLatin1Char('M'), QStringLiteral("proof-designer"));
         ordering->setToolTip(QStringLiteral("open proof ordering wizard"));
         // Without the partner's web address its proof orders cannot be announced: no ordering.
-        const bool partnerReachable = !SystemPreferences::getPartnerLabAddress().isEmpty();
+        const bool partnerReachable = !ServiceAddresses::getPartnerLabAddress().isEmpty();
         ordering->setEnabled(partnerReachable && getProject() != nullptr);
         if (partnerReachable)
             m_projectDependent.emplace_back(ordering);
@@ -377,7 +379,7 @@ void ImageMain::dispatchMenuCommand(const QString &command)
 
 void ImageMain::showPreferences()
 {
-    const bool serverWasEnabled = SystemPreferences::isServerEnabled();
+    const bool serverWasEnabled = StudioPreferences::isServerEnabled();
     UserPreferences(this).exec();
     followServerSetting(serverWasEnabled);
 }

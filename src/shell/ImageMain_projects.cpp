@@ -9,7 +9,7 @@
 #include "base/Console.h"
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
 #include "canvas/TemplateDesigner.h"
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
@@ -339,12 +339,12 @@ void ImageMain::systemExit()
 
 QString ImageMain::getFileLastAccessed()
 {
-    return SystemPreferences::getAddImagesDirectory();
+    return RememberedFolders::getAddImagesDirectory();
 }
 
 void ImageMain::setFileLastAccessed(const QString &fileOrFolder)
 {
-    SystemPreferences::setAddImagesDirectory(fileOrFolder);
+    RememberedFolders::setAddImagesDirectory(fileOrFolder);
 }
 
 } // namespace orvella

@@ -6,7 +6,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 namespace orvella {
 
@@ -57,7 +57,7 @@ FileServer *imageMainStartServer(FileServer::StartError &error)
 
 void ImageMain::startFileServer()
 {
-    if (!SystemPreferences::isServerEnabled())
+    if (!StudioPreferences::isServerEnabled())
         return;
     FileServer::StartError error;
     m_fileServer = imageMainStartServer(error);
@@ -84,7 +84,7 @@ void ImageMain::stopFileServer()
 
 void ImageMain::followServerSetting(bool wasEnabled)
 {
-    const bool enabled = SystemPreferences::isServerEnabled();
+    const bool enabled = StudioPreferences::isServerEnabled();
     if (enabled && !wasEnabled) {
         FileServer::StartError error;
         m_fileServer = imageMainStartServer(error);

@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "project/ImageProject.h"
 #include "project/group/CompositeImagesGroup.h"
 #include "project/group/ImageGroup.h"
@@ -145,7 +145,7 @@ bool UploadStorefrontImages::checkTooManyImages()
             "<html><b>WARNING: There was an error trying to determine the max number <p>of images that "
             "this online event can hold!</b><p><p>")
             + note + QStringLiteral("Please report this problem by emailing us at : <p><p>")
-            + SystemPreferences::getStorefrontSupportEmail() + QStringLiteral("<p><p>")
+            + ServiceAddresses::getStorefrontSupportEmail() + QStringLiteral("<p><p>")
             + QStringLiteral("or calling us using the phone number provided on the contact page <p>")
             + QStringLiteral("on our web site. Sorry for the inconvenience."),
         QStringLiteral("Server problem"),

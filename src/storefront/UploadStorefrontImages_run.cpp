@@ -5,7 +5,7 @@
 #include "base/PathContainment.h"
 #include "base/UiUtils.h"
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
@@ -153,7 +153,7 @@ IoResult<QString> UploadStorefrontImages::getEventUploadAddress(const QString &e
     if (!address)
         return address;
     // The address carries the account id: it stays on https when the service is reached on https.
-    const bool secureService = QUrl(SystemPreferences::getStorefrontAddress())
+    const bool secureService = QUrl(ServiceAddresses::getStorefrontAddress())
                                    .scheme()
                                    .compare(QLatin1String("https"), Qt::CaseInsensitive)
                                == 0;
@@ -403,9 +403,9 @@ void UploadStorefrontImages::showUploadSuccess(const QString &eventName)
     const std::shared_ptr<StorefrontUploadWindows> windows = StorefrontUploadWindows::installed();
     if (!windows)
         return;
-    const QString scheme = QUrl(SystemPreferences::getStorefrontAddress()).scheme();
+    const QString scheme = QUrl(ServiceAddresses::getStorefrontAddress()).scheme();
     const QString address = (scheme.isEmpty() ? QStringLiteral("https") : scheme) + QStringLiteral("://www.")
-                            + eventName + QLatin1Char('.') + SystemPreferences::getStorefrontSampleDomain();
+                            + eventName + QLatin1Char('.') + ServiceAddresses::getStorefrontSampleDomain();
     const std::function<void()> show = m_showServicePage ? m_showServicePage : [] {
     };
     UiUtils::invokeLater([windows, address, show] { windows->showUploadComplete(address, show, show); });

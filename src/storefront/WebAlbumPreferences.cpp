@@ -8,6 +8,7 @@
 #include "base/XmlUtils.h"
 #include "base/settings/CredentialStore.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -149,7 +150,7 @@ IoStatus saveWebAlbumTable()
 
 QString WebAlbumPreferences::getWebAlbumPreferencesFile()
 {
-    return QDir(SystemPreferences::SYSTEM_PREFERENCES_PATH())
+    return QDir(DataHome::SYSTEM_PREFERENCES_PATH())
         .filePath(QString::fromLatin1(WEB_ALBUM_PREFERENCES_FILE_NAME));
 }
 

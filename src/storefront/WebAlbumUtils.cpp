@@ -7,7 +7,8 @@
 #include "base/net/BrowserControl.h"
 #include "base/net/URLConnector.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -53,7 +54,7 @@ QString WebAlbumUtils::Count::errorMessage() const
 
 QString WebAlbumUtils::BASE_WEB_ADDRESS()
 {
-    return SystemPreferences::getStorefrontAddress();
+    return ServiceAddresses::getStorefrontAddress();
 }
 
 QString WebAlbumUtils::album_review_api_page()
@@ -194,7 +195,7 @@ bool WebAlbumUtils::isServiceAddress(const QUrl &address)
 
 QString WebAlbumUtils::getLoginPath()
 {
-    const QString version = encode(QString::fromLatin1(SystemPreferences::ORVELLA_BUILD));
+    const QString version = encode(QString::fromLatin1(DataHome::ORVELLA_BUILD));
     QString path;
     if (WebAlbumPreferences::getRememberLogin()) {
         path = BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?ref=") + encode(kStorefrontLoginPage)
@@ -211,8 +212,8 @@ IoStatus WebAlbumUtils::resetSessionPassword(const QString &sessionId)
 {
     const IoResult<QStringList> reply
         = getServerResponse(BASE_WEB_ADDRESS() + QLatin1String("index_phov.php?man_reset_pass_")
-                            + encode(SystemPreferences::getManualPasswordResetKey()) + QLatin1Char('=')
-                            + encode(SystemPreferences::getManualPasswordResetValue())
+                            + encode(ServiceAddresses::getManualPasswordResetKey()) + QLatin1Char('=')
+                            + encode(ServiceAddresses::getManualPasswordResetValue())
                             + QLatin1String("&PHPSESSID=") + encode(sessionId));
     return reply ? IoStatus::success() : reply.status();
 }

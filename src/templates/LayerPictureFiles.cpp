@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageFrame.h"
@@ -69,7 +69,7 @@ IoStatus LayerPictureFiles::writeMask(const QImage &picture, const QString &base
 
 IoStatus LayerPictureFiles::writeLowRes(const QImage &picture, const QString &baseFile)
 {
-    const int side = SystemPreferences::getLowResSize();
+    const int side = ImagePreferences::getLowResSize();
     const QImage scaled = ImageUtils::scaleImage(picture, double(side) / std::max(picture.width(), picture.height()));
     const ImageStatus saved = ImageUtils::saveJPEG(scaled, lowResFile(baseFile), 0.95f);
     return saved ? IoStatus::success() : IoStatus::failure(saved.errorMessage());

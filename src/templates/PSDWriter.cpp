@@ -2,7 +2,7 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -120,7 +120,7 @@ IoStatus PSDWriter::process()
     out.writeShort(3);
     out.writeInt(0);
 
-    const int resolution = SystemPreferences::tdGetPhotoshopDPIValue();
+    const int resolution = DesignerSwitches::tdGetPhotoshopDPIValue();
     out.writeInt(28);
     out.writeString(QStringLiteral("8BIM"));
     out.writeShort(0x03ed);

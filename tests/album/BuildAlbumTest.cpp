@@ -10,6 +10,7 @@
 #include "base/AppState.h"
 #include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "order/Order.h"
@@ -189,7 +190,7 @@ TEST_F(BuildAlbumTest, APanoramaTakesTwoIndexesAndItsSecondFileIsNotReadAgain)
 TEST_F(BuildAlbumTest, ANewAlbumGetsThePageLimitOfBlankSidesTheirFilesAndTheLabsCorrelations)
 {
     AlbumFixture &kit = albums();
-    AlbumFixture::write(SystemPreferences::getLabAlbumSizeCorrelationsFile(), "6x4=8x12\n3x3=4x6\n");
+    AlbumFixture::write(DataHome::getLabAlbumSizeCorrelationsFile(), "6x4=8x12\n3x3=4x6\n");
 
     BuildAlbum album(AlbumFixture::record());
 

@@ -12,7 +12,9 @@
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "editor/ImageEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -78,7 +80,7 @@ protected:
         test::AlbumMainFixture::SetUp();
         test::AlbumCatalogueBuilder(DataHome::getAlbumCompaniesProgramDirectory()).write(AlbumFixture::compositeCompany());
         AlbumCompany::getInstance().resetAllMats();
-        SystemPreferences::setLowResSize(300);
+        ImagePreferences::setLowResSize(300);
     }
     void TearDown() override
     {
@@ -344,7 +346,7 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     test::QtThreadWarnings warnings;
     ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
     ASSERT_NE(openGenerator(), nullptr);
-    SystemPreferences::setShowCompositeGeneratorInaccurateMessage(true);
+    MessageSwitches::setShowCompositeGeneratorInaccurateMessage(true);
     test::ScriptedUser::current().answer(QStringLiteral("Approximation Message"), {0, true, QString()});
     QTest::mouseClick(m_dialog->shadowsBox(), Qt::LeftButton, {}, QPoint(4, m_dialog->shadowsBox()->height() / 2));
     ASSERT_TRUE(m_dialog->shadowsBox()->isChecked());
@@ -370,7 +372,7 @@ TEST_F(AlbumCompositeGeneratorTest, ARunMakesOneCompositeASideAndTellsHowItWent)
     EXPECT_TRUE(waitUntil([this] { return m_dialog.isNull(); })) << "a run that ends well closes the dialog";
     EXPECT_EQ(shown(QStringLiteral("Composite images removed.")), 1u);
     EXPECT_EQ(shown(QStringLiteral("Success")), 0u);
-    EXPECT_FALSE(SystemPreferences::getShowCompositeGeneratorInaccurateMessage());
+    EXPECT_FALSE(MessageSwitches::getShowCompositeGeneratorInaccurateMessage());
 
     // Side 1 and the panorama (sides 2 and 3 as one); side 4 has no layout yet is in the range.
     const QStringList folders = compositeFolders();
@@ -452,7 +454,7 @@ TEST_F(AlbumCompositeGeneratorTest, ASideBecomesGreyLayersAtItsOpeningsWithTheCh
 {
     ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
     ASSERT_NE(openGenerator(), nullptr);
-    SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+    MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
     type(m_dialog->endField(), QStringLiteral("1"));
     m_dialog->borderSizeBox()->setCurrentIndex(5);
     QTest::mouseClick(m_dialog->shadowsBox(), Qt::LeftButton, {}, QPoint(4, m_dialog->shadowsBox()->height() / 2));
@@ -527,7 +529,7 @@ TEST_F(AlbumCompositeGeneratorOrderTest, AGeneratedCompositeOrderedFromTheLightT
     // ---- The album builder: View > "Composite Generator", side 1 only, "Generate Pages".
     ASSERT_NO_FATAL_FAILURE(openCompositeAlbum());
     ASSERT_NE(openGenerator(), nullptr);
-    SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+    MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
     type(m_dialog->endField(), QStringLiteral("1"));
     ASSERT_NO_FATAL_FAILURE(press("generatepages"));
     ASSERT_TRUE(test::waitUntil([this] { return m_dialog.isNull(); }, 60000));

@@ -7,6 +7,9 @@
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumStripView.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/MessageSwitches.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "order/Order.h"
@@ -242,7 +245,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         {"reminder off", true, true, 0, false, false, true, true},
     };
     ASSERT_NO_FATAL_FAILURE(showColumn());
-    const QString catalogue = SystemPreferences::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies");
+    const QString catalogue = DataHome::getLabSettingsFolder() + QStringLiteral("/AlbumCompanies");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Order &order = kit->order();
@@ -252,7 +255,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
                 b, b->getCropSetList().first(), kit->size(QStringLiteral("4x6")), c.prints ? 1 : 0));
         }
         ASSERT_EQ(order.getTotalNumOrderedPrints() > 0, c.prints);
-        SystemPreferences::setNoNewAlbumReminder(c.reminderOff);
+        MessageSwitches::setNoNewAlbumReminder(c.reminderOff);
         ASSERT_TRUE(SystemPreferences::saveSystemPreferences());
         // The wizard's catalogue folder is made as the flow goes on.
         ASSERT_TRUE(QDir(catalogue).removeRecursively());
@@ -281,7 +284,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         }
         EXPECT_EQ(QDir(catalogue).exists(), c.goesOn);
         SystemPreferences::loadPrefs();
-        EXPECT_EQ(SystemPreferences::getNoNewAlbumReminder(), c.storedOff) << "as saved";
+        EXPECT_EQ(MessageSwitches::getNoNewAlbumReminder(), c.storedOff) << "as saved";
     }
 }
 
@@ -295,7 +298,7 @@ TEST_F(AlbumMainFrameTest, ShowInfoAboveAlbumPageStoresTheSettingAndShowsOrHides
         chooseFrameItem({"Settings", "Show Info Above Album Page"});
         EXPECT_EQ(frameItem({"Settings", "Show Info Above Album Page"})->isChecked(), shown);
         SystemPreferences::loadPrefs();
-        EXPECT_EQ(SystemPreferences::getInfoAboveAlbumPages(), shown) << "as saved";
+        EXPECT_EQ(DesignerSwitches::getInfoAboveAlbumPages(), shown) << "as saved";
         EXPECT_TRUE(test::waitUntil(
             [this, shown] { return album().getStripView()->labelText(1).isNull() != shown; }));
     }

@@ -7,7 +7,7 @@
 #include "album/AlbumMatCover.h"
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "image/ImageData.h"
 
 #include "albumbuilder/AlbumMainFixture.h"
@@ -41,7 +41,7 @@ protected:
     {
         test::AlbumMainFixture::SetUp();
         AlbumSlideShow::setScreenSizeForTesting(QSize(1280, 1024));
-        SystemPreferences::setSlideShowTime(SLIDE_SHOW_STILL);
+        ViewerPreferences::setSlideShowTime(SLIDE_SHOW_STILL);
     }
     void TearDown() override
     {
@@ -272,7 +272,7 @@ TEST_F(AlbumSlideShowTest, ThePlusAndMinusKeysChangeTheIntervalBySeconds)
     ASSERT_NO_FATAL_FAILURE(openSides({true, true, true, true}));
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.keys) + " at " + std::to_string(c.seconds));
-        SystemPreferences::setSlideShowTime(c.seconds);
+        ViewerPreferences::setSlideShowTime(c.seconds);
         AlbumSlideShow *show = startShow();
         ASSERT_NE(show, nullptr);
         // Paused at once and not left to the event loop, so even 100 ms per spread cannot end it.

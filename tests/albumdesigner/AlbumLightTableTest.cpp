@@ -1,7 +1,7 @@
 #include "albumdesigner/AlbumLightTable.h"
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "albumdesigner/FullScreenAlbumDesigner.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
@@ -47,7 +47,7 @@ protected:
     // Opens a project of that many images; composites and other names by position (from 0).
     void openProject(int count, const std::vector<int> &composites = {}, const std::map<int, QString> &names = {})
     {
-        SystemPreferences::setThumbSize(100);
+        ImagePreferences::setThumbSize(100);
         start();
         m_project = newProject(QStringLiteral("Album Light Table"));
         ASSERT_TRUE(m_project);

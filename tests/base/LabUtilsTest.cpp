@@ -5,7 +5,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "base/SystemUtils.h"
 
 #include <QTcpServer>
@@ -98,8 +98,8 @@ TEST_F(LabUtilsTest, FailureRepliesMapToTheirMessages)
 TEST_F(LabUtilsTest, WaitingForAConnectionAsksOnlyWhileTheNewsSiteIsSilent)
 {
     server.setReply("/news", "up");
-    SystemPreferences::setInternetProbeSearchAddress(server.url("/unused-search"));
-    SystemPreferences::setInternetProbeNewsAddress(server.url("/news"));
+    ServiceAddresses::setInternetProbeSearchAddress(server.url("/unused-search"));
+    ServiceAddresses::setInternetProbeNewsAddress(server.url("/news"));
 
     EXPECT_TRUE(LabUtils::checkUploadConnected());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
@@ -108,7 +108,7 @@ TEST_F(LabUtilsTest, WaitingForAConnectionAsksOnlyWhileTheNewsSiteIsSilent)
 
 TEST_F(LabUtilsTest, WaitingForAConnectionEndsWithCancelOrOnceContinueFindsIt)
 {
-    SystemPreferences::setInternetProbeNewsAddress(server.url("/news"));
+    ServiceAddresses::setInternetProbeNewsAddress(server.url("/news"));
     ScriptedUser &user = ScriptedUser::current();
 
     user.setDefaultReply({0, false, QString()});

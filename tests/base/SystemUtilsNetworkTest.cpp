@@ -5,7 +5,7 @@
 #include "support/ScriptedUser.h"
 #include "support/TempHomeTest.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -46,9 +46,9 @@ protected:
 
     void setProbes(const QString &search, const QString &news, const QString &tech)
     {
-        SystemPreferences::setInternetProbeSearchAddress(search);
-        SystemPreferences::setInternetProbeNewsAddress(news);
-        SystemPreferences::setInternetProbeTechAddress(tech);
+        ServiceAddresses::setInternetProbeSearchAddress(search);
+        ServiceAddresses::setInternetProbeNewsAddress(news);
+        ServiceAddresses::setInternetProbeTechAddress(tech);
     }
 
     FakeWebServer server;
@@ -167,7 +167,7 @@ TEST_F(SystemUtilsNetworkTest, TheErrorReportArrivesAsOneDecodedValue)
 
 TEST_F(SystemUtilsNetworkTest, AFailedErrorReportIsOnlyLogged)
 {
-    SystemPreferences::setErrorNotificationAddress(refused + "error_notification.php");
+    ServiceAddresses::setErrorNotificationAddress(refused + "error_notification.php");
     test::LogCapture log;
 
     SystemUtils::notifyAdminOfError("password=hunter2 was refused");

@@ -1,6 +1,6 @@
 #include "base/UiUtils.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "base/UserDialogs.h"
 
 #include "support/EventWait.h"
@@ -171,8 +171,8 @@ TEST_F(UiUtilsTest, TheCheckBoxMessageHandsBackOptionAndTickAndStoresNothing)
         EXPECT_EQ(shown.message.messageKind, UD::WARNING_MESSAGE);
     }
     EXPECT_FALSE(QFile::exists(pathInHome(PrefsFile)));
-    EXPECT_TRUE(SystemPreferences::getShowNoRotateWarning());
-    EXPECT_TRUE(SystemPreferences::getShowBWOrderingWarning());
+    EXPECT_TRUE(MessageSwitches::getShowNoRotateWarning());
+    EXPECT_TRUE(MessageSwitches::getShowBWOrderingWarning());
 }
 
 TEST_F(UiUtilsTest, TickingTheNoRotationWarningSavesTheSwitchAtOnce)

@@ -19,6 +19,7 @@
 #include "support/PageLinkClick.h"
 #include "support/QtThreadWarnings.h"
 #include "support/RecordingScriptRunner.h"
+#include "base/settings/SystemPlatform.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -450,7 +451,7 @@ TEST_F(NativeBrowserMacWebTest, OnAMacThePanelShowsTheWebViewAndTheWindowTakesTh
     const PlatformFacts here = PlatformFacts::current();
     const PlatformFacts::ScopedOverride mac(
         PlatformFacts(here.userHome(), "Mac OS X", "10.15.7", here.runtimeVersion(), here.processor()));
-    ASSERT_TRUE(SystemPreferences::isMac());
+    ASSERT_TRUE(SystemPlatform::isMac());
     store.setWelcomePage({{}, {{"events", "/page40.php?id=40"}}, {}, QStringLiteral("Welcome")});
     manager->showBrowser();
     window.show();

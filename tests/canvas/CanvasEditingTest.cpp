@@ -1,6 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaShape.h"
@@ -245,7 +245,7 @@ TEST_F(CanvasEditingTest, MakingLayersClientOnlyAsksFirstAndMovesThemOutOfTheSta
     EXPECT_EQ(m_page->getClientOnlyLayers().front().get(), a);
     EXPECT_TRUE(a->isClientOnly());
     EXPECT_TRUE(m_page->getSelectedLayers().empty());
-    EXPECT_FALSE(SystemPreferences::getShowClientOnlyWarning());
+    EXPECT_FALSE(MessageSwitches::getShowClientOnlyWarning());
     select({QStringLiteral("B")});
     m_page->actionPerformed(QStringLiteral("makeclientonly"));
     EXPECT_EQ(user.shownTitled(QStringLiteral("Make Layer Client-Only?")).size(), 2u);

@@ -5,7 +5,7 @@
 #include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include "support/CanvasFixture.h"
 #include "support/GoldenImage.h"
@@ -116,7 +116,7 @@ TEST_F(CanvasRenderingTest, AFailedAllocationWhileSavingIsReportedAndTheCanvasRe
     m_designer->setDigitalCanvas(page.get());
     page->setCanvasModified(true);
     // A preview larger than any picture can be: the allocation fails without taking memory.
-    SystemPreferences::setLowResSize(100'000'000);
+    ImagePreferences::setLowResSize(100'000'000);
     EXPECT_FALSE(m_designer->saveComposite());
     EXPECT_EQ(views.messages(), QStringList{QStringLiteral("Error Updating Thumbnail")});
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(QStringLiteral("Error Updating Thumbnail")).size(), 1u);

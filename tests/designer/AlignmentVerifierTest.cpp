@@ -1,6 +1,6 @@
 #include "designer/AlignmentVerifier.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -157,7 +157,7 @@ TEST_F(AlignmentVerifierTest, DontShowAgainSwitchesTheCheckOffWhateverTheAnswer)
     // The next save asks nothing, unless the program setting turns the check on.
     AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 1u);
-    SystemPreferences::tdSetAlignmentVerificationTurnedOn(true);
+    DesignerSwitches::tdSetAlignmentVerificationTurnedOn(true);
     AlignmentVerifier::verifyBeforeSave(designer(), &window());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 2u);
     EXPECT_TRUE(verificationEnabled());

@@ -3,7 +3,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -95,7 +95,7 @@ TEST_F(CompositePsdExportTest, FamilyBecomesFamilyPsdWithOneLinePerLayerBehindAS
     EXPECT_EQ(warnings.seen(), 0);
     ASSERT_TRUE(QFile::exists(target()));
     EXPECT_TRUE(saving->fired());
-    EXPECT_EQ(SystemPreferences::getSavePSDDirectory(), m_folder);
+    EXPECT_EQ(RememberedFolders::getSavePSDDirectory(), m_folder);
     EXPECT_TRUE(QFile::exists(m_page->getCanvasXmlFile())) << "the composite is saved first";
     EXPECT_FALSE(m_page->isCanvasModified());
 
@@ -138,12 +138,12 @@ TEST_F(CompositePsdExportTest, AnUnreachableNetworkedOriginalStopsTheExportBefor
         closedPort = probe.serverPort();
     }
     FileDispatcher::setRemoteHost(QHostAddress(QHostAddress::LocalHost), closedPort);
-    const QString remembered = SystemPreferences::getSavePSDDirectory();
+    const QString remembered = RememberedFolders::getSavePSDDirectory();
     exportTo(m_folder);
     EXPECT_EQ(shown(QStringLiteral("Unable to Read File")), 1u);
     EXPECT_FALSE(QFile::exists(target()));
     EXPECT_FALSE(QFile::exists(m_page->getCanvasXmlFile()));
-    EXPECT_EQ(SystemPreferences::getSavePSDDirectory(), remembered);
+    EXPECT_EQ(RememberedFolders::getSavePSDDirectory(), remembered);
 }
 
 TEST_F(CompositePsdExportTest, AMissingOriginalIsLocatedOnceAndItsFolderServesTheNextImage)
@@ -199,14 +199,14 @@ TEST_F(CompositePsdExportTest, ACancelledChooserKeepsTheRememberedFolder)
 {
     const QString remembered = pathInHome(QStringLiteral("earlier"));
     QDir().mkpath(remembered);
-    SystemPreferences::setSavePSDDirectory(remembered);
+    RememberedFolders::setSavePSDDirectory(remembered);
     const auto chooser = whenWindowShows(CompositePsdExport::chooserTitle(), [](QWidget *dialog) {
         if (auto *shownDialog = qobject_cast<QDialog *>(dialog))
             shownDialog->reject();
     });
     CompositePsdExport::saveAsPSD(*m_designer, &m_window);
     EXPECT_TRUE(chooser->fired());
-    EXPECT_EQ(SystemPreferences::getSavePSDDirectory(), remembered);
+    EXPECT_EQ(RememberedFolders::getSavePSDDirectory(), remembered);
     EXPECT_TRUE(QDir(remembered).isEmpty());
     EXPECT_FALSE(QFile::exists(m_page->getCanvasXmlFile()));
 }

@@ -4,6 +4,7 @@
 
 #include "support/DesignerFixture.h"
 #include "support/OutsideTool.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QAction>
 #include <QDir>
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(DesignerSavingTest, SaveNowWritesTheCompositeItsBackupAndItsPreviewIntoTheProject)
 {
-    SystemPreferences::setLowResSize(640);
+    ImagePreferences::setLowResSize(640);
     ASSERT_NE(newComposite(QStringLiteral("Family")), nullptr);
     addEditedLayer();
     const QDir folder(canvas()->getCanvasDir());

@@ -1,7 +1,7 @@
 #include "designer/EditImage.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageAreaCropper.h"
@@ -212,7 +212,7 @@ TEST_F(EditImageTest, ReturningSavesTheCropEvenUnchangedAndMarksTheCanvasModifie
 
 TEST_F(EditImageTest, WithoutAnExternalEditorTheEditorSetupOpensFirst)
 {
-    SystemPreferences::setExternalEditorPath(QString());
+    ImagePreferences::setExternalEditorPath(QString());
     ASSERT_NO_FATAL_FAILURE(openPanel());
     const auto setup = whenWindowShows(QStringLiteral("External Editor Setup"),
                                        [](QWidget *dialog) { clickButton(dialog, QStringLiteral("Close")); });

@@ -8,6 +8,8 @@
 
 #include "support/DesignerFixture.h"
 #include "support/EventWait.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/DesignerSwitches.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -195,7 +197,7 @@ TEST_F(FullScreenDesignerWindowTest, UndoKeepsTenSnapshotsAndAnEditEmptiesRedo)
 
 TEST_F(FullScreenDesignerWindowTest, HiddenToolsLeaveTheShortBarAndLockTheLayersUntilShownAgain)
 {
-    SystemPreferences::setShowTemplateDesignerTools(false);
+    DesignerSwitches::setShowTemplateDesignerTools(false);
     ASSERT_NE(newComposite(QStringLiteral("Tools")), nullptr);
     EXPECT_FALSE(panel().isFullToolBarShown());
     EXPECT_TRUE(designer().isLayersLocked());
@@ -204,7 +206,7 @@ TEST_F(FullScreenDesignerWindowTest, HiddenToolsLeaveTheShortBarAndLockTheLayers
     EXPECT_TRUE(panel().isFullToolBarShown());
     EXPECT_FALSE(designer().isLayersLocked());
     EXPECT_EQ(panel().panelLayout()->columnSize(1), TemplateDesignerPanel::TOOLS_WIDTH);
-    EXPECT_TRUE(SystemPreferences::getShowTemplateDesignerTools());
+    EXPECT_TRUE(DesignerSwitches::getShowTemplateDesignerTools());
     chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Show / Hide Tools")});
     EXPECT_FALSE(panel().isFullToolBarShown());
 }

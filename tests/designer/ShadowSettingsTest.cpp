@@ -1,6 +1,7 @@
 #include "designer/ShadowSettings.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -235,7 +236,7 @@ TEST_F(ShadowSettingsTest, TextShadowInAnOldProjectWarnsUntilTheBoxIsTicked)
     tickShowShadow();
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(title).size(), 2u);
     SystemPreferences::reloadPrefs();
-    EXPECT_FALSE(SystemPreferences::getShowShadowWarning());
+    EXPECT_FALSE(MessageSwitches::getShowShadowWarning());
     m_text->setShadow(nullptr);
     open();
     tickShowShadow();

@@ -1,6 +1,7 @@
 #include "editor/ImageDisplayPane.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ViewerPreferences.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageEditor.h"
 #include "editor/PackageCropSetCropper.h"
@@ -129,7 +130,7 @@ protected:
 
     QString lowResFile(const ImageData &image) const
     {
-        return SystemPreferences::getLowResDir(projectFolder(QStringLiteral("Pane"))) + QLatin1Char('/')
+        return DataHome::getLowResDir(projectFolder(QStringLiteral("Pane"))) + QLatin1Char('/')
                + image.getID();
     }
 
@@ -421,7 +422,7 @@ TEST_F(ImageDisplayPaneTest, AnUnreadableProxyOrThumbnailIsToldOncePerImageShown
         bool proxyReadable;
         bool thumbnailWritten;
     } cases[] = {{"unreadable proxy", false, true}, {"missing thumbnail", true, false}};
-    const QString thumbs = SystemPreferences::getThumbsDir(projectFolder(QStringLiteral("Pane")));
+    const QString thumbs = DataHome::getThumbsDir(projectFolder(QStringLiteral("Pane")));
     ASSERT_TRUE(QDir().mkpath(thumbs));
     int told = shownWithTitle(paneTestErrorTitle);
     for (const auto &test : cases) {
@@ -646,7 +647,7 @@ TEST_F(ImageDisplayPaneTest, BackgroundIsTheLightTableColourAndAloneWhileTheDisp
     for (const PaneBackgroundCase &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setting)
-            SystemPreferences::setLightTableBackgroundColor(*c.setting);
+            ViewerPreferences::setLightTableBackgroundColor(*c.setting);
         pane->setupColorAttributes();
         const QImage painted = grabPane();
         EXPECT_EQ(pixel(painted, 5, 5), c.expected) << paneTestText(pixel(painted, 5, 5));

@@ -13,7 +13,7 @@
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -252,7 +252,7 @@ TEST_P(ImageEditorTrashCommandTest, TheTrashButtonInTheTrashGroupOnlySaysTheImag
 {
     ASSERT_NO_FATAL_FAILURE(openEditorProject({"0.jpg", "1.jpg"}));
     ASSERT_EQ(qobject_cast<StandaloneTDImageEditor *>(editor()) != nullptr, GetParam());
-    SystemPreferences::setShowAllImagesInEditOrder(false);
+    ImagePreferences::setShowAllImagesInEditOrder(false);
     const std::shared_ptr<ImageData> trashed = kit->images[0];
     edit(trashed);
     QWidget *trash = editor()->findChild<QWidget *>(QStringLiteral("trashButton"));

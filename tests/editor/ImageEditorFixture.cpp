@@ -1,6 +1,6 @@
 #include "editor/ImageEditorFixture.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 namespace orvella::test {
 
@@ -8,7 +8,7 @@ void ImageEditorFixture::openEditorProject(const QStringList &names,
                                            const std::function<void(EditorTestProject &)> &prepare,
                                            std::shared_ptr<OrvelLab> lab)
 {
-    SystemPreferences::setShowAllImagesInEditOrder(true);
+    ImagePreferences::setShowAllImagesInEditOrder(true);
     start();
     kit = std::make_unique<EditorTestProject>(names, QSize(1100, 733), std::move(lab));
     ASSERT_TRUE(kit->project);

@@ -13,7 +13,7 @@
 #include "support/EditorTestProject.h"
 #include "support/ProjectFixture.h"
 #include "support/ScriptedUser.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -332,7 +332,7 @@ TEST_F(ImageEditorListsTest, AnImageOutsideTheListGivesTheBarTheProjectsList)
         made.project->addGroup(QStringLiteral("Family"));
         made.project->getGroupObjectByName(QStringLiteral("Family"))->addImages({made.images[0]});
     }));
-    SystemPreferences::setShowAllImagesInEditOrder(false);
+    ImagePreferences::setShowAllImagesInEditOrder(false);
     ImageGroup *family = kit->project->getGroupObjectByName(QStringLiteral("Family"));
     ImageMain::getLightTablePanel()->setSelectedGroup(family);
     ASSERT_TRUE(

@@ -1,6 +1,6 @@
 #include "editor/ImageGroupDisplay.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
@@ -231,7 +231,7 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
         // The light table learns of new groups through a posted update.
         ASSERT_TRUE(test::waitUntil([&] { return chooserTexts().contains(shownName); }));
         chooseGroup(group(shownName));
-        SystemPreferences::setShowAllImagesInEditOrder(c.showAllImages);
+        ImagePreferences::setShowAllImagesInEditOrder(c.showAllImages);
 
         GroupDisplayRecordingEditor editor;
         editor.setImageList(images);
@@ -254,7 +254,7 @@ TEST_F(ImageGroupDisplayLightTableTest, ClearingTheLightTablesGroupMovesTheEdito
         else
             EXPECT_TRUE(editor.shown.empty());
     }
-    SystemPreferences::setShowAllImagesInEditOrder(false);
+    ImagePreferences::setShowAllImagesInEditOrder(false);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "editor/OpenImageInEditorFixture.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 namespace orvella::test {
 
@@ -13,7 +13,7 @@ QString OpenImageInEditorFixture::installStubEditor()
                                    "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$out.tmp\"; done\n"
                                    "mv \"$out.tmp\" \"$out\"\n");
     QFile::setPermissions(stub, QFile::permissions(stub) | QFileDevice::ExeOwner);
-    SystemPreferences::setExternalEditorPath(stub);
+    ImagePreferences::setExternalEditorPath(stub);
     return stub;
 }
 

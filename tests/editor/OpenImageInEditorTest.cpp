@@ -7,7 +7,8 @@
 
 #include "editor/OpenImageInEditorFixture.h"
 #include "support/QtThreadWarnings.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -74,7 +75,7 @@ TEST_F(OpenImageInEditorTest, WithoutAProgramTheButtonOpensTheSetupDialogWhoseCl
     EXPECT_EQ(warned.front().message.text,
               QStringLiteral("<html>Please select a program first by pressing <p>the Locate Program button."));
     EXPECT_EQ(countTitled(pleaseWaitTitle()), 0u);
-    EXPECT_EQ(SystemPreferences::getExternalEditorPath(), QString());
+    EXPECT_EQ(ImagePreferences::getExternalEditorPath(), QString());
 }
 
 // The whole round trip as a new user meets it: the button, the setup, the program located, Close,
@@ -82,7 +83,7 @@ TEST_F(OpenImageInEditorTest, WithoutAProgramTheButtonOpensTheSetupDialogWhoseCl
 TEST_F(OpenImageInEditorTest, ANewUserLocatesTheProgramClosesTheSetupAndUpdatesTheImage)
 {
     const QString stub = installStubEditor();
-    SystemPreferences::setExternalEditorPath(QStringLiteral(""));
+    ImagePreferences::setExternalEditorPath(QStringLiteral(""));
     ASSERT_NO_FATAL_FAILURE(openProject());
     const QByteArray proxiesBefore = proxyBytes(*image());
     answer(pleaseWaitTitle(), 1);
@@ -94,7 +95,8 @@ TEST_F(OpenImageInEditorTest, ANewUserLocatesTheProgramClosesTheSetupAndUpdatesT
         const auto chooser = test::acceptNextFileChooser({stub});
         test::clickButton(dialog, QStringLiteral("Locate Program..."));
         EXPECT_TRUE(chooser->fired());
-        preferencesAfterLocate = fileBytes(SystemPreferences::SYSTEM_PREFERENCES_PATH() + QStringLiteral("/Preferences.xml"));
+        preferencesAfterLocate
+            = fileBytes(DataHome::SYSTEM_PREFERENCES_PATH() + QStringLiteral("/Preferences.xml"));
         if (const QLabel *label = dialog->findChild<QLabel *>(QStringLiteral("programLabel")))
             programShown = label->text();
         test::clickButton(dialog, QStringLiteral("Close"));
@@ -173,7 +175,7 @@ TEST_P(OpenImageInEditorUnstartableTest, AProgramThatCannotStartIsReportedAndThe
     const UnstartableCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(openProject());
     const QString notAProgram = writeFile(QStringLiteral("bin/readme.txt"), "no program");
-    SystemPreferences::setExternalEditorPath(c.setupFirst ? QStringLiteral("")
+    ImagePreferences::setExternalEditorPath(c.setupFirst ? QStringLiteral("")
                                                           : pathInHome(QStringLiteral("bin/missing")));
     int setups = 0;
     std::unique_ptr<test::WindowWatch> later;

@@ -2,7 +2,8 @@
 
 #include "base/UserDialogs.h"
 #include "base/XmlUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -181,7 +182,7 @@ protected:
 
     QString rotatedCopy() const
     {
-        return QDir(SystemPreferences::getOrvellaHome())
+        return QDir(DataHome::getOrvellaHome())
             .filePath(QStringLiteral("Rotated Images/") + image->getID());
     }
 
@@ -238,7 +239,7 @@ TEST_F(RotateMismatchPanelTest, TheDialogShowsTheRecordedPictureAsRecordedAndThe
         EXPECT_TRUE(turnButton(dialog, true)->isEnabled());
         EXPECT_EQ(labelText(dialog, "currentSize"), QStringLiteral("200 x 300")) << "read from the header";
         const QImage current = picture(dialog, "currentPicture")->getImage();
-        EXPECT_EQ(std::max(current.width(), current.height()), SystemPreferences::getThumbSize() + 70);
+        EXPECT_EQ(std::max(current.width(), current.height()), ImagePreferences::getThumbSize() + 70);
         EXPECT_TRUE(isReddish(current.pixel(current.width() / 2, 5))) << "the file as it is, turned";
         test::clickButton(&dialog, QStringLiteral("Cancel"));
     });
@@ -485,7 +486,7 @@ TEST_F(RotateMismatchPanelTest, AFailedWriteOfTheCopySaysSoAndGivesNoCopy)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString home = SystemPreferences::getOrvellaHome();
+        const QString home = DataHome::getOrvellaHome();
         QDir(QDir(home).filePath(QStringLiteral("Rotated Images"))).removeRecursively();
         QFile::remove(QDir(home).filePath(QStringLiteral("Rotated Images")));
         c.block(rotatedCopy());

@@ -11,6 +11,7 @@
 #include "project/ImageProject.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -303,7 +304,7 @@ TEST_F(PromptUserAccountInfoTest, LabContactInfoWithTheServerDownTellsOfTheTroub
 {
     QTcpServer closed;
     closed.listen(QHostAddress::LocalHost, 0);
-    SystemPreferences::setLabApiAddress("http://127.0.0.1:" + QString::number(closed.serverPort())
+    ServiceAddresses::setLabApiAddress("http://127.0.0.1:" + QString::number(closed.serverPort())
                                         + "/lab_api.php?");
     closed.close();
     PromptUserAccountInfo prompt("A-100", QString(), nullptr, lab, false, true, false);

@@ -6,7 +6,7 @@
 #include "image/JpegCodec.h"
 #include "image/PngHeader.h"
 #include "image/TiffCodec.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include "support/AnnouncedInstallation.h"
 #include "support/HostileImages.h"
@@ -277,7 +277,7 @@ TEST_F(DecodeBudgetTest, ALargeScanStillDecodes)
 
 TEST_F(DecodeBudgetTest, TheMegapixelSettingMovesTheLimit)
 {
-    EXPECT_EQ(SystemPreferences::getDecodeMegapixelLimit(), 250);
+    EXPECT_EQ(ImagePreferences::getDecodeMegapixelLimit(), 250);
     const QSize overOne(1000, 1001);
     const QByteArray jpeg = budgetTestJpeg(overOne, 0.5f);
     const QByteArray tiff = budgetTestTiff(overOne);
@@ -293,8 +293,8 @@ TEST_F(DecodeBudgetTest, TheMegapixelSettingMovesTheLimit)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.megapixels);
-        SystemPreferences::setDecodeMegapixelLimit(c.megapixels);
-        EXPECT_EQ(SystemPreferences::getDecodeMegapixelLimit(), c.stored);
+        ImagePreferences::setDecodeMegapixelLimit(c.megapixels);
+        EXPECT_EQ(ImagePreferences::getDecodeMegapixelLimit(), c.stored);
         for (const auto &decoder : kBudgetDecoders) {
             SCOPED_TRACE(decoder.name);
             const ImageResult<QImage> image = decoder.decode(decoder.jpeg ? jpeg : tiff);
@@ -304,7 +304,7 @@ TEST_F(DecodeBudgetTest, TheMegapixelSettingMovesTheLimit)
             }
         }
     }
-    SystemPreferences::setDecodeMegapixelLimit(1);
+    ImagePreferences::setDecodeMegapixelLimit(1);
     EXPECT_TRUE(DecodeBudget::fromPreferences().allows(QSize(1000, 1000)));
     EXPECT_FALSE(DecodeBudget::fromPreferences().allows(overOne));
 }

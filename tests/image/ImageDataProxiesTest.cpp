@@ -3,7 +3,7 @@
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
 #include "image/ImageUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
 #include "support/FileFixtures.h"
@@ -82,8 +82,8 @@ protected:
         m_folder = pathInHome(QStringLiteral("Orvella/Projects/01022024101010"));
         ASSERT_TRUE(QDir().mkpath(m_folder));
         m_project = std::make_unique<ImageProject>(m_folder);
-        SystemPreferences::setLowResSize(500);
-        SystemPreferences::setThumbSize(160);
+        ImagePreferences::setLowResSize(500);
+        ImagePreferences::setThumbSize(160);
     }
 
     QString original(const QString &name, const QImage &image) const
@@ -145,9 +145,9 @@ TEST_F(ImageDataProxiesTest, ProxySizesFollowTheFullSizeWhateverTheDecodeScale)
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString() + (c.fast ? " fast" : " high quality"));
-        SystemPreferences::setLowResSize(c.lowSide);
-        SystemPreferences::setThumbSize(c.thumbSide);
-        SystemPreferences::setUseFastScaling(c.fast);
+        ImagePreferences::setLowResSize(c.lowSide);
+        ImagePreferences::setThumbSize(c.thumbSide);
+        ImagePreferences::setUseFastScaling(c.fast);
         const QString id = QString::number(++n) + QStringLiteral("1700000000000");
         std::unique_ptr<ImageData> image = record(c.file, id);
         image->markDirty();
@@ -413,7 +413,7 @@ TEST_F(ImageDataProxiesTest, LowResRebuildFromTheFileKeepsTheOriginalUnturned)
     } cases[] = {{true, {500, 303}}, {false, {500, 302}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fast);
-        SystemPreferences::setUseFastScaling(c.fast);
+        ImagePreferences::setUseFastScaling(c.fast);
         std::unique_ptr<ImageData> image = record(file);
         image->addEvent(QStringLiteral("rotate"), QStringLiteral("90"));
         ASSERT_TRUE(image->updateLowResImages().ok());

@@ -3,7 +3,8 @@
 #include "base/AppState.h"
 #include "project/ImageProject.h"
 #include "image/CropSet.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "base/XmlUtils.h"
 
 #include "support/LogCapture.h"
@@ -378,7 +379,7 @@ TEST_F(ImageDataTest, DefaultCropMaskFollowsTheSettingAndIsSaved)
     EXPECT_DOUBLE_EQ(first->getHeight(), 1.0);
     EXPECT_TRUE(readAll(record->getDataFile()).contains("<crop-set-id>"));
 
-    SystemPreferences::setDefaultCropSetAR(1.25);
+    ImagePreferences::setDefaultCropSetAR(1.25);
     const std::shared_ptr<CropSet> fitted = record->createDefaultCropSet();
     EXPECT_NEAR(fitted->getCropSetAspectRatio(QSize(3000, 2000)), 1.25, 1e-9);
     EXPECT_EQ(record->getCropSetList().size(), 1);
@@ -472,7 +473,7 @@ TEST_F(ImageDataTest, TemplateNumbersBeyondTheirTypesFailAndRotationsKeepOnlyThe
 
 TEST_F(ImageDataTest, AnImageElementWithoutAnIdTakesTheNameAndIsRewrittenWithItsEvents)
 {
-    const QString stale = SystemPreferences::getImageDataDir(m_folder) + QStringLiteral("/IMG_0002_JPG.xml");
+    const QString stale = DataHome::getImageDataDir(m_folder) + QStringLiteral("/IMG_0002_JPG.xml");
     {
         QFile out(stale);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));

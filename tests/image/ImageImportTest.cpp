@@ -2,7 +2,8 @@
 
 #include "project/ImageProject.h"
 #include "image/ImageUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 
 #include "support/FileFixtures.h"
 #include "support/LogCapture.h"
@@ -103,7 +104,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
         EXPECT_TRUE(record->getLowResImageFile().isNull());
         if (c.turns > 0) {
             // The import writes no record: the pass's save writes it once, with the turns.
-            const QString recordFile = SystemPreferences::getImageDataDir(record->getProjectFolder())
+            const QString recordFile = DataHome::getImageDataDir(record->getProjectFolder())
                                        + QLatin1Char('/') + record->getImageNameForSavingFiles()
                                        + QStringLiteral(".xml");
             EXPECT_FALSE(QFileInfo::exists(recordFile));
@@ -116,7 +117,7 @@ TEST_F(ImageImportTest, CameraOrientationTurnsTheRecord)
 
 TEST_F(ImageImportTest, TheSettingSwitchesTheOrientationOff)
 {
-    SystemPreferences::setRotateOnImport(false);
+    ImagePreferences::setRotateOnImport(false);
     const QString file = photo(QStringLiteral("IMG_0006.JPG"),
                                QSize(800, 600),
                                QSize(160, 120),

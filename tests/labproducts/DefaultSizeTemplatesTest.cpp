@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/TestFileReading.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFile>

@@ -9,6 +9,7 @@
 
 #include "support/CanvasFixture.h"
 #include "support/LabTemplatesFixture.h"
+#include "base/settings/DataHome.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,6 +5,7 @@
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "editor/RotateMismatchPanel.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -62,7 +63,7 @@ protected:
     }
     void TearDown() override
     {
-        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        DataHome::setCurrentHost(DataHome::LOCAL_HOST());
         OriginalReorientation::install({});
         ImportViews::install(nullptr);
         AppState::setDialogParent(nullptr);
@@ -231,7 +232,7 @@ TEST_F(BuildOrderFileCopyTest, AnOriginalTheNetworkedComputerCannotGiveIsLocated
     const std::shared_ptr<ImageData> image = orderImage(QStringLiteral("a.jpg"));
     const QString here = image->getOriginalFile();
     image->setOriginalImage(QStringLiteral("studio/a.jpg"));
-    SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
+    DataHome::setCurrentHost(RemoteHost(QStringLiteral("studio"), QStringLiteral("Orvella")));
     test::LocateImageDriver locate([&](LocateImage &dialog) { EXPECT_TRUE(dialog.chooseImage(here)); });
     ASSERT_TRUE(build());
 
@@ -339,7 +340,7 @@ TEST_F(BuildOrderFileCopyTest, ARotatedOriginalGoesInTurnedBackAndItsRecordPoint
     const QString zipped
         = writeFile(QStringLiteral("zipped.jpg"), entries.value(QStringLiteral("turned.jpg")));
     EXPECT_EQ(ImageDimensions::getImageDimensions(zipped), std::optional<QSize>(kRecorded));
-    QDirIterator left(SystemPreferences::getOrvellaHome(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator left(DataHome::getOrvellaHome(), QDir::Files, QDirIterator::Subdirectories);
     while (left.hasNext())
         EXPECT_FALSE(left.next().contains(QStringLiteral("Rotated Images"))) << "a temporary copy was left";
 }

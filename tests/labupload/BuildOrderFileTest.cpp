@@ -2,6 +2,8 @@
 
 #include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -487,9 +489,9 @@ protected:
         m_server.serveMakerServices();
         m_server.setReply(QStringLiteral("/"), QByteArray("maker"));
         m_server.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
+        for (auto setProbe : {&ServiceAddresses::setInternetProbeSearchAddress,
+                              &ServiceAddresses::setInternetProbeNewsAddress,
+                              &ServiceAddresses::setInternetProbeTechAddress})
             setProbe(m_server.url(QStringLiteral("/probe")));
     }
 
@@ -594,7 +596,7 @@ TEST_P(LoginTest, TheLabLoginDecidesWhetherTheOrderIsCopied)
         m_windows->addLogin(login);
     if (cases.rememberStored) {
         PhotographerLabPrefs::setRememberLogin(*m_kit->lab, true);
-        SystemPreferences::setUserAccountNumber(QStringLiteral("77"));
+        StudioPreferences::setUserAccountNumber(QStringLiteral("77"));
     }
     m_server.setFunctionReply(
         QStringLiteral("/lab_api.php"), QStringLiteral("photographer_login"), cases.loginReply);
@@ -810,7 +812,7 @@ protected:
 TEST_P(ImageOrderTest, TheLabAndTheProjectSeeTheImagesInTheOrderTheirJobTypeAndSettingAsk)
 {
     const ImageOrderCase &row = GetParam();
-    SystemPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(row.sortOption));
+    StudioPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(row.sortOption));
     const QStringList inserted{"g.jpg", "c.jpg", "k.jpg", "a.jpg", "l.jpg", "e.jpg",
                                "b.jpg", "j.jpg", "d.jpg", "i.jpg", "f.jpg", "h.jpg"};
     const QStringList byName{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg",

@@ -1,6 +1,6 @@
 #include "labupload/LabOrderLogin.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
 
@@ -246,7 +246,7 @@ TEST_F(LabOrderLoginTest, ARememberedPasswordGoesToTheCredentialStoreAndTheAccou
     ASSERT_TRUE(LabOrderLogin::forListener(m_lab, listener).checkLabLogin());
 
     EXPECT_EQ(PhotographerLabPrefs::getPhotographerLabPW(*m_lab), "p&w d");
-    EXPECT_EQ(SystemPreferences::getUserAccountNumber(), "77");
+    EXPECT_EQ(StudioPreferences::getUserAccountNumber(), "77");
     ASSERT_EQ(m_maker.requests(QStringLiteral("/check.php")).size(), 1);
     const FakeWebServer::Request check = m_maker.requests(QStringLiteral("/check.php")).constFirst();
     EXPECT_EQ(check.queryValue(QStringLiteral("uid")), "77");

@@ -1,7 +1,7 @@
 #include "lighttable/ImageCompareFixture.h"
 
 #include "base/SystemResources.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "image/ImageUtils.h"
 #include "image/LookupTable.h"
 #include "project/group/RankedImageGroup.h"
@@ -147,7 +147,7 @@ TEST_F(ImageComparePanesTest, TheCropSettingShowsEachImageCutToItsDefaultMask)
 {
     for (const bool crop : {false, true}) {
         SCOPED_TRACE(crop);
-        SystemPreferences::setCompareCropImage(crop);
+        ViewerPreferences::setCompareCropImage(crop);
         if (!kit)
             openCompareProject(2);
         ImageCompare *view = compareByButton({0, 1});

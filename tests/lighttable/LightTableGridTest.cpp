@@ -2,6 +2,7 @@
 
 #include "LightTableGridFixture.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -211,7 +212,7 @@ TEST_F(LightTableGridTest, GoingToAnImageSelectsItAndShowsItsRow)
 TEST_F(LightTableGridTest, RowsFollowTheNewCellSizeAfterTheSettingsChange)
 {
     LightTable &table = showTable(records(7), QSize(500, 1100));
-    SystemPreferences::setThumbSize(219);
+    ImagePreferences::setThumbSize(219);
     table.resetLightTableSettings();
     settle();
     EXPECT_EQ(table.getCellSize(), 250);

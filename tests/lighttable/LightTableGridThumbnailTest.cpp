@@ -10,7 +10,7 @@
 #include "LightTableGridFixture.h"
 #include "support/EventWait.h"
 #include "support/LightTableProject.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include <QScrollBar>
 
@@ -114,8 +114,8 @@ TEST_F(LightTableGridThumbnailTest, NamesShowUnderTheThumbnailsOrAsToolTips)
     } cases[] = {{true, false}, {false, true}, {false, false}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::to_string(c.names) + std::to_string(c.toolTips));
-        SystemPreferences::setLightTableShowName(c.names);
-        SystemPreferences::setLightTableNameToolTips(c.toolTips);
+        ViewerPreferences::setLightTableShowName(c.names);
+        ViewerPreferences::setLightTableNameToolTips(c.toolTips);
         LightTable &table = showTable(m_project->getList(), QSize(1600, 1000));
         const QModelIndex first = table.model()->index(0, 0);
         EXPECT_EQ(table.model()->data(first, Qt::ToolTipRole),

@@ -2,6 +2,7 @@
 
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/GuiThreadCheck.h"
 #include "project/group/OrderedImagesGroup.h"
@@ -161,7 +162,7 @@ TEST_F(LightTablePanelTest, TheGridTakesTheBackgroundColourSetting)
 {
     openPanelProject();
     const QColor colour(10, 120, 200);
-    SystemPreferences::setLightTableBackgroundColor(int(colour.rgba()));
+    ViewerPreferences::setLightTableBackgroundColor(int(colour.rgba()));
     panel()->updateBackgroundColor();
     for (const QWidget *widget : {static_cast<QWidget *>(panel()->getLightTable()), panel()->getLightTable()->viewport()})
         EXPECT_EQ(widget->palette().color(QPalette::Base), colour);

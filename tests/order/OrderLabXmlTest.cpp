@@ -1,7 +1,7 @@
 #include "order/Order.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "base/XmlDocumentWriter.h"
 #include "order/ImageOrderProducts.h"
 #include "order/OrderOverlays.h"
@@ -294,7 +294,7 @@ TEST_F(OrderLabXmlTest, ASmallProjectCarriesItsHeaderSizesPackagesServicesEvents
     options.requirePassword = true;
     remake(options);
     kit().lab->setPhotographerLabPW(QStringLiteral("s3cret"));
-    SystemPreferences::setUserStudioName(QStringLiteral("Studio <North>"));
+    StudioPreferences::setUserStudioName(QStringLiteral("Studio <North>"));
     const auto package = kit().addPackage(
         QStringLiteral("Family"), QStringLiteral("1700000000009"), {{"4x6", 2}, {"5x7", 1}});
     const auto a = kit().addImage(QStringLiteral("a.jpg"));

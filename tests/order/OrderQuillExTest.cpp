@@ -2,7 +2,7 @@
 
 #include "project/ProjectPreferences.h"
 #include "order/QuillEx.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include "support/OrderDataBuilder.h"
 #include "support/OrderTestProject.h"
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(OrderQuillExTest, TheFileNamesTheOrderCountsDetailsAcrossImagesAndHasNoShippingWithoutRecipients)
 {
-    SystemPreferences::setUserStudioName(QStringLiteral("North Studio"));
+    StudioPreferences::setUserStudioName(QStringLiteral("North Studio"));
     QuillEx::setQuillExID(QStringLiteral("4x6"), QStringLiteral("Q46"));
     const auto package
         = kit().addPackage(QStringLiteral("Family"), QStringLiteral("1700000000010"), {{"4x6", 2}});
@@ -121,12 +121,12 @@ TEST_F(OrderQuillExTest, TheLabOrderDocumentAlsoWritesTheFileIntoTheQuillExFolde
     kit().order().getLabOrderXml(*kit().project, data, QStringLiteral(""));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << "off by default";
 
-    SystemPreferences::setOutputToQuillEx(true);
+    StudioPreferences::setOutputToQuillEx(true);
     kit().order().getLabOrderXml(*kit().project, data, QStringLiteral(""));
     const QStringList files = QDir(folder).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.xml$")).match(files.first()).hasMatch());
-    SystemPreferences::setOutputToQuillEx(false);
+    StudioPreferences::setOutputToQuillEx(false);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "orderentry/CreateOrder.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageUtils.h"
 #include "lab/OrvelLab.h"
 #include "lab/Service.h"
@@ -54,9 +57,9 @@ protected:
     {
         ImageEditorFixture::SetUp();
         // An upload started by an upload build finds no connection at once instead of asking outside.
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
+        for (auto setProbe : {&ServiceAddresses::setInternetProbeSearchAddress,
+                              &ServiceAddresses::setInternetProbeNewsAddress,
+                              &ServiceAddresses::setInternetProbeTechAddress})
             setProbe(QStringLiteral("http://127.0.0.1:1/"));
     }
     void TearDown() override
@@ -195,7 +198,7 @@ protected:
 
     static QByteArray settingsFile()
     {
-        QFile file(SystemPreferences::getSystemPrefFile());
+        QFile file(DataHome::getSystemPrefFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
@@ -342,7 +345,7 @@ TEST_F(CreateOrderTest, NextRunsTheChecksInOrderAndAOneBlankStudioNamePasses)
     EXPECT_TRUE(onPageTwo());
     EXPECT_EQ(ScriptedUser::current().shownCount(), shown);
     EXPECT_EQ(m_wizard->getUserSelections().value(QStringLiteral("Order ID")), QStringLiteral(" "));
-    EXPECT_EQ(SystemPreferences::getUserStudioName(), QStringLiteral(" ")) << "typed into the settings";
+    EXPECT_EQ(StudioPreferences::getUserStudioName(), QStringLiteral(" ")) << "typed into the settings";
 }
 
 TEST_F(CreateOrderTest, NextAsksForTheLabPasswordAndStoresTheTypedOne)
@@ -400,7 +403,7 @@ TEST_F(CreateOrderTest, BackAndNextKeepEveryEntryAndTheTransmitChoice)
     EXPECT_TRUE(choice(QStringLiteral("Output compressed order file(s) (to put on CD)."))->isChecked());
     EXPECT_EQ(partSizeField()->text(), QStringLiteral("650"));
     EXPECT_EQ(m_wizard->getUserSelections().value(QStringLiteral("Notes")), QStringLiteral(" fragile"));
-    EXPECT_EQ(SystemPreferences::getUserEmail(), QStringLiteral("eMail Address typed"));
+    EXPECT_EQ(StudioPreferences::getUserEmail(), QStringLiteral("eMail Address typed"));
 }
 
 TEST_F(CreateOrderTest, ReturnPressesThePagesWayForwardAndTabLeavesTheNotes)
@@ -675,7 +678,7 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
     for (const Case &answer : {Case{"Don't Send to Quill Ex", "555-0199", "555-0100", 0},
                                Case{"Continue", "555-0123", "555-0123", 1}}) {
         SCOPED_TRACE(answer.button);
-        SystemPreferences::setOutputToQuillEx(true);
+        StudioPreferences::setOutputToQuillEx(true);
         SystemPreferences::saveSystemPreferences();
         ASSERT_NE(openWizard(), nullptr);
         ASSERT_NO_FATAL_FAILURE(toPageTwo());
@@ -686,7 +689,7 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
             askedWithPhone = id && id->text() == QStringLiteral("555-0100");
             test::typeInto(id, QString::fromUtf8(answer.typedId));
             test::clickButton(dialog, QString::fromUtf8(answer.button));
-            offDuringOrder = !SystemPreferences::getOutputToQuillEx();
+            offDuringOrder = !StudioPreferences::getOutputToQuillEx();
         });
         ASSERT_NO_FATAL_FAILURE(finishAndWaitForClose());
         EXPECT_TRUE(watch->fired());
@@ -698,9 +701,9 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
         EXPECT_EQ(written.size(), answer.quillExFiles) << written.join(QLatin1Char(' ')).toStdString();
         for (const QString &file : written)
             EXPECT_TRUE(QFile::remove(quillExFolder.filePath(file)));
-        EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in memory";
+        EXPECT_TRUE(StudioPreferences::getOutputToQuillEx()) << "in memory";
         SystemPreferences::reloadPrefs();
-        EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "in the file";
+        EXPECT_TRUE(StudioPreferences::getOutputToQuillEx()) << "in the file";
     }
 }
 
@@ -726,7 +729,7 @@ class CreateOrderLowResTest : public CreateOrderTest, public ::testing::WithPara
 TEST_P(CreateOrderLowResTest, AsksAtTheRightSizeAndPutsTheSettingBackAtClose)
 {
     const LowResCase &lowRes = GetParam();
-    SystemPreferences::setWorkingWithLowRes(lowRes.workingWithLowRes);
+    StudioPreferences::setWorkingWithLowRes(lowRes.workingWithLowRes);
     ASSERT_NO_FATAL_FAILURE(openWith(createOrderLab("6"), 1, [&lowRes](test::EditorTestProject &project) {
         project.images[0]->setHighResSize(lowRes.highRes);
     }));
@@ -743,9 +746,9 @@ TEST_P(CreateOrderLowResTest, AsksAtTheRightSizeAndPutsTheSettingBackAtClose)
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_TRUE(asked[0].message.text.contains(QString::fromUtf8(lowRes.question)));
     }
-    EXPECT_EQ(SystemPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in memory";
+    EXPECT_EQ(StudioPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in memory";
     SystemPreferences::reloadPrefs();
-    EXPECT_EQ(SystemPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in the file";
+    EXPECT_EQ(StudioPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in the file";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -764,8 +767,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
 {
-    SystemPreferences::setOutputToQuillEx(true);
-    SystemPreferences::setWorkingWithLowRes(true);
+    StudioPreferences::setOutputToQuillEx(true);
+    StudioPreferences::setWorkingWithLowRes(true);
     SystemPreferences::saveSystemPreferences();
     const QByteArray before = settingsFile();
     ASSERT_NO_FATAL_FAILURE(openWith(createOrderLab("6"), 1, [](test::EditorTestProject &project) {
@@ -795,8 +798,8 @@ TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
     }
 
     EXPECT_EQ(settingsFile(), before);
-    EXPECT_TRUE(SystemPreferences::getOutputToQuillEx());
-    EXPECT_TRUE(SystemPreferences::getWorkingWithLowRes());
+    EXPECT_TRUE(StudioPreferences::getOutputToQuillEx());
+    EXPECT_TRUE(StudioPreferences::getWorkingWithLowRes());
     EXPECT_EQ(ScriptedUser::current().shownCount(), 0u);
 }
 

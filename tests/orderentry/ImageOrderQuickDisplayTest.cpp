@@ -1,6 +1,8 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "editor/ImageNavigation.h"
 #include "lab/Package.h"
 #include "order/ImageOrder.h"
@@ -235,12 +237,12 @@ TEST_F(ImageOrderQuickDisplayTest, SizesOfAnotherAspectRatioLockOnceAMaskHasOrde
         EXPECT_EQ(field(name)->isReadOnly(), !editableOnEditMask.contains(name)) << name.toStdString();
     EXPECT_EQ(background(field(QStringLiteral("5x7"))), QColor(Qt::white)) << "locked rows stay white";
 
-    SystemPreferences::setUseOldStyleCropSettings(true);
+    ImagePreferences::setUseOldStyleCropSettings(true);
     panel().updateEditability();
     EXPECT_EQ(background(field(QStringLiteral("5x7"))), QColor(Qt::lightGray));
     EXPECT_EQ(background(field(QStringLiteral("4x6"))), QColor(Qt::yellow));
     EXPECT_EQ(background(field(QStringLiteral("4x6.05"))), QColor(Qt::white));
-    SystemPreferences::setUseOldStyleCropSettings(false);
+    ImagePreferences::setUseOldStyleCropSettings(false);
 
     ASSERT_NO_FATAL_FAILURE(edit(kit->images[1]));
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("1")));
@@ -273,7 +275,7 @@ TEST_P(LockedClickTest, OffersANewMaskAsTheSettingSays)
 {
     const LockedClickCase &click = GetParam();
     ASSERT_NO_FATAL_FAILURE(openWith({}));
-    SystemPreferences::setCAutoCropMask(click.setting);
+    ImagePreferences::setCAutoCropMask(click.setting);
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("1")));
     ScriptedUser::current().answer(QStringLiteral("Add Crop Mask"), {click.answer, click.remember, QString()});
     const auto masks = kit->images[0]->getCropSetList().size();
@@ -295,7 +297,7 @@ TEST_P(LockedClickTest, OffersANewMaskAsTheSettingSays)
         EXPECT_FALSE(field(QStringLiteral("5x7"))->isReadOnly()) << "the new mask has no orders";
     }
     EXPECT_EQ(field(QStringLiteral("5x7"))->selectedText(), field(QStringLiteral("5x7"))->text());
-    const QByteArray preferences = test::fileBytes(SystemPreferences::getSystemPrefFile());
+    const QByteArray preferences = test::fileBytes(DataHome::getSystemPrefFile());
     if (click.stored) {
         EXPECT_TRUE(preferences.contains(QByteArray(QByteArray("<default-c-auto-crop-mask>") + click.stored)))
             << preferences.toStdString();
@@ -315,7 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ImageOrderQuickDisplayTest, ALockedRowOfATrashedImageAsksToRestoreItFirst)
 {
     ASSERT_NO_FATAL_FAILURE(openWith({}));
-    SystemPreferences::setCAutoCropMask(0);
+    ImagePreferences::setCAutoCropMask(0);
     ASSERT_TRUE(type(QStringLiteral("4x6"), QStringLiteral("1")));
     kit->images[0]->setTrash(true);
     const auto masks = kit->images[0]->getCropSetList().size();
@@ -457,10 +459,10 @@ TEST_F(ImageOrderQuickDisplayTest, PricesHideAndComeBackAndAnEmptyGroupIsOneRowH
     EXPECT_EQ(shownPrices(), rows);
     EXPECT_EQ(panel().sizeHint().height(), 22 * (rows + 1));
 
-    SystemPreferences::setIsEditOrderPricingVisible(false);
+    StudioPreferences::setIsEditOrderPricingVisible(false);
     editor()->reloadImageOrderQuickDisplay();
     EXPECT_EQ(shownPrices(), 0);
-    SystemPreferences::setIsEditOrderPricingVisible(true);
+    StudioPreferences::setIsEditOrderPricingVisible(true);
     editor()->reloadImageOrderQuickDisplay();
     EXPECT_EQ(shownPrices(), rows);
 

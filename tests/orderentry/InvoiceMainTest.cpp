@@ -18,7 +18,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -192,7 +192,7 @@ TEST_F(InvoiceMainTest, TilesListPrintsWithTheirServicesButNotInitiallySelectedO
                                         {"b.jpg", "(1) H-5x7", "Retouch"}}));
 
     // Sorted as Ordered Images, the tiles follow the project's order of images.
-    SystemPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
+    StudioPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
     ASSERT_NO_FATAL_FAILURE(clickTab(QStringLiteral("Light Table")));
     ASSERT_NO_FATAL_FAILURE(showInvoicing());
     ASSERT_EQ(tiles().size(), 2u);

@@ -1,6 +1,8 @@
 // The price-list set-up dialog, opened from Setup > Pricing and worked by real input.
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ProjectPreferences.h"
@@ -246,7 +248,7 @@ TEST_F(SetupPricingTest, SwitchingThePriceColumnOffIsWrittenOnClosingEitherWay)
     };
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "button");
-        SystemPreferences::setIsEditOrderPricingVisible(true);
+        StudioPreferences::setIsEditOrderPricingVisible(true);
         SystemPreferences::saveSystemPreferences();
         editor()->reloadImageOrderQuickDisplay();
         ASSERT_TRUE(waitUntil([&] { return pricesShown() > 0; }));
@@ -257,7 +259,8 @@ TEST_F(SetupPricingTest, SwitchingThePriceColumnOffIsWrittenOnClosingEitherWay)
             else
                 test::clickButton(&dialog, QStringLiteral("Save & Close"));
         });
-        EXPECT_TRUE(fileText(SystemPreferences::getSystemPrefFile()).contains(QStringLiteral("<show-pricing>false</show-pricing>")));
+        EXPECT_TRUE(fileText(DataHome::getSystemPrefFile())
+                        .contains(QStringLiteral("<show-pricing>false</show-pricing>")));
         EXPECT_TRUE(waitUntil([&] { return pricesShown() == 0; })) << "the Edit/Order panel drops its $ column";
     }
 }

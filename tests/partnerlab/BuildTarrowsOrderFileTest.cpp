@@ -8,6 +8,8 @@
 #include "support/ScriptedUser.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "proofing/ProofOrder.h"
 
@@ -33,11 +35,11 @@ protected:
         ASSERT_TRUE(server.isListening());
         server.serveMakerServices();
         server.setReply(QStringLiteral("/probe"), QByteArray("up"));
-        for (auto setProbe : {&SystemPreferences::setInternetProbeSearchAddress,
-                              &SystemPreferences::setInternetProbeNewsAddress,
-                              &SystemPreferences::setInternetProbeTechAddress})
+        for (auto setProbe : {&ServiceAddresses::setInternetProbeSearchAddress,
+                              &ServiceAddresses::setInternetProbeNewsAddress,
+                              &ServiceAddresses::setInternetProbeTechAddress})
             setProbe(server.url(QStringLiteral("/probe")));
-        SystemPreferences::setPartnerLabAddress(server.url(QStringLiteral("")));
+        ServiceAddresses::setPartnerLabAddress(server.url(QStringLiteral("")));
         server.setReply(kLoginPage, QByteArray("Login Success\n"));
         server.setReply(kIdPage, QByteArray("UniqueID=U-7&Success=4711&Server=127.0.0.1:9100\n"));
         user = ScriptedUser::install();
@@ -111,7 +113,7 @@ TEST_F(BuildTarrowsOrderFileTest, AnUploadBuildLeavesPlainFilesAndTheIdsForTheUp
 {
     PhotographerLabPrefs::setRememberLogin(*project->lab, true);
     PhotographerLabPrefs::setPhotographerLabPW(*project->lab, QStringLiteral("pw"));
-    SystemPreferences::setUserAccountNumber(QStringLiteral("778899"));
+    StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
     orderImages({"IMG_0001", "IMG_0002.tif"});
 
     const auto builder = build(true);
@@ -169,7 +171,7 @@ TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
         listener.files.clear();
         PhotographerLabPrefs::setRememberLogin(*project->lab, c.remember);
         PhotographerLabPrefs::setPhotographerLabPW(*project->lab, c.storedPassword);
-        SystemPreferences::setUserAccountNumber(QStringLiteral("778899"));
+        StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
         server.setFunctionReplies(kLoginPage, QString(), c.loginReplies);
         for (const OrderBuildWindows::Login &login : c.entered)
             windows->addLogin(login);
@@ -189,7 +191,7 @@ TEST_F(BuildTarrowsOrderFileTest, ARefusedAccountNumberIsAskedAgainAndKept)
 {
     PhotographerLabPrefs::setRememberLogin(*project->lab, true);
     PhotographerLabPrefs::setPhotographerLabPW(*project->lab, QStringLiteral("pw"));
-    SystemPreferences::setUserAccountNumber(QStringLiteral("1111"));
+    StudioPreferences::setUserAccountNumber(QStringLiteral("1111"));
     FakeWebServer::Reply unknown;
     unknown.body = "Error: unknown account\n";
     FakeWebServer::Reply ids;
@@ -203,7 +205,7 @@ TEST_F(BuildTarrowsOrderFileTest, ARefusedAccountNumberIsAskedAgainAndKept)
     const std::vector<ScriptedUser::Shown> asked = user->shownTitled(QStringLiteral("1111"));
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked.front().message.text.contains(QStringLiteral("invalid")));
-    EXPECT_EQ(SystemPreferences::getUserAccountNumber(), QStringLiteral("2222"));
+    EXPECT_EQ(StudioPreferences::getUserAccountNumber(), QStringLiteral("2222"));
     EXPECT_EQ(server.requests(kIdPage).last().queryValue("CustomerID"), QStringLiteral("2222"));
     EXPECT_EQ(orderData->getPartnerOrderId(), QStringLiteral("99"));
     EXPECT_EQ(listener.files.size(), 1);

@@ -2,7 +2,7 @@
 
 #include "partnerlab/PartnerOrderFixture.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "support/EventWait.h"
 #include "support/ScriptedUser.h"
 
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(TarrowsIniFileTest, TheHeaderCarriesTheIdsTheServicesAndTheDropShipKeysInOrder)
 {
-    SystemPreferences::setUserAccountNumber(QStringLiteral("778899"));
+    StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
     orderData->setPartnerOrderId(QStringLiteral("P-42"));
     orderData->setIdentityId(QStringLiteral("U-7"));
     orderData->setSelectedServices({{project->lab->getLabOrderService("Texture"), {project->size("4x6"), project->size("5x7")}}});

@@ -2,7 +2,7 @@
 
 #include "partnerlab/PartnerOrderFixture.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "proofing/ProofOrder.h"
 
 #include <QDir>
@@ -62,7 +62,7 @@ protected:
 
 TEST_F(TarrowsProofIniFileTest, TheHeaderAndOneFrameSectionPerImage)
 {
-    SystemPreferences::setUserAccountNumber(QStringLiteral("778899"));
+    StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
     orderData->setPartnerOrderId(QStringLiteral("P-1"));
     orderData->setIdentityId(QStringLiteral("U-1"));
     for (const char *name : {"IMG_1", "IMG_2", "IMG_3"})

@@ -4,7 +4,7 @@
 #include "support/TempHomeTest.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/ImageSize.h"
 #include "partnerlab/TarrowsOrderData.h"
 
@@ -21,7 +21,7 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
         server.serveMakerServices();
-        SystemPreferences::setPartnerLabAddress(server.url(QStringLiteral("")));
+        ServiceAddresses::setPartnerLabAddress(server.url(QStringLiteral("")));
     }
 
     FakeWebServer server;
@@ -111,7 +111,8 @@ TEST_F(TarrowsUtilsTest, WebCallsAskThePartnersPagesAndReadTheirReplies)
 
 TEST_F(TarrowsUtilsTest, FailedRequestsReachTheCallerAndAFailedCompletionIsReported)
 {
-    SystemPreferences::setPartnerLabAddress(QLatin1String("http://127.0.0.1:") + QString::number(FakeWebServer::closedPort()));
+    ServiceAddresses::setPartnerLabAddress(QLatin1String("http://127.0.0.1:")
+                                           + QString::number(FakeWebServer::closedPort()));
     EXPECT_FALSE(TarrowsUtils::checkTarrowsUserPassword("1234", "pw").ok());
     EXPECT_FALSE(TarrowsUtils::getTarrowsUniqueID(QStringLiteral("1234")).ok());
 
@@ -123,7 +124,7 @@ TEST_F(TarrowsUtilsTest, FailedRequestsReachTheCallerAndAFailedCompletionIsRepor
         "NoKeyERROR TRYING TO REGISTER COMPLETED UPLOAD IN TARROWS DATABASE "));
 
     // Without the setting no page is asked at all.
-    SystemPreferences::setPartnerLabAddress(QStringLiteral(""));
+    ServiceAddresses::setPartnerLabAddress(QStringLiteral(""));
     EXPECT_TRUE(TarrowsUtils::pageAddress(TarrowsUtils::LOGIN_PAGE).isNull());
     EXPECT_FALSE(TarrowsUtils::getTarrowsUniqueID(QStringLiteral("1234")).ok());
 }

@@ -9,7 +9,8 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "labupload/UploadProgress.h"
 #include "partnerlab/TarrowsOrderData.h"
 
@@ -61,8 +62,8 @@ protected:
         ASSERT_TRUE(web.isListening());
         ASSERT_TRUE(partner.isListening());
         web.serveMakerServices();
-        SystemPreferences::setPartnerLabAddress(web.url(QStringLiteral("")));
-        SystemPreferences::setUserAccountNumber(QStringLiteral("778899"));
+        ServiceAddresses::setPartnerLabAddress(web.url(QStringLiteral("")));
+        StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
         PhotographerAccount::setPhotographerID(QStringLiteral("acct-9"));
         web.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
         web.setReply(QStringLiteral("/lab_api.php"), QByteArray("ok\n"));
@@ -257,7 +258,7 @@ TEST_F(UploadTarrowsOrderTest, CompletionNoticesAreRetriedAndAFailureIsReported)
         user = ScriptedUser::install();
         FakeWebServer site;
         site.serveMakerServices();
-        SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+        ServiceAddresses::setPartnerLabAddress(site.url(QStringLiteral("")));
         site.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
         // The notices carry no function: their replies come in turn.
         site.setFunctionReplies(kProofCompletePage, QString(), c.replies);

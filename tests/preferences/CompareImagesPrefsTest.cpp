@@ -4,7 +4,7 @@
 
 #include "preferences/PreferencesViewsFixture.h"
 #include "support/ColorChooserAnswer.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include <QCheckBox>
 
@@ -36,7 +36,7 @@ TEST_F(CompareImagesPrefsTest, CheckBoxesShowAndStoreTheirSettings)
         const std::vector<Case> cases = {
             {section.cropBox(), "compare-crop-image", true},
             {section.showToolsBox(), "compare-images-show-tools-to-start",
-             SystemPreferences::getCompareImagesShowToolsToStart()},
+             ViewerPreferences::getCompareImagesShowToolsToStart()},
         };
         for (const Case &c : cases) {
             SCOPED_TRACE(c.key);

@@ -1,6 +1,7 @@
 #include "preferences/ImagesPrefs.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "widgets/spinner/SpinnerControl.h"
 
 #include "preferences/PreferencesDialogFixture.h"
@@ -59,10 +60,10 @@ TEST_F(ImagesPrefsTest, TheProxySizeIsStoredOnlyBySaveAndClose)
             ASSERT_NE(field, nullptr);
             EXPECT_EQ(field->text(), QStringLiteral("600"));
             test::typeInto(field, QStringLiteral("800"));
-            EXPECT_EQ(SystemPreferences::getLowResSize(), 600) << "the spinner writes nothing while it turns";
+            EXPECT_EQ(ImagePreferences::getLowResSize(), 600) << "the spinner writes nothing while it turns";
             test::clickButton(&dialog, save ? QStringLiteral("Save & Close") : QStringLiteral("Cancel"));
         });
-        EXPECT_EQ(SystemPreferences::getLowResSize(), save ? 800 : 600);
+        EXPECT_EQ(ImagePreferences::getLowResSize(), save ? 800 : 600);
         EXPECT_EQ(storedInFile("low-res-size"), save ? QStringLiteral("800") : QStringLiteral("600"));
     }
 }

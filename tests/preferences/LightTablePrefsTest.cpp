@@ -4,7 +4,7 @@
 
 #include "preferences/PreferencesViewsFixture.h"
 #include "support/ColorChooserAnswer.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -81,7 +81,7 @@ TEST_F(LightTablePrefsTest, EachBoxStoresAtOnceAndTheNameBoxesAskForTheThumbnail
 TEST_F(LightTablePrefsTest, ColourButtonsStoreTheChosenColourAsASignedNumberAndCancelKeepsTheOld)
 {
     openProgram();
-    const int defaultText = SystemPreferences::getLightTableTextColor();
+    const int defaultText = ViewerPreferences::getLightTableTextColor();
     inLightTable([&](UserPreferences &dialog, LightTablePrefs &section) {
         struct Case
         {
@@ -109,7 +109,7 @@ TEST_F(LightTablePrefsTest, ColourButtonsStoreTheChosenColourAsASignedNumberAndC
             EXPECT_EQ(stored(c.key), "-16777216");
             EXPECT_EQ(c.button->color(), QColor(Qt::black));
         }
-        EXPECT_EQ(SystemPreferences::getLightTableTextColor(), int(0xFF000000));
+        EXPECT_EQ(ViewerPreferences::getLightTableTextColor(), int(0xFF000000));
         EXPECT_NE(defaultText, int(0xFF000000));
         clickButton(&dialog, QStringLiteral("Save & Close"));
     });

@@ -2,6 +2,8 @@
 
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "lan/FileDispatcher.h"
 
@@ -147,9 +149,9 @@ TEST_F(NetworkPrefsTest, ThisComputerShowsItsNameAndAddressAndTheServerSwitchIsS
         ASSERT_NE(server, nullptr);
         EXPECT_FALSE(server->isChecked());
         test::click(server);
-        EXPECT_TRUE(SystemPreferences::isServerEnabled());
+        EXPECT_TRUE(StudioPreferences::isServerEnabled());
         test::click(server);
-        EXPECT_FALSE(SystemPreferences::isServerEnabled());
+        EXPECT_FALSE(StudioPreferences::isServerEnabled());
     }));
     EXPECT_EQ(GuiThreadCheck::violationCount(), wrongThreadCalls);
 }
@@ -363,12 +365,12 @@ public:
 
 TEST_P(NetworkPrefsCancelTest, RestoresTheStoredValues)
 {
-    SystemPreferences::setServerEnabled(true);
+    StudioPreferences::setServerEnabled(true);
     SystemPreferences::addRemoteHost(RemoteHost("studio2", "Orvella"));
     SystemPreferences::saveSystemPreferences();
     ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("mnt/attic/Data"))));
     ASSERT_TRUE(driveNetworking([&](QWidget *preferences) { GetParam().change(*this, preferences); }));
-    EXPECT_TRUE(SystemPreferences::isServerEnabled());
+    EXPECT_TRUE(StudioPreferences::isServerEnabled());
     EXPECT_EQ(SystemPreferences::getRemoteHosts(), QList<RemoteHost>({RemoteHost("studio2", "Orvella")}));
 }
 
@@ -381,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    test::clickButton(
                                        preferences,
                                        QStringLiteral("Allow my computer to be used as a Orvella server"));
-                                   EXPECT_FALSE(SystemPreferences::isServerEnabled());
+                                   EXPECT_FALSE(StudioPreferences::isServerEnabled());
                                }},
         NetworkPrefsCancelCase{"remote_computer_added",
                                [](NetworkPrefsTest &test, QWidget *preferences) {
@@ -424,11 +426,11 @@ TEST(NetworkPrefsFolderTest, BelowTheMountRootTheFirstFolderIsTheComputerAndTheR
             = NetworkPrefs::remoteHostBelowMountRoot(QStringLiteral("/mnt"), c.folder);
         EXPECT_EQ(host, c.host);
         if (host) {
-            EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"), *host),
+            EXPECT_EQ(DataHome::getRemoteShareRoot(QStringLiteral("/mnt"), *host),
                       QDir::cleanPath(c.folder));
         }
     }
-    EXPECT_EQ(SystemPreferences::getRemoteShareRoot(QStringLiteral("/mnt"),
+    EXPECT_EQ(DataHome::getRemoteShareRoot(QStringLiteral("/mnt"),
                                                     RemoteHost("studio3.lan", "/media/share/")),
               QStringLiteral("/media/share"));
 }

@@ -1,4 +1,5 @@
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
 #include "support/ModuleRefreshCount.h"
@@ -39,7 +40,7 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
         SCOPED_TRACE(c.click.toStdString());
         SystemPreferences::removePreference(QStringLiteral("sort-option-currently-selected"));
         if (!c.stored.isNull())
-            SystemPreferences::setSortOptionCurrentlySelected(c.stored);
+            StudioPreferences::setSortOptionCurrentlySelected(c.stored);
         SystemPreferences::saveSystemPreferences();
         test::ModuleRefreshCount refreshes(window());
         inPreferences([&](UserPreferences &dialog) {
@@ -51,12 +52,12 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
             EXPECT_TRUE(radio(section, c.click == kAlpha ? kOrdered : kAlpha)->isChecked());
             test::click(radio(section, c.click));
             EXPECT_TRUE(radio(section, c.click)->isChecked());
-            EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected) << "stored at once";
+            EXPECT_EQ(StudioPreferences::getSortOptionCurrentlySelected(), c.expected) << "stored at once";
             test::clickButton(&dialog, QStringLiteral("Save & Close"));
         });
         EXPECT_TRUE(refreshes.takeInvoicingRebuilt());
         SystemPreferences::reloadPrefs();
-        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(), c.expected);
+        EXPECT_EQ(StudioPreferences::getSortOptionCurrentlySelected(), c.expected);
         // The next Save & Close, with no choice made, leaves the invoicing panel alone.
         inPreferences(
             [&](UserPreferences &dialog) { test::clickButton(&dialog, QStringLiteral("Save & Close")); });
@@ -79,7 +80,7 @@ TEST_F(OrderingPrefsTest, CancelAndTheCloseBoxPutTheStoredOptionBack)
             else
                 test::clickButton(&dialog, QStringLiteral("Cancel"));
         });
-        EXPECT_EQ(SystemPreferences::getSortOptionCurrentlySelected(),
+        EXPECT_EQ(StudioPreferences::getSortOptionCurrentlySelected(),
                   QStringLiteral("sort_images_alpha_numeric"));
         EXPECT_FALSE(refreshes.takeInvoicingRebuilt());
     }

@@ -2,7 +2,7 @@
 // computers, switched off it goes, and a port another program holds is told.
 
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lan/FileDispatcher.h"
 #include "lan/FileServer.h"
 
@@ -48,7 +48,7 @@ protected:
     void saveWithServer(bool enabled)
     {
         inPreferences([&](UserPreferences &dialog) {
-            SystemPreferences::setServerEnabled(enabled);
+            StudioPreferences::setServerEnabled(enabled);
             test::clickButton(&dialog, QStringLiteral("Save & Close"));
         });
     }

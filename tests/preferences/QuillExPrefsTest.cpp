@@ -1,5 +1,6 @@
 #include "preferences/QuillExPrefs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "order/QuillEx.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
@@ -122,7 +123,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAMissingFolderIsRefusedAndCancelDropsThe
         QWidget *section = openSection(dialog, QStringLiteral("Quill Ex Integration"));
         ASSERT_NE(section, nullptr);
         test::click(outputBox(section));
-        EXPECT_TRUE(SystemPreferences::getOutputToQuillEx()) << "the switch is stored at once";
+        EXPECT_TRUE(StudioPreferences::getOutputToQuillEx()) << "the switch is stored at once";
         test::typeInto(folderField(section), missingFolder());
         test::typeInto(idField(section, QStringLiteral("4x6")), QStringLiteral("changed"));
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
@@ -136,7 +137,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAMissingFolderIsRefusedAndCancelDropsThe
         test::clickButton(&dialog, QStringLiteral("Cancel"));
     });
     EXPECT_EQ(fileBytes(file()), before);
-    EXPECT_FALSE(SystemPreferences::getOutputToQuillEx());
+    EXPECT_FALSE(StudioPreferences::getOutputToQuillEx());
     EXPECT_EQ(QuillEx::getQuillExID(QStringLiteral("4x6")), QStringLiteral("Q46"));
     EXPECT_EQ(QuillEx::getQuillExPath(), existingFolder());
 }
@@ -173,7 +174,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAnExistingFolderWritesTheFolderAndEveryI
 
 TEST_F(QuillExPrefsTest, WithTheOutputOnTheFileIsWrittenAgainWhenNothingChanged)
 {
-    SystemPreferences::setOutputToQuillEx(true);
+    StudioPreferences::setOutputToQuillEx(true);
     SystemPreferences::saveSystemPreferences();
     writeHandMadeFile(existingFolder());
     openProject();
@@ -189,7 +190,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnTheFileIsWrittenAgainWhenNothingChanged)
 
 TEST_F(QuillExPrefsTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStays)
 {
-    SystemPreferences::setOutputToQuillEx(true);
+    StudioPreferences::setOutputToQuillEx(true);
     SystemPreferences::saveSystemPreferences();
     // A folder where the file belongs: nothing can replace it.
     ASSERT_TRUE(QDir().mkpath(file()));

@@ -7,6 +7,8 @@
 #include "support/OutsideTool.h"
 #include "support/WavFixture.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -134,7 +136,7 @@ TEST_F(SlideShowPrefsTest, TheSecondsAreStoredOnlyBySaveAndCloseAndZeroIsAccepte
         });
         EXPECT_EQ(stored("slide-show-time"), c.expected);
     }
-    EXPECT_EQ(SystemPreferences::getSlideShowTime(), 0);
+    EXPECT_EQ(ViewerPreferences::getSlideShowTime(), 0);
 }
 
 TEST_F(SlideShowPrefsTest, CancelPutsTheFadeBackAsTheFileSays)
@@ -194,7 +196,7 @@ TEST_F(SlideShowPrefsTest, AddTakesPlayableFilesAsksAboutDuplicatesAndRemoveTake
         EXPECT_EQ(title, "Open");
         EXPECT_EQ(rows(list), (QStringList{"song.mp3", "tone.wav"}));
         EXPECT_EQ(SystemPreferences::getMusicFiles(), (QStringList{m_mp3, m_wav}));
-        EXPECT_EQ(SystemPreferences::getLastMusicDir(), pathInHome("music"));
+        EXPECT_EQ(RememberedFolders::getLastMusicDir(), pathInHome("music"));
 
         // No skips the listed file; Yes stores it a second time, and so does closing the question.
         addFiles(dialog, {m_mp3});

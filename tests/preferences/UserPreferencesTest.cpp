@@ -3,6 +3,8 @@
 #include "base/UserDialogs.h"
 #include "base/settings/ProjectionPreferences.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "preferences/QualityPercentage.h"
@@ -125,7 +127,7 @@ TEST_F(UserPreferencesTest, SaveAndCloseWithNoChangeWritesBothSettingsFilesButNo
     inPreferences([&](UserPreferences &dialog) {
         openSection(dialog, QStringLiteral("System"));
         // What the Light Table section's colour button stores.
-        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        ViewerPreferences::setLightTableBackgroundColor(-16777216);
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
     EXPECT_EQ(test::findWindow(QStringLiteral("Preferences")), nullptr);
@@ -251,7 +253,7 @@ TEST_F(UserPreferencesTest, CancelAfterASaveThatFailedShowsTheModulesWithTheStor
         openSection(dialog, QStringLiteral("Edit / Order"));
         clickChoice(&dialog, QStringLiteral("Show Price List in \"Edit/Order\" Screen"));
         // What the Light Table section's colour button stores.
-        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        ViewerPreferences::setLightTableBackgroundColor(-16777216);
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
         ASSERT_TRUE(dialog.isVisible());
         unsaved = table->viewport()->palette().color(QPalette::Base);
@@ -302,22 +304,22 @@ TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)
             QComboBox *aspect = dialog.shownSection()->findChild<QComboBox *>();
             ASSERT_NE(aspect, nullptr);
             test::pressKey(aspect, Qt::Key_Down);
-            EXPECT_TRUE(SystemPreferences::getRotateOnImport());
-            EXPECT_FALSE(SystemPreferences::getUseFastScaling());
-            EXPECT_EQ(SystemPreferences::getCAutoCropMask(), 1);
-            EXPECT_FALSE(SystemPreferences::getPreferOrderedCropMask());
-            EXPECT_EQ(SystemPreferences::getDefaultCropSetAR(), 1.0);
+            EXPECT_TRUE(ImagePreferences::getRotateOnImport());
+            EXPECT_FALSE(ImagePreferences::getUseFastScaling());
+            EXPECT_EQ(ImagePreferences::getCAutoCropMask(), 1);
+            EXPECT_FALSE(ImagePreferences::getPreferOrderedCropMask());
+            EXPECT_EQ(ImagePreferences::getDefaultCropSetAR(), 1.0);
             if (closeBox)
                 dialog.close();
             else
                 test::clickButton(&dialog, QStringLiteral("Cancel"));
         });
-        EXPECT_FALSE(SystemPreferences::getRotateOnImport());
+        EXPECT_FALSE(ImagePreferences::getRotateOnImport());
         EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("fast-scaling")), QString());
-        EXPECT_TRUE(SystemPreferences::getUseFastScaling());
+        EXPECT_TRUE(ImagePreferences::getUseFastScaling());
         EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("default-c-auto-crop-mask")), QString());
-        EXPECT_TRUE(SystemPreferences::getPreferOrderedCropMask());
-        EXPECT_EQ(SystemPreferences::getDefaultCropSetAR(), 1.25);
+        EXPECT_TRUE(ImagePreferences::getPreferOrderedCropMask());
+        EXPECT_EQ(ImagePreferences::getDefaultCropSetAR(), 1.25);
         EXPECT_EQ(refreshes.editorRebuilds(), 0) << "no panel rebuilt";
         EXPECT_EQ(refreshes.lightTableLists(), 0);
     }
@@ -334,14 +336,14 @@ TEST_F(UserPreferencesTest, WhatSaveAndCloseKeptIsThereAfterTheProgramStartsAgai
                 test::typeInto(spinner->findChild<QLineEdit *>(), QStringLiteral("800"));
         }
         // What the Light Table section's colour button stores for black.
-        SystemPreferences::setLightTableBackgroundColor(-16777216);
+        ViewerPreferences::setLightTableBackgroundColor(-16777216);
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
     stop();
     // A new start reads the settings from their file.
     SystemPreferences::reloadPrefs();
     startWithProject(QStringLiteral("Jones"));
-    EXPECT_EQ(SystemPreferences::getLowResSize(), 800);
+    EXPECT_EQ(ImagePreferences::getLowResSize(), 800);
     const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();
     EXPECT_EQ(table->viewport()->palette().color(QPalette::Base), QColor(Qt::black));
     inPreferences([&](UserPreferences &dialog) {

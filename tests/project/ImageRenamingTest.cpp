@@ -1,6 +1,7 @@
 #include "project/ImageRenaming.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "image/ImageUtils.h"
 #include "project/ImportViews.h"
 #include "project/PassiveImageImporter.h"
@@ -238,8 +239,8 @@ TEST_F(ImageRenamingTest, OriginalsAndRecordsTakeTheNewNames)
 
 TEST_F(ImageRenamingTest, AQueuedProxyJobFollowsTheRenamedOriginal)
 {
-    SystemPreferences::setLowResSize(200);
-    SystemPreferences::setThumbSize(60);
+    ImagePreferences::setLowResSize(200);
+    ImagePreferences::setThumbSize(60);
     const std::shared_ptr<ImageData> image = addImage(QStringLiteral("IMG_1.jpg"));
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(qRgb(30, 120, 200));
@@ -250,7 +251,7 @@ TEST_F(ImageRenamingTest, AQueuedProxyJobFollowsTheRenamedOriginal)
 
     ASSERT_TRUE(renameAll({image}, numbered()));
     EXPECT_EQ(importer.load(*image), PassiveImageImporter::LOADED);
-    EXPECT_TRUE(QFile::exists(SystemPreferences::getLowResDir(m_project->getProjectDir()) + QLatin1Char('/')
+    EXPECT_TRUE(QFile::exists(DataHome::getLowResDir(m_project->getProjectDir()) + QLatin1Char('/')
                               + image->getID()));
 }
 

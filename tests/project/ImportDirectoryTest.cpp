@@ -6,7 +6,9 @@
 
 #include "project/ImportTestKit.h"
 #include "support/HostileImages.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -210,7 +212,7 @@ TEST_F(ImportDirectoryTest, FilesDeclaringMorePixelsThanTheDecodersTakeAreReport
     EXPECT_EQ(names(), QStringList{QStringLiteral("good.jpg")});
 
     // A lower limit refuses what the default takes.
-    SystemPreferences::setDecodeMegapixelLimit(1);
+    ImagePreferences::setDecodeMegapixelLimit(1);
     photo(QStringLiteral("limit/wide.jpg"), QSize(1200, 900));
     importFolder(QStringLiteral("limit"));
     EXPECT_EQ(shownWithTitle(QStringLiteral("Image Too Big!")), 3);
@@ -288,8 +290,8 @@ TEST_F(ImportDirectoryTest, AnImportSortedByShotDateLeavesUngroupedAndAllImagesI
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     }
     // Key 1 is the first EXIF sort key, the shot date; order 0 is ascending.
-    SystemPreferences::setSortByType(1);
-    SystemPreferences::setSortByOrder(0);
+    ViewerPreferences::setSortByType(1);
+    ViewerPreferences::setSortByOrder(0);
 
     importFolder(QStringLiteral("dated"));
 
@@ -395,8 +397,8 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
     ASSERT_EQ(tagged.exitCode, 0) << tagged.output.toStdString();
     const QString folder = m_project->getProjectDir();
     const QString groups = QFileInfo(m_project->getGroupFile(QStringLiteral("Ranking - Maybe"))).absolutePath();
-    const QString thumbs = SystemPreferences::getThumbsDir(folder);
-    const QString records = SystemPreferences::getImageDataDir(folder);
+    const QString thumbs = DataHome::getThumbsDir(folder);
+    const QString records = DataHome::getImageDataDir(folder);
     FileReplacements writes({thumbs, records, groups});
     const ClosedGenerator closed(importer());
 
@@ -538,7 +540,7 @@ TEST_F(ImportDirectoryTest, AProcessKilledDuringAnImportKeepsEverySavedRecordAnd
         for (const QString &file : read)
             EXPECT_TRUE(XmlUtils::getDocument(file).ok()) << file.toStdString();
         for (const auto &image : reopened.project->getImagesInOrder()) {
-            const QString lowRes = SystemPreferences::getLowResDir(folder) + QLatin1Char('/') + image->getID();
+            const QString lowRes = DataHome::getLowResDir(folder) + QLatin1Char('/') + image->getID();
             for (const QString &proxy : {image->getThumbFile(), lowRes}) {
                 if (QFileInfo::exists(proxy)) {
                     EXPECT_TRUE(ImageUtils::getImage(proxy).ok()) << proxy.toStdString();

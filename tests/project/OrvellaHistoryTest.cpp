@@ -4,6 +4,7 @@
 #include "base/settings/RemoteHost.h"
 #include "lab/OrvelLab.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include "support/EventWait.h"
 #include "support/LogCapture.h"
@@ -112,7 +113,7 @@ protected:
 
     void addRemoteHost(const QString &host) const
     {
-        SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
+        StudioPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
         SystemPreferences::addRemoteHost(RemoteHost(host, QStringLiteral("share")));
     }
 };

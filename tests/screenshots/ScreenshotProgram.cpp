@@ -9,6 +9,8 @@
 
 #include "base/net/BrowserControl.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 
 #include <QCoreApplication>
@@ -126,7 +128,7 @@ void screenshotShootModalAndCancel(ScreenshotRun &run,
 
 void keepProgramLog(const ScreenshotRun &run)
 {
-    const QDir logs(SystemPreferences::getOrvellaLabDirs() + QStringLiteral("/logs"));
+    const QDir logs(DataHome::getOrvellaLabDirs() + QStringLiteral("/logs"));
     const QFileInfoList found = logs.entryInfoList({QStringLiteral("*.log")}, QDir::Files, QDir::Time);
     if (found.isEmpty())
         return;
@@ -143,9 +145,9 @@ bool setUpScreenshotServices(const ScreenshotRun &run, test::FakeWebServer &serv
     }
     SystemPreferences::setCredentialStore(std::make_shared<test::MemoryCredentialStore>());
     server.serveMakerServices();
-    SystemPreferences::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
-    SystemPreferences::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
-    SystemPreferences::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
+    ServiceAddresses::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
+    ServiceAddresses::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
+    ServiceAddresses::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
     SystemPreferences::saveSystemPreferences();
     BrowserControl::setOpener([](const QString &) {});
     return true;

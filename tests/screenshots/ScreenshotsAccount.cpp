@@ -10,7 +10,7 @@
 #include "account/ui/ExistingUserLoginPanel.h"
 #include "account/ui/RegistrationManager.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 #include "storefront/ui/WebAlbumManager.h"
 #include "widgets/HyperLinkButton.h"
@@ -96,7 +96,7 @@ QStringList ScreenshotsAccount::windowNames()
 
 void ScreenshotsAccount::shoot()
 {
-    const QString xmlServices = SystemPreferences::getXmlWebServicesAddress();
+    const QString xmlServices = ServiceAddresses::getXmlWebServicesAddress();
     const QString accountId = PhotographerAccount::getPhotographerID();
     {
         test::FakeStorefront store;
@@ -229,7 +229,7 @@ void ScreenshotsAccount::shoot()
             shot(name, {homepage->dialog()});
         }
     }
-    SystemPreferences::setXmlWebServicesAddress(xmlServices);
+    ServiceAddresses::setXmlWebServicesAddress(xmlServices);
     PhotographerAccount::setPhotographerID(accountId);
 }
 

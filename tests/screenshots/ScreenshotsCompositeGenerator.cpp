@@ -12,7 +12,7 @@
 #include "album/AlbumPageFile.h"
 #include "base/settings/DataHome.h"
 #include "albumbuilder/AlbumMain.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
@@ -97,7 +97,7 @@ void ScreenshotsCompositeGenerator::shoot()
         restoreCatalogue();
         return;
     }
-    SystemPreferences::setShowCompositeGeneratorInaccurateMessage(false);
+    MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
 
     bool shown = false;
     bool told = false;

@@ -6,7 +6,7 @@
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/PromptUserAccountInfo.h"
 #include "image/ImageData.h"
@@ -169,8 +169,8 @@ void ScreenshotsCreateOrder::shoot()
         return;
     }
     order->updateQty(image, editor->getCurrentCropSet(), size, 1);
-    const QString studioName = SystemPreferences::getUserStudioName();
-    SystemPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
+    const QString studioName = StudioPreferences::getUserStudioName();
+    StudioPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
 
     test::chooseMenuItem(m_window, {QStringLiteral("Project"), title});
     QWidget *wizard = test::waitForWindow(title, ScreenshotRun::WINDOW_DEADLINE_MS);
@@ -208,7 +208,7 @@ void ScreenshotsCreateOrder::shoot()
             m_run.fail(optionsName, QStringLiteral("the wizard did not close by \"Cancel\""));
     }
     shootProgressWindows();
-    SystemPreferences::setUserStudioName(studioName);
+    StudioPreferences::setUserStudioName(studioName);
     order->updateQty(image, editor->getCurrentCropSet(), size, 0);
 }
 

@@ -7,7 +7,7 @@
 #include "support/UiDriver.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "editor/ExternalEditTask.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
@@ -52,7 +52,7 @@ void ScreenshotsExternalEditor::shoot()
             m_run.fail(name, QStringLiteral("the Edit/Order tab did not show an image"));
         return;
     }
-    SystemPreferences::setExternalEditorPath(QStringLiteral(""));
+    ImagePreferences::setExternalEditorPath(QStringLiteral(""));
     shootFromButton(QStringLiteral("external-editor-setup"), QStringLiteral("External Editor Setup"),
                     QStringLiteral("Close"));
 
@@ -63,12 +63,12 @@ void ScreenshotsExternalEditor::shoot()
         || !QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner)) {
         m_run.fail(QStringLiteral("please-wait-opening-image"), QStringLiteral("no program ") + program);
     } else {
-        SystemPreferences::setExternalEditorPath(program);
+        ImagePreferences::setExternalEditorPath(program);
         shootFromButton(QStringLiteral("please-wait-opening-image"), QStringLiteral("Please Wait. Opening Image..."),
                         QStringLiteral("Cancel"));
         shootImageSizesDoNotMatch();
     }
-    SystemPreferences::setExternalEditorPath(QStringLiteral(""));
+    ImagePreferences::setExternalEditorPath(QStringLiteral(""));
 
     QTabWidget *tabs = m_window->getTabbedPane();
     const int lightTable = tabs->indexOf(ImageMain::getLightTablePanel());

@@ -9,6 +9,8 @@
 #include "support/UiDriver.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -62,8 +64,8 @@ void ScreenshotsPartnerOrder::shoot()
     }
     order->updateQty(image, editor->getCurrentCropSet(), small, 1);
     order->updateQty(image, editor->getCurrentCropSet(), large, 2);
-    const QString studioName = SystemPreferences::getUserStudioName();
-    SystemPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
+    const QString studioName = StudioPreferences::getUserStudioName();
+    StudioPreferences::setUserStudioName(QStringLiteral("Lee Portrait Studio"));
     m_window->setPartnerOrder(true);
 
     test::chooseMenuItem(m_window, {QStringLiteral("Project"), kPartnerOrderWizard});
@@ -82,7 +84,7 @@ void ScreenshotsPartnerOrder::shoot()
     if (QWidget *open = test::findWindow(kPartnerOrderWizard))
         test::clickButton(open, QStringLiteral("Cancel"));
     m_window->setPartnerOrder(false);
-    SystemPreferences::setUserStudioName(studioName);
+    StudioPreferences::setUserStudioName(studioName);
     order->updateQty(image, editor->getCurrentCropSet(), small, 0);
     order->updateQty(image, editor->getCurrentCropSet(), large, 0);
 }
@@ -143,13 +145,13 @@ void ScreenshotsPartnerOrder::shootLoginAndUpload(QWidget *wizard)
                   "UniqueID=U-9&Success=5150&Server=127.0.0.1:" + QByteArray::number(partner.port()) + "\n");
     site.setReply(QStringLiteral("/support/orvellacomplete.aspx"), QByteArray("OK\n"));
     site.setReply(QStringLiteral("/probe"), QByteArray("up"));
-    const QStringList probes = {SystemPreferences::getInternetProbeSearchAddress(),
-                                SystemPreferences::getInternetProbeNewsAddress(),
-                                SystemPreferences::getInternetProbeTechAddress()};
+    const QStringList probes = {ServiceAddresses::getInternetProbeSearchAddress(),
+                                ServiceAddresses::getInternetProbeNewsAddress(),
+                                ServiceAddresses::getInternetProbeTechAddress()};
     test::InternetProbes::pointAt(site.url(QStringLiteral("/probe")));
-    const QString partnerAddress = SystemPreferences::getPartnerLabAddress();
-    const QString accountNumber = SystemPreferences::getUserAccountNumber();
-    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+    const QString partnerAddress = ServiceAddresses::getPartnerLabAddress();
+    const QString accountNumber = StudioPreferences::getUserAccountNumber();
+    ServiceAddresses::setPartnerLabAddress(site.url(QStringLiteral("")));
 
     // The prompt and the message wait in nested event loops, so they are answered from a timer.
     int prompts = 0;
@@ -200,11 +202,11 @@ void ScreenshotsPartnerOrder::shootLoginAndUpload(QWidget *wizard)
         m_run.fail(completeName,
                    QStringLiteral("the partner upload did not end with \"Upload Complete\"; it showed: ")
                        + seen.join(QStringLiteral(", ")));
-    SystemPreferences::setInternetProbeSearchAddress(probes.at(0));
-    SystemPreferences::setInternetProbeNewsAddress(probes.at(1));
-    SystemPreferences::setInternetProbeTechAddress(probes.at(2));
-    SystemPreferences::setPartnerLabAddress(partnerAddress);
-    SystemPreferences::setUserAccountNumber(accountNumber);
+    ServiceAddresses::setInternetProbeSearchAddress(probes.at(0));
+    ServiceAddresses::setInternetProbeNewsAddress(probes.at(1));
+    ServiceAddresses::setInternetProbeTechAddress(probes.at(2));
+    ServiceAddresses::setPartnerLabAddress(partnerAddress);
+    StudioPreferences::setUserAccountNumber(accountNumber);
     SystemPreferences::saveSystemPreferences();
 }
 

@@ -6,6 +6,7 @@
 #include "support/UiDriver.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 #include "shell/ImageMain.h"
 
@@ -39,7 +40,7 @@ int ScreenshotsServerPortInUse::run()
     settings.port = holder.serverPort();
     FileServer::setDefaultSettings(settings);
     // As the Preferences dialog leaves it once the box was ticked.
-    SystemPreferences::setServerEnabled(true);
+    StudioPreferences::setServerEnabled(true);
     SystemPreferences::saveSystemPreferences();
 
     m_run.begin(portInUseName);

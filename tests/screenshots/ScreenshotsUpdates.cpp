@@ -7,7 +7,7 @@
 #include "support/UiDriver.h"
 #include "support/UpdateService.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "shell/ImageMain.h"
 
 #include <QApplication>
@@ -54,18 +54,18 @@ QWidget *ScreenshotsUpdates::checkAndWaitFor(const QString &name, const QString 
 
 void ScreenshotsUpdates::shoot()
 {
-    const QString previousService = SystemPreferences::getUpdateServiceAddress();
-    const QString previousAuthorities = SystemPreferences::getCertificateAuthorityFile();
-    const QStringList previousProbes{SystemPreferences::getInternetProbeSearchAddress(),
-                                     SystemPreferences::getInternetProbeNewsAddress(),
-                                     SystemPreferences::getInternetProbeTechAddress()};
+    const QString previousService = ServiceAddresses::getUpdateServiceAddress();
+    const QString previousAuthorities = ServiceAddresses::getCertificateAuthorityFile();
+    const QStringList previousProbes{ServiceAddresses::getInternetProbeSearchAddress(),
+                                     ServiceAddresses::getInternetProbeNewsAddress(),
+                                     ServiceAddresses::getInternetProbeTechAddress()};
     {
         test::UpdateService service;
         // The Internet is there for these shots.
         service.server().setReply(QStringLiteral("/probe"), "connected");
-        SystemPreferences::setInternetProbeSearchAddress(service.server().url(QStringLiteral("/probe")));
-        SystemPreferences::setInternetProbeNewsAddress(service.server().url(QStringLiteral("/probe")));
-        SystemPreferences::setInternetProbeTechAddress(service.server().url(QStringLiteral("/probe")));
+        ServiceAddresses::setInternetProbeSearchAddress(service.server().url(QStringLiteral("/probe")));
+        ServiceAddresses::setInternetProbeNewsAddress(service.server().url(QStringLiteral("/probe")));
+        ServiceAddresses::setInternetProbeTechAddress(service.server().url(QStringLiteral("/probe")));
         service.server().setReply(QStringLiteral("/orvella/updates/notes.txt"),
                                   "<b>Photaria 5.7.5</b><p>Faster proofs, sharper album previews and the lab's new "
                                   "print sizes.<p>");
@@ -125,11 +125,11 @@ void ScreenshotsUpdates::shoot()
             }
         }
     }
-    SystemPreferences::setUpdateServiceAddress(previousService);
-    SystemPreferences::setCertificateAuthorityFile(previousAuthorities);
-    SystemPreferences::setInternetProbeSearchAddress(previousProbes.at(0));
-    SystemPreferences::setInternetProbeNewsAddress(previousProbes.at(1));
-    SystemPreferences::setInternetProbeTechAddress(previousProbes.at(2));
+    ServiceAddresses::setUpdateServiceAddress(previousService);
+    ServiceAddresses::setCertificateAuthorityFile(previousAuthorities);
+    ServiceAddresses::setInternetProbeSearchAddress(previousProbes.at(0));
+    ServiceAddresses::setInternetProbeNewsAddress(previousProbes.at(1));
+    ServiceAddresses::setInternetProbeTechAddress(previousProbes.at(2));
     m_run.begin(QString());
 }
 

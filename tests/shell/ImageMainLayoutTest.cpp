@@ -10,7 +10,7 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/UiDriver.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -133,7 +133,7 @@ TEST_F(ImageMainLayoutTest, SwitchingTheDigitalProductsTabOffAsksTheDesignerAndS
     window().showDigitalProductsTab(&item);
     EXPECT_TRUE(item.isChecked()) << "ticked again: the designer kept its work";
     EXPECT_EQ(tabs->count(), 5);
-    EXPECT_TRUE(SystemPreferences::getShowDigitalProductsTab());
+    EXPECT_TRUE(StudioPreferences::getShowDigitalProductsTab());
 
     window().getLabTemplateDesignerContainer()->setCloseGuard({});
     item.setChecked(false);

@@ -3,7 +3,8 @@
 #include "base/SystemUtils.h"
 #include "base/UserDialogs.h"
 #include "base/net/BrowserControl.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "project/ImageProject.h"
 #include "project/OrvellaHistory.h"
 #include "project/ProjectLock.h"
@@ -134,7 +135,7 @@ protected:
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString folder = QStringLiteral("121720261530%1").arg(i, 2, 10, QLatin1Char('0'));
             ASSERT_TRUE(OrvellaHistory::addProject(names.at(i), folder, QStringLiteral("1"), 1.3));
-            QFile file(QDir(SystemPreferences::getProjectNameFileDirectory()).filePath(folder));
+            QFile file(QDir(DataHome::getProjectNameFileDirectory()).filePath(folder));
             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
             ASSERT_TRUE(file.setFileTime(first.addSecs(60 * i), QFileDevice::FileModificationTime));
         }
@@ -279,7 +280,7 @@ TEST_F(ImageMainMenuTest, TheToolsMenuOffersTheProofToolsOfTheCataloguesTheLabsA
 TEST_F(ImageMainMenuTest, LabsDigitalProductsIsTickedAsItsSettingSays)
 {
     for (const bool shown : {false, true}) {
-        SystemPreferences::setShowDigitalProductsTab(shown);
+        StudioPreferences::setShowDigitalProductsTab(shown);
         window().createMenuBar();
         const QAction *item = test::findMenuAction(bar(), {"View", "Lab's Digital Products"});
         ASSERT_NE(item, nullptr);

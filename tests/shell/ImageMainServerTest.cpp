@@ -7,6 +7,7 @@
 
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 
 #include "shell/MainWindowFixture.h"
@@ -200,7 +201,7 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, m_port));
 
     // Switched on while another program holds the port: the message is queued.
-    SystemPreferences::setServerEnabled(true);
+    StudioPreferences::setServerEnabled(true);
     main.followServerSetting(false);
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 0u) << "queued, not shown at once";
     ASSERT_TRUE(test::waitUntil([] { return test::ScriptedUser::current().shownCount() == 1; }));
@@ -213,12 +214,12 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
     EXPECT_FALSE(serverListensOn(m_port));
 
     // Off with none running, then on with the port free: a server listens; off again: it goes.
-    SystemPreferences::setServerEnabled(false);
+    StudioPreferences::setServerEnabled(false);
     main.followServerSetting(true);
-    SystemPreferences::setServerEnabled(true);
+    StudioPreferences::setServerEnabled(true);
     main.followServerSetting(false);
     EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
-    SystemPreferences::setServerEnabled(false);
+    StudioPreferences::setServerEnabled(false);
     main.followServerSetting(true);
     EXPECT_TRUE(test::waitUntil([this] { return !serverListensOn(m_port); }));
     EXPECT_EQ(test::ScriptedUser::current().shownCount(), 1u);
@@ -226,7 +227,7 @@ TEST_F(ImageMainServerChild, ThePreferencesStartAndStopTheServer)
 
 TEST_F(ImageMainServerChild, TheServerStopsWhenTheWindowGoes)
 {
-    SystemPreferences::setServerEnabled(true);
+    StudioPreferences::setServerEnabled(true);
     std::unique_ptr<ImageMain> main = test::startMainWindow();
     EXPECT_TRUE(test::waitUntil([this] { return serverListensOn(m_port); }, 20000));
     main.reset();

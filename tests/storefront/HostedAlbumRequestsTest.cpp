@@ -5,7 +5,7 @@
 #include "support/OutsideTool.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "project/ProjectPreferences.h"
 
 #include <pugixml.hpp>
@@ -25,7 +25,7 @@ protected:
     {
         GroupTestProject::SetUp();
         ASSERT_TRUE(store.server.isListening());
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         makeProject({});
         store.serveAlbumReview(QStringLiteral("901"));
         requests = std::make_unique<HostedAlbumRequests>(preferences(), QStringLiteral("77"));

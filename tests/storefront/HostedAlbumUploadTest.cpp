@@ -8,6 +8,8 @@
 #include "album/AlbumPageFile.h"
 #include "image/ImageData.h"
 #include "project/ProjectPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -71,7 +73,7 @@ protected:
     {
         TempHomeTest::SetUp();
         ASSERT_TRUE(store.server.isListening());
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         PhotographerAccount::setPhotographerID(QStringLiteral("77"));
         store.serveAlbumReview(QStringLiteral("901"));
         AlbumCatalogueBuilder::Company company = AlbumFixture::albumCompany();
@@ -306,7 +308,7 @@ TEST_F(HostedAlbumUploadGroupTest, APanoramaGoesAsTwoHalvesNamedAfterTheFreeSuff
     EXPECT_EQ(HostedAlbumUpload::getSplitPageName("pano", used), (QStringList{"pano_s2", "pano_s3"}));
     EXPECT_EQ(used, (QStringList{"pano", "pano_s1", "pano_s2", "pano_s3"}));
 
-    SystemPreferences::setLowResSize(1001);
+    ImagePreferences::setLowResSize(1001);
     addPhoto("wide.jpg", QSize(1001, 300));
     addPhoto("b.jpg", QSize(600, 900));
     userGroup("Picks", {"wide.jpg", "b.jpg"});

@@ -16,6 +16,7 @@
 #include "support/OrderTestProject.h"
 #include "support/StorefrontProjects.h"
 #include "support/TempHomeTest.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     {
         TempHomeTest::SetUp();
         AppState::resetForTests();
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         lab = makeTestLab();
         lab->setSubTotalThreshHold(20.0);
         AppState::setLab(lab, lab->getLabID(), lab->getLabName());

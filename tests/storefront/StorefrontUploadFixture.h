@@ -3,6 +3,8 @@
 #include "base/AppState.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -41,11 +43,11 @@ protected:
         GroupTestProject::SetUp();
         ASSERT_TRUE(store.server.isListening());
         store.server.serveMakerServices();
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         SystemPreferences::setCredentialStore(std::make_shared<MemoryCredentialStore>());
         PhotographerAccount::setPhotographerID(QStringLiteral("77"));
         WebAlbumPreferences::reloadPreferences();
-        SystemPreferences::setLowResSize(1000);
+        ImagePreferences::setLowResSize(1000);
         windows = ScriptedStorefrontWindows::install();
         makeProject({});
     }

@@ -5,6 +5,7 @@
 
 #include "support/LogCapture.h"
 #include "support/OrderTestProject.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QFile>
 
@@ -46,7 +47,7 @@ TEST_F(UploadStorefrontImagesRenderingTest, TheThreeSizesFollowTheQualityAndTheL
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.quality) + " " + std::to_string(c.original.width()));
-        SystemPreferences::setLowResSize(c.lowResSize);
+        ImagePreferences::setLowResSize(c.lowResSize);
         const auto image = addPhoto(QStringLiteral("p%1.jpg").arg(++n), c.original);
         const auto run = eventRun(QString(), QString::fromLatin1(c.quality));
         const ImageResult<QImage> zoom = run->getZoomImage(*image);
@@ -87,7 +88,7 @@ TEST_F(UploadStorefrontImagesRenderingTest, ATurnedOriginalComesUprightLikeItsPr
 
 TEST_F(UploadStorefrontImagesRenderingTest, TheProofWatermarkIsOnZoomAndLowResButNeverOnTheThumb)
 {
-    SystemPreferences::setLowResSize(600);
+    ImagePreferences::setLowResSize(600);
     const auto image = addPhoto(QStringLiteral("mark.jpg"), {900, 600});
     const auto run = eventRun(QString());
     WebAlbumPreferences::setShowWatermark(false);
@@ -147,7 +148,7 @@ TEST_F(UploadStorefrontImagesRenderingTest, SharpeningKeepsFlatAreasEdgesAndAlph
 
 TEST_F(UploadStorefrontImagesRenderingTest, CropOnWithoutAnOrderedPrintUsesTheOrdersFirstMask)
 {
-    SystemPreferences::setLowResSize(1000);
+    ImagePreferences::setLowResSize(1000);
     const auto image = addPhoto(QStringLiteral("crop.jpg"), {1500, 1000});
     Order &order = *project().getCurrentOrder();
     const auto ordered = std::make_shared<CropSet>(CropSet::getNewId(),

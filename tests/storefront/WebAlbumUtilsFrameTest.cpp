@@ -7,7 +7,7 @@
 #include "support/LogCapture.h"
 
 #include "base/net/BrowserControl.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -231,8 +231,8 @@ TEST_F(WebAlbumUtilsFrameTest, TheSessionResetCarriesTheEncodedSessionId)
 TEST_F(WebAlbumUtilsFrameTest, TheSessionResetTakesItsKeyNumberAndValueFromTheSettings)
 {
     server.setReply("/index_phov.php", QByteArray("done"));
-    SystemPreferences::setManualPasswordResetKey("41");
-    SystemPreferences::setManualPasswordResetValue("set 7");
+    ServiceAddresses::setManualPasswordResetKey("41");
+    ServiceAddresses::setManualPasswordResetValue("set 7");
     EXPECT_TRUE(WebAlbumUtils::resetSessionPassword("s").ok());
     EXPECT_EQ(onlyQuery(), "man_reset_pass_41=set+7&PHPSESSID=s");
 }

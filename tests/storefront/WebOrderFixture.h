@@ -11,6 +11,7 @@
 #include "support/FakeStorefront.h"
 #include "support/OrderTestProject.h"
 #include "support/TempHomeTest.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         makeProject({});
     }
 

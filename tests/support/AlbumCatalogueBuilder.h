@@ -10,7 +10,7 @@
 namespace orvella::test {
 
 // Album makers' catalogues made in code: one company folder below a catalogue folder (for the
-// program's own, SystemPreferences::getAlbumCompaniesProgramDirectory with a lab set), holding the
+// program's own, DataHome::getAlbumCompaniesProgramDirectory with a lab set), holding the
 // company file <folder>/<folder>.XML, one size file per album size and the shape files of custom
 // openings. Numbers are texts, written as given, so a test can hand in odd ones; an empty text
 // leaves its attribute out. Broken or hostile variants start from the same texts (sizeXml,

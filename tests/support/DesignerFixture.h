@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
@@ -171,7 +171,7 @@ protected:
     {
         DesignerProjectFixture::SetUp();
         // The designer's tools and layer fields show, as once the photographer asked for them.
-        SystemPreferences::setShowTemplateDesignerTools(true);
+        DesignerSwitches::setShowTemplateDesignerTools(true);
         for (const auto &[id, colour] :
              {std::pair{"red", Qt::red}, std::pair{"green", Qt::green}, std::pair{"blue", Qt::blue}})
             m_images.push_back(image(QString::fromLatin1(id), QColor(colour)));

@@ -5,7 +5,7 @@
 #include "support/WebOrderReplies.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "storefront/WebAlbumPreferences.h"
 
 #include <QByteArray>
@@ -35,15 +35,15 @@ public:
     };
 
     FakeStorefront()
-        : m_previousAddress(SystemPreferences::getStorefrontAddress())
+        : m_previousAddress(ServiceAddresses::getStorefrontAddress())
     {
-        SystemPreferences::setStorefrontAddress(server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(server.url(QStringLiteral("/")));
         setWelcomePage(Page{{}, {}, {}, QStringLiteral("Welcome")});
         for (const int id : kServedIds)
             setPage(id, Page{{}, {}, {}, QStringLiteral("Page ") + QString::number(id)});
     }
 
-    ~FakeStorefront() { SystemPreferences::setStorefrontAddress(m_previousAddress); }
+    ~FakeStorefront() { ServiceAddresses::setStorefrontAddress(m_previousAddress); }
     FakeStorefront(const FakeStorefront &) = delete;
     FakeStorefront &operator=(const FakeStorefront &) = delete;
 
@@ -186,7 +186,7 @@ public:
     // Points the XML web service at this server and answers the function with the properties.
     void setXmlServiceReply(const char *function, const QList<QPair<QString, QString>> &properties)
     {
-        SystemPreferences::setXmlWebServicesAddress(server.url(kXmlServicesPath));
+        ServiceAddresses::setXmlWebServicesAddress(server.url(kXmlServicesPath));
         FakeWebServer::Reply reply;
         reply.body = propertyReply(properties);
         reply.contentType = "application/xml";

@@ -1,6 +1,6 @@
 #include "FakeWebServer.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QFile>
 #include <QHash>
@@ -525,22 +525,23 @@ QString FakeWebServer::certificateAuthorityFile() const
 
 void FakeWebServer::trustCertificateAuthority() const
 {
-    SystemPreferences::setCertificateAuthorityFile(certificateAuthorityFile());
+    ServiceAddresses::setCertificateAuthorityFile(certificateAuthorityFile());
 }
 
 void FakeWebServer::serveMakerServices() const
 {
-    using SP = SystemPreferences;
-    SP::setMakerSiteAddress(url(QStringLiteral("/")));
-    SP::setUpdateServiceAddress(url(QStringLiteral("/orvella/updates/")));
-    SP::setLabApiAddress(url(QStringLiteral("/lab_api.php?")));
-    SP::setStatsApiAddress(url(QStringLiteral("/phov_stats_api.php?")));
-    SP::setLabIpLookupAddress(url(QStringLiteral("/orvella/utils/get_lab_ip.php?")));
-    SP::setErrorNotificationAddress(url(QStringLiteral("/orvella/utils/error_notification.php")));
-    SP::setLabIpRegistrationAddress(url(QStringLiteral("/lab/lab_upload.php?")));
-    SP::setLabConfigDownloadAddress(url(QStringLiteral("/orvella/utils/get_config_file.php?")));
-    SP::setXmlWebServicesAddress(url(QStringLiteral("/orvella/utils/web_services/xml_web_services.php")));
-    SP::setStorefrontAddress(url(QStringLiteral("/")));
+    ServiceAddresses::setMakerSiteAddress(url(QStringLiteral("/")));
+    ServiceAddresses::setUpdateServiceAddress(url(QStringLiteral("/orvella/updates/")));
+    ServiceAddresses::setLabApiAddress(url(QStringLiteral("/lab_api.php?")));
+    ServiceAddresses::setStatsApiAddress(url(QStringLiteral("/phov_stats_api.php?")));
+    ServiceAddresses::setLabIpLookupAddress(url(QStringLiteral("/orvella/utils/get_lab_ip.php?")));
+    ServiceAddresses::setErrorNotificationAddress(
+        url(QStringLiteral("/orvella/utils/error_notification.php")));
+    ServiceAddresses::setLabIpRegistrationAddress(url(QStringLiteral("/lab/lab_upload.php?")));
+    ServiceAddresses::setLabConfigDownloadAddress(url(QStringLiteral("/orvella/utils/get_config_file.php?")));
+    ServiceAddresses::setXmlWebServicesAddress(
+        url(QStringLiteral("/orvella/utils/web_services/xml_web_services.php")));
+    ServiceAddresses::setStorefrontAddress(url(QStringLiteral("/")));
 }
 
 } // namespace orvella::test

@@ -1,14 +1,14 @@
 #include "support/InternetProbes.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 namespace orvella::test {
 
 void InternetProbes::pointAt(const QString &address)
 {
-    SystemPreferences::setInternetProbeSearchAddress(address);
-    SystemPreferences::setInternetProbeNewsAddress(address);
-    SystemPreferences::setInternetProbeTechAddress(address);
+    ServiceAddresses::setInternetProbeSearchAddress(address);
+    ServiceAddresses::setInternetProbeNewsAddress(address);
+    ServiceAddresses::setInternetProbeTechAddress(address);
 }
 
 } // namespace orvella::test

@@ -4,7 +4,7 @@
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,7 +31,7 @@ inline void servePartnerUpload(FakeWebServer &site,
                   "UniqueID=" + uniqueId + "&Success=" + orderNumber + "&Server=127.0.0.1:"
                       + QByteArray::number(partner.port()) + "\n");
     site.setReply(completePage, QByteArray("OK\n"));
-    SystemPreferences::setPartnerLabAddress(site.url(QStringLiteral("")));
+    ServiceAddresses::setPartnerLabAddress(site.url(QStringLiteral("")));
 }
 
 } // namespace orvella::test

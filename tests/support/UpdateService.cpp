@@ -1,6 +1,6 @@
 #include "UpdateService.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QCryptographicHash>
 #include <QUrl>
@@ -9,7 +9,7 @@ namespace orvella::test {
 
 UpdateService::UpdateService()
 {
-    SystemPreferences::setUpdateServiceAddress(m_server.url(QStringLiteral("/orvella/updates/")));
+    ServiceAddresses::setUpdateServiceAddress(m_server.url(QStringLiteral("/orvella/updates/")));
     m_server.trustCertificateAuthority();
 }
 

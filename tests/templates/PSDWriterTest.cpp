@@ -1,6 +1,5 @@
 #include "templates/PSDWriter.h"
 
-#include "base/settings/SystemPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"

@@ -1,6 +1,6 @@
 #include "templates/PhotoshopReader.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -55,7 +55,7 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        SystemPreferences::setLowResSize(750);
+        ImagePreferences::setLowResSize(750);
         m_page = canvas(10.0, 8.0, QSize(500, 400));
         ASSERT_NE(m_page, nullptr);
         m_designer->setDigitalCanvas(m_page.get());

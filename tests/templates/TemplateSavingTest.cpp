@@ -1,5 +1,5 @@
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/Layer.h"
@@ -48,7 +48,7 @@ TEST_F(TemplateSaving, ACanvasSavedAsTemplateGetsItsFilesRecordAndGroup)
     const Case cases[] = {{"thumb-size missing", 0, QSize(125, 100)}, {"thumb-size 60", 60, QSize(60, 48)}};
     for (const Case &c : cases) {
         if (c.thumbSize > 0)
-            SystemPreferences::setThumbSize(c.thumbSize);
+            ImagePreferences::setThumbSize(c.thumbSize);
         m_designer->openTemplateGroups();
         const IoResult<std::shared_ptr<TemplateGroup>> group
             = TemplateGroup::create(QStringLiteral("Cards"), *m_designer->getAllTemplatesGroup());

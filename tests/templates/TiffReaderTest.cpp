@@ -1,6 +1,6 @@
 #include "templates/TiffReader.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageFrame.h"
@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         CanvasFixture::SetUp();
-        SystemPreferences::setLowResSize(750);
+        ImagePreferences::setLowResSize(750);
         m_page = canvas(10.0, 8.0, QSize(500, 400));
         m_designer->setDigitalCanvas(m_page.get());
     }

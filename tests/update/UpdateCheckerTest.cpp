@@ -4,7 +4,8 @@
 #include "support/UpdateService.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
 #include "lab/OrvelLab.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ protected:
 
 TEST_F(UpdateCheckerTest, TheManifestsAreAskedForWithTheBuildTheLabAndTheAlbumMakersFolders)
 {
-    const QString makers = SystemPreferences::getSystemLocation("album-co-dir");
+    const QString makers = DataHome::getSystemLocation("album-co-dir");
     QDir().mkpath(makers + "/Mat & Co");
     QDir().mkpath(makers + "/Fine|Books");
     service->publish(UpdateService::programManifestPath(), {});
@@ -133,7 +134,7 @@ TEST_F(UpdateCheckerTest, AMissingManifestIsNotFoundAndOtherFailuresAreErrors)
 TEST_F(UpdateCheckerTest, AnUntrustedServerIsNeverRead)
 {
     service->publish(UpdateService::programManifestPath(), {program("a.so")});
-    SystemPreferences::setCertificateAuthorityFile(QString(""));
+    ServiceAddresses::setCertificateAuthorityFile(QString(""));
     UpdateChecker checker(false);
     const UpdateChecker::Check check = checker.checkForUpdates();
     EXPECT_TRUE(check.files.isEmpty());

@@ -4,7 +4,7 @@
 #include "account/RegistrationDataModel.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/TableLayout.h"
 #include "storefront/WebAlbumPreferences.h"
 #include "widgets/HyperLinkButton.h"
@@ -154,7 +154,7 @@ void ExistingUserLoginPanel::handleCommand(const QString &command)
 void ExistingUserLoginPanel::showForgotUsernameDialog()
 {
     const QString address
-        = SystemPreferences::getMakerSiteAddress() + QLatin1String("website2/support-tickets.php");
+        = ServiceAddresses::getMakerSiteAddress() + QLatin1String("website2/support-tickets.php");
     UiUtils::showMessageLater(
         m_owner,
         QLatin1String(

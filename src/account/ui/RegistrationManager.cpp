@@ -19,7 +19,7 @@
 #include "base/crypto/AsymmetricEncryptionUtils.h"
 #include "base/net/WebServices.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/TableLayout.h"
 #include "shell/ImageMain.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -283,7 +283,7 @@ void RegistrationManager::displayElectronicDepositDialog()
         QStringLiteral("1,3"));
     HyperLinkButton *form
         = screen->link(QStringLiteral("&gt;&gt; Print Electronic Payment Form &lt;&lt;"),
-                       SystemPreferences::getMakerSiteAddress()
+                       ServiceAddresses::getMakerSiteAddress()
                            + QLatin1String("website2/ovph_link_forwarder.php?p=electronic_deposit_form"),
                        QStringLiteral("electronicpaymentform"),
                        screen);

@@ -1,7 +1,7 @@
 #include "account/ui/StorefrontOptionsPanel.h"
 
 #include "account/StorefrontOptionsController.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEventBridge.h"
 #include "widgets/HyperLinkButton.h"
@@ -30,7 +30,7 @@ const QList<QPair<QString, QString>> kPlanCommands
 
 QString forwarderPage(const char *page)
 {
-    return SystemPreferences::getMakerSiteAddress() + QLatin1String("website2/ovph_link_forwarder.php?p=")
+    return ServiceAddresses::getMakerSiteAddress() + QLatin1String("website2/ovph_link_forwarder.php?p=")
            + QLatin1String(page);
 }
 
@@ -57,7 +57,7 @@ StorefrontOptionsPanel::StorefrontOptionsPanel(
 
 QString StorefrontOptionsPanel::storefrontDomain()
 {
-    QString host = QUrl(SystemPreferences::getStorefrontAddress()).host();
+    QString host = QUrl(ServiceAddresses::getStorefrontAddress()).host();
     if (host.startsWith(QLatin1String("www.")))
         host = host.mid(4);
     return host;

@@ -1,7 +1,7 @@
 #include "base/net/URLConnector.h"
 
 #include "base/net/ProxySettings.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -287,7 +287,7 @@ IoStatus URLConnector::connect()
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray authorities = QFile::encodeName(SystemPreferences::getCertificateAuthorityFile());
+    const QByteArray authorities = QFile::encodeName(ServiceAddresses::getCertificateAuthorityFile());
     if (!authorities.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAINFO, authorities.constData());
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);

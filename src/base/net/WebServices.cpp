@@ -1,7 +1,7 @@
 #include "base/net/WebServices.h"
 
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/net/URLConnector.h"
@@ -30,7 +30,7 @@ void logFailure(const QString &address, int status, const QString &failure)
 } // namespace
 
 WebServices::WebServices()
-    : m_serviceAddress(SystemPreferences::getXmlWebServicesAddress())
+    : m_serviceAddress(ServiceAddresses::getXmlWebServicesAddress())
 {}
 
 bool WebServices::appendSecurityKey(pugi::xml_document &document)
@@ -38,7 +38,7 @@ bool WebServices::appendSecurityKey(pugi::xml_document &document)
     pugi::xml_node root = document.document_element();
     if (!root)
         return false;
-    XmlUtils::createNode(root, kKeyElement, SystemPreferences::getWebServicesKey());
+    XmlUtils::createNode(root, kKeyElement, ServiceAddresses::getWebServicesKey());
     return true;
 }
 

@@ -2,7 +2,8 @@
 
 #include "base/Console.h"
 #include "base/ProgressReceiver.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
 #include "base/net/URLConnector.h"
 
 #include <QSaveFile>
@@ -76,28 +77,28 @@ QString totalText(qint64 announcedLength)
 
 QString WebUtils::getUpdateBase()
 {
-    return SystemPreferences::getUpdateServiceAddress();
+    return ServiceAddresses::getUpdateServiceAddress();
 }
 
 QString WebUtils::getUpdateLog()
 {
-    return getUpdateBase() + QLatin1String(SystemPreferences::ORVELLA_BUILD)
+    return getUpdateBase() + QLatin1String(DataHome::ORVELLA_BUILD)
            + QLatin1String("/update_log.php");
 }
 
 QString WebUtils::getStatsApiPath()
 {
-    return SystemPreferences::getStatsApiAddress();
+    return ServiceAddresses::getStatsApiAddress();
 }
 
 QString WebUtils::getLabApiPath()
 {
-    return SystemPreferences::getLabApiAddress();
+    return ServiceAddresses::getLabApiAddress();
 }
 
 QString WebUtils::getLabConfigDownloadPath()
 {
-    return SystemPreferences::getLabConfigDownloadAddress();
+    return ServiceAddresses::getLabConfigDownloadAddress();
 }
 
 QString WebUtils::encode(const QString &text)

@@ -6,7 +6,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/settings/PlatformFacts.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -243,7 +243,7 @@ QString DataHome::getOrvellaHome()
         const QString lowerCase = below(USER_HOME_DIRECTORY(), QStringLiteral("orvella"));
         return QFileInfo(lowerCase).isDir() ? lowerCase : home;
     }
-    return FileUtils::makeDirExist(getRemoteShareRoot(SystemPreferences::getRemoteMountRoot(), host));
+    return FileUtils::makeDirExist(getRemoteShareRoot(StudioPreferences::getRemoteMountRoot(), host));
 }
 
 QString DataHome::getRemoteShareRoot(const QString &mountRoot, const Host &host)

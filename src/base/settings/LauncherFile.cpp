@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include <QFile>
 #include <QList>
@@ -54,14 +55,14 @@ QString LauncherFile::readMemoryText(const QString &path)
 
 void LauncherFile::getLaxPrefs()
 {
-    const QString text = readMemoryText(SystemPreferences::getSystemLaxFile());
+    const QString text = readMemoryText(DataHome::getSystemLaxFile());
     if (!text.isNull())
         SystemPreferences::putPreference(QLatin1String(MEMORY_PREFERENCE), text);
 }
 
 std::optional<int> LauncherFile::memoryMegabytes()
 {
-    const QString path = SystemPreferences::getSystemLaxFile();
+    const QString path = DataHome::getSystemLaxFile();
     if (path.isEmpty() || !QFile::exists(path))
         return std::nullopt;
     bool ok = false;

@@ -1,4 +1,5 @@
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "base/AppState.h"
 #include "base/Console.h"
@@ -195,7 +196,7 @@ void readLists(const pugi::xml_document &document, const QString &path, Table &t
 bool loadTable(const QStringList &scalarKeys)
 {
     Table table;
-    const QString path = SystemPreferences::getSystemPrefFile();
+    const QString path = DataHome::getSystemPrefFile();
     bool read = false;
     // A fresh home has no file yet: every setting has its default, and the first save writes it.
     if (QFileInfo::exists(path)) {

@@ -1,4 +1,11 @@
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/MessageSwitches.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 
 #include "base/AppState.h"
 #include "base/PlainText.h"
@@ -181,125 +188,127 @@ struct ScalarKey
     QString (*text)();
 };
 
-using SP = SystemPreferences;
-
 // Every scalar key in the order of the file, each with its value as the file holds it. The
 // program's own keys follow the 82 keys of the file format; later keys are appended at the end.
 const std::vector<ScalarKey> &scalarKeyTable()
 {
     static const std::vector<ScalarKey> table = {
-        {Key::LightTableImageNames, &booleanKeyText<&SP::getLightTableShowNames>},
-        {Key::LightTableToolTipName, &booleanKeyText<&SP::getLightTableNameToolTips>},
-        {Key::LowResResolution, &decimalKeyText<&SP::getLowResResolution>},
-        {Key::LowResSize, &integerKeyText<&SP::getLowResSize>},
-        {Key::ThumbResolution, &decimalKeyText<&SP::getThumbResolution>},
-        {Key::ThumbSize, &integerKeyText<&SP::getThumbSize>},
-        {Key::SlideShowFitImage, &booleanKeyText<&SP::getSlideShowFitImage>},
-        {Key::SlideShowTime, &integerKeyText<&SP::getSlideShowTime>},
-        {Key::SlideShowCropImage, &booleanKeyText<&SP::getSlideShowCropImage>},
-        {Key::CompareCropImage, &booleanKeyText<&SP::getCompareCropImage>},
-        {Key::AddImagesLastDir, &plainKeyText<&SP::getAddImagesDirectory>},
-        {Key::SavePsdLastDir, &plainKeyText<&SP::getSavePSDDirectory>},
-        {Key::OrderFileDir, &plainKeyText<&SP::getOrderfileDirectory>},
-        {Key::AccountNumber, &plainKeyText<&SP::getUserAccountNumber>},
-        {Key::EmailAddress, &plainKeyText<&SP::getUserEmail>},
-        {Key::PhoneNumber, &plainKeyText<&SP::getUserPhoneNumber>},
-        {Key::StudioContactName, &plainKeyText<&SP::getUserStudioContactName>},
-        {Key::StudioName, &plainKeyText<&SP::getUserStudioName>},
-        {Key::SlideShowFade, &plainKeyText<&SP::getSlideShowFade>},
-        {Key::FastScaling, &booleanKeyText<&SP::getUseFastScaling>},
-        {Key::EditOrderImageList, &booleanKeyText<&SP::getShowAllImagesInEditOrder>},
-        {Key::ShowNoRotateWarning, &booleanKeyText<&SP::getShowNoRotateWarning>},
-        {Key::ExternalEditorPath, &plainKeyText<&SP::getExternalEditorPath>},
-        {Key::DefaultCropSetAr, &decimalKeyText<&SP::getDefaultCropSetAR>},
-        {Key::LastSelectedLab, &plainKeyText<&SP::getLastSelectedLab>},
-        {Key::ShowBwOrderingWarning, &booleanKeyText<&SP::getShowBWOrderingWarning>},
-        {Key::WorkingWithLowRes, &booleanKeyText<&SP::getWorkingWithLowRes>},
-        {Key::ShowTemplateDesignerTools, &booleanKeyText<&SP::getShowTemplateDesignerTools>},
-        {Key::OutputToQuillEx, &booleanKeyText<&SP::getOutputToQuillEx>},
-        {Key::LastTemplateDir, &plainKeyText<&SP::getLastTemplateImageDir>},
-        {Key::EnableServer, &booleanKeyText<&SP::isServerEnabled>},
-        {Key::DefaultCAutoCropMask, &integerKeyText<&SP::getCAutoCropMask>},
-        {Key::PreferOrderedCropMask, &booleanKeyText<&SP::getPreferOrderedCropMask>},
-        {Key::PreferAlbumCropMask, &booleanKeyText<&SP::getPreferAlbumCropMask>},
-        {Key::InfoAboveAlbumPages, &booleanKeyText<&SP::getInfoAboveAlbumPages>},
-        {Key::ImportSpeed, &integerKeyText<&SP::getImportSpeed>},
-        {Key::SortByOrder, &integerKeyText<&SP::getSortByOrder>},
-        {Key::SortByType, &integerKeyText<&SP::getSortByType>},
-        {Key::RotateOnImport, &booleanKeyText<&SP::getRotateOnImport>},
-        {Key::ShowImportCompleteMessage, &booleanKeyText<&SP::getShowImportCompleteMessage>},
-        {Key::EnableSnapToGrid, &booleanKeyText<&SP::getEnableSnapToGrid>},
-        {Key::CheckRes, &booleanKeyText<&SP::getCheckRes>},
-        {Key::CompareImagesBackgroundColor, &integerKeyText<&SP::getCompareImagesBackgroundColor>},
-        {Key::UseOldStyleCropSettings, &booleanKeyText<&SP::getUseOldStyleCropSettings>},
-        {Key::Ruler, &booleanKeyText<&SP::tdGetDisplayRuler>},
-        {Key::LayerGuides, &booleanKeyText<&SP::tdGetDisplayLayerGuides>},
-        {Key::CustomGuides, &booleanKeyText<&SP::tdGetDisplayCustomGuides>},
-        {Key::SnapToGrid, &booleanKeyText<&SP::tdGetEnableSnapToGrid>},
-        {Key::DefaultGuides, &booleanKeyText<&SP::tdGetEnableDefaultGuides>},
-        {Key::InchesSelected, &booleanKeyText<&SP::tdGetInchesSelected>},
-        {Key::AlignmentVerification, &booleanKeyText<&SP::tdGetAlignmentVerificationTurnedOn>},
-        {Key::Value, &decimalKeyText<&SP::tdGetDefaultGuidesValue>},
-        {Key::SnapToGridDefaultValue, &integerKeyText<&SP::tdGetSnapValue>},
-        {Key::DefaultDpi, &integerKeyText<&SP::tdGetPhotoshopDPIValue>},
-        {Key::ShowShadowWarning, &booleanKeyText<&SP::getShowShadowWarning>},
-        {Key::ShowCustomGuideLines, &booleanKeyText<&SP::getShowCustomGuideLines>},
-        {Key::ShowLayerGuideLines, &booleanKeyText<&SP::getShowLayerGuideLines>},
-        {Key::ShowRuler, &booleanKeyText<&SP::getShowRuler>},
-        {Key::SystemTheme, &integerKeyText<&SP::getLookNFeelTheme>},
-        {Key::LastMusicDir, &plainKeyText<&SP::getLastMusicDir>},
-        {Key::MusicPlayOrder, &booleanKeyText<&SP::getIsMusicOrderRandom>},
-        {Key::DefaultVolume, &integerKeyText<&SP::getVolumeDefault>},
-        {Key::HideControls, &booleanKeyText<&SP::getAreControlsHidden>},
-        {Key::ShowPricing, &booleanKeyText<&SP::getIsEditOrderPricingVisible>},
-        {Key::NoNewAlbumReminder, &booleanKeyText<&SP::getNoNewAlbumReminder>},
-        {Key::SortOptionCurrentlySelected, &plainKeyText<&SP::getSortOptionCurrentlySelected>},
-        {Key::ShowNewLabProductOrderMessage, &booleanKeyText<&SP::getShowNewLabProductOrderMessage>},
-        {Key::ShowNewLabProductSaveMessage, &booleanKeyText<&SP::getShowNewLabProductSaveMessage>},
-        {Key::ShowClientOnlyWarningMessage, &booleanKeyText<&SP::getShowClientOnlyWarning>},
-        {Key::ShowClientOnlyInvertMessage, &booleanKeyText<&SP::getShowClientOnlyInvertMessage>},
-        {Key::ShowDigitalProductsTab, &booleanKeyText<&SP::getShowDigitalProductsTab>},
-        {Key::LightTableBackgroundColor, &integerKeyText<&SP::getLightTableBackgroundColor>},
-        {Key::LightTableTextColor, &integerKeyText<&SP::getLightTableTextColor>},
-        {Key::ShowLightTableThumbShadow, &booleanKeyText<&SP::getShowLightTableThumbShadow>},
-        {Key::CompareImagesShowToolsToStart, &booleanKeyText<&SP::getCompareImagesShowToolsToStart>},
+        {Key::LightTableImageNames, &booleanKeyText<&ViewerPreferences::getLightTableShowNames>},
+        {Key::LightTableToolTipName, &booleanKeyText<&ViewerPreferences::getLightTableNameToolTips>},
+        {Key::LowResResolution, &decimalKeyText<&ImagePreferences::getLowResResolution>},
+        {Key::LowResSize, &integerKeyText<&ImagePreferences::getLowResSize>},
+        {Key::ThumbResolution, &decimalKeyText<&ImagePreferences::getThumbResolution>},
+        {Key::ThumbSize, &integerKeyText<&ImagePreferences::getThumbSize>},
+        {Key::SlideShowFitImage, &booleanKeyText<&ViewerPreferences::getSlideShowFitImage>},
+        {Key::SlideShowTime, &integerKeyText<&ViewerPreferences::getSlideShowTime>},
+        {Key::SlideShowCropImage, &booleanKeyText<&ViewerPreferences::getSlideShowCropImage>},
+        {Key::CompareCropImage, &booleanKeyText<&ViewerPreferences::getCompareCropImage>},
+        {Key::AddImagesLastDir, &plainKeyText<&RememberedFolders::getAddImagesDirectory>},
+        {Key::SavePsdLastDir, &plainKeyText<&RememberedFolders::getSavePSDDirectory>},
+        {Key::OrderFileDir, &plainKeyText<&RememberedFolders::getOrderfileDirectory>},
+        {Key::AccountNumber, &plainKeyText<&StudioPreferences::getUserAccountNumber>},
+        {Key::EmailAddress, &plainKeyText<&StudioPreferences::getUserEmail>},
+        {Key::PhoneNumber, &plainKeyText<&StudioPreferences::getUserPhoneNumber>},
+        {Key::StudioContactName, &plainKeyText<&StudioPreferences::getUserStudioContactName>},
+        {Key::StudioName, &plainKeyText<&StudioPreferences::getUserStudioName>},
+        {Key::SlideShowFade, &plainKeyText<&ViewerPreferences::getSlideShowFade>},
+        {Key::FastScaling, &booleanKeyText<&ImagePreferences::getUseFastScaling>},
+        {Key::EditOrderImageList, &booleanKeyText<&ImagePreferences::getShowAllImagesInEditOrder>},
+        {Key::ShowNoRotateWarning, &booleanKeyText<&MessageSwitches::getShowNoRotateWarning>},
+        {Key::ExternalEditorPath, &plainKeyText<&ImagePreferences::getExternalEditorPath>},
+        {Key::DefaultCropSetAr, &decimalKeyText<&ImagePreferences::getDefaultCropSetAR>},
+        {Key::LastSelectedLab, &plainKeyText<&StudioPreferences::getLastSelectedLab>},
+        {Key::ShowBwOrderingWarning, &booleanKeyText<&MessageSwitches::getShowBWOrderingWarning>},
+        {Key::WorkingWithLowRes, &booleanKeyText<&StudioPreferences::getWorkingWithLowRes>},
+        {Key::ShowTemplateDesignerTools, &booleanKeyText<&DesignerSwitches::getShowTemplateDesignerTools>},
+        {Key::OutputToQuillEx, &booleanKeyText<&StudioPreferences::getOutputToQuillEx>},
+        {Key::LastTemplateDir, &plainKeyText<&RememberedFolders::getLastTemplateImageDir>},
+        {Key::EnableServer, &booleanKeyText<&StudioPreferences::isServerEnabled>},
+        {Key::DefaultCAutoCropMask, &integerKeyText<&ImagePreferences::getCAutoCropMask>},
+        {Key::PreferOrderedCropMask, &booleanKeyText<&ImagePreferences::getPreferOrderedCropMask>},
+        {Key::PreferAlbumCropMask, &booleanKeyText<&ImagePreferences::getPreferAlbumCropMask>},
+        {Key::InfoAboveAlbumPages, &booleanKeyText<&DesignerSwitches::getInfoAboveAlbumPages>},
+        {Key::ImportSpeed, &integerKeyText<&ImagePreferences::getImportSpeed>},
+        {Key::SortByOrder, &integerKeyText<&ViewerPreferences::getSortByOrder>},
+        {Key::SortByType, &integerKeyText<&ViewerPreferences::getSortByType>},
+        {Key::RotateOnImport, &booleanKeyText<&ImagePreferences::getRotateOnImport>},
+        {Key::ShowImportCompleteMessage, &booleanKeyText<&MessageSwitches::getShowImportCompleteMessage>},
+        {Key::EnableSnapToGrid, &booleanKeyText<&DesignerSwitches::getEnableSnapToGrid>},
+        {Key::CheckRes, &booleanKeyText<&ImagePreferences::getCheckRes>},
+        {Key::CompareImagesBackgroundColor,
+         &integerKeyText<&ViewerPreferences::getCompareImagesBackgroundColor>},
+        {Key::UseOldStyleCropSettings, &booleanKeyText<&ImagePreferences::getUseOldStyleCropSettings>},
+        {Key::Ruler, &booleanKeyText<&DesignerSwitches::tdGetDisplayRuler>},
+        {Key::LayerGuides, &booleanKeyText<&DesignerSwitches::tdGetDisplayLayerGuides>},
+        {Key::CustomGuides, &booleanKeyText<&DesignerSwitches::tdGetDisplayCustomGuides>},
+        {Key::SnapToGrid, &booleanKeyText<&DesignerSwitches::tdGetEnableSnapToGrid>},
+        {Key::DefaultGuides, &booleanKeyText<&DesignerSwitches::tdGetEnableDefaultGuides>},
+        {Key::InchesSelected, &booleanKeyText<&DesignerSwitches::tdGetInchesSelected>},
+        {Key::AlignmentVerification, &booleanKeyText<&DesignerSwitches::tdGetAlignmentVerificationTurnedOn>},
+        {Key::Value, &decimalKeyText<&DesignerSwitches::tdGetDefaultGuidesValue>},
+        {Key::SnapToGridDefaultValue, &integerKeyText<&DesignerSwitches::tdGetSnapValue>},
+        {Key::DefaultDpi, &integerKeyText<&DesignerSwitches::tdGetPhotoshopDPIValue>},
+        {Key::ShowShadowWarning, &booleanKeyText<&MessageSwitches::getShowShadowWarning>},
+        {Key::ShowCustomGuideLines, &booleanKeyText<&DesignerSwitches::getShowCustomGuideLines>},
+        {Key::ShowLayerGuideLines, &booleanKeyText<&DesignerSwitches::getShowLayerGuideLines>},
+        {Key::ShowRuler, &booleanKeyText<&DesignerSwitches::getShowRuler>},
+        {Key::SystemTheme, &integerKeyText<&StudioPreferences::getLookNFeelTheme>},
+        {Key::LastMusicDir, &plainKeyText<&RememberedFolders::getLastMusicDir>},
+        {Key::MusicPlayOrder, &booleanKeyText<&ViewerPreferences::getIsMusicOrderRandom>},
+        {Key::DefaultVolume, &integerKeyText<&ViewerPreferences::getVolumeDefault>},
+        {Key::HideControls, &booleanKeyText<&ViewerPreferences::getAreControlsHidden>},
+        {Key::ShowPricing, &booleanKeyText<&StudioPreferences::getIsEditOrderPricingVisible>},
+        {Key::NoNewAlbumReminder, &booleanKeyText<&MessageSwitches::getNoNewAlbumReminder>},
+        {Key::SortOptionCurrentlySelected, &plainKeyText<&StudioPreferences::getSortOptionCurrentlySelected>},
+        {Key::ShowNewLabProductOrderMessage,
+         &booleanKeyText<&MessageSwitches::getShowNewLabProductOrderMessage>},
+        {Key::ShowNewLabProductSaveMessage,
+         &booleanKeyText<&MessageSwitches::getShowNewLabProductSaveMessage>},
+        {Key::ShowClientOnlyWarningMessage, &booleanKeyText<&MessageSwitches::getShowClientOnlyWarning>},
+        {Key::ShowClientOnlyInvertMessage, &booleanKeyText<&MessageSwitches::getShowClientOnlyInvertMessage>},
+        {Key::ShowDigitalProductsTab, &booleanKeyText<&StudioPreferences::getShowDigitalProductsTab>},
+        {Key::LightTableBackgroundColor, &integerKeyText<&ViewerPreferences::getLightTableBackgroundColor>},
+        {Key::LightTableTextColor, &integerKeyText<&ViewerPreferences::getLightTableTextColor>},
+        {Key::ShowLightTableThumbShadow, &booleanKeyText<&ViewerPreferences::getShowLightTableThumbShadow>},
+        {Key::CompareImagesShowToolsToStart,
+         &booleanKeyText<&ViewerPreferences::getCompareImagesShowToolsToStart>},
         {Key::ShowCompositeGeneratorInaccurateMessage,
-         &booleanKeyText<&SP::getShowCompositeGeneratorInaccurateMessage>},
-        {Key::OnlyShowLocalProjects, &booleanKeyText<&SP::getOnlyLocalProjects>},
-        {Key::ProxyServerAddress, &plainKeyText<&SP::getProxyServerAddress>},
-        {Key::ProxyServerPort, &plainKeyText<&SP::getProxyServerPort>},
-        {Key::ProxyServerUser, &plainKeyText<&SP::getProxyServerUser>},
-        {Key::ProxyServerPass, &plainKeyText<&SP::getProxyServerPass>},
+         &booleanKeyText<&MessageSwitches::getShowCompositeGeneratorInaccurateMessage>},
+        {Key::OnlyShowLocalProjects, &booleanKeyText<&ImagePreferences::getOnlyLocalProjects>},
+        {Key::ProxyServerAddress, &plainKeyText<&StudioPreferences::getProxyServerAddress>},
+        {Key::ProxyServerPort, &plainKeyText<&StudioPreferences::getProxyServerPort>},
+        {Key::ProxyServerUser, &plainKeyText<&StudioPreferences::getProxyServerUser>},
+        {Key::ProxyServerPass, &plainKeyText<&StudioPreferences::getProxyServerPass>},
         {Key::WasUserCreatedWithNewRegistrationProcess,
-         &booleanKeyText<&SP::getWasUserCreatedWithNewRegistrationProcess>},
+         &booleanKeyText<&StudioPreferences::getWasUserCreatedWithNewRegistrationProcess>},
 
-        {Key::RemoteMountRoot, &plainKeyText<&SP::getRemoteMountRoot>},
-        {Key::MakerSiteAddress, &plainKeyText<&SP::getMakerSiteAddress>},
-        {Key::TemplateExportAccount, &plainKeyText<&SP::getTemplateExportAccount>},
-        {Key::LabApiAddress, &plainKeyText<&SP::getLabApiAddress>},
-        {Key::StatsApiAddress, &plainKeyText<&SP::getStatsApiAddress>},
-        {Key::LabIpLookupAddress, &plainKeyText<&SP::getLabIpLookupAddress>},
-        {Key::ErrorNotificationAddress, &plainKeyText<&SP::getErrorNotificationAddress>},
-        {Key::LabIpRegistrationAddress, &plainKeyText<&SP::getLabIpRegistrationAddress>},
-        {Key::LabConfigDownloadAddress, &plainKeyText<&SP::getLabConfigDownloadAddress>},
-        {Key::XmlWebServicesAddress, &plainKeyText<&SP::getXmlWebServicesAddress>},
-        {Key::StorefrontAddress, &plainKeyText<&SP::getStorefrontAddress>},
-        {Key::StorefrontSampleDomain, &plainKeyText<&SP::getStorefrontSampleDomain>},
-        {Key::StorefrontSupportEmail, &plainKeyText<&SP::getStorefrontSupportEmail>},
-        {Key::StorefrontHomepagePrefix, &plainKeyText<&SP::getStorefrontHomepagePrefix>},
-        {Key::StorefrontHomepageDomain, &plainKeyText<&SP::getStorefrontHomepageDomain>},
-        {Key::InternetProbeSearchAddress, &plainKeyText<&SP::getInternetProbeSearchAddress>},
-        {Key::InternetProbeNewsAddress, &plainKeyText<&SP::getInternetProbeNewsAddress>},
-        {Key::InternetProbeTechAddress, &plainKeyText<&SP::getInternetProbeTechAddress>},
-        {Key::WebServicesKey, &plainKeyText<&SP::getWebServicesKey>},
-        {Key::UpdateServiceAddress, &plainKeyText<&SP::getUpdateServiceAddress>},
-        {Key::PartnerLabAddress, &plainKeyText<&SP::getPartnerLabAddress>},
-        {Key::CertificateAuthorityFile, &plainKeyText<&SP::getCertificateAuthorityFile>},
-        {Key::HasUserRunForcedHotFix, &booleanKeyText<&SP::getHasUserRunForcedHotFix>},
-        {Key::DecodeMegapixelLimit, &integerKeyText<&SP::getDecodeMegapixelLimit>},
-        {Key::ManualPasswordResetKey, &plainKeyText<&SP::getManualPasswordResetKey>},
-        {Key::ManualPasswordResetValue, &plainKeyText<&SP::getManualPasswordResetValue>},
-        {Key::LabOnlyPasswordHash, &plainKeyText<&SP::getLabOnlyPasswordHash>},
+        {Key::RemoteMountRoot, &plainKeyText<&StudioPreferences::getRemoteMountRoot>},
+        {Key::MakerSiteAddress, &plainKeyText<&ServiceAddresses::getMakerSiteAddress>},
+        {Key::TemplateExportAccount, &plainKeyText<&ServiceAddresses::getTemplateExportAccount>},
+        {Key::LabApiAddress, &plainKeyText<&ServiceAddresses::getLabApiAddress>},
+        {Key::StatsApiAddress, &plainKeyText<&ServiceAddresses::getStatsApiAddress>},
+        {Key::LabIpLookupAddress, &plainKeyText<&ServiceAddresses::getLabIpLookupAddress>},
+        {Key::ErrorNotificationAddress, &plainKeyText<&ServiceAddresses::getErrorNotificationAddress>},
+        {Key::LabIpRegistrationAddress, &plainKeyText<&ServiceAddresses::getLabIpRegistrationAddress>},
+        {Key::LabConfigDownloadAddress, &plainKeyText<&ServiceAddresses::getLabConfigDownloadAddress>},
+        {Key::XmlWebServicesAddress, &plainKeyText<&ServiceAddresses::getXmlWebServicesAddress>},
+        {Key::StorefrontAddress, &plainKeyText<&ServiceAddresses::getStorefrontAddress>},
+        {Key::StorefrontSampleDomain, &plainKeyText<&ServiceAddresses::getStorefrontSampleDomain>},
+        {Key::StorefrontSupportEmail, &plainKeyText<&ServiceAddresses::getStorefrontSupportEmail>},
+        {Key::StorefrontHomepagePrefix, &plainKeyText<&ServiceAddresses::getStorefrontHomepagePrefix>},
+        {Key::StorefrontHomepageDomain, &plainKeyText<&ServiceAddresses::getStorefrontHomepageDomain>},
+        {Key::InternetProbeSearchAddress, &plainKeyText<&ServiceAddresses::getInternetProbeSearchAddress>},
+        {Key::InternetProbeNewsAddress, &plainKeyText<&ServiceAddresses::getInternetProbeNewsAddress>},
+        {Key::InternetProbeTechAddress, &plainKeyText<&ServiceAddresses::getInternetProbeTechAddress>},
+        {Key::WebServicesKey, &plainKeyText<&ServiceAddresses::getWebServicesKey>},
+        {Key::UpdateServiceAddress, &plainKeyText<&ServiceAddresses::getUpdateServiceAddress>},
+        {Key::PartnerLabAddress, &plainKeyText<&ServiceAddresses::getPartnerLabAddress>},
+        {Key::CertificateAuthorityFile, &plainKeyText<&ServiceAddresses::getCertificateAuthorityFile>},
+        {Key::HasUserRunForcedHotFix, &booleanKeyText<&ServiceAddresses::getHasUserRunForcedHotFix>},
+        {Key::DecodeMegapixelLimit, &integerKeyText<&ImagePreferences::getDecodeMegapixelLimit>},
+        {Key::ManualPasswordResetKey, &plainKeyText<&ServiceAddresses::getManualPasswordResetKey>},
+        {Key::ManualPasswordResetValue, &plainKeyText<&ServiceAddresses::getManualPasswordResetValue>},
+        {Key::LabOnlyPasswordHash, &plainKeyText<&ServiceAddresses::getLabOnlyPasswordHash>},
     };
     return table;
 }
@@ -332,29 +341,29 @@ QString SystemPreferences::scalarKeyText(const QString &key)
 
 // ---- Images, import and crop masks -----------------------------------------------------------
 
-int SystemPreferences::getThumbSize()
+int ImagePreferences::getThumbSize()
 {
-    return getInteger(Key::ThumbSize, 125);
+    return SystemPreferences::getInteger(Key::ThumbSize, 125);
 }
 
-void SystemPreferences::setThumbSize(int size)
+void ImagePreferences::setThumbSize(int size)
 {
-    putText(Key::ThumbSize, QString::number(size));
+    SystemPreferences::putText(Key::ThumbSize, QString::number(size));
 }
 
-double SystemPreferences::getThumbResolution()
+double ImagePreferences::getThumbResolution()
 {
-    return getDecimal(Key::ThumbResolution, 0.9);
+    return SystemPreferences::getDecimal(Key::ThumbResolution, 0.9);
 }
 
-void SystemPreferences::setThumbResolution(double quality)
+void ImagePreferences::setThumbResolution(double quality)
 {
-    putText(Key::ThumbResolution, DoubleFormat::toText(quality));
+    SystemPreferences::putText(Key::ThumbResolution, DoubleFormat::toText(quality));
 }
 
-int SystemPreferences::getLowResSize()
+int ImagePreferences::getLowResSize()
 {
-    if (!hasKey(Key::LowResSize)) {
+    if (!SystemPreferences::hasKey(Key::LowResSize)) {
         const int size = getLowResDefaultSize();
         setLowResSize(size);
         return size;
@@ -362,1152 +371,1158 @@ int SystemPreferences::getLowResSize()
     // The screen is asked only when the stored text is not a number: image import calls this from
     // worker threads.
     constexpr int notANumber = std::numeric_limits<int>::min();
-    const int stored = getInteger(Key::LowResSize, notANumber);
+    const int stored = SystemPreferences::getInteger(Key::LowResSize, notANumber);
     return stored != notANumber ? stored : getLowResDefaultSize();
 }
 
-void SystemPreferences::setLowResSize(int size)
+void ImagePreferences::setLowResSize(int size)
 {
-    putText(Key::LowResSize, QString::number(size));
+    SystemPreferences::putText(Key::LowResSize, QString::number(size));
 }
 
-int SystemPreferences::getLowResDefaultSize()
+int ImagePreferences::getLowResDefaultSize()
 {
     return lowResSizeForScreen(SystemUtils::getScreenDimension());
 }
 
-int SystemPreferences::lowResSizeForScreen(QSize screen)
+int ImagePreferences::lowResSizeForScreen(QSize screen)
 {
     return std::clamp(std::min(screen.width(), screen.height()) - 100, 750, 1200);
 }
 
-double SystemPreferences::getLowResResolution()
+double ImagePreferences::getLowResResolution()
 {
-    return getDecimal(Key::LowResResolution, 0.9);
+    return SystemPreferences::getDecimal(Key::LowResResolution, 0.9);
 }
 
-void SystemPreferences::setLowResResolution(double quality)
+void ImagePreferences::setLowResResolution(double quality)
 {
-    putText(Key::LowResResolution, DoubleFormat::toText(quality));
+    SystemPreferences::putText(Key::LowResResolution, DoubleFormat::toText(quality));
 }
 
-bool SystemPreferences::getUseFastScaling()
+bool ImagePreferences::getUseFastScaling()
 {
-    return getBoolean(Key::FastScaling, true);
+    return SystemPreferences::getBoolean(Key::FastScaling, true);
 }
 
-void SystemPreferences::setUseFastScaling(bool fast)
+void ImagePreferences::setUseFastScaling(bool fast)
 {
-    putText(Key::FastScaling, booleanText(fast));
+    SystemPreferences::putText(Key::FastScaling, booleanText(fast));
 }
 
-bool SystemPreferences::getRotateOnImport()
+bool ImagePreferences::getRotateOnImport()
 {
-    return getBoolean(Key::RotateOnImport, true);
+    return SystemPreferences::getBoolean(Key::RotateOnImport, true);
 }
 
-void SystemPreferences::setRotateOnImport(bool rotate)
+void ImagePreferences::setRotateOnImport(bool rotate)
 {
-    putText(Key::RotateOnImport, booleanText(rotate));
+    SystemPreferences::putText(Key::RotateOnImport, booleanText(rotate));
 }
 
-int SystemPreferences::getDecodeMegapixelLimit()
+int ImagePreferences::getDecodeMegapixelLimit()
 {
     constexpr int defaultLimit = 250;
-    const int stored = getInteger(Key::DecodeMegapixelLimit, defaultLimit);
+    const int stored = SystemPreferences::getInteger(Key::DecodeMegapixelLimit, defaultLimit);
     return stored >= 1 ? stored : defaultLimit;
 }
 
-void SystemPreferences::setDecodeMegapixelLimit(int megapixels)
+void ImagePreferences::setDecodeMegapixelLimit(int megapixels)
 {
-    putText(Key::DecodeMegapixelLimit, QString::number(megapixels));
+    SystemPreferences::putText(Key::DecodeMegapixelLimit, QString::number(megapixels));
 }
 
-bool SystemPreferences::getCheckRes()
+bool ImagePreferences::getCheckRes()
 {
-    return getBoolean(Key::CheckRes, true);
+    return SystemPreferences::getBoolean(Key::CheckRes, true);
 }
 
-void SystemPreferences::setCheckRes(bool check)
+void ImagePreferences::setCheckRes(bool check)
 {
-    putText(Key::CheckRes, booleanText(check));
+    SystemPreferences::putText(Key::CheckRes, booleanText(check));
 }
 
-int SystemPreferences::getImportSpeed()
+int ImagePreferences::getImportSpeed()
 {
-    return getInteger(Key::ImportSpeed, 1);
+    return SystemPreferences::getInteger(Key::ImportSpeed, 1);
 }
 
-void SystemPreferences::setImportSpeed(int speed)
+void ImagePreferences::setImportSpeed(int speed)
 {
-    putText(Key::ImportSpeed, QString::number(speed));
+    SystemPreferences::putText(Key::ImportSpeed, QString::number(speed));
 }
 
-bool SystemPreferences::getOnlyLocalProjects()
+bool ImagePreferences::getOnlyLocalProjects()
 {
-    return getBoolean(Key::OnlyShowLocalProjects, false);
+    return SystemPreferences::getBoolean(Key::OnlyShowLocalProjects, false);
 }
 
-void SystemPreferences::setOnlyLocalProjects(bool onlyLocal)
+void ImagePreferences::setOnlyLocalProjects(bool onlyLocal)
 {
-    putText(Key::OnlyShowLocalProjects, booleanText(onlyLocal));
+    SystemPreferences::putText(Key::OnlyShowLocalProjects, booleanText(onlyLocal));
 }
 
-QString SystemPreferences::getExternalEditorPath()
+QString ImagePreferences::getExternalEditorPath()
 {
-    return getText(Key::ExternalEditorPath, QStringLiteral(""));
+    return SystemPreferences::getText(Key::ExternalEditorPath, QStringLiteral(""));
 }
 
-void SystemPreferences::setExternalEditorPath(const QString &path)
+void ImagePreferences::setExternalEditorPath(const QString &path)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!path.isNull())
-        putText(Key::ExternalEditorPath, path);
+        SystemPreferences::putText(Key::ExternalEditorPath, path);
 }
 
-double SystemPreferences::getDefaultCropSetAR()
+double ImagePreferences::getDefaultCropSetAR()
 {
-    return getDecimal(Key::DefaultCropSetAr, -1.0);
+    return SystemPreferences::getDecimal(Key::DefaultCropSetAr, -1.0);
 }
 
-void SystemPreferences::setDefaultCropSetAR(double aspectRatio)
+void ImagePreferences::setDefaultCropSetAR(double aspectRatio)
 {
-    putText(Key::DefaultCropSetAr, DoubleFormat::toText(aspectRatio));
+    SystemPreferences::putText(Key::DefaultCropSetAr, DoubleFormat::toText(aspectRatio));
 }
 
-int SystemPreferences::getCAutoCropMask()
+int ImagePreferences::getCAutoCropMask()
 {
     const int fallback = getUseOldStyleCropSettings() ? -1 : 0;
-    return getInteger(Key::DefaultCAutoCropMask, fallback);
+    return SystemPreferences::getInteger(Key::DefaultCAutoCropMask, fallback);
 }
 
-void SystemPreferences::setCAutoCropMask(int choice)
+void ImagePreferences::setCAutoCropMask(int choice)
 {
-    putText(Key::DefaultCAutoCropMask, QString::number(choice));
+    SystemPreferences::putText(Key::DefaultCAutoCropMask, QString::number(choice));
 }
 
-bool SystemPreferences::getUseOldStyleCropSettings()
+bool ImagePreferences::getUseOldStyleCropSettings()
 {
-    return getBoolean(Key::UseOldStyleCropSettings, false);
+    return SystemPreferences::getBoolean(Key::UseOldStyleCropSettings, false);
 }
 
-void SystemPreferences::setUseOldStyleCropSettings(bool oldStyle)
+void ImagePreferences::setUseOldStyleCropSettings(bool oldStyle)
 {
-    putText(Key::UseOldStyleCropSettings, upperCaseBooleanText(oldStyle));
+    SystemPreferences::putText(Key::UseOldStyleCropSettings, upperCaseBooleanText(oldStyle));
 }
 
-bool SystemPreferences::getPreferOrderedCropMask()
+bool ImagePreferences::getPreferOrderedCropMask()
 {
-    return getBoolean(Key::PreferOrderedCropMask, true);
+    return SystemPreferences::getBoolean(Key::PreferOrderedCropMask, true);
 }
 
-void SystemPreferences::setPreferOrderedCropMask(bool prefer)
+void ImagePreferences::setPreferOrderedCropMask(bool prefer)
 {
-    putText(Key::PreferOrderedCropMask, upperCaseBooleanText(prefer));
+    SystemPreferences::putText(Key::PreferOrderedCropMask, upperCaseBooleanText(prefer));
 }
 
-bool SystemPreferences::getPreferAlbumCropMask()
+bool ImagePreferences::getPreferAlbumCropMask()
 {
-    return getBoolean(Key::PreferAlbumCropMask, false);
+    return SystemPreferences::getBoolean(Key::PreferAlbumCropMask, false);
 }
 
-void SystemPreferences::setPreferAlbumCropMask(bool prefer)
+void ImagePreferences::setPreferAlbumCropMask(bool prefer)
 {
-    putText(Key::PreferAlbumCropMask, upperCaseBooleanText(prefer));
+    SystemPreferences::putText(Key::PreferAlbumCropMask, upperCaseBooleanText(prefer));
 }
 
-bool SystemPreferences::getShowAllImagesInEditOrder()
+bool ImagePreferences::getShowAllImagesInEditOrder()
 {
-    return getBoolean(Key::EditOrderImageList, false);
+    return SystemPreferences::getBoolean(Key::EditOrderImageList, false);
 }
 
-void SystemPreferences::setShowAllImagesInEditOrder(bool groupOnly)
+void ImagePreferences::setShowAllImagesInEditOrder(bool groupOnly)
 {
-    putText(Key::EditOrderImageList, booleanText(groupOnly));
+    SystemPreferences::putText(Key::EditOrderImageList, booleanText(groupOnly));
 }
 
 // ---- Light table, compare view and slide show ------------------------------------------------
 
-bool SystemPreferences::getLightTableShowNames()
+bool ViewerPreferences::getLightTableShowNames()
 {
-    return getBoolean(Key::LightTableImageNames, true);
+    return SystemPreferences::getBoolean(Key::LightTableImageNames, true);
 }
 
-void SystemPreferences::setLightTableShowName(bool show)
+void ViewerPreferences::setLightTableShowName(bool show)
 {
-    putText(Key::LightTableImageNames, booleanText(show));
+    SystemPreferences::putText(Key::LightTableImageNames, booleanText(show));
 }
 
-bool SystemPreferences::getLightTableNameToolTips()
+bool ViewerPreferences::getLightTableNameToolTips()
 {
-    return getBoolean(Key::LightTableToolTipName, false);
+    return SystemPreferences::getBoolean(Key::LightTableToolTipName, false);
 }
 
-void SystemPreferences::setLightTableNameToolTips(bool show)
+void ViewerPreferences::setLightTableNameToolTips(bool show)
 {
-    putText(Key::LightTableToolTipName, booleanText(show));
+    SystemPreferences::putText(Key::LightTableToolTipName, booleanText(show));
 }
 
-int SystemPreferences::getLightTableBackgroundColor()
+int ViewerPreferences::getLightTableBackgroundColor()
 {
-    return getInteger(Key::LightTableBackgroundColor, DefaultLightTableBackground);
+    return SystemPreferences::getInteger(Key::LightTableBackgroundColor, DefaultLightTableBackground);
 }
 
-void SystemPreferences::setLightTableBackgroundColor(int argb)
+void ViewerPreferences::setLightTableBackgroundColor(int argb)
 {
-    putText(Key::LightTableBackgroundColor, QString::number(argb));
+    SystemPreferences::putText(Key::LightTableBackgroundColor, QString::number(argb));
 }
 
-int SystemPreferences::getLightTableTextColor()
+int ViewerPreferences::getLightTableTextColor()
 {
-    return getInteger(Key::LightTableTextColor, DefaultLightTableText);
+    return SystemPreferences::getInteger(Key::LightTableTextColor, DefaultLightTableText);
 }
 
-void SystemPreferences::setLightTableTextColor(int argb)
+void ViewerPreferences::setLightTableTextColor(int argb)
 {
-    putText(Key::LightTableTextColor, QString::number(argb));
+    SystemPreferences::putText(Key::LightTableTextColor, QString::number(argb));
 }
 
-bool SystemPreferences::getShowLightTableThumbShadow()
+bool ViewerPreferences::getShowLightTableThumbShadow()
 {
-    return getBoolean(Key::ShowLightTableThumbShadow, true);
+    return SystemPreferences::getBoolean(Key::ShowLightTableThumbShadow, true);
 }
 
-void SystemPreferences::setShowLightTableThumbShadow(bool show)
+void ViewerPreferences::setShowLightTableThumbShadow(bool show)
 {
-    putText(Key::ShowLightTableThumbShadow, booleanText(show));
+    SystemPreferences::putText(Key::ShowLightTableThumbShadow, booleanText(show));
 }
 
-int SystemPreferences::getSortByType()
+int ViewerPreferences::getSortByType()
 {
-    return getInteger(Key::SortByType, 1);
+    return SystemPreferences::getInteger(Key::SortByType, 1);
 }
 
-void SystemPreferences::setSortByType(int type)
+void ViewerPreferences::setSortByType(int type)
 {
-    putText(Key::SortByType, QString::number(type));
+    SystemPreferences::putText(Key::SortByType, QString::number(type));
 }
 
-int SystemPreferences::getSortByOrder()
+int ViewerPreferences::getSortByOrder()
 {
-    return getInteger(Key::SortByOrder, 0);
+    return SystemPreferences::getInteger(Key::SortByOrder, 0);
 }
 
-void SystemPreferences::setSortByOrder(int order)
+void ViewerPreferences::setSortByOrder(int order)
 {
-    putText(Key::SortByOrder, QString::number(order));
+    SystemPreferences::putText(Key::SortByOrder, QString::number(order));
 }
 
-bool SystemPreferences::getCompareCropImage()
+bool ViewerPreferences::getCompareCropImage()
 {
-    return getBoolean(Key::CompareCropImage, false);
+    return SystemPreferences::getBoolean(Key::CompareCropImage, false);
 }
 
-void SystemPreferences::setCompareCropImage(bool crop)
+void ViewerPreferences::setCompareCropImage(bool crop)
 {
-    putText(Key::CompareCropImage, booleanText(crop));
+    SystemPreferences::putText(Key::CompareCropImage, booleanText(crop));
 }
 
-int SystemPreferences::getCompareImagesBackgroundColor()
+int ViewerPreferences::getCompareImagesBackgroundColor()
 {
-    return getInteger(Key::CompareImagesBackgroundColor, DefaultCompareBackground);
+    return SystemPreferences::getInteger(Key::CompareImagesBackgroundColor, DefaultCompareBackground);
 }
 
-void SystemPreferences::setCompareImagesBackgroundColor(int argb)
+void ViewerPreferences::setCompareImagesBackgroundColor(int argb)
 {
-    putText(Key::CompareImagesBackgroundColor, QString::number(argb));
+    SystemPreferences::putText(Key::CompareImagesBackgroundColor, QString::number(argb));
 }
 
-bool SystemPreferences::getCompareImagesShowToolsToStart()
+bool ViewerPreferences::getCompareImagesShowToolsToStart()
 {
-    return getBoolean(Key::CompareImagesShowToolsToStart, true);
+    return SystemPreferences::getBoolean(Key::CompareImagesShowToolsToStart, true);
 }
 
-void SystemPreferences::setCompareImagesShowToolsToStart(bool show)
+void ViewerPreferences::setCompareImagesShowToolsToStart(bool show)
 {
-    putText(Key::CompareImagesShowToolsToStart, booleanText(show));
+    SystemPreferences::putText(Key::CompareImagesShowToolsToStart, booleanText(show));
 }
 
-int SystemPreferences::getSlideShowTime()
+int ViewerPreferences::getSlideShowTime()
 {
-    return getInteger(Key::SlideShowTime, 3);
+    return SystemPreferences::getInteger(Key::SlideShowTime, 3);
 }
 
-void SystemPreferences::setSlideShowTime(int seconds)
+void ViewerPreferences::setSlideShowTime(int seconds)
 {
-    putText(Key::SlideShowTime, QString::number(seconds));
+    SystemPreferences::putText(Key::SlideShowTime, QString::number(seconds));
 }
 
-bool SystemPreferences::getSlideShowFitImage()
+bool ViewerPreferences::getSlideShowFitImage()
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (AppState::isProjectionIntegrated())
         return ProjectionPreferences::getSlideShowFitImage();
-    return getBoolean(Key::SlideShowFitImage, false);
+    return SystemPreferences::getBoolean(Key::SlideShowFitImage, false);
 }
 
-void SystemPreferences::setSlideShowFitImage(bool fit)
+void ViewerPreferences::setSlideShowFitImage(bool fit)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (AppState::isProjectionIntegrated())
         ProjectionPreferences::setSlideShowFitImage(fit);
     else
-        putText(Key::SlideShowFitImage, booleanText(fit));
+        SystemPreferences::putText(Key::SlideShowFitImage, booleanText(fit));
 }
 
-QString SystemPreferences::getSlideShowFade()
+QString ViewerPreferences::getSlideShowFade()
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (AppState::isProjectionIntegrated())
         return ProjectionPreferences::getSlideShowFade();
-    return getText(Key::SlideShowFade, QStringLiteral("fade-next-image"));
+    return SystemPreferences::getText(Key::SlideShowFade, QStringLiteral("fade-next-image"));
 }
 
-void SystemPreferences::setSlideShowFade(const QString &transition)
+void ViewerPreferences::setSlideShowFade(const QString &transition)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (transition.isNull())
         return;
     if (AppState::isProjectionIntegrated())
         ProjectionPreferences::setSlideShowFade(transition);
     else
-        putText(Key::SlideShowFade, transition);
+        SystemPreferences::putText(Key::SlideShowFade, transition);
 }
 
-bool SystemPreferences::getSlideShowCropImage()
+bool ViewerPreferences::getSlideShowCropImage()
 {
-    return getBoolean(Key::SlideShowCropImage, false);
+    return SystemPreferences::getBoolean(Key::SlideShowCropImage, false);
 }
 
-void SystemPreferences::setSlideShowCropImage(bool crop)
+void ViewerPreferences::setSlideShowCropImage(bool crop)
 {
-    putText(Key::SlideShowCropImage, booleanText(crop));
+    SystemPreferences::putText(Key::SlideShowCropImage, booleanText(crop));
 }
 
-bool SystemPreferences::getIsMusicOrderRandom()
+bool ViewerPreferences::getIsMusicOrderRandom()
 {
-    return getBoolean(Key::MusicPlayOrder, false);
+    return SystemPreferences::getBoolean(Key::MusicPlayOrder, false);
 }
 
-void SystemPreferences::setIsMusicOrderRandom(bool random)
+void ViewerPreferences::setIsMusicOrderRandom(bool random)
 {
-    putText(Key::MusicPlayOrder, booleanText(random));
+    SystemPreferences::putText(Key::MusicPlayOrder, booleanText(random));
 }
 
-int SystemPreferences::getVolumeDefault()
+int ViewerPreferences::getVolumeDefault()
 {
-    return getInteger(Key::DefaultVolume, 50);
+    return SystemPreferences::getInteger(Key::DefaultVolume, 50);
 }
 
-void SystemPreferences::setVolumeDefault(int volume)
+void ViewerPreferences::setVolumeDefault(int volume)
 {
-    putText(Key::DefaultVolume, QString::number(volume));
+    SystemPreferences::putText(Key::DefaultVolume, QString::number(volume));
 }
 
-bool SystemPreferences::getAreControlsHidden()
+bool ViewerPreferences::getAreControlsHidden()
 {
-    return getBoolean(Key::HideControls, false);
+    return SystemPreferences::getBoolean(Key::HideControls, false);
 }
 
-void SystemPreferences::setAreControlsHidden(bool hidden)
+void ViewerPreferences::setAreControlsHidden(bool hidden)
 {
-    putText(Key::HideControls, booleanText(hidden));
+    SystemPreferences::putText(Key::HideControls, booleanText(hidden));
 }
 
 // ---- Ordering, studio, network and start-up --------------------------------------------------
 
-QString SystemPreferences::getUserStudioName()
+QString StudioPreferences::getUserStudioName()
 {
-    return getText(Key::StudioName, QStringLiteral(""));
+    return SystemPreferences::getText(Key::StudioName, QStringLiteral(""));
 }
 
-void SystemPreferences::setUserStudioName(const QString &name)
+void StudioPreferences::setUserStudioName(const QString &name)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!name.isNull())
-        putText(Key::StudioName, name);
+        SystemPreferences::putText(Key::StudioName, name);
 }
 
-QString SystemPreferences::getUserAccountNumber()
+QString StudioPreferences::getUserAccountNumber()
 {
-    return getText(Key::AccountNumber, QStringLiteral(""));
+    return SystemPreferences::getText(Key::AccountNumber, QStringLiteral(""));
 }
 
-void SystemPreferences::setUserAccountNumber(const QString &number)
+void StudioPreferences::setUserAccountNumber(const QString &number)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!number.isNull())
-        putText(Key::AccountNumber, number);
+        SystemPreferences::putText(Key::AccountNumber, number);
 }
 
-QString SystemPreferences::getUserStudioContactName()
+QString StudioPreferences::getUserStudioContactName()
 {
-    return getText(Key::StudioContactName, QStringLiteral(""));
+    return SystemPreferences::getText(Key::StudioContactName, QStringLiteral(""));
 }
 
-void SystemPreferences::setUserStudioContactName(const QString &name)
+void StudioPreferences::setUserStudioContactName(const QString &name)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!name.isNull())
-        putText(Key::StudioContactName, name);
+        SystemPreferences::putText(Key::StudioContactName, name);
 }
 
-QString SystemPreferences::getUserEmail()
+QString StudioPreferences::getUserEmail()
 {
-    return getText(Key::EmailAddress, QStringLiteral(""));
+    return SystemPreferences::getText(Key::EmailAddress, QStringLiteral(""));
 }
 
-void SystemPreferences::setUserEmail(const QString &address)
+void StudioPreferences::setUserEmail(const QString &address)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!address.isNull())
-        putText(Key::EmailAddress, address);
+        SystemPreferences::putText(Key::EmailAddress, address);
 }
 
-QString SystemPreferences::getUserPhoneNumber()
+QString StudioPreferences::getUserPhoneNumber()
 {
-    return getText(Key::PhoneNumber, QStringLiteral(""));
+    return SystemPreferences::getText(Key::PhoneNumber, QStringLiteral(""));
 }
 
-void SystemPreferences::setUserPhoneNumber(const QString &number)
+void StudioPreferences::setUserPhoneNumber(const QString &number)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!number.isNull())
-        putText(Key::PhoneNumber, number);
+        SystemPreferences::putText(Key::PhoneNumber, number);
 }
 
-QString SystemPreferences::getLastSelectedLab()
+QString StudioPreferences::getLastSelectedLab()
 {
-    return getText(Key::LastSelectedLab, QStringLiteral("1"));
+    return SystemPreferences::getText(Key::LastSelectedLab, QStringLiteral("1"));
 }
 
-void SystemPreferences::setLastSelectedLab(const QString &labId)
+void StudioPreferences::setLastSelectedLab(const QString &labId)
 {
-    removeKey(Key::LastSelectedLab);
+    SystemPreferences::removeKey(Key::LastSelectedLab);
     if (!labId.isNull())
-        putText(Key::LastSelectedLab, labId);
+        SystemPreferences::putText(Key::LastSelectedLab, labId);
 }
 
-bool SystemPreferences::getWorkingWithLowRes()
+bool StudioPreferences::getWorkingWithLowRes()
 {
-    return getBoolean(Key::WorkingWithLowRes, false);
+    return SystemPreferences::getBoolean(Key::WorkingWithLowRes, false);
 }
 
-void SystemPreferences::setWorkingWithLowRes(bool lowRes)
+void StudioPreferences::setWorkingWithLowRes(bool lowRes)
 {
-    putText(Key::WorkingWithLowRes, booleanText(lowRes));
+    SystemPreferences::putText(Key::WorkingWithLowRes, booleanText(lowRes));
 }
 
-bool SystemPreferences::getOutputToQuillEx()
+bool StudioPreferences::getOutputToQuillEx()
 {
-    return getBoolean(Key::OutputToQuillEx, false);
+    return SystemPreferences::getBoolean(Key::OutputToQuillEx, false);
 }
 
-void SystemPreferences::setOutputToQuillEx(bool output)
+void StudioPreferences::setOutputToQuillEx(bool output)
 {
-    putText(Key::OutputToQuillEx, booleanText(output));
+    SystemPreferences::putText(Key::OutputToQuillEx, booleanText(output));
 }
 
-bool SystemPreferences::getIsEditOrderPricingVisible()
+bool StudioPreferences::getIsEditOrderPricingVisible()
 {
-    return getBoolean(Key::ShowPricing, true);
+    return SystemPreferences::getBoolean(Key::ShowPricing, true);
 }
 
-void SystemPreferences::setIsEditOrderPricingVisible(bool visible)
+void StudioPreferences::setIsEditOrderPricingVisible(bool visible)
 {
-    putText(Key::ShowPricing, booleanText(visible));
+    SystemPreferences::putText(Key::ShowPricing, booleanText(visible));
 }
 
-QString SystemPreferences::getSortOptionCurrentlySelected()
+QString StudioPreferences::getSortOptionCurrentlySelected()
 {
-    const QString option = getText(Key::SortOptionCurrentlySelected, QString());
+    const QString option = SystemPreferences::getText(Key::SortOptionCurrentlySelected, QString());
     return option.isEmpty() ? QStringLiteral("sort_images_alpha_numeric") : option;
 }
 
-void SystemPreferences::setSortOptionCurrentlySelected(const QString &option)
+void StudioPreferences::setSortOptionCurrentlySelected(const QString &option)
 {
-    putText(Key::SortOptionCurrentlySelected, option);
+    SystemPreferences::putText(Key::SortOptionCurrentlySelected, option);
 }
 
-bool SystemPreferences::isServerEnabled()
+bool StudioPreferences::isServerEnabled()
 {
-    return getBoolean(Key::EnableServer, false);
+    return SystemPreferences::getBoolean(Key::EnableServer, false);
 }
 
-void SystemPreferences::setServerEnabled(bool enabled)
+void StudioPreferences::setServerEnabled(bool enabled)
 {
-    putText(Key::EnableServer, booleanText(enabled));
+    SystemPreferences::putText(Key::EnableServer, booleanText(enabled));
 }
 
-QString SystemPreferences::getProxyServerAddress()
+QString StudioPreferences::getProxyServerAddress()
 {
-    return getText(Key::ProxyServerAddress, QStringLiteral(""));
+    return SystemPreferences::getText(Key::ProxyServerAddress, QStringLiteral(""));
 }
 
-void SystemPreferences::setProxyServerAddress(const QString &address)
+void StudioPreferences::setProxyServerAddress(const QString &address)
 {
-    putText(Key::ProxyServerAddress, address);
+    SystemPreferences::putText(Key::ProxyServerAddress, address);
 }
 
-QString SystemPreferences::getProxyServerPort()
+QString StudioPreferences::getProxyServerPort()
 {
-    return getText(Key::ProxyServerPort, QStringLiteral(""));
+    return SystemPreferences::getText(Key::ProxyServerPort, QStringLiteral(""));
 }
 
-void SystemPreferences::setProxyServerPort(const QString &port)
+void StudioPreferences::setProxyServerPort(const QString &port)
 {
-    putText(Key::ProxyServerPort, port);
+    SystemPreferences::putText(Key::ProxyServerPort, port);
 }
 
-QString SystemPreferences::getProxyServerUser()
+QString StudioPreferences::getProxyServerUser()
 {
-    return getText(Key::ProxyServerUser, QStringLiteral(""));
+    return SystemPreferences::getText(Key::ProxyServerUser, QStringLiteral(""));
 }
 
-void SystemPreferences::setProxyServerUser(const QString &user)
+void StudioPreferences::setProxyServerUser(const QString &user)
 {
-    putText(Key::ProxyServerUser, user);
+    SystemPreferences::putText(Key::ProxyServerUser, user);
 }
 
-QString SystemPreferences::getProxyServerPass()
+QString StudioPreferences::getProxyServerPass()
 {
-    return getText(Key::ProxyServerPass, QStringLiteral(""));
+    return SystemPreferences::getText(Key::ProxyServerPass, QStringLiteral(""));
 }
 
-void SystemPreferences::setProxyServerPass(const QString &password)
+void StudioPreferences::setProxyServerPass(const QString &password)
 {
-    putText(Key::ProxyServerPass, password);
+    SystemPreferences::putText(Key::ProxyServerPass, password);
 }
 
-bool SystemPreferences::getWasUserCreatedWithNewRegistrationProcess()
+bool StudioPreferences::getWasUserCreatedWithNewRegistrationProcess()
 {
-    return getBoolean(Key::WasUserCreatedWithNewRegistrationProcess, false);
+    return SystemPreferences::getBoolean(Key::WasUserCreatedWithNewRegistrationProcess, false);
 }
 
-void SystemPreferences::setWasUserCreatedWithNewRegistrationProcess(bool created)
+void StudioPreferences::setWasUserCreatedWithNewRegistrationProcess(bool created)
 {
-    putText(Key::WasUserCreatedWithNewRegistrationProcess, booleanText(created));
+    SystemPreferences::putText(Key::WasUserCreatedWithNewRegistrationProcess, booleanText(created));
 }
 
-int SystemPreferences::getLookNFeelTheme()
+int StudioPreferences::getLookNFeelTheme()
 {
-    return getInteger(Key::SystemTheme, 0);
+    return SystemPreferences::getInteger(Key::SystemTheme, 0);
 }
 
-void SystemPreferences::setLookNFeelTheme(const QString &theme)
+void StudioPreferences::setLookNFeelTheme(const QString &theme)
 {
-    putText(Key::SystemTheme, theme);
+    SystemPreferences::putText(Key::SystemTheme, theme);
 }
 
-bool SystemPreferences::getShowDigitalProductsTab()
+bool StudioPreferences::getShowDigitalProductsTab()
 {
-    return getBoolean(Key::ShowDigitalProductsTab, true);
+    return SystemPreferences::getBoolean(Key::ShowDigitalProductsTab, true);
 }
 
-void SystemPreferences::setShowDigitalProductsTab(bool show)
+void StudioPreferences::setShowDigitalProductsTab(bool show)
 {
-    putText(Key::ShowDigitalProductsTab, booleanText(show));
+    SystemPreferences::putText(Key::ShowDigitalProductsTab, booleanText(show));
 }
 
-QString SystemPreferences::getRemoteMountRoot()
+QString StudioPreferences::getRemoteMountRoot()
 {
-    return getText(Key::RemoteMountRoot, QStringLiteral("/mnt"));
+    return SystemPreferences::getText(Key::RemoteMountRoot, QStringLiteral("/mnt"));
 }
 
-void SystemPreferences::setRemoteMountRoot(const QString &folder)
+void StudioPreferences::setRemoteMountRoot(const QString &folder)
 {
-    putText(Key::RemoteMountRoot, folder);
+    SystemPreferences::putText(Key::RemoteMountRoot, folder);
 }
 
-QString SystemPreferences::getMakerSiteAddress()
+QString ServiceAddresses::getMakerSiteAddress()
 {
-    return getText(Key::MakerSiteAddress, MakerSite);
+    return SystemPreferences::getText(Key::MakerSiteAddress, MakerSite);
 }
 
-void SystemPreferences::setMakerSiteAddress(const QString &address)
+void ServiceAddresses::setMakerSiteAddress(const QString &address)
 {
-    putText(Key::MakerSiteAddress, address);
+    SystemPreferences::putText(Key::MakerSiteAddress, address);
 }
 
-QString SystemPreferences::getTemplateExportAccount()
+QString ServiceAddresses::getTemplateExportAccount()
 {
-    return getText(Key::TemplateExportAccount, QStringLiteral("6093"));
+    return SystemPreferences::getText(Key::TemplateExportAccount, QStringLiteral("6093"));
 }
 
-void SystemPreferences::setTemplateExportAccount(const QString &account)
+void ServiceAddresses::setTemplateExportAccount(const QString &account)
 {
-    putText(Key::TemplateExportAccount, account);
+    SystemPreferences::putText(Key::TemplateExportAccount, account);
 }
 
-QString SystemPreferences::getUpdateServiceAddress()
+QString ServiceAddresses::getUpdateServiceAddress()
 {
-    return getText(Key::UpdateServiceAddress, MakerSite + QLatin1String("orvella/updates/"));
+    return SystemPreferences::getText(Key::UpdateServiceAddress,
+                                      MakerSite + QLatin1String("orvella/updates/"));
 }
 
-void SystemPreferences::setUpdateServiceAddress(const QString &address)
+void ServiceAddresses::setUpdateServiceAddress(const QString &address)
 {
-    putText(Key::UpdateServiceAddress, address);
+    SystemPreferences::putText(Key::UpdateServiceAddress, address);
 }
 
-QString SystemPreferences::getCertificateAuthorityFile()
+QString ServiceAddresses::getCertificateAuthorityFile()
 {
-    return getText(Key::CertificateAuthorityFile, QStringLiteral(""));
+    return SystemPreferences::getText(Key::CertificateAuthorityFile, QStringLiteral(""));
 }
 
-void SystemPreferences::setCertificateAuthorityFile(const QString &file)
+void ServiceAddresses::setCertificateAuthorityFile(const QString &file)
 {
-    putText(Key::CertificateAuthorityFile, file);
+    SystemPreferences::putText(Key::CertificateAuthorityFile, file);
 }
 
-bool SystemPreferences::getHasUserRunForcedHotFix()
+bool ServiceAddresses::getHasUserRunForcedHotFix()
 {
-    return getBoolean(Key::HasUserRunForcedHotFix, false);
+    return SystemPreferences::getBoolean(Key::HasUserRunForcedHotFix, false);
 }
 
-void SystemPreferences::setHasUserRunForcedHotFix(bool done)
+void ServiceAddresses::setHasUserRunForcedHotFix(bool done)
 {
-    putText(Key::HasUserRunForcedHotFix, booleanText(done));
+    SystemPreferences::putText(Key::HasUserRunForcedHotFix, booleanText(done));
 }
 
-QString SystemPreferences::getLabApiAddress()
+QString ServiceAddresses::getLabApiAddress()
 {
-    return getText(Key::LabApiAddress, MakerSite + QLatin1String("lab_api.php?"));
+    return SystemPreferences::getText(Key::LabApiAddress, MakerSite + QLatin1String("lab_api.php?"));
 }
 
-void SystemPreferences::setLabApiAddress(const QString &address)
+void ServiceAddresses::setLabApiAddress(const QString &address)
 {
-    putText(Key::LabApiAddress, address);
+    SystemPreferences::putText(Key::LabApiAddress, address);
 }
 
-QString SystemPreferences::getStatsApiAddress()
+QString ServiceAddresses::getStatsApiAddress()
 {
-    return getText(Key::StatsApiAddress, MakerSite + QLatin1String("phov_stats_api.php?"));
+    return SystemPreferences::getText(Key::StatsApiAddress, MakerSite + QLatin1String("phov_stats_api.php?"));
 }
 
-void SystemPreferences::setStatsApiAddress(const QString &address)
+void ServiceAddresses::setStatsApiAddress(const QString &address)
 {
-    putText(Key::StatsApiAddress, address);
+    SystemPreferences::putText(Key::StatsApiAddress, address);
 }
 
-QString SystemPreferences::getLabIpLookupAddress()
+QString ServiceAddresses::getLabIpLookupAddress()
 {
-    return getText(Key::LabIpLookupAddress, MakerSite + QLatin1String("orvella/utils/get_lab_ip.php?"));
+    return SystemPreferences::getText(Key::LabIpLookupAddress,
+                                      MakerSite + QLatin1String("orvella/utils/get_lab_ip.php?"));
 }
 
-void SystemPreferences::setLabIpLookupAddress(const QString &address)
+void ServiceAddresses::setLabIpLookupAddress(const QString &address)
 {
-    putText(Key::LabIpLookupAddress, address);
+    SystemPreferences::putText(Key::LabIpLookupAddress, address);
 }
 
-QString SystemPreferences::getErrorNotificationAddress()
+QString ServiceAddresses::getErrorNotificationAddress()
 {
-    return getText(Key::ErrorNotificationAddress,
+    return SystemPreferences::getText(Key::ErrorNotificationAddress,
                    MakerSite + QLatin1String("orvella/utils/error_notification.php"));
 }
 
-void SystemPreferences::setErrorNotificationAddress(const QString &address)
+void ServiceAddresses::setErrorNotificationAddress(const QString &address)
 {
-    putText(Key::ErrorNotificationAddress, address);
+    SystemPreferences::putText(Key::ErrorNotificationAddress, address);
 }
 
-QString SystemPreferences::getLabIpRegistrationAddress()
+QString ServiceAddresses::getLabIpRegistrationAddress()
 {
-    return getText(Key::LabIpRegistrationAddress, MakerSite + QLatin1String("lab/lab_upload.php?"));
+    return SystemPreferences::getText(Key::LabIpRegistrationAddress,
+                                      MakerSite + QLatin1String("lab/lab_upload.php?"));
 }
 
-void SystemPreferences::setLabIpRegistrationAddress(const QString &address)
+void ServiceAddresses::setLabIpRegistrationAddress(const QString &address)
 {
-    putText(Key::LabIpRegistrationAddress, address);
+    SystemPreferences::putText(Key::LabIpRegistrationAddress, address);
 }
 
-QString SystemPreferences::getLabConfigDownloadAddress()
+QString ServiceAddresses::getLabConfigDownloadAddress()
 {
-    return getText(Key::LabConfigDownloadAddress,
+    return SystemPreferences::getText(Key::LabConfigDownloadAddress,
                    MakerSite + QLatin1String("orvella/utils/get_config_file.php?"));
 }
 
-void SystemPreferences::setLabConfigDownloadAddress(const QString &address)
+void ServiceAddresses::setLabConfigDownloadAddress(const QString &address)
 {
-    putText(Key::LabConfigDownloadAddress, address);
+    SystemPreferences::putText(Key::LabConfigDownloadAddress, address);
 }
 
-QString SystemPreferences::getXmlWebServicesAddress()
+QString ServiceAddresses::getXmlWebServicesAddress()
 {
-    return getText(Key::XmlWebServicesAddress,
+    return SystemPreferences::getText(Key::XmlWebServicesAddress,
                    MakerSite + QLatin1String("orvella/utils/web_services/xml_web_services.php"));
 }
 
-void SystemPreferences::setXmlWebServicesAddress(const QString &address)
+void ServiceAddresses::setXmlWebServicesAddress(const QString &address)
 {
-    putText(Key::XmlWebServicesAddress, address);
+    SystemPreferences::putText(Key::XmlWebServicesAddress, address);
 }
 
-QString SystemPreferences::getStorefrontAddress()
+QString ServiceAddresses::getStorefrontAddress()
 {
-    return getText(Key::StorefrontAddress, MakerSite);
+    return SystemPreferences::getText(Key::StorefrontAddress, MakerSite);
 }
 
-void SystemPreferences::setStorefrontAddress(const QString &address)
+void ServiceAddresses::setStorefrontAddress(const QString &address)
 {
-    putText(Key::StorefrontAddress, address);
+    SystemPreferences::putText(Key::StorefrontAddress, address);
 }
 
-QString SystemPreferences::getPartnerLabAddress()
+QString ServiceAddresses::getPartnerLabAddress()
 {
-    return getText(Key::PartnerLabAddress, QStringLiteral(""));
+    return SystemPreferences::getText(Key::PartnerLabAddress, QStringLiteral(""));
 }
 
-void SystemPreferences::setPartnerLabAddress(const QString &address)
+void ServiceAddresses::setPartnerLabAddress(const QString &address)
 {
-    putText(Key::PartnerLabAddress, address);
+    SystemPreferences::putText(Key::PartnerLabAddress, address);
 }
 
-QString SystemPreferences::getStorefrontSampleDomain()
+QString ServiceAddresses::getStorefrontSampleDomain()
 {
-    return getText(Key::StorefrontSampleDomain, QStringLiteral("orvella.example"));
+    return SystemPreferences::getText(Key::StorefrontSampleDomain, QStringLiteral("orvella.example"));
 }
 
-void SystemPreferences::setStorefrontSampleDomain(const QString &domain)
+void ServiceAddresses::setStorefrontSampleDomain(const QString &domain)
 {
-    putText(Key::StorefrontSampleDomain, domain);
+    SystemPreferences::putText(Key::StorefrontSampleDomain, domain);
 }
 
-QString SystemPreferences::getStorefrontSupportEmail()
+QString ServiceAddresses::getStorefrontSupportEmail()
 {
-    return getText(Key::StorefrontSupportEmail, QStringLiteral("support@orvella.example"));
+    return SystemPreferences::getText(Key::StorefrontSupportEmail, QStringLiteral("support@orvella.example"));
 }
 
-void SystemPreferences::setStorefrontSupportEmail(const QString &address)
+void ServiceAddresses::setStorefrontSupportEmail(const QString &address)
 {
-    putText(Key::StorefrontSupportEmail, address);
+    SystemPreferences::putText(Key::StorefrontSupportEmail, address);
 }
 
-QString SystemPreferences::getStorefrontHomepagePrefix()
+QString ServiceAddresses::getStorefrontHomepagePrefix()
 {
-    return getText(Key::StorefrontHomepagePrefix, QStringLiteral("https://www."));
+    return SystemPreferences::getText(Key::StorefrontHomepagePrefix, QStringLiteral("https://www."));
 }
 
-void SystemPreferences::setStorefrontHomepagePrefix(const QString &prefix)
+void ServiceAddresses::setStorefrontHomepagePrefix(const QString &prefix)
 {
-    putText(Key::StorefrontHomepagePrefix, prefix);
+    SystemPreferences::putText(Key::StorefrontHomepagePrefix, prefix);
 }
 
-QString SystemPreferences::getStorefrontHomepageDomain()
+QString ServiceAddresses::getStorefrontHomepageDomain()
 {
-    return getText(Key::StorefrontHomepageDomain, QStringLiteral(".orvella.example"));
+    return SystemPreferences::getText(Key::StorefrontHomepageDomain, QStringLiteral(".orvella.example"));
 }
 
-void SystemPreferences::setStorefrontHomepageDomain(const QString &suffix)
+void ServiceAddresses::setStorefrontHomepageDomain(const QString &suffix)
 {
-    putText(Key::StorefrontHomepageDomain, suffix);
+    SystemPreferences::putText(Key::StorefrontHomepageDomain, suffix);
 }
 
-QString SystemPreferences::getInternetProbeSearchAddress()
+QString ServiceAddresses::getInternetProbeSearchAddress()
 {
-    return getText(Key::InternetProbeSearchAddress, QStringLiteral("https://www.google.com/"));
+    return SystemPreferences::getText(Key::InternetProbeSearchAddress,
+                                      QStringLiteral("https://www.google.com/"));
 }
 
-void SystemPreferences::setInternetProbeSearchAddress(const QString &address)
+void ServiceAddresses::setInternetProbeSearchAddress(const QString &address)
 {
-    putText(Key::InternetProbeSearchAddress, address);
+    SystemPreferences::putText(Key::InternetProbeSearchAddress, address);
 }
 
-QString SystemPreferences::getInternetProbeNewsAddress()
+QString ServiceAddresses::getInternetProbeNewsAddress()
 {
-    return getText(Key::InternetProbeNewsAddress, QStringLiteral("https://www.bbc.com/news"));
+    return SystemPreferences::getText(Key::InternetProbeNewsAddress,
+                                      QStringLiteral("https://www.bbc.com/news"));
 }
 
-void SystemPreferences::setInternetProbeNewsAddress(const QString &address)
+void ServiceAddresses::setInternetProbeNewsAddress(const QString &address)
 {
-    putText(Key::InternetProbeNewsAddress, address);
+    SystemPreferences::putText(Key::InternetProbeNewsAddress, address);
 }
 
-QString SystemPreferences::getInternetProbeTechAddress()
+QString ServiceAddresses::getInternetProbeTechAddress()
 {
-    return getText(Key::InternetProbeTechAddress, QStringLiteral("https://arstechnica.com/"));
+    return SystemPreferences::getText(Key::InternetProbeTechAddress,
+                                      QStringLiteral("https://arstechnica.com/"));
 }
 
-void SystemPreferences::setInternetProbeTechAddress(const QString &address)
+void ServiceAddresses::setInternetProbeTechAddress(const QString &address)
 {
-    putText(Key::InternetProbeTechAddress, address);
+    SystemPreferences::putText(Key::InternetProbeTechAddress, address);
 }
 
-QString SystemPreferences::getWebServicesKey()
+QString ServiceAddresses::getWebServicesKey()
 {
-    return getText(Key::WebServicesKey, QStringLiteral(""));
+    return SystemPreferences::getText(Key::WebServicesKey, QStringLiteral(""));
 }
 
-void SystemPreferences::setWebServicesKey(const QString &key)
+void ServiceAddresses::setWebServicesKey(const QString &key)
 {
-    putText(Key::WebServicesKey, key);
+    SystemPreferences::putText(Key::WebServicesKey, key);
 }
 
-QString SystemPreferences::getManualPasswordResetKey()
+QString ServiceAddresses::getManualPasswordResetKey()
 {
-    return getText(Key::ManualPasswordResetKey, QStringLiteral("82730"));
+    return SystemPreferences::getText(Key::ManualPasswordResetKey, QStringLiteral("82730"));
 }
 
-void SystemPreferences::setManualPasswordResetKey(const QString &key)
+void ServiceAddresses::setManualPasswordResetKey(const QString &key)
 {
-    putText(Key::ManualPasswordResetKey, key);
+    SystemPreferences::putText(Key::ManualPasswordResetKey, key);
 }
 
-QString SystemPreferences::getManualPasswordResetValue()
+QString ServiceAddresses::getManualPasswordResetValue()
 {
-    return getText(Key::ManualPasswordResetValue, QStringLiteral("set16594"));
+    return SystemPreferences::getText(Key::ManualPasswordResetValue, QStringLiteral("set16594"));
 }
 
-void SystemPreferences::setManualPasswordResetValue(const QString &value)
+void ServiceAddresses::setManualPasswordResetValue(const QString &value)
 {
-    putText(Key::ManualPasswordResetValue, value);
+    SystemPreferences::putText(Key::ManualPasswordResetValue, value);
 }
 
-QString SystemPreferences::getLabOnlyPasswordHash()
+QString ServiceAddresses::getLabOnlyPasswordHash()
 {
     // The shipped lab password, hashed.
-    return getText(Key::LabOnlyPasswordHash,
+    return SystemPreferences::getText(Key::LabOnlyPasswordHash,
                    QStringLiteral("pbkdf2-sha256$100000$CB9eCZnSIE5Mww32N+gecQ==$qeLkPBXqpKCzZwFBXkn7gvaOe+nKTFubpmjEWks3Vts="));
 }
 
-void SystemPreferences::setLabOnlyPasswordHash(const QString &hash)
+void ServiceAddresses::setLabOnlyPasswordHash(const QString &hash)
 {
-    putText(Key::LabOnlyPasswordHash, hash);
+    SystemPreferences::putText(Key::LabOnlyPasswordHash, hash);
 }
 
 // ---- Composite designer and album ------------------------------------------------------------
 
-bool SystemPreferences::tdGetDisplayRuler()
+bool DesignerSwitches::tdGetDisplayRuler()
 {
-    return getBoolean(Key::Ruler, false);
+    return SystemPreferences::getBoolean(Key::Ruler, false);
 }
 
-void SystemPreferences::tdSetDisplayRuler(bool display)
+void DesignerSwitches::tdSetDisplayRuler(bool display)
 {
-    putText(Key::Ruler, upperCaseBooleanText(display));
+    SystemPreferences::putText(Key::Ruler, upperCaseBooleanText(display));
 }
 
-bool SystemPreferences::tdGetDisplayLayerGuides()
+bool DesignerSwitches::tdGetDisplayLayerGuides()
 {
-    return getBoolean(Key::LayerGuides, false);
+    return SystemPreferences::getBoolean(Key::LayerGuides, false);
 }
 
-void SystemPreferences::tdSetDisplayLayerGuides(bool display)
+void DesignerSwitches::tdSetDisplayLayerGuides(bool display)
 {
-    putText(Key::LayerGuides, upperCaseBooleanText(display));
+    SystemPreferences::putText(Key::LayerGuides, upperCaseBooleanText(display));
 }
 
-bool SystemPreferences::tdGetDisplayCustomGuides()
+bool DesignerSwitches::tdGetDisplayCustomGuides()
 {
-    return getBoolean(Key::CustomGuides, false);
+    return SystemPreferences::getBoolean(Key::CustomGuides, false);
 }
 
-void SystemPreferences::tdSetDisplayCustomGuides(bool display)
+void DesignerSwitches::tdSetDisplayCustomGuides(bool display)
 {
-    putText(Key::CustomGuides, upperCaseBooleanText(display));
+    SystemPreferences::putText(Key::CustomGuides, upperCaseBooleanText(display));
 }
 
-bool SystemPreferences::tdGetEnableSnapToGrid()
+bool DesignerSwitches::tdGetEnableSnapToGrid()
 {
-    return getBoolean(Key::SnapToGrid, false);
+    return SystemPreferences::getBoolean(Key::SnapToGrid, false);
 }
 
-void SystemPreferences::tdSetEnableSnapToGrid(bool enable)
+void DesignerSwitches::tdSetEnableSnapToGrid(bool enable)
 {
-    putText(Key::SnapToGrid, upperCaseBooleanText(enable));
+    SystemPreferences::putText(Key::SnapToGrid, upperCaseBooleanText(enable));
 }
 
-bool SystemPreferences::tdGetEnableDefaultGuides()
+bool DesignerSwitches::tdGetEnableDefaultGuides()
 {
-    return getBoolean(Key::DefaultGuides, false);
+    return SystemPreferences::getBoolean(Key::DefaultGuides, false);
 }
 
-void SystemPreferences::tdSetEnableDefaultGuides(bool enable)
+void DesignerSwitches::tdSetEnableDefaultGuides(bool enable)
 {
-    putText(Key::DefaultGuides, upperCaseBooleanText(enable));
+    SystemPreferences::putText(Key::DefaultGuides, upperCaseBooleanText(enable));
 }
 
-bool SystemPreferences::tdGetInchesSelected()
+bool DesignerSwitches::tdGetInchesSelected()
 {
-    return getBoolean(Key::InchesSelected, false);
+    return SystemPreferences::getBoolean(Key::InchesSelected, false);
 }
 
-void SystemPreferences::tdSetInchesSelected(bool inches)
+void DesignerSwitches::tdSetInchesSelected(bool inches)
 {
-    putText(Key::InchesSelected, upperCaseBooleanText(inches));
+    SystemPreferences::putText(Key::InchesSelected, upperCaseBooleanText(inches));
 }
 
-bool SystemPreferences::tdGetAlignmentVerificationTurnedOn()
+bool DesignerSwitches::tdGetAlignmentVerificationTurnedOn()
 {
-    return getBoolean(Key::AlignmentVerification, false);
+    return SystemPreferences::getBoolean(Key::AlignmentVerification, false);
 }
 
-void SystemPreferences::tdSetAlignmentVerificationTurnedOn(bool turnedOn)
+void DesignerSwitches::tdSetAlignmentVerificationTurnedOn(bool turnedOn)
 {
-    putText(Key::AlignmentVerification, upperCaseBooleanText(turnedOn));
+    SystemPreferences::putText(Key::AlignmentVerification, upperCaseBooleanText(turnedOn));
 }
 
-double SystemPreferences::tdGetDefaultGuidesValue()
+double DesignerSwitches::tdGetDefaultGuidesValue()
 {
-    return getDecimal(Key::Value, 0.0);
+    return SystemPreferences::getDecimal(Key::Value, 0.0);
 }
 
-void SystemPreferences::tdSetDefaultGuidesValue(double value)
+void DesignerSwitches::tdSetDefaultGuidesValue(double value)
 {
-    putText(Key::Value, DoubleFormat::toText(value));
+    SystemPreferences::putText(Key::Value, DoubleFormat::toText(value));
 }
 
-int SystemPreferences::tdGetSnapValue()
+int DesignerSwitches::tdGetSnapValue()
 {
-    return getInteger(Key::SnapToGridDefaultValue, 10);
+    return SystemPreferences::getInteger(Key::SnapToGridDefaultValue, 10);
 }
 
-void SystemPreferences::tdSetSnapValue(int tolerance)
+void DesignerSwitches::tdSetSnapValue(int tolerance)
 {
-    putText(Key::SnapToGridDefaultValue, QString::number(tolerance));
+    SystemPreferences::putText(Key::SnapToGridDefaultValue, QString::number(tolerance));
 }
 
-int SystemPreferences::tdGetPhotoshopDPIValue()
+int DesignerSwitches::tdGetPhotoshopDPIValue()
 {
-    return getInteger(Key::DefaultDpi, 250);
+    return SystemPreferences::getInteger(Key::DefaultDpi, 250);
 }
 
-void SystemPreferences::tdSetPhotoshopDPIValue(int dpi)
+void DesignerSwitches::tdSetPhotoshopDPIValue(int dpi)
 {
-    putText(Key::DefaultDpi, QString::number(dpi));
+    SystemPreferences::putText(Key::DefaultDpi, QString::number(dpi));
 }
 
-bool SystemPreferences::getEnableSnapToGrid()
+bool DesignerSwitches::getEnableSnapToGrid()
 {
-    return getBoolean(Key::EnableSnapToGrid, true);
+    return SystemPreferences::getBoolean(Key::EnableSnapToGrid, true);
 }
 
-void SystemPreferences::setEnableSnapToGrid(bool enable)
+void DesignerSwitches::setEnableSnapToGrid(bool enable)
 {
-    putText(Key::EnableSnapToGrid, booleanText(enable));
+    SystemPreferences::putText(Key::EnableSnapToGrid, booleanText(enable));
 }
 
-bool SystemPreferences::getShowTemplateDesignerTools()
+bool DesignerSwitches::getShowTemplateDesignerTools()
 {
-    return getBoolean(Key::ShowTemplateDesignerTools, false);
+    return SystemPreferences::getBoolean(Key::ShowTemplateDesignerTools, false);
 }
 
-void SystemPreferences::setShowTemplateDesignerTools(bool show)
+void DesignerSwitches::setShowTemplateDesignerTools(bool show)
 {
-    putText(Key::ShowTemplateDesignerTools, booleanText(show));
+    SystemPreferences::putText(Key::ShowTemplateDesignerTools, booleanText(show));
 }
 
-bool SystemPreferences::getShowRuler()
+bool DesignerSwitches::getShowRuler()
 {
-    return getBoolean(Key::ShowRuler, false);
+    return SystemPreferences::getBoolean(Key::ShowRuler, false);
 }
 
-void SystemPreferences::setShowRuler(bool show)
+void DesignerSwitches::setShowRuler(bool show)
 {
-    putText(Key::ShowRuler, booleanText(show));
+    SystemPreferences::putText(Key::ShowRuler, booleanText(show));
 }
 
-bool SystemPreferences::getShowCustomGuideLines()
+bool DesignerSwitches::getShowCustomGuideLines()
 {
-    return getBoolean(Key::ShowCustomGuideLines, false);
+    return SystemPreferences::getBoolean(Key::ShowCustomGuideLines, false);
 }
 
-void SystemPreferences::setShowCustomGuideLines(bool show)
+void DesignerSwitches::setShowCustomGuideLines(bool show)
 {
-    putText(Key::ShowCustomGuideLines, booleanText(show));
+    SystemPreferences::putText(Key::ShowCustomGuideLines, booleanText(show));
 }
 
-bool SystemPreferences::getShowLayerGuideLines()
+bool DesignerSwitches::getShowLayerGuideLines()
 {
-    return getBoolean(Key::ShowLayerGuideLines, false);
+    return SystemPreferences::getBoolean(Key::ShowLayerGuideLines, false);
 }
 
-void SystemPreferences::setShowLayerGuideLines(bool show)
+void DesignerSwitches::setShowLayerGuideLines(bool show)
 {
-    putText(Key::ShowLayerGuideLines, booleanText(show));
+    SystemPreferences::putText(Key::ShowLayerGuideLines, booleanText(show));
 }
 
-bool SystemPreferences::getInfoAboveAlbumPages()
+bool DesignerSwitches::getInfoAboveAlbumPages()
 {
-    return getBoolean(Key::InfoAboveAlbumPages, true);
+    return SystemPreferences::getBoolean(Key::InfoAboveAlbumPages, true);
 }
 
-void SystemPreferences::setInfoAboveAlbumPages(bool above)
+void DesignerSwitches::setInfoAboveAlbumPages(bool above)
 {
-    putText(Key::InfoAboveAlbumPages, booleanText(above));
+    SystemPreferences::putText(Key::InfoAboveAlbumPages, booleanText(above));
 }
 
 // ---- Message switches ------------------------------------------------------------------------
 
-bool SystemPreferences::getShowImportCompleteMessage()
+bool MessageSwitches::getShowImportCompleteMessage()
 {
-    return getBoolean(Key::ShowImportCompleteMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowImportCompleteMessage, true);
 }
 
-void SystemPreferences::setShowImportCompleteMessage(bool show)
+void MessageSwitches::setShowImportCompleteMessage(bool show)
 {
-    putText(Key::ShowImportCompleteMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowImportCompleteMessage, booleanText(show));
 }
 
-bool SystemPreferences::getShowBWOrderingWarning()
+bool MessageSwitches::getShowBWOrderingWarning()
 {
-    return getBoolean(Key::ShowBwOrderingWarning, true);
+    return SystemPreferences::getBoolean(Key::ShowBwOrderingWarning, true);
 }
 
-void SystemPreferences::setShowBWOrderingWarning(bool show)
+void MessageSwitches::setShowBWOrderingWarning(bool show)
 {
-    putText(Key::ShowBwOrderingWarning, booleanText(show));
+    SystemPreferences::putText(Key::ShowBwOrderingWarning, booleanText(show));
 }
 
-bool SystemPreferences::getShowNoRotateWarning()
+bool MessageSwitches::getShowNoRotateWarning()
 {
-    return getBoolean(Key::ShowNoRotateWarning, true);
+    return SystemPreferences::getBoolean(Key::ShowNoRotateWarning, true);
 }
 
-void SystemPreferences::setShowNoRotateWarning(bool show)
+void MessageSwitches::setShowNoRotateWarning(bool show)
 {
-    putText(Key::ShowNoRotateWarning, booleanText(show));
-    saveSystemPreferences();
+    SystemPreferences::putText(Key::ShowNoRotateWarning, booleanText(show));
+    SystemPreferences::saveSystemPreferences();
 }
 
-bool SystemPreferences::getShowShadowWarning()
+bool MessageSwitches::getShowShadowWarning()
 {
-    return getBoolean(Key::ShowShadowWarning, true);
+    return SystemPreferences::getBoolean(Key::ShowShadowWarning, true);
 }
 
-void SystemPreferences::setShowShadowWarning(bool show)
+void MessageSwitches::setShowShadowWarning(bool show)
 {
-    putText(Key::ShowShadowWarning, booleanText(show));
-    saveSystemPreferences();
+    SystemPreferences::putText(Key::ShowShadowWarning, booleanText(show));
+    SystemPreferences::saveSystemPreferences();
 }
 
-bool SystemPreferences::getShowClientOnlyWarning()
+bool MessageSwitches::getShowClientOnlyWarning()
 {
-    return getBoolean(Key::ShowClientOnlyWarningMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowClientOnlyWarningMessage, true);
 }
 
-void SystemPreferences::setShowClientOnlyWarning(bool show)
+void MessageSwitches::setShowClientOnlyWarning(bool show)
 {
-    putText(Key::ShowClientOnlyWarningMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowClientOnlyWarningMessage, booleanText(show));
 }
 
-bool SystemPreferences::getShowClientOnlyInvertMessage()
+bool MessageSwitches::getShowClientOnlyInvertMessage()
 {
-    return getBoolean(Key::ShowClientOnlyInvertMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowClientOnlyInvertMessage, true);
 }
 
-void SystemPreferences::setShowClientOnlyInvertMessage(bool show)
+void MessageSwitches::setShowClientOnlyInvertMessage(bool show)
 {
-    putText(Key::ShowClientOnlyInvertMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowClientOnlyInvertMessage, booleanText(show));
 }
 
-bool SystemPreferences::getShowNewLabProductSaveMessage()
+bool MessageSwitches::getShowNewLabProductSaveMessage()
 {
-    return getBoolean(Key::ShowNewLabProductSaveMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowNewLabProductSaveMessage, true);
 }
 
-void SystemPreferences::setShowNewLabProductSaveMessage(bool show)
+void MessageSwitches::setShowNewLabProductSaveMessage(bool show)
 {
-    putText(Key::ShowNewLabProductSaveMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowNewLabProductSaveMessage, booleanText(show));
 }
 
-bool SystemPreferences::getShowNewLabProductOrderMessage()
+bool MessageSwitches::getShowNewLabProductOrderMessage()
 {
-    return getBoolean(Key::ShowNewLabProductOrderMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowNewLabProductOrderMessage, true);
 }
 
-void SystemPreferences::setShowNewLabProductOrderMessage(bool show)
+void MessageSwitches::setShowNewLabProductOrderMessage(bool show)
 {
-    putText(Key::ShowNewLabProductOrderMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowNewLabProductOrderMessage, booleanText(show));
 }
 
-bool SystemPreferences::getShowCompositeGeneratorInaccurateMessage()
+bool MessageSwitches::getShowCompositeGeneratorInaccurateMessage()
 {
-    return getBoolean(Key::ShowCompositeGeneratorInaccurateMessage, true);
+    return SystemPreferences::getBoolean(Key::ShowCompositeGeneratorInaccurateMessage, true);
 }
 
-void SystemPreferences::setShowCompositeGeneratorInaccurateMessage(bool show)
+void MessageSwitches::setShowCompositeGeneratorInaccurateMessage(bool show)
 {
-    putText(Key::ShowCompositeGeneratorInaccurateMessage, booleanText(show));
+    SystemPreferences::putText(Key::ShowCompositeGeneratorInaccurateMessage, booleanText(show));
 }
 
-bool SystemPreferences::getNoNewAlbumReminder()
+bool MessageSwitches::getNoNewAlbumReminder()
 {
-    return getBoolean(Key::NoNewAlbumReminder, false);
+    return SystemPreferences::getBoolean(Key::NoNewAlbumReminder, false);
 }
 
-void SystemPreferences::setNoNewAlbumReminder(bool suppress)
+void MessageSwitches::setNoNewAlbumReminder(bool suppress)
 {
-    putText(Key::NoNewAlbumReminder, booleanText(suppress));
+    SystemPreferences::putText(Key::NoNewAlbumReminder, booleanText(suppress));
 }
 
 // ---- Remembered folders ----------------------------------------------------------------------
 
-QString SystemPreferences::getAddImagesDirectory()
+QString RememberedFolders::getAddImagesDirectory()
 {
-    return getText(Key::AddImagesLastDir, FileUtils::getDesktop());
+    return SystemPreferences::getText(Key::AddImagesLastDir, FileUtils::getDesktop());
 }
 
-void SystemPreferences::setAddImagesDirectory(const QString &folder)
+void RememberedFolders::setAddImagesDirectory(const QString &folder)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     const QString path = absoluteFolder(folder);
     if (path.isNull())
         return;
-    putText(Key::AddImagesLastDir, path);
-    saveSystemPreferences();
+    SystemPreferences::putText(Key::AddImagesLastDir, path);
+    SystemPreferences::saveSystemPreferences();
 }
 
-QString SystemPreferences::getSavePSDDirectory()
+QString RememberedFolders::getSavePSDDirectory()
 {
-    return getText(Key::SavePsdLastDir, FileUtils::getDesktop());
+    return SystemPreferences::getText(Key::SavePsdLastDir, FileUtils::getDesktop());
 }
 
-void SystemPreferences::setSavePSDDirectory(const QString &folder)
+void RememberedFolders::setSavePSDDirectory(const QString &folder)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     const QString path = absoluteFolder(folder);
     if (path.isNull())
         return;
-    putText(Key::SavePsdLastDir, path);
-    saveSystemPreferences();
+    SystemPreferences::putText(Key::SavePsdLastDir, path);
+    SystemPreferences::saveSystemPreferences();
 }
 
-QString SystemPreferences::getOrderfileDirectory()
+QString RememberedFolders::getOrderfileDirectory()
 {
-    return getText(Key::OrderFileDir, FileUtils::getDesktop());
+    return SystemPreferences::getText(Key::OrderFileDir, FileUtils::getDesktop());
 }
 
-void SystemPreferences::setOrderfileDirectory(const QString &folder)
+void RememberedFolders::setOrderfileDirectory(const QString &folder)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     const QString path = absoluteFolder(folder);
     if (!path.isNull())
-        putText(Key::OrderFileDir, path);
+        SystemPreferences::putText(Key::OrderFileDir, path);
 }
 
-QString SystemPreferences::getLastTemplateImageDir()
+QString RememberedFolders::getLastTemplateImageDir()
 {
-    return getText(Key::LastTemplateDir, QStringLiteral(""));
+    return SystemPreferences::getText(Key::LastTemplateDir, QStringLiteral(""));
 }
 
-void SystemPreferences::setLastTemplateImageDir(const QString &folder)
+void RememberedFolders::setLastTemplateImageDir(const QString &folder)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     if (!folder.isNull())
-        putText(Key::LastTemplateDir, folder);
+        SystemPreferences::putText(Key::LastTemplateDir, folder);
 }
 
-QString SystemPreferences::getLastMusicDir()
+QString RememberedFolders::getLastMusicDir()
 {
-    return getText(Key::LastMusicDir, QString());
+    return SystemPreferences::getText(Key::LastMusicDir, QString());
 }
 
-void SystemPreferences::setLastMusicDir(const QString &folder)
+void RememberedFolders::setLastMusicDir(const QString &folder)
 {
-    loadPrefs();
+    SystemPreferences::loadPrefs();
     const QString path = absoluteFolder(folder);
     if (!path.isNull())
-        putText(Key::LastMusicDir, path);
+        SystemPreferences::putText(Key::LastMusicDir, path);
 }
 
 } // namespace orvella

@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/ui/FindLabs.h"
@@ -104,7 +105,7 @@ void ChooseLab::build(const QString &nextText)
 
     dialog.setFixedSize(WIDTH, HEIGHT);
     updateLabList();
-    setSelectedLab(SystemPreferences::getLastSelectedLab());
+    setSelectedLab(StudioPreferences::getLastSelectedLab());
     if (m_mainWindow)
         dialog.move(UiUtils::getLocationRelativeTo(&dialog, m_mainWindow));
     dialog.show();
@@ -198,7 +199,7 @@ void ChooseLab::next()
                                   UserDialogs::WARNING_MESSAGE);
         return;
     }
-    SystemPreferences::setLastSelectedLab(lab->getLabID());
+    StudioPreferences::setLastSelectedLab(lab->getLabID());
     SystemPreferences::saveSystemPreferences();
     ImageMain::setLab(lab);
     m_dialog->setCursor(Qt::WaitCursor);

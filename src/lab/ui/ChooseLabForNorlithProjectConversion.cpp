@@ -4,6 +4,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "shell/CloseSynchronizer.h"
 #include "shell/ImageMain.h"
@@ -58,7 +59,7 @@ void ChooseLabForNorlithProjectConversion::next()
     }
     if (QDialog *window = dialog())
         window->setCursor(Qt::WaitCursor);
-    SystemPreferences::setLastSelectedLab(lab->getLabID());
+    StudioPreferences::setLastSelectedLab(lab->getLabID());
     SystemPreferences::saveSystemPreferences();
     ImageMain::setLab(lab);
     if (QDialog *window = dialog())

@@ -3,6 +3,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "labproducts/LabDigitalCanvas.h"
 
 #include <QIcon>
@@ -32,7 +33,7 @@ void CreateNewLabComposite::createComposite()
 {
     CreateNewComposite::createComposite();
     // The reminder follows a created composite only, not a refused name or size.
-    if (result() != QDialog::Accepted || !SystemPreferences::getShowNewLabProductSaveMessage())
+    if (result() != QDialog::Accepted || !MessageSwitches::getShowNewLabProductSaveMessage())
         return;
     const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
         parentWidget(),
@@ -41,7 +42,7 @@ void CreateNewLabComposite::createComposite()
         QStringLiteral("Save when finished"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE, QIcon(),
         {QStringLiteral("OK")}, 0, QStringLiteral("Don't show this message again"));
     if (answer.ticked) {
-        SystemPreferences::setShowNewLabProductSaveMessage(false);
+        MessageSwitches::setShowNewLabProductSaveMessage(false);
         const IoStatus saved = SystemPreferences::saveSystemPreferences();
         if (!saved)
             Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());

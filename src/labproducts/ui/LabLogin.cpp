@@ -1,7 +1,7 @@
 #include "labproducts/ui/LabLogin.h"
 
 #include "base/crypto/PasswordHash.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/GlobalHotkeyManager.h"
 #include "framework/PasswordDialog.h"
 #include "labproducts/DesignerPreferences.h"
@@ -23,7 +23,7 @@ LabLogin::LabLogin(DesignerPreferences &preferences, std::function<void()> login
     : m_preferences(preferences)
     , m_loginChanged(std::move(loginChanged))
     , m_model([](const QString &password) {
-        return PasswordHash::verify(password, SystemPreferences::getLabOnlyPasswordHash());
+        return PasswordHash::verify(password, ServiceAddresses::getLabOnlyPasswordHash());
     })
 {
 }

@@ -8,6 +8,7 @@
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TextImage.h"
@@ -133,7 +134,7 @@ void LabTemplateDesigner::labActionPerformed(const QString &command)
     } else if (command == QLatin1String("savecompositeas")) {
         designer().saveCanvasAs();
     } else if (command == QLatin1String("invertclientonly")) {
-        if (SystemPreferences::getShowClientOnlyInvertMessage()) {
+        if (MessageSwitches::getShowClientOnlyInvertMessage()) {
             const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
                 container().getFrame(),
                 QStringLiteral("<html>This option inverts the color of layers that are used to display<br>information "
@@ -143,7 +144,7 @@ void LabTemplateDesigner::labActionPerformed(const QString &command)
                 QStringLiteral("Inverting Colors"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE,
                 QIcon(), {QStringLiteral("OK")}, 0, QStringLiteral("Do not show this message again"));
             if (answer.ticked) {
-                SystemPreferences::setShowClientOnlyInvertMessage(false);
+                MessageSwitches::setShowClientOnlyInvertMessage(false);
                 labDesignerSaveSettings();
             }
         }
@@ -252,7 +253,7 @@ void LabTemplateDesigner::compositeUpdated(DigitalCanvas &canvas)
     // The composite became one of the project's images: it can be ordered now.
     m_hadRecord = true;
     designer().setWindowTitle(QString());
-    if (!SystemPreferences::getShowNewLabProductOrderMessage())
+    if (!MessageSwitches::getShowNewLabProductOrderMessage())
         return;
     const UiUtils::CheckBoxAnswer answer = UiUtils::showMessageWithCheckBox(
         container().getFrame(),
@@ -262,7 +263,7 @@ void LabTemplateDesigner::compositeUpdated(DigitalCanvas &canvas)
         QStringLiteral("Place Order"), UserDialogs::DEFAULT_OPTION, UserDialogs::INFORMATION_MESSAGE, QIcon(),
         {QStringLiteral("OK")}, 0, QStringLiteral("Don't show this message again"));
     if (answer.ticked) {
-        SystemPreferences::setShowNewLabProductOrderMessage(false);
+        MessageSwitches::setShowNewLabProductOrderMessage(false);
         labDesignerSaveSettings();
     }
 }

@@ -2,7 +2,7 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <exception>
 
@@ -37,7 +37,7 @@ void OrderBuildWait::finished()
             m_wizard,
             QStringLiteral("<html>There was an error creating your order. Please restart the <p>application "
                            "and try again. If this problem persists, please <p>contact Orvella (see ")
-                + SystemPreferences::getMakerSiteAddress()
+                + ServiceAddresses::getMakerSiteAddress()
                 + QStringLiteral(" for contact info) <p>and we will assist you in finding and fixing the "
                                  "problem. <p>Please reference the error : <p><p>")
                 + error.toString().toHtmlEscaped(),

@@ -2,6 +2,7 @@
 
 #include "base/ThreadScheduling.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ViewerPreferences.h"
 #include "lighttable/audio/Mp3Player.h"
 
 #include <QDateTime>
@@ -29,10 +30,10 @@ bool SlideShowMusic::startMp3Player(Mp3Player *player)
         return false;
     const auto seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
     QRandomGenerator random(seed);
-    for (const QString &file : playOrder(files, SystemPreferences::getIsMusicOrderRandom(), random))
+    for (const QString &file : playOrder(files, ViewerPreferences::getIsMusicOrderRandom(), random))
         player->addMp3File(file);
     player->setLoop(true);
-    player->setVolume(SystemPreferences::getVolumeDefault());
+    player->setVolume(ViewerPreferences::getVolumeDefault());
     player->setPriority(ThreadScheduling::FASTEST);
     player->play();
     return true;

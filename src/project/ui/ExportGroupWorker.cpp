@@ -4,7 +4,8 @@
 #include "base/PathContainment.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -172,7 +173,7 @@ ExportGroupWorker::Outcome ExportGroupWorker::exportAll()
             lock.relock();
         }
         bool fetched = false;
-        if ((source.isEmpty() || !QFileInfo::exists(source)) && highRes && SystemPreferences::isCurrentHostRemote()) {
+        if ((source.isEmpty() || !QFileInfo::exists(source)) && highRes && DataHome::isCurrentHostRemote()) {
             fetched = copyRemoteImage(*image);
             source = image->getOriginalFile();
         }
@@ -234,7 +235,7 @@ IoStatus ExportGroupWorker::exportCroppedImage(ImageData &image, const QString &
         if (low.isNull())
             return IoStatus::failure(QStringLiteral("The low-resolution picture of ") + image.getName()
                                      + QStringLiteral(" could not be read."));
-        const double scale = double(SystemPreferences::getLowResSize()) / std::max(low.width(), low.height());
+        const double scale = double(ImagePreferences::getLowResSize()) / std::max(low.width(), low.height());
         picture = low.scaled(int(std::lround(low.width() * scale)), int(std::lround(low.height() * scale)),
                              Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
@@ -246,7 +247,7 @@ IoStatus ExportGroupWorker::exportCroppedImage(ImageData &image, const QString &
 
 bool ExportGroupWorker::copyRemoteImage(ImageData &image) const
 {
-    const QString local = QDir(SystemPreferences::ORVELLA_HOME_DIRECTORY())
+    const QString local = QDir(DataHome::ORVELLA_HOME_DIRECTORY())
                               .filePath(QStringLiteral("Remote Images/") + image.getOriginalFileName());
     FileUtils::makeParentExist(local);
     if (!PathContainment::isSafeName(image.getOriginalFileName())

@@ -7,6 +7,8 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
 #include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
@@ -133,7 +135,7 @@ void ImageProjectCreateProject::buildNewProject()
 
     if (PhotographerAccount::isBrantlowPhotographer())
         m_form = Form::JobType;
-    else if (SystemPreferences::getOutputToQuillEx())
+    else if (StudioPreferences::getOutputToQuillEx())
         m_form = Form::CustomerNumber;
     else
         m_form = Form::Plain;
@@ -194,7 +196,7 @@ void ImageProjectCreateProject::buildNewProject()
     if (withHosts) {
         layout->addWidget(new QLabel(QStringLiteral("Create Project On:"), &dialog), cell(1, hostRow));
         m_hostBox = new QComboBox(&dialog);
-        const LocalHost local = SystemPreferences::LOCAL_HOST();
+        const LocalHost local = DataHome::LOCAL_HOST();
         m_hosts.push_back(local);
         m_hostBox->addItem(local.toString());
         for (const RemoteHost &remote : remoteHosts) {
@@ -270,7 +272,7 @@ void ImageProjectCreateProject::next()
     }
     if (m_hostBox) {
         const Host &host = m_hosts.at(std::size_t(m_hostBox->currentIndex()));
-        if (host != SystemPreferences::LOCAL_HOST() && !makeRemoteProjectsFolder(host))
+        if (host != DataHome::LOCAL_HOST() && !makeRemoteProjectsFolder(host))
             return;
     }
     if (!createAndOpen(name))
@@ -303,9 +305,9 @@ bool ImageProjectCreateProject::makeRemoteProjectsFolder(const Host &host)
     // The computer's data home is reached under the mount root; its projects lie where ours do
     // below our data home.
     const QString shareRoot
-        = OrvellaHistory::RemoteProjectFinder::getRemoteRoot(SystemPreferences::getRemoteMountRoot(), host);
-    const QString relative = QDir(SystemPreferences::ORVELLA_HOME_DIRECTORY())
-                                 .relativeFilePath(SystemPreferences::SYSTEM_PROJECTS_PATH());
+        = OrvellaHistory::RemoteProjectFinder::getRemoteRoot(StudioPreferences::getRemoteMountRoot(), host);
+    const QString relative = QDir(DataHome::ORVELLA_HOME_DIRECTORY())
+                                 .relativeFilePath(DataHome::SYSTEM_PROJECTS_PATH());
     const QString projects = QDir(shareRoot).filePath(relative);
     if (QFileInfo(projects).isDir())
         return true;
@@ -345,7 +347,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
         UiUtils::showMessageLater(
             m_dialog,
             QStringLiteral("<html>The folder of the new project could not be made in <p>")
-                + SystemPreferences::getProjectDirectory().toHtmlEscaped(),
+                + DataHome::getProjectDirectory().toHtmlEscaped(),
             QStringLiteral("Unable to Create Project"),
             UserDialogs::ERROR_MESSAGE);
         return false;

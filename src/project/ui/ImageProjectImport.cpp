@@ -5,7 +5,9 @@
 #include "project/ImportDirectory.h"
 #include "widgets/OvFileChooser.h"
 #include "framework/TableLayout.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/StudioPreferences.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -189,7 +191,7 @@ void ImageProjectImport::addChosenImages(const QStringList &files)
     if (first.isFile()) {
         const QString above = QFileInfo(first.absolutePath()).absolutePath();
         ImageMain::setFileLastAccessed(above);
-        SystemPreferences::setAddImagesDirectory(above);
+        RememberedFolders::setAddImagesDirectory(above);
     } else {
         ImageMain::setFileLastAccessed(first.absolutePath());
     }
@@ -203,16 +205,16 @@ void ImageProjectImport::addChosenImages(const QStringList &files)
 
 bool ImageProjectImport::needsRemoteQuestion(const QString &path)
 {
-    if (!SystemPreferences::isCurrentHostRemote())
+    if (!DataHome::isCurrentHostRemote())
         return false;
     if (path.startsWith(QLatin1String("\\\\")) || path.startsWith(QLatin1String("//")))
         return false;
     // A networked computer's folder is reached under the mount root, or at the current computer's
     // share root when that is mounted elsewhere: such a path is a network path.
-    const QString mountRoot = SystemPreferences::getRemoteMountRoot();
+    const QString mountRoot = StudioPreferences::getRemoteMountRoot();
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     for (const QString &root :
-         {mountRoot, SystemPreferences::getRemoteShareRoot(mountRoot, SystemPreferences::getCurrentHost())}) {
+         {mountRoot, DataHome::getRemoteShareRoot(mountRoot, DataHome::getCurrentHost())}) {
         if (root.isEmpty())
             continue;
         const QString base = QDir::cleanPath(QFileInfo(root).absoluteFilePath());

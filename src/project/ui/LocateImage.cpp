@@ -3,7 +3,7 @@
 #include "widgets/OvFileChooser.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
 #include "base/OutOfMemoryText.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -228,7 +228,7 @@ QString LocateImage::startFolder() const
     const QString parent = QFileInfo(m_originalFile).absolutePath();
     if (!m_originalFile.isEmpty() && QFileInfo(parent).isDir())
         return parent;
-    return SystemPreferences::getAddImagesDirectory();
+    return RememberedFolders::getAddImagesDirectory();
 }
 
 void LocateImage::locateImage()

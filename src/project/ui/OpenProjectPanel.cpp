@@ -6,6 +6,7 @@
 #include "base/settings/Host.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "shell/ImageMain.h"
@@ -336,7 +337,7 @@ QWidget *OpenProjectPanel::buildRemoteSection()
     layout->addWidget(m_remoteList, QStringLiteral("1,3"));
 
     m_localOnly = new QCheckBox(QStringLiteral("Only show local projects"), section);
-    m_localOnly->setChecked(SystemPreferences::getOnlyLocalProjects());
+    m_localOnly->setChecked(ImagePreferences::getOnlyLocalProjects());
     connect(m_localOnly, &QCheckBox::toggled, this, [this](bool checked) { itemStateChanged(checked); });
     layout->addWidget(m_localOnly, QStringLiteral("1,5,c,c"));
     return section;
@@ -463,7 +464,7 @@ void OpenProjectPanel::itemStateChanged(bool checked)
             m_model->addRow(tracked.position, m_model->rowFor(tracked.entry));
     }
     m_model->fireTableDataChanged();
-    SystemPreferences::setOnlyLocalProjects(checked);
+    ImagePreferences::setOnlyLocalProjects(checked);
     SystemPreferences::saveSystemPreferences();
 }
 

@@ -2,7 +2,8 @@
 
 #include "albumdesigner/AlbumLightTablePanel.h"
 #include "base/Console.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DesignerSwitches.h"
+#include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "canvas/TextLayer.h"
@@ -35,7 +36,7 @@ CoverDesigner::CoverDesigner(QWidget *mainWindow, ImageProject &project, WindowV
     , m_consoleListener(*this)
 {
     GuiThreadCheck::assertGuiThread("CoverDesigner::CoverDesigner");
-    if (mainWindow && !SystemPreferences::isMac())
+    if (mainWindow && !SystemPlatform::isMac())
         setWindowIcon(mainWindow->windowIcon());
     setWindowTitle(QStringLiteral("Edit Cover Page"));
     buildDisplay();
@@ -55,12 +56,12 @@ void CoverDesigner::buildDisplay()
     Parts parts;
     parts.layout = new TableLayout({10, TableLayout::FILL, 10},
                                    {10, 0, 0, TableLayout::FILL, 10,
-                                    double(SystemPreferences::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
+                                    double(SystemPlatform::isMac() ? 220 : TEMPLATE_PANEL_HEIGHT), 70},
                                    content);
     setCentralWidget(content);
     m_editor = new CoverEditor(*this, m_mainWindow, content);
     parts.designer = m_editor;
-    m_editor->designer().setSnapToGridEnabled(SystemPreferences::getEnableSnapToGrid());
+    m_editor->designer().setSnapToGridEnabled(DesignerSwitches::getEnableSnapToGrid());
     buildTemplatePanel(parts);
     setParts(parts);
     m_console = loadConsoleForm();

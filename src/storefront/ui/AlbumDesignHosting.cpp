@@ -7,7 +7,9 @@
 #include "base/BackgroundCall.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -108,7 +110,7 @@ AlbumDesignHosting::AlbumDesignHosting(QWidget *mainWindow, WebAlbumManager &man
     , m_project(manager.project())
     , m_requests(std::make_shared<HostedAlbumRequests>(
           m_project ? m_project->getProjectPreferences() : nullptr, m_accountId))
-    , m_smallSize(SystemPreferences::getThumbSize() > 0 ? SystemPreferences::getThumbSize() : 125)
+    , m_smallSize(ImagePreferences::getThumbSize() > 0 ? ImagePreferences::getThumbSize() : 125)
     , m_durationChoices{QStringLiteral("1 week"),
                         QStringLiteral("2 weeks"),
                         QStringLiteral("3 weeks"),
@@ -425,7 +427,7 @@ QWidget *AlbumDesignHosting::welcomePage(const Hosted &hosted)
                           "<html><font size=4><strong>Currently Hosted Designs (for this project)")),
                       QStringLiteral("1,7,l,c"));
     if (hosted.albums.isEmpty() && hosted.groups.isEmpty()) {
-        const QString size = SystemPreferences::isMac() ? QStringLiteral("3") : QStringLiteral("4");
+        const QString size = SystemPlatform::isMac() ? QStringLiteral("3") : QStringLiteral("4");
         layout->addWidget(
             hostingLabel(QStringLiteral("<html><font size=") + size
                          + QStringLiteral("><i>You have not uploaded any album designs for this project.")),
@@ -532,8 +534,8 @@ QWidget *AlbumDesignHosting::step1Page(const Hosted &hosted)
         });
         addRow(radio);
     };
-    const QString b1 = SystemPreferences::isMac() ? QStringLiteral("<br>") : QString("");
-    const QString b2 = SystemPreferences::isMac() ? QString("") : QStringLiteral("<br>");
+    const QString b1 = SystemPlatform::isMac() ? QStringLiteral("<br>") : QString("");
+    const QString b2 = SystemPlatform::isMac() ? QString("") : QStringLiteral("<br>");
 
     addRow(hostingLabel(QStringLiteral("<html><strong>Album Designs")));
     int albums = 0;
@@ -858,8 +860,8 @@ void AlbumDesignHosting::checkPhotographerStatus(std::function<void()> start)
 
 QString AlbumDesignHosting::homepageAddress() const
 {
-    return SystemPreferences::getStorefrontHomepagePrefix() + m_homepageName
-           + SystemPreferences::getStorefrontHomepageDomain();
+    return ServiceAddresses::getStorefrontHomepagePrefix() + m_homepageName
+           + ServiceAddresses::getStorefrontHomepageDomain();
 }
 
 void AlbumDesignHosting::showUploadStarted()

@@ -2,7 +2,6 @@
 
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "framework/ThreadDialog.h"
 #include "image/ImageData.h"
 #include "storefront/HostedAlbumUpload.h"

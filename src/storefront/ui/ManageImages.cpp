@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/net/BrowserControl.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "lighttable/ImageCompare.h"
 #include "project/ImageProject.h"
@@ -63,7 +63,7 @@ void ManageImages::buildPanel()
     constexpr double P = TableLayout::PREFERRED;
     constexpr double F = TableLayout::FILL;
     auto *layout = new TableLayout(
-        {10, F, 10, 50, 10, F, 10}, {10, SystemPreferences::isMac() ? 28.0 : 25.0, 30, F, 10}, this);
+        {10, F, 10, 50, 10, F, 10}, {10, SystemPlatform::isMac() ? 28.0 : 25.0, 30, F, 10}, this);
     const auto commandButton = [this](const QString &text, const char *command, QWidget *parent) {
         auto *button = new QPushButton(text, parent);
         connect(button, &QPushButton::clicked, this, [this, name = QString::fromLatin1(command)] {

@@ -4,7 +4,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/ThreadDialog.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -31,7 +31,7 @@ const QString kUpdateFailureLog = QStringLiteral("THERE WAS A PROBLEM UPDATING T
 
 QString supportEmail()
 {
-    return SystemPreferences::getStorefrontSupportEmail().toHtmlEscaped();
+    return ServiceAddresses::getStorefrontSupportEmail().toHtmlEscaped();
 }
 
 QString connectionLostText(bool groupsAccepted)

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadDialog.h"
 #include "framework/ThreadDialogWithMessage.h"
@@ -173,7 +173,7 @@ std::unique_ptr<StorefrontUploadProgress> QtStorefrontUploadWindows::showProgres
     std::unique_ptr<StorefrontUploadProgress> progress;
     QWidget *shown = nullptr;
     if (withMessage) {
-        const bool mac = SystemPreferences::isMac();
+        const bool mac = SystemPlatform::isMac();
         auto *dialog = new ThreadDialogWithMessage(
             window,
             100,

@@ -7,7 +7,8 @@
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 #include "browser/Browser.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
@@ -103,7 +104,7 @@ const char kErrorConnecting[] = "<html>There was an error connecting to the Orve
 
 QString headingTag()
 {
-    return SystemPreferences::isMac() ? QStringLiteral("strong") : QStringLiteral("b");
+    return SystemPlatform::isMac() ? QStringLiteral("strong") : QStringLiteral("b");
 }
 
 QString heading(int size, const QString &text)
@@ -133,7 +134,7 @@ QString informationFailure(const QString &overview, const QString &service)
     return QLatin1String(
                "<html><strong><font size=+1><br>There was a problem connecting to the Internet to load the ")
            + overview + QLatin1String(". <br><br>Please visit ")
-           + SystemPreferences::getStorefrontAddress().toHtmlEscaped()
+           + ServiceAddresses::getStorefrontAddress().toHtmlEscaped()
            + QLatin1String(" and click \"Online Services\" to find out more about ") + service
            + QLatin1Char('.');
 }
@@ -388,7 +389,7 @@ QDialog *WebAlbumManager::getConnectionMessageDialog() const
 bool WebAlbumManager::isOnLine(bool screenShowing, const QPointer<QWidget> &screen)
 {
     const auto connected = [] {
-        return SystemUtils::checkInternetConnection(SystemPreferences::getStorefrontAddress());
+        return SystemUtils::checkInternetConnection(ServiceAddresses::getStorefrontAddress());
     };
     if (!screenShowing) {
         // Nobody could answer the question: the entry goes on and its requests tell.
@@ -608,7 +609,7 @@ void WebAlbumManager::showInformationPage(const QString &page, const QString &fa
     layout->addWidget(scroll, QStringLiteral("1,3"));
     setContent(content);
 
-    const QString address = SystemPreferences::getStorefrontAddress() + page;
+    const QString address = ServiceAddresses::getStorefrontAddress() + page;
     const QPointer<QScrollArea> shown = scroll;
     BackgroundCall::start<IoResult<QStringList>>(
         this,

@@ -6,7 +6,7 @@
 #include "base/net/BrowserControl.h"
 #include "base/net/URLConnector.h"
 #include "base/settings/SystemPlatform.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
 #include "lighttable/ThumbnailLoader.h"
@@ -295,7 +295,7 @@ void DigitalTemplateThumbs::deleteTemplate()
 
 QString DigitalTemplateThumbs::getTemplateStoreAddress()
 {
-    return SystemPreferences::getMakerSiteAddress() + QStringLiteral("/templates/?lid=")
+    return ServiceAddresses::getMakerSiteAddress() + QStringLiteral("/templates/?lid=")
            + URLConnector::encode(AppState::getLabID()) + QStringLiteral("&m=")
            + (SystemPlatform::isMac() ? QStringLiteral("1") : QStringLiteral("2"));
 }

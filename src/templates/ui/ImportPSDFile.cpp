@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/RememberedFolders.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
@@ -54,7 +55,7 @@ protected:
                 wait->setWindowTitle(QStringLiteral("Reading Image file"));
         });
         const QFileInfo info(m_file);
-        SystemPreferences::setLastTemplateImageDir(info.absolutePath());
+        RememberedFolders::setLastTemplateImageDir(info.absolutePath());
         const IoStatus saved = SystemPreferences::saveSystemPreferences();
         if (!saved)
             m_status = importPsdFailure(saved);
@@ -198,7 +199,7 @@ void ImportPSDFile::warn(const QString &title, const QString &message)
 void ImportPSDFile::locate()
 {
     SystemPreferences::loadPrefs();
-    OvFileChooser chooser(SystemPreferences::getLastTemplateImageDir());
+    OvFileChooser chooser(RememberedFolders::getLastTemplateImageDir());
     chooser.setFileSelectionMode(OvFileChooser::FILES_ONLY);
     chooser.setDialogTitle(QStringLiteral("Locate Image File"));
     if (chooser.showDialog(this, QStringLiteral("Choose")) != OvFileChooser::APPROVE_OPTION)

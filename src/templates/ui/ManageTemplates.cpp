@@ -6,7 +6,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/TableLayout.h"
 #include "templates/AllTemplatesGroup.h"
@@ -333,7 +333,7 @@ void ManageTemplates::exportTemplates()
         return warn(QStringLiteral("Folder does not exist"),
                     QStringLiteral("<html>This folder does not exist. Please create <p>the folder first and then try "
                                    "again."));
-    if (PhotographerAccount::getPhotographerID() != SystemPreferences::getTemplateExportAccount()) {
+    if (PhotographerAccount::getPhotographerID() != ServiceAddresses::getTemplateExportAccount()) {
         const QString labId = AppState::getLabID();
         for (const std::shared_ptr<DigitalTemplateThumb> &record : records) {
             if (record->isLabsTemplate() && record->getLabID() == labId)

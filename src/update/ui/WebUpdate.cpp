@@ -7,6 +7,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
+#include "base/settings/SystemPlatform.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "lab/OrvelLab.h"
@@ -318,13 +320,13 @@ void WebUpdate::forceUpdate(const QList<UpdateFile> &list)
         m_mainWindow,
         reference,
         false,
-        SystemPreferences::isMac() ? 480 : FORCED_WIDTH,
+        SystemPlatform::isMac() ? 480 : FORCED_WIDTH,
         FORCED_HEIGHT,
         QStringLiteral("Updating..."),
         QStringLiteral("<html>Your software is now being updated with the latest features and <p>enhancements from "
                        "Orvella. For more details on all Orvella <p>products and services, including our popular "
                        "online storefronts, <p>visit us at ")
-            + SystemPreferences::getMakerSiteAddress().toHtmlEscaped()
+            + ServiceAddresses::getMakerSiteAddress().toHtmlEscaped()
             + QStringLiteral(". <p><p>Your program will restart itself automatically upon completion of <p>this "
                              "update. Thank you for choosing Orvella."));
     m_forcedDialog->move(reference.center() - QPoint(m_forcedDialog->width() / 2, m_forcedDialog->height() / 2));
@@ -362,7 +364,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
     const QString success = forced ? QStringLiteral("<html>The d") + kSuccessText.mid(1)
                                    : QStringLiteral("<html>") + kSuccessText;
     const auto markDone = [] {
-        SystemPreferences::setHasUserRunForcedHotFix(true);
+        ServiceAddresses::setHasUserRunForcedHotFix(true);
         SystemPreferences::saveSystemPreferences();
     };
 

@@ -1,7 +1,7 @@
 #include "account/ui/AccountDialogTest.h"
 
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include "support/EventWait.h"
 #include "support/OutsideTool.h"
@@ -303,7 +303,7 @@ TEST_F(RegistrationManagerTest, AnUntrustedServiceGivesTheSecureConnectionMessag
 {
     FakeWebServer untrusted(FakeWebServer::Transport::Https);
     ASSERT_TRUE(untrusted.isListening());
-    SystemPreferences::setXmlWebServicesAddress(untrusted.url(FakeStorefront::kXmlServicesPath));
+    ServiceAddresses::setXmlWebServicesAddress(untrusted.url(FakeStorefront::kXmlServicesPath));
     ScriptedUser::current().answer("Error", choose(0));
     RegistrationManager &manager = open(RegistrationManager::FULL_PROCESS_STEP1);
     manager.setupBillingPlan();

@@ -7,6 +7,7 @@
 #include "support/FakeStorefront.h"
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ TEST_F(RegistrationOverMainWindowTest, TheOpeningCallReturnsOnceTheLoginEnded)
     QtThreadWarnings threadWarnings;
     FakeStorefront store;
     ImageMain &main = start();
-    SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+    ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
     store.setLogin(QStringLiteral("42"), true);
     bool typed = false;
     const std::unique_ptr<WindowWatch> watch

@@ -1,6 +1,6 @@
 #include "base/crypto/PasswordHash.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "support/TempHomeTest.h"
 
 #include <QStringList>
@@ -48,14 +48,15 @@ TEST_F(PasswordHashTest, AStoredTextOfAnotherFormAcceptsNothing)
 
 TEST_F(PasswordHashTest, TheShippedLabPasswordIsKeptOnlyAsItsHash)
 {
-    const QString stored = SystemPreferences::getLabOnlyPasswordHash();
+    const QString stored = ServiceAddresses::getLabOnlyPasswordHash();
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("quorbelix"), stored));
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("QUORBELIX"), stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("quorbelix")));
 
-    SystemPreferences::setLabOnlyPasswordHash(PasswordHash::hash(QStringLiteral("another")));
-    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("another"), SystemPreferences::getLabOnlyPasswordHash()));
-    EXPECT_FALSE(PasswordHash::verify(QStringLiteral("quorbelix"), SystemPreferences::getLabOnlyPasswordHash()));
+    ServiceAddresses::setLabOnlyPasswordHash(PasswordHash::hash(QStringLiteral("another")));
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("another"), ServiceAddresses::getLabOnlyPasswordHash()));
+    EXPECT_FALSE(
+        PasswordHash::verify(QStringLiteral("quorbelix"), ServiceAddresses::getLabOnlyPasswordHash()));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "support/OutsideTool.h"
 #include "support/TempHomeTest.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 
 namespace orvella {
 namespace {
@@ -23,7 +23,7 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(server.isListening()) << server.errorString().toStdString();
         server.serveMakerServices();
-        SystemPreferences::setWebServicesKey(kKey);
+        ServiceAddresses::setWebServicesKey(kKey);
     }
 
     // A request whose root already has children.
@@ -82,7 +82,7 @@ TEST_F(WebServicesTest, PostsTheDocumentWithTheKeyLastAndReadsTheProperties)
 
 TEST_F(WebServicesTest, TheKeyElementIsSentEvenWhenTheKeyIsEmpty)
 {
-    SystemPreferences::setWebServicesKey("");
+    ServiceAddresses::setWebServicesKey("");
     server.setReply(kServicePath, xmlReply("<Reply/>"));
     auto request = billingRequest();
 
@@ -137,7 +137,7 @@ TEST_F(WebServicesTest, AnUntrustedCertificateIsRefusedAndTheCallerHearsOfIt)
 {
     FakeWebServer tls(FakeWebServer::Transport::Https);
     ASSERT_TRUE(tls.isListening()) << tls.errorString().toStdString();
-    SystemPreferences::setXmlWebServicesAddress(tls.url(kServicePath));
+    ServiceAddresses::setXmlWebServicesAddress(tls.url(kServicePath));
     tls.setReply(kServicePath, xmlReply("<Reply><Property key=\"success\">true</Property></Reply>"));
     auto request = billingRequest();
     test::LogCapture log;

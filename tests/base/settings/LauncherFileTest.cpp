@@ -1,6 +1,7 @@
 #include "base/settings/LauncherFile.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 
 #include "support/AnnouncedInstallation.h"
 #include "support/FileFixtures.h"
@@ -88,7 +89,7 @@ TEST_F(LauncherFileTest, WithoutTheFileNothingIsReadAndStartUpHasNoLimit)
 
     // A file in the working folder is not the launcher's when no folder is announced.
     installation().writeLaxFile(kInstalledDefault);
-    const test::ScopedEnvironment noFolder(SP::INSTALL_DIR_VARIABLE, QString());
+    const test::ScopedEnvironment noFolder(DataHome::INSTALL_DIR_VARIABLE, QString());
     LauncherFile::getLaxPrefs();
     EXPECT_TRUE(SP::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)).isNull());
     EXPECT_EQ(LauncherFile::memoryMegabytes(), std::nullopt);

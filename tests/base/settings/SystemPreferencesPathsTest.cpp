@@ -1,4 +1,7 @@
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPlatform.h"
 
 #include "base/AppState.h"
 #include "base/settings/LocalHost.h"
@@ -39,12 +42,14 @@ protected:
     void SetUp() override
     {
         TempHomeTest::SetUp();
-        m_install = std::make_unique<ScopedEnvironment>(SP::INSTALL_DIR_VARIABLE, QString());
+        m_install = std::make_unique<ScopedEnvironment>(DataHome::INSTALL_DIR_VARIABLE, QString());
         m_launcherVersion
-            = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_VERSION_VARIABLE, QString());
-        m_launcherCache = std::make_unique<ScopedEnvironment>(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, QString());
-        m_applicationName = std::make_unique<ScopedEnvironment>(SP::APPLICATION_NAME_VARIABLE, QString());
-        m_launcherName = std::make_unique<ScopedEnvironment>(SP::LAUNCHER_NAME_VARIABLE, QString());
+            = std::make_unique<ScopedEnvironment>(DataHome::NETWORK_LAUNCHER_VERSION_VARIABLE, QString());
+        m_launcherCache
+            = std::make_unique<ScopedEnvironment>(DataHome::NETWORK_LAUNCHER_CACHE_VARIABLE, QString());
+        m_applicationName
+            = std::make_unique<ScopedEnvironment>(DataHome::APPLICATION_NAME_VARIABLE, QString());
+        m_launcherName = std::make_unique<ScopedEnvironment>(DataHome::LAUNCHER_NAME_VARIABLE, QString());
     }
 
     QString home(const QString &relative) const { return pathInHome(relative); }
@@ -63,24 +68,24 @@ protected:
 
 TEST_F(SystemPreferencesPaths, TheFixedPathsNameTheHomeFolderAndCreateNothing)
 {
-    EXPECT_EQ(SP::USER_HOME_DIRECTORY(), homePath());
-    EXPECT_EQ(SP::ORVELLA_HOME_DIRECTORY(), home("Orvella"));
-    EXPECT_EQ(SP::SYSTEM_PREFERENCES_PATH(), home("Orvella/System Preferences"));
-    EXPECT_EQ(SP::SYSTEM_WEB_BILLING_PATH(), home("Orvella/Web Billing"));
-    EXPECT_EQ(SP::SYSTEM_PRICE_LIST_PATH(), home("Orvella/Price Lists"));
-    EXPECT_EQ(SP::SYSTEM_ALBUM_COMPANIES_PATH(), home("Orvella/Albumcompanies"));
-    EXPECT_EQ(SP::SYSTEM_PROJECTS_PATH(), home("Orvella/Projects"));
-    EXPECT_EQ(SP::SYSTEM_PROJECT_NAME_FILES_PATH(), home("Orvella/Projects/ProjectNameFiles"));
-    EXPECT_EQ(SP::SYSTEM_HELP_DIR(), home("Orvella/help"));
-    EXPECT_STREQ(SP::ORVELLA_BUILD, "5.7.4");
-    EXPECT_EQ(SP::LOCAL_HOST().getHostName(), "Local Computer");
-    EXPECT_EQ(SP::LOCAL_HOST().getHostFolder(), home("Orvella"));
+    EXPECT_EQ(DataHome::USER_HOME_DIRECTORY(), homePath());
+    EXPECT_EQ(DataHome::ORVELLA_HOME_DIRECTORY(), home("Orvella"));
+    EXPECT_EQ(DataHome::SYSTEM_PREFERENCES_PATH(), home("Orvella/System Preferences"));
+    EXPECT_EQ(DataHome::SYSTEM_WEB_BILLING_PATH(), home("Orvella/Web Billing"));
+    EXPECT_EQ(DataHome::SYSTEM_PRICE_LIST_PATH(), home("Orvella/Price Lists"));
+    EXPECT_EQ(DataHome::SYSTEM_ALBUM_COMPANIES_PATH(), home("Orvella/Albumcompanies"));
+    EXPECT_EQ(DataHome::SYSTEM_PROJECTS_PATH(), home("Orvella/Projects"));
+    EXPECT_EQ(DataHome::SYSTEM_PROJECT_NAME_FILES_PATH(), home("Orvella/Projects/ProjectNameFiles"));
+    EXPECT_EQ(DataHome::SYSTEM_HELP_DIR(), home("Orvella/help"));
+    EXPECT_STREQ(DataHome::ORVELLA_BUILD, "5.7.4");
+    EXPECT_EQ(DataHome::LOCAL_HOST().getHostName(), "Local Computer");
+    EXPECT_EQ(DataHome::LOCAL_HOST().getHostFolder(), home("Orvella"));
     EXPECT_TRUE(test::namesIn(homePath()).isEmpty());
 
-    EXPECT_FALSE(SP::isMac());
-    EXPECT_FALSE(SP::isV3());
-    EXPECT_FALSE(SP::getOS().isEmpty());
-    EXPECT_FALSE(SP::getRuntimeVersion().isEmpty());
+    EXPECT_FALSE(SystemPlatform::isMac());
+    EXPECT_FALSE(SystemPlatform::isV3());
+    EXPECT_FALSE(SystemPlatform::getOS().isEmpty());
+    EXPECT_FALSE(SystemPlatform::getRuntimeVersion().isEmpty());
 }
 
 TEST_F(SystemPreferencesPaths, TheMacFlagsFollowTheOperatingSystem)
@@ -110,22 +115,22 @@ TEST_F(SystemPreferencesPaths, TheMacFlagsFollowTheOperatingSystem)
 
 TEST_F(SystemPreferencesPaths, AScopedOverrideStandsInForThePlatformUntilItGoes)
 {
-    ASSERT_FALSE(SP::isMac());
+    ASSERT_FALSE(SystemPlatform::isMac());
     {
         const PlatformFacts::ScopedOverride mac(PlatformFacts(homePath(), "Mac OS X", "10.4.11", "6.4.2", "x86_64"));
-        EXPECT_TRUE(SP::isMac());
-        EXPECT_TRUE(SP::isMac104());
+        EXPECT_TRUE(SystemPlatform::isMac());
+        EXPECT_TRUE(SystemPlatform::isMac104());
         SP::reloadPrefs();
-        EXPECT_TRUE(SP::isMac()) << "also when the facts are read again";
+        EXPECT_TRUE(SystemPlatform::isMac()) << "also when the facts are read again";
     }
-    EXPECT_FALSE(SP::isMac());
+    EXPECT_FALSE(SystemPlatform::isMac());
 }
 
 TEST_F(SystemPreferencesPaths, TheLocalDataHomeIsMadeOnceInTheHomeFolder)
 {
-    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+    EXPECT_EQ(DataHome::getOrvellaHome(), home("Orvella"));
     EXPECT_TRUE(QFileInfo(home("Orvella")).isDir());
-    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+    EXPECT_EQ(DataHome::getOrvellaHome(), home("Orvella"));
     EXPECT_EQ(test::namesIn(homePath()), QStringList{"Orvella"});
 }
 
@@ -133,10 +138,10 @@ TEST_F(SystemPreferencesPaths, AnExistingLowerCaseDataHomeIsUsedInstead)
 {
     ASSERT_TRUE(QDir().mkpath(home("orvella")));
 
-    EXPECT_EQ(SP::getOrvellaHome(), home("orvella"));
-    EXPECT_EQ(SP::getProjectDirectory(), home("orvella/Projects"));
+    EXPECT_EQ(DataHome::getOrvellaHome(), home("orvella"));
+    EXPECT_EQ(DataHome::getProjectDirectory(), home("orvella/Projects"));
     // The local-only files keep the fixed spelling.
-    EXPECT_EQ(SP::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
+    EXPECT_EQ(DataHome::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
 }
 
 TEST_F(SystemPreferencesPaths, EveryFolderOfTheLayoutIsMadeWhereItBelongs)
@@ -148,33 +153,33 @@ TEST_F(SystemPreferencesPaths, EveryFolderOfTheLayoutIsMadeWhereItBelongs)
         std::function<QString()> folder;
         const char *expected;
     } cases[] = {
-        {"labs", SP::getOrvellaLabDirs, "Orvella/Labs"},
-        {"standard catalogues", SP::getLabLiteLabsDirectory, "Orvella/Labs/StandardLabCatalogs"},
-        {"lab settings", SP::getLabSettingsFolder, "Orvella/Labs/5"},
-        {"album companies", SP::getAlbumCompaniesProgramDirectory, "Orvella/Labs/5/AlbumCompanies"},
-        {"lab templates", [] { return SP::getLabDigitalTemplateDir(); }, "Orvella/Labs/LID5_Templates"},
+        {"labs", DataHome::getOrvellaLabDirs, "Orvella/Labs"},
+        {"standard catalogues", DataHome::getLabLiteLabsDirectory, "Orvella/Labs/StandardLabCatalogs"},
+        {"lab settings", DataHome::getLabSettingsFolder, "Orvella/Labs/5"},
+        {"album companies", DataHome::getAlbumCompaniesProgramDirectory, "Orvella/Labs/5/AlbumCompanies"},
+        {"lab templates", [] { return DataHome::getLabDigitalTemplateDir(); }, "Orvella/Labs/LID5_Templates"},
         {"another lab's templates",
-         [] { return SP::getLabDigitalTemplateDir("7"); },
+         [] { return DataHome::getLabDigitalTemplateDir("7"); },
          "Orvella/Labs/LID7_Templates"},
-        {"price lists", SP::getPriceListDirectory, "Orvella/Price Lists"},
-        {"packages", SP::getPackageDirectory, "Orvella/Packages"},
-        {"projects", SP::getProjectDirectory, "Orvella/Projects"},
-        {"project names", SP::getProjectNameFileDirectory, "Orvella/Projects/ProjectNameFiles"},
-        {"billing keys", SP::getWebBillingPKDir, "Orvella/Web Billing/pk_storage"},
-        {"card data", SP::getWebBillingCDataDir, "Orvella/Web Billing/cdata_storage"},
-        {"template library", SP::getDigitalTemplateDir, "Orvella/Digital Templates"},
+        {"price lists", DataHome::getPriceListDirectory, "Orvella/Price Lists"},
+        {"packages", DataHome::getPackageDirectory, "Orvella/Packages"},
+        {"projects", DataHome::getProjectDirectory, "Orvella/Projects"},
+        {"project names", DataHome::getProjectNameFileDirectory, "Orvella/Projects/ProjectNameFiles"},
+        {"billing keys", DataHome::getWebBillingPKDir, "Orvella/Web Billing/pk_storage"},
+        {"card data", DataHome::getWebBillingCDataDir, "Orvella/Web Billing/cdata_storage"},
+        {"template library", DataHome::getDigitalTemplateDir, "Orvella/Digital Templates"},
         {"location album-co-dir",
-         [] { return SP::getSystemLocation("album-co-dir"); },
+         [] { return DataHome::getSystemLocation("album-co-dir"); },
          "Orvella/Labs/5/AlbumCompanies"},
         {"location resource-dir",
-         [] { return SP::getSystemLocation("resource-dir"); },
+         [] { return DataHome::getSystemLocation("resource-dir"); },
          "Orvella/Labs/5/resources"},
-        {"location help-dir", [] { return SP::getSystemLocation("help-dir"); }, "Orvella/help"},
+        {"location help-dir", [] { return DataHome::getSystemLocation("help-dir"); }, "Orvella/help"},
         {"location lab-lite-dir",
-         [] { return SP::getSystemLocation("lab-lite-dir"); },
+         [] { return DataHome::getSystemLocation("lab-lite-dir"); },
          "Orvella/Labs/StandardLabCatalogs"},
         {"location lab-templates-dir",
-         [] { return SP::getSystemLocation("lab-templates-dir"); },
+         [] { return DataHome::getSystemLocation("lab-templates-dir"); },
          "Orvella/Labs/5/LID5_Templates"},
     };
     for (const auto &c : cases) {
@@ -194,10 +199,16 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
         const char *expected;
         bool fileExists;
     } cases[] = {
-        {"settings", SP::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", false},
-        {"billing", SP::getWebBillingFile, "Orvella/Web Billing/WebBilling.xml", false},
-        {"size correlations", SP::getLabAlbumSizeCorrelationsFile, "Orvella/Labs/5/SizeCorrelations", false},
-        {"do-not-order list", SP::getLabAlbumDoNotOrderSizeFile, "Orvella/Labs/5/DoNotOrderList", false},
+        {"settings", DataHome::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", false},
+        {"billing", DataHome::getWebBillingFile, "Orvella/Web Billing/WebBilling.xml", false},
+        {"size correlations",
+         DataHome::getLabAlbumSizeCorrelationsFile,
+         "Orvella/Labs/5/SizeCorrelations",
+         false},
+        {"do-not-order list",
+         DataHome::getLabAlbumDoNotOrderSizeFile,
+         "Orvella/Labs/5/DoNotOrderList",
+         false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -209,8 +220,8 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
 
     // A side file already in the folder named after the lab is found there.
     writeFile("Orvella/Labs/Bright Labs/SizeCorrelations", "sizes");
-    EXPECT_EQ(SP::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/Bright Labs/SizeCorrelations"));
-    EXPECT_EQ(SP::getLabAlbumDoNotOrderSizeFile(), home("Orvella/Labs/5/DoNotOrderList"));
+    EXPECT_EQ(DataHome::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/Bright Labs/SizeCorrelations"));
+    EXPECT_EQ(DataHome::getLabAlbumDoNotOrderSizeFile(), home("Orvella/Labs/5/DoNotOrderList"));
 }
 
 TEST_F(SystemPreferencesPaths, AProjectFolderHoldsItsFileAndFolders)
@@ -221,12 +232,12 @@ TEST_F(SystemPreferencesPaths, AProjectFolderHoldsItsFileAndFolders)
         const char *name;
         std::function<QString(const QString &)> path;
     } folders[] = {
-        {"ImageData", SP::getImageDataDir},
-        {"thumbs", SP::getThumbsDir},
-        {"lowres", SP::getLowResDir},
-        {"size", SP::getHighResSizeDir},
-        {"event", SP::getEventDir},
-        {"crop-set", SP::getCropSetDir},
+        {"ImageData", DataHome::getImageDataDir},
+        {"thumbs", DataHome::getThumbsDir},
+        {"lowres", DataHome::getLowResDir},
+        {"size", DataHome::getHighResSizeDir},
+        {"event", DataHome::getEventDir},
+        {"crop-set", DataHome::getCropSetDir},
     };
     for (const auto &c : folders) {
         SCOPED_TRACE(c.name);
@@ -234,38 +245,38 @@ TEST_F(SystemPreferencesPaths, AProjectFolderHoldsItsFileAndFolders)
         EXPECT_TRUE(QFileInfo(project + "/" + c.name).isDir());
         EXPECT_TRUE(c.path(QString()).isNull());
     }
-    EXPECT_EQ(SP::getProjectFile(project), project + "/project.xml");
+    EXPECT_EQ(DataHome::getProjectFile(project), project + "/project.xml");
     EXPECT_FALSE(QFileInfo::exists(project + "/project.xml"));
 }
 
 TEST_F(SystemPreferencesPaths, ARemoteHostsDataHomeIsBelowTheMountRoot)
 {
     const QString mountRoot = home("mnt");
-    SP::setRemoteMountRoot(mountRoot);
+    StudioPreferences::setRemoteMountRoot(mountRoot);
     const RemoteHost studio("studio-pc", "Shared/Orvella");
-    SP::setCurrentHost(studio);
+    DataHome::setCurrentHost(studio);
 
-    EXPECT_TRUE(SP::isCurrentHostRemote());
-    EXPECT_EQ(SP::getCurrentHost(), studio);
-    EXPECT_EQ(SP::getCurrentHost().toString(), "studio-pc: Orvella");
-    EXPECT_EQ(SP::getOrvellaHome(), mountRoot + "/studio-pc/Shared/Orvella");
+    EXPECT_TRUE(DataHome::isCurrentHostRemote());
+    EXPECT_EQ(DataHome::getCurrentHost(), studio);
+    EXPECT_EQ(DataHome::getCurrentHost().toString(), "studio-pc: Orvella");
+    EXPECT_EQ(DataHome::getOrvellaHome(), mountRoot + "/studio-pc/Shared/Orvella");
     EXPECT_TRUE(QFileInfo(mountRoot + "/studio-pc/Shared/Orvella").isDir());
-    EXPECT_EQ(SP::getProjectDirectory(), mountRoot + "/studio-pc/Shared/Orvella/Projects");
-    EXPECT_TRUE(SP::getTempUploadDir().startsWith(mountRoot + "/studio-pc/Shared/Orvella/Uploads/"));
+    EXPECT_EQ(DataHome::getProjectDirectory(), mountRoot + "/studio-pc/Shared/Orvella/Projects");
+    EXPECT_TRUE(DataHome::getTempUploadDir().startsWith(mountRoot + "/studio-pc/Shared/Orvella/Uploads/"));
     // The local-only files stay local.
-    EXPECT_EQ(SP::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
-    EXPECT_EQ(SP::getDigitalTemplateDir(), home("Orvella/Digital Templates"));
-    EXPECT_EQ(SP::getSystemLocation("help-dir"), home("Orvella/help"));
+    EXPECT_EQ(DataHome::getSystemPrefFile(), home("Orvella/System Preferences/Preferences.xml"));
+    EXPECT_EQ(DataHome::getDigitalTemplateDir(), home("Orvella/Digital Templates"));
+    EXPECT_EQ(DataHome::getSystemLocation("help-dir"), home("Orvella/help"));
 
     // A share mounted elsewhere is stored by its absolute folder, which is its data home.
     const RemoteHost elsewhere("studio3.lan", home("media/studio3"));
-    SP::setCurrentHost(elsewhere);
-    EXPECT_EQ(SP::getOrvellaHome(), home("media/studio3"));
-    EXPECT_EQ(SP::getProjectDirectory(), home("media/studio3/Projects"));
+    DataHome::setCurrentHost(elsewhere);
+    EXPECT_EQ(DataHome::getOrvellaHome(), home("media/studio3"));
+    EXPECT_EQ(DataHome::getProjectDirectory(), home("media/studio3/Projects"));
 
-    SP::setCurrentHost(SP::LOCAL_HOST());
-    EXPECT_FALSE(SP::isCurrentHostRemote());
-    EXPECT_EQ(SP::getOrvellaHome(), home("Orvella"));
+    DataHome::setCurrentHost(DataHome::LOCAL_HOST());
+    EXPECT_FALSE(DataHome::isCurrentHostRemote());
+    EXPECT_EQ(DataHome::getOrvellaHome(), home("Orvella"));
 }
 
 TEST_F(SystemPreferencesPaths, OnlyAHostEqualToTheLocalOneIsLocal)
@@ -276,21 +287,21 @@ TEST_F(SystemPreferencesPaths, OnlyAHostEqualToTheLocalOneIsLocal)
         std::function<Host()> host;
         bool remote;
     } cases[] = {
-        {"the local host", [] { return SP::LOCAL_HOST(); }, false},
+        {"the local host", [] { return DataHome::LOCAL_HOST(); }, false},
         {"a remote record naming the local computer and folder",
-         [] { return RemoteHost("Local Computer", SP::ORVELLA_HOME_DIRECTORY()); },
+         [] { return RemoteHost("Local Computer", DataHome::ORVELLA_HOME_DIRECTORY()); },
          false},
         {"the local name with another folder",
          [] { return RemoteHost("Local Computer", "/elsewhere"); },
          true},
         {"another name with the local folder",
-         [] { return RemoteHost("studio", SP::ORVELLA_HOME_DIRECTORY()); },
+         [] { return RemoteHost("studio", DataHome::ORVELLA_HOME_DIRECTORY()); },
          true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        SP::setCurrentHost(c.host());
-        EXPECT_EQ(SP::isCurrentHostRemote(), c.remote);
+        DataHome::setCurrentHost(c.host());
+        EXPECT_EQ(DataHome::isCurrentHostRemote(), c.remote);
     }
 }
 
@@ -306,7 +317,7 @@ TEST_F(SystemPreferencesPaths, EveryUploadFolderIsNew)
         threads.emplace_back([&] {
             start.arrive_and_wait();
             for (int i = 0; i < foldersEach; ++i) {
-                const QString folder = SP::getTempUploadDir();
+                const QString folder = DataHome::getTempUploadDir();
                 std::lock_guard lock(foldersMutex);
                 folders.insert(folder);
             }
@@ -340,7 +351,7 @@ TEST(SystemPreferencesPathsChild, AnUploadEndedByACrash)
         GTEST_SKIP() << "runs as the child of SystemPreferencesPaths";
     qputenv("HOME", crashHome);
     SP::resetForTests();
-    QFile part(QDir(SP::getTempUploadDir()).filePath(QStringLiteral("order.zip")));
+    QFile part(QDir(DataHome::getTempUploadDir()).filePath(QStringLiteral("order.zip")));
     ASSERT_TRUE(part.open(QIODevice::WriteOnly));
     part.write("PK");
     part.close();
@@ -361,16 +372,16 @@ TEST_F(SystemPreferencesPaths, TheUploadFoldersOfUploadsThatACrashEndedGoAndLive
     // One from before its folder took a lock, one of this process's live uploads, and a folder that
     // no upload makes.
     writeFile("Orvella/Uploads/1765000000000/order.zip", "PK");
-    const QString live = SP::getTempUploadDir();
+    const QString live = DataHome::getTempUploadDir();
     writeFile("Orvella/Uploads/notes/keep.txt", "kept");
 
-    EXPECT_EQ(SP::removeLeftoverUploadDirs(), 2);
+    EXPECT_EQ(DataHome::removeLeftoverUploadDirs(), 2);
 
     const QStringList left = test::namesIn(home("Orvella/Uploads"));
     EXPECT_EQ(left, (QStringList{QFileInfo(live).fileName(), "notes"}));
     EXPECT_TRUE(QFileInfo(live).isDir());
-    EXPECT_EQ(SP::removeLeftoverUploadDirs(), 0) << "a live upload's folder stays";
-    EXPECT_NE(SP::getTempUploadDir(), live);
+    EXPECT_EQ(DataHome::removeLeftoverUploadDirs(), 0) << "a live upload's folder stays";
+    EXPECT_NE(DataHome::getTempUploadDir(), live);
 }
 
 TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)
@@ -379,20 +390,20 @@ TEST_F(SystemPreferencesPaths, ALabIdThatIsNoPlainNameAnswersAsNoLab)
          {QString(), QString(""), QString(".."), QString("../Escape"), QString("a/b"), QString("a\\b")}) {
         SCOPED_TRACE(id.toStdString());
         useLab(id, "Bright Labs");
-        EXPECT_TRUE(SP::getLabSettingsFolder().isNull());
-        EXPECT_TRUE(SP::getAlbumCompaniesProgramDirectory().isNull());
-        EXPECT_TRUE(SP::getLabDigitalTemplateDir().isNull());
-        EXPECT_TRUE(SP::getLabDigitalTemplateDir(id).isNull());
-        EXPECT_TRUE(SP::getLabAlbumSizeCorrelationsFile().isNull());
+        EXPECT_TRUE(DataHome::getLabSettingsFolder().isNull());
+        EXPECT_TRUE(DataHome::getAlbumCompaniesProgramDirectory().isNull());
+        EXPECT_TRUE(DataHome::getLabDigitalTemplateDir().isNull());
+        EXPECT_TRUE(DataHome::getLabDigitalTemplateDir(id).isNull());
+        EXPECT_TRUE(DataHome::getLabAlbumSizeCorrelationsFile().isNull());
         for (const char *location : {"album-co-dir", "resource-dir", "lab-templates-dir"})
-            EXPECT_TRUE(SP::getSystemLocation(location).isNull()) << location;
+            EXPECT_TRUE(DataHome::getSystemLocation(location).isNull()) << location;
     }
     EXPECT_EQ(test::namesIn(home("Orvella")), QStringList{"Labs"});
     EXPECT_TRUE(test::namesIn(home("Orvella/Labs")).isEmpty());
 
     OrvelLab::makeCurrent(nullptr);
-    EXPECT_TRUE(SP::getLabSettingsFolder().isNull());
-    EXPECT_TRUE(SP::getSystemLocation("resource-dir").isNull());
+    EXPECT_TRUE(DataHome::getLabSettingsFolder().isNull());
+    EXPECT_TRUE(DataHome::getSystemLocation("resource-dir").isNull());
 }
 
 TEST_F(SystemPreferencesPaths, ALabNameThatIsNoPlainNameSkipsTheEarlierPlace)
@@ -400,25 +411,25 @@ TEST_F(SystemPreferencesPaths, ALabNameThatIsNoPlainNameSkipsTheEarlierPlace)
     writeFile("Escape/SizeCorrelations", "outside the data home");
     useLab("5", "../../Escape");
 
-    EXPECT_EQ(SP::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/5/SizeCorrelations"));
+    EXPECT_EQ(DataHome::getLabAlbumSizeCorrelationsFile(), home("Orvella/Labs/5/SizeCorrelations"));
 }
 
 TEST_F(SystemPreferencesPaths, TheInstallationFolderIsAnnouncedOrTheWorkingFolder)
 {
-    EXPECT_EQ(SP::getInstallDirectory(), QDir::currentPath());
-    EXPECT_FALSE(SP::isNetworkLaunched());
-    EXPECT_TRUE(SP::getApplicationName().isNull());
-    EXPECT_TRUE(SP::getSystemLaxFile().isNull());
+    EXPECT_EQ(DataHome::getInstallDirectory(), QDir::currentPath());
+    EXPECT_FALSE(DataHome::isNetworkLaunched());
+    EXPECT_TRUE(DataHome::getApplicationName().isNull());
+    EXPECT_TRUE(DataHome::getSystemLaxFile().isNull());
     {
-        const ScopedEnvironment cache(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
-        const ScopedEnvironment version(SP::NETWORK_LAUNCHER_VERSION_VARIABLE, "1.0");
-        EXPECT_EQ(SP::getInstallDirectory(), home("cache"));
-        EXPECT_TRUE(SP::isNetworkLaunched());
-        EXPECT_EQ(SP::getLabLiteLabsDirectory(), home("cache/labs"));
+        const ScopedEnvironment cache(DataHome::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
+        const ScopedEnvironment version(DataHome::NETWORK_LAUNCHER_VERSION_VARIABLE, "1.0");
+        EXPECT_EQ(DataHome::getInstallDirectory(), home("cache"));
+        EXPECT_TRUE(DataHome::isNetworkLaunched());
+        EXPECT_EQ(DataHome::getLabLiteLabsDirectory(), home("cache/labs"));
         EXPECT_TRUE(QFileInfo(home("cache/labs")).isDir());
 
-        const ScopedEnvironment announced(SP::INSTALL_DIR_VARIABLE, home("install"));
-        EXPECT_EQ(SP::getInstallDirectory(), home("install"));
+        const ScopedEnvironment announced(DataHome::INSTALL_DIR_VARIABLE, home("install"));
+        EXPECT_EQ(DataHome::getInstallDirectory(), home("install"));
     }
 }
 
@@ -440,21 +451,24 @@ TEST_F(SystemPreferencesPaths, TheLauncherFileIsNamedAfterTheAnnouncedApplicatio
         {nullptr, nullptr, true, nullptr, nullptr},
     };
     for (const auto &c : cases) {
-        const ScopedEnvironment given(SP::APPLICATION_NAME_VARIABLE, c.given ? QString(c.given) : QString());
-        const ScopedEnvironment launcher(SP::LAUNCHER_NAME_VARIABLE, c.launcher ? QString(c.launcher) : QString());
-        const ScopedEnvironment folder(SP::INSTALL_DIR_VARIABLE, c.folder ? home("install") : QString());
+        const ScopedEnvironment given(DataHome::APPLICATION_NAME_VARIABLE,
+                                      c.given ? QString(c.given) : QString());
+        const ScopedEnvironment launcher(DataHome::LAUNCHER_NAME_VARIABLE,
+                                         c.launcher ? QString(c.launcher) : QString());
+        const ScopedEnvironment folder(DataHome::INSTALL_DIR_VARIABLE,
+                                       c.folder ? home("install") : QString());
         // A network launcher's cache is no place for the launcher file.
-        const ScopedEnvironment cache(SP::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
+        const ScopedEnvironment cache(DataHome::NETWORK_LAUNCHER_CACHE_VARIABLE, home("cache"));
         const std::string label = std::string(c.given ? c.given : "-") + " / " + (c.launcher ? c.launcher : "-");
 
-        EXPECT_EQ(SP::getApplicationName(), c.name ? QString(c.name) : QString()) << label;
-        EXPECT_EQ(SP::getSystemLaxFile(), c.laxFile ? home(c.laxFile) : QString()) << label;
+        EXPECT_EQ(DataHome::getApplicationName(), c.name ? QString(c.name) : QString()) << label;
+        EXPECT_EQ(DataHome::getSystemLaxFile(), c.laxFile ? home(c.laxFile) : QString()) << label;
     }
 }
 
 TEST_F(SystemPreferencesPaths, TheUpdateLocationsNameTheirFolders)
 {
-    const ScopedEnvironment announced(SP::INSTALL_DIR_VARIABLE, home("install"));
+    const ScopedEnvironment announced(DataHome::INSTALL_DIR_VARIABLE, home("install"));
     const struct
     {
         QString name;
@@ -470,7 +484,7 @@ TEST_F(SystemPreferencesPaths, TheUpdateLocationsNameTheirFolders)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        EXPECT_EQ(SP::getSystemLocation(c.name), c.expected);
+        EXPECT_EQ(DataHome::getSystemLocation(c.name), c.expected);
     }
 }
 

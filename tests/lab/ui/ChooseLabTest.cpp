@@ -6,6 +6,7 @@
 
 #include "lab/ui/LabChooserTestKit.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ TEST_F(ChooseLabTest, TheChooserListsTheLabsByNameWithoutTheDemoLabAndCreatesThe
     installCatalogue(QStringLiteral("1"), QStringLiteral("Northbrook Demo Photo Lab"));
     installCatalogue(QStringLiteral("3"), QStringLiteral("Zeta Lab"));
     installCatalogue(QStringLiteral("4"), QStringLiteral("Beta Lab"));
-    SystemPreferences::setLastSelectedLab(QStringLiteral("3"));
+    StudioPreferences::setLastSelectedLab(QStringLiteral("3"));
     // The last two share one group file: the group added last is the one whose name it keeps.
     SystemPreferences::setDefaultGroupNames(
         {QStringLiteral("Proofs"), QStringLiteral("Keepers"), QStringLiteral("Proofs~")});
@@ -65,7 +66,7 @@ TEST_F(ChooseLabTest, TheChooserListsTheLabsByNameWithoutTheDemoLabAndCreatesThe
     ASSERT_TRUE(test::waitUntil([] { return ImageMain::getProject() != nullptr; }));
     EXPECT_EQ(ImageMain::getProject()->getProjectName(), QStringLiteral("Harbor Wedding"));
     EXPECT_EQ(ImageMain::getProject()->getLabID(), QStringLiteral("4"));
-    EXPECT_EQ(SystemPreferences::getLastSelectedLab(), QStringLiteral("4"));
+    EXPECT_EQ(StudioPreferences::getLastSelectedLab(), QStringLiteral("4"));
     ASSERT_NE(ImageMain::getLab(), nullptr);
     EXPECT_EQ(ImageMain::getLab()->getLabID(), QStringLiteral("4"));
     const QString folder = ImageMain::getProject()->getProjectDir();

@@ -1,4 +1,6 @@
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/MessageSwitches.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "order/ImageOrder.h"
@@ -73,7 +75,7 @@ TEST_F(DigitalProductsTest, TheTabShowsUnlessItsSettingIsFalseAndTheViewItemBrin
     for (const auto &c : cases) {
         SCOPED_TRACE(c.setting ? c.setting : "absent");
         if (c.setting) {
-            SystemPreferences::setShowDigitalProductsTab(QLatin1String(c.setting) == QLatin1String("true"));
+            StudioPreferences::setShowDigitalProductsTab(QLatin1String(c.setting) == QLatin1String("true"));
             ASSERT_TRUE(SystemPreferences::saveSystemPreferences().ok());
         }
         openLabProject();
@@ -87,7 +89,7 @@ TEST_F(DigitalProductsTest, TheTabShowsUnlessItsSettingIsFalseAndTheViewItemBrin
         if (!c.shown) {
             chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Lab's Digital Products")});
             EXPECT_GE(tabs->indexOf(&tab()), 0);
-            EXPECT_TRUE(SystemPreferences::getShowDigitalProductsTab());
+            EXPECT_TRUE(StudioPreferences::getShowDigitalProductsTab());
         }
         stop();
         m_project.reset();
@@ -256,7 +258,7 @@ TEST_F(DigitalProductsTest, PlaceOrderComesOncePerNewCompositeUntilSwitchedOff)
     ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Two")), nullptr);
     click(findButton(&labDesigner(), QStringLiteral("Save")));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 2u);
-    EXPECT_FALSE(SystemPreferences::getShowNewLabProductOrderMessage());
+    EXPECT_FALSE(MessageSwitches::getShowNewLabProductOrderMessage());
     ASSERT_NE(newProduct(QStringLiteral("Press Board"), QStringLiteral("Board Three")), nullptr);
     click(findButton(&labDesigner(), QStringLiteral("Save")));
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Place Order")).size(), 2u);
@@ -345,7 +347,7 @@ TEST_F(DigitalProductsTest, InvertingTwiceRestoresTheClientOnlyColours)
     click(invert);
     EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Inverting Colors")).size(), 2u)
         << "switched off";
-    EXPECT_FALSE(SystemPreferences::getShowClientOnlyInvertMessage());
+    EXPECT_FALSE(MessageSwitches::getShowClientOnlyInvertMessage());
 }
 
 TEST_F(DigitalProductsTest, TheSnapToGridSettingIsReadInAnyCase)

@@ -2,7 +2,7 @@
 #include "project/group/TrashGroup.h"
 #include "image/CropSet.h"
 #include "image/ImageSize.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "order/Order.h"
 #include "order/OrderData.h"
 
@@ -123,9 +123,9 @@ TEST_F(OrderedImagesTrashTest, TheLabOrderDocumentFollowsOrderedImagesWhenTheSor
             keys.append(QString::fromUtf8(info.child_value("name")));
         return keys;
     };
-    SystemPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
+    StudioPreferences::setSortOptionCurrentlySelected(QString::fromLatin1(Order::SORT_VIA_ORDERED_IMAGES));
     EXPECT_EQ(namesIn(QStringLiteral("portrait")), (QStringList{"id-c_jpg", "id-0_jpg"}));
-    SystemPreferences::setSortOptionCurrentlySelected(QStringLiteral("sort_images_by_name"));
+    StudioPreferences::setSortOptionCurrentlySelected(QStringLiteral("sort_images_by_name"));
     EXPECT_EQ(namesIn(QStringLiteral("portrait")), (QStringList{"id-0_jpg", "id-c_jpg"}));
 }
 

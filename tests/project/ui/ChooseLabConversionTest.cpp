@@ -2,7 +2,7 @@
 #include "project/ui/OpenProject.h"
 
 #include "lab/ui/LabChooserTestKit.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QTableView>
 
@@ -64,7 +64,7 @@ TEST_F(ChooseLabConversionTest, TheDemoLabIsWarnedOfAndAChosenLabBindsTheProject
 {
     installCatalogue(QStringLiteral("1"), QStringLiteral("Northbrook Demo Photo Lab"));
     installCatalogue(QStringLiteral("7"), QStringLiteral("Lab A"));
-    SystemPreferences::setLastSelectedLab(QStringLiteral("1"));
+    StudioPreferences::setLastSelectedLab(QStringLiteral("1"));
     QWidget *chooser = openConversion();
     ASSERT_NE(chooser, nullptr);
     ASSERT_EQ(comboCurrent(chooser), QStringLiteral("Northbrook Demo Photo Lab"));
@@ -79,7 +79,7 @@ TEST_F(ChooseLabConversionTest, TheDemoLabIsWarnedOfAndAChosenLabBindsTheProject
     ASSERT_TRUE(test::waitUntil([] { return ImageMain::getProject() != nullptr; }));
     EXPECT_EQ(ImageMain::getProject()->getProjectName(), QStringLiteral("Norlith Job"));
     EXPECT_EQ(ImageMain::getProject()->getLabID(), QStringLiteral("7"));
-    EXPECT_EQ(SystemPreferences::getLastSelectedLab(), QStringLiteral("7"));
+    EXPECT_EQ(StudioPreferences::getLastSelectedLab(), QStringLiteral("7"));
     EXPECT_TRUE(fileBytes(registryFile("03042024050607")).contains("|-|-|7|-|-|"));
 }
 

@@ -1,6 +1,7 @@
 #include "project/ui/ExportGroup.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 #include "framework/GuiThreadCheck.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -74,7 +75,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(m_camera));
         // The chooser takes only a folder that exists.
         ASSERT_TRUE(QDir().mkpath(m_target));
-        ASSERT_TRUE(QDir().mkpath(SystemPreferences::getLowResDir(m_project->getProjectDir())));
+        ASSERT_TRUE(QDir().mkpath(DataHome::getLowResDir(m_project->getProjectDir())));
     }
 
     void TearDown() override
@@ -96,7 +97,7 @@ protected:
         image->setHighResSize(picture.size());
         image->setHighResOriginalSize(picture.size());
         image->setIsCompositeImage(composite);
-        const QString low = QDir(SystemPreferences::getLowResDir(m_project->getProjectDir())).filePath(image->getID());
+        const QString low = QDir(DataHome::getLowResDir(m_project->getProjectDir())).filePath(image->getID());
         EXPECT_TRUE(ImageUtils::saveJPEG(picture.scaled(200, 150), low, 0.8f).ok());
         m_project->addImage(image, false);
         return image;
@@ -200,7 +201,7 @@ TEST_F(ExportGroupTest, WhatIsWrittenForEachKindOfImage)
 TEST_F(ExportGroupTest, CroppedImagesAreBaselineJpegsOfTheProxySize)
 {
     addImages(2);
-    SystemPreferences::setLowResSize(320);
+    ImagePreferences::setLowResSize(320);
     QWidget *dialog = openDialog({QStringLiteral("Crop images using 1st Crop Mask in list.")});
     exportInto(dialog, m_target, QStringLiteral("Export Complete"));
     ASSERT_EQ(exported(), (QStringList{"IMG_01.jpg", "IMG_02.jpg"}));

@@ -1,6 +1,7 @@
 #include "project/ui/ImageGroupManager.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
 #include "project/group/ImageGroup.h"
 
 #include "project/ui/GroupTestProject.h"
@@ -59,7 +60,7 @@ protected:
 
     static QStringList defaultNamesInSettingsFile()
     {
-        const std::unique_ptr<pugi::xml_document> document = readXml(SystemPreferences::getSystemPrefFile());
+        const std::unique_ptr<pugi::xml_document> document = readXml(DataHome::getSystemPrefFile());
         QStringList list;
         for (const pugi::xml_node group :
              document->document_element().child("get-default-group-names").children("group"))

@@ -8,6 +8,8 @@
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/EventWait.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -131,7 +133,7 @@ TEST_F(ImageProjectCreateProjectTest, EachFormHasItsSizeAndTheHostRowComesWithNe
     for (const ImageProjectCreateProjectFormCase &c : cases) {
         SCOPED_TRACE(std::string(c.form) + (c.remoteHosts ? " with networked computers" : ""));
         const QString form = QLatin1String(c.form);
-        SystemPreferences::setOutputToQuillEx(form == QLatin1String("customer"));
+        StudioPreferences::setOutputToQuillEx(form == QLatin1String("customer"));
         PhotographerAccount::setBrantlowAccountIDs({QStringLiteral("B-17")});
         PhotographerAccount::setPhotographerID(form == QLatin1String("job type") ? QStringLiteral("B-17")
                                                                                  : QString(""));
@@ -221,7 +223,7 @@ TEST_F(ImageProjectCreateProjectTest, NamesAreRefusedWhenBlankOrTakenInTheSameLe
 
 TEST_F(ImageProjectCreateProjectTest, TheCustomerNumberIsKeptAndTheDefaultGroupsAreAddedLastToFirst)
 {
-    SystemPreferences::setOutputToQuillEx(true);
+    StudioPreferences::setOutputToQuillEx(true);
     // The last two share one group file: the group added last is the one whose name it keeps.
     SystemPreferences::setDefaultGroupNames(
         {QStringLiteral("Proofs"), QStringLiteral("Keepers"), QStringLiteral("Proofs~")});
@@ -330,7 +332,7 @@ TEST_F(ImageProjectCreateProjectTest, ANetworkedComputerThatCannotTakeTheProject
     for (const ImageProjectCreateProjectRemoteCase &c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedUser::install();
-        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        DataHome::setCurrentHost(DataHome::LOCAL_HOST());
         for (const RemoteHost &host : SystemPreferences::getRemoteHosts())
             SystemPreferences::removeRemoteHost(host);
         addRemoteHost(QLatin1String(c.host), c.mounted);

@@ -6,7 +6,9 @@
 #include "base/settings/RemoteHost.h"
 
 #include "project/ui/ImportViewsTestKit.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/RememberedFolders.h"
+#include "base/settings/StudioPreferences.h"
 
 #include <QCheckBox>
 
@@ -20,7 +22,7 @@ class ImageProjectImportTest : public test::ImportViewsTestKit
 protected:
     void TearDown() override
     {
-        SystemPreferences::setCurrentHost(SystemPreferences::LOCAL_HOST());
+        DataHome::setCurrentHost(DataHome::LOCAL_HOST());
         ImportViewsTestKit::TearDown();
     }
 };
@@ -45,7 +47,8 @@ TEST_F(ImageProjectImportTest, AFileChosenAsFolderImportsItsFolderAndTheNextChoo
     EXPECT_EQ(m_project->getList().size(), 2u);
     const QString above = QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath();
     EXPECT_EQ(ImageMain::getFileLastAccessed(), above);
-    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), above) << "the main window keeps it in the settings";
+    EXPECT_EQ(RememberedFolders::getAddImagesDirectory(), above)
+        << "the main window keeps it in the settings";
 }
 
 TEST_F(ImageProjectImportTest, ChosenImagesAreImportedAndTheirFolderAboveIsStored)
@@ -57,7 +60,7 @@ TEST_F(ImageProjectImportTest, ChosenImagesAreImportedAndTheirFolderAboveIsStore
     EXPECT_EQ(m_project->getList().size(), 1u);
     const QString above = QFileInfo(pathInHome(QStringLiteral("camera/shoot"))).absoluteFilePath();
     EXPECT_EQ(ImageMain::getFileLastAccessed(), above);
-    EXPECT_EQ(SystemPreferences::getAddImagesDirectory(), above);
+    EXPECT_EQ(RememberedFolders::getAddImagesDirectory(), above);
 
     dialog.addChosenImages({});
     EXPECT_TRUE(waitUntil([] { return shownWithTitle(QStringLiteral("No images added.")) == 1; }));
@@ -67,8 +70,8 @@ TEST_F(ImageProjectImportTest, ChosenImagesAreImportedAndTheirFolderAboveIsStore
 TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNetworkPaths)
 {
     const QString mountRoot = pathInHome(QStringLiteral("mnt"));
-    SystemPreferences::setRemoteMountRoot(mountRoot);
-    SystemPreferences::setCurrentHost(
+    StudioPreferences::setRemoteMountRoot(mountRoot);
+    DataHome::setCurrentHost(
         RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
     EXPECT_TRUE(ImageProjectImport::needsRemoteQuestion(pathInHome(QStringLiteral("camera/x.jpg"))));
     EXPECT_FALSE(
@@ -76,10 +79,10 @@ TEST_F(ImageProjectImportTest, ARemoteProjectAsksBeforeLocalImagesButNotBeforeNe
     EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(QStringLiteral("//server/share/x.jpg")));
     // A share mounted elsewhere is a network path too, while its computer's data home is in use.
     const QString elsewhere = pathInHome(QStringLiteral("media/studio3"));
-    SystemPreferences::setCurrentHost(RemoteHost(QStringLiteral("studio3.lan"), elsewhere));
+    DataHome::setCurrentHost(RemoteHost(QStringLiteral("studio3.lan"), elsewhere));
     EXPECT_FALSE(ImageProjectImport::needsRemoteQuestion(elsewhere + QStringLiteral("/photos/x.jpg")));
     EXPECT_TRUE(ImageProjectImport::needsRemoteQuestion(pathInHome(QStringLiteral("media/other/x.jpg"))));
-    SystemPreferences::setCurrentHost(
+    DataHome::setCurrentHost(
         RemoteHost(QStringLiteral("studio-pc"), QStringLiteral("Shared/Orvella")));
 
     const QString file = photo(QStringLiteral("local/x.jpg"));

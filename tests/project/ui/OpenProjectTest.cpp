@@ -5,7 +5,8 @@
 
 #include "project/ui/ProjectDialogsTestKit.h"
 #include "support/LockHolder.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ImagePreferences.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -208,7 +209,7 @@ TEST_F(OpenProjectTest, TheNetworkedComputersAreSearchedCountedAndCanBeHidden)
 
 TEST_F(OpenProjectTest, WithOnlyLocalProjectsShownTheRemoteOnesFoundAreKeptForLater)
 {
-    SystemPreferences::setOnlyLocalProjects(true);
+    ImagePreferences::setOnlyLocalProjects(true);
     makeProject(QStringLiteral("Alpha"), 30);
     addRemoteHost();
     writeRemoteProject(
@@ -226,7 +227,7 @@ TEST_F(OpenProjectTest, WithOnlyLocalProjectsShownTheRemoteOnesFoundAreKeptForLa
     ASSERT_TRUE(localOnly && localOnly->isChecked());
     test::click(localOnly);
     EXPECT_EQ(projectNames(table), QStringList({"Lakeside", "Alpha", "Hilltop"}));
-    EXPECT_FALSE(SystemPreferences::getOnlyLocalProjects());
+    EXPECT_FALSE(ImagePreferences::getOnlyLocalProjects());
     test::clickButton(dialog, QStringLiteral("Cancel"));
 }
 
@@ -247,7 +248,7 @@ TEST_F(OpenProjectTest, ARemoteProjectOpensOnItsComputerAndTouchesItsRegistryThe
     ASSERT_TRUE(test::waitForWindowGone(test::welcomeTitle()));
     ASSERT_NE(ImageMain::getProject(), nullptr);
     EXPECT_EQ(ImageMain::getProject()->getProjectDir(), folder);
-    EXPECT_EQ(SystemPreferences::getCurrentHost(), studio);
+    EXPECT_EQ(DataHome::getCurrentHost(), studio);
     EXPECT_TRUE(FileDispatcher::getRemoteHost().has_value());
     EXPECT_GT(QFileInfo(registry).lastModified(), before.addSecs(3000));
 }
@@ -366,7 +367,7 @@ TEST_F(OpenProjectBadInputTest, WhatCannotBeOpenedLeavesTheDialogUsableWithOneMe
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(ImageMain::getProject(), nullptr);
         EXPECT_EQ(folderContents(m_folder), before);
-        EXPECT_EQ(SystemPreferences::getCurrentHost(), SystemPreferences::LOCAL_HOST());
+        EXPECT_EQ(DataHome::getCurrentHost(), DataHome::LOCAL_HOST());
         test::clickButton(dialog, QStringLiteral("Cancel"));
         ASSERT_TRUE(test::waitForWindowGone(test::welcomeTitle()));
     }

@@ -1,6 +1,8 @@
 #include "project/ui/ProjectDialogsTestKit.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/StudioPreferences.h"
 
 namespace orvella::test {
 
@@ -8,9 +10,9 @@ void ProjectDialogsTestKit::SetUp()
 {
     MainWindowFixture::SetUp();
     OrvelLab::resetAvailableLabs();
-    SystemPreferences::setLowResSize(200);
-    SystemPreferences::setThumbSize(60);
-    SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
+    ImagePreferences::setLowResSize(200);
+    ImagePreferences::setThumbSize(60);
+    StudioPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
     FileDispatcher::setHostLookup([](const QString &name) {
         QList<QHostAddress> addresses;
         if (name == QLatin1String(REMOTE_HOST))

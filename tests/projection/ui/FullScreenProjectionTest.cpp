@@ -24,6 +24,7 @@
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
+#include "base/settings/DataHome.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,6 +4,7 @@
 #include "proofing/ui/Proofing.h"
 
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "labupload/OrderBuildWindows.h"
@@ -603,7 +604,7 @@ TEST_F(PartnerProofingTest, WithThePartnersAddressAProofOrderIsBuiltAndUploadedT
 
     ASSERT_EQ(windows->loginsAsked().size(), 1u);
     EXPECT_TRUE(windows->loginsAsked().front().accountVariant);
-    EXPECT_EQ(SystemPreferences::getUserAccountNumber(), QStringLiteral("778899"));
+    EXPECT_EQ(StudioPreferences::getUserAccountNumber(), QStringLiteral("778899"));
     EXPECT_TRUE(shownTitled(QStringLiteral("Upload Complete")).front().message.text.contains(QStringLiteral("4711")));
     const QList<test::FakePartnerUploadServer::Received> received = partner.received();
     ASSERT_EQ(received.size(), 10); // the nine images of Smith, then the order file

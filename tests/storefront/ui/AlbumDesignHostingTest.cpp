@@ -14,7 +14,7 @@
 #include "base/AppState.h"
 #include "base/BackgroundRuns.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "browser/Browser.h"
 #include "image/ImageUtils.h"
 #include "project/ProjectPreferences.h"
@@ -50,7 +50,7 @@ protected:
     {
         TempHomeTest::SetUp();
         ASSERT_TRUE(store.server.isListening());
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         store.server.serveMakerServices();
         store.serveSiteRoot();
         store.setCurrentEvents(QStringLiteral("2"));

@@ -5,7 +5,8 @@
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "framework/ThreadDialog.h"
 #include "image/CropSet.h"
 #include "storefront/WebAlbumUtils.h"
@@ -61,7 +62,7 @@ protected:
     void SetUp() override
     {
         EventEditorFixture::SetUp();
-        SystemPreferences::setThumbSize(100);
+        ImagePreferences::setThumbSize(100);
         addPhoto("a.jpg", {1500, 1000});
         addPhoto("b.jpg", {800, 1200});
     }
@@ -163,7 +164,7 @@ TEST_F(ManageImagesTest, NothingMissingStillSucceedsAndAThumbnailOfTheSizeGoesUn
     EXPECT_EQ(callsOf("get_upload_location"), QStringList()) << "no address is asked for no image";
     EXPECT_EQ(shownText("Success"), "Update Success!");
 
-    SystemPreferences::setThumbSize(124);
+    ImagePreferences::setThumbSize(124);
     addPhoto("c.jpg", {1240, 620});
     ASSERT_EQ(images({"c.jpg"}).front()->getThumbImage(false).width(), 124);
     event().getCurrentGroup()->addImage(images({"c.jpg"}).front());
@@ -268,7 +269,7 @@ TEST_F(ManageImagesTest, ALostConnectionTellsWhetherTheGroupsWereAccepted)
     finishUpdate();
     ASSERT_TRUE(waitForMessage("Connection lost"));
     EXPECT_TRUE(shownText("Connection lost").contains("has NOT been updated")) << shownText("Connection lost").toStdString();
-    EXPECT_TRUE(shownText("Connection lost").contains(SystemPreferences::getStorefrontSupportEmail()));
+    EXPECT_TRUE(shownText("Connection lost").contains(ServiceAddresses::getStorefrontSupportEmail()));
     EXPECT_TRUE(event().isChanged()) << "the groups are still to be sent";
 
     store.eventFunction("update_album", {"a.jpg"});

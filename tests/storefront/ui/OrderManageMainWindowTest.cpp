@@ -17,6 +17,7 @@
 #include "support/OrderTestProject.h"
 #include "support/QtThreadWarnings.h"
 #include "support/UiDriver.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -54,7 +55,7 @@ protected:
                 }
             },
             lab));
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         MarketOrderListBuilder::Item item;
         item.projectIden = kit->project->getProjectID();
         item.catalogIden = lab->getLabID();
@@ -125,7 +126,7 @@ TEST_F(OrderManageMainWindowTest, TheToolIsMadeAtStartUpOnlyWithAutoImportAndASt
         WebAlbumPreferences::setUserName(c.login ? QStringLiteral("ann") : QString(""));
         WebAlbumPreferences::setUserPassword(c.login ? QStringLiteral("5f4dcc3b5aa765d61d8327deb882cf99") : QString(""));
         startWith(makeTestLab());
-        SystemPreferences::setStorefrontAddress(store.server.url(QStringLiteral("/")));
+        ServiceAddresses::setStorefrontAddress(store.server.url(QStringLiteral("/")));
         start();
         EXPECT_EQ(window().getOrderManageTool() != nullptr, c.made);
         stop();

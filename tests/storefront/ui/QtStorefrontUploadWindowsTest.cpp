@@ -10,6 +10,7 @@
 #include "storefront/StorefrontUploadFixture.h"
 #include "support/FakeDesktopOpener.h"
 #include "support/StorefrontReplies.h"
+#include "base/settings/ServiceAddresses.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -88,7 +89,7 @@ TEST_F(QtStorefrontUploadWindowsTest, TheSampleStorefrontsLinkOpensTheSiteAndThe
     FakeWebServer secure(FakeWebServer::Transport::Https);
     ASSERT_TRUE(secure.isListening());
     secure.trustCertificateAuthority();
-    SystemPreferences::setStorefrontAddress(secure.url(QStringLiteral("/")));
+    ServiceAddresses::setStorefrontAddress(secure.url(QStringLiteral("/")));
     const auto answer = [&secure](const char *function, const QStringList &lines) {
         secure.setFunctionReply(
             QStringLiteral("/phov_api.php"), QString::fromLatin1(function), StorefrontReplies::body(lines));

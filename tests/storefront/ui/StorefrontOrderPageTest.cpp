@@ -5,6 +5,7 @@
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
+#include "base/settings/StudioPreferences.h"
 #include "browser/Browser.h"
 #include "browser/CompanionPage.h"
 #include "browser/OvHTMLEditorKit.h"
@@ -58,7 +59,7 @@ protected:
         }
         ASSERT_TRUE(project().saveProjectNow().ok());
         store.setPage(71, FakeStorefront::Page{{}, {}, {}, QStringLiteral("Orders downloaded")});
-        SystemPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
+        StudioPreferences::setRemoteMountRoot(pathInHome(QStringLiteral("mnt")));
         FileDispatcher::setHostLookup([](const QString &name) {
             QList<QHostAddress> addresses;
             if (name.startsWith(QLatin1String("pc-")))
@@ -245,7 +246,7 @@ TEST_F(StorefrontOrderPageTest, AProjectOnTheSecondNetworkedComputerOpensFromThe
     EXPECT_EQ(waitForLoads(mark, 1).join('\n'), m_ownLoad);
     ASSERT_NE(AppState::getProject(), nullptr);
     EXPECT_EQ(AppState::getProject()->getProjectID(), id);
-    EXPECT_EQ(SystemPreferences::getCurrentHost(), second);
+    EXPECT_EQ(DataHome::getCurrentHost(), second);
     EXPECT_TRUE(store.functionRequests(FakeStorefront::kEventScript, "get_num_ordered_images").isEmpty());
     ImageMain::closeProject();
 }
@@ -259,7 +260,7 @@ TEST_F(StorefrontOrderPageTest, AProjectFoundNowhereRestoresTheHostAndSaysSo)
     settle();
     EXPECT_EQ(actionLoads(mark).join('\n'), m_ownLoad + QStringLiteral("&error_loading_project=maybe"))
         << "the not-found page starts no second attempt";
-    EXPECT_EQ(SystemPreferences::getCurrentHost(), first);
+    EXPECT_EQ(DataHome::getCurrentHost(), first);
     EXPECT_EQ(AppState::getProject(), &project());
 }
 

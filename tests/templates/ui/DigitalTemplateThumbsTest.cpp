@@ -1,5 +1,5 @@
 #include "base/net/BrowserControl.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ServiceAddresses.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "lab/OrvelLab.h"
@@ -183,7 +183,7 @@ TEST_F(DigitalTemplateThumbsTest, GetMoreTemplatesAsksForTheInternetThenOpensThe
     FakeWebServer web;
     ASSERT_TRUE(web.isListening());
     web.setReply(QStringLiteral("/probe"), QByteArray("ok"));
-    SystemPreferences::setMakerSiteAddress(web.url(QStringLiteral("")));
+    ServiceAddresses::setMakerSiteAddress(web.url(QStringLiteral("")));
     AppState::setLab(std::make_shared<OrvelLab>(QStringLiteral("5 & 6"), QStringLiteral("Lab")), QStringLiteral("5 & 6"),
                      QStringLiteral("Lab"));
     FakeDesktopOpener opener(pathInHome(QStringLiteral("opener")));

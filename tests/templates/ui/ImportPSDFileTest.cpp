@@ -1,4 +1,4 @@
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/ImagePreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         DesignerHostFixture::SetUp();
-        SystemPreferences::setLowResSize(750);
+        ImagePreferences::setLowResSize(750);
     }
 
     void TearDown() override
@@ -260,7 +260,7 @@ TEST_F(ImportPSDFileTest, ACorruptFileIsReportedAndAnotherFileImports)
 TEST_F(ImportPSDFileTest, AFileBeyondTheBudgetIsTooBig)
 {
     newComposite();
-    SystemPreferences::setDecodeMegapixelLimit(1);
+    ImagePreferences::setDecodeMegapixelLimit(1);
     const std::size_t before = layerCount();
     QImage pixels(2000, 1000, QImage::Format_ARGB32);
     pixels.fill(Qt::yellow);

@@ -14,6 +14,7 @@
 #include "support/UiDriver.h"
 
 #include "support/DesignerFixture.h"
+#include "base/settings/DataHome.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -11,7 +11,8 @@
 #include "support/UpdateService.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/DataHome.h"
+#include "base/settings/ServiceAddresses.h"
 #include "update/FileReplacement.h"
 
 #include <QAbstractButton>
@@ -42,9 +43,9 @@ protected:
         service = std::make_unique<UpdateService>();
         ASSERT_TRUE(service->isListening()) << service->server().errorString().toStdString();
         service->server().setReply("/", "connected");
-        SystemPreferences::setInternetProbeSearchAddress(service->server().url("/"));
-        SystemPreferences::setInternetProbeNewsAddress(service->server().url("/"));
-        SystemPreferences::setInternetProbeTechAddress(service->server().url("/"));
+        ServiceAddresses::setInternetProbeSearchAddress(service->server().url("/"));
+        ServiceAddresses::setInternetProbeNewsAddress(service->server().url("/"));
+        ServiceAddresses::setInternetProbeTechAddress(service->server().url("/"));
         install = emptyInstallFolder();
         QFile::copy(QCoreApplication::applicationDirPath() + "/lab.zip", install + "/lab.zip");
         QFile::copy(QCoreApplication::applicationDirPath() + "/liborvella.so", install + "/liborvella.so");
@@ -74,7 +75,7 @@ protected:
     // automatic check of its start-up has found nothing.
     void startUpdated()
     {
-        SystemPreferences::setHasUserRunForcedHotFix(true);
+        ServiceAddresses::setHasUserRunForcedHotFix(true);
         service->publish(UpdateService::programManifestPath(), {});
         start();
         ASSERT_TRUE(test::waitUntil(
@@ -104,7 +105,7 @@ protected:
 
 TEST_F(WebUpdateTest, TheManualCheckTellsWhatItFound)
 {
-    SystemPreferences::setHasUserRunForcedHotFix(true);
+    ServiceAddresses::setHasUserRunForcedHotFix(true);
     start();
     struct Case
     {
@@ -135,9 +136,9 @@ TEST_F(WebUpdateTest, WithoutANetworkTheCheckAsksForOneUntilCancel)
     // The start-up's own check has asked the service once before the network goes.
     startUpdated();
     const QString closed = QStringLiteral("https://127.0.0.1:%1/").arg(test::FakeWebServer::closedPort());
-    SystemPreferences::setInternetProbeSearchAddress(closed);
-    SystemPreferences::setInternetProbeNewsAddress(closed);
-    SystemPreferences::setInternetProbeTechAddress(closed);
+    ServiceAddresses::setInternetProbeSearchAddress(closed);
+    ServiceAddresses::setInternetProbeNewsAddress(closed);
+    ServiceAddresses::setInternetProbeTechAddress(closed);
     ScriptedUser::Reply ok;
     ok.option = 1;
     ScriptedUser::Reply cancel;
@@ -162,7 +163,7 @@ TEST_F(WebUpdateTest, AcceptedProgramUpdateIsReplacedLoggedAndRestarted)
     pack.location = "album-co-dir";
     pack.bytes = test::rawZip({test::storedZipEntry("Fine Books/catalog.xml", "<albums/>")});
     service->publish(UpdateService::programManifestPath(), {programFile(), pack}, "<urgency>urgent</urgency>");
-    const QString makers = SystemPreferences::getSystemLocation("album-co-dir");
+    const QString makers = DataHome::getSystemLocation("album-co-dir");
     bool packFirst = false;
     ScriptedUser::current().setWhileShown([&](const UserDialogs::Message &message) {
         if (message.title == "Download Complete!")
@@ -331,7 +332,7 @@ TEST_F(WebUpdateTest, AFirstStartUpdatesUnderADialogThatCannotBeClosedThenRecord
     EXPECT_TRUE(shownTitled("Download Complete!"));
     EXPECT_EQ(test::contentsOf(install + "/liborvella.so"), "the new library");
     const test::OutsideToolRun key = test::runOutsideTool(
-        "xmllint", {"--xpath", "string(//has-user-run-forced-hot-fix)", SystemPreferences::getSystemPrefFile()});
+        "xmllint", {"--xpath", "string(//has-user-run-forced-hot-fix)", DataHome::getSystemPrefFile()});
     EXPECT_EQ(key.exitCode, 0) << key.output.toStdString();
     EXPECT_EQ(key.output.trimmed(), "true");
     EXPECT_FALSE(welcomed);
@@ -357,7 +358,7 @@ TEST_F(WebUpdateTest, AFirstStartWhoseDownloadFailsItsCheckTriesAgainNextTime)
     service->publish(UpdateService::programManifestPath(), {damaged});
     start();
     ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update Incomplete"); }));
-    EXPECT_FALSE(SystemPreferences::getHasUserRunForcedHotFix());
+    EXPECT_FALSE(ServiceAddresses::getHasUserRunForcedHotFix());
     EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
     EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp"));
     EXPECT_NE(test::contentsOf(install + "/liborvella.so"), "the new library");
