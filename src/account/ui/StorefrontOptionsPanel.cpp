@@ -16,8 +16,8 @@
 namespace orvella {
 namespace {
 
-constexpr char kSubmit[] = "storefrontoptionssubmitted";
-constexpr char kBack[] = "backbutton";
+constexpr char kOptionsSubmit[] = "storefrontoptionssubmitted";
+constexpr char kOptionsBack[] = "backbutton";
 constexpr char kNoPlan[] = "radionoplanclicked";
 
 // The plan of each radio command.
@@ -87,15 +87,15 @@ QWidget *StorefrontOptionsPanel::getBillingAndHomepagePanel(
     if (m_homepageOnly) {
         auto *row = new TableLayout({TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
         row->addWidget(
-            button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kSubmit), buttons),
+            button(QStringLiteral("<html><font size=4>Save & Close"), QLatin1String(kOptionsSubmit), buttons),
             QStringLiteral("1,0"));
     } else {
         auto *row = new TableLayout(
             {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {30}, buttons);
         row->addWidget(
-            button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kBack), buttons),
+            button(QStringLiteral("<html><font size=4>&lt;&nbsp;Back"), QLatin1String(kOptionsBack), buttons),
             QStringLiteral("0,0"));
-        row->addWidget(button(QStringLiteral("<html><font size=4>Next >"), QLatin1String(kSubmit), buttons),
+        row->addWidget(button(QStringLiteral("<html><font size=4>Next >"), QLatin1String(kOptionsSubmit), buttons),
                        QStringLiteral("2,0"));
     }
     layout->addWidget(buttons, QStringLiteral("1,6"));
@@ -243,9 +243,9 @@ void StorefrontOptionsPanel::setAddressEnabled(bool enabled)
 
 void StorefrontOptionsPanel::handleCommand(const QString &command)
 {
-    if (command == QLatin1String(kSubmit)) {
+    if (command == QLatin1String(kOptionsSubmit)) {
         m_controller.checkStorefrontInfoInput(m_address->text(), m_homepageOnly);
-    } else if (command == QLatin1String(kBack)) {
+    } else if (command == QLatin1String(kOptionsBack)) {
         m_controller.goBack();
     } else if (command == QLatin1String(kNoPlan)) {
         setAddressEnabled(false);
