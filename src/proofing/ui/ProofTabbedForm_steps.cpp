@@ -15,8 +15,10 @@
 #include "proofing/StudioProject.h"
 #include "proofing/SystemOrder.h"
 #include "proofing/ui/DigitalFolioCellRenderer.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/FolioViewerForm.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "proofing/ui/ProofOptionsStepForm.h"
 #include "proofing/ui/ProofShipToDialogPane.h"
 #include "proofing/ui/ProofStudioDialogPane.h"
 #include "widgets/NumericField.h"
@@ -197,10 +199,19 @@ void ProofTabbedForm::handleDocumentRemove(const WindowEvent &event)
         nameEdited();
 }
 
+void ProofTabbedForm::showFolioLayoutInSteps()
+{
+    if (m_designStep)
+        m_designStep->setFolioLayout(m_layout, m_design);
+    if (m_optionsStep)
+        m_optionsStep->setFolioDesign(m_design);
+}
+
 void ProofTabbedForm::nameEdited()
 {
     m_layout = nullptr;
     m_design = nullptr;
+    showFolioLayoutInSteps();
     const QString text = m_layoutCbx->currentText();
     const bool known = m_tool && !text.isEmpty() && m_tool->listLayoutNames().contains(text);
     if (text.isEmpty()) {
@@ -259,6 +270,7 @@ void ProofTabbedForm::openFolioLayout(ProofLayout *layout)
     m_layout = layout;
     m_design = layout ? layout->folioDesign() : nullptr;
     setLayoutPaths();
+    showFolioLayoutInSteps();
     refreshLayoutForm();
 }
 
@@ -411,18 +423,18 @@ bool ProofTabbedForm::moveGroups()
 
 WindowForm *ProofTabbedForm::loadFolioWizardDesignForm()
 {
-    WindowForm *form = loadWindowForm(QStringLiteral("Design"));
-    form->addLayoutColumn(TableLayout::FILL);
-    form->addLayoutRow(TableLayout::FILL);
-    return form;
+    m_designStep = new ProofDesignStepForm(windowViewListener(), m_catalog);
+    m_designStep->loadWindow();
+    connect(m_designStep, &ProofDesignStepForm::designModified, this, [this] { m_designModified = true; });
+    return m_designStep;
 }
 
 WindowForm *ProofTabbedForm::loadFolioWizardOptionForm()
 {
-    WindowForm *form = loadWindowForm(QStringLiteral("Options"));
-    form->addLayoutColumn(TableLayout::FILL);
-    form->addLayoutRow(TableLayout::FILL);
-    return form;
+    m_optionsStep = new ProofOptionsStepForm(windowViewListener(), m_catalog);
+    m_optionsStep->loadWindow();
+    connect(m_optionsStep, &ProofOptionsStepForm::designModified, this, [this] { m_designModified = true; });
+    return m_optionsStep;
 }
 
 // ---- Step 4 "Order" ------------------------------------------------------------------------------

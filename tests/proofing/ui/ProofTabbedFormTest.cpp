@@ -15,6 +15,7 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/SystemOrder.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
 #include "widgets/NumericField.h"
 
@@ -141,6 +142,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
         m_form = qobject_cast<ProofTabbedForm *>(m_window->wizardForm());
         ASSERT_NE(m_form, nullptr);
+        ASSERT_TRUE(m_form->isVisible());
         m_driver = std::make_unique<ProofWizardDriver>(*m_form);
     }
 
@@ -499,6 +501,35 @@ TEST_F(ProofTabbedFormTest, EveryFailureIsShownAndReturnsTheWizardToEditing)
         EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
         EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->backButton()));
         EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Cancel"));
+    }
+}
+
+TEST_F(ProofTabbedFormTest, CustomizeOpensTheCoverDesignerOverADisabledWizard)
+{
+    openDesigner();
+    createPortfolio(QStringLiteral("Smith"));
+    ASSERT_TRUE(m_form->currentLayout()->loadDesign(folioTemplate(QStringLiteral("Book12"))));
+    m_driver->pressNext();
+    moveIn(QStringLiteral("Ceremony"));
+    m_driver->pressNext();
+    ASSERT_EQ(m_form->step(), 2);
+    for (const QString &ending : {QStringLiteral("Save & Close"), QStringLiteral("Cancel")}) {
+        SCOPED_TRACE(ending.toStdString());
+        test::clickButton(m_form->designStep(), QStringLiteral("Customize"));
+        QWidget *cover = test::waitForWindow(QStringLiteral("Edit Cover Page"));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->size(), QSize(800, 800));
+        EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditDesign);
+        EXPECT_FALSE(m_form->isEnabled());
+        EXPECT_TRUE(m_driver->consoleDisabled() || m_driver->stopButton()->text() == QStringLiteral("Cancel"));
+        EXPECT_FALSE(ProofWizardDriver::pressable(m_driver->nextButton()));
+        EXPECT_TRUE(test::waitUntil([&] { return briefing() == QStringLiteral("Editing design..."); }));
+        test::clickButton(cover, ending);
+        EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Edit Cover Page")));
+        EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditLayout);
+        EXPECT_TRUE(m_form->isEnabled());
+        EXPECT_EQ(m_form->coverDesigner(), nullptr);
+        EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
     }
 }
 
