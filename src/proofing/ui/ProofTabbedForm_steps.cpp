@@ -450,7 +450,7 @@ WindowForm *ProofTabbedForm::loadFolioWizardOrdersForm()
 
     WindowForm *method = form->loadWindowForm();
     addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, 80.0, TableLayout::FILL}, true);
-    addGridRows(method, {TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal}, false);
+    addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal}, false);
     m_postOrderRdo = method->loadRdoComponent(QStringLiteral("Upload order to Lab..."), QStringLiteral("post-order"), QStringLiteral("1,1"), 0);
     m_saveOrderRdo = method->loadRdoComponent(QStringLiteral("Save order to File..."), QStringLiteral("save-order"), QStringLiteral("1,3"), 0);
     method->loadLblComponent(QStringLiteral("Maximum File Size:"), QStringLiteral("3,3,r,c"));
