@@ -4,6 +4,9 @@
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
 
+#include "base/settings/PhotographerAccount.h"
+#include "labupload/UploadOrder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,5 +26,39 @@ inline void serveLabUpload(FakeWebServer &maker, const FakeLabUploadServer &lab)
     maker.setReply(QStringLiteral("/orvella/utils/get_lab_ip.php"), lab.addressLine().toUtf8() + "\n");
     maker.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
 }
+
+// A portfolio upload's whole stage while it lives: the maker's site and the lab's upload server
+// on loopback, served as above, the photographer "ph-5" logged in, and time-outs a busy machine
+// does not reach with a short pause between reconnections. Its end lets a held reply go and puts
+// the photographer and the time-outs back.
+class LabUploadStage
+{
+public:
+    LabUploadStage()
+    {
+        serveLabUpload(m_maker, m_lab);
+        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(30000),
+                                  std::chrono::milliseconds(100)});
+        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
+    }
+    ~LabUploadStage()
+    {
+        m_lab.release();
+        PhotographerAccount::setPhotographerID(QString(""));
+        UploadOrder::setTimeouts({});
+    }
+    LabUploadStage(const LabUploadStage &) = delete;
+    LabUploadStage &operator=(const LabUploadStage &) = delete;
+
+    bool isListening() const { return m_maker.isListening() && m_lab.isListening(); }
+    FakeWebServer &maker() { return m_maker; }
+    FakeLabUploadServer &lab() { return m_lab; }
+
+private:
+    FakeWebServer m_maker;
+    FakeLabUploadServer m_lab;
+};
 
 } // namespace orvella::test

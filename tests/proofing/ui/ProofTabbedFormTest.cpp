@@ -3,13 +3,11 @@
 
 #include "proofing/ui/ProofTabbedForm.h"
 
-#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
 #include "framework/TaskbarForm.h"
 #include "image/ImageData.h"
-#include "labupload/UploadOrder.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
@@ -20,8 +18,6 @@
 #include "widgets/NumericField.h"
 
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
 #include "support/LabUploadServing.h"
 #include "support/FileFixtures.h"
 #include "support/PortfolioFixture.h"
@@ -553,29 +549,23 @@ protected:
     void SetUp() override
     {
         ProofTabbedFormTest::SetUp();
-        ASSERT_TRUE(m_web.isListening());
-        ASSERT_TRUE(m_server.isListening());
-        test::serveLabUpload(m_web, m_server);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
-        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
+        m_stage = std::make_unique<test::LabUploadStage>();
+        ASSERT_TRUE(m_stage->isListening());
     }
 
     void TearDown() override
     {
-        m_server.release();
+        m_stage->lab().release();
         m_driver.reset();
         m_tool.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PhotographerAccount::setPhotographerID(QString(""));
-        UploadOrder::setTimeouts({});
+        m_stage.reset();
         ProofTabbedFormTest::TearDown();
     }
 
-    test::FakeWebServer m_web;
-    test::FakeLabUploadServer m_server;
+    test::FakeLabUploadServer &server() { return m_stage->lab(); }
+
+    std::unique_ptr<test::LabUploadStage> m_stage;
 };
 
 TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
@@ -591,8 +581,8 @@ TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
     m_driver->pressMake();
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeViewOrders, 120000));
     EXPECT_TRUE(told.contains(QStringLiteral("Product order has been created and uploaded."))) << told.toStdString();
-    EXPECT_TRUE(test::waitUntil([&] { return m_server.isIdle(); }));
-    EXPECT_GE(m_server.connectionCount(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return server().isIdle(); }));
+    EXPECT_GE(server().connectionCount(), 1);
     EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Close"));
 }
 
@@ -601,9 +591,9 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
     openDesigner();
     portfolioOnOrderStep();
     test::click(m_form->uploadOrderButton());
-    m_server.holdNextReply();
+    server().holdNextReply();
     m_driver->pressMake();
-    ASSERT_TRUE(test::waitUntil([&] { return m_server.isHolding(); }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return server().isHolding(); }, 120000));
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeMakeUpload));
     EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Stop"));
     EXPECT_EQ(m_driver->stopButton()->toolTip(), QStringLiteral("Stop upload."));
@@ -618,7 +608,7 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
     });
     m_driver->pressStop();
     EXPECT_TRUE(upload->isCancelled());
-    m_server.release();
+    server().release();
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeEditLayout, 120000));
     EXPECT_TRUE(told.contains(QStringLiteral("Failed to upload order!"))) << told.toStdString();
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
