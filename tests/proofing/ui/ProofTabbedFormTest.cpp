@@ -19,6 +19,7 @@
 
 #include "support/EventWait.h"
 #include "support/LabUploadServing.h"
+#include "support/OrderPartReading.h"
 #include "support/FileFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/ProofWizardDriver.h"
@@ -448,7 +449,12 @@ TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAl
     ASSERT_EQ(layout.getOrderSummary().size(), 1u);
     const QString folder = QDir(m_orders).filePath(QStringLiteral("Smith00"));
     EXPECT_EQ(layout.getOrderSummary().front()->getOrderResult(), folder);
-    EXPECT_FALSE(test::namesIn(folder).isEmpty());
+    // Sealed parts, each with its order.xml.
+    const QStringList parts = test::namesIn(folder);
+    ASSERT_FALSE(parts.isEmpty());
+    for (const QString &part : parts)
+        EXPECT_EQ(test::orderPartEntries(QDir(folder).filePath(part)).count(QStringLiteral("order.xml")), 1)
+            << part.toStdString();
     // The generated pages are gone from the portfolio's work folder.
     for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages())
         EXPECT_TRUE(layout.getLayoutFile(entry.name).isNull()) << entry.name.toStdString();
