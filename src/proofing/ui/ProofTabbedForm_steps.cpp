@@ -137,6 +137,10 @@ WindowForm *ProofTabbedForm::loadLayoutForm()
     form->addPaneCaption(QStringLiteral("Order History..."), QStringLiteral("1,5"));
     m_historyForm = form->loadWindowForm();
     m_historyForm->setObjectName(QStringLiteral("orderHistory"));
+    // Number, date and result; one row of them per order below the empty first row.
+    addGridRows(m_historyForm, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL},
+                true);
+    m_historyForm->addLayoutRow(0.0);
     form->addComponent(m_historyForm, QStringLiteral("1,7"));
     updtFolioLayoutCbx();
     return form;
@@ -166,23 +170,22 @@ void ProofTabbedForm::updtOrderHistory()
 {
     if (!m_historyForm)
         return;
-    for (QWidget *child : m_historyForm->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        child->deleteLater();
-    m_historyForm->removeLayout();
+    for (QLabel *label : m_historyForm->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_historyForm->removeLayoutComponent(label);
+        label->deleteLater();
+    }
+    m_historyForm->removeLayoutRowSet();
     if (!m_layout)
         return;
     const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout->getOrderSummary();
-    const double internal = kInternalBorder();
-    addGridRows(m_historyForm, {TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL}, true);
     const QLocale locale;
-    int row = 1;
-    for (size_t i = 0; i < orders.size(); ++i, row += 2) {
-        m_historyForm->addLayoutRow(internal);
-        m_historyForm->addLayoutRow(TableLayout::PREFERRED);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
+        m_historyForm->addLayoutRow(kInternalBorder());
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(orders[i]->getOrderTime());
-        m_historyForm->loadLblComponent(QString::number(i + 1), QStringLiteral("0,%1").arg(row));
-        m_historyForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat), QStringLiteral("2,%1").arg(row));
-        m_historyForm->loadLblComponent(orders[i]->getOrderResult(), QStringLiteral("4,%1").arg(row));
+        m_historyForm->loadLblComponent(QString::number(i + 1), QStringLiteral("1,%1").arg(row));
+        m_historyForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat), QStringLiteral("3,%1").arg(row));
+        m_historyForm->loadLblComponent(orders[i]->getOrderResult(), QStringLiteral("5,%1").arg(row));
     }
 }
 
