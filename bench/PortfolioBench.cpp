@@ -26,6 +26,7 @@
 #include "support/PortfolioSheets.h"
 #include "support/RecordingTaskbarListener.h"
 
+#include "BenchPortfolio.h"
 #include "BenchProject.h"
 
 #include <QDir>
@@ -36,33 +37,7 @@
 
 #include <iostream>
 
-namespace {
-
 using namespace orvella;
-
-bool writeFileIn(const QString &path, const QByteArray &bytes)
-{
-    return QDir().mkpath(QFileInfo(path).absolutePath()) && bench::writeBytes(path, bytes);
-}
-
-// Records of the project whose originals are all the one file.
-std::shared_ptr<ImageGroup> addImages(ImageProject &project, const QString &original, const QSize &pixels, int count)
-{
-    auto group = std::make_shared<ImageGroup>(QStringLiteral("Session"), &project);
-    for (int i = 0; i < count; ++i) {
-        auto image = std::make_shared<ImageData>(
-            project.getProjectDir(), QStringLiteral("IMG_%1.jpg").arg(i, 4, 10, QLatin1Char('0')), original, 1, &project);
-        image->setImageID(bench::imageId(i));
-        image->setHighResSize(pixels);
-        image->setHighResOriginalSize(pixels);
-        project.addImage(image, false);
-        group->addImage(image, false);
-    }
-    project.addGroup(group, false);
-    return group;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -83,30 +58,15 @@ int main(int argc, char **argv)
 
     const int images = 1000;
     const QString original = QDir(home.path()).filePath(QStringLiteral("originals/photo.jpg"));
-    if (!writeFileIn(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
+    if (!bench::writeFileAndFolders(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
         return 1;
-    const std::shared_ptr<ImageGroup> group = addImages(project, original, QSize(600, 400), images);
+    const std::shared_ptr<ImageGroup> group
+        = bench::addSession(project, QStringLiteral("Session"), original, QSize(600, 400), 0, images);
 
-    TemplateDesigner sheets(nullptr, QSize(600, 600));
-    const QByteArray sheet = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3);
-    const QByteArray cover = test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1);
-    const QByteArray catalogue
-        = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set><product-type iden=\"1\" "
-          "name=\"Portfolio\"/></product-set><portfolio-templates><portfolio-template type=\"1\" productid=\"4x6\" "
-          "file=\"Book12\" size=\"10x8\" cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
-    const QString archive = QDir(home.path()).filePath(QStringLiteral("install/lab.zip"));
-    if (sheet.isEmpty() || cover.isEmpty()
-        || !writeFileIn(archive,
-                        test::LabArchiveFixture::labZip(catalogue,
-                                                        QByteArray(),
-                                                        {{"Book12",
-                                                          test::LabArchiveFixture::templateArchive(sheet),
-                                                          test::LabArchiveFixture::templateArchive(cover)}})))
+    const bench::BookCatalog book = bench::writeBookCatalog(project, home.path());
+    if (!book.catalog)
         return 1;
-    CatalogManager manager(archive);
-    SystemCatalog catalog(manager);
-    if (!catalog.initCatalog() || !catalog.getFolioCatalog() || catalog.getFolioCatalog()->getTemplates().empty())
-        return 1;
+    SystemCatalog &catalog = *book.catalog;
 
     auto design = std::make_shared<ProofDesign>(QStringLiteral("Bench"), &catalog);
     const QString canvases = QDir(folder).filePath(QStringLiteral("templates"));
@@ -139,7 +99,7 @@ int main(int argc, char **argv)
               << std::endl;
 
     const QString large = QDir(home.path()).filePath(QStringLiteral("originals/large.jpg"));
-    if (!writeFileIn(large, bench::jpegBytes(QSize(6000, 4000), QColor(160, 120, 90))))
+    if (!bench::writeFileAndFolders(large, bench::jpegBytes(QSize(6000, 4000), QColor(160, 120, 90))))
         return 1;
     ImageData record(folder, QStringLiteral("large.jpg"), large, 1, &project);
     record.setImageID(QStringLiteral("large"));

@@ -1,4 +1,5 @@
 // The Proofing Designer's figures, offscreen:
+//  - opening the tool on a project with 50 stored portfolios: milliseconds;
 //  - the design step's filter cascade over a catalogue of 200 templates: milliseconds;
 //  - the order step's end-to-end run on 300 images, saved to file: seconds.
 //
@@ -6,36 +7,39 @@
 
 #include "base/AppState.h"
 #include "base/settings/SystemPreferences.h"
-#include "framework/WizardPane.h"
-#include "project/group/ImageGroup.h"
-#include "proofing/ui/ProofDesignTool.h"
-#include "proofing/ui/ProofTabbedForm.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/WindowEvent.h"
+#include "framework/WizardPane.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
+#include "proofing/FolioTemplate.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/ProofDesignStepForm.h"
+#include "proofing/ui/ProofDesignTool.h"
+#include "proofing/ui/ProofTabbedForm.h"
 
 #include "support/FileFixtures.h"
 #include "support/LabArchiveFixture.h"
 #include "support/OrderTestProject.h"
 #include "support/PortfolioSheets.h"
 
+#include "BenchPortfolio.h"
 #include "BenchProject.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QDialog>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -270,6 +274,76 @@ bool benchOrderStepEndToEnd(const QString &home)
     return true;
 }
 
+// Opening the tool on a project with 50 stored portfolios of 12 images on the 12-up sheet with a
+// cover, as Tools > "Proofing" opens it: the portfolios and their designs read, the window and its
+// wizard made and shown. The median of five openings.
+bool benchOpeningOnFiftyPortfolios(const QString &home)
+{
+    const std::shared_ptr<OrvelLab> lab = bench::makeLab();
+    if (!lab)
+        return false;
+    AppState::setLab(lab, lab->getLabID(), QStringLiteral("Bench Lab"));
+    const QString folder = QDir(home).filePath(QStringLiteral("Orvella/Projects/Portfolios"));
+    QDir().mkpath(folder + QStringLiteral("/Templates"));
+    ImageProject project(folder);
+    project.setLab(lab);
+    AppState::setProject(&project);
+
+    const bench::BookCatalog read = bench::writeBookCatalog(project, home);
+    if (!read.catalog)
+        return false;
+    SystemCatalog &catalog = *read.catalog;
+    const FolioTemplate &book = *catalog.getFolioCatalog()->getTemplates().front();
+
+    const QString original = QDir(home).filePath(QStringLiteral("originals/photo.jpg"));
+    if (!bench::writeFileAndFolders(original, bench::jpegBytes(QSize(600, 400), QColor(90, 120, 160))))
+        return false;
+    const int portfolios = 50;
+    {
+        ProofDesignTool maker(project, catalog, nullptr);
+        for (int i = 0; i < portfolios; ++i) {
+            const QString name = QStringLiteral("Portfolio %1").arg(i, 2, 10, QLatin1Char('0'));
+            ProofLayout *layout = maker.makeLayout(name);
+            ProofDesign *design = maker.currentDesign();
+            const QString canvases = project.getProjectTemplatePath();
+            const QString layouts = project.getProjectLayoutPath();
+            layout->setCanvasPath(canvases);
+            layout->setLayoutPath(layouts);
+            design->setCanvasPath(canvases);
+            design->setDesignPath(layouts);
+            design->setLayoutPath(layouts);
+            design->setDesignName(QStringLiteral("Design %1").arg(i % 5));
+            layout->addLayoutGroup(bench::addSession(project, name, original, QSize(600, 400), i * 12, 12));
+            if (!layout->loadDesign(book) || !maker.saveLayout(*layout)) {
+                std::cerr << "portfolio " << i << " was not stored" << std::endl;
+                return false;
+            }
+        }
+        maker.dropDesigner();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    std::vector<qint64> openings;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        ProofDesignTool tool(project, catalog, nullptr);
+        tool.loadDesignTool();
+        QCoreApplication::processEvents();
+        openings.push_back(timer.nsecsElapsed());
+        if (tool.listLayoutNames().size() != portfolios || tool.listDesignNames().size() != 5) {
+            std::cerr << "the tool listed " << tool.listLayoutNames().size() << " portfolios" << std::endl;
+            return false;
+        }
+        tool.dropDesigner();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    std::cout << "Proofing Designer opened on a project with " << portfolios
+              << " portfolios: " << double(bench::median(openings)) / 1e6 << " ms" << std::endl;
+    AppState::setProject(nullptr);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -278,5 +352,8 @@ int main(int argc, char **argv)
     if (!bench::startInTemporaryHome(home))
         return 1;
     QApplication application(argc, argv);
-    return benchDesignStepCascade(home.path()) && benchOrderStepEndToEnd(home.path()) ? 0 : 1;
+    return benchOpeningOnFiftyPortfolios(home.path()) && benchDesignStepCascade(home.path())
+                   && benchOrderStepEndToEnd(home.path())
+               ? 0
+               : 1;
 }

@@ -24,7 +24,6 @@
 #include "project/ui/ImageProjectImport.h"
 #include "project/ui/ManageProjects.h"
 #include "project/ui/ProjectOpening.h"
-#include "proofing/DigitalException.h"
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/ProofDesignTool.h"
 #include "proofing/ui/Proofing.h"
@@ -412,12 +411,9 @@ void ImageMain::openProofDesignTool()
     SystemCatalog *catalog = getSystemCatalog();
     if (!project || !catalog || !catalog->hasFolioCatalog())
         return;
-    try {
-        m_proofDesignTool = std::make_shared<ProofDesignTool>(*project, *catalog, this);
-    } catch (const DigitalException &failure) {
-        Console::errorLog(failure.getMessage());
+    m_proofDesignTool = ProofDesignTool::make(*project, *catalog, this);
+    if (!m_proofDesignTool)
         return;
-    }
     QPointer<ImageMain> window(this);
     ProofDesignTool *tool = m_proofDesignTool.get();
     m_proofDesignTool->setDropListener([window, tool] {

@@ -2,7 +2,6 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/PhotographerAccount.h"
 #include "lab/OrvelLab.h"
 #include "lan/LanWire.h"
 
@@ -45,20 +44,13 @@ protected:
         TempHomeTest::SetUp();
         ASSERT_TRUE(m_web.isListening()) << m_web.errorString().toStdString();
         ASSERT_TRUE(m_server.isListening());
-        test::serveLabUpload(m_web, m_server);
-        // A short pause between reconnections; time-outs a busy machine does not reach.
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
+        m_session = std::make_unique<test::LabUploadSession>(m_web, m_server);
         m_user = ScriptedUser::install();
-        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
     }
 
     void TearDown() override
     {
-        PhotographerAccount::setPhotographerID(QString(""));
-        UploadOrder::setTimeouts({});
+        m_session.reset();
         TempHomeTest::TearDown();
     }
 
@@ -112,6 +104,7 @@ protected:
 
     FakeWebServer m_web;
     FakeLabUploadServer m_server;
+    std::unique_ptr<test::LabUploadSession> m_session;
     std::shared_ptr<OrvelLab> m_lab = test::makeTestLab();
     test::RecordingTaskbarListener m_listener;
     std::shared_ptr<ScriptedUser> m_user;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "base/settings/PhotographerAccount.h"
+#include "labupload/UploadOrder.h"
+
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/InternetProbes.h"
 
-#include "base/settings/PhotographerAccount.h"
-#include "labupload/UploadOrder.h"
-
 #include <QByteArray>
 #include <QString>
+
+#include <chrono>
 
 namespace orvella::test {
 
@@ -27,38 +29,28 @@ inline void serveLabUpload(FakeWebServer &maker, const FakeLabUploadServer &lab)
     maker.setReply(QStringLiteral("/phov_stats_api.php"), QByteArray("reg-7\n"));
 }
 
-// A portfolio upload's whole stage while it lives: the maker's site and the lab's upload server
-// on loopback, served as above, the photographer "ph-5" logged in, and time-outs a busy machine
-// does not reach with a short pause between reconnections. Its end lets a held reply go and puts
-// the photographer and the time-outs back.
-class LabUploadStage
+// A lab upload as a test runs one, while it lives: the maker's site served as above, a short pause
+// between reconnections with time-outs a busy machine does not reach, and the photographer "ph-5"
+// logged in.
+class LabUploadSession
 {
 public:
-    LabUploadStage()
+    LabUploadSession(FakeWebServer &maker, const FakeLabUploadServer &lab)
     {
-        serveLabUpload(m_maker, m_lab);
+        serveLabUpload(maker, lab);
         UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(30000),
                                   std::chrono::milliseconds(100)});
         PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
     }
-    ~LabUploadStage()
+    ~LabUploadSession()
     {
-        m_lab.release();
         PhotographerAccount::setPhotographerID(QString(""));
         UploadOrder::setTimeouts({});
     }
-    LabUploadStage(const LabUploadStage &) = delete;
-    LabUploadStage &operator=(const LabUploadStage &) = delete;
-
-    bool isListening() const { return m_maker.isListening() && m_lab.isListening(); }
-    FakeWebServer &maker() { return m_maker; }
-    FakeLabUploadServer &lab() { return m_lab; }
-
-private:
-    FakeWebServer m_maker;
-    FakeLabUploadServer m_lab;
+    LabUploadSession(const LabUploadSession &) = delete;
+    LabUploadSession &operator=(const LabUploadSession &) = delete;
 };
 
 } // namespace orvella::test

@@ -50,6 +50,18 @@ ProofDesignTool::ProofDesignTool(ImageProject &project, SystemCatalog &catalog, 
         throw DigitalException(QStringLiteral("Proofing Designer construction exception"));
 }
 
+std::shared_ptr<ProofDesignTool> ProofDesignTool::make(ImageProject &project,
+                                                      SystemCatalog &catalog,
+                                                      QWidget *mainWindow)
+{
+    try {
+        return std::make_shared<ProofDesignTool>(project, catalog, mainWindow);
+    } catch (const DigitalException &failure) {
+        Console::errorLog(failure.getMessage());
+    }
+    return nullptr;
+}
+
 ProofDesignTool::~ProofDesignTool()
 {
     m_dropListener = nullptr;
@@ -103,9 +115,7 @@ std::shared_ptr<ProofDesign> ProofDesignTool::newDesign(const QString &name) con
 
 std::shared_ptr<ProofLayout> ProofDesignTool::newLayout(const QString &name)
 {
-    auto layout = std::make_shared<ProofLayout>(m_project, newDesign(QString()), name);
-    layout->setDesigner(this);
-    return layout;
+    return std::make_shared<ProofLayout>(m_project, newDesign(QString()), name);
 }
 
 void ProofDesignTool::loadFolioLayouts()

@@ -59,6 +59,9 @@ public:
     // adapter or the generator cannot be made.
     ProofDesignTool(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow);
     ~ProofDesignTool() override;
+    // The tool as the main window makes it: null, with the failure's text in the log, when it
+    // cannot be made.
+    static std::shared_ptr<ProofDesignTool> make(ImageProject &project, SystemCatalog &catalog, QWidget *mainWindow);
 
     // Makes the window, reads the portfolios and designs and shows the designer; true.
     bool loadDesignTool() override;

@@ -424,29 +424,17 @@ void ProofDesignTool::taskFinished(GeneratorThread &thread)
     const bool succeeded = thread.succeeded();
     switch (thread.task()) {
     case GenerateDesign:
-        if (succeeded)
-            listener->layoutGenerated();
-        else
-            listener->failedGeneration(QStringLiteral(" Failed to generate layout!"));
-        break;
+        return succeeded ? listener->layoutGenerated()
+                         : listener->failedGeneration(QStringLiteral(" Failed to generate layout!"));
     case GenerateLayout:
-        if (succeeded)
-            listener->printsGenerated();
-        else
-            listener->failedGeneration(QStringLiteral(" Failed to generate prints!"));
-        break;
+        return succeeded ? listener->printsGenerated()
+                         : listener->failedGeneration(QStringLiteral(" Failed to generate prints!"));
     case GenerateOrders:
-        if (succeeded)
-            listener->ordersGenerated();
-        else
-            listener->failedGeneration(QStringLiteral(" Failed to generate order!"));
-        break;
+        return succeeded ? listener->ordersGenerated()
+                         : listener->failedGeneration(QStringLiteral(" Failed to generate order!"));
     case GenerateUpload:
-        if (succeeded)
-            listener->uploadGenerated();
-        else
-            listener->failedGeneration(QStringLiteral(" Failed to upload order!"));
-        break;
+        return succeeded ? listener->uploadGenerated()
+                         : listener->failedGeneration(QStringLiteral(" Failed to upload order!"));
     }
 }
 

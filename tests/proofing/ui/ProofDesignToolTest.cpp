@@ -5,10 +5,8 @@
 #include "proofing/ui/ProofDesignTool.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/WizardPane.h"
-#include "labupload/UploadOrder.h"
 #include "proofing/DigitalException.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/ProofDesign.h"
@@ -415,12 +413,7 @@ protected:
         ProofDesignToolTest::SetUp();
         ASSERT_TRUE(m_web.isListening());
         ASSERT_TRUE(m_server.isListening());
-        test::serveLabUpload(m_web, m_server);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
-        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
+        m_session = std::make_unique<test::LabUploadSession>(m_web, m_server);
     }
 
     void TearDown() override
@@ -428,8 +421,7 @@ protected:
         m_server.release();
         m_tool.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PhotographerAccount::setPhotographerID(QString(""));
-        UploadOrder::setTimeouts({});
+        m_session.reset();
         ProofDesignToolTest::TearDown();
     }
 
@@ -447,6 +439,7 @@ protected:
 
     test::FakeWebServer m_web;
     test::FakeLabUploadServer m_server;
+    std::unique_ptr<test::LabUploadSession> m_session;
 };
 
 TEST_F(ProofDesignToolUploadTest, TheOrderIsUploadedAndThePortfolioSaved)
@@ -497,6 +490,9 @@ TEST_F(ProofDesignToolUploadTest, DroppingDuringAnUploadStopsItAndTellsNoOne)
     const qsizetype told = m_generation.outcomes.size();
     const QPointer<WizardPane> window = tool().window();
     m_tool.reset();
+    // What the project's closing waits for.
+    EXPECT_TRUE(ProofDesignTool::isTaskRunning());
+    EXPECT_FALSE(ProofDesignTool::waitUntilNoTaskRuns(0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(upload->isCancelled());
     // Hidden, and kept as the parent of the upload's messages while it ends.
@@ -505,6 +501,8 @@ TEST_F(ProofDesignToolUploadTest, DroppingDuringAnUploadStopsItAndTellsNoOne)
     m_server.release();
     // The task's end lets go of the upload and of the window.
     ASSERT_TRUE(test::waitUntil([&] { return upload.use_count() == 1 && window.isNull(); }, 120000));
+    EXPECT_TRUE(ProofDesignTool::waitUntilNoTaskRuns(0));
+    EXPECT_FALSE(ProofDesignTool::isTaskRunning());
     EXPECT_EQ(m_generation.outcomes.size(), told);
 }
 

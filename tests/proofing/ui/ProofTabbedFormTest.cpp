@@ -555,23 +555,26 @@ protected:
     void SetUp() override
     {
         ProofTabbedFormTest::SetUp();
-        m_stage = std::make_unique<test::LabUploadStage>();
-        ASSERT_TRUE(m_stage->isListening());
+        ASSERT_TRUE(m_web.isListening());
+        ASSERT_TRUE(m_server.isListening());
+        m_session = std::make_unique<test::LabUploadSession>(m_web, m_server);
     }
 
     void TearDown() override
     {
-        m_stage->lab().release();
+        m_server.release();
         m_driver.reset();
         m_tool.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        m_stage.reset();
+        m_session.reset();
         ProofTabbedFormTest::TearDown();
     }
 
-    test::FakeLabUploadServer &server() { return m_stage->lab(); }
+    test::FakeLabUploadServer &server() { return m_server; }
 
-    std::unique_ptr<test::LabUploadStage> m_stage;
+    test::FakeWebServer m_web;
+    test::FakeLabUploadServer m_server;
+    std::unique_ptr<test::LabUploadSession> m_session;
 };
 
 TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
