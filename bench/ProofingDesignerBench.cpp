@@ -72,8 +72,8 @@ bool benchDesignStepCascade(const QString &home)
     TemplateDesigner sheets(nullptr, QSize(600, 600));
     std::vector<QByteArray> sheetArchives;
     for (int span = 1; span <= kSpans; ++span)
-        sheetArchives.push_back(
-            test::LabArchiveFixture::templateArchive(test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, span, 1)));
+        sheetArchives.push_back(test::LabArchiveFixture::templateArchive(
+            test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, span, 1)));
     QByteArray catalogue = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set>";
     for (int style = 1; style <= kStyles; ++style)
         catalogue += QStringLiteral("<product-type iden=\"%1\" name=\"Style %1\"/>").arg(style).toUtf8();
@@ -83,9 +83,9 @@ bool benchDesignStepCascade(const QString &home)
         for (int size = 1; size <= kSizes; ++size) {
             for (int span = 1; span <= kSpans; ++span) {
                 const QByteArray file = QStringLiteral("T%1-%2-%3").arg(style).arg(size).arg(span).toUtf8();
-                catalogue += "<portfolio-template type=\"" + QByteArray::number(style) + "\" productid=\"4x6\" file=\""
-                             + file + "\" size=\"S" + QByteArray::number(size) + "\" cover=\"no\">" + file
-                             + "</portfolio-template>";
+                catalogue += "<portfolio-template type=\"" + QByteArray::number(style)
+                             + "\" productid=\"4x6\" file=\"" + file + "\" size=\"S"
+                             + QByteArray::number(size) + "\" cover=\"no\">" + file + "</portfolio-template>";
                 templates.push_back({file, sheetArchives[size_t(span - 1)], QByteArray()});
             }
         }
@@ -156,7 +156,8 @@ bool benchDesignStepCascade(const QString &home)
         return false;
     }
     std::cout << "the design step's filter cascade over a catalogue of 200 templates: first refresh "
-              << double(firstNs) / 1e6 << " ms, a style change (sizes, spans and templates refilled, the first "
+              << double(firstNs) / 1e6
+              << " ms, a style change (sizes, spans and templates refilled, the first "
               << "template applied) " << double(bench::median(styleNs)) / 1e6 << " ms, a span change "
               << double(bench::median(spanNs)) / 1e6 << " ms (medians of " << styleNs.size() << " and "
               << spanNs.size() << ")" << std::endl;

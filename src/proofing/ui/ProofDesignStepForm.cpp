@@ -55,30 +55,56 @@ bool ProofDesignStepForm::loadWindowView()
     GuiThreadCheck::assertGuiThread("ProofDesignStepForm::loadWindowView");
     const double external = kExternalBorder;
     const double internal = kInternalBorder();
-    for (const double column : {external, TableLayout::FILL, internal, TableLayout::PREFERRED, internal,
-                                TableLayout::FILL, external})
+    for (const double column : {external,
+                                TableLayout::FILL,
+                                internal,
+                                TableLayout::PREFERRED,
+                                internal,
+                                TableLayout::FILL,
+                                external})
         addLayoutColumn(column);
-    for (const double row : {external, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, 0.0,
-                             0.0, TableLayout::FILL, internal, TableLayout::PREFERRED, external})
+    for (const double row : {external,
+                             TableLayout::PREFERRED,
+                             internal,
+                             TableLayout::PREFERRED,
+                             internal,
+                             0.0,
+                             0.0,
+                             TableLayout::FILL,
+                             internal,
+                             TableLayout::PREFERRED,
+                             external})
         addLayoutRow(row);
     addPaneCaption(QStringLiteral("Select and Customize Product Design..."), QStringLiteral("1,1,5,1,L,B"));
 
     WindowForm *filters = loadWindowForm();
     filters->loadBorder(kSimpleInternalBorder);
-    for (const double column : {internal, TableLayout::PREFERRED, internal, TableLayout::FILL, internal,
-                                TableLayout::PREFERRED, internal, TableLayout::FILL, internal,
-                                TableLayout::PREFERRED, internal, TableLayout::FILL, internal})
+    for (const double column : {internal,
+                                TableLayout::PREFERRED,
+                                internal,
+                                TableLayout::FILL,
+                                internal,
+                                TableLayout::PREFERRED,
+                                internal,
+                                TableLayout::FILL,
+                                internal,
+                                TableLayout::PREFERRED,
+                                internal,
+                                TableLayout::FILL,
+                                internal})
         filters->addLayoutColumn(column);
     for (const double row : {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal})
         filters->addLayoutRow(row);
-    const auto filterList = [filters](const char *caption, const char *command, const char *cell,
-                                      const char *captionCell) {
-        QComboBox *list = filters->loadCbxComponent(QString::fromLatin1(caption), QString::fromLatin1(command),
-                                                    QString::fromLatin1(cell), QString::fromLatin1(captionCell),
-                                                    caption[0] ? ComponentHeadCaption : 0);
-        list->setObjectName(QString::fromLatin1(command));
-        return list;
-    };
+    const auto filterList
+        = [filters](const char *caption, const char *command, const char *cell, const char *captionCell) {
+              QComboBox *list = filters->loadCbxComponent(QString::fromLatin1(caption),
+                                                          QString::fromLatin1(command),
+                                                          QString::fromLatin1(cell),
+                                                          QString::fromLatin1(captionCell),
+                                                          caption[0] ? ComponentHeadCaption : 0);
+              list->setObjectName(QString::fromLatin1(command));
+              return list;
+          };
     m_typeList = filterList("Style", CTagLoadTypeFilter, "3,1,f,c", "1,1,r,c");
     m_sizeList = filterList("Page Size", CTagLoadSizeFilter, "7,1,f,c", "5,1,r,c");
     m_spanList = filterList("Images Per Page", CTagLoadPageFilter, "11,1,f,c", "9,1,r,c");
@@ -89,8 +115,10 @@ bool ProofDesignStepForm::loadWindowView()
     m_viewer->loadWindow();
     addComponent(m_viewer, QStringLiteral("1,7,5,7"));
 
-    m_customize = loadBtnComponent(QStringLiteral("Customize"), QString::fromLatin1(CTagLoadCoverDesigner),
-                                   QStringLiteral("3,9,c,c"), 0);
+    m_customize = loadBtnComponent(QStringLiteral("Customize"),
+                                   QString::fromLatin1(CTagLoadCoverDesigner),
+                                   QStringLiteral("3,9,c,c"),
+                                   0);
     m_customize->setObjectName(QString::fromLatin1(CTagLoadCoverDesigner));
     m_customize->setEnabled(false);
     m_customize->hide();
@@ -158,8 +186,9 @@ void ProofDesignStepForm::rebuildSizes()
                 addDistinctChoice(m_sizes, *folio->getSize());
         }
     }
-    std::sort(m_sizes.begin(), m_sizes.end(),
-              [](const ProductSize &a, const ProductSize &b) { return a.compareTo(b) < 0; });
+    std::sort(m_sizes.begin(), m_sizes.end(), [](const ProductSize &a, const ProductSize &b) {
+        return a.compareTo(b) < 0;
+    });
     QStringList texts;
     int selected = -1;
     for (const ProductSize &size : m_sizes) {
@@ -176,7 +205,8 @@ void ProofDesignStepForm::rebuildSpans()
     m_spans.clear();
     if (m_catalog && m_choice.size) {
         for (const std::shared_ptr<FolioTemplate> &folio : m_catalog->getTemplates()) {
-            if (folio->getProductType() == m_choice.type && folio->getSize() == m_choice.size && folio->getSpan())
+            if (folio->getProductType() == m_choice.type && folio->getSize() == m_choice.size
+                && folio->getSpan())
                 addDistinctChoice(m_spans, *folio->getSpan());
         }
     }
@@ -272,14 +302,16 @@ void ProofDesignStepForm::applyChoice(const FolioTemplate *previous)
         Q_EMIT designModified();
         return;
     }
-    Console::errorLog(QStringLiteral(" COULD NOT LOAD TEMPLATE ") + (chosen ? chosen->toString() : QString()));
+    Console::errorLog(QStringLiteral(" COULD NOT LOAD TEMPLATE ")
+                      + (chosen ? chosen->toString() : QString()));
     restoreChoice(previous);
-    if (chosen)
-        UiUtils::showMessageLater(this,
-                                  QStringLiteral("The template \"") + chosen->toString()
-                                      + QStringLiteral("\" could not be loaded. The design keeps its template."),
-                                  QStringLiteral("Template Error"),
-                                  UserDialogs::ERROR_MESSAGE);
+    if (!chosen)
+        return;
+    QString message
+        = QStringLiteral("The template \"") + chosen->toString() + QStringLiteral("\" could not be loaded.");
+    if (previous)
+        message += QStringLiteral(" The design keeps its template.");
+    UiUtils::showMessageLater(this, message, QStringLiteral("Template Error"), UserDialogs::ERROR_MESSAGE);
 }
 
 void ProofDesignStepForm::restoreChoice(const FolioTemplate *previous)

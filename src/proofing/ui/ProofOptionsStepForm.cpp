@@ -37,21 +37,30 @@ bool ProofOptionsStepForm::loadWindowView()
     const double internal = kInternalBorder();
     for (const double column : {external, TableLayout::FILL, external})
         addLayoutColumn(column);
-    for (const double row : {external, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal,
-                             TableLayout::PREFERRED, internal, TableLayout::PREFERRED, TableLayout::FILL})
+    for (const double row : {external,
+                             TableLayout::PREFERRED,
+                             internal,
+                             TableLayout::PREFERRED,
+                             internal,
+                             TableLayout::PREFERRED,
+                             internal,
+                             TableLayout::PREFERRED,
+                             TableLayout::FILL})
         addLayoutRow(row);
     addPaneCaption(QStringLiteral("Select Image Options..."), QStringLiteral("1,1"));
 
     // The three option forms side by side, each in its border.
     WindowForm *options = loadWindowForm();
-    for (const double column : {0.0, TableLayout::FILL, internal, TableLayout::FILL, internal, TableLayout::FILL})
+    for (const double column :
+         {0.0, TableLayout::FILL, internal, TableLayout::FILL, internal, TableLayout::FILL})
         options->addLayoutColumn(column);
     options->addLayoutRow(TableLayout::PREFERRED);
     options->addLayoutRow(TableLayout::FILL);
     const auto optionForm = [options, internal](const QString &cell, int rows) {
         WindowForm *form = options->loadWindowForm();
         form->loadBorder(kSimpleInternalBorder);
-        for (const double column : {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal})
+        for (const double column :
+             {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal})
             form->addLayoutColumn(column);
         for (int row = 0; row < rows; ++row)
             form->addLayoutRow(row % 2 == 0 ? internal : TableLayout::PREFERRED);
@@ -66,34 +75,41 @@ bool ProofOptionsStepForm::loadWindowView()
     WindowForm *borders = optionForm(QStringLiteral("1,1,f,f"), 3);
     m_imageBorders = named(borders->loadChkComponent(QStringLiteral("Image Borders"),
                                                      QString::fromLatin1(CTagImageBordersOption),
-                                                     QStringLiteral("1,1,c,c"), 0),
+                                                     QStringLiteral("1,1,c,c"),
+                                                     0),
                            CTagImageBordersOption);
     m_lineStyle = named(borders->loadLsbComponent(QStringLiteral("Line Style"),
                                                   QString::fromLatin1(CTagEditBordersFormat),
-                                                  QStringLiteral("3,1,c,c"), 0),
+                                                  QStringLiteral("3,1,c,c"),
+                                                  0),
                         CTagEditBordersFormat);
 
     WindowForm *captions = optionForm(QStringLiteral("3,1,f,f"), 5);
     m_imageCaption = named(captions->loadChkComponent(QStringLiteral("Image Captions"),
                                                       QString::fromLatin1(CTagImageCaptionOption),
-                                                      QStringLiteral("1,1,c,c"), 0),
+                                                      QStringLiteral("1,1,c,c"),
+                                                      0),
                            CTagImageCaptionOption);
     m_groupCaption = named(captions->loadChkComponent(QStringLiteral("Group Captions"),
                                                       QString::fromLatin1(CTagGroupCaptionOption),
-                                                      QStringLiteral("1,3,c,c"), 0),
+                                                      QStringLiteral("1,3,c,c"),
+                                                      0),
                            CTagGroupCaptionOption);
     m_textStyle = named(captions->loadTsbComponent(QStringLiteral("Text Style"),
                                                    QString::fromLatin1(CTagEditCaptionFormat),
-                                                   QStringLiteral("3,1,3,3,c,c"), 0),
+                                                   QStringLiteral("3,1,3,3,c,c"),
+                                                   0),
                         CTagEditCaptionFormat);
 
     WindowForm *crops = optionForm(QStringLiteral("5,1,f,f"), 7);
-    const char *cropTexts[kOptionCropSets] = {"Full Frame Crop", "Center Frame Crop", "First User Defined Crop"};
+    const char *cropTexts[kOptionCropSets]
+        = {"Full Frame Crop", "Center Frame Crop", "First User Defined Crop"};
     const char *cropCommands[kOptionCropSets] = {CTagSimpleCropSet, CTagCenterCropSet, CTagCustomCropSet};
     for (int crop = 0; crop < kOptionCropSets; ++crop) {
         m_crops[crop] = named(crops->loadRdoComponent(QString::fromLatin1(cropTexts[crop]),
                                                       QString::fromLatin1(cropCommands[crop]),
-                                                      QStringLiteral("1,%1").arg(2 * crop + 1), 0),
+                                                      QStringLiteral("1,%1").arg(2 * crop + 1),
+                                                      0),
                               cropCommands[crop]);
     }
     addComponent(options, QStringLiteral("1,3"));
@@ -203,7 +219,8 @@ void ProofOptionsStepForm::rebuildServices()
     WindowForm *form = loadWindowForm();
     m_servicesForm = form;
     const double internal = kInternalBorder();
-    for (const double column : {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, TableLayout::FILL})
+    for (const double column :
+         {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, TableLayout::FILL})
         form->addLayoutColumn(column);
     form->addLayoutRow(0.0);
     const int type = productType();
@@ -215,9 +232,11 @@ void ProofOptionsStepForm::rebuildServices()
                 continue;
             const int row = form->addLayoutRow(TableLayout::PREFERRED);
             form->addLayoutRow(internal);
-            QComboBox *items = form->loadCbxComponent(service.group, QString::fromLatin1(CTagLoadServices),
+            QComboBox *items = form->loadCbxComponent(service.group,
+                                                      QString::fromLatin1(CTagLoadServices),
                                                       QStringLiteral("3,%1,f,c").arg(row),
-                                                      QStringLiteral("1,%1,r,c").arg(row), ComponentHeadCaption);
+                                                      QStringLiteral("1,%1,r,c").arg(row),
+                                                      ComponentHeadCaption);
             items->setObjectName(QString::fromLatin1(CTagLoadServices) + QLatin1Char(':') + service.group);
             const QSignalBlocker quiet(items);
             QString chosen;
@@ -264,8 +283,8 @@ void ProofOptionsStepForm::setCropSet(int cropSet)
 void ProofOptionsStepForm::editLineStyle()
 {
     if (!m_lineDialog)
-        m_lineDialog = std::make_unique<LineStyleDialog>(&m_dialogListener, nullptr,
-                                                         QString::fromLatin1(CTagBordersDesign));
+        m_lineDialog = std::make_unique<LineStyleDialog>(
+            &m_dialogListener, nullptr, QString::fromLatin1(CTagBordersDesign));
     m_lineDialog->setLineStyle(m_design->getLineStyle());
     m_lineDialog->showDialogPane();
 }
@@ -273,8 +292,8 @@ void ProofOptionsStepForm::editLineStyle()
 void ProofOptionsStepForm::editTextStyle()
 {
     if (!m_textDialog)
-        m_textDialog = std::make_unique<TextStyleDialog>(&m_dialogListener, nullptr,
-                                                         QString::fromLatin1(CTagCaptionDesign));
+        m_textDialog = std::make_unique<TextStyleDialog>(
+            &m_dialogListener, nullptr, QString::fromLatin1(CTagCaptionDesign));
     m_textDialog->setTextStyle(m_design->getTextStyle());
     m_textDialog->showDialogPane();
 }
@@ -283,7 +302,9 @@ bool ProofOptionsStepForm::handleStepCommand(const WindowEvent &event)
 {
     GuiThreadCheck::assertGuiThread("ProofOptionsStepForm::handleStepCommand");
     const QString &command = event.command;
-    const auto is = [&command](const char *tag) { return command == QLatin1String(tag); };
+    const auto is = [&command](const char *tag) {
+        return command == QLatin1String(tag);
+    };
     const bool known = is(CTagImageBordersOption) || is(CTagImageCaptionOption) || is(CTagGroupCaptionOption)
                        || is(CTagSimpleCropSet) || is(CTagCenterCropSet) || is(CTagCustomCropSet)
                        || is(CTagEditBordersFormat) || is(CTagEditCaptionFormat) || is(CTagLoadServices)

@@ -6,9 +6,11 @@
 #include "proofing/ui/ProofOptionsStepForm.h"
 
 #include "framework/LineStyleDialog.h"
+#include "framework/TabbedForm.h"
 #include "framework/TextStyleDialog.h"
 #include "framework/WindowEvent.h"
 #include "framework/WindowViewListener.h"
+#include "framework/WizardPane.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/ui/FolioViewerForm.h"
 #include "widgets/LineStyleButton.h"
@@ -82,6 +84,38 @@ public:
     void removeUpdate(const WindowEvent &) override {}
     void focusGained(const WindowEvent &) override {}
     void focusLost(const WindowEvent &) override {}
+};
+
+// The Options step as the wizard holds it: the one step of a tabbed form in a wizard window, whose
+// every event reaches the step through the wizard, as the portfolio wizard routes them.
+class OptionsWizardForm : public TabbedForm
+{
+public:
+    OptionsWizardForm(WindowViewListener *listener, const FolioProofCatalog *catalog, ProofDesign *design)
+        : TabbedForm(listener)
+        , m_catalog(catalog)
+        , m_design(design)
+    {}
+
+    bool loadWindowView() override
+    {
+        TabbedForm::loadWindowView();
+        options = new ProofOptionsStepForm(windowViewListener(), m_catalog);
+        options->loadWindow();
+        options->setFolioDesign(m_design);
+        addTabbedForm(options);
+        setSinglePaneMode();
+        options->refresh();
+        return true;
+    }
+
+    void handleActionEvent(const WindowEvent &event) override { options->handleStepCommand(event); }
+
+    ProofOptionsStepForm *options = nullptr;
+
+private:
+    const FolioProofCatalog *m_catalog;
+    ProofDesign *m_design;
 };
 
 class ProofWizardStepsTest : public test::PortfolioFixture
@@ -163,7 +197,8 @@ protected:
     {
         const QString text = form.typeList()->currentText() + "|" + form.sizeList()->currentText() + "|"
                              + entries(form.spanList()).join(",") + ":" + form.spanList()->currentText() + "|"
-                             + entries(form.templateList()).join(",") + ":" + form.templateList()->currentText();
+                             + entries(form.templateList()).join(",") + ":"
+                             + form.templateList()->currentText();
         return text.toStdString();
     }
 
@@ -227,12 +262,31 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
         bool cover;
     };
     const Case cases[] = {
-        {"span", &ProofDesignStepForm::spanList, "12", "Portfolio|10x8|6,12:12|Book,Plain:Book", "Book12", true},
-        {"template", &ProofDesignStepForm::templateList, "Plain", "Portfolio|10x8|6,12:12|Book,Plain:Plain",
-         "Plain12", false},
-        {"style", &ProofDesignStepForm::typeList, "Individual", "Individual|10x8|1:1|Single:Single", "Single", false},
+        {"span",
+         &ProofDesignStepForm::spanList,
+         "12",
+         "Portfolio|10x8|6,12:12|Book,Plain:Book",
+         "Book12",
+         true},
+        {"template",
+         &ProofDesignStepForm::templateList,
+         "Plain",
+         "Portfolio|10x8|6,12:12|Book,Plain:Plain",
+         "Plain12",
+         false},
+        {"style",
+         &ProofDesignStepForm::typeList,
+         "Individual",
+         "Individual|10x8|1:1|Single:Single",
+         "Single",
+         false},
         {"size", &ProofDesignStepForm::sizeList, "8x8", "Individual|8x8|1:1|Square:Square", "Square", false},
-        {"style back", &ProofDesignStepForm::typeList, "Portfolio", "Portfolio|10x8|6,12:6|Six:Six", "Six", false},
+        {"style back",
+         &ProofDesignStepForm::typeList,
+         "Portfolio",
+         "Portfolio|10x8|6,12:6|Six:Six",
+         "Six",
+         false},
     };
     int changes = 1;
     for (const Case &c : cases) {
@@ -251,6 +305,10 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
         EXPECT_EQ(viewer->coverLabel()->isVisible(), c.cover);
         const QSize sheet = viewer->sheetLabel()->pixmap().size();
         EXPECT_EQ(std::max(sheet.width(), sheet.height()), FolioViewerForm::kPictureSize);
+        if (c.cover) {
+            const QSize cover = viewer->coverLabel()->pixmap().size();
+            EXPECT_EQ(std::max(cover.width(), cover.height()), FolioViewerForm::kPictureSize);
+        }
         const int middle = viewer->width() / 2;
         if (c.cover) {
             EXPECT_LT(viewer->coverLabel()->geometry().right(), middle);
@@ -265,7 +323,8 @@ TEST_F(ProofWizardStepsTest, TheFiltersRefillInCascadeAndEachChoiceAppliesItsTem
 
     // Choosing what is chosen changes nothing.
     const int before = int(modified.count());
-    m_designRouter.actionPerformed(WindowEvent{step.sizeList(), QString(), QStringLiteral("load-size-filter")});
+    m_designRouter.actionPerformed(
+        WindowEvent{step.sizeList(), QString(), QStringLiteral("load-size-filter")});
     EXPECT_EQ(modified.count(), before);
 }
 
@@ -487,6 +546,35 @@ TEST_F(ProofWizardStepsTest, TheStyleDialogsSetTheDesignsStylesOnOkOnly)
     EXPECT_FLOAT_EQ(step.lineStyleButton()->lineStyle().getLineSize(), 3.0f);
     EXPECT_FLOAT_EQ(design.getTextStyle().getFontSize(), 12.0f);
     EXPECT_FLOAT_EQ(step.textStyleButton()->textStyle().getFontSize(), 12.0f);
+}
+
+TEST_F(ProofWizardStepsTest, InTheWizardALineStyleOkLandsThoughItArrivesWhileTheWizardIsBusy)
+{
+    ProofLayout *layout = newLayout(QStringLiteral("Smith"), QStringLiteral("Book12"));
+    ProofDesign &design = *layout->folioDesign();
+    design.setImageBorders(true);
+    WizardPane wizard(QStringLiteral("Proofing Designer"));
+    auto *steps = new OptionsWizardForm(wizard.contentPaneListener(), m_catalog->getFolioCatalog(), &design);
+    wizard.setWizardForm(steps);
+    wizard.showWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard));
+    QSignalSpy modified(steps->options, &ProofOptionsStepForm::designModified);
+
+    const auto answer = test::whenWindowShows(QStringLiteral("Line Style Editor"), [](QWidget *window) {
+        auto *lines = qobject_cast<LineStyleDialog *>(window);
+        ASSERT_NE(lines, nullptr);
+        choose(lines->lineSizeBox(), QStringLiteral("4.0"));
+        test::click(lines->dialogForeBtn());
+    });
+    test::click(steps->options->lineStyleButton());
+    EXPECT_TRUE(answer->fired());
+    EXPECT_FLOAT_EQ(design.getLineStyle().getLineSize(), 4.0f);
+    EXPECT_EQ(modified.count(), 1);
+
+    // The wizard's own events reach the step too.
+    test::click(steps->options->cropButton(ProofDesign::CROP_CENTRE));
+    EXPECT_EQ(design.getCropSet(), ProofDesign::CROP_CENTRE);
+    wizard.dropWindow();
 }
 
 } // namespace
