@@ -1,14 +1,18 @@
 // The Proofing Designer's figures, offscreen:
 //  - opening the tool on a project with 50 stored portfolios: milliseconds;
-//  - the design step's filter cascade over a catalogue of 200 templates: milliseconds.
+//  - the design step's filter cascade over a catalogue of 200 templates: milliseconds;
+//  - the order step's end-to-end run on 300 images, saved to file: seconds.
 //
 //   orvella_proofing_designer_bench
 
 #include "base/AppState.h"
+#include "base/settings/SystemPreferences.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/WindowEvent.h"
+#include "framework/WizardPane.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
+#include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
 #include "proofing/FolioTemplate.h"
@@ -17,8 +21,11 @@
 #include "proofing/SystemCatalog.h"
 #include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "proofing/ui/ProofTabbedForm.h"
 
+#include "support/FileFixtures.h"
 #include "support/LabArchiveFixture.h"
+#include "support/OrderTestProject.h"
 #include "support/PortfolioSheets.h"
 
 #include "BenchPortfolio.h"
@@ -27,10 +34,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <iostream>
 #include <memory>
@@ -154,6 +165,116 @@ bool benchDesignStepCascade(const QString &home)
     return true;
 }
 
+// The order step's end-to-end run, as the photographer's "Order" starts it: 300 images in three
+// groups on the 12-up sheets with a cover, saved to file; the prints, the order and the cleaning
+// up, until "Product Generated" has been answered.
+bool benchOrderStepEndToEnd(const QString &home)
+{
+    constexpr int kImages = 300;
+    constexpr int kGroups = 3;
+    test::OrderTestProject kit(QDir(home).filePath(QStringLiteral("Orvella/Projects/Order")));
+    ImageProject &project = *kit.project;
+    QDir().mkpath(project.getProjectDir() + QStringLiteral("/Templates"));
+    AppState::setProject(&project);
+    AppState::setLab(kit.lab, kit.lab->getLabID(), QStringLiteral("Bench Lab"));
+    const QString orders = QDir(home).filePath(QStringLiteral("Orders"));
+    QDir().mkpath(orders);
+    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), orders);
+    for (int g = 0; g < kGroups; ++g) {
+        auto group = std::make_shared<ImageGroup>(QStringLiteral("Group %1").arg(g + 1), &project);
+        for (int i = 0; i < kImages / kGroups; ++i) {
+            const QString name = QStringLiteral("IMG_%1_%2.jpg").arg(g).arg(i, 3, 10, QLatin1Char('0'));
+            const QString original = QDir(home).filePath(QStringLiteral("originals/") + name);
+            if (!test::writeNoiseJpeg(original, QSize(300, 200), quint32(g * 1000 + i + 1)))
+                return false;
+            const std::shared_ptr<ImageData> image = kit.addImage(name, original);
+            image->setHighResSize(QSize(300, 200));
+            group->addImage(image, false);
+        }
+        project.addGroup(group);
+    }
+
+    TemplateDesigner sheets(nullptr, QSize(600, 600));
+    const QByteArray twelve
+        = test::LabArchiveFixture::templateArchive(test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3));
+    const QByteArray cover
+        = test::LabArchiveFixture::templateArchive(test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1));
+    const QByteArray catalogue = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set>"
+                                 "<product-type iden=\"1\" name=\"Portfolio\"/></product-set><portfolio-templates>"
+                                 "<portfolio-template type=\"1\" productid=\"4x6\" file=\"Book12\" size=\"10x8\" "
+                                 "cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
+    const QString archive = QDir(home).filePath(QStringLiteral("install/order/lab.zip"));
+    if (!QDir().mkpath(QFileInfo(archive).absolutePath())
+        || !bench::writeBytes(archive, test::LabArchiveFixture::labZip(catalogue, QByteArray(), {{"Book12", twelve, cover}})))
+        return false;
+    CatalogManager manager(archive);
+    SystemCatalog catalog(manager);
+    if (!catalog.initCatalog() || !catalog.getFolioCatalog()) {
+        std::cerr << "the portfolio catalogue was not read" << std::endl;
+        return false;
+    }
+
+    ProofDesignTool tool(project, catalog, nullptr);
+    tool.loadDesignTool();
+    auto *form = tool.window() ? qobject_cast<ProofTabbedForm *>(tool.window()->wizardForm()) : nullptr;
+    if (!form)
+        return false;
+    // Named and created on the Product step.
+    form->layoutNameList()->lineEdit()->setText(QStringLiteral("Bench"));
+    form->handleActionEvent(WindowEvent{nullptr, QString(), QStringLiteral("make-layout")});
+    ProofLayout *layout = form->currentLayout();
+    if (!layout || !layout->loadDesign(*catalog.getFolioCatalog()->getTemplates().front()))
+        return false;
+    for (const std::shared_ptr<ImageGroup> &group : project.getGroups())
+        layout->addLayoutGroup(group);
+    layout->setOrderMethod(DigitalLayout::ORDER_METHOD_FILES);
+    // Runs the GUI thread's events until the wizard is in the mode; false after ten minutes.
+    const auto waitForMode = [form](int mode) {
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+            if (form->mode() == mode)
+                loop.quit();
+        });
+        QTimer::singleShot(600000, &loop, &QEventLoop::quit);
+        check.start(5);
+        if (form->mode() != mode)
+            loop.exec();
+        return form->mode() == mode;
+    };
+    // The layout pages, as entering the Order step after the groups were chosen makes them.
+    if (!tool.generateDesign() || !waitForMode(ProofTabbedForm::ModeEditLayout))
+        return false;
+    form->updateContent(4);
+    form->updateConsole(4);
+
+    // "Product Generated" is answered as soon as it shows.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, &answer, [] {
+        for (QWidget *shown : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(shown);
+                dialog && dialog->isVisible() && dialog->windowTitle() == QLatin1String("Product Generated"))
+                dialog->accept();
+        }
+    });
+    answer.start(5);
+    QElapsedTimer timer;
+    timer.start();
+    form->handleActionEvent(WindowEvent{nullptr, QString(), QStringLiteral("make-target")});
+    const bool ordered = waitForMode(ProofTabbedForm::ModeViewOrders);
+    const qint64 ms = timer.elapsed();
+    answer.stop();
+    if (!ordered || layout->getOrderSummary().empty()) {
+        std::cerr << "the order step did not end with a saved order" << std::endl;
+        return false;
+    }
+    std::cout << "the order step's end-to-end run on " << kImages << " images (" << layout->getCompositeImageCnt()
+              << " pages with the cover, saved to file): " << double(ms) / 1000.0 << " s" << std::endl;
+    tool.dropDesigner();
+    AppState::setProject(nullptr);
+    return true;
+}
+
 // Opening the tool on a project with 50 stored portfolios of 12 images on the 12-up sheet with a
 // cover, as Tools > "Proofing" opens it: the portfolios and their designs read, the window and its
 // wizard made and shown. The median of five openings.
@@ -232,5 +353,8 @@ int main(int argc, char **argv)
     if (!bench::startInTemporaryHome(home))
         return 1;
     QApplication application(argc, argv);
-    return benchOpeningOnFiftyPortfolios(home.path()) && benchDesignStepCascade(home.path()) ? 0 : 1;
+    return benchOpeningOnFiftyPortfolios(home.path()) && benchDesignStepCascade(home.path())
+                   && benchOrderStepEndToEnd(home.path())
+               ? 0
+               : 1;
 }

@@ -17,6 +17,7 @@
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsPortfolioDialogs.h"
+#include "ScreenshotsProofingDesigner.h"
 #include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -141,6 +142,7 @@ QStringList ScreenshotRun::windowNames()
            + ScreenshotsAlbumSlideShow::windowNames()
            + ScreenshotsBatchOrder::windowNames() + ScreenshotsProofing::windowNames()
            + ScreenshotsPortfolioDialogs::windowNames()
+           + ScreenshotsProofingDesigner::windowNames()
            + ScreenshotsPrintSummary::windowNames()
            + ScreenshotsAlbumLists::windowNames()
            + ScreenshotsDefaultMats::windowNames()

@@ -19,6 +19,7 @@
 #include "ScreenshotsAlbumSlideShow.h"
 #include "ScreenshotsBatchOrder.h"
 #include "ScreenshotsPortfolioDialogs.h"
+#include "ScreenshotsProofingDesigner.h"
 #include "ScreenshotsProofing.h"
 #include "ScreenshotsCompare.h"
 #include "ScreenshotsEditor.h"
@@ -176,6 +177,7 @@ public:
         ScreenshotsBatchOrder(m_run, m_window).shoot();
         ScreenshotsProofing(m_run, m_window).shoot();
         ScreenshotsPortfolioDialogs(m_run, m_window).shoot();
+        ScreenshotsProofingDesigner(m_run, m_window).shoot();
         ScreenshotsPrintSummary(m_run, m_window).shoot();
         ScreenshotsAlbumLists(m_run, m_window).shoot();
         ScreenshotsDefaultMats(m_run, m_window).shoot();

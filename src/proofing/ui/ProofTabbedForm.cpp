@@ -9,7 +9,10 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/StudioProject.h"
 #include "proofing/ui/CoverDesigner.h"
+#include "proofing/ui/FolioViewerForm.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "proofing/ui/ProofOptionsStepForm.h"
 
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -46,6 +49,14 @@ bool ProofTabbedForm::loadWindowView()
     setSinglePaneMode();
     updateContent(m_step);
     updateConsole(m_step);
+    return true;
+}
+
+bool ProofTabbedForm::showWindowView()
+{
+    GuiThreadCheck::assertGuiThread("ProofTabbedForm::showWindowView");
+    // The window keeps the form hidden until it is shown.
+    show();
     return true;
 }
 
@@ -107,6 +118,12 @@ void ProofTabbedForm::refreshStep(int step)
         break;
     case 1:
         refreshGroupsForm();
+        break;
+    case 2:
+        m_designStep->refresh();
+        break;
+    case 3:
+        m_optionsStep->refresh();
         break;
     case 4:
         refreshOrdersForm();
@@ -210,15 +227,16 @@ void ProofTabbedForm::handleActionEvent(const WindowEvent &event)
     GuiThreadCheck::assertGuiThread("ProofTabbedForm::handleActionEvent");
     if (m_refreshing)
         return;
-    if (!handleCommand(event.command))
+    if (!handleCommand(event))
         return;
     updateContent(m_step);
     updateConsole(m_step);
     update();
 }
 
-bool ProofTabbedForm::handleCommand(const QString &command)
+bool ProofTabbedForm::handleCommand(const WindowEvent &event)
 {
+    const QString &command = event.command;
     if (command == QLatin1String("exit-wizard")) {
         if (m_tool)
             m_tool->stopGeneration();
@@ -266,7 +284,7 @@ bool ProofTabbedForm::handleCommand(const QString &command)
         return showStudioDialog();
     if (command == QLatin1String("shipto-info"))
         return showShipToDialog();
-    return false;
+    return m_designStep->handleStepCommand(event) || m_optionsStep->handleStepCommand(event);
 }
 
 void ProofTabbedForm::showInfoDialog(const QString &message, const QString &title)
@@ -338,6 +356,8 @@ void ProofTabbedForm::layoutGenerated()
 {
     GuiThreadCheck::assertGuiThread("ProofTabbedForm::layoutGenerated");
     setEditLayoutMode();
+    if (FolioViewerForm *viewer = m_designStep->folioViewer())
+        viewer->loadFolioDesign(m_layout);
     m_designModified = false;
     m_window->stopProgressBar();
     updateContent(m_step);

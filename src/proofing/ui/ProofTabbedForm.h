@@ -24,6 +24,8 @@ class FolioProofCatalog;
 class FolioViewerForm;
 class ImageGroup;
 class NumericField;
+class ProofDesignStepForm;
+class ProofOptionsStepForm;
 class ProofDesign;
 class ProofDesignTool;
 class ProofLayout;
@@ -60,6 +62,8 @@ public:
     ~ProofTabbedForm() override;
 
     bool loadWindowView() override;
+    // The window shows the form with itself.
+    bool showWindowView() override;
     // Closes the designer windows and exits the tool.
     bool dropWindowView() override;
 
@@ -114,6 +118,8 @@ public:
     QPushButton *contactButton() const { return m_studioBtn; }
     QPushButton *shipToButton() const { return m_shipToBtn; }
     FolioViewerForm *orderViewer() const { return m_orderViewer; }
+    ProofDesignStepForm *designStep() const { return m_designStep; }
+    ProofOptionsStepForm *optionsStep() const { return m_optionsStep; }
 
 private:
     // One tree of the Groups step: its model and the groups of the rows below its top row.
@@ -123,7 +129,7 @@ private:
         std::vector<std::shared_ptr<ImageGroup>> groups;
     };
 
-    bool handleCommand(const QString &command);
+    bool handleCommand(const WindowEvent &event);
     void refreshStep(int step);
     void applyEnabledState();
 
@@ -136,6 +142,8 @@ private:
     bool makeFolioLayout();
     void openFolioLayout(ProofLayout *layout);
     void setLayoutPaths();
+    // The Design and Options steps show the current portfolio and design.
+    void showFolioLayoutInSteps();
 
     // Step 1 "Groups".
     WindowForm *loadFolioWizardGroupsForm();
@@ -143,7 +151,7 @@ private:
     void focusGroupTree(bool into);
     bool moveGroups();
 
-    // Steps 2 and 3.
+    // Steps 2 "Design" and 3 "Options", each a form of its own.
     WindowForm *loadFolioWizardDesignForm();
     WindowForm *loadFolioWizardOptionForm();
 
@@ -196,6 +204,8 @@ private:
     std::unique_ptr<GroupTree> m_projectGroups;
     std::unique_ptr<GroupTree> m_folioGroups;
     int m_groupRowToSelect = -1; // after a move, in the tree the groups left
+    ProofDesignStepForm *m_designStep = nullptr;
+    ProofOptionsStepForm *m_optionsStep = nullptr;
     QRadioButton *m_postOrderRdo = nullptr;
     QRadioButton *m_saveOrderRdo = nullptr;
     NumericField *m_maxSizeFld = nullptr;

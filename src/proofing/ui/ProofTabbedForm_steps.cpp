@@ -15,8 +15,10 @@
 #include "proofing/StudioProject.h"
 #include "proofing/SystemOrder.h"
 #include "proofing/ui/DigitalFolioCellRenderer.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/FolioViewerForm.h"
 #include "proofing/ui/ProofDesignTool.h"
+#include "proofing/ui/ProofOptionsStepForm.h"
 #include "proofing/ui/ProofShipToDialogPane.h"
 #include "proofing/ui/ProofStudioDialogPane.h"
 #include "widgets/NumericField.h"
@@ -27,7 +29,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -136,6 +137,10 @@ WindowForm *ProofTabbedForm::loadLayoutForm()
     form->addPaneCaption(QStringLiteral("Order History..."), QStringLiteral("1,5"));
     m_historyForm = form->loadWindowForm();
     m_historyForm->setObjectName(QStringLiteral("orderHistory"));
+    // Number, date and result; one row of them per order below the empty first row.
+    addGridRows(m_historyForm, {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL},
+                true);
+    m_historyForm->addLayoutRow(0.0);
     form->addComponent(m_historyForm, QStringLiteral("1,7"));
     updtFolioLayoutCbx();
     return form;
@@ -165,23 +170,22 @@ void ProofTabbedForm::updtOrderHistory()
 {
     if (!m_historyForm)
         return;
-    for (QWidget *child : m_historyForm->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-        child->deleteLater();
-    m_historyForm->removeLayout();
+    for (QLabel *label : m_historyForm->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        m_historyForm->removeLayoutComponent(label);
+        label->deleteLater();
+    }
+    m_historyForm->removeLayoutRowSet();
     if (!m_layout)
         return;
     const std::vector<std::shared_ptr<SystemOrder>> &orders = m_layout->getOrderSummary();
-    const double internal = kInternalBorder();
-    addGridRows(m_historyForm, {TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL}, true);
     const QLocale locale;
-    int row = 1;
-    for (size_t i = 0; i < orders.size(); ++i, row += 2) {
-        m_historyForm->addLayoutRow(internal);
-        m_historyForm->addLayoutRow(TableLayout::PREFERRED);
+    for (size_t i = 0; i < orders.size(); ++i) {
+        const int row = m_historyForm->addLayoutRow(TableLayout::PREFERRED);
+        m_historyForm->addLayoutRow(kInternalBorder());
         const QDateTime when = QDateTime::fromMSecsSinceEpoch(orders[i]->getOrderTime());
-        m_historyForm->loadLblComponent(QString::number(i + 1), QStringLiteral("0,%1").arg(row));
-        m_historyForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat), QStringLiteral("2,%1").arg(row));
-        m_historyForm->loadLblComponent(orders[i]->getOrderResult(), QStringLiteral("4,%1").arg(row));
+        m_historyForm->loadLblComponent(QString::number(i + 1), QStringLiteral("1,%1").arg(row));
+        m_historyForm->loadLblComponent(locale.toString(when.date(), QLocale::ShortFormat), QStringLiteral("3,%1").arg(row));
+        m_historyForm->loadLblComponent(orders[i]->getOrderResult(), QStringLiteral("5,%1").arg(row));
     }
 }
 
@@ -197,10 +201,19 @@ void ProofTabbedForm::handleDocumentRemove(const WindowEvent &event)
         nameEdited();
 }
 
+void ProofTabbedForm::showFolioLayoutInSteps()
+{
+    if (m_designStep)
+        m_designStep->setFolioLayout(m_layout, m_design);
+    if (m_optionsStep)
+        m_optionsStep->setFolioDesign(m_design);
+}
+
 void ProofTabbedForm::nameEdited()
 {
     m_layout = nullptr;
     m_design = nullptr;
+    showFolioLayoutInSteps();
     const QString text = m_layoutCbx->currentText();
     const bool known = m_tool && !text.isEmpty() && m_tool->listLayoutNames().contains(text);
     if (text.isEmpty()) {
@@ -259,6 +272,7 @@ void ProofTabbedForm::openFolioLayout(ProofLayout *layout)
     m_layout = layout;
     m_design = layout ? layout->folioDesign() : nullptr;
     setLayoutPaths();
+    showFolioLayoutInSteps();
     refreshLayoutForm();
 }
 
@@ -411,18 +425,18 @@ bool ProofTabbedForm::moveGroups()
 
 WindowForm *ProofTabbedForm::loadFolioWizardDesignForm()
 {
-    WindowForm *form = loadWindowForm(QStringLiteral("Design"));
-    form->addLayoutColumn(TableLayout::FILL);
-    form->addLayoutRow(TableLayout::FILL);
-    return form;
+    m_designStep = new ProofDesignStepForm(windowViewListener(), m_catalog);
+    m_designStep->loadWindow();
+    connect(m_designStep, &ProofDesignStepForm::designModified, this, [this] { m_designModified = true; });
+    return m_designStep;
 }
 
 WindowForm *ProofTabbedForm::loadFolioWizardOptionForm()
 {
-    WindowForm *form = loadWindowForm(QStringLiteral("Options"));
-    form->addLayoutColumn(TableLayout::FILL);
-    form->addLayoutRow(TableLayout::FILL);
-    return form;
+    m_optionsStep = new ProofOptionsStepForm(windowViewListener(), m_catalog);
+    m_optionsStep->loadWindow();
+    connect(m_optionsStep, &ProofOptionsStepForm::designModified, this, [this] { m_designModified = true; });
+    return m_optionsStep;
 }
 
 // ---- Step 4 "Order" ------------------------------------------------------------------------------
@@ -438,7 +452,7 @@ WindowForm *ProofTabbedForm::loadFolioWizardOrdersForm()
 
     WindowForm *method = form->loadWindowForm();
     addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, 80.0, TableLayout::FILL}, true);
-    addGridRows(method, {TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal}, false);
+    addGridRows(method, {internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal}, false);
     m_postOrderRdo = method->loadRdoComponent(QStringLiteral("Upload order to Lab..."), QStringLiteral("post-order"), QStringLiteral("1,1"), 0);
     m_saveOrderRdo = method->loadRdoComponent(QStringLiteral("Save order to File..."), QStringLiteral("save-order"), QStringLiteral("1,3"), 0);
     method->loadLblComponent(QStringLiteral("Maximum File Size:"), QStringLiteral("3,3,r,c"));

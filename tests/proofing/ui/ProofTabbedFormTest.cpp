@@ -3,25 +3,23 @@
 
 #include "proofing/ui/ProofTabbedForm.h"
 
-#include "base/settings/PhotographerAccount.h"
 #include "base/settings/SystemPreferences.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
 #include "framework/TaskbarForm.h"
 #include "image/ImageData.h"
-#include "labupload/UploadOrder.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/ProofDesign.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/SystemOrder.h"
+#include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
 #include "widgets/NumericField.h"
 
 #include "support/EventWait.h"
-#include "support/FakeLabUploadServer.h"
-#include "support/FakeWebServer.h"
 #include "support/LabUploadServing.h"
+#include "support/OrderPartReading.h"
 #include "support/FileFixtures.h"
 #include "support/PortfolioFixture.h"
 #include "support/ProofWizardDriver.h"
@@ -141,6 +139,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window));
         m_form = qobject_cast<ProofTabbedForm *>(m_window->wizardForm());
         ASSERT_NE(m_form, nullptr);
+        ASSERT_TRUE(m_form->isVisible());
         m_driver = std::make_unique<ProofWizardDriver>(*m_form);
     }
 
@@ -450,7 +449,12 @@ TEST_F(ProofTabbedFormTest, SavingToFileOrdersEndToEndAndLeavesOtherPortfoliosAl
     ASSERT_EQ(layout.getOrderSummary().size(), 1u);
     const QString folder = QDir(m_orders).filePath(QStringLiteral("Smith00"));
     EXPECT_EQ(layout.getOrderSummary().front()->getOrderResult(), folder);
-    EXPECT_FALSE(test::namesIn(folder).isEmpty());
+    // Sealed parts, each with its order.xml.
+    const QStringList parts = test::namesIn(folder);
+    ASSERT_FALSE(parts.isEmpty());
+    for (const QString &part : parts)
+        EXPECT_EQ(test::orderPartEntries(QDir(folder).filePath(part)).count(QStringLiteral("order.xml")), 1)
+            << part.toStdString();
     // The generated pages are gone from the portfolio's work folder.
     for (const ProofLayout::CompositeEntry &entry : layout.getCompositeImages())
         EXPECT_TRUE(layout.getLayoutFile(entry.name).isNull()) << entry.name.toStdString();
@@ -502,6 +506,35 @@ TEST_F(ProofTabbedFormTest, EveryFailureIsShownAndReturnsTheWizardToEditing)
     }
 }
 
+TEST_F(ProofTabbedFormTest, CustomizeOpensTheCoverDesignerOverADisabledWizard)
+{
+    openDesigner();
+    createPortfolio(QStringLiteral("Smith"));
+    ASSERT_TRUE(m_form->currentLayout()->loadDesign(folioTemplate(QStringLiteral("Book12"))));
+    m_driver->pressNext();
+    moveIn(QStringLiteral("Ceremony"));
+    m_driver->pressNext();
+    ASSERT_EQ(m_form->step(), 2);
+    for (const QString &ending : {QStringLiteral("Save & Close"), QStringLiteral("Cancel")}) {
+        SCOPED_TRACE(ending.toStdString());
+        test::clickButton(m_form->designStep(), QStringLiteral("Customize"));
+        QWidget *cover = test::waitForWindow(QStringLiteral("Edit Cover Page"));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_EQ(cover->size(), QSize(800, 800));
+        EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditDesign);
+        EXPECT_FALSE(m_form->isEnabled());
+        EXPECT_TRUE(m_driver->consoleDisabled() || m_driver->stopButton()->text() == QStringLiteral("Cancel"));
+        EXPECT_FALSE(ProofWizardDriver::pressable(m_driver->nextButton()));
+        EXPECT_TRUE(test::waitUntil([&] { return briefing() == QStringLiteral("Editing design..."); }));
+        test::clickButton(cover, ending);
+        EXPECT_TRUE(test::waitForWindowGone(QStringLiteral("Edit Cover Page")));
+        EXPECT_EQ(m_form->mode(), ProofTabbedForm::ModeEditLayout);
+        EXPECT_TRUE(m_form->isEnabled());
+        EXPECT_EQ(m_form->coverDesigner(), nullptr);
+        EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
+    }
+}
+
 TEST_F(ProofTabbedFormTest, ACoverDesignerThatCannotOpenLeavesTheFormEditable)
 {
     openDesigner();
@@ -524,12 +557,7 @@ protected:
         ProofTabbedFormTest::SetUp();
         ASSERT_TRUE(m_web.isListening());
         ASSERT_TRUE(m_server.isListening());
-        test::serveLabUpload(m_web, m_server);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
-        PhotographerAccount::setPhotographerID(QStringLiteral("ph-5"));
+        m_session = std::make_unique<test::LabUploadSession>(m_web, m_server);
     }
 
     void TearDown() override
@@ -538,13 +566,15 @@ protected:
         m_driver.reset();
         m_tool.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        PhotographerAccount::setPhotographerID(QString(""));
-        UploadOrder::setTimeouts({});
+        m_session.reset();
         ProofTabbedFormTest::TearDown();
     }
 
+    test::FakeLabUploadServer &server() { return m_server; }
+
     test::FakeWebServer m_web;
     test::FakeLabUploadServer m_server;
+    std::unique_ptr<test::LabUploadSession> m_session;
 };
 
 TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
@@ -560,8 +590,8 @@ TEST_F(ProofTabbedFormUploadTest, TheOrderIsCreatedAndUploaded)
     m_driver->pressMake();
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeViewOrders, 120000));
     EXPECT_TRUE(told.contains(QStringLiteral("Product order has been created and uploaded."))) << told.toStdString();
-    EXPECT_TRUE(test::waitUntil([&] { return m_server.isIdle(); }));
-    EXPECT_GE(m_server.connectionCount(), 1);
+    EXPECT_TRUE(test::waitUntil([&] { return server().isIdle(); }));
+    EXPECT_GE(server().connectionCount(), 1);
     EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Close"));
 }
 
@@ -570,9 +600,9 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
     openDesigner();
     portfolioOnOrderStep();
     test::click(m_form->uploadOrderButton());
-    m_server.holdNextReply();
+    server().holdNextReply();
     m_driver->pressMake();
-    ASSERT_TRUE(test::waitUntil([&] { return m_server.isHolding(); }, 120000));
+    ASSERT_TRUE(test::waitUntil([&] { return server().isHolding(); }, 120000));
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeMakeUpload));
     EXPECT_EQ(m_driver->stopButton()->text(), QStringLiteral("Stop"));
     EXPECT_EQ(m_driver->stopButton()->toolTip(), QStringLiteral("Stop upload."));
@@ -587,7 +617,7 @@ TEST_F(ProofTabbedFormUploadTest, StopDuringTheUploadCancelsItAndReturnsToEditin
     });
     m_driver->pressStop();
     EXPECT_TRUE(upload->isCancelled());
-    m_server.release();
+    server().release();
     ASSERT_TRUE(m_driver->waitForMode(ProofTabbedForm::ModeEditLayout, 120000));
     EXPECT_TRUE(told.contains(QStringLiteral("Failed to upload order!"))) << told.toStdString();
     EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->makeButton()));
