@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -33,8 +34,8 @@ class ImageProject;
 // held and take the record's lock only to take the record out of the queue and to put the
 // finished proxies in (so a viewer loading an image and the worker never process it twice); a
 // record being put in is marked, and remove waits for the mark to go. renameImageData takes
-// the record's lock. The records and proxies are written without being forced to disk; they are
-// made durable in one batch when the queue runs empty. No
+// the record's lock. The records and proxies are written without being forced to disk; the
+// records are made durable in one batch when the queue runs empty. No
 // question is asked while either lock is held: questions go to the GUI thread through
 // UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints are the
 // installed ImportViews' and live on the GUI thread; the worker and the callers change them
@@ -149,7 +150,8 @@ private:
     int process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built);
     // Under the mutex: waits until the record is no longer being put in.
     void waitUntilPutInLocked(std::unique_lock<std::mutex> &lock, const ImageData &image);
-    // Forces what the generator wrote to disk, once since the last time.
+    // Forces the record files the generator wrote since the last time to disk, in one batch; the
+    // proxies can be made again and are never forced.
     void makeWritesDurable();
     int reportFailure(const Job &job, int code);
     // Under the mutex: the hiding step; false when it queued records again.
@@ -172,7 +174,7 @@ private:
     std::unique_ptr<Decode> m_decodes;
     QSet<const ImageData *> m_puttingIn; // out of the queue, their proxies not in yet
     std::condition_variable m_putInDone;
-    bool m_writtenSinceSync = false;
+    QStringList m_unsyncedRecords; // the record files written since the last batch made them durable
     std::function<void(const ImageData &, Step)> m_observer;
     // A record whose processing failed for want of a readable original, and the original it had.
     struct Failed
