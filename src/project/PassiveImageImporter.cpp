@@ -238,7 +238,7 @@ void PassiveImageImporter::start()
 
 int PassiveImageImporter::defaultDecoderCount()
 {
-    return std::max(1, QThread::idealThreadCount() - 1);
+    return std::max(1, QThread::idealThreadCount());
 }
 
 void PassiveImageImporter::setStepObserverForTests(std::function<void(const ImageData &, Step)> observer)

@@ -24,7 +24,7 @@ class ImageProject;
 // the lowest priority, which links each to its original, records the original's size, puts in
 // the low-resolution and thumbnail proxies, and gives the record its default crop mask. The
 // decoding and scaling of the next queued originals is spread over a pool of decoders at the
-// same priority (the cores less one, at least one); their results go in in queue order. A small
+// same priority (one a core); their results go in in queue order. A small
 // progress window near the main window's top right corner counts the images down.
 //
 // Threads: every call is thread-safe. The generator's mutex guards the queue, the decodes handed
@@ -106,7 +106,8 @@ public:
     // lock) until the record is built.
     bool isLoading() const;
 
-    // The cores less one, at least one.
+    // One a core: at the lowest priority they take only what the program's other threads and
+    // other programs leave, and the worker that puts their results in mostly waits for them.
     static int defaultDecoderCount();
 
     // For tests: told on the decoding thread before and after each decode of an original, on the
