@@ -8,8 +8,9 @@
 //
 // The quick pass is timed from the start of the import until its project is saved and the
 // generator resumed, less the fixed pauses of its end (twice half a second around the save, and a
-// quarter of a second as the generator resumes). Run with HOME pointing at a scratch folder: the projects
-// are made in its data home.
+// quarter of a second as the generator resumes). The save runs on its own thread during the pause
+// that follows it, so only what it takes beyond that half second counts. Run with HOME pointing at
+// a scratch folder: the projects are made in its data home.
 
 #include "project/ImageProject.h"
 #include "project/ImportDirectory.h"

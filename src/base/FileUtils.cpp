@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/TextReplace.h"
 #include "base/NaturalNameOrder.h"
+#include "base/ParallelRuns.h"
 #include "base/settings/SystemPlatform.h"
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -332,6 +335,55 @@ IoStatus FileUtils::syncFileSystem(const QString &folder)
     if (synced != 0)
         return IoStatus::failure(folder, QString::fromLocal8Bit(std::strerror(error)));
     return IoStatus::success();
+}
+
+namespace {
+
+// Forces the file's data (or the folder's entries) to the disk; a file that is gone is not an error.
+IoStatus syncPathToDisk(const QString &path, bool folder)
+{
+    const int descriptor
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (descriptor < 0)
+        return errno == ENOENT ? IoStatus::success()
+                               : IoStatus::failure(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const int synced = folder ? ::fsync(descriptor) : ::fdatasync(descriptor);
+    const int error = errno;
+    ::close(descriptor);
+    if (synced != 0)
+        return IoStatus::failure(path, QString::fromLocal8Bit(std::strerror(error)));
+    return IoStatus::success();
+}
+
+// Syncs every path on many threads: the file system takes the syncs that wait at once into one
+// journal commit, so a batch of a thousand costs a few commits rather than a thousand (each
+// thread mostly sleeps). The first failure in path order.
+IoStatus syncPathsToDisk(const QStringList &paths, bool folders)
+{
+    std::vector<std::optional<IoStatus>> results(std::size_t(paths.size()));
+    runOnThreads(paths.size(), 128,
+                 [&](qsizetype i) { results[std::size_t(i)] = syncPathToDisk(paths.at(i), folders); });
+    for (const std::optional<IoStatus> &result : results) {
+        if (result && !*result)
+            return *result;
+    }
+    return IoStatus::success();
+}
+
+} // namespace
+
+IoStatus FileUtils::syncFiles(const QStringList &files)
+{
+    QStringList folders;
+    for (const QString &file : files) {
+        const QString folder = QFileInfo(file).absolutePath();
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    // The data first, then the names that point at it.
+    const IoStatus data = syncPathsToDisk(files, false);
+    const IoStatus names = syncPathsToDisk(folders, true);
+    return data ? names : data;
 }
 
 IoStatus FileUtils::copyFile(QIODevice &input, const QString &destination)

@@ -75,6 +75,11 @@ public:
     static IoStatus writeFileUnsynced(const QString &path, const QByteArray &bytes);
     // Forces every file written to the folder's file system to the disk, in one step.
     static IoStatus syncFileSystem(const QString &folder);
+    // Forces the files, and their folders' entries of them, to the disk in one batch of syncs
+    // that wait at once on many threads: what a batch of writeFileUnsynced left becomes durable
+    // together, without waiting for the rest of the file system. A file that is gone is skipped (a later
+    // write or deletion replaced it); the first other failure is answered, after every file was tried.
+    static IoStatus syncFiles(const QStringList &files);
 
     // Copying onto the same file fails and leaves it as it was.
     static IoStatus copyFile(const QString &source, const QString &destination);

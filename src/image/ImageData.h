@@ -73,7 +73,8 @@ public:
     ImageData &operator=(const ImageData &) = delete;
 
     // The import of one image file: the EXIF values, a new id, the thumbnail from the preview
-    // embedded in the file (or the placeholder) written to thumbs/<id>, the pixel size from the
+    // embedded in the file (or the placeholder) written to thumbs/<id> (the id and the written
+    // thumbnail may come with the facts, made ahead by the import's readers), the pixel size from the
     // file's header, the turned-preview mark and, when the setting asks, the camera's
     // orientation as quarter turns. Never decodes the image itself; every failure is printed
     // and the record is made in any case. (ImageData_import.cpp)
@@ -91,6 +92,11 @@ public:
     void loadFileThumb(const QString &file, const ImportedFileFacts &facts);
     // Clockwise quarter turns for an "Orientation" value's part after its first blank.
     static int getOrientationQuarterTurns(const QString &orientation);
+    // The thumbnail as its file holds it; any thread.
+    static ImageResult<QByteArray> encodeThumbnail(const QImage &thumbnail);
+    // The quarter turns the import gives a file of these facts: the camera's, when the setting
+    // asks; any thread.
+    static int importQuarterTurns(const ImportedFileFacts &facts);
 
     // A per-image file's root element (or a composite template's image area, recognised by its
     // TemplateImageName child). Fails when a size, or the template's rotation, does not parse.
@@ -407,7 +413,8 @@ private:
     // files is made here.
     QString recordFile(const QString &folder, const QString &base, const QString &suffix = QString()) const;
     QImage errorAwareProxy(const QString &file, bool lowRes, bool showErrors);
-    ImageStatus writeThumbnail();
+    // Writes the thumbnail: the given JPEG of it, or encoded here when none is given.
+    ImageStatus writeThumbnail(const QByteArray &encoded = QByteArray());
     // The next value of the program-wide sequence the proxy versions are drawn from.
     static quint64 nextProxyVersion();
     void refitCropSetsAfterTurn(const QSize &before);

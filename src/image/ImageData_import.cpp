@@ -60,9 +60,14 @@ int ImageData::getOrientationQuarterTurns(const QString &orientation)
     return 0;
 }
 
+int ImageData::importQuarterTurns(const ImportedFileFacts &facts)
+{
+    return ImagePreferences::getRotateOnImport() ? facts.cameraQuarterTurns() : 0;
+}
+
 void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &facts)
 {
-    m_imageId = generateImageID();
+    m_imageId = facts.imageId.isEmpty() ? generateImageID() : facts.imageId;
 
     QImage preview;
     const ImageResult<QImage> &embedded = facts.embeddedThumb;
@@ -90,12 +95,19 @@ void ImageData::loadFileThumb(const QString &file, const ImportedFileFacts &fact
     const std::optional<QSize> &size = facts.size;
     // Without a size nothing is turned.
     const bool turnInMemory = !isLegacyProject() && size;
-    if (turnInMemory) {
+    // The readers of an import turn and encode the camera's preview ahead.
+    const bool prepared = turnInMemory && !preview.isNull() && !facts.turnedThumbnailJpeg.isEmpty()
+                          && facts.preparedTurns == turns;
+    if (prepared) {
+        m_thumbnail = facts.turnedThumbnail;
+    } else if (turnInMemory) {
         for (int i = 0; i < turns && !m_thumbnail.isNull(); ++i)
             m_thumbnail = ImageUtils::rotate(m_thumbnail, true);
     }
-    if (!m_thumbnail.isNull())
-        writeThumbnail();
+    if (prepared && !facts.writtenThumbnail.isEmpty() && facts.writtenThumbnail == getThumbFile())
+        m_proxyVersion.store(nextProxyVersion(), std::memory_order_release);
+    else if (!m_thumbnail.isNull())
+        writeThumbnail(prepared ? facts.turnedThumbnailJpeg : QByteArray());
 
     if (!size) {
         Console::log(QStringLiteral(" COULD NOT READ THE IMAGE SIZE OF ") + file);

@@ -442,10 +442,19 @@ ImageStatus ImageData::saveAll(ImageData &record)
     return status;
 }
 
-ImageStatus ImageData::writeThumbnail()
+ImageResult<QByteArray> ImageData::encodeThumbnail(const QImage &thumbnail)
 {
-    const ImageStatus written
-        = writeDerivedJpeg(m_thumbnail, getThumbFile(), ImagePreferences::getThumbResolution());
+    return encodedJpeg(thumbnail, ImagePreferences::getThumbResolution());
+}
+
+ImageStatus ImageData::writeThumbnail(const QByteArray &encoded)
+{
+    ImageStatus written;
+    if (encoded.isEmpty()) {
+        written = writeDerivedJpeg(m_thumbnail, getThumbFile(), ImagePreferences::getThumbResolution());
+    } else if (const IoStatus stored = FileUtils::writeFileUnsynced(getThumbFile(), encoded); !stored) {
+        written = ImageFailure::inputOutput(stored.errorMessage());
+    }
     if (!written) {
         Console::log(QStringLiteral(" COULD NOT WRITE THE THUMBNAIL ") + written.errorMessage());
         return written;

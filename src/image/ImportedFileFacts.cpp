@@ -1,5 +1,6 @@
 #include "image/ImportedFileFacts.h"
 
+#include "image/ImageData.h"
 #include "image/ImageDimensions.h"
 #include "image/ImageUtils.h"
 
@@ -21,6 +22,41 @@ ImportedFileFacts ImportedFileFacts::read(const QString &file)
         facts.outOfMemory = QStringLiteral("std::bad_alloc: ") + QString::fromLocal8Bit(failure.what());
     }
     return facts;
+}
+
+int ImportedFileFacts::cameraQuarterTurns() const
+{
+    if (!exif)
+        return 0;
+    // The last entry of the name counts, as in the record's table.
+    QString orientation;
+    for (const auto &[name, value] : exif.value()) {
+        if (ImageData::filterExifText(name) == QLatin1String("Orientation"))
+            orientation = ImageData::filterExifText(value);
+    }
+    return ImageData::getOrientationQuarterTurns(orientation);
+}
+
+void ImportedFileFacts::prepareThumbnail()
+{
+    if (thumbnail.isNull() || !outOfMemory.isEmpty())
+        return;
+    try {
+        const int turns = ImageData::importQuarterTurns(*this);
+        QImage turned = thumbnail;
+        for (int i = 0; i < turns; ++i)
+            turned = ImageUtils::rotate(turned, true);
+        ImageResult<QByteArray> encoded = ImageData::encodeThumbnail(turned);
+        if (!encoded)
+            return;
+        preparedTurns = turns;
+        turnedThumbnail = std::move(turned);
+        turnedThumbnailJpeg = std::move(encoded).value();
+    } catch (const std::bad_alloc &) {
+        // The record makes the thumbnail itself.
+        turnedThumbnail = QImage();
+        turnedThumbnailJpeg.clear();
+    }
 }
 
 QImage ImportedFileFacts::importThumbnail(const QImage &preview)

@@ -3,6 +3,7 @@
 #include "image/ImageMetadata.h"
 #include "image/ImageResult.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -23,8 +24,23 @@ struct ImportedFileFacts
     std::optional<QSize> size;
     // The text of the std::bad_alloc that ended the reading, else empty.
     QString outOfMemory;
+    // The thumbnail turned by preparedTurns clockwise quarter turns and its JPEG, made ahead of
+    // the record (prepareThumbnail); empty until then, and without a preview.
+    int preparedTurns = 0;
+    QImage turnedThumbnail;
+    QByteArray turnedThumbnailJpeg;
+    // The image id made ahead for the record, and the file the turned thumbnail was written to
+    // under it; both empty when the record makes its id and writes its thumbnail itself.
+    QString imageId;
+    QString writtenThumbnail;
 
     static ImportedFileFacts read(const QString &file);
+    // The clockwise quarter turns of the camera's "Orientation" entry, as the record reads it.
+    int cameraQuarterTurns() const;
+    // Turns the thumbnail as the import will (ImageData::importQuarterTurns) and encodes it, so
+    // that the record only writes it; nothing without a thumbnail, after a failed read or when
+    // it does not encode (the record then turns, encodes and reports).
+    void prepareThumbnail();
     // The picture at the import thumbnail's size (its longer side 125 pixels), opaque.
     static QImage importThumbnail(const QImage &preview);
 };

@@ -9,6 +9,7 @@
 #include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
+#include "base/ParallelRuns.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "base/PlainText.h"
@@ -193,28 +194,48 @@ void ImageProject::writeChangedRecords()
     if (!m_allImages || !m_trash)
         return;
     // A record's file is written when it was never written by the project, or when the trashed
-    // state it holds differs from the group the record is in now. The records written (after an
-    // import, every new one) become durable together, in one step, before the project file that
-    // lists them is written.
-    bool wrote = false;
-    const auto write = [this, &wrote](const std::shared_ptr<ImageData> &image, bool trashed) {
+    // state it holds differs from the group the record is in now. The records are taken here,
+    // under the project's lock, and their files written on several threads; those written (after
+    // an import, every new one) become durable together, in one batch, before the project file
+    // that lists them is written.
+    struct Change
+    {
+        std::shared_ptr<ImageData> image;
+        bool trashed = false;
+        ImageData::RecordSnapshot snapshot;
+        bool written = false;
+    };
+    std::vector<Change> changes;
+    const auto take = [this, &changes](const std::shared_ptr<ImageData> &image, bool trashed) {
         if (!image)
             return;
-        const auto written = m_writtenTrashState.constFind(image.get());
-        if (written != m_writtenTrashState.constEnd() && written.value() == trashed && image->isTrash() == trashed)
+        const auto before = m_writtenTrashState.constFind(image.get());
+        if (before != m_writtenTrashState.constEnd() && before.value() == trashed
+            && image->isTrash() == trashed)
             return;
         image->setTrash(trashed);
-        wrote = true;
-        if (image->saveData(trashed, false))
-            m_writtenTrashState.insert(image.get(), trashed);
+        changes.push_back({image, trashed, image->snapshotRecord(trashed)});
     };
     for (const auto &image : m_allImages->getImageDataList())
-        write(image, false);
+        take(image, false);
     for (const auto &image : m_trash->getImageDataList())
-        write(image, true);
-    if (!wrote)
+        take(image, true);
+    if (changes.empty())
         return;
-    const IoStatus synced = FileUtils::syncFileSystem(m_projectDir);
+    runOnThreads(qsizetype(changes.size()), 8, [&changes](qsizetype i) {
+        Change &change = changes[std::size_t(i)];
+        change.written = bool(change.image->writeRecord(change.snapshot, false));
+    });
+    QStringList written;
+    for (const Change &change : changes) {
+        if (!change.written)
+            continue;
+        m_writtenTrashState.insert(change.image.get(), change.trashed);
+        written << change.snapshot.file;
+    }
+    if (written.isEmpty())
+        return;
+    const IoStatus synced = FileUtils::syncFiles(written);
     if (!synced)
         Console::log(QStringLiteral(" COULD NOT FORCE THE RECORDS TO DISK ") + synced.errorMessage());
 }

@@ -10,6 +10,7 @@
 #include "base/FileUtils.h"
 #include "image/ImageData.h"
 #include "base/NaturalNameOrder.h"
+#include "base/settings/DataHome.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 
@@ -274,32 +275,39 @@ void ImportDirectory::loop(std::vector<std::shared_ptr<ImageData>> &added)
     }
     const qint64 timeStamp = m_record->getTimeStamp();
     const auto keep = [&](const std::shared_ptr<ImageData> &image) {
-        if (!image)
-            return;
         added.push_back(image);
         std::lock_guard lock(m_addedMutex);
         m_added.push_back(image);
     };
     const ImageProject::SaveBatch batch(*m_project);
-    ImportReadAhead ahead(m_files, m_currentIndex);
+    // A project's records are named by ids, which the readers can make ahead with the thumbnails.
+    const QString thumbs = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION
+                               ? QString()
+                               : DataHome::getThumbsDir(m_project->getProjectDir());
+    ImportReadAhead ahead(m_files, m_currentIndex, thumbs);
     for (int i = m_currentIndex; i < m_files.size() && m_continue; ++i) {
         const QString &file = m_files.at(i);
         const ImportedFileFacts facts = ahead.take(i);
         const QFileInfo info(file);
+        std::shared_ptr<ImageData> image;
         if (info.exists() && !info.isDir()) {
             const QString name = safeName(info.fileName());
             const bool clash = m_names.contains(name.toUpper());
             if (!clash) {
-                keep(addImage(file, name, timeStamp, facts));
+                image = addImage(file, name, timeStamp, facts);
             } else if (m_renameAll) {
                 m_currentIndex = i;
-                keep(addImage(file, createNewImageName(name, m_names), timeStamp, facts));
+                image = addImage(file, createNewImageName(name, m_names), timeStamp, facts);
             } else if (!m_skipAll) {
-                keep(showRename(i, timeStamp, facts));
+                image = showRename(i, timeStamp, facts);
             }
         } else {
             showFileDoesNotExist(file);
         }
+        if (image)
+            keep(image);
+        else
+            ImportReadAhead::forget(facts);
         setProgress(i + 1, info.fileName());
     }
 }
@@ -310,9 +318,10 @@ void ImportDirectory::finish(const std::vector<std::shared_ptr<ImageData>> &adde
     m_project->completeImport(added);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     m_project->saveProject();
-    // The generator starts on the new records only once they are on disk.
-    m_project->waitForSaves();
+    // The save runs on its own thread during the pause; the generator starts on the new records
+    // only once they are on disk.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    m_project->waitForSaves();
     m_project->getImageImporter()->resumeImport();
 }
 

@@ -1,5 +1,9 @@
 #include "project/ImportReadAhead.h"
 
+#include "base/FileUtils.h"
+#include "image/ImageData.h"
+
+#include <QFile>
 #include <QThread>
 
 #include <algorithm>
@@ -17,8 +21,9 @@ int readerCount()
 
 } // namespace
 
-ImportReadAhead::ImportReadAhead(QStringList files, int first)
+ImportReadAhead::ImportReadAhead(QStringList files, int first, QString thumbsFolder)
     : m_files(std::move(files))
+    , m_thumbsFolder(std::move(thumbsFolder))
     , m_window(4 * readerCount())
     , m_facts(std::size_t(m_files.size()))
     , m_next(first)
@@ -38,21 +43,50 @@ ImportReadAhead::~ImportReadAhead()
         std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_changed.notify_all();
+    m_windowMoved.notify_all();
     for (const std::unique_ptr<QThread> &reader : m_readers)
         reader->wait();
+    for (const std::optional<ImportedFileFacts> &facts : m_facts) {
+        if (facts)
+            forget(*facts);
+    }
+}
+
+void ImportReadAhead::forget(const ImportedFileFacts &facts)
+{
+    if (!facts.writtenThumbnail.isEmpty())
+        QFile::remove(facts.writtenThumbnail);
+}
+
+ImportedFileFacts ImportReadAhead::readFile(int index) const
+{
+    ImportedFileFacts facts = ImportedFileFacts::read(m_files.at(index));
+    facts.prepareThumbnail();
+    if (m_thumbsFolder.isEmpty() || facts.turnedThumbnailJpeg.isEmpty())
+        return facts;
+    facts.imageId = ImageData::generateImageID();
+    const QString file = m_thumbsFolder + QLatin1Char('/') + facts.imageId;
+    if (FileUtils::writeFileUnsynced(file, facts.turnedThumbnailJpeg))
+        facts.writtenThumbnail = file;
+    return facts;
 }
 
 ImportedFileFacts ImportReadAhead::take(int index)
 {
     if (m_readers.empty())
-        return ImportedFileFacts::read(m_files.at(index));
+        return readFile(index);
     std::unique_lock lock(m_mutex);
+    const int moved = index - m_taken;
     m_taken = index;
-    // Readers that waited for the window go on.
-    m_changed.notify_all();
+    // Each step of the pass makes room for one more file.
+    if (moved == 1)
+        m_windowMoved.notify_one();
+    else if (moved > 1)
+        m_windowMoved.notify_all();
     std::optional<ImportedFileFacts> &slot = m_facts.at(std::size_t(index));
-    m_changed.wait(lock, [&slot] { return slot.has_value(); });
+    m_awaited = index;
+    m_factsRead.wait(lock, [&slot] { return slot.has_value(); });
+    m_awaited = -1;
     ImportedFileFacts facts = std::move(*slot);
     slot.reset();
     return facts;
@@ -62,16 +96,17 @@ void ImportReadAhead::read()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(
+        m_windowMoved.wait(
             lock, [this] { return m_stopping || m_next >= m_files.size() || m_next < m_taken + m_window; });
         if (m_stopping || m_next >= m_files.size())
             return;
         const int index = m_next++;
         lock.unlock();
-        ImportedFileFacts facts = ImportedFileFacts::read(m_files.at(index));
+        ImportedFileFacts facts = readFile(index);
         lock.lock();
         m_facts.at(std::size_t(index)) = std::move(facts);
-        m_changed.notify_all();
+        if (index == m_awaited)
+            m_factsRead.notify_one();
     }
 }
 

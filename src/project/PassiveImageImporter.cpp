@@ -238,7 +238,7 @@ void PassiveImageImporter::start()
 
 int PassiveImageImporter::defaultDecoderCount()
 {
-    return std::max(1, QThread::idealThreadCount() - 1);
+    return std::max(1, QThread::idealThreadCount());
 }
 
 void PassiveImageImporter::setStepObserverForTests(std::function<void(const ImageData &, Step)> observer)
@@ -550,10 +550,6 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
     const bool legacy = m_project->getProjectFileVersion() < ImageData::RECORD_FILE_VERSION;
     try {
         const ImageStatus written = built ? image.writeProxies(built.value()) : built.status();
-        if (written) {
-            std::lock_guard lock(m_mutex);
-            m_writtenSinceSync = true;
-        }
         ImageData::RecordSnapshot record;
         ImageStatus putIn = written;
         {
@@ -584,6 +580,10 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
             observe(image, Step::Writing);
             if (!image.writeRecord(record, false))
                 return READ_FAILED;
+            {
+                std::lock_guard lock(m_mutex);
+                m_unsyncedRecords << record.file;
+            }
             // The record file just written must read back.
             const IoResult<std::unique_ptr<pugi::xml_document>> document
                 = XmlUtils::getDocument(image.getDataFile());
@@ -624,15 +624,18 @@ int PassiveImageImporter::process(const Job &job, bool queued, ImageResult<Image
 
 void PassiveImageImporter::makeWritesDurable()
 {
+    QStringList records;
     {
         std::lock_guard lock(m_mutex);
-        if (!m_writtenSinceSync)
-            return;
-        m_writtenSinceSync = false;
+        records.swap(m_unsyncedRecords);
     }
-    const IoStatus synced = FileUtils::syncFileSystem(m_project->getProjectDir());
+    if (records.isEmpty())
+        return;
+    // A record written twice is synced once.
+    records.removeDuplicates();
+    const IoStatus synced = FileUtils::syncFiles(records);
     if (!synced)
-        Console::log(QStringLiteral(" COULD NOT FORCE THE PROXIES AND RECORDS TO DISK ") + synced.errorMessage());
+        Console::log(QStringLiteral(" COULD NOT FORCE THE RECORDS TO DISK ") + synced.errorMessage());
 }
 
 // Asks with no lock held. A record this import added leaves the project; any other is kept
@@ -728,8 +731,8 @@ void PassiveImageImporter::run()
     while (!m_terminating) {
         m_busy = true;
         bool work = false;
-        if (m_queue->records.empty() && m_writtenSinceSync) {
-            // What the queue wrote becomes durable in one step, with no lock held.
+        if (m_queue->records.empty() && !m_unsyncedRecords.isEmpty()) {
+            // The records the queue wrote become durable in one batch, with no lock held.
             lock.unlock();
             makeWritesDurable();
             lock.lock();

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <condition_variable>
 #include <functional>
@@ -23,7 +24,7 @@ class ImageProject;
 // the lowest priority, which links each to its original, records the original's size, puts in
 // the low-resolution and thumbnail proxies, and gives the record its default crop mask. The
 // decoding and scaling of the next queued originals is spread over a pool of decoders at the
-// same priority (the cores less one, at least one); their results go in in queue order. A small
+// same priority (one a core); their results go in in queue order. A small
 // progress window near the main window's top right corner counts the images down.
 //
 // Threads: every call is thread-safe. The generator's mutex guards the queue, the decodes handed
@@ -33,8 +34,8 @@ class ImageProject;
 // held and take the record's lock only to take the record out of the queue and to put the
 // finished proxies in (so a viewer loading an image and the worker never process it twice); a
 // record being put in is marked, and remove waits for the mark to go. renameImageData takes
-// the record's lock. The records and proxies are written without being forced to disk; they are
-// made durable in one batch when the queue runs empty. No
+// the record's lock. The records and proxies are written without being forced to disk; the
+// records are made durable in one batch when the queue runs empty. No
 // question is asked while either lock is held: questions go to the GUI thread through
 // UiUtils::invokeAndWait. The progress window, the please-wait dialog and the repaints are the
 // installed ImportViews' and live on the GUI thread; the worker and the callers change them
@@ -105,7 +106,8 @@ public:
     // lock) until the record is built.
     bool isLoading() const;
 
-    // The cores less one, at least one.
+    // One a core: at the lowest priority they take only what the program's other threads and
+    // other programs leave, and the worker that puts their results in mostly waits for them.
     static int defaultDecoderCount();
 
     // For tests: told on the decoding thread before and after each decode of an original, on the
@@ -149,7 +151,8 @@ private:
     int process(const Job &job, bool queued, ImageResult<ImageData::ProxyBuild> built);
     // Under the mutex: waits until the record is no longer being put in.
     void waitUntilPutInLocked(std::unique_lock<std::mutex> &lock, const ImageData &image);
-    // Forces what the generator wrote to disk, once since the last time.
+    // Forces the record files the generator wrote since the last time to disk, in one batch; the
+    // proxies can be made again and are never forced.
     void makeWritesDurable();
     int reportFailure(const Job &job, int code);
     // Under the mutex: the hiding step; false when it queued records again.
@@ -172,7 +175,7 @@ private:
     std::unique_ptr<Decode> m_decodes;
     QSet<const ImageData *> m_puttingIn; // out of the queue, their proxies not in yet
     std::condition_variable m_putInDone;
-    bool m_writtenSinceSync = false;
+    QStringList m_unsyncedRecords; // the record files written since the last batch made them durable
     std::function<void(const ImageData &, Step)> m_observer;
     // A record whose processing failed for want of a readable original, and the original it had.
     struct Failed

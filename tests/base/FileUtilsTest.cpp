@@ -62,6 +62,32 @@ TEST_F(FileUtilsTest, WritingAFileReplacesItWholeOrLeavesIt)
     EXPECT_FALSE(QFileInfo::exists(unreachable));
 }
 
+TEST_F(FileUtilsTest, SyncingABatchSkipsFilesGoneSinceAndNamesOneThatCannotBeOpened)
+{
+    // Enough files over two folders that every syncing thread has several.
+    QStringList files;
+    for (int i = 0; i < 100; ++i) {
+        const QString path = pathInHome(QStringLiteral("batch/%1/f%2.xml").arg(i % 2).arg(i));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        ASSERT_TRUE(FileUtils::writeFileUnsynced(path, QByteArray::number(i)).ok());
+        files << path;
+    }
+    ASSERT_TRUE(QFile::remove(files.at(7)));
+    EXPECT_TRUE(FileUtils::syncFiles(files).ok()) << "a file replaced or deleted since is no failure";
+    EXPECT_TRUE(FileUtils::syncFiles({}).ok());
+
+    // A path below a plain file can never be opened.
+    const QString blocked = files.at(3) + QStringLiteral("/inside.xml");
+    const IoStatus failed = FileUtils::syncFiles(files.mid(10, 20) + QStringList{blocked} + files.mid(30));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.errorMessage().startsWith(blocked)) << failed.errorMessage().toStdString();
+    for (int i = 8; i < 100; ++i) {
+        QFile file(files.at(i));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray::number(i));
+    }
+}
+
 TEST_F(FileUtilsTest, ARenameNeverReplacesWhatHoldsTheName)
 {
     const auto contents = [](const QString &path) {

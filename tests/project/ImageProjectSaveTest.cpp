@@ -9,6 +9,7 @@
 #include "support/ProjectFixture.h"
 
 #include <QDate>
+#include <QDir>
 #include <QDateTime>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -202,6 +203,40 @@ TEST_F(ImageProjectSaveTest, AFullSaveWritesOnlyTheRecordsWhoseStateChanged)
     project->waitForSaves();
     ASSERT_TRUE(QFileInfo::exists(recordFile));
     EXPECT_EQ(value(recordFile, "trash"), "true");
+}
+
+TEST_F(ImageProjectSaveTest, AFullSaveWritesEveryNewRecordAndTriesOneItCouldNotWriteAgainNextTime)
+{
+    std::unique_ptr<ImageProject> project = ImageProject::createProject(QStringLiteral("Many records"));
+    ASSERT_TRUE(project);
+    const QString records = project->getProjectDir() + QStringLiteral("/ImageData/");
+    // More records than the save writes at once; one whose file name is taken by a folder.
+    constexpr int kRecords = 40;
+    constexpr int kBlocked = 17;
+    for (int i = 0; i < kRecords; ++i) {
+        auto record = std::make_shared<ImageData>(project->getProjectDir(), QStringLiteral("i%1.jpg").arg(i),
+                                                  QStringLiteral("/photos/i%1.jpg").arg(i), 5, project.get());
+        record->setImageID(QString::number(2000 + i));
+        project->addImage(record);
+    }
+    const QString blocked = records + QString::number(2000 + kBlocked) + QStringLiteral(".xml");
+    ASSERT_TRUE(QDir().mkpath(blocked));
+    project->saveProject();
+    project->waitForSaves();
+    for (int i = 0; i < kRecords; ++i) {
+        if (i == kBlocked)
+            continue;
+        const QString file = records + QString::number(2000 + i) + QStringLiteral(".xml");
+        ASSERT_TRUE(QFileInfo(file).isFile()) << file.toStdString();
+        EXPECT_EQ(value(file, "image-name"), QStringLiteral("i%1.jpg").arg(i));
+    }
+    EXPECT_TRUE(QFileInfo(blocked).isDir());
+
+    ASSERT_TRUE(QDir(blocked).removeRecursively());
+    project->saveProject();
+    project->waitForSaves();
+    ASSERT_TRUE(QFileInfo(blocked).isFile()) << "the record not written is written by the next save";
+    EXPECT_EQ(value(blocked, "image-name"), QStringLiteral("i%1.jpg").arg(kBlocked));
 }
 
 // Runs only as the child process of the test below: saves the project in a loop until killed.

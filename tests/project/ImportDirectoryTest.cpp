@@ -272,7 +272,6 @@ TEST_F(ImportDirectoryTest, StoppingKeepsWhatWasAddedSavedAndResumesTheGenerator
     EXPECT_TRUE(QFileInfo::exists(m_project->getProjectDir() + QStringLiteral("/project.xml")));
 }
 
-
 TEST_F(ImportDirectoryTest, AnImportSortedByShotDateLeavesUngroupedAndAllImagesInShotDateOrder)
 {
     const struct
@@ -425,6 +424,49 @@ TEST_F(ImportDirectoryTest, TheQuickPassWritesEachThumbnailAndRecordOnceAndEachG
         }
     }
     EXPECT_EQ(counts.value(m_project->getGroupFile(QStringLiteral("Ranking - Maybe"))), 1);
+}
+
+TEST_F(ImportDirectoryTest, ThumbnailsWrittenAheadForFilesNoRecordTakesAreDeletedAgain)
+{
+    // Camera files with previews, more than the readers run ahead of the pass.
+    photo(QStringLiteral("previews/p00.jpg"), QSize(64, 48), QSize(32, 24));
+    for (int i = 1; i < 60; ++i)
+        photo(QStringLiteral("previews/p%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QSize(64, 48));
+    const QString preview = QStringLiteral("-ThumbnailImage<=") + pathInHome(QStringLiteral("preview.jpg"));
+    const test::OutsideToolRun tagged = test::runOutsideTool(
+        "exiftool", {"-q", "-overwrite_original", preview, pathInHome(QStringLiteral("camera/previews"))});
+    ASSERT_EQ(tagged.exitCode, 0) << tagged.output.toStdString();
+    const QDir thumbs(DataHome::getThumbsDir(m_project->getProjectDir()));
+    const auto expectOnlyTheRecordsThumbnails = [&] {
+        QStringList kept;
+        for (const auto &image : m_project->getList())
+            kept << QFileInfo(image->getThumbFile()).fileName();
+        kept.sort();
+        EXPECT_EQ(thumbs.entryList(QDir::Files, QDir::Name), kept);
+    };
+    const ClosedGenerator closed(importer());
+
+    // Stopped at once: what the readers wrote for files never put in goes.
+    auto stopped = ImportDirectory::importFolder(
+        pathInHome(QStringLiteral("camera/previews")), m_project.get(), nullptr, false, nullptr);
+    stopped->stopImport();
+    stopped->join();
+    ASSERT_LT(names().size(), 60);
+    expectOnlyTheRecordsThumbnails();
+
+    // The rest, then every file again, skipped as a clash.
+    importFolder(QStringLiteral("previews"));
+    ASSERT_EQ(names().size(), 60);
+    expectOnlyTheRecordsThumbnails();
+    test::ScriptedUser::current().answer(QStringLiteral("Rename Image?"), {1, true, QString()});
+    importFolder(QStringLiteral("previews"));
+    EXPECT_EQ(names().size(), 60);
+    expectOnlyTheRecordsThumbnails();
+    for (const auto &image : m_project->getList()) {
+        const ImageResult<QImage> thumbnail = ImageUtils::getImage(image->getThumbFile());
+        ASSERT_TRUE(thumbnail.ok()) << image->getName().toStdString();
+        EXPECT_EQ(thumbnail->size(), QSize(125, 93));
+    }
 }
 
 const char *const ImportKillLoopVariable = "ORVELLA_TEST_IMPORT_KILL_CAMERA";
