@@ -20,7 +20,8 @@ constexpr int kCellShadowMargin = 13;
 constexpr int kCellThumbLift = 3;
 constexpr int kCellSelectionBorder = 2;
 constexpr QRgb kCellHighlightBackground = qRgb(192, 192, 192);
-// Composed cells are kept for twice the window's area: a screenful and the rows scrolled past.
+// Composed cells are kept for twice the grid's shown area: a screenful and the rows scrolled past.
+// A strip inside an outer scroll area counts only the part it shows.
 constexpr qint64 kComposedScreens = 2;
 
 qint64 lightTableCellBytes(const QPixmap &pixmap)
@@ -134,9 +135,9 @@ const QPixmap *LightTable::LightTableCellRenderer::composedCell(
         && kept->pixmap.deviceIndependentSize() == QSizeF(cell.size()))
         return &kept->pixmap;
 
-    const QSize window = m_table.window()->size() * pixelRatio;
+    const QSize shown = m_table.viewport()->visibleRegion().boundingRect().size() * pixelRatio;
     m_composed.setMaxCost(
-        std::max(m_composed.maxCost(), kComposedScreens * window.width() * window.height() * 4));
+        std::max(m_composed.maxCost(), kComposedScreens * shown.width() * shown.height() * 4));
     auto composed = std::make_unique<Composed>();
     composed->look = look;
     composed->pixmap = QPixmap(cell.size() * pixelRatio);
