@@ -1,10 +1,10 @@
 // The light table's grid over a generated project of 10,000 images (125-pixel thumbnails) in a
-// 1600 x 1000 window, offscreen: milliseconds to the first painted grid and to a full screen of
-// thumbnails, frames per second and the longest frame while scrolling one row per frame and while
-// jumping to the end and back, the notices that carried the thumbnails per 1,000 thumbnails, the
-// pixmap cache's peak bytes, and milliseconds of selecting all, of re-ordering 1,000 images by a
-// drop and of relinking every image to another folder. Everything happens below a temporary home
-// folder.
+// 1600 x 1000 window, offscreen: milliseconds from giving the list to the shown window to the first
+// painted grid and to a full screen of thumbnails, frames per second and the longest frame while
+// scrolling one row per frame and while jumping to the end and back, the notices that carried the
+// thumbnails per 1,000 thumbnails, the pixmap cache's peak bytes, and milliseconds of selecting
+// all, of re-ordering 1,000 images by a drop and of relinking every image to another folder.
+// Everything happens below a temporary home folder.
 //
 //   orvella_lighttable_bench [images]
 
@@ -22,7 +22,6 @@
 #include "BenchEvents.h"
 #include "support/DragEvents.h"
 #include "support/LightTableProject.h"
-#include "support/PaintCount.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +34,27 @@
 #include <iostream>
 
 namespace {
+
+// The grid, telling when a paint that shows its rows has ended: events that come after it in the
+// same turn of the event loop (the first thumbnails) are not the first paint.
+class LightTableBenchTable final : public orvella::LightTable
+{
+public:
+    using LightTable::LightTable;
+
+    int paints = 0;
+    const QElapsedTimer *clock = nullptr; // not owned; none before the list is given
+    qint64 firstGridMs = -1;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        LightTable::paintEvent(event);
+        ++paints;
+        if (clock && firstGridMs < 0 && model()->rowCount() > 0)
+            firstGridMs = clock->elapsed();
+    }
+};
 
 class LightTableBenchHost final : public orvella::LightTableDisplay
 {
@@ -111,21 +131,22 @@ int main(int argc, char **argv)
     }
     LightTableBenchHost host;
     host.group = &project->getAllGroup();
-    orvella::LightTable table(&host);
+    LightTableBenchTable table(&host);
     table.resize(1600, 1000);
     table.show();
-    orvella::test::PaintCount counter;
-    table.viewport()->installEventFilter(&counter);
-    orvella::bench::runUntil([&] { return table.isVisible(); });
+    // The window is shown and painted empty before the clock starts, as the main window is when a
+    // project opens: its own first exposure is not the grid's paint.
+    if (!orvella::bench::runUntil([&] { return table.isVisible() && table.paints > 0; }))
+        return 1;
 
     QElapsedTimer timer;
     timer.start();
+    table.clock = &timer;
     table.setGroup(host.group);
     table.setImages(host.group->getImageDataList());
-    const int paintsBefore = counter.count;
-    if (!orvella::bench::runUntil([&] { return table.model()->rowCount() > 0 && counter.count > paintsBefore; }))
+    if (!orvella::bench::runUntil([&] { return table.firstGridMs >= 0; }))
         return 1;
-    std::cout << "first painted grid of " << images << " images: " << timer.elapsed() << " ms" << std::endl;
+    std::cout << "first painted grid of " << images << " images: " << table.firstGridMs << " ms" << std::endl;
     if (!orvella::bench::runUntil([&] { return screenFull(table); }))
         return 1;
     std::cout << "a full screen of thumbnails (" << table.getColumnCount() << " columns): " << timer.elapsed()
@@ -165,7 +186,8 @@ int main(int argc, char **argv)
     const orvella::LightTable::ImageList &shown = table.getImages();
     const std::size_t from = shown.size() / 2;
     const orvella::LightTable::ImageList moved(shown.begin() + std::ptrdiff_t(from),
-                                               shown.begin() + std::ptrdiff_t(std::min(shown.size(), from + 1000)));
+                                               shown.begin()
+                                                   + std::ptrdiff_t(std::min(shown.size(), from + 1000)));
     bar->setValue(bar->minimum());
     table.setGroup(host.group);
     const orvella::ImageArrayTransfer transfer(moved);

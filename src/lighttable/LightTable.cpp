@@ -272,9 +272,8 @@ std::optional<int> LightTable::cellIndexAt(const QPoint &viewportPoint) const
     return row * m_columns + column;
 }
 
-const QPixmap *LightTable::thumbnailFor(const ImagePtr &image, int listIndex)
+const QPixmap *LightTable::thumbnailFor(const ImagePtr &image, quint64 version, int listIndex)
 {
-    const quint64 version = image->getProxyVersion();
     if (const QPixmap *cached = m_cache->find(version))
         return cached;
     m_askedCells.insert(version, listIndex);

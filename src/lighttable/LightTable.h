@@ -71,9 +71,10 @@ public:
     // shadow_thumb.png; null when the picture is missing.
     const QImage &getShadowImage() const { return m_shadowImage; }
 
-    // The cached pixmap of the record's thumbnail as it is now; on a miss none, and the thumbnail
-    // is asked of the loader for the cell at that list index, which repaints the cell once it came.
-    const QPixmap *thumbnailFor(const ImagePtr &image, int listIndex);
+    // The cached pixmap of the record's thumbnail of that proxy version; on a miss none, and the
+    // thumbnail is asked of the loader for the cell at that list index, which repaints the cell
+    // once it came.
+    const QPixmap *thumbnailFor(const ImagePtr &image, quint64 version, int listIndex);
     // The thumbnail pixmaps and their loader (the benchmark reads their figures).
     const ThumbnailCache &thumbnailCache() const { return *m_cache; }
     const ThumbnailLoader &thumbnailLoader() const { return *m_loader; }

@@ -14,6 +14,8 @@
 
 #include <QScrollBar>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace orvella {
@@ -38,30 +40,45 @@ protected:
     }
 
     // The list indexes of the cells the viewport shows, whole or in part.
-    std::vector<int> visibleIndexes() const
+    std::vector<int> visibleIndexes() const { return visibleIndexes(*m_table); }
+
+    static std::vector<int> visibleIndexes(const LightTable &table)
     {
         std::vector<int> indexes;
-        const int columns = m_table->getColumnCount();
-        const int first = m_table->rowAt(0);
-        int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        const int columns = table.getColumnCount();
+        const int first = table.rowAt(0);
+        int last = table.rowAt(table.viewport()->height() - 1);
         if (last < 0)
-            last = m_table->model()->rowCount() - 1;
+            last = table.model()->rowCount() - 1;
         for (int row = first; row <= last; ++row) {
             for (int column = 0; column < columns; ++column) {
-                if (row * columns + column < int(m_table->getImages().size()))
+                if (row * columns + column < int(table.getImages().size()))
                     indexes.push_back(row * columns + column);
             }
         }
         return indexes;
     }
 
-    bool allVisibleCached() const
+    bool allVisibleCached() const { return allVisibleCached(*m_table); }
+
+    bool allVisibleCached(const LightTable &table) const
     {
-        for (const int index : visibleIndexes()) {
-            if (!m_table->thumbnailCache().find(m_table->getImages()[std::size_t(index)]->getProxyVersion()))
+        for (const int index : visibleIndexes(table)) {
+            if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
                 return false;
         }
         return true;
+    }
+
+    // The cell of that list index as the grid shows it once every visible thumbnail has come.
+    QImage shownCell(LightTable &table, int index) const
+    {
+        EXPECT_TRUE(test::waitUntil([&] { return allVisibleCached(table); }, 30000));
+        settle();
+        const int columns = table.getColumnCount();
+        return table.viewport()
+            ->grab(table.visualRect(table.model()->index(index / columns, index % columns)))
+            .toImage();
     }
 
     std::unique_ptr<ImageProject> m_project;
@@ -161,6 +178,89 @@ TEST_F(LightTableGridThumbnailTest, RankedImagesCarryTheirRankingsMark)
     EXPECT_GT(marked(0), 20);
     EXPECT_GT(marked(1), 20);
     EXPECT_EQ(marked(2), 0);
+    ImageMain::setProject(nullptr);
+}
+
+TEST_F(LightTableGridThumbnailTest, ACellKeptFromAnEarlierPaintShowsEveryChangeOfItsLook)
+{
+    ImageMain::setProject(m_project.get());
+    const LightTable::ImageList images = m_project->getList();
+    const bool names = ViewerPreferences::getLightTableShowNames();
+    const bool shadow = ViewerPreferences::getShowLightTableThumbShadow();
+    const int background = ViewerPreferences::getLightTableBackgroundColor();
+    const int text = ViewerPreferences::getLightTableTextColor();
+    const struct
+    {
+        const char *change;
+        std::function<void(const LightTable::ImagePtr &image)> data; // once, on the image of the case's cell
+        std::function<void(LightTable &table, const LightTable::ImagePtr &image)> table; // on both grids
+    } cases[] = {
+        {"renamed",
+         [](const LightTable::ImagePtr &image) { image->setName(QStringLiteral("Wedding_Smith.JPG")); },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.refresh();
+         }},
+        {"ranked",
+         [&](const LightTable::ImagePtr &image) {
+             m_project->getRankedImageGroups()[RankedImageGroup::YES]->addImage(image);
+         },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.refresh();
+         }},
+        {"selected",
+         [](const LightTable::ImagePtr &) {},
+         [](LightTable &table, const LightTable::ImagePtr &image) {
+             table.goToImage(image);
+         }},
+        {"a new thumbnail",
+         [](const LightTable::ImagePtr &image) { image->rotate90(true); },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.refresh();
+         }},
+        {"names hidden",
+         [](const LightTable::ImagePtr &) { ViewerPreferences::setLightTableShowName(false); },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.resetLightTableSettings();
+         }},
+        {"no shadow",
+         [](const LightTable::ImagePtr &) { ViewerPreferences::setShowLightTableThumbShadow(false); },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.resetLightTableSettings();
+         }},
+        {"other colours",
+         [](const LightTable::ImagePtr &) {
+             ViewerPreferences::setLightTableBackgroundColor(int(0xFF203040u));
+             ViewerPreferences::setLightTableTextColor(int(0xFFFFFF00u));
+         },
+         [](LightTable &table, const LightTable::ImagePtr &) {
+             table.resetLightTableSettings();
+         }},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(c.change);
+        const LightTable::ImagePtr &image = images[i];
+        LightTable &table = showTable(images, QSize(1600, 1000));
+        const QImage before = shownCell(table, int(i));
+        c.data(image);
+        c.table(table, image);
+        const QImage after = shownCell(table, int(i));
+        EXPECT_NE(after, before);
+
+        LightTable fresh(&m_host);
+        fresh.resize(1600, 1000);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.setImages(images);
+        settle();
+        c.table(fresh, image);
+        EXPECT_EQ(after, shownCell(fresh, int(i)));
+
+        ViewerPreferences::setLightTableShowName(names);
+        ViewerPreferences::setShowLightTableThumbShadow(shadow);
+        ViewerPreferences::setLightTableBackgroundColor(background);
+        ViewerPreferences::setLightTableTextColor(text);
+    }
     ImageMain::setProject(nullptr);
 }
 
