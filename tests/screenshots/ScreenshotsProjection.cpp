@@ -11,6 +11,7 @@
 #include "canvas/ImageArea.h"
 #include "canvas/ImageFrame.h"
 #include "designer/ImageDisplay.h"
+#include "image/ImageData.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "projection/ProjectionCanvas.h"
@@ -127,7 +128,8 @@ void ScreenshotsProjection::shoot()
                     return false;
                 const int shown = std::min<int>(int(strip->getImages().size()), 8);
                 for (int index = 0; index < shown; ++index) {
-                    if (!strip->thumbnailFor(strip->getImages()[std::size_t(index)], index))
+                    const LightTable::ImagePtr &image = strip->getImages()[std::size_t(index)];
+                    if (!strip->thumbnailFor(image, image->getProxyVersion(), index))
                         return false;
                 }
                 return projection->getProjectionArea() && !projection->getProjectionArea()->getShownPicture().isNull();

@@ -13,6 +13,11 @@
 #include "proofing/ProofLayout.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/SystemOrder.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TextImage.h"
+#include "canvas/TextLayer.h"
+#include "proofing/ui/CoverDesigner.h"
+#include "proofing/ui/FolioViewerForm.h"
 #include "proofing/ui/ProofDesignStepForm.h"
 #include "proofing/ui/ProofDesignTool.h"
 #include "widgets/NumericField.h"
@@ -533,6 +538,38 @@ TEST_F(ProofTabbedFormTest, CustomizeOpensTheCoverDesignerOverADisabledWizard)
         EXPECT_EQ(m_form->coverDesigner(), nullptr);
         EXPECT_TRUE(ProofWizardDriver::pressable(m_driver->nextButton()));
     }
+}
+
+TEST_F(ProofTabbedFormTest, SaveAndCloseOnTheCoverShowsTheEditedCoverInTheViewer)
+{
+    openDesigner();
+    createPortfolio(QStringLiteral("Smith"));
+    ASSERT_TRUE(m_form->currentLayout()->loadDesign(folioTemplate(QStringLiteral("Book12"))));
+    m_driver->pressNext();
+    moveIn(QStringLiteral("Ceremony"));
+    m_driver->pressNext();
+    ASSERT_EQ(m_form->step(), 2);
+    QLabel *cover = m_form->designStep()->folioViewer()->coverLabel();
+    ASSERT_NE(cover, nullptr);
+    const QImage before = cover->pixmap().toImage();
+
+    test::clickButton(m_form->designStep(), QStringLiteral("Customize"));
+    ASSERT_NE(test::waitForWindow(QStringLiteral("Edit Cover Page")), nullptr);
+    DigitalCanvas *canvas = m_form->coverDesigner()->editedCanvas();
+    ASSERT_NE(canvas, nullptr);
+    // A black band across the top of the cover, as a studio's name would put there.
+    auto *text = static_cast<TextLayer *>(canvas->addLayer(std::make_unique<TextLayer>(
+        canvas, canvas->getNextLayerSequenceNum(), QRectF(0.05, 0.05, 0.9, 0.3), m_kit->project.get(),
+        Qt::black, false)));
+    text->getTextImage().setText(QStringLiteral("The Smith Family"));
+    text->getTextImage().updateString();
+    test::clickButton(m_form->coverDesigner(), QStringLiteral("Save & Close"));
+    ASSERT_TRUE(test::waitForWindowGone(QStringLiteral("Edit Cover Page")));
+
+    EXPECT_TRUE(test::waitUntil([&] {
+        const QImage shown = cover->pixmap().toImage();
+        return !shown.isNull() && shown != before;
+    }));
 }
 
 TEST_F(ProofTabbedFormTest, ACoverDesignerThatCannotOpenLeavesTheFormEditable)
