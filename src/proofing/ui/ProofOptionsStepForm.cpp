@@ -49,10 +49,11 @@ bool ProofOptionsStepForm::loadWindowView()
         addLayoutRow(row);
     addPaneCaption(QStringLiteral("Select Image Options..."), QStringLiteral("1,1"));
 
-    // The three option forms side by side, each in its border.
+    // The three option forms side by side, each in its border: the first two as wide as their
+    // controls (equal thirds cut the captions' "Text Style"), the crops taking the rest.
     WindowForm *options = loadWindowForm();
     for (const double column :
-         {0.0, TableLayout::FILL, internal, TableLayout::FILL, internal, TableLayout::FILL})
+         {0.0, TableLayout::PREFERRED, internal, TableLayout::PREFERRED, internal, TableLayout::FILL})
         options->addLayoutColumn(column);
     options->addLayoutRow(TableLayout::PREFERRED);
     options->addLayoutRow(TableLayout::FILL);
