@@ -10,6 +10,8 @@
 #include "project/group/ImageGroup.h"
 #include "proofing/CatalogManager.h"
 #include "proofing/FolioProofCatalog.h"
+#include "proofing/ProofDesign.h"
+#include "proofing/ProofLayout.h"
 #include "proofing/SystemCatalog.h"
 
 #include "support/LabArchiveFixture.h"
@@ -32,8 +34,12 @@ inline bool writeFileAndFolders(const QString &path, const QByteArray &bytes)
 }
 
 // A group of the project of count records, numbered from first, whose original is the one file.
-inline std::shared_ptr<ImageGroup> addSession(
-    ImageProject &project, const QString &name, const QString &original, const QSize &pixels, int first, int count)
+inline std::shared_ptr<ImageGroup> addSession(ImageProject &project,
+                                              const QString &name,
+                                              const QString &original,
+                                              const QSize &pixels,
+                                              int first,
+                                              int count)
 {
     auto group = std::make_shared<ImageGroup>(name, &project);
     for (int i = first; i < first + count; ++i) {
@@ -68,12 +74,13 @@ inline BookCatalog writeBookCatalog(ImageProject &project, const QString &homePa
     const QString archive = QDir(homePath).filePath(QStringLiteral("install/lab.zip"));
     BookCatalog read;
     if (sheet.isEmpty() || cover.isEmpty()
-        || !writeFileAndFolders(archive,
-                                test::LabArchiveFixture::labZip(catalogue,
-                                                                QByteArray(),
-                                                                {{"Book12",
-                                                                  test::LabArchiveFixture::templateArchive(sheet),
-                                                                  test::LabArchiveFixture::templateArchive(cover)}})))
+        || !writeFileAndFolders(
+            archive,
+            test::LabArchiveFixture::labZip(catalogue,
+                                            QByteArray(),
+                                            {{"Book12",
+                                              test::LabArchiveFixture::templateArchive(sheet),
+                                              test::LabArchiveFixture::templateArchive(cover)}})))
         return read;
     read.manager = std::make_unique<CatalogManager>(archive);
     read.catalog = std::make_unique<SystemCatalog>(*read.manager);
@@ -81,6 +88,31 @@ inline BookCatalog writeBookCatalog(ImageProject &project, const QString &homePa
         || read.catalog->getFolioCatalog()->getTemplates().empty())
         read.catalog.reset();
     return read;
+}
+
+// A portfolio of that name over a new design of the catalogue, the canvases kept in "templates"
+// and the layouts in "layouts" below the folder.
+struct BenchPortfolio
+{
+    std::shared_ptr<ProofDesign> design;
+    std::unique_ptr<ProofLayout> layout;
+};
+
+inline BenchPortfolio makeBenchPortfolio(ImageProject &project, SystemCatalog &catalog, const QString &folder,
+                                         const QString &name)
+{
+    BenchPortfolio made;
+    made.design = std::make_shared<ProofDesign>(name, &catalog);
+    const QString canvases = QDir(folder).filePath(QStringLiteral("templates"));
+    const QString layouts = QDir(folder).filePath(QStringLiteral("layouts"));
+    QDir().mkpath(canvases);
+    made.design->setCanvasPath(canvases);
+    made.design->setDesignPath(layouts);
+    made.design->setLayoutPath(layouts);
+    made.layout = std::make_unique<ProofLayout>(&project, made.design, name);
+    made.layout->setCanvasPath(canvases);
+    made.layout->setLayoutPath(layouts);
+    return made;
 }
 
 } // namespace orvella::bench

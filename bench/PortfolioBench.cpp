@@ -68,16 +68,10 @@ int main(int argc, char **argv)
         return 1;
     SystemCatalog &catalog = *book.catalog;
 
-    auto design = std::make_shared<ProofDesign>(QStringLiteral("Bench"), &catalog);
-    const QString canvases = QDir(folder).filePath(QStringLiteral("templates"));
-    const QString layouts = QDir(folder).filePath(QStringLiteral("layouts"));
-    QDir().mkpath(canvases);
-    design->setCanvasPath(canvases);
-    design->setDesignPath(layouts);
-    design->setLayoutPath(layouts);
-    ProofLayout layout(&project, design, QStringLiteral("Bench"));
-    layout.setCanvasPath(canvases);
-    layout.setLayoutPath(layouts);
+    const bench::BenchPortfolio portfolio
+        = bench::makeBenchPortfolio(project, catalog, folder, QStringLiteral("Bench"));
+    const std::shared_ptr<ProofDesign> &design = portfolio.design;
+    ProofLayout &layout = *portfolio.layout;
     if (!layout.loadDesign(*catalog.getFolioCatalog()->getTemplates().front()))
         return 1;
     layout.addLayoutGroup(group);

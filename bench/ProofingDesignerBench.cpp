@@ -103,16 +103,10 @@ bool benchDesignStepCascade(const QString &home)
         return false;
     }
 
-    auto design = std::make_shared<ProofDesign>(QStringLiteral("Cascade"), &catalog);
-    const QString canvases = QDir(folder).filePath(QStringLiteral("templates"));
-    const QString layouts = QDir(folder).filePath(QStringLiteral("layouts"));
-    QDir().mkpath(canvases);
-    design->setCanvasPath(canvases);
-    design->setDesignPath(layouts);
-    design->setLayoutPath(layouts);
-    ProofLayout layout(&project, design, QStringLiteral("Cascade"));
-    layout.setCanvasPath(canvases);
-    layout.setLayoutPath(layouts);
+    const bench::BenchPortfolio portfolio
+        = bench::makeBenchPortfolio(project, catalog, folder, QStringLiteral("Cascade"));
+    const std::shared_ptr<ProofDesign> &design = portfolio.design;
+    ProofLayout &layout = *portfolio.layout;
 
     ProofDesignStepForm step(nullptr, catalog.getFolioCatalog());
     if (!step.loadWindow())
@@ -195,14 +189,15 @@ bool benchOrderStepEndToEnd(const QString &home)
     }
 
     TemplateDesigner sheets(nullptr, QSize(600, 600));
-    const QByteArray twelve
-        = test::LabArchiveFixture::templateArchive(test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3));
-    const QByteArray cover
-        = test::LabArchiveFixture::templateArchive(test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1));
-    const QByteArray catalogue = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set>"
-                                 "<product-type iden=\"1\" name=\"Portfolio\"/></product-set><portfolio-templates>"
-                                 "<portfolio-template type=\"1\" productid=\"4x6\" file=\"Book12\" size=\"10x8\" "
-                                 "cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
+    const QByteArray twelve = test::LabArchiveFixture::templateArchive(
+        test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 4, 3));
+    const QByteArray cover = test::LabArchiveFixture::templateArchive(
+        test::portfolioSheetXml(&project, &sheets, 10.0, 8.0, 1, 1));
+    const QByteArray catalogue
+        = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set>"
+          "<product-type iden=\"1\" name=\"Portfolio\"/></product-set><portfolio-templates>"
+          "<portfolio-template type=\"1\" productid=\"4x6\" file=\"Book12\" size=\"10x8\" "
+          "cover=\"yes\">Book</portfolio-template></portfolio-templates></portfolio>";
     const QString archive = QDir(home).filePath(QStringLiteral("install/order/lab.zip"));
     if (!QDir().mkpath(QFileInfo(archive).absolutePath())
         || !bench::writeBytes(archive, test::LabArchiveFixture::labZip(catalogue, QByteArray(), {{"Book12", twelve, cover}})))
