@@ -6,7 +6,7 @@
 //   orvella_proofing_designer_bench
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "canvas/TemplateDesigner.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
@@ -173,7 +173,7 @@ bool benchOrderStepEndToEnd(const QString &home)
     AppState::setLab(kit.lab, kit.lab->getLabID(), QStringLiteral("Bench Lab"));
     const QString orders = QDir(home).filePath(QStringLiteral("Orders"));
     QDir().mkpath(orders);
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), orders);
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), orders);
     for (int g = 0; g < kGroups; ++g) {
         auto group = std::make_shared<ImageGroup>(QStringLiteral("Group %1").arg(g + 1), &project);
         for (int i = 0; i < kImages / kGroups; ++i) {

@@ -7,8 +7,8 @@
 //   orvella_slideshow_bench [runs]
 
 #include "base/WaitClock.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "lighttable/SlideShow.h"
 #include "lighttable/SlideShowState.h"
@@ -101,8 +101,8 @@ int main(int argc, char *argv[])
     std::cout << "slide show: 15 frames set up at 1920 x 1080 from 1000-pixel proxies: " << total / runs
               << " ms (mean of " << runs << ")" << std::endl;
 
-    orvella::SystemPreferences::putPreference(QStringLiteral("slide-show-fade"), QStringLiteral("no-fade"));
-    orvella::SystemPreferences::putPreference(QStringLiteral("slide-show-time"), QStringLiteral("1000"));
+    orvella::PreferencesFile::putPreference(QStringLiteral("slide-show-fade"), QStringLiteral("no-fade"));
+    orvella::PreferencesFile::putPreference(QStringLiteral("slide-show-time"), QStringLiteral("1000"));
     QPointer<orvella::SlideShow> frame = orvella::SlideShow::startShow(images, nullptr);
     if (!frame)
         return 1;

@@ -1,6 +1,7 @@
 #include "FuzzProcess.h"
 
 #include "base/settings/RemoteHost.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
             fuzz::FuzzProcess::fail(QStringLiteral("could not write ") + file);
     }
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     (void)SystemPreferences::toXml();
     (void)SystemPreferences::getRemoteHosts();
     (void)SystemPreferences::getMusicFiles();

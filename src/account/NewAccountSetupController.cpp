@@ -9,7 +9,7 @@
 #include "base/UserDialogs.h"
 #include "base/crypto/EncryptionUtils.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "storefront/WebAlbumUtils.h"
 
@@ -216,7 +216,7 @@ void NewAccountSetupController::checkRegistrationInput(const QMap<QString, QStri
             reply->id = created.value();
             StoredLogin::store(email, digest);
             StudioPreferences::setWasUserCreatedWithNewRegistrationProcess(true);
-            SystemPreferences::saveSystemPreferences();
+            PreferencesFile::saveSystemPreferences();
         },
         [this, reply] {
             setBusy(false);

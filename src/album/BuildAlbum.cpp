@@ -15,7 +15,7 @@
 #include "base/PathContainment.h"
 #include "base/SaveFileLeftovers.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageSize.h"
 #include "lab/OrvelLab.h"
 #include "project/ImageProject.h"
@@ -514,7 +514,7 @@ void BuildAlbum::tellDisplay(std::function<void(Display &)> call)
 
 bool BuildAlbum::showsLabels() const
 {
-    const QString setting = SystemPreferences::getPreference(QStringLiteral("info-above-album-pages"));
+    const QString setting = PreferencesFile::getPreference(QStringLiteral("info-above-album-pages"));
     return setting.isNull() || setting.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
 }
 

@@ -9,8 +9,8 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "framework/ProgressBarDialog.h"
 #include "framework/TableLayout.h"
 #include "framework/WindowEvent.h"
@@ -149,7 +149,7 @@ protected:
                 QStringLiteral("Don't show this message again"));
             if (answer.ticked) {
                 MessageSwitches::setShowCompositeGeneratorInaccurateMessage(false);
-                const IoStatus saved = SystemPreferences::saveSystemPreferences();
+                const IoStatus saved = PreferencesFile::saveSystemPreferences();
                 if (!saved)
                     Console::log(QStringLiteral(" COULD NOT SAVE THE SETTINGS ") + saved.errorMessage());
             }

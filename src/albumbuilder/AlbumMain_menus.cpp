@@ -12,7 +12,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/MessageSwitches.h"
@@ -42,7 +42,7 @@ struct AlbumMenuItem
 
 void saveAlbumBuilderSetting()
 {
-    const IoStatus saved = SystemPreferences::saveSystemPreferences();
+    const IoStatus saved = PreferencesFile::saveSystemPreferences();
     if (!saved)
         Console::log(QStringLiteral(" COULD NOT SAVE THE SETTINGS ") + saved.errorMessage());
 }

@@ -2,8 +2,8 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "canvas/GuideLine.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -765,7 +765,7 @@ void DigitalCanvas::makeSelectedClientOnly()
             QStringLiteral("Do not show this message again"));
         if (answer.ticked) {
             MessageSwitches::setShowClientOnlyWarning(false);
-            SystemPreferences::saveSystemPreferences();
+            PreferencesFile::saveSystemPreferences();
         }
         if (answer.option != 1)
             return;

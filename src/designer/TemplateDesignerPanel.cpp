@@ -3,7 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
@@ -354,7 +354,7 @@ void TemplateDesignerPanel::showHideTools()
 {
     m_fullBarShown = !m_fullBarShown;
     DesignerSwitches::setShowTemplateDesignerTools(m_fullBarShown);
-    const IoStatus saved = SystemPreferences::saveSystemPreferences();
+    const IoStatus saved = PreferencesFile::saveSystemPreferences();
     if (!saved)
         Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
     placeToolBar();

@@ -3,8 +3,8 @@
 
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DesignerSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/FrameLayer.h"
 #include "canvas/ImageArea.h"
@@ -502,7 +502,7 @@ namespace {
 
 void saveDesignerSetting()
 {
-    const IoStatus saved = SystemPreferences::saveSystemPreferences();
+    const IoStatus saved = PreferencesFile::saveSystemPreferences();
     if (!saved)
         Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
 }

@@ -3,8 +3,8 @@
 #include "base/FileUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPlatform.h"
 #include "designer/FullScreenDesigner.h"
 #include "editor/ExternalEditTask.h"
@@ -99,7 +99,7 @@ void EditorRoundTrip::locateProgram()
         return;
     const QString program = QFileInfo(chosen).absoluteFilePath();
     ImagePreferences::setExternalEditorPath(program);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     if (dialog)
         dialog->showProgram(program);
 }

@@ -3,9 +3,9 @@
 #include "editor/ImageEditor.h"
 
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "editor/CropSetCropper.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageOrderThumbView.h"
@@ -590,7 +590,7 @@ void ImageEditor::showOrderingMessage()
         QStringLiteral("Don't show this message again"));
     if (answer.ticked) {
         MessageSwitches::setShowBWOrderingWarning(false);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
     }
 }
 

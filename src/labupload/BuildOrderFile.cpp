@@ -8,7 +8,7 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/ZipPartWriter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -378,8 +378,8 @@ void BuildOrderFile::showOrderFileCreated()
     remember.initialButton = 1;
     const IoResult<UserDialogs::Answer> rememberAnswer = UiUtils::askAndWait(remember);
     if (rememberAnswer && rememberAnswer.value().option == 0) {
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), chosen);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), chosen);
+        PreferencesFile::saveSystemPreferences();
     }
     const QString moved = QDir(chosen).filePath(QFileInfo(m_orderFileDir).fileName());
     if (QDir().rename(m_orderFileDir, moved)) {

@@ -6,8 +6,8 @@
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
 #include "base/ZipPartWriter.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "order/Order.h"
@@ -68,7 +68,7 @@ QString BuildOrderFile::getOrderDirectiory() const
         return folder;
     }
 
-    QString base = SystemPreferences::getPreference(QStringLiteral("order-file-dir"));
+    QString base = PreferencesFile::getPreference(QStringLiteral("order-file-dir"));
     if (base.isEmpty())
         base = FileUtils::getDesktop();
     if (base.isEmpty())

@@ -5,7 +5,7 @@
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/net/WebUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
@@ -184,7 +184,7 @@ bool LabOrderLogin::askForPassword(QWidget *owner,
     PhotographerLabPrefs::savePhotographerLabPrefs(*lab);
     if (storeAccountNumber)
         StudioPreferences::setUserAccountNumber(login->accountNumber);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     accountNumber = login->accountNumber;
     password = login->password;
     return true;

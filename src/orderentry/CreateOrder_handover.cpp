@@ -5,7 +5,7 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadOrder.h"
@@ -27,7 +27,7 @@ void CreateOrder::createOrder()
 {
     // What a cancelled or failed earlier Finish changed goes back before this one asks again.
     putBackSwitches();
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
 
     m_mapUserSelections.insert(QStringLiteral("file-size"), m_partSizeField->text());
     m_mapUserSelections.insert(QStringLiteral("upload"),
@@ -90,7 +90,7 @@ bool CreateOrder::putBackSwitches()
 void CreateOrder::close()
 {
     if (putBackSwitches())
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
     dispose();
 }
 

@@ -2,8 +2,8 @@
 #include "orderentry/ImageOrderQuickDisplay.h"
 
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
 #include "editor/ImageOrderThumbView.h"
@@ -165,7 +165,7 @@ void ImageOrderQuickDisplay::lockedFieldPressed(QLineEdit *field,
             addCropSetFor(field, size);
         if (remember) {
             ImagePreferences::setCAutoCropMask(choice);
-            SystemPreferences::saveSystemPreferences();
+            PreferencesFile::saveSystemPreferences();
         }
     } else if (crop->getCropType() == CropSet::CROP_SQUARE) {
         UiUtils::showMessageLater(field,

@@ -5,7 +5,7 @@
 #include "base/Console.h"
 #include "base/NumberText.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/TableLayout.h"
@@ -491,9 +491,9 @@ void SetupPricing::close()
         && m_mainWindow->getTabbedPane()->currentWidget() == m_mainWindow->getInvoiceMain())
         m_mainWindow->getInvoiceMain()->setPane();
     if (m_pricingVisibilityChanged) {
-        SystemPreferences::loadPrefs();
+        PreferencesFile::loadPrefs();
         StudioPreferences::setIsEditOrderPricingVisible(m_showPricing->isChecked());
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
         if (editor)
             editor->reloadImageOrderQuickDisplay();
     }

@@ -7,7 +7,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/ZipPartWriter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -147,7 +147,7 @@ bool BuildTarrowsOrderFile::setTarrowsID()
     }
     if (reentered) {
         StudioPreferences::setUserAccountNumber(account);
-        const IoStatus saved = SystemPreferences::saveSystemPreferences();
+        const IoStatus saved = PreferencesFile::saveSystemPreferences();
         if (!saved)
             Console::log(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
     }

@@ -5,7 +5,7 @@
 #include "base/UserDialogs.h"
 #include "base/settings/LauncherFile.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/SystemPlatform.h"
@@ -94,7 +94,7 @@ UserPreferences::~UserPreferences() = default;
 void UserPreferences::getLaxPrefs()
 {
     // A value left by an earlier dialog must not stand in for a file that names none now.
-    SystemPreferences::removePreference(memoryKey());
+    PreferencesFile::removePreference(memoryKey());
     LauncherFile::getLaxPrefs();
 }
 
@@ -188,7 +188,7 @@ void UserPreferences::showComponent(PreferencesSection *section)
 
 QString UserPreferences::launcherMemory() const
 {
-    return SystemPreferences::getPreference(memoryKey());
+    return PreferencesFile::getPreference(memoryKey());
 }
 
 int UserPreferences::launcherMemoryMegabytes() const
@@ -227,7 +227,7 @@ void UserPreferences::save()
     QStringList failures;
     if (!quillEx->ok())
         failures << quillEx->errorMessage();
-    for (const IoStatus &written : {SystemPreferences::saveSystemPreferences(),
+    for (const IoStatus &written : {PreferencesFile::saveSystemPreferences(),
                                     ProjectionPreferences::savePreferences(),
                                     saveLaxPrefs()}) {
         if (!written.ok())
@@ -290,7 +290,7 @@ void UserPreferences::refreshModules(const Refresh &refresh)
 void UserPreferences::revertChanges()
 {
     setCursor(Qt::WaitCursor);
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     ProjectionPreferences::reloadPrefs();
     QuillEx::reloadAllPreferences();
     unsetCursor();
@@ -360,7 +360,7 @@ IoStatus UserPreferences::saveLaxPrefs()
     }
     m_pendingLauncherChanges.remove(memoryKey());
     // The file now carries the new limit; the launcher reads it at the next start.
-    SystemPreferences::putPreference(memoryKey(), megabytes);
+    PreferencesFile::putPreference(memoryKey(), megabytes);
     const QString program = QString::fromLatin1(ImageMain::PROGRAM_NAME);
     UiUtils::showMessageLater(ImageMain::mainWindow(),
                               QStringLiteral("<html><b>PLEASE NOTE:</b> You must restart ") + program

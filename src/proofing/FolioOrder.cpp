@@ -10,7 +10,7 @@
 #include "base/metadata/MetadataWriter.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/PhotographerAccount.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
@@ -98,7 +98,7 @@ QString FolioOrder::getOrderPath(const ProofLayout &)
     const QString desktop = QDir::home().filePath(QStringLiteral("Desktop"));
     QString base;
     if (m_orderMethod != DigitalLayout::ORDER_METHOD_SEND) {
-        const QString chosen = SystemPreferences::getPreference(QStringLiteral("order-file-dir"));
+        const QString chosen = PreferencesFile::getPreference(QStringLiteral("order-file-dir"));
         base = !chosen.isEmpty() && QFileInfo(chosen).isDir() ? chosen : desktop;
     } else {
         base = DataHome::getTempUploadDir();

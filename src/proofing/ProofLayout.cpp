@@ -5,7 +5,7 @@
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/metadata/MetadataWriter.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageUtils.h"
@@ -30,7 +30,7 @@ const QString kLayoutFile = QStringLiteral("digital-layout.xml");
 
 QString preferenceText(const QString &key)
 {
-    const QString value = SystemPreferences::getPreference(key);
+    const QString value = PreferencesFile::getPreference(key);
     return value.isNull() ? QStringLiteral("") : value;
 }
 

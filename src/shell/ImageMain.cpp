@@ -14,7 +14,7 @@
 #include "base/Console.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
@@ -288,7 +288,7 @@ void ImageMain::main(const QStringList &)
     QtOrderBuildWindows::install();
     QtStorefrontUploadWindows::install();
     setupErrorLogging();
-    SystemPreferences::loadPrefs();
+    PreferencesFile::loadPrefs();
     setupLookAndFeel(StudioPreferences::getLookNFeelTheme());
     // Owned by the process: the main window lives until the process ends.
     new ImageMain;

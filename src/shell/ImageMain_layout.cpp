@@ -5,7 +5,7 @@
 
 #include "albumbuilder/AlbumMain.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
 #include "editor/ImageNavigation.h"
@@ -311,7 +311,7 @@ void ImageMain::showDigitalProductsTab(QAction *item)
         return;
     }
     StudioPreferences::setShowDigitalProductsTab(item->isChecked());
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     setupTabs();
     if (item->isChecked() && m_tabs) {
         const int index = m_tabs->indexOf(m_digitalProducts);

@@ -9,8 +9,8 @@
 #include "album/AlbumViews.h"
 #include "base/AppState.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "order/Order.h"
@@ -399,9 +399,9 @@ TEST_F(BuildAlbumTest, TheStripIs230WideAndItsRowsFollowTheLabelSetting)
                  {QStringLiteral("true"), 1, {230, 126}}};
     for (const auto &c : cases) {
         if (c.setting.isNull())
-            SystemPreferences::removePreference(QStringLiteral("info-above-album-pages"));
+            PreferencesFile::removePreference(QStringLiteral("info-above-album-pages"));
         else
-            SystemPreferences::putPreference(QStringLiteral("info-above-album-pages"), c.setting);
+            PreferencesFile::putPreference(QStringLiteral("info-above-album-pages"), c.setting);
         EXPECT_EQ(album.getPreferredSize(c.entries), c.size) << c.setting.toStdString() << " " << c.entries;
     }
 }

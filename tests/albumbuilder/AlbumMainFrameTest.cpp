@@ -6,10 +6,10 @@
 
 #include "album/BuildAlbum.h"
 #include "albumdesigner/AlbumStripView.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/DesignerSwitches.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 #include "order/Order.h"
@@ -256,7 +256,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
         }
         ASSERT_EQ(order.getTotalNumOrderedPrints() > 0, c.prints);
         MessageSwitches::setNoNewAlbumReminder(c.reminderOff);
-        ASSERT_TRUE(SystemPreferences::saveSystemPreferences());
+        ASSERT_TRUE(PreferencesFile::saveSystemPreferences());
         // The wizard's catalogue folder is made as the flow goes on.
         ASSERT_TRUE(QDir(catalogue).removeRecursively());
         ScriptedUser &user = *ScriptedUser::install();
@@ -283,7 +283,7 @@ TEST_F(AlbumMainFrameTest, NewAlbumAsksAboutAnOrderWithPrintsAndOnlyContinueGoes
             EXPECT_TRUE(question.text.contains(QLatin1String("click on the \"Add Order\" button")));
         }
         EXPECT_EQ(QDir(catalogue).exists(), c.goesOn);
-        SystemPreferences::loadPrefs();
+        PreferencesFile::loadPrefs();
         EXPECT_EQ(MessageSwitches::getNoNewAlbumReminder(), c.storedOff) << "as saved";
     }
 }
@@ -297,7 +297,7 @@ TEST_F(AlbumMainFrameTest, ShowInfoAboveAlbumPageStoresTheSettingAndShowsOrHides
         SCOPED_TRACE(shown ? "ticked" : "unticked");
         chooseFrameItem({"Settings", "Show Info Above Album Page"});
         EXPECT_EQ(frameItem({"Settings", "Show Info Above Album Page"})->isChecked(), shown);
-        SystemPreferences::loadPrefs();
+        PreferencesFile::loadPrefs();
         EXPECT_EQ(DesignerSwitches::getInfoAboveAlbumPages(), shown) << "as saved";
         EXPECT_TRUE(test::waitUntil(
             [this, shown] { return album().getStripView()->labelText(1).isNull() != shown; }));

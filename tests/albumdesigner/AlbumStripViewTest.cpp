@@ -3,7 +3,7 @@
 #include "album/AlbumCompany.h"
 #include "album/AlbumMatPage.h"
 #include "album/BuildAlbum.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "lighttable/ImageDragAutoScrollPane.h"
 
 #include "support/AlbumFixture.h"
@@ -69,7 +69,7 @@ protected:
 
 TEST_F(AlbumStripViewTest, CellsStandTwoToARowCentredWithTheirInformationLines)
 {
-    SystemPreferences::removePreference(QStringLiteral("info-above-album-pages"));
+    PreferencesFile::removePreference(QStringLiteral("info-above-album-pages"));
     AlbumStripView &view = open();
 
     EXPECT_EQ(view.size(), QSize(230, 610));
@@ -94,7 +94,7 @@ TEST_F(AlbumStripViewTest, CellsStandTwoToARowCentredWithTheirInformationLines)
 
 TEST_F(AlbumStripViewTest, WithoutInformationLinesRowsAre105High)
 {
-    SystemPreferences::putPreference(QStringLiteral("info-above-album-pages"), QStringLiteral("FALSE"));
+    PreferencesFile::putPreference(QStringLiteral("info-above-album-pages"), QStringLiteral("FALSE"));
     AlbumStripView &view = open();
 
     EXPECT_EQ(view.size(), QSize(230, 555));

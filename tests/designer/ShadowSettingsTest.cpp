@@ -1,7 +1,7 @@
 #include "designer/ShadowSettings.h"
 
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -235,7 +235,7 @@ TEST_F(ShadowSettingsTest, TextShadowInAnOldProjectWarnsUntilTheBoxIsTicked)
     open();
     tickShowShadow();
     EXPECT_EQ(test::ScriptedUser::current().shownTitled(title).size(), 2u);
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     EXPECT_FALSE(MessageSwitches::getShowShadowWarning());
     m_text->setShadow(nullptr);
     open();

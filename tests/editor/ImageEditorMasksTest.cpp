@@ -1,7 +1,7 @@
 #include "editor/ImageEditor.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "editor/CropSetCropper.h"
 #include "editor/CropSetListCellRenderer.h"
 #include "editor/ImageDisplayPane.h"
@@ -251,10 +251,10 @@ TEST_F(ImageEditorMasksTest, ChoosesTheMaskToShowAndNeverListsCompositeMasks)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.preferOrdered)
-            SystemPreferences::putPreference(QStringLiteral("prefer-ordered-crop-mask"),
+            PreferencesFile::putPreference(QStringLiteral("prefer-ordered-crop-mask"),
                                              QString::fromLatin1(c.preferOrdered));
         else
-            SystemPreferences::removePreference(QStringLiteral("prefer-ordered-crop-mask"));
+            PreferencesFile::removePreference(QStringLiteral("prefer-ordered-crop-mask"));
         replaceProject(QString::fromLatin1(c.name));
         const std::shared_ptr<ImageData> image = addImage(c.crops);
         if (c.ordered >= 0)
@@ -771,10 +771,10 @@ TEST_F(ImageEditorMasksTest, BlackAndWhiteOrdersItsServiceAndTellsOnce)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message.title, QStringLiteral("Will Preview and Order"));
     EXPECT_EQ(shown[0].message.checkBoxCaption, QStringLiteral("Don't show this message again"));
-    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")),
+    EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("show-bw-ordering-warning")),
               QStringLiteral("false"));
-    SystemPreferences::reloadPrefs();
-    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("show-bw-ordering-warning")),
+    PreferencesFile::reloadPrefs();
+    EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("show-bw-ordering-warning")),
               QStringLiteral("false"));
 }
 

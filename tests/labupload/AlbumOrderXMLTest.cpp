@@ -2,7 +2,7 @@
 
 #include "album/AlbumFiling.h"
 #include "album/AlbumPageFile.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "labupload/BuildOrderFile.h"
@@ -142,7 +142,7 @@ protected:
         TempHomeTest::SetUp();
         m_user = ScriptedUser::install();
         m_windows = test::ScriptedBuildWindows::install();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"),
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"),
                                          pathInHome(QStringLiteral("base")));
         m_user->answer(QStringLiteral("Order Created Successfully"),
                        ScriptedUser::Reply{1, false, QString()});

@@ -4,7 +4,7 @@
 #include "base/ZipReader.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/DataHome.h"
 #include "editor/RotateMismatchPanel.h"
 #include "image/ImageData.h"
@@ -56,7 +56,7 @@ protected:
         AppState::setDialogParent(&window);
         ImportViews::install(&views);
         RotateMismatchPanel::installForOrders();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"),
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"),
                                          pathInHome(QStringLiteral("orders")));
         test::ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"),
                                              {1, false, QString()});

@@ -1,7 +1,7 @@
 #include "labupload/BuildOrderFile.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/CropSet.h"
@@ -152,7 +152,7 @@ class MediaPartNamesTest : public BuildOrderFileTest, public ::testing::WithPara
 TEST_P(MediaPartNamesTest, ThreeLargeOriginalsFillOnePartEachNamedByTheOrderId)
 {
     QDir().mkpath(mediaBase() + QStringLiteral("/Wedding"));
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"c.jpg", "a.jpg", "b.jpg"}, noiseOriginals());
     m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BuildOrderFileTest, AnOriginalAboveThePartSizeGetsAPartOfItsOwnAndTheOtherWording)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
     m_user->answer(QStringLiteral("Order Created Successfully"), choose(1));
@@ -232,7 +232,7 @@ TEST_F(BuildOrderFileTest, AnOriginalAboveThePartSizeGetsAPartOfItsOwnAndTheOthe
 
 TEST_F(BuildOrderFileTest, MoveOrderMovesTheFolderAndRemembersTheLocationWhenAsked)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
     const QString target = pathInHome(QStringLiteral("cd"));
@@ -246,13 +246,13 @@ TEST_F(BuildOrderFileTest, MoveOrderMovesTheFolderAndRemembersTheLocationWhenAsk
 
     EXPECT_FALSE(QFileInfo::exists(mediaBase() + QStringLiteral("/Wedding")));
     EXPECT_EQ(test::namesIn(target + QStringLiteral("/Wedding")), QStringList{"OrderFile_Part1.zip"});
-    EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("order-file-dir")), target);
+    EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("order-file-dir")), target);
     EXPECT_EQ(builder->getChooserResult(), 0);
 }
 
 TEST_F(BuildOrderFileTest, MoveOrderOntoTheOrderFolderItselfMovesNothingAndAsksNothing)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
     m_windows->addFolder(mediaBase() + QStringLiteral("/Wedding"));
@@ -266,7 +266,7 @@ TEST_F(BuildOrderFileTest, MoveOrderOntoTheOrderFolderItselfMovesNothingAndAsksN
 
 TEST_F(BuildOrderFileTest, OrderedImagesGroupByImportInProjectOrderAndUnknownImportsShareANewRecord)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     ImageProject &project = *m_kit->project;
     project.addImportInstance(
@@ -318,7 +318,7 @@ TEST_F(BuildOrderFileTest, OrderedImagesGroupByImportInProjectOrderAndUnknownImp
 
 TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyMessage)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg", "..\\up.jpg"}, noiseOriginals().mid(0, 2));
 
@@ -332,7 +332,7 @@ TEST_F(BuildOrderFileTest, AnImageNameLeavingTheArchiveStopsTheBuildWithTheCopyM
 
 TEST_F(BuildOrderFileTest, OnItsOwnThreadTheBuildAsksEverythingOnTheGuiThread)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg"}, noiseOriginals().mid(0, 1));
     const QString target = pathInHome(QStringLiteral("cd"));
@@ -373,7 +373,7 @@ public:
 
 TEST_F(BuildOrderFileTest, EveryPartGetsTheOrderDocumentTheDropShipFileAndTheAlbumArchive)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     orderImages({"a.jpg", "b.jpg"}, noiseOriginals().mid(0, 2));
     const QString invoice = writeFile(QStringLiteral("invoices/ship.pdf"), "invoice");
@@ -400,7 +400,7 @@ TEST_F(BuildOrderFileTest, EveryPartGetsTheOrderDocumentTheDropShipFileAndTheAlb
 
 TEST_F(BuildOrderFileTest, IdsInTheOrderDocumentBecomeImageNamesAndTemplateNamesFollowTheirImages)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     m_kit->addImage(QStringLiteral("a.jpg"));
     m_kit->addImage(QStringLiteral("b.jpg"));
@@ -443,7 +443,7 @@ class CancelTest : public BuildOrderFileTest, public ::testing::WithParamInterfa
 
 TEST_P(CancelTest, YesLeavesNoOrderFolderAndNoSuccessNoContinues)
 {
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
     makeProject();
     QTemporaryDir small;
     QStringList originals;
@@ -715,7 +715,7 @@ protected:
     void SetUp() override
     {
         BuildOrderFileTest::SetUp();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), mediaBase());
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), mediaBase());
         m_lab = test::makeTestLab();
         AppState::setLab(m_lab, m_lab->getLabID(), QStringLiteral("Test Lab"));
         m_project = ImageProject::createProject(QStringLiteral("Wedding"));

@@ -1,7 +1,7 @@
 #include "lighttable/ImageCompareFixture.h"
 
 #include "base/SystemUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "project/group/ImageGroup.h"
 
 #include "support/ScriptedUser.h"
@@ -171,7 +171,7 @@ TEST_F(ImageCompareOpeningTest, TheBackgroundComesFromTheSettingOrIsBlack)
                   (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>") + body
                    + QStringLiteral("</System-Preference>"))
                       .toUtf8());
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
         auto *view = new ImageCompare({}, nullptr);
         EXPECT_EQ(view->getBackgroundColor(), c.background);
         EXPECT_EQ(view->getTextColor(), c.text);

@@ -1,8 +1,8 @@
 #include "lighttable/LightTable.h"
 
 #include "LightTableGridFixture.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PreferencesFile.h"
 
 #include <QHeaderView>
 #include <QTest>
@@ -43,7 +43,7 @@ TEST_F(LightTableGridTest, CellsFillTheViewportWidthRowByRow)
             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>")
                 + (c.thumbSize ? QByteArray("<thumb-size>") + c.thumbSize + "</thumb-size>" : QByteArray())
                 + "</System-Preference>");
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
         LightTable &table = showTable(records(c.images), QSize(c.width, 700));
         EXPECT_EQ(table.getCellSize(), c.cellSize);
         EXPECT_EQ(table.getColumnCount(), c.columns);

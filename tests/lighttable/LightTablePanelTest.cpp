@@ -1,7 +1,7 @@
 #include "lighttable/LightTablePanelFixture.h"
 
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "editor/ImageEditor.h"
 #include "framework/GuiThreadCheck.h"
@@ -275,9 +275,9 @@ TEST_F(LightTablePanelTest, TheEditorStepsThroughEveryImageOnlyWhenTheSettingSay
     for (const Case &c : {Case{nullptr, 2}, Case{"TRUE", 3}, Case{"true", 3}, Case{"false", 2}}) {
         SCOPED_TRACE(c.setting ? c.setting : "(absent)");
         if (c.setting)
-            SystemPreferences::putPreference(QStringLiteral("edit-order-image-list"), QLatin1String(c.setting));
+            PreferencesFile::putPreference(QStringLiteral("edit-order-image-list"), QLatin1String(c.setting));
         else
-            SystemPreferences::removePreference(QStringLiteral("edit-order-image-list"));
+            PreferencesFile::removePreference(QStringLiteral("edit-order-image-list"));
         chooseGroup(group("All Images"));
         chooseGroup(group("Family"));
         EXPECT_EQ(ImageMain::getImageEditor()->getImageList().size(), c.editorImages);

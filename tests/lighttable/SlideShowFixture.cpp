@@ -1,15 +1,15 @@
 #include "lighttable/SlideShowFixture.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 
 namespace orvella::test {
 
 void SlideShowFixture::setPref(const char *key, const char *value)
 {
     if (value)
-        SystemPreferences::putPreference(QLatin1String(key), QLatin1String(value));
+        PreferencesFile::putPreference(QLatin1String(key), QLatin1String(value));
     else
-        SystemPreferences::removePreference(QLatin1String(key));
+        PreferencesFile::removePreference(QLatin1String(key));
 }
 
 } // namespace orvella::test

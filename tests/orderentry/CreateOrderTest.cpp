@@ -1,7 +1,7 @@
 #include "orderentry/CreateOrder.h"
 
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/ImageUtils.h"
@@ -679,7 +679,7 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
                                Case{"Continue", "555-0123", "555-0123", 1}}) {
         SCOPED_TRACE(answer.button);
         StudioPreferences::setOutputToQuillEx(true);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
         ASSERT_NE(openWizard(), nullptr);
         ASSERT_NO_FATAL_FAILURE(toPageTwo());
         bool askedWithPhone = false;
@@ -702,7 +702,7 @@ TEST_F(CreateOrderTest, TheQuillExAnswerHoldsForThisOrderOnly)
         for (const QString &file : written)
             EXPECT_TRUE(QFile::remove(quillExFolder.filePath(file)));
         EXPECT_TRUE(StudioPreferences::getOutputToQuillEx()) << "in memory";
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
         EXPECT_TRUE(StudioPreferences::getOutputToQuillEx()) << "in the file";
     }
 }
@@ -747,7 +747,7 @@ TEST_P(CreateOrderLowResTest, AsksAtTheRightSizeAndPutsTheSettingBackAtClose)
         EXPECT_TRUE(asked[0].message.text.contains(QString::fromUtf8(lowRes.question)));
     }
     EXPECT_EQ(StudioPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in memory";
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     EXPECT_EQ(StudioPreferences::getWorkingWithLowRes(), lowRes.workingWithLowRes) << "in the file";
 }
 
@@ -769,7 +769,7 @@ TEST_F(CreateOrderTest, CancelOrTheCloseBoxBeforeFinishChangesNoSetting)
 {
     StudioPreferences::setOutputToQuillEx(true);
     StudioPreferences::setWorkingWithLowRes(true);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     const QByteArray before = settingsFile();
     ASSERT_NO_FATAL_FAILURE(openWith(createOrderLab("6"), 1, [](test::EditorTestProject &project) {
         project.images[0]->setHighResSize(QSize(2000, 1500));

@@ -1,7 +1,7 @@
 // The price-list set-up dialog, opened from Setup > Pricing and worked by real input.
 
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
@@ -249,7 +249,7 @@ TEST_F(SetupPricingTest, SwitchingThePriceColumnOffIsWrittenOnClosingEitherWay)
     for (const bool closeBox : {false, true}) {
         SCOPED_TRACE(closeBox ? "close box" : "button");
         StudioPreferences::setIsEditOrderPricingVisible(true);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
         editor()->reloadImageOrderQuickDisplay();
         ASSERT_TRUE(waitUntil([&] { return pricesShown() > 0; }));
         inSetupDialog(kPricing, kPricingTitle, [&](QDialog &dialog) {

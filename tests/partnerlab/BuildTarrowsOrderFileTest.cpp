@@ -7,7 +7,7 @@
 #include "support/ScriptedBuildWindows.h"
 #include "support/ScriptedUser.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "lab/PhotographerLabPrefs.h"
@@ -90,7 +90,7 @@ TEST_F(BuildTarrowsOrderFileTest, AMediaBuildAsksThePartnerNothingAndZipsTheOrde
 {
     const QString base = pathInHome(QStringLiteral("media"));
     QDir().mkpath(base);
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), base);
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), base);
     user->answer(QStringLiteral("Order Created Successfully"), {1, false, QString()});
     orderImages({"IMG_0001", "IMG_0002.tif"});
 
@@ -215,7 +215,7 @@ TEST_F(BuildTarrowsOrderFileTest, AProofOrderWhoseFileCannotBeWrittenEndsAsFaile
 {
     const QString base = pathInHome(QStringLiteral("media"));
     QDir().mkpath(base);
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), base);
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), base);
     orderImages({"IMG_0001"});
     const QString file = pathInHome(QStringLiteral("proof.xml"));
     QFile xml(file);

@@ -1,4 +1,5 @@
 #include "preferences/GroupPrefs.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
@@ -108,7 +109,7 @@ TEST_F(GroupPrefsTest, AddGroupAsksAgainWithoutAMessageForANameANewProjectCouldN
     EXPECT_EQ(prompt.message.text, QStringLiteral("Enter a name for the new group"));
     EXPECT_EQ(prompt.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
 
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     EXPECT_EQ(SystemPreferences::getDefaultGroupNames(),
               (QStringList{QStringLiteral("Trash 2"), QString(99, QLatin1Char('n')), QStringLiteral("a-b")}));
 }
@@ -136,14 +137,14 @@ TEST_F(GroupPrefsTest, ANameAddedTwiceIsListedTwiceAndRemovingOneLeavesTheOther)
         EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Family")});
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     EXPECT_EQ(SystemPreferences::getDefaultGroupNames(), QStringList{QStringLiteral("Family")});
 }
 
 TEST_F(GroupPrefsTest, CancelAndTheCloseBoxPutTheStoredListBack)
 {
     SystemPreferences::setDefaultGroupNames({QStringLiteral("Kids")});
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     ScriptedUser::current().answer(QStringLiteral("Add Group"), typed(QStringLiteral("Family")));
     openProject();
     for (const bool closeBox : {false, true}) {

@@ -1,7 +1,7 @@
 #include "preferences/ImageEditorPrefs.h"
 
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 
 #include "preferences/PreferencesDialogFixture.h"
 #include "support/ScriptedUser.h"
@@ -25,12 +25,12 @@ protected:
         writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>" + elements
                       + "</System-Preference>");
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
     }
 
     static QString stored(const char *key)
     {
-        return SystemPreferences::getPreference(QString::fromLatin1(key));
+        return PreferencesFile::getPreference(QString::fromLatin1(key));
     }
 
     static QComboBox *aspectList(UserPreferences &dialog)

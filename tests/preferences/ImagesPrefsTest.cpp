@@ -1,7 +1,7 @@
 #include "preferences/ImagesPrefs.h"
 
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "widgets/spinner/SpinnerControl.h"
 
 #include "preferences/PreferencesDialogFixture.h"
@@ -22,7 +22,7 @@ protected:
         writeFile(QStringLiteral("Orvella/System Preferences/Preferences.xml"),
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>" + elements
                       + "</System-Preference>");
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
     }
 
     // The text of the element in Preferences.xml; null without one.
@@ -102,18 +102,18 @@ TEST_F(ImagesPrefsTest, TheQualityRadiosAndCheckBoxesStoreTheirChoiceAtOnce)
         // No fast-scaling element: the faster quality.
         EXPECT_TRUE(test::findButton(section, QStringLiteral("Normal quality (faster)"))->isChecked());
         clickChoice(section, QStringLiteral("Super high quality (very slow when adding images)"));
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("fast-scaling")), QStringLiteral("false"));
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("fast-scaling")), QStringLiteral("false"));
         clickChoice(section, QStringLiteral("Normal quality (faster)"));
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("fast-scaling")), QStringLiteral("true"));
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("fast-scaling")), QStringLiteral("true"));
 
         const QString rotate
             = QStringLiteral("<html>Rotate images based on Exif-Data rotation.<p><b>Note:</b> This "
                              "will <i>not</i> rotate your original High-Res Image");
         clickChoice(section, rotate);
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("rotate-on-import")),
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("rotate-on-import")),
                   QStringLiteral("false"));
         clickChoice(section, QStringLiteral("<html>Show resolution warnings"));
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("check-res")), QStringLiteral("true"));
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("check-res")), QStringLiteral("true"));
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
     EXPECT_EQ(storedInFile("fast-scaling"), QStringLiteral("true"));

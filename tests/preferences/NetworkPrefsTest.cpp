@@ -1,6 +1,7 @@
 #include "preferences/NetworkPrefs.h"
 
 #include "base/settings/RemoteHost.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/StudioPreferences.h"
@@ -169,7 +170,7 @@ TEST_F(NetworkPrefsTest, AFolderBelowTheMountRootNamesItsComputerAndItsFolder)
         QStringLiteral("Save & Close")));
     EXPECT_EQ(SystemPreferences::getRemoteHosts(), QList<RemoteHost>({RemoteHost("studio2", "Orvella")}));
     EXPECT_EQ(QDir(share).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     EXPECT_EQ(SystemPreferences::getRemoteHosts(), QList<RemoteHost>({RemoteHost("studio2", "Orvella")}));
     EXPECT_TRUE(ScriptedUser::current().shownTitled(kUnableToWrite).empty());
 }
@@ -367,7 +368,7 @@ TEST_P(NetworkPrefsCancelTest, RestoresTheStoredValues)
 {
     StudioPreferences::setServerEnabled(true);
     SystemPreferences::addRemoteHost(RemoteHost("studio2", "Orvella"));
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     ASSERT_TRUE(QDir().mkpath(pathInHome(QStringLiteral("mnt/attic/Data"))));
     ASSERT_TRUE(driveNetworking([&](QWidget *preferences) { GetParam().change(*this, preferences); }));
     EXPECT_TRUE(StudioPreferences::isServerEnabled());

@@ -1,4 +1,4 @@
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
@@ -38,10 +38,10 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
     openProject();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.click.toStdString());
-        SystemPreferences::removePreference(QStringLiteral("sort-option-currently-selected"));
+        PreferencesFile::removePreference(QStringLiteral("sort-option-currently-selected"));
         if (!c.stored.isNull())
             StudioPreferences::setSortOptionCurrentlySelected(c.stored);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
         test::ModuleRefreshCount refreshes(window());
         inPreferences([&](UserPreferences &dialog) {
             QWidget *section = openSection(dialog, QStringLiteral("Ordering Preferences"));
@@ -56,7 +56,7 @@ TEST_F(OrderingPrefsTest, EachRadioStoresItsActionAndSaveAndCloseKeepsIt)
             test::clickButton(&dialog, QStringLiteral("Save & Close"));
         });
         EXPECT_TRUE(refreshes.takeInvoicingRebuilt());
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
         EXPECT_EQ(StudioPreferences::getSortOptionCurrentlySelected(), c.expected);
         // The next Save & Close, with no choice made, leaves the invoicing panel alone.
         inPreferences(

@@ -1,4 +1,4 @@
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 
 #include "preferences/PreferencesLabProjectFixture.h"
 
@@ -54,11 +54,11 @@ TEST_F(OtherPrefsTest, TheBoxStoresTrueOrFalseAtOnceAndShowsWhatIsStored)
         for (const QString &expected :
              {QStringLiteral("true"), QStringLiteral("false"), QStringLiteral("true")}) {
             test::click(box);
-            EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("working-with-low-res")), expected);
+            EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("working-with-low-res")), expected);
         }
         test::clickButton(&dialog, QStringLiteral("Save & Close"));
     });
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     inPreferences([&](UserPreferences &dialog) {
         QWidget *section = openSection(dialog, QStringLiteral("Other Preferences"));
         ASSERT_NE(section, nullptr);

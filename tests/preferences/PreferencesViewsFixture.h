@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
 
 #include "preferences/PreferencesDialogFixture.h"
 #include "support/EventWait.h"
@@ -31,7 +31,7 @@ protected:
         writeFile(kPrefsFile,
                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<System-Preference>" + elements
                       + "</System-Preference>\n");
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
     }
 
     // With projection, a projection component is installed before the window starts, which
@@ -63,7 +63,7 @@ protected:
         clickChoice(button->window(), button->text().isEmpty() ? button->accessibleName() : button->text());
     }
 
-    static QString stored(const QString &key) { return SystemPreferences::getPreference(key); }
+    static QString stored(const QString &key) { return PreferencesFile::getPreference(key); }
 };
 
 } // namespace orvella::test

@@ -1,5 +1,5 @@
 #include "preferences/QuillExPrefs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "order/QuillEx.h"
 
@@ -175,7 +175,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnAnExistingFolderWritesTheFolderAndEveryI
 TEST_F(QuillExPrefsTest, WithTheOutputOnTheFileIsWrittenAgainWhenNothingChanged)
 {
     StudioPreferences::setOutputToQuillEx(true);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     writeHandMadeFile(existingFolder());
     openProject();
     inPreferences([&](UserPreferences &dialog) {
@@ -191,7 +191,7 @@ TEST_F(QuillExPrefsTest, WithTheOutputOnTheFileIsWrittenAgainWhenNothingChanged)
 TEST_F(QuillExPrefsTest, AFileThatCannotBeWrittenIsNamedAndTheDialogStays)
 {
     StudioPreferences::setOutputToQuillEx(true);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     // A folder where the file belongs: nothing can replace it.
     ASSERT_TRUE(QDir().mkpath(file()));
     openProject();

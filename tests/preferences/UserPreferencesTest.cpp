@@ -2,7 +2,7 @@
 
 #include "base/UserDialogs.h"
 #include "base/settings/ProjectionPreferences.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/ViewerPreferences.h"
 #include "lighttable/LightTable.h"
@@ -279,7 +279,7 @@ TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)
               "<?xml version=\"1.0\" "
               "encoding=\"UTF-8\"?><System-Preference><rotate-on-import>false</rotate-on-import>"
               "<default-cropset-ar-v4>1.25</default-cropset-ar-v4></System-Preference>");
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     struct Change
     {
         const char *section;
@@ -315,9 +315,9 @@ TEST_F(UserPreferencesTest, CancelAndTheCloseBoxPutBackWhatTheFileSays)
                 test::clickButton(&dialog, QStringLiteral("Cancel"));
         });
         EXPECT_FALSE(ImagePreferences::getRotateOnImport());
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("fast-scaling")), QString());
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("fast-scaling")), QString());
         EXPECT_TRUE(ImagePreferences::getUseFastScaling());
-        EXPECT_EQ(SystemPreferences::getPreference(QStringLiteral("default-c-auto-crop-mask")), QString());
+        EXPECT_EQ(PreferencesFile::getPreference(QStringLiteral("default-c-auto-crop-mask")), QString());
         EXPECT_TRUE(ImagePreferences::getPreferOrderedCropMask());
         EXPECT_EQ(ImagePreferences::getDefaultCropSetAR(), 1.25);
         EXPECT_EQ(refreshes.editorRebuilds(), 0) << "no panel rebuilt";
@@ -341,7 +341,7 @@ TEST_F(UserPreferencesTest, WhatSaveAndCloseKeptIsThereAfterTheProgramStartsAgai
     });
     stop();
     // A new start reads the settings from their file.
-    SystemPreferences::reloadPrefs();
+    PreferencesFile::reloadPrefs();
     startWithProject(QStringLiteral("Jones"));
     EXPECT_EQ(ImagePreferences::getLowResSize(), 800);
     const LightTable *table = ImageMain::getLightTablePanel()->getLightTable();

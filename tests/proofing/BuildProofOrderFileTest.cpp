@@ -1,7 +1,7 @@
 #include "proofing/BuildProofOrderFile.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
@@ -88,7 +88,7 @@ protected:
     // A media build, its parts in the order folder.
     QStringList buildParts()
     {
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
         m_user->answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
         const std::shared_ptr<BuildProofOrderFile> build = builder(m_catalog.get());
         build->run();

@@ -1,7 +1,7 @@
 #include "proofing/FolioOrder.h"
 
 #include "base/AppState.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
@@ -48,7 +48,7 @@ protected:
         m_layout->setOrderMethod(DigitalLayout::ORDER_METHOD_FILES);
         m_orders = pathInHome(QStringLiteral("Orders"));
         QDir().mkpath(m_orders);
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), m_orders);
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), m_orders);
     }
 
     void TearDown() override
@@ -254,7 +254,7 @@ TEST_F(FolioOrderTest, ContactTextsAndNamesWithMarkupCharactersReadBackAsTheyWer
 TEST_F(FolioOrderTest, WithoutAnExistingOrderFolderSettingTheOrderGoesToTheDesktop)
 {
     addImage(QStringLiteral("a.jpg"), 3000);
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("gone")));
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("gone")));
 
     ASSERT_TRUE(order(DigitalLayout::DEFAULT_ORDER_PART_SIZE));
 

@@ -1,6 +1,6 @@
 #include "proofing/FolioGenerator.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/ImageData.h"
 #include "project/group/ImageGroup.h"
 #include "proofing/FolioOrder.h"
@@ -40,7 +40,7 @@ protected:
         m_studio = std::make_unique<StudioProject>(project());
         m_orders = pathInHome(QStringLiteral("Orders"));
         ASSERT_TRUE(QDir().mkpath(m_orders));
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), m_orders);
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), m_orders);
     }
 
     void TearDown() override

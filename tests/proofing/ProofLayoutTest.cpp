@@ -1,6 +1,6 @@
 #include "proofing/ProofLayout.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "project/group/ImageGroup.h"
@@ -278,8 +278,8 @@ TEST_F(ProofLayoutTest, ReadingAndCleaningUpNeverReachOutsideThePortfolio)
 
 TEST_F(ProofLayoutTest, ContactDefaultsComeFromThePreferencesAndMissingValuesChangeNothing)
 {
-    SystemPreferences::putPreference(QStringLiteral("studio-contact-name"), QStringLiteral("Ann"));
-    SystemPreferences::putPreference(QStringLiteral("email-address"), QStringLiteral("ann@example.com"));
+    PreferencesFile::putPreference(QStringLiteral("studio-contact-name"), QStringLiteral("Ann"));
+    PreferencesFile::putPreference(QStringLiteral("email-address"), QStringLiteral("ann@example.com"));
     std::unique_ptr<ProofLayout> layout = newLayout(QStringLiteral("Contact"));
     EXPECT_EQ(layout->getStudioContactName(), QStringLiteral("Ann"));
     EXPECT_EQ(layout->getStudioContactEmail(), QStringLiteral("ann@example.com"));

@@ -8,6 +8,7 @@
 #include "support/UiDriver.h"
 
 #include "base/net/BrowserControl.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
 #include "base/settings/ServiceAddresses.h"
@@ -148,7 +149,7 @@ bool setUpScreenshotServices(const ScreenshotRun &run, test::FakeWebServer &serv
     ServiceAddresses::setInternetProbeSearchAddress(server.url(QStringLiteral("/probe/search")));
     ServiceAddresses::setInternetProbeNewsAddress(server.url(QStringLiteral("/probe/news")));
     ServiceAddresses::setInternetProbeTechAddress(server.url(QStringLiteral("/probe/tech")));
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     BrowserControl::setOpener([](const QString &) {});
     return true;
 }

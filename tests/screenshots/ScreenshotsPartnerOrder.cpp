@@ -8,7 +8,7 @@
 #include "support/InternetProbes.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "editor/ImageEditor.h"
@@ -207,7 +207,7 @@ void ScreenshotsPartnerOrder::shootLoginAndUpload(QWidget *wizard)
     ServiceAddresses::setInternetProbeTechAddress(probes.at(2));
     ServiceAddresses::setPartnerLabAddress(partnerAddress);
     StudioPreferences::setUserAccountNumber(accountNumber);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
 }
 
 } // namespace orvella::screenshots

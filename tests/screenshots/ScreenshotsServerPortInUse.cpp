@@ -5,7 +5,7 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 #include "shell/ImageMain.h"
@@ -41,7 +41,7 @@ int ScreenshotsServerPortInUse::run()
     FileServer::setDefaultSettings(settings);
     // As the Preferences dialog leaves it once the box was ticked.
     StudioPreferences::setServerEnabled(true);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
 
     m_run.begin(portInUseName);
     bool shown = false;

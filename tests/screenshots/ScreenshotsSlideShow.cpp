@@ -5,7 +5,7 @@
 #include "support/EventWait.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "lighttable/CtrlWindow.h"
 #include "lighttable/LightTablePanel.h"
 #include "lighttable/SlideShow.h"
@@ -38,8 +38,8 @@ void ScreenshotsSlideShow::shoot()
         return;
     }
     // Long slides, so that both pictures show the first one.
-    SystemPreferences::putPreference(QStringLiteral("slide-show-time"), QStringLiteral("60"));
-    SystemPreferences::putPreference(QStringLiteral("slide-show-fit-image"), QStringLiteral("true"));
+    PreferencesFile::putPreference(QStringLiteral("slide-show-time"), QStringLiteral("60"));
+    PreferencesFile::putPreference(QStringLiteral("slide-show-fit-image"), QStringLiteral("true"));
     test::click(button);
     QPointer<SlideShow> show;
     for (QWidget *widget : QApplication::topLevelWidgets()) {
@@ -65,8 +65,8 @@ void ScreenshotsSlideShow::shoot()
     test::pressKey(show, Qt::Key_S);
     if (!test::waitUntil([&] { return show.isNull(); }, ScreenshotRun::WINDOW_DEADLINE_MS))
         m_run.fail(volume, QStringLiteral("the slide show did not end on S"));
-    SystemPreferences::removePreference(QStringLiteral("slide-show-time"));
-    SystemPreferences::removePreference(QStringLiteral("slide-show-fit-image"));
+    PreferencesFile::removePreference(QStringLiteral("slide-show-time"));
+    PreferencesFile::removePreference(QStringLiteral("slide-show-fit-image"));
 }
 
 } // namespace orvella::screenshots

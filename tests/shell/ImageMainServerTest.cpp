@@ -6,7 +6,7 @@
 #include "shell/ImageMainToolbar.h"
 
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "lan/FileServer.h"
 
@@ -140,7 +140,7 @@ TEST_F(ImageMainServerChild, StartUpFollowsTheSetting)
         writeFile("Orvella/System Preferences/Preferences.xml",
                   QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference><enable-server>")
                       + c->enableServer + "</enable-server></System-Preference>");
-        SystemPreferences::reloadPrefs();
+        PreferencesFile::reloadPrefs();
     }
     if (c->unbindableAddress) {
         FileServer::Settings settings = FileServer::defaultSettings();

@@ -8,10 +8,10 @@
 #include "shell/ImageMainToolbar.h"
 #include "shell/SplashWindow.h"
 
+#include "base/settings/PreferencesFile.h"
 #include "shell/MainWindowFixture.h"
 #include "support/LogCapture.h"
 #include "support/UiDriver.h"
-#include "base/settings/SystemPreferences.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -111,7 +111,7 @@ TEST_F(ImageMainStartUpTest, TheLightTableEditOrderInvoicingAndStorefrontTabsAre
             writeFile("Orvella/System Preferences/Preferences.xml",
                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?><System-Preference>"
                       "<show-digial-products-tab>false</show-digial-products-tab></System-Preference>");
-            SystemPreferences::reloadPrefs();
+            PreferencesFile::reloadPrefs();
         }
         const std::unique_ptr<ImageMain> main = test::startMainWindow();
         ASSERT_NE(main->getTabbedPane(), nullptr);

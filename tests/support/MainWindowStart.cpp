@@ -3,7 +3,7 @@
 #include "support/FakeWebServer.h"
 #include "support/UiDriver.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 
 namespace orvella::test {
@@ -18,11 +18,11 @@ std::unique_ptr<ImageMain> startMainWindow(std::function<void(QWidget *welcome)>
     if (!atWelcome)
         atWelcome = [](QWidget *welcome) { clickButton(welcome, QStringLiteral("Cancel")); };
     // The update checks of the start-up find nothing, at once, unless the test serves them.
-    if (SystemPreferences::getPreference(QStringLiteral("update-service-address")).isNull())
+    if (PreferencesFile::getPreference(QStringLiteral("update-service-address")).isNull())
         ServiceAddresses::setUpdateServiceAddress(
             QStringLiteral("https://127.0.0.1:%1/orvella/updates/").arg(FakeWebServer::closedPort()));
     // Nor does the storefront screen's count of events reach a real service.
-    if (SystemPreferences::getPreference(QStringLiteral("storefront-address")).isNull())
+    if (PreferencesFile::getPreference(QStringLiteral("storefront-address")).isNull())
         ServiceAddresses::setStorefrontAddress(
             QStringLiteral("https://127.0.0.1:%1/").arg(FakeWebServer::closedPort()));
     const std::unique_ptr<WindowWatch> watch = whenWindowShows(welcomeTitle(), std::move(atWelcome));

@@ -2,8 +2,8 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 
 #include <QFile>
 #include <QList>
@@ -57,7 +57,7 @@ void LauncherFile::getLaxPrefs()
 {
     const QString text = readMemoryText(DataHome::getSystemLaxFile());
     if (!text.isNull())
-        SystemPreferences::putPreference(QLatin1String(MEMORY_PREFERENCE), text);
+        PreferencesFile::putPreference(QLatin1String(MEMORY_PREFERENCE), text);
 }
 
 std::optional<int> LauncherFile::memoryMegabytes()

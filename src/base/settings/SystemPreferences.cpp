@@ -239,7 +239,7 @@ std::unique_lock<std::mutex> lockedTable()
 
 } // namespace
 
-void SystemPreferences::loadPrefs()
+void PreferencesFile::loadPrefs()
 {
     SettingsStore &s = settingsStore();
     {
@@ -253,11 +253,11 @@ void SystemPreferences::loadPrefs()
         if (s.table)
             return;
     }
-    if (loadTable(scalarKeys()))
-        setupProxyServer();
+    if (loadTable(SystemPreferences::scalarKeys()))
+        SystemPreferences::setupProxyServer();
 }
 
-void SystemPreferences::reloadPrefs()
+void PreferencesFile::reloadPrefs()
 {
     SettingsStore &s = settingsStore();
     std::lock_guard loading(s.loadMutex);
@@ -265,16 +265,16 @@ void SystemPreferences::reloadPrefs()
         std::lock_guard lock(s.tableMutex);
         s.table.reset();
     }
-    if (loadTable(scalarKeys()))
-        setupProxyServer();
+    if (loadTable(SystemPreferences::scalarKeys()))
+        SystemPreferences::setupProxyServer();
 }
 
-IoStatus SystemPreferences::saveSystemPreferences()
+IoStatus PreferencesFile::saveSystemPreferences()
 {
     SettingsStore &s = settingsStore();
     std::lock_guard saving(s.saveMutex);
-    const std::unique_ptr<pugi::xml_document> document = toXml();
-    const QString folder = FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH());
+    const std::unique_ptr<pugi::xml_document> document = SystemPreferences::toXml();
+    const QString folder = FileUtils::makeDirExist(DataHome::SYSTEM_PREFERENCES_PATH());
     const IoStatus written
         = XmlDocumentWriter::write(*document, QDir(folder).filePath(QStringLiteral("Preferences.xml")));
     if (!written)
@@ -339,19 +339,19 @@ void SystemPreferences::setupProxyServer()
     ProxySettings::setCurrent(ProxySettings(host, port, user, password));
 }
 
-QString SystemPreferences::getPreference(const QString &key)
+QString PreferencesFile::getPreference(const QString &key)
 {
-    return getText(key, QString());
+    return SystemPreferences::getText(key, QString());
 }
 
-void SystemPreferences::putPreference(const QString &key, const QString &value)
+void PreferencesFile::putPreference(const QString &key, const QString &value)
 {
-    putText(key, value);
+    SystemPreferences::putText(key, value);
 }
 
-void SystemPreferences::removePreference(const QString &key)
+void PreferencesFile::removePreference(const QString &key)
 {
-    removeKey(key);
+    SystemPreferences::removeKey(key);
 }
 
 QList<RemoteHost> SystemPreferences::getRemoteHosts()

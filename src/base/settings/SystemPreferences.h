@@ -1,7 +1,7 @@
 #pragma once
 
-#include "base/IoResult.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPlatform.h"
 
 #include <QList>
@@ -29,33 +29,23 @@ class RemoteHost;
 // the files of its area and a file that only reads settings does not include the store.
 // Thread-safe: every table operation is atomic on its own (a getter followed by a setter is not), a
 // concurrent first use waits for the load, and overlapping saves never interleave their writes. The
-// data-home layout and the platform flags are inherited from the two stable headers that declare
-// them, so that SystemPreferences::isMac and the folder getters keep their names here while a file
-// needing only those includes less.
-class SystemPreferences : public DataHome, public SystemPlatform
+// data-home layout, the platform flags and the file with its raw keys are inherited from the three
+// stable headers that declare them, so that SystemPreferences::isMac, the folder getters and
+// SystemPreferences::saveSystemPreferences keep their names here while a file needing only those
+// includes less.
+class SystemPreferences : public DataHome, public SystemPlatform, public PreferencesFile
 {
 public:
     SystemPreferences() = delete;
 
     // ---- The store -------------------------------------------------------------------------
 
-    static void loadPrefs();
-    // Drops the table and loads it again from the file, proxy set-up included.
-    static void reloadPrefs();
-    // Writes the whole table to Preferences.xml, replacing the file atomically. Failures are
-    // logged and answered; the table in memory stays in force.
-    static IoStatus saveSystemPreferences();
     // Every setting in the file's form; absent keys are written with their defaults.
     static std::unique_ptr<pugi::xml_document> toXml();
     // Stores one scalar key from the document by the single-element rule; nothing when the
     // document gives no value for it.
     static void putInPrefs(const QString &key, const pugi::xml_document &document);
     static void setupProxyServer();
-
-    // Locked access to the table for the Preferences dialog: a null value means absent.
-    static QString getPreference(const QString &key);
-    static void putPreference(const QString &key, const QString &value);
-    static void removePreference(const QString &key);
 
     // The lists return copies; every change goes through add, remove or set.
     static QList<RemoteHost> getRemoteHosts();
@@ -84,6 +74,7 @@ private:
     friend class DesignerSwitches;
     friend class ImagePreferences;
     friend class MessageSwitches;
+    friend class PreferencesFile;
     friend class RememberedFolders;
     friend class ServiceAddresses;
     friend class StudioPreferences;

@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
 #include "framework/TableLayout.h"
@@ -200,7 +201,7 @@ void ChooseLab::next()
         return;
     }
     StudioPreferences::setLastSelectedLab(lab->getLabID());
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     ImageMain::setLab(lab);
     m_dialog->setCursor(Qt::WaitCursor);
     if (!createAndOpen(lab)) {

@@ -3,7 +3,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "lab/OrvelLab.h"
 #include "shell/CloseSynchronizer.h"
@@ -60,7 +60,7 @@ void ChooseLabForNorlithProjectConversion::next()
     if (QDialog *window = dialog())
         window->setCursor(Qt::WaitCursor);
     StudioPreferences::setLastSelectedLab(lab->getLabID());
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
     ImageMain::setLab(lab);
     if (QDialog *window = dialog())
         window->unsetCursor();

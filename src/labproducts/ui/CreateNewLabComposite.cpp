@@ -2,8 +2,8 @@
 
 #include "base/Console.h"
 #include "base/UiUtils.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "labproducts/LabDigitalCanvas.h"
 
 #include <QIcon>
@@ -43,7 +43,7 @@ void CreateNewLabComposite::createComposite()
         {QStringLiteral("OK")}, 0, QStringLiteral("Don't show this message again"));
     if (answer.ticked) {
         MessageSwitches::setShowNewLabProductSaveMessage(false);
-        const IoStatus saved = SystemPreferences::saveSystemPreferences();
+        const IoStatus saved = PreferencesFile::saveSystemPreferences();
         if (!saved)
             Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
     }

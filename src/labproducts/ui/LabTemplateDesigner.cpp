@@ -7,8 +7,8 @@
 #include "base/UiUtils.h"
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/MessageSwitches.h"
+#include "base/settings/PreferencesFile.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/Layer.h"
 #include "canvas/TextImage.h"
@@ -46,7 +46,7 @@ namespace {
 // Writes the settings after a "Don't show" tick; a failure is logged and the change stays.
 void labDesignerSaveSettings()
 {
-    const IoStatus saved = SystemPreferences::saveSystemPreferences();
+    const IoStatus saved = PreferencesFile::saveSystemPreferences();
     if (!saved)
         Console::errorLog(QStringLiteral(" Could not output System Preferences because: ") + saved.errorMessage());
 }

@@ -2,6 +2,7 @@
 
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "project/ImageProject.h"
 #include "project/group/GroupNameCheck.h"
@@ -100,7 +101,7 @@ private:
         accept();
         if (answer.value().ticked) {
             SystemPreferences::removeDefaultGroupName(name);
-            SystemPreferences::saveSystemPreferences();
+            PreferencesFile::saveSystemPreferences();
         }
     }
 
@@ -137,7 +138,7 @@ void ImageGroupManager::addImageGroup(QWidget *parent, ImageProject *project)
         }
         if (answer.value().ticked) {
             SystemPreferences::addDefaultGroupName(name);
-            SystemPreferences::saveSystemPreferences();
+            PreferencesFile::saveSystemPreferences();
         }
         project->addGroup(name);
         return;

@@ -5,6 +5,7 @@
 #include "base/UiUtils.h"
 #include "base/settings/Host.h"
 #include "base/settings/RemoteHost.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "base/settings/ImagePreferences.h"
 #include "framework/TableLayout.h"
@@ -465,7 +466,7 @@ void OpenProjectPanel::itemStateChanged(bool checked)
     }
     m_model->fireTableDataChanged();
     ImagePreferences::setOnlyLocalProjects(checked);
-    SystemPreferences::saveSystemPreferences();
+    PreferencesFile::saveSystemPreferences();
 }
 
 bool OpenProjectPanel::eventFilter(QObject *watched, QEvent *event)

@@ -4,7 +4,7 @@
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/settings/DataHome.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/RememberedFolders.h"
 #include "canvas/DesignerViews.h"
 #include "canvas/TemplateDesigner.h"
@@ -56,7 +56,7 @@ protected:
         });
         const QFileInfo info(m_file);
         RememberedFolders::setLastTemplateImageDir(info.absolutePath());
-        const IoStatus saved = SystemPreferences::saveSystemPreferences();
+        const IoStatus saved = PreferencesFile::saveSystemPreferences();
         if (!saved)
             m_status = importPsdFailure(saved);
         else if (info.absoluteFilePath().toUpper().endsWith(QStringLiteral("PSD")))
@@ -198,7 +198,7 @@ void ImportPSDFile::warn(const QString &title, const QString &message)
 
 void ImportPSDFile::locate()
 {
-    SystemPreferences::loadPrefs();
+    PreferencesFile::loadPrefs();
     OvFileChooser chooser(RememberedFolders::getLastTemplateImageDir());
     chooser.setFileSelectionMode(OvFileChooser::FILES_ONLY);
     chooser.setDialogTitle(QStringLiteral("Locate Image File"));

@@ -6,7 +6,7 @@
 #include "base/SystemUtils.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
 #include "framework/ThreadDialogWithMessage.h"
@@ -365,7 +365,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
                                    : QStringLiteral("<html>") + kSuccessText;
     const auto markDone = [] {
         ServiceAddresses::setHasUserRunForcedHotFix(true);
-        SystemPreferences::saveSystemPreferences();
+        PreferencesFile::saveSystemPreferences();
     };
 
     if ((outcome.archiveUnpacked || outcome.catalogueInstalled || !replacements.isEmpty()) && shown) {

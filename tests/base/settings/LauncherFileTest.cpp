@@ -1,7 +1,7 @@
 #include "base/settings/LauncherFile.h"
 
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/DataHome.h"
+#include "base/settings/PreferencesFile.h"
 
 #include "support/AnnouncedInstallation.h"
 #include "support/FileFixtures.h"
@@ -18,7 +18,6 @@
 namespace orvella {
 namespace {
 
-using SP = SystemPreferences;
 
 const QByteArray kInstalledDefault = "# Photaria v5 launcher settings: -Xmx<megabytes>M is the program's memory limit.\n"
                                      "lax.runtime.options.additional=-Xmx512M\n"
@@ -31,11 +30,11 @@ protected:
     {
         TempHomeTest::SetUp();
         m_installation.emplace(pathInHome("install"));
-        SP::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
+        PreferencesFile::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
     }
     void TearDown() override
     {
-        SP::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
+        PreferencesFile::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
         m_installation.reset();
         TempHomeTest::TearDown();
     }
@@ -70,12 +69,13 @@ TEST_F(LauncherFileTest, TheMemoryValueIsReadFromTheRuntimeOptionsLine)
     };
     for (const auto &c : cases) {
         installation().writeLaxFile(c.file);
-        SP::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
+        PreferencesFile::removePreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE));
         const QString expected = c.memory ? QString(c.memory) : QString();
 
         EXPECT_EQ(LauncherFile::readMemoryText(installation().laxFile()), expected) << c.name;
         LauncherFile::getLaxPrefs();
-        EXPECT_EQ(SP::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)), expected) << c.name;
+        EXPECT_EQ(PreferencesFile::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)), expected)
+            << c.name;
         EXPECT_EQ(LauncherFile::memoryMegabytes(), std::optional<int>(c.megabytes)) << c.name;
     }
 }
@@ -84,14 +84,14 @@ TEST_F(LauncherFileTest, WithoutTheFileNothingIsReadAndStartUpHasNoLimit)
 {
     EXPECT_TRUE(LauncherFile::readMemoryText(installation().laxFile()).isNull());
     LauncherFile::getLaxPrefs();
-    EXPECT_TRUE(SP::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)).isNull());
+    EXPECT_TRUE(PreferencesFile::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)).isNull());
     EXPECT_EQ(LauncherFile::memoryMegabytes(), std::nullopt);
 
     // A file in the working folder is not the launcher's when no folder is announced.
     installation().writeLaxFile(kInstalledDefault);
     const test::ScopedEnvironment noFolder(DataHome::INSTALL_DIR_VARIABLE, QString());
     LauncherFile::getLaxPrefs();
-    EXPECT_TRUE(SP::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)).isNull());
+    EXPECT_TRUE(PreferencesFile::getPreference(QLatin1String(LauncherFile::MEMORY_PREFERENCE)).isNull());
     EXPECT_EQ(LauncherFile::memoryMegabytes(), std::nullopt);
 }
 

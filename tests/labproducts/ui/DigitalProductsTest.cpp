@@ -1,4 +1,4 @@
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/MessageSwitches.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
@@ -76,7 +76,7 @@ TEST_F(DigitalProductsTest, TheTabShowsUnlessItsSettingIsFalseAndTheViewItemBrin
         SCOPED_TRACE(c.setting ? c.setting : "absent");
         if (c.setting) {
             StudioPreferences::setShowDigitalProductsTab(QLatin1String(c.setting) == QLatin1String("true"));
-            ASSERT_TRUE(SystemPreferences::saveSystemPreferences().ok());
+            ASSERT_TRUE(PreferencesFile::saveSystemPreferences().ok());
         }
         openLabProject();
         QTabWidget *tabs = window().getTabbedPane();
@@ -354,8 +354,8 @@ TEST_F(DigitalProductsTest, TheSnapToGridSettingIsReadInAnyCase)
 {
     for (const auto &[setting, snaps] : {std::pair{"TRUE", true}, std::pair{"FALSE", false}}) {
         SCOPED_TRACE(setting);
-        SystemPreferences::putPreference(QStringLiteral("enable-snap-to-grid"), QString::fromLatin1(setting));
-        ASSERT_TRUE(SystemPreferences::saveSystemPreferences().ok());
+        PreferencesFile::putPreference(QStringLiteral("enable-snap-to-grid"), QString::fromLatin1(setting));
+        ASSERT_TRUE(PreferencesFile::saveSystemPreferences().ok());
         openLabProject();
         EXPECT_EQ(core().isSnapToGridEnabled(), snaps);
         stop();

@@ -1,5 +1,6 @@
 #include "lighttable/audio/SlideShowMusic.h"
 
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/SystemPreferences.h"
 #include "lighttable/audio/Mp3Player.h"
 
@@ -57,9 +58,9 @@ TEST_F(SlideShowMusicTest, TheDefaultVolumeSettingGivesThePlayersVolume)
         NullAudioLine::reset();
         NullAudioLine::setCapacity(2);
         if (volumeCase.setting)
-            SystemPreferences::putPreference("default-volume", QString::fromLatin1(volumeCase.setting));
+            PreferencesFile::putPreference("default-volume", QString::fromLatin1(volumeCase.setting));
         else
-            SystemPreferences::removePreference("default-volume");
+            PreferencesFile::removePreference("default-volume");
         Mp3Player player;
         ASSERT_TRUE(SlideShowMusic::startMp3Player(&player));
         EXPECT_EQ(player.getVolume(), volumeCase.volume);
@@ -112,7 +113,7 @@ TEST_F(SlideShowMusicTest, AShuffledListOfOneFilePlaysThatFile)
 {
     const QString tone = writeTone("tone.wav");
     SystemPreferences::addMusicFile(tone);
-    SystemPreferences::putPreference("music-play-order", "TRUE");
+    PreferencesFile::putPreference("music-play-order", "TRUE");
     Mp3Player player;
     ASSERT_TRUE(SlideShowMusic::startMp3Player(&player));
     EXPECT_TRUE(NullAudioLine::waitUntil([](const Records &records) { return !records.empty(); }));

@@ -5,7 +5,7 @@
 #include "proofing/ui/ProofDesignTool.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "framework/WizardPane.h"
 #include "proofing/DigitalException.h"
 #include "proofing/DigitalUpload.h"
@@ -69,7 +69,8 @@ public:
     {
         PortfolioFixture::SetUp();
         m_user = test::ScriptedUser::install();
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("Orders")));
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"),
+                                       pathInHome(QStringLiteral("Orders")));
         QDir().mkpath(pathInHome(QStringLiteral("Orders")));
     }
 

@@ -3,7 +3,7 @@
 
 #include "proofing/ui/ProofTabbedForm.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "framework/WindowEvent.h"
 #include "framework/WizardPane.h"
 #include "framework/TaskbarForm.h"
@@ -96,7 +96,7 @@ protected:
         m_empty = addGroup(QStringLiteral("Empty"), 0);
         m_orders = pathInHome(QStringLiteral("Orders"));
         ASSERT_TRUE(QDir().mkpath(m_orders));
-        SystemPreferences::putPreference(QStringLiteral("order-file-dir"), m_orders);
+        PreferencesFile::putPreference(QStringLiteral("order-file-dir"), m_orders);
     }
 
     void TearDown() override

@@ -3,7 +3,7 @@
 
 #include "proofing/ui/Proofing.h"
 
-#include "base/settings/SystemPreferences.h"
+#include "base/settings/PreferencesFile.h"
 #include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -320,7 +320,7 @@ TEST_F(ProofingTest, MediaSizesMustBeWholeMegabytesAndAMediaBuildClosesTheWizard
 {
     ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
     const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
     ScriptedUser::current().answer(QStringLiteral("Order Created Successfully"), ScriptedUser::Reply{1, false, QString()});
     QWidget *wizard = openFromMenu();
     ASSERT_NE(wizard, nullptr);
@@ -370,7 +370,7 @@ TEST_F(ProofingTest, ACancelledBuildKeepsTheWizardOnItsLastPage)
     ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
     const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
     windows->closeProgressAt(1);
-    SystemPreferences::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
+    PreferencesFile::putPreference(QStringLiteral("order-file-dir"), pathInHome(QStringLiteral("media")));
     QWidget *wizard = openFromMenu();
     ASSERT_NE(wizard, nullptr);
     ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Smith"), QStringLiteral("5x7?12")));

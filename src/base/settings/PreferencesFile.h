@@ -1,0 +1,31 @@
+#pragma once
+
+#include "base/IoResult.h"
+
+#include <QString>
+
+namespace orvella {
+
+// Preferences.xml and the raw table behind it, of SystemPreferences, which inherits them: loading,
+// saving and the locked access to a key by name. These never change with a new setting, so a
+// file that only saves the settings, or a test that sets a key by name, includes this header
+// alone and does not recompile with every change to the store.
+class PreferencesFile
+{
+public:
+    PreferencesFile() = delete;
+
+    static void loadPrefs();
+    // Drops the table and loads it again from the file, proxy set-up included.
+    static void reloadPrefs();
+    // Writes the whole table to Preferences.xml, replacing the file atomically. Failures are
+    // logged and answered; the table in memory stays in force.
+    static IoStatus saveSystemPreferences();
+
+    // Locked access to the table for the Preferences dialog: a null value means absent.
+    static QString getPreference(const QString &key);
+    static void putPreference(const QString &key, const QString &value);
+    static void removePreference(const QString &key);
+};
+
+} // namespace orvella
