@@ -340,7 +340,10 @@ TEST_F(LightTablePanelTest, TheProjectionOpensOnceAndAgainAfterEscape)
         QCoreApplication::processEvents();
         EXPECT_EQ(projections().size(), 1u) << "a second request while it shows does nothing";
         test::pressKey(window, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
+        // The key came from outside any event loop, so the window's deferred deletion waits for
+        // an explicit round.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(window.isNull());
         EXPECT_FALSE(panel()->isProjectionSalesWindowShowing());
     }
 }

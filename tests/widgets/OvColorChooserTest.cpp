@@ -1,6 +1,7 @@
 #include "widgets/OvColorChooser.h"
 
 #include "framework/WindowEvent.h"
+#include "support/EventWait.h"
 #include "support/TempHomeTest.h"
 #include "widgets/CustomColorChooserDialog.h"
 #include "widgets/CustomSwatchPanel.h"
@@ -240,7 +241,7 @@ protected:
         chooser->swatchPanel()->getEyeDropperButton()->click();
         EXPECT_EQ(chooser->dialog()->pos(), QPoint(-500, -500)) << "off the screen before the capture";
         EXPECT_FALSE(chooser->eyeDropperWindow()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(chooser->eyeDropperWindow()->isVisible(), 5000);
+        ASSERT_TRUE(test::waitUntil([&] { return chooser->eyeDropperWindow()->isVisible(); }));
         EXPECT_TRUE(chooser->previewWindow()->isVisible());
     }
 };
@@ -279,7 +280,7 @@ TEST_F(EyeDropperTest, AnEmptyCaptureSwitchesTheEyeDropperOffAgain)
     OvColorChooser *chooser = open(false);
     const QPoint home = chooser->dialog()->pos();
     chooser->swatchPanel()->getEyeDropperButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!chooser->isEyeDropperOn(), 5000);
+    ASSERT_TRUE(test::waitUntil([&] { return !chooser->isEyeDropperOn(); }));
     EXPECT_FALSE(chooser->eyeDropperWindow()->isVisible());
     EXPECT_EQ(chooser->dialog()->pos(), home);
 }
