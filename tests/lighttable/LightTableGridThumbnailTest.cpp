@@ -9,6 +9,7 @@
 
 #include "LightTableGridFixture.h"
 #include "support/EventWait.h"
+#include "support/LightTableCells.h"
 #include "support/LightTableProject.h"
 #include "base/settings/ViewerPreferences.h"
 
@@ -39,41 +40,13 @@ protected:
         LightTableGridFixture::TearDown();
     }
 
-    // The list indexes of the cells the viewport shows, whole or in part.
-    std::vector<int> visibleIndexes() const { return visibleIndexes(*m_table); }
-
-    static std::vector<int> visibleIndexes(const LightTable &table)
-    {
-        std::vector<int> indexes;
-        const int columns = table.getColumnCount();
-        const int first = table.rowAt(0);
-        int last = table.rowAt(table.viewport()->height() - 1);
-        if (last < 0)
-            last = table.model()->rowCount() - 1;
-        for (int row = first; row <= last; ++row) {
-            for (int column = 0; column < columns; ++column) {
-                if (row * columns + column < int(table.getImages().size()))
-                    indexes.push_back(row * columns + column);
-            }
-        }
-        return indexes;
-    }
-
-    bool allVisibleCached() const { return allVisibleCached(*m_table); }
-
-    bool allVisibleCached(const LightTable &table) const
-    {
-        for (const int index : visibleIndexes(table)) {
-            if (!table.thumbnailCache().find(table.getImages()[std::size_t(index)]->getProxyVersion()))
-                return false;
-        }
-        return true;
-    }
+    std::vector<int> visibleIndexes() const { return test::visibleIndexes(*m_table); }
+    bool allVisibleCached() const { return test::allVisibleCached(*m_table); }
 
     // The cell of that list index as the grid shows it once every visible thumbnail has come.
     QImage shownCell(LightTable &table, int index) const
     {
-        EXPECT_TRUE(test::waitUntil([&] { return allVisibleCached(table); }, 30000));
+        EXPECT_TRUE(test::waitUntil([&] { return test::allVisibleCached(table); }, 30000));
         settle();
         const int columns = table.getColumnCount();
         return table.viewport()

@@ -70,7 +70,7 @@ QStringList ScreenshotsProofing::windowNames()
             QStringLiteral("proof-ordering-images"),
             QStringLiteral("complete-proof-order"),
             QStringLiteral("proof-order-summary"),
-            QStringLiteral("drop-ship-information")}
+            QStringLiteral("proof-drop-ship-information")}
            + ScreenshotsPartnerOrder::windowNames();
 }
 
@@ -218,7 +218,7 @@ void ScreenshotsProofing::shootOrdinaryLab()
 
 void ScreenshotsProofing::shootPartnerLab()
 {
-    const QString name = QStringLiteral("drop-ship-information");
+    const QString name = QStringLiteral("proof-drop-ship-information");
     m_run.begin(name);
     if (!loadLabWithProofs(QStringLiteral("5")) || !m_window->isPartnerLab()) {
         m_run.fail(name, QStringLiteral("the installation's lab is not the partner lab"));

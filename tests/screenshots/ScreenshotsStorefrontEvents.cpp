@@ -4,6 +4,7 @@
 #include "ScreenshotRun.h"
 
 #include "support/FakeStorefront.h"
+#include "support/LightTableCells.h"
 #include "support/PageLinkClick.h"
 #include "support/UiDriver.h"
 
@@ -13,7 +14,6 @@
 #include "lighttable/LightTablePanel.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
-#include "lighttable/ThumbnailCache.h"
 #include "storefront/ui/AvailableImages.h"
 #include "storefront/ui/AvailableImagesLightTable.h"
 #include "storefront/ui/ManageImages.h"
@@ -73,14 +73,9 @@ void ScreenshotsStorefrontEvents::shoot()
         m_run.fail(name, QStringLiteral("the event page's link opened no event editor"));
         return;
     }
-    // Shot once both lists show their thumbnails, which come from their loaders.
+    // Shot once both lists show the thumbnails of the cells in view, which come from their loaders.
     const auto painted = [](const LightTable &table) {
-        for (const LightTable::ImagePtr &image : table.getImages()) {
-            const QPixmap *pixmap = image ? table.thumbnailCache().find(image->getProxyVersion()) : nullptr;
-            if (!pixmap || pixmap->isNull())
-                return false;
-        }
-        return !table.getImages().empty();
+        return !table.getImages().empty() && test::allVisibleCached(table);
     };
     if (!test::waitUntil([&] {
             return painted(*editor()->getAvailableImages()->getLightTable())

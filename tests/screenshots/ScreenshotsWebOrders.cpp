@@ -250,6 +250,11 @@ void ScreenshotsWebOrders::shootProjectOpening()
     // The rest of the run goes on over its own project.
     if (ImageMain::getProject() && ImageMain::getProject()->getProjectID() != ownId) {
         ImageMain::closeProject();
+        // Earlier windows left images of it without their originals: opening asks, later, from a
+        // worker, whether to look for them.
+        m_lostOriginalsQuestion = test::whenWindowShows(QStringLiteral("Select an Option"), [](QWidget *question) {
+            test::clickButton(question, QStringLiteral("No"));
+        });
         ImageProject::OpenResult own = ImageProject::getProjectByID(ownId, nullptr);
         if (!own || !ImageMain::openProject(std::shared_ptr<ImageProject>(std::move(own.project))).isNull())
             m_run.fail(name, QStringLiteral("the run's own project did not open again"));

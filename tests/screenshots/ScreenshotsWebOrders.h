@@ -1,11 +1,13 @@
 #pragma once
 
 #include "support/FakeStorefront.h"
+#include "support/UiDriver.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -50,6 +52,7 @@ private:
     ImageMain *m_window; // not owned
     test::FakeStorefront m_store;
     test::FakeStorefront::Page m_ordersPage;
+    std::unique_ptr<test::WindowWatch> m_lostOriginalsQuestion;
     int m_loads = 0;
 };
 
