@@ -26,11 +26,12 @@ function(orvella_set_warnings target)
     orvella_set_sanitizers(${target})
 endfunction()
 
-# The settings store's header, which about a hundred files include (most of them tests that save
-# or read the store directly). The sources that include it, directly or through a header of the
-# tree, come last in their target, so that they fill unity batches of their own: a change to it
-# recompiles those batches and leaves the others alone. A file that starts to include it stays in
-# its batch until the next configure, which is slower but still correct.
+# The settings store's header, which about forty files include (those that read or change its
+# lists or its password store, and its own tests). The sources that include it, directly or
+# through a header of the tree, come last in their target, so that they fill unity batches of
+# their own: a change to it recompiles those batches and leaves the others alone. A file that
+# starts to include it stays in its batch until the next configure, which is slower but still
+# correct.
 set(ORVELLA_OFTEN_CHANGED_HEADER "base/settings/SystemPreferences.h")
 
 # The regular expression of an include of the often changed header or of a header that includes it.
