@@ -18,10 +18,6 @@
 #include "editor/ImageEditor.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
-#include "labupload/OrderBuildWindows.h"
-#include "labupload/UploadOrder.h"
-#include "labupload/ui/QtOrderBuildWindows.h"
-#include "labupload/ui/UploadProgressDialog.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTablePanel.h"
 #include "project/ui/ImageFiling.h"
@@ -37,7 +33,7 @@
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
-#include "support/LabUploadServing.h"
+#include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/QtThreadWarnings.h"
@@ -64,7 +60,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <memory>
 
 namespace orvella {
 namespace {
@@ -160,20 +156,11 @@ protected:
         AlbumCompositeGeneratorTest::SetUp();
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
-        test::serveLabUpload(m_maker, m_lab);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
-        // What the program's start-up installs.
-        QtOrderBuildWindows::install();
-        UploadProgressDialog::install();
+        m_road = std::make_unique<test::OrderRoadSession>(m_maker, m_lab);
     }
     void TearDown() override
     {
-        UploadOrder::setProgressMaker({});
-        OrderBuildWindows::install(nullptr);
-        UploadOrder::setTimeouts({});
+        m_road.reset();
         AlbumCompositeGeneratorTest::TearDown();
     }
 
@@ -236,6 +223,7 @@ protected:
 
     test::FakeWebServer m_maker;
     test::FakeLabUploadServer m_lab;
+    std::unique_ptr<test::OrderRoadSession> m_road;
 };
 
 TEST_F(AlbumCompositeGeneratorTest, TheDialogStartsFromTheAlbumAndEscapeClosesIt)

@@ -2,16 +2,12 @@
 // the wizard, the lab login and an upload that loses its connection halfway.
 
 #include "lab/PhotographerLabPrefs.h"
-#include "labupload/OrderBuildWindows.h"
-#include "labupload/UploadOrder.h"
-#include "labupload/ui/QtOrderBuildWindows.h"
-#include "labupload/ui/UploadProgressDialog.h"
 
 #include "editor/ImageEditorFixture.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
-#include "support/LabUploadServing.h"
+#include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/UiDriver.h"
@@ -29,7 +25,7 @@
 
 #include <pugixml.hpp>
 
-#include <chrono>
+#include <memory>
 #include <utility>
 
 namespace orvella {
@@ -78,22 +74,12 @@ protected:
         ImageEditorFixture::SetUp();
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
-        test::serveLabUpload(m_maker, m_lab);
-        // Time-outs that a busy machine does not reach by accident; a short pause between attempts.
-        UploadOrder::setTimeouts({std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(30000),
-                                  std::chrono::milliseconds(100)});
-        // What the program's start-up installs.
-        QtOrderBuildWindows::install();
-        UploadProgressDialog::install();
+        m_road = std::make_unique<test::OrderRoadSession>(m_maker, m_lab);
     }
 
     void TearDown() override
     {
-        UploadOrder::setProgressMaker({});
-        OrderBuildWindows::install(nullptr);
-        UploadOrder::setTimeouts({});
+        m_road.reset();
         ImageEditorFixture::TearDown();
     }
 
@@ -142,6 +128,7 @@ protected:
 
     test::FakeWebServer m_maker;
     test::FakeLabUploadServer m_lab;
+    std::unique_ptr<test::OrderRoadSession> m_road;
 };
 
 TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)

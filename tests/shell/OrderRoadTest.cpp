@@ -11,10 +11,6 @@
 #include "image/ImageData.h"
 #include "image/ImageSize.h"
 #include "image/ImageUtils.h"
-#include "labupload/OrderBuildWindows.h"
-#include "labupload/UploadOrder.h"
-#include "labupload/ui/QtOrderBuildWindows.h"
-#include "labupload/ui/UploadProgressDialog.h"
 #include "lighttable/ImageArrayTransfer.h"
 #include "lighttable/LightTable.h"
 #include "lighttable/LightTableDnD.h"
@@ -32,7 +28,7 @@
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
-#include "support/LabUploadServing.h"
+#include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
 #include "support/ScriptedUser.h"
@@ -56,6 +52,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace orvella {
@@ -183,21 +180,16 @@ protected:
         MainWindowFixture::SetUp();
         ASSERT_TRUE(m_maker.isListening()) << m_maker.errorString().toStdString();
         ASSERT_TRUE(m_lab.isListening());
-        test::serveLabUpload(m_maker, m_lab);
-        UploadOrder::setTimeouts({std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(5000),
-                                  std::chrono::milliseconds(100)});
-        // What the program's start-up installs.
-        QtOrderBuildWindows::install();
-        UploadProgressDialog::install();
+        const UploadOrder::Timeouts timeouts{std::chrono::milliseconds(5000),
+                                             std::chrono::milliseconds(5000),
+                                             std::chrono::milliseconds(5000),
+                                             std::chrono::milliseconds(100)};
+        m_road = std::make_unique<test::OrderRoadSession>(m_maker, m_lab, timeouts);
     }
 
     void TearDown() override
     {
-        UploadOrder::setProgressMaker({});
-        OrderBuildWindows::install(nullptr);
-        UploadOrder::setTimeouts({});
+        m_road.reset();
         MainWindowFixture::TearDown();
     }
 
@@ -325,6 +317,7 @@ protected:
 
     test::FakeWebServer m_maker;
     test::FakeLabUploadServer m_lab;
+    std::unique_ptr<test::OrderRoadSession> m_road;
 };
 
 TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARestart)

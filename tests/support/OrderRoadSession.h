@@ -1,0 +1,39 @@
+#pragma once
+
+#include "labupload/OrderBuildWindows.h"
+#include "labupload/UploadOrder.h"
+#include "labupload/ui/QtOrderBuildWindows.h"
+#include "labupload/ui/UploadProgressDialog.h"
+
+#include "support/FakeLabUploadServer.h"
+#include "support/FakeWebServer.h"
+#include "support/LabUploadServing.h"
+
+namespace orvella::test {
+
+// An order's road to the loopback lab through the program's own windows, while it lives: the
+// maker's site served as serveLabUpload does, the upload's time-outs, and the order build's windows
+// and the upload's progress dialog as the program's start-up installs them.
+class OrderRoadSession
+{
+public:
+    OrderRoadSession(FakeWebServer &maker,
+                     const FakeLabUploadServer &lab,
+                     const UploadOrder::Timeouts &timeouts = patientUploadTimeouts())
+    {
+        serveLabUpload(maker, lab);
+        UploadOrder::setTimeouts(timeouts);
+        QtOrderBuildWindows::install();
+        UploadProgressDialog::install();
+    }
+    ~OrderRoadSession()
+    {
+        UploadOrder::setProgressMaker({});
+        OrderBuildWindows::install(nullptr);
+        UploadOrder::setTimeouts({});
+    }
+    OrderRoadSession(const OrderRoadSession &) = delete;
+    OrderRoadSession &operator=(const OrderRoadSession &) = delete;
+};
+
+} // namespace orvella::test
