@@ -2,89 +2,16 @@
 
 #include "base/AppState.h"
 #include "base/UiUtils.h"
+#include "framework/CloseToQuestion.h"
+#include "framework/DialogProgress.h"
 #include "framework/PromptUserAccountInfo.h"
 #include "framework/ThreadDialog.h"
 #include "widgets/OvFileChooser.h"
 
 #include <QDialog>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QMainWindow>
 
-#include <atomic>
-
 namespace orvella {
-
-namespace {
-
-// Closing the progress window asks the build instead: the window stays until the build closes it.
-class CloseToQuestion : public QObject
-{
-public:
-    CloseToQuestion(QObject *parent, std::function<void()> closeRequested)
-        : QObject(parent)
-        , m_closeRequested(std::move(closeRequested))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool escape
-            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (event->type() == QEvent::Close || escape) {
-            event->ignore();
-            m_closeRequested();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_closeRequested;
-};
-
-class ThreadDialogProgress : public OrderBuildProgress
-{
-public:
-    explicit ThreadDialogProgress(ThreadDialog *dialog)
-        : m_dialog(dialog)
-    {}
-    ~ThreadDialogProgress() override { close(); }
-
-    void setTitle(const QString &title) override
-    {
-        // Queued before any dispose that follows, so the dialog is still there when it runs.
-        if (ThreadDialog *dialog = m_dialog.load())
-            UiUtils::invokeLater([dialog, title] { dialog->setTitle(title); });
-    }
-    void setMaximum(int maximum) override
-    {
-        if (ThreadDialog *dialog = m_dialog.load())
-            dialog->setMaximum(maximum);
-    }
-    void setValue(int value) override
-    {
-        if (ThreadDialog *dialog = m_dialog.load())
-            dialog->setValue(value);
-    }
-    void setString(const QString &text) override
-    {
-        if (ThreadDialog *dialog = m_dialog.load())
-            dialog->setString(text);
-    }
-    void close() override
-    {
-        if (ThreadDialog *dialog = m_dialog.exchange(nullptr))
-            dialog->dispose();
-    }
-    QWidget *window() const override { return m_dialog.load(); }
-
-private:
-    // Lives until close disposes it; the close box only asks the build.
-    std::atomic<ThreadDialog *> m_dialog;
-};
-
-} // namespace
 
 void QtOrderBuildWindows::install()
 {
@@ -101,7 +28,7 @@ QtOrderBuildWindows::showProgress(QWidget *owner, int maximum, std::function<voi
     dialog->setStringPainted(true);
     dialog->installEventFilter(new CloseToQuestion(dialog, std::move(closeRequested)));
     dialog->show();
-    return std::make_unique<ThreadDialogProgress>(dialog);
+    return std::make_unique<DialogProgress<OrderBuildProgress, ThreadDialog>>(dialog);
 }
 
 std::optional<OrderBuildWindows::Login> QtOrderBuildWindows::askLogin(QWidget *owner,

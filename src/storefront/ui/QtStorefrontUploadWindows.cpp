@@ -3,6 +3,8 @@
 #include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/CloseToQuestion.h"
+#include "framework/DialogProgress.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadDialog.h"
 #include "framework/ThreadDialogWithMessage.h"
@@ -11,11 +13,8 @@
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-
-#include <atomic>
 
 namespace orvella {
 
@@ -32,73 +31,6 @@ const QString kSampleText = QStringLiteral(
     "examples-- you will be able to customize this sample storefront once<br>you set up an account with "
     "Orvella by "
     "clicking the link below:<br><br><br>");
-
-// Closing the progress window asks the run instead: the window stays until the run closes it.
-class StorefrontCloseToQuestion : public QObject
-{
-public:
-    StorefrontCloseToQuestion(QObject *parent, std::function<void()> closeRequested)
-        : QObject(parent)
-        , m_closeRequested(std::move(closeRequested))
-    {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        const bool escape
-            = event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
-        if (event->type() == QEvent::Close || escape) {
-            event->ignore();
-            m_closeRequested();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_closeRequested;
-};
-
-// Either progress dialog behind one face; both take their bar calls from any thread.
-template<typename Dialog> class StorefrontProgress : public StorefrontUploadProgress
-{
-public:
-    explicit StorefrontProgress(Dialog *dialog)
-        : m_dialog(dialog)
-    {}
-    ~StorefrontProgress() override { close(); }
-
-    void setTitle(const QString &title) override
-    {
-        // Queued before any dispose that follows, so the dialog is still there when it runs.
-        if (Dialog *dialog = m_dialog.load())
-            UiUtils::invokeLater([dialog, title] { dialog->setTitle(title); });
-    }
-    void setMaximum(int maximum) override
-    {
-        if (Dialog *dialog = m_dialog.load())
-            dialog->setMaximum(maximum);
-    }
-    void setValue(int value) override
-    {
-        if (Dialog *dialog = m_dialog.load())
-            dialog->setValue(value);
-    }
-    void setString(const QString &text) override
-    {
-        if (Dialog *dialog = m_dialog.load())
-            dialog->setString(text);
-    }
-    void close() override
-    {
-        if (Dialog *dialog = m_dialog.exchange(nullptr))
-            dialog->dispose();
-    }
-    QWidget *window() const override { return m_dialog.load(); }
-
-private:
-    std::atomic<Dialog *> m_dialog;
-};
 
 // The link's click: the address is open by then; the screen shows its page, the dialog goes.
 class UploadCompleteLink : public QObject, public WindowViewListener
@@ -187,15 +119,15 @@ std::unique_ptr<StorefrontUploadProgress> QtStorefrontUploadWindows::showProgres
                 "work while waiting."));
         dialog->setStringPainted(true);
         shown = dialog;
-        progress = std::make_unique<StorefrontProgress<ThreadDialogWithMessage>>(dialog);
+        progress = std::make_unique<DialogProgress<StorefrontUploadProgress, ThreadDialogWithMessage>>(dialog);
     } else {
         auto *dialog = new ThreadDialog(window, 100, reference, false);
         dialog->setTitle(QString(""));
         dialog->setStringPainted(true);
         shown = dialog;
-        progress = std::make_unique<StorefrontProgress<ThreadDialog>>(dialog);
+        progress = std::make_unique<DialogProgress<StorefrontUploadProgress, ThreadDialog>>(dialog);
     }
-    shown->installEventFilter(new StorefrontCloseToQuestion(shown, std::move(closeRequested)));
+    shown->installEventFilter(new CloseToQuestion(shown, std::move(closeRequested)));
     placeTopRight(shown, window);
     shown->show();
     placeTopRight(shown, window);
