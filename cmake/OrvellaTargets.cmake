@@ -115,6 +115,10 @@ function(orvella_add_level name)
     add_library(${name} OBJECT ${sources})
     orvella_set_warnings(${name})
     orvella_set_unity_build(${name})
+    # Line tables and function names only: enough for backtraces and the sanitizers' reports, and
+    # a quarter less compile time than the full debug information of optimised code, whose local
+    # variables are mostly gone anyway. The tests' unoptimised code keeps it whole.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
     target_link_libraries(${name} PUBLIC orvella_headers ${ARG_LINK})
     if(ARG_PCH_FROM)
         target_precompile_headers(${name} REUSE_FROM ${ARG_PCH_FROM})
