@@ -1,6 +1,7 @@
 #include "base/XmlUtils.h"
 
 #include "base/PlainText.h"
+#include "base/XmlCarriedTree.h"
 
 #include <QFile>
 
@@ -88,6 +89,9 @@ IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::parseDocument(const QByt
     }
     if (!document->document_element())
         return IoStatus::failure(source + QStringLiteral(": no root element"));
+    if (XmlCarriedTree::bytesMayCarryOthers(bytes.constData(), static_cast<std::size_t>(bytes.size()))
+        && XmlCarriedTree::holdsOthers(*document))
+        XmlCarriedTree::dropOthers(*document);
     return document;
 }
 

@@ -100,7 +100,7 @@ TEST_F(StorefrontKeyServiceTest, CreatedKeysGoToTheServiceWithTheDigestInItsPlac
         EXPECT_TRUE(read.output.contains("Public-Key: (1024 bit)")) << read.output.toStdString();
         folder.remove();
 
-        EXPECT_EQ(filesHolding({homePath(), QDir::tempPath()}, start, {protectedKey.mid(8, 64), sent.at(1).body}),
+        EXPECT_EQ(filesHolding({homePath(), tempPath()}, start, {protectedKey.mid(8, 64), sent.at(1).body}),
                   QStringList());
     }
 }

@@ -26,8 +26,11 @@ void resetStores()
 void TempHomeTest::SetUp()
 {
     ASSERT_TRUE(m_home.isValid());
+    ASSERT_TRUE(m_temp.isValid());
     m_previousHome = qgetenv("HOME");
+    m_previousTemp = qgetenv("TMPDIR");
     qputenv("HOME", QFile::encodeName(m_home.path()));
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
     resetStores();
     // Stays in place after the test, so a message still queued then meets no real dialog either.
     ScriptedUser::install();
@@ -36,6 +39,10 @@ void TempHomeTest::SetUp()
 void TempHomeTest::TearDown()
 {
     qputenv("HOME", m_previousHome);
+    if (m_previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", m_previousTemp);
     resetStores();
 }
 

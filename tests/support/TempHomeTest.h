@@ -7,8 +7,9 @@
 
 namespace orvella::test {
 
-// Gives each test an empty temporary home folder (and so an empty data home below it),
-// and puts the previous HOME back afterwards.
+// Gives each test an empty temporary home folder (and so an empty data home below it) and a
+// temporary folder of its own as TMPDIR, so what a test searches for left-over files is its own
+// and never the machine's /tmp; puts the previous HOME and TMPDIR back afterwards.
 class TempHomeTest : public ::testing::Test
 {
 protected:
@@ -16,6 +17,8 @@ protected:
     void TearDown() override;
 
     QString homePath() const { return m_home.path(); }
+    // The test's own temporary folder, which QDir::tempPath() names while the test runs.
+    QString tempPath() const { return m_temp.path(); }
     // A path below the temporary home; the folders on the way are not made.
     QString pathInHome(const QString &relativePath) const;
     // Writes the bytes to the path below the temporary home, making its folders.
@@ -23,7 +26,9 @@ protected:
 
 private:
     QTemporaryDir m_home;
+    QTemporaryDir m_temp;
     QByteArray m_previousHome;
+    QByteArray m_previousTemp;
 };
 
 } // namespace orvella::test
