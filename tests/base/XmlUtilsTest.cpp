@@ -261,6 +261,37 @@ TEST(XmlUtilsParse, BytesParseAsFilesDoAndFailWithTheirSource)
     EXPECT_FALSE(empty.ok());
 }
 
+// A value the writer would drop must not reach the reader either, or the next save changes it.
+TEST(XmlUtilsParse, ReadsOnlyWhatTheWriterCanStore)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray markup;
+        QString value;
+        QString attribute;
+    };
+    const std::vector<Case> cases = {
+        {"a reference to a control character", "<r a=\"x&#x1f;y\"><v>4x6&#x19;</v></r>", "4x6", "xy"},
+        {"a raw control byte", "<r a=\"x\x01y\"><v>4x6\x19</v></r>", "4x6", "xy"},
+        {"a reference to a surrogate", "<r a=\"&#xD800;y\"><v>&#xFFFE;4x6</v></r>", "4x6", "y"},
+        {"tabs, line feeds and carriage returns stay", "<r a=\"x&#9;y\"><v>4&#13;x\t6</v></r>", "4\rx\t6",
+         "x\ty"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto document = XmlUtils::parseDocument(c.markup, QStringLiteral("settings"));
+        ASSERT_TRUE(document.ok()) << document.errorMessage().toStdString();
+        const pugi::xml_node root = document.value()->document_element();
+        EXPECT_EQ(XmlUtils::getNodeValue(root, QStringLiteral("v")), c.value);
+        EXPECT_EQ(XmlUtils::toQString(root.attribute("a").value()), c.attribute);
+        const auto again = XmlUtils::parseDocument(XmlDocumentWriter::toBytes(*document.value()),
+                                                   QStringLiteral("saved"));
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(XmlUtils::getNodeValue(again.value()->document_element(), QStringLiteral("v")), c.value);
+    }
+}
+
 TEST_F(XmlUtilsFiles, DocumentTypeDeclarationsAreNeverFollowed)
 {
     const QString secret = writeFile(QStringLiteral("secret.txt"), "password");
