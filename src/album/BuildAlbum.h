@@ -39,7 +39,7 @@ class Order;
 // installs a Display to hear of layout changes.
 //
 // With a window (order check on) it reads the GUI thread's catalogue (AlbumCompany::getInstance),
-// asks its questions through UiUtils and writes page files as the Parts of the designer say.
+// asks its questions through UiUtils and writes the page files "k.ap" (AlbumPageFile) as the sides change.
 // Without one (order check off: the order-file builder, later album hosting) it fills a catalogue of
 // its own, writes nothing, changes no image's in-album mark and shows nothing; a missing album
 // folder is answered by isFolderMissing.
