@@ -189,13 +189,15 @@ void ScreenshotsStorefront::shoot()
 
     name = QStringLiteral("storefront-connection-error");
     m_run.begin(name);
-    // The warning is modal: it is shot and closed from inside its own loop.
+    // The warning is modal: it is shot and closed from inside its own loop. A click the busy view
+    // took late may have been repeated and open it again: that one is closed too.
     bool warned = false;
     const std::unique_ptr<test::WindowWatch> watch
-        = test::whenWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
-              warned = true;
+        = test::wheneverWindowShows(QStringLiteral("Error"), [&](QWidget *warning) {
               QCoreApplication::processEvents();
-              m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {warning}));
+              if (!warned)
+                  m_run.save(name, ScreenshotRun::grabWithWindowsAbove(m_window, {warning}));
+              warned = true;
               QTest::keyClick(warning, Qt::Key_Escape);
           });
     if (!test::clickPageElementUntil(*view, QStringLiteral("Account"), [&warned] { return warned; })) {

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -35,24 +36,28 @@ QAction *actionIn(const QList<QAction *> &actions, const QString &text)
 class TimerWatch : public WindowWatch
 {
 public:
-    TimerWatch(QString title, std::function<void(QWidget *)> action)
+    enum class Times { Once, Each };
+
+    TimerWatch(QString title, std::function<void(QWidget *)> action, Times times)
         : m_title(std::move(title))
         , m_action(std::move(action))
+        , m_times(times)
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
         m_timer.start(20);
     }
 
-    bool fired() const override { return m_fired; }
+    bool fired() const override { return !m_answered.isEmpty(); }
 
 private:
     void look()
     {
         QWidget *window = findWindow(m_title);
-        if (!window)
+        if (!window || m_answered.contains(window))
             return;
-        m_timer.stop();
-        m_fired = true;
+        if (m_times == Times::Once)
+            m_timer.stop();
+        m_answered.append(window);
         // The window may still be on its way up; its first paint has been queued.
         QCoreApplication::processEvents();
         m_action(window);
@@ -60,8 +65,9 @@ private:
 
     QString m_title;
     std::function<void(QWidget *)> m_action;
+    Times m_times;
     QTimer m_timer;
-    bool m_fired = false;
+    QList<QPointer<QWidget>> m_answered;
 };
 
 class FileChooserWatch : public WindowWatch
@@ -298,7 +304,12 @@ void chooseMenuItem(QMainWindow *window, const QStringList &path)
 
 std::unique_ptr<WindowWatch> whenWindowShows(const QString &title, std::function<void(QWidget *)> action)
 {
-    return std::make_unique<TimerWatch>(title, std::move(action));
+    return std::make_unique<TimerWatch>(title, std::move(action), TimerWatch::Times::Once);
+}
+
+std::unique_ptr<WindowWatch> wheneverWindowShows(const QString &title, std::function<void(QWidget *)> action)
+{
+    return std::make_unique<TimerWatch>(title, std::move(action), TimerWatch::Times::Each);
 }
 
 std::unique_ptr<WindowWatch> acceptNextFileChooser(const QStringList &paths)

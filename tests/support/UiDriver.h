@@ -70,6 +70,9 @@ public:
     virtual bool fired() const = 0;
 };
 std::unique_ptr<WindowWatch> whenWindowShows(const QString &title, std::function<void(QWidget *)> action);
+// The same for every such window that appears while the handle lives, each once: the way to answer
+// a window that a repeated input may open a second time.
+std::unique_ptr<WindowWatch> wheneverWindowShows(const QString &title, std::function<void(QWidget *)> action);
 
 // Answers the next file chooser that shows (the program's OvFileChooser, a Qt file dialog) with
 // these files or this folder: puts them into its name field and clicks its Open button, again
