@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString above = fuzz::FuzzProcess::home() + QStringLiteral("/zip");
 
     const QSet<QString> before = pathsBelow(above);
-    (void)FileUtils::unzip(archive, extraction);
+    (void)FileUtils::unzip(archive, extraction, ArchiveKind::UpdateArchive);
     const QSet<QString> after = pathsBelow(above);
     for (const QString &path : after) {
         if (!before.contains(path) && path != extraction && !path.startsWith(extraction + QLatin1Char('/')))

@@ -149,9 +149,12 @@ public:
     // What an extraction is told and may write.
     struct UnzipOptions
     {
+        explicit UnzipOptions(ArchiveKind kind)
+            : budget(ArchiveBudget::of(kind))
+        {}
+
         UnzipListener listener;
-        // None: the default budget of the archive's size.
-        std::optional<ArchiveBudget> budget;
+        ArchiveBudget budget;
         // None: every entry. Otherwise only the entries whose names it accepts are written; the
         // others are still counted against the budget's number of entries.
         NameFilter entries;
@@ -160,23 +163,25 @@ public:
     // Extracts every entry below the output folder and returns the files written, in archive
     // order. An entry that would land outside the folder (absolute, climbing out, a link entry,
     // or passing through a link already in the folder) stops the extraction with an error. An
-    // archive over its budget (or over the free space of the folder) is refused before anything is
-    // written, or where its data passes what it declared. A refused or failed extraction leaves
-    // nothing of itself: the files are first written into a hidden folder inside the output folder
-    // and moved to their places only when all are whole, and the folders it made are removed. A
-    // file that is not an archive fails before the folder is made; an archive without entries makes
-    // no folder. The files and folders are synced to disk once, at the end.
-    static IoResult<QStringList>
-    unzip(const QString &zipFile, const QString &outputDir, const UnzipListener &listener = {});
+    // archive over the budget of its kind (or over the free space of the folder) is refused before
+    // anything is written when its entries declare it, and otherwise where its inflated data
+    // passes the budget. A refused or failed extraction leaves nothing of itself: the files are
+    // first written into a hidden folder inside the output folder and moved to their places only
+    // when all are whole, and the folders it made are removed. A file that is not an archive fails
+    // before the folder is made; an archive without entries makes no folder. The files and folders
+    // are synced to disk once, at the end.
+    static IoResult<QStringList> unzip(const QString &zipFile,
+                                       const QString &outputDir,
+                                       ArchiveKind kind,
+                                       const UnzipListener &listener = {});
     static IoResult<QStringList> unzip(const QString &zipFile,
                                        const QString &outputDir,
                                        ZipReader::OpenMode mode,
+                                       ArchiveKind kind,
                                        const UnzipListener &listener = {});
     static IoResult<QStringList>
     unzip(const QString &zipFile, const QString &outputDir, const UnzipOptions &options);
     // Closes the archive after the last entry; not owned.
-    static IoResult<QStringList>
-    unzip(ZipReader *archive, const QString &outputDir, const UnzipListener &listener = {});
     static IoResult<QStringList>
     unzip(ZipReader *archive, const QString &outputDir, const UnzipOptions &options);
 };

@@ -1,5 +1,6 @@
 #include "base/FileUtils.h"
 
+#include "base/ArchiveInflation.h"
 #include "base/Console.h"
 #include "base/PathContainment.h"
 
@@ -103,6 +104,7 @@ IoStatus unzipSync(const QString &folder, bool wholeFileSystem)
 IoResult<qint64> unzipDeclaredBytes(const ZipReader &archive,
                                     qint64 entries,
                                     const ArchiveBudget &budget,
+                                    qint64 allowedBytes,
                                     const FileUtils::NameFilter &wanted)
 {
     if (entries > budget.entries)
@@ -124,7 +126,7 @@ IoResult<qint64> unzipDeclaredBytes(const ZipReader &archive,
                                               ArchiveBudget::describeBytes(budget.entryBytes)));
         declared += entry->size;
         // Sizes come from the archive: the sum stops before it could overflow.
-        if (declared > budget.totalBytes)
+        if (declared > allowedBytes)
             break;
     }
     return declared;
@@ -136,18 +138,16 @@ IoResult<qint64> unzipDeclaredBytes(const ZipReader &archive,
 class UnzipRun
 {
 public:
-    // The output folder exists. At most totalBytes are written, and at most entryBytes per entry.
+    // The output folder exists. Every byte written passes the inflation first.
     UnzipRun(const ZipReader &archive,
              const QString &outputDir,
              const FileUtils::UnzipOptions &options,
-             qint64 entryBytes,
-             qint64 totalBytes,
+             ArchiveInflation &inflation,
              UnzipMadeFolders &folders)
         : m_archive(archive)
         , m_outputDir(outputDir)
         , m_options(options)
-        , m_entryBytes(entryBytes)
-        , m_remainingBytes(totalBytes)
+        , m_inflation(inflation)
         , m_folders(folders)
         , m_staging(QDir(outputDir).filePath(QStringLiteral(".unzip-XXXXXX")))
     {}
@@ -210,13 +210,11 @@ private:
         QFile output(staged);
         if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return IoStatus::failure(staged, output.errorString());
-        const IoStatus copied
-            = m_archive.extractEntry(index, output, std::min(m_entryBytes, m_remainingBytes));
+        const IoStatus copied = m_archive.extractEntry(index, output, m_inflation);
         if (!copied)
             return copied;
         if (!output.flush())
             return IoStatus::failure(staged, output.errorString());
-        m_remainingBytes -= output.size();
         output.close();
         m_moves.push_back({staged, target});
         return IoStatus::success();
@@ -261,8 +259,7 @@ private:
     const ZipReader &m_archive;
     const QString m_outputDir;
     const FileUtils::UnzipOptions &m_options;
-    const qint64 m_entryBytes;
-    qint64 m_remainingBytes;
+    ArchiveInflation &m_inflation; // not owned
     UnzipMadeFolders &m_folders; // not owned
     QTemporaryDir m_staging;
     QString m_stagingPath;
@@ -271,15 +268,18 @@ private:
 
 } // namespace
 
-IoResult<QStringList>
-FileUtils::unzip(const QString &zipFile, const QString &outputDir, const UnzipListener &listener)
+IoResult<QStringList> FileUtils::unzip(const QString &zipFile,
+                                       const QString &outputDir,
+                                       ArchiveKind kind,
+                                       const UnzipListener &listener)
 {
-    return unzip(zipFile, outputDir, ZipReader::OpenMode::Read, listener);
+    return unzip(zipFile, outputDir, ZipReader::OpenMode::Read, kind, listener);
 }
 
 IoResult<QStringList> FileUtils::unzip(const QString &zipFile,
                                        const QString &outputDir,
                                        ZipReader::OpenMode mode,
+                                       ArchiveKind kind,
                                        const UnzipListener &listener)
 {
     if (zipFile.isNull())
@@ -287,7 +287,9 @@ IoResult<QStringList> FileUtils::unzip(const QString &zipFile,
     IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(zipFile, mode);
     if (!archive)
         return archive.status();
-    return unzip(archive.value().get(), outputDir, listener);
+    UnzipOptions options(kind);
+    options.listener = listener;
+    return unzip(archive.value().get(), outputDir, options);
 }
 
 IoResult<QStringList>
@@ -302,14 +304,6 @@ FileUtils::unzip(const QString &zipFile, const QString &outputDir, const UnzipOp
 }
 
 IoResult<QStringList>
-FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipListener &listener)
-{
-    UnzipOptions options;
-    options.listener = listener;
-    return unzip(archive, outputDir, options);
-}
-
-IoResult<QStringList>
 FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipOptions &options)
 {
     if (!archive)
@@ -320,16 +314,15 @@ FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipOption
     if (outputDir.isNull())
         return IoStatus::failure(QStringLiteral("outputDir is null"));
 
-    const ArchiveBudget budget
-        = options.budget ? *options.budget : ArchiveBudget::forArchive(QFileInfo(archive->path()).size());
-    const IoResult<qint64> declared = unzipDeclaredBytes(*archive, entries, budget, options.entries);
+    const ArchiveBudget &budget = options.budget;
+    ArchiveInflation inflation(budget, archive->path(), archive->archiveBytes());
+    const IoResult<qint64> declared
+        = unzipDeclaredBytes(*archive, entries, budget, inflation.allowedBytes(), options.entries);
     if (!declared)
         return unzipFailure(declared.errorMessage());
     const qint64 freeBytes = unzipFreeBytes(outputDir);
-    if (declared.value() > budget.totalBytes)
-        return unzipFailure(IoStatus::describe(archive->path(),
-                                               QStringLiteral("it unpacks to more than the %1 allowed")
-                                                   .arg(ArchiveBudget::describeBytes(budget.totalBytes))));
+    if (declared.value() > inflation.allowedBytes())
+        return unzipFailure(inflation.overTotal().errorMessage());
     if (declared.value() > freeBytes)
         return unzipFailure(IoStatus::describe(archive->path(),
                                                QStringLiteral("it unpacks to %1, more than the %2 free in %3")
@@ -339,13 +332,8 @@ FileUtils::unzip(ZipReader *archive, const QString &outputDir, const UnzipOption
 
     UnzipMadeFolders folders;
     folders.make(outputDir);
-    const IoResult<QStringList> written = UnzipRun(*archive,
-                                                   outputDir,
-                                                   options,
-                                                   budget.entryBytes,
-                                                   std::min(budget.totalBytes, freeBytes),
-                                                   folders)
-                                              .run(entries);
+    ArchiveInflation writing(budget, archive->path(), archive->archiveBytes(), freeBytes);
+    const IoResult<QStringList> written = UnzipRun(*archive, outputDir, options, writing, folders).run(entries);
     if (!written) {
         folders.removeEmpty();
         return unzipFailure(written.errorMessage());

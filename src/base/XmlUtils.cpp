@@ -1,9 +1,12 @@
 #include "base/XmlUtils.h"
 
+#include "base/ArchiveBudget.h"
 #include "base/PlainText.h"
 #include "base/XmlCarriedTree.h"
 
 #include <QFile>
+
+#include <limits>
 
 namespace orvella {
 
@@ -66,10 +69,26 @@ QString escapedXmlText(const QString &text, bool attribute)
 
 IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::getDocument(const QString &path)
 {
+    return getDocument(path, std::numeric_limits<qint64>::max());
+}
+
+IoResult<std::unique_ptr<pugi::xml_document>> XmlUtils::getDocument(const QString &path, qint64 maxBytes)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
-    const QByteArray bytes = file.readAll();
+    // The size is checked before the read and the read stops one byte past the bound, so a file
+    // that grows meanwhile is refused as well.
+    const auto refused = [&path, maxBytes] {
+        return IoStatus::failure(path + QStringLiteral(": larger than the %1 a document may be")
+                                            .arg(ArchiveBudget::describeBytes(maxBytes)));
+    };
+    if (file.size() > maxBytes)
+        return refused();
+    const QByteArray bytes
+        = maxBytes == std::numeric_limits<qint64>::max() ? file.readAll() : file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        return refused();
     if (file.error() != QFileDevice::NoError)
         return IoStatus::failure(path + QStringLiteral(": ") + file.errorString());
     return parseDocument(bytes, path);

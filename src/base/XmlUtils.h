@@ -25,6 +25,9 @@ public:
     // The parsed document. Whitespace-only text is kept, so an element's first child is what the
     // file holds. No DTD or external entity is ever read.
     static IoResult<std::unique_ptr<pugi::xml_document>> getDocument(const QString &path);
+    // The same for a file that came out of an archive or from outside: one larger than maxBytes
+    // is refused before it is read.
+    static IoResult<std::unique_ptr<pugi::xml_document>> getDocument(const QString &path, qint64 maxBytes);
     // The same parse of bytes already read; the source names them in a failure
     // ("<source>: <reason> at offset <n>", "<source>: no root element").
     static IoResult<std::unique_ptr<pugi::xml_document>> parseDocument(const QByteArray &bytes,

@@ -1,9 +1,11 @@
 #include "base/ZipReader.h"
 
 #include "base/ArchiveBudget.h"
+#include "base/ArchiveInflation.h"
 #include "base/ZipErrorText.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <zip.h>
@@ -16,7 +18,7 @@ namespace orvella {
 
 namespace {
 
-constexpr zip_uint64_t readChunkBytes = 512;
+constexpr zip_uint64_t readChunkBytes = 64 * 1024;
 
 QString entryFailure(const QString &entryName, const QString &reason)
 {
@@ -38,13 +40,16 @@ IoResult<std::unique_ptr<ZipReader>> ZipReader::open(const QString &zipPath, Ope
     zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &errorCode);
     if (!archive)
         return IoStatus::failure(zipPath, zipErrorText(errorCode));
-    return std::unique_ptr<ZipReader>(new ZipReader(zipPath, archive, mode));
+    std::unique_ptr<ZipReader> reader(new ZipReader(zipPath, archive, mode));
+    reader->m_archiveBytes = QFileInfo(zipPath).size();
+    return reader;
 }
 
 IoResult<std::unique_ptr<ZipReader>> ZipReader::openBytes(const QByteArray &bytes, const QString &name)
 {
     std::unique_ptr<ZipReader> reader(new ZipReader(name, nullptr, OpenMode::Read));
     reader->m_bytes = bytes;
+    reader->m_archiveBytes = bytes.size();
     zip_error_t error;
     zip_error_init(&error);
     // The source reads the reader's own copy, which lives as long as the archive.
@@ -99,7 +104,7 @@ IoResult<ZipReader::Entry> ZipReader::entry(qint64 index) const
     return entry;
 }
 
-IoResult<QByteArray> ZipReader::readEntry(const QString &entryName) const
+IoResult<QByteArray> ZipReader::readEntry(const QString &entryName, const ArchiveBudget &budget) const
 {
     if (!m_archive)
         return IoStatus::failure(m_path, QStringLiteral("The zip file is closed"));
@@ -107,22 +112,22 @@ IoResult<QByteArray> ZipReader::readEntry(const QString &entryName) const
     if (index < 0)
         return IoStatus::failure(entryFailure(entryName, QStringLiteral("No such entry in ") + m_path));
     QByteArray bytes;
-    const IoStatus read
-        = readData(index, entryName, ArchiveBudget::kMaxEntryBytes, [&bytes](const char *data, qint64 size) {
-              bytes.append(data, qsizetype(size));
-              return IoStatus::success();
-          });
+    ArchiveInflation inflation(budget, m_path, m_archiveBytes);
+    const IoStatus read = readData(index, entryName, inflation, [&bytes](const char *data, qint64 size) {
+        bytes.append(data, qsizetype(size));
+        return IoStatus::success();
+    });
     if (!read)
         return read;
     return bytes;
 }
 
-IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output, qint64 maxBytes) const
+IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output, ArchiveInflation &inflation) const
 {
     if (index < 0 || index >= entryCount())
         return IoStatus::failure(m_path, QStringLiteral("No entry %1").arg(index));
     const QString name = QString::fromUtf8(zip_get_name(m_archive, zip_uint64_t(index), ZIP_FL_ENC_GUESS));
-    return readData(index, name, maxBytes, [&output, &name](const char *data, qint64 size) {
+    return readData(index, name, inflation, [&output, &name](const char *data, qint64 size) {
         if (output.write(data, size) != size)
             return IoStatus::failure(entryFailure(name, output.errorString()));
         return IoStatus::success();
@@ -131,7 +136,7 @@ IoStatus ZipReader::extractEntry(qint64 index, QIODevice &output, qint64 maxByte
 
 IoStatus ZipReader::readData(qint64 index,
                              const QString &name,
-                             qint64 maxBytes,
+                             ArchiveInflation &inflation,
                              const std::function<IoStatus(const char *data, qint64 size)> &sink) const
 {
     zip_file_t *file = zip_fopen_index(m_archive, zip_uint64_t(index), 0);
@@ -150,13 +155,10 @@ IoStatus ZipReader::readData(qint64 index,
             break;
         }
         // Counted as the data comes: a header that declares less than its data holds gets no further.
-        total += read;
-        if (total > maxBytes) {
-            status = IoStatus::failure(m_path,
-                                       QStringLiteral("the entry %1 unpacks to more than the %2 allowed")
-                                           .arg(name, ArchiveBudget::describeBytes(maxBytes)));
+        status = inflation.take(name, total, read);
+        if (!status)
             break;
-        }
+        total += read;
         status = sink(chunk, read);
         if (!status)
             break;

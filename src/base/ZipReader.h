@@ -14,6 +14,9 @@ class QIODevice;
 
 namespace orvella {
 
+class ArchiveInflation;
+struct ArchiveBudget;
+
 // An existing zip archive opened for reading. Entry names are given as UTF-8 (names stored in
 // the old DOS code page are converted) and always use "/".
 //
@@ -47,19 +50,24 @@ public:
     ZipReader &operator=(const ZipReader &) = delete;
 
     const QString &path() const { return m_path; }
+    // The size of the archive file (or of the bytes in memory) when it was opened.
+    qint64 archiveBytes() const { return m_archiveBytes; }
 
     // Zero once closed.
     qint64 entryCount() const;
     IoResult<Entry> entry(qint64 index) const;
 
-    // The whole entry of that exact name in memory; failure when absent, unreadable or larger
-    // than an archive's entry may be (ArchiveBudget::kMaxEntryBytes).
-    IoResult<QByteArray> readEntry(const QString &entryName) const;
+    // The whole entry of that exact name in memory; failure when absent or unreadable, and once
+    // its data passes what the budget lets one entry of this archive inflate to (whatever the
+    // entry declared), so no more than that is ever held. An XML document is read with the
+    // budget's forDocument().
+    IoResult<QByteArray> readEntry(const QString &entryName, const ArchiveBudget &budget) const;
 
     // Streams the entry's data into the open device, checking it against its checksum on the
-    // way; a failure to close the entry after all data was read is only logged. The data stops
-    // with a failure naming the archive once it passes maxBytes, whatever the entry declared.
-    IoStatus extractEntry(qint64 index, QIODevice &output, qint64 maxBytes) const;
+    // way; a failure to close the entry after all data was read is only logged. Every chunk is
+    // counted by the inflation before it is written: the data stops with its failure once it
+    // passes the budget, whatever the entry declared.
+    IoStatus extractEntry(qint64 index, QIODevice &output, ArchiveInflation &inflation) const;
 
     // Later calls find no entries. In the delete mode the archive file is removed here.
     IoStatus close();
@@ -71,10 +79,11 @@ private:
     // each chunk to the sink.
     IoStatus readData(qint64 index,
                       const QString &name,
-                      qint64 maxBytes,
+                      ArchiveInflation &inflation,
                       const std::function<IoStatus(const char *data, qint64 size)> &sink) const;
 
     QString m_path;
+    qint64 m_archiveBytes = 0;
     QByteArray m_bytes;              // what an archive in memory reads
     struct zip *m_archive = nullptr; // owned; null once closed
     OpenMode m_mode = OpenMode::Read;

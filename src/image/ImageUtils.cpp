@@ -5,6 +5,7 @@
 #include "image/JpegCodec.h"
 #include "image/PngHeader.h"
 #include "image/TiffCodec.h"
+#include "base/ArchiveBudget.h"
 #include "base/Console.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
@@ -304,7 +305,7 @@ IoResult<QImage> ImageUtils::getImageIconFromZipFile(const QString &zipPath, con
     const IoResult<std::unique_ptr<ZipReader>> archive = ZipReader::open(zipPath);
     if (!archive)
         return archive.status();
-    const IoResult<QByteArray> bytes = archive.value()->readEntry(entryName);
+    const IoResult<QByteArray> bytes = archive.value()->readEntry(entryName, ArchiveBudget::of(ArchiveKind::LabZip));
     if (!bytes)
         return bytes.status();
 

@@ -115,8 +115,9 @@ public:
     static ImageResult<QImage> getEmbeddedThumb(const QString &file);
     // The picture drawn into an opaque Format_RGB32 picture of its size.
     static QImage imageToBufferedImage(const QImage &picture);
-    // The picture stored in that entry of the zip archive. Fails when the archive cannot be
-    // opened, the entry is absent or its bytes are not a picture.
+    // The picture stored in that entry of the zip archive (a lab.zip, read within its budget).
+    // Fails when the archive cannot be opened, the entry is absent, passes the budget or its
+    // bytes are not a picture.
     static IoResult<QImage> getImageIconFromZipFile(const QString &zipPath, const QString &entryName);
 
     // File names; endings are compared in upper case.

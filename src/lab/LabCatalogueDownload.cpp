@@ -83,7 +83,7 @@ LabCatalogueDownload::Result LabCatalogueDownload::install(const QString &labId)
         result.failure = IoStatus::describe(folderPath, unpacking.errorString());
         return result;
     }
-    FileUtils::UnzipOptions options;
+    FileUtils::UnzipOptions options(ArchiveKind::LabCatalogue);
     options.entries = [](const QString &entry) {
         return entry == kLabCatalogueDownloadXml;
     };

@@ -1,6 +1,7 @@
 #include "lab/OrvelLab.h"
 
 #include "base/AppState.h"
+#include "base/ArchiveBudget.h"
 #include "base/settings/DataHome.h"
 #include "base/SystemResources.h"
 #include "base/XmlUtils.h"
@@ -58,7 +59,7 @@ IoResult<std::shared_ptr<pugi::xml_document>> readResource(const QString &name)
 
 IoResult<std::shared_ptr<pugi::xml_document>> readArchiveEntry(const ZipReader &archive, const QString &entry)
 {
-    const IoResult<QByteArray> bytes = archive.readEntry(entry);
+    const IoResult<QByteArray> bytes = archive.readEntry(entry, ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
     if (!bytes)
         return bytes.status();
     return parseBytes(bytes.value(), archive.path() + QLatin1Char('/') + entry);
@@ -78,7 +79,8 @@ void scanFolder(const std::function<void(const QString &, std::shared_ptr<OrvelL
             std::cout << "Invalid lab xml file!: " << path.toStdString() << ' ' << why.toStdString()
                       << std::endl;
         };
-        const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(path);
+        const IoResult<std::unique_ptr<pugi::xml_document>> document
+            = XmlUtils::getDocument(path, ArchiveBudget::kMaxDocumentBytes);
         if (!document) {
             invalid(document.errorMessage());
             continue;
@@ -201,7 +203,8 @@ IoResult<std::shared_ptr<pugi::xml_document>> OrvelLab::getXMLDoc(const QString 
         if (!lab)
             return IoStatus::failure(QStringLiteral("No lab catalogue of the id ") + labId);
         if (lab->getSourceEntry().isNull()) {
-            IoResult<std::unique_ptr<pugi::xml_document>> file = XmlUtils::getDocument(lab->getSourcePath());
+            IoResult<std::unique_ptr<pugi::xml_document>> file
+                = XmlUtils::getDocument(lab->getSourcePath(), ArchiveBudget::kMaxDocumentBytes);
             if (!file)
                 return file.status();
             return std::shared_ptr<pugi::xml_document>(std::move(file).value());

@@ -75,7 +75,7 @@ IoResult<QStringList> ProjectBackup::extractBackup(const QString &archive,
     FileUtils::UnzipListener listener;
     listener.entryCount = started;
     listener.entryDone = entryDone;
-    return FileUtils::unzip(archive, folder, listener);
+    return FileUtils::unzip(archive, folder, ArchiveKind::ProjectBackup, listener);
 }
 
 } // namespace orvella

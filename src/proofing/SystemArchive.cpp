@@ -1,14 +1,15 @@
 #include "proofing/SystemArchive.h"
 
 #include "base/ArchiveBudget.h"
+#include "base/ArchiveInflation.h"
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/PathContainment.h"
 #include "base/ZipReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSaveFile>
-
-#include <algorithm>
 
 namespace orvella {
 
@@ -80,18 +81,16 @@ bool SystemArchive::hasEntry(const QString &entryName) const
 
 IoResult<QByteArray> SystemArchive::readEntry(const QString &entryName) const
 {
-    return m_archive->readEntry(entryName);
+    return m_archive->readEntry(entryName, ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
 }
 
-std::unique_ptr<ZipReader> SystemArchive::openInner(const QString &entryName, qint64 *archiveBytes) const
+std::unique_ptr<ZipReader> SystemArchive::openInner(const QString &entryName) const
 {
-    const IoResult<QByteArray> bytes = m_archive->readEntry(entryName);
+    const IoResult<QByteArray> bytes = m_archive->readEntry(entryName, ArchiveBudget::of(ArchiveKind::LabZip));
     if (!bytes) {
         Console::errorLog(bytes.errorMessage());
         return nullptr;
     }
-    if (archiveBytes)
-        *archiveBytes = bytes->size();
     IoResult<std::unique_ptr<ZipReader>> inner
         = ZipReader::openBytes(bytes.value(), getPath() + QLatin1Char('/') + entryName);
     if (!inner) {
@@ -112,7 +111,8 @@ std::optional<QByteArray> SystemArchive::grabInternalArchiveItem(const QString &
         const IoResult<ZipReader::Entry> entry = inner->entry(index);
         if (!entry || entry->isFolder || systemArchiveBaseName(entry->name) != fileName)
             continue;
-        const IoResult<QByteArray> bytes = inner->readEntry(entry->name);
+        const IoResult<QByteArray> bytes
+            = inner->readEntry(entry->name, ArchiveBudget::of(ArchiveKind::TemplateArchive).forDocument());
         if (!bytes) {
             Console::errorLog(bytes.errorMessage());
             return std::nullopt;
@@ -124,25 +124,47 @@ std::optional<QByteArray> SystemArchive::grabInternalArchiveItem(const QString &
 
 bool SystemArchive::inflateArchive(const QString &entryName, const QString &destinationFolder) const
 {
-    qint64 archiveBytes = 0;
-    const std::unique_ptr<ZipReader> inner = openInner(entryName, &archiveBytes);
+    const std::unique_ptr<ZipReader> inner = openInner(entryName);
     if (!inner)
         return false;
     const QDir destination(destinationFolder);
-    const ArchiveBudget budget = ArchiveBudget::forArchive(archiveBytes);
-    if (inner->entryCount() > budget.entries) {
+    const QStringList before = destination.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    QStringList written;
+    const bool inflated = inflateInner(*inner, entryName, destination, written);
+    if (!inflated) {
+        // Nothing of a refused archive stays: neither its files nor the folders it made.
+        for (const QString &file : std::as_const(written))
+            QFile::remove(file);
+        const QStringList after = destination.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        for (const QString &name : after) {
+            if (!before.contains(name))
+                FileUtils::deleteFile(destination.filePath(name));
+        }
+    }
+    return inflated;
+}
+
+bool SystemArchive::inflateInner(const ZipReader &inner,
+                                 const QString &entryName,
+                                 const QDir &destination,
+                                 QStringList &written) const
+{
+    // The ratio counts against lab.zip itself: an archive inside it is only as large as what
+    // lab.zip holds of it.
+    const ArchiveBudget budget = ArchiveBudget::of(ArchiveKind::TemplateArchive);
+    ArchiveInflation inflation(budget, getPath() + QLatin1Char('/') + entryName, m_archive->archiveBytes());
+    const qint64 count = inner.entryCount();
+    if (count > budget.entries) {
         Console::errorLog(IoStatus::describe(entryName, QStringLiteral("too many entries")));
         return false;
     }
-    qint64 written = 0;
-    const qint64 count = inner->entryCount();
     for (qint64 index = 0; index < count; ++index) {
-        const IoResult<ZipReader::Entry> entry = inner->entry(index);
+        const IoResult<ZipReader::Entry> entry = inner.entry(index);
         if (!entry) {
             Console::errorLog(entry.errorMessage());
             return false;
         }
-        const QString refusal = systemArchiveRefusal(entry.value(), destinationFolder);
+        const QString refusal = systemArchiveRefusal(entry.value(), destination.path());
         if (!refusal.isNull()) {
             Console::errorLog(IoStatus::describe(
                 entryName, QStringLiteral("the entry ") + entry->name + QLatin1Char(' ') + refusal));
@@ -161,14 +183,13 @@ bool SystemArchive::inflateArchive(const QString &entryName, const QString &dest
             Console::errorLog(IoStatus::describe(file.fileName(), file.errorString()));
             return false;
         }
-        const qint64 allowed = std::min(budget.entryBytes, budget.totalBytes - written);
-        const IoStatus copied = inner->extractEntry(index, file, allowed);
-        written += file.size();
+        const IoStatus copied = inner.extractEntry(index, file, inflation);
         if (!copied || !file.commit()) {
             Console::errorLog(copied ? IoStatus::describe(file.fileName(), file.errorString())
                                      : copied.errorMessage());
             return false;
         }
+        written.append(file.fileName());
     }
     return true;
 }

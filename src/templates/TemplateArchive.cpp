@@ -63,19 +63,15 @@ IoResult<QString> TemplateArchive::importFile(const QString &archive, const QStr
         destination = libraryDir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
     } while (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink());
 
-    FileUtils::UnzipOptions options;
-    ArchiveBudget budget;
-    budget.totalBytes = kMaxUnpackedBytes;
-    budget.entries = kMaxEntries;
-    budget.entryBytes = ArchiveBudget::kMaxEntryBytes;
-    options.budget = budget;
-    const IoResult<QStringList> written = FileUtils::unzip(archive, destination, options);
+    const IoResult<QStringList> written
+        = FileUtils::unzip(archive, destination, FileUtils::UnzipOptions(ArchiveKind::TemplateArchive));
     const QString xml = QDir(destination).filePath(QStringLiteral("template.xml"));
     IoStatus status = written.status();
     if (status && !QFileInfo(xml).isFile())
         status = IoStatus::failure(archive, QStringLiteral("holds no template.xml"));
     if (status) {
-        const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(xml);
+        const IoResult<std::unique_ptr<pugi::xml_document>> document
+            = XmlUtils::getDocument(xml, ArchiveBudget::kMaxDocumentBytes);
         if (!document)
             status = document.status();
         else if (std::string_view(document.value()->document_element().name()) != "DigitalTemplate")

@@ -18,10 +18,6 @@ class DigitalTemplateThumb;
 class TemplateArchive
 {
 public:
-    // An import's limits: more entries, or more bytes unpacked, is an import error.
-    static constexpr qint64 kMaxEntries = 10000;
-    static constexpr qint64 kMaxUnpackedBytes = qint64(2) << 30;
-
     TemplateArchive() = delete;
 
     // ".ovt", or ".nrt" in the production edition.
@@ -36,8 +32,8 @@ public:
     // refuse each replaced by a blank, or the first free <name>_<n><extension>. Answers the file.
     static IoResult<QString> exportTemplate(const DigitalTemplateThumb &record, const QString &folder);
     // Extracts the archive into a new folder of the library, named by the clock's milliseconds.
-    // An archive that fails to extract, breaks the limits, or yields no template.xml that reads
-    // leaves no folder. Answers the new template folder.
+    // An archive that fails to extract, breaks the budget of template archives, or yields no
+    // template.xml that reads (refused unparsed above the document bound) leaves no folder. Answers the new template folder.
     static IoResult<QString> importFile(const QString &archive, const QString &library);
 };
 

@@ -1,6 +1,5 @@
 #include "update/UpdateInstaller.h"
 
-#include "base/ArchiveBudget.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
@@ -16,8 +15,6 @@
 namespace orvella {
 
 namespace {
-
-constexpr qint64 kMaxArchiveEntries = 10000;
 
 QString labTempFolder(const QString &labId)
 {
@@ -35,10 +32,9 @@ UpdateInstaller::UpdateInstaller(bool startedWithoutLab, ProgressReceiver *progr
 {
 }
 
-IoStatus UpdateInstaller::unpack(const QString &archive, const QString &folder, ProgressReceiver *progress)
+IoStatus UpdateInstaller::unpack(const QString &archive, const QString &folder, ArchiveKind kind, ProgressReceiver *progress)
 {
-    FileUtils::UnzipOptions options;
-    options.budget = ArchiveBudget{UpdateDownload::kMaxDownloadBytes, kMaxArchiveEntries, UpdateDownload::kMaxDownloadBytes};
+    FileUtils::UnzipOptions options(kind);
     if (progress) {
         options.listener.entryCount = [progress](qint64 entries) { progress->configProgressTick(entries); };
         options.listener.entryDone = [progress](qint64 done) { progress->updateProgressTick(done); };
@@ -99,7 +95,7 @@ IoStatus UpdateInstaller::installOne(const UpdateFile &file, const QString &fold
         return installed;
     }
     if (file.unzip) {
-        const IoStatus unpacked = unpack(download, folder);
+        const IoStatus unpacked = unpack(download, folder, ArchiveKind::UpdateArchive);
         FileUtils::deleteFile(download);
         if (!unpacked)
             return unpacked;
@@ -130,7 +126,7 @@ IoStatus UpdateInstaller::installOne(const UpdateFile &file, const QString &fold
 IoStatus UpdateInstaller::installCatalogue(const UpdateFile &file, const QString &download)
 {
     const QString catalogues = DataHome::getLabLiteLabsDirectory();
-    const IoStatus unpacked = unpack(download, catalogues);
+    const IoStatus unpacked = unpack(download, catalogues, ArchiveKind::LabZip);
     FileUtils::deleteFile(download);
     if (!unpacked)
         return unpacked;
@@ -184,7 +180,7 @@ IoStatus UpdateInstaller::updateAlbum(const QString &download, const QString &ta
         if (!copied)
             Console::log(QStringLiteral(" COULD NOT COPY THE ALBUM DIRECTORY TO MAKE A BACKUP ") + copied.errorMessage());
     }
-    const IoStatus unpacked = unpack(download, makers);
+    const IoStatus unpacked = unpack(download, makers, ArchiveKind::UpdateArchive);
     FileUtils::deleteFile(download);
     if (unpacked) {
         if (!backup.isNull())
@@ -225,7 +221,8 @@ IoStatus UpdateInstaller::updateLabTemplates(const QString &download,
     }
     if (progress)
         progress->updateProgressText(QStringLiteral("Unpacking Lab Templates"));
-    const IoStatus unpacked = unpack(download, FileUtils::makeDirExist(templates), progress);
+    const IoStatus unpacked
+        = unpack(download, FileUtils::makeDirExist(templates), ArchiveKind::UpdateArchive, progress);
     FileUtils::deleteDir(downloadFolder);
     if (!unpacked) {
         Console::errorLog(QStringLiteral("there was an error unzipping the lab templates ") + unpacked.errorMessage());

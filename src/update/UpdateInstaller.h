@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ArchiveBudget.h"
 #include "base/IoResult.h"
 #include "update/UpdateFile.h"
 
@@ -56,9 +57,12 @@ public:
                                        const QString &labId);
     static bool putLabTemplatesBack(const QString &backup, const QString &templateFolder);
 
-    // Every update archive unpacks through this: contained in the folder, at most 10,000 entries
-    // and 4 GiB.
-    static IoStatus unpack(const QString &archive, const QString &folder, ProgressReceiver *progress = nullptr);
+    // Every update archive unpacks through this: contained in the folder, within the budget of
+    // its kind (an update's lab.zip is one).
+    static IoStatus unpack(const QString &archive,
+                           const QString &folder,
+                           ArchiveKind kind,
+                           ProgressReceiver *progress = nullptr);
 
 private:
     // Where the element's download goes; null when it has no folder.

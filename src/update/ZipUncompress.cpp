@@ -16,7 +16,7 @@ ZipUncompress::ZipUncompress(const QString &source, const QString &destination)
         Console::log(archive.error);
         return;
     }
-    const IoStatus unpacked = UpdateInstaller::unpack(archive.file, destination);
+    const IoStatus unpacked = UpdateInstaller::unpack(archive.file, destination, ArchiveKind::UpdateArchive);
     FileUtils::deleteFile(archive.file);
     if (!unpacked)
         Console::log(unpacked.errorMessage());

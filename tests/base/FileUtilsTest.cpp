@@ -336,7 +336,7 @@ TEST_F(FileUtilsTest, LinksAreNeverFollowedIntoFolders)
         << names.output.toStdString();
     IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(zipPath);
     ASSERT_TRUE(reader);
-    EXPECT_EQ(reader.value()->readEntry(QStringLiteral("linkToFile")).value(), QByteArray("outside"));
+    EXPECT_EQ(reader.value()->readEntry(QStringLiteral("linkToFile"), ArchiveBudget::of(ArchiveKind::UpdateArchive)).value(), QByteArray("outside"));
 
     const QString copy = pathInHome(QStringLiteral("copy"));
     testing::internal::CaptureStdout();

@@ -101,7 +101,7 @@ TEST_F(FileUtilsZip, ZippedFolderIsReadByTheUsersToolsAndReadsBackTheSame)
         QStringLiteral("unzip"), {QStringLiteral("-q"), zipPath, QStringLiteral("-d"), byTool});
     ASSERT_EQ(extracted.exitCode, 0) << extracted.output.toStdString();
     const QString byUs = pathInHome(QStringLiteral("by-us"));
-    const IoResult<QStringList> ours = FileUtils::unzip(zipPath, byUs);
+    const IoResult<QStringList> ours = FileUtils::unzip(zipPath, byUs, ArchiveKind::UpdateArchive);
     ASSERT_TRUE(ours) << ours.errorMessage().toStdString();
     EXPECT_EQ(ours->size(), 2);
 
@@ -160,10 +160,10 @@ TEST_F(FileUtilsZip, SingleFilesGoInUnderTheirNames)
         EXPECT_EQ(names.output.trimmed(), c.entry);
         IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(c.archive);
         ASSERT_TRUE(reader);
-        const IoResult<QByteArray> bytes = reader.value()->readEntry(c.entry);
+        const IoResult<QByteArray> bytes = reader.value()->readEntry(c.entry, ArchiveBudget::of(ArchiveKind::UpdateArchive));
         ASSERT_TRUE(bytes) << bytes.errorMessage().toStdString();
         EXPECT_EQ(bytes.value(), QByteArray("notes"));
-        EXPECT_FALSE(reader.value()->readEntry(QStringLiteral("absent.txt")));
+        EXPECT_FALSE(reader.value()->readEntry(QStringLiteral("absent.txt"), ArchiveBudget::of(ArchiveKind::UpdateArchive)));
     }
 }
 
@@ -229,7 +229,7 @@ TEST_F(FileUtilsZip, UnzipRefusesEveryEntryThatWouldLandOutsideTheFolder)
             {{"first.txt", "first", CraftedEntry::File}, c.bad, {"after.txt", "after", CraftedEntry::File}});
 
         testing::internal::CaptureStdout();
-        const IoResult<QStringList> result = FileUtils::unzip(zipPath, out);
+        const IoResult<QStringList> result = FileUtils::unzip(zipPath, out, ArchiveKind::UpdateArchive);
         const std::string logged = testing::internal::GetCapturedStdout();
 
         ASSERT_FALSE(result);
@@ -261,11 +261,12 @@ TEST_F(FileUtilsZip, AnArchiveOverItsBudgetIsRefusedAndLeavesNothing)
     small.totalBytes = 4 * mebibyte;
     small.entries = 10;
     small.entryBytes = mebibyte;
+    small.ratio = 20;
     const struct
     {
         const char *what;
         std::vector<test::RawZipEntry> entries; // none: 100,000 empty entries
-        std::optional<ArchiveBudget> budget;    // none: the default
+        std::optional<ArchiveBudget> budget;    // none: the update archives' own
         bool outputFolderThere;                 // holding keep.txt
         const char *said;
     } cases[] = {
@@ -300,8 +301,9 @@ TEST_F(FileUtilsZip, AnArchiveOverItsBudgetIsRefusedAndLeavesNothing)
         ASSERT_LT(archive.size(), 10 * mebibyte);
         ASSERT_TRUE(test::writeArchive(zipPath, archive));
 
-        FileUtils::UnzipOptions options;
-        options.budget = c.budget;
+        FileUtils::UnzipOptions options(ArchiveKind::UpdateArchive);
+        if (c.budget)
+            options.budget = *c.budget;
         testing::internal::CaptureStdout();
         const IoResult<QStringList> result = FileUtils::unzip(zipPath, out, options);
         const std::string logged = testing::internal::GetCapturedStdout();
@@ -336,7 +338,7 @@ TEST_F(FileUtilsZip, UnzipFolderEntriesListenerAndOverwrite)
     listener.entryDone = [&](qint64 done) {
         told.push_back(done);
     };
-    const IoResult<QStringList> files = FileUtils::unzip(nested, out, listener);
+    const IoResult<QStringList> files = FileUtils::unzip(nested, out, ArchiveKind::UpdateArchive, listener);
     ASSERT_TRUE(files) << files.errorMessage().toStdString();
     EXPECT_EQ(files.value(), QStringList({QDir(out).absoluteFilePath(QStringLiteral("x/y/z.txt"))}));
     EXPECT_EQ(test::contentsOf(QDir(out).filePath(QStringLiteral("x/y/z.txt"))), QByteArray("z"));
@@ -344,14 +346,14 @@ TEST_F(FileUtilsZip, UnzipFolderEntriesListenerAndOverwrite)
 
     const QString folderOnly = pathInHome(QStringLiteral("folder-only.zip"));
     craftArchive(folderOnly, {{"only/", "", CraftedEntry::Folder}});
-    const IoResult<QStringList> none = FileUtils::unzip(folderOnly, out);
+    const IoResult<QStringList> none = FileUtils::unzip(folderOnly, out, ArchiveKind::UpdateArchive);
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
     EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("only"))));
 
     writeFile(QStringLiteral("out/x/y/z.txt"), "old and longer");
     craftArchive(nested, {{"x/y/z.txt", "new", CraftedEntry::File}});
-    ASSERT_TRUE(FileUtils::unzip(nested, out, ZipReader::OpenMode::ReadAndDeleteAfter));
+    ASSERT_TRUE(FileUtils::unzip(nested, out, ZipReader::OpenMode::ReadAndDeleteAfter, ArchiveKind::UpdateArchive));
     EXPECT_EQ(test::contentsOf(QDir(out).filePath(QStringLiteral("x/y/z.txt"))), QByteArray("new"));
     EXPECT_FALSE(QFileInfo::exists(nested));
 }
@@ -377,15 +379,15 @@ TEST_F(FileUtilsZip, UnzipMakesNoFolderForNothingToExtract)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         const QString out = pathInHome(QStringLiteral("out"));
-        const IoResult<QStringList> result = FileUtils::unzip(c.archive, out);
+        const IoResult<QStringList> result = FileUtils::unzip(c.archive, out, ArchiveKind::UpdateArchive);
         EXPECT_EQ(result.ok(), c.ok) << result.errorMessage().toStdString();
         if (result) {
             EXPECT_TRUE(result->isEmpty());
         }
         EXPECT_FALSE(QFileInfo::exists(out));
     }
-    EXPECT_FALSE(FileUtils::unzip(QString(), pathInHome(QStringLiteral("out"))));
-    EXPECT_EQ(FileUtils::unzip(static_cast<ZipReader *>(nullptr), homePath()).errorMessage(),
+    EXPECT_FALSE(FileUtils::unzip(QString(), pathInHome(QStringLiteral("out")), ArchiveKind::UpdateArchive));
+    EXPECT_EQ(FileUtils::unzip(static_cast<ZipReader *>(nullptr), homePath(), FileUtils::UnzipOptions(ArchiveKind::UpdateArchive)).errorMessage(),
               QStringLiteral("zip file is null"));
 }
 

@@ -105,7 +105,7 @@ TEST_F(LabCatalogueDownloadTest, ANewArchiveThatFailsLeavesTheOldCatalogueByteFo
          QStringLiteral("lab.xml: CRC error")},
         {"a catalogue of a gigabyte of zeros",
          test::rawZip({test::zerosZipEntry("lab.xml", qint64(1) << 30)}),
-         archive + QStringLiteral(" (it unpacks to more than the ")},
+         archive + QStringLiteral(" (the entry lab.xml unpacks to 1.00 GiB, more than the 8.00 MiB allowed)")},
     };
     const std::map<std::string, std::string> before = labFiles();
     for (const auto &c : cases) {

@@ -1,6 +1,7 @@
 #include "labupload/BuildOrderFile.h"
 
 #include "base/AppState.h"
+#include "base/ArchiveBudget.h"
 #include "base/ZipReader.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/RemoteHost.h"
@@ -105,7 +106,7 @@ protected:
                 continue;
             for (qint64 index = 0; index < reader.value()->entryCount(); ++index) {
                 const QString name = reader.value()->entry(index).value().name;
-                entries.insert(name, reader.value()->readEntry(name).value());
+                entries.insert(name, reader.value()->readEntry(name, ArchiveBudget::of(ArchiveKind::UpdateArchive)).value());
             }
         }
         return entries;

@@ -80,7 +80,8 @@ TEST_F(SystemArchiveTest, AnEntryThatWouldLandOutsideWritesNothingThere)
         EXPECT_FALSE(archive->inflateArchive(sheet, destination));
         EXPECT_NE(errors.text().find(hostile.name.toStdString()), std::string::npos) << errors.text();
         EXPECT_EQ(entriesOf(parent), QStringList{QStringLiteral("sheet")});
-        EXPECT_EQ(entriesOf(destination), QStringList{QStringLiteral("template.xml")});
+        // Nothing of a refused archive stays, not even what came before the bad entry.
+        EXPECT_EQ(entriesOf(destination), QStringList());
         EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("x"))));
         EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("b"))));
     }

@@ -7,6 +7,7 @@
 #include "support/MainWindowStart.h"
 #include "support/UiDriver.h"
 
+#include "base/ArchiveBudget.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "lab/OrvelLab.h"
@@ -31,7 +32,7 @@ IoStatus writeLabSixArchive(const QString &installFolder)
     IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
     if (!reader)
         return IoStatus::failure(reader.errorMessage());
-    IoResult<QByteArray> catalogue = reader.value()->readEntry(QStringLiteral("lab.xml"));
+    IoResult<QByteArray> catalogue = reader.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument());
     if (!catalogue)
         return IoStatus::failure(catalogue.errorMessage());
     QByteArray xml = catalogue.value();

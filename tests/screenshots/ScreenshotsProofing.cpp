@@ -5,6 +5,7 @@
 
 #include "support/UiDriver.h"
 
+#include "base/ArchiveBudget.h"
 #include "base/ZipReader.h"
 #include "base/ZipWriter.h"
 #include "base/settings/DataHome.h"
@@ -104,7 +105,7 @@ bool ScreenshotsProofing::loadLabWithProofs(const QString &labId)
 {
     const QString built = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lab.zip"));
     IoResult<std::unique_ptr<ZipReader>> reader = ZipReader::open(built);
-    IoResult<QByteArray> catalogue = reader ? reader.value()->readEntry(QStringLiteral("lab.xml"))
+    IoResult<QByteArray> catalogue = reader ? reader.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip).forDocument())
                                             : IoResult<QByteArray>(reader.status());
     if (!m_installation.isValid() || !catalogue) {
         m_run.report(QStringLiteral("screenshots: no demo catalogue for the proof windows: ") + catalogue.errorMessage());

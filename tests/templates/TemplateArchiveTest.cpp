@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,10 @@ TEST_F(TemplateArchives, HostileArchivesAreRefusedAndLeaveNothingBehind)
               0);
 
     const QByteArray xml("<DigitalTemplate/>");
+    // A picture's worth of bytes that deflate cannot shrink, so the archive is large enough for
+    // its template.xml to pass the unpacking budget.
+    QByteArray picture(2 << 20, '\0');
+    QRandomGenerator(75).fillRange(reinterpret_cast<quint32 *>(picture.data()), picture.size() / 4);
     struct Case
     {
         const char *label;
@@ -147,6 +152,8 @@ TEST_F(TemplateArchives, HostileArchivesAreRefusedAndLeaveNothingBehind)
         {"absolute name", test::rawZip({test::storedZipEntry("template.xml", xml),
                                         test::storedZipEntry(QFile::encodeName(m_outside) + "/y", "y")})},
         {"20,000 entries", test::manyEntriesZip(20000)},
+        {"a template.xml larger than a document may be",
+         test::rawZip({test::storedZipEntry("thumb.jpg", picture), test::zerosZipEntry("template.xml", 9 << 20)})},
         {"unopenable template.xml", test::rawZip({test::storedZipEntry("template.xml", "<DigitalTemplate")})},
         {"no template.xml", test::rawZip({test::storedZipEntry("Images/a", "a")})},
         {"no archive", "plain text"},

@@ -480,7 +480,7 @@ TEST_F(ManageProjectsTest, WhatCannotBeRestoredLeavesNoFolderAndNothingOutside)
     const auto refusals = ScriptedUser::current().shownTitled(QStringLiteral("Error Restoring Backup"));
     ASSERT_FALSE(refusals.empty());
     EXPECT_TRUE(
-        refusals.back().message.text.contains(QStringLiteral("zeros.backup (it unpacks to more than the ")))
+        refusals.back().message.text.contains(QStringLiteral("zeros.backup (the entry ImageData/1001.xml unpacks to 1.00 GiB, more than the ")))
         << refusals.back().message.text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("Orvella/Projects/evil"))));
     EXPECT_FALSE(QFileInfo::exists(pathInHome(QStringLiteral("Orvella/evil"))));
