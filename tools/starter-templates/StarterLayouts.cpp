@@ -64,7 +64,7 @@ std::vector<Layout> demoLabLayouts(const QString &labId)
     std::vector<Layout> layouts;
     layouts.push_back({QStringLiteral("Northbrook Greeting Card 5x7"), QStringLiteral("Greeting Card 5x7"), {}, 5.0,
                        7.0, kWhite, {QRectF(0.1, 0.07, 0.8, 0.7)}, true,
-                       {caption(QStringLiteral("Season's Greetings"), kCharcoal, 0.81, 0.08)}, labId,
+                       {caption(QStringLiteral("Season's Greetings"), kCharcoal, 0.82, 0.06)}, labId,
                        QStringLiteral("5x7")});
     layouts.push_back({QStringLiteral("Northbrook Collage 8x10"), QStringLiteral("Four Photo Collage 8x10"), {}, 8.0,
                        10.0, kLinen, grid(2, 2, QRectF(0.07, 0.06, 0.86, 0.88), 0.03), false, {}, labId,
