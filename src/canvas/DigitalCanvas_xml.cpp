@@ -1,5 +1,6 @@
 #include "canvas/DigitalCanvas.h"
 
+#include "base/Console.h"
 #include "base/DoubleFormat.h"
 #include "base/FileUtils.h"
 #include "base/NumberText.h"
@@ -56,8 +57,11 @@ IoStatus DigitalCanvas::openDigitalTemplate(const pugi::xml_node &root, bool ren
         return layers;
     for (const pugi::xml_node &element : root.children(GuideLine::XML_GUIDELINE)) {
         IoResult<std::unique_ptr<GuideLine>> guide = GuideLine::readXML(element, this);
-        if (!guide)
-            return IoStatus::failure(QStringLiteral("GuideLine: ") + guide.errorMessage());
+        // A guide only helps placing layers: a broken one costs that guide, not the page.
+        if (!guide) {
+            Console::log(QStringLiteral(" SKIPPED AN UNREADABLE GUIDE LINE: ") + guide.errorMessage());
+            continue;
+        }
         addGuideLine(std::move(guide).value());
     }
     return IoStatus::success();

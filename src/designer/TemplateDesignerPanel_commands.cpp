@@ -36,8 +36,9 @@ namespace orvella {
 
 namespace {
 
+// The main keyboard's "+" arrives as Key_Plus with Shift held, its "_" as Key_Underscore.
 const QList<QKeyCombination> kZoomInKeys = {Qt::Key_Equal, Qt::SHIFT | Qt::Key_Equal, Qt::CTRL | Qt::Key_Equal,
-                                            Qt::Key_Plus};
+                                            Qt::Key_Plus, Qt::SHIFT | Qt::Key_Plus};
 const QList<QKeyCombination> kZoomOutKeys = {Qt::Key_Minus, Qt::SHIFT | Qt::Key_Minus, Qt::CTRL | Qt::Key_Minus,
                                              Qt::SHIFT | Qt::Key_Underscore};
 constexpr char kZoomIn[] = "TEMPLATE_ZOOM_IN";

@@ -28,6 +28,7 @@
 #include "framework/QtUserDialogs.h"
 #include "lab/OrvelLab.h"
 #include "labupload/OriginalReorientation.h"
+#include "labproducts/ShippedLabTemplates.h"
 #include "labproducts/ui/LabTemplateDesignerContainer.h"
 #include "lighttable/LightTablePanel.h"
 #include "labupload/ui/UploadProgressDialog.h"
@@ -48,6 +49,7 @@
 #include "shell/PlatformCalls.h"
 #include "shell/SplashWindow.h"
 #include "storefront/ui/WebAlbumManager.h"
+#include "templates/StarterTemplates.h"
 #include "update/ui/WebUpdate.h"
 
 #include <QCloseEvent>
@@ -273,6 +275,11 @@ void ImageMain::loadLab()
         Console::log(QStringLiteral("CatalogManager: could not open system catalog"));
     if (!m_catalogManager->closeArchive())
         Console::log(QStringLiteral("CatalogManager: could not shut system archive"));
+
+    // A fresh data home starts with the installation's templates, the lab's products among them.
+    StarterTemplates::installInto(DataHome::getDigitalTemplateDir());
+    if (lab)
+        ShippedLabTemplates::installFrom(archive, lab->getLabID());
 }
 
 bool ImageMain::isCompositeDesignerShown()

@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 
 #include "support/CanvasFixture.h"
+#include "support/LogCapture.h"
 #include "support/OutsideTool.h"
 #include "support/RecordingDesignerViews.h"
 
@@ -260,6 +261,33 @@ TEST_F(DigitalCanvasTest, GuideLinesSnapToThePixelGrid)
     snapped.value()->appendXML(written);
     EXPECT_EQ(QString::fromUtf8(written.child("GuideLine").child("Position").text().get()),
               DoubleFormat::toText(199.0 / 600.0));
+}
+
+TEST_F(DigitalCanvasTest, AnUnreadableGuideLineIsDroppedWithALogLineAndTheRestOpens)
+{
+    std::unique_ptr<DigitalCanvas> page = canvas(10, 10, QSize(1000, 1000));
+    page->addLayer(QRectF(0.1, 0.1, 0.5, 0.5), Qt::red);
+    const std::unique_ptr<pugi::xml_document> document = page->toXML(false, false);
+    const struct
+    {
+        const char *orientation;
+        const char *position;
+    } guides[] = {{"left", "0.5"}, {"1", "half"}, {"1", "0.25"}};
+    for (const auto &guide : guides) {
+        pugi::xml_node element = document->document_element().append_child("GuideLine");
+        element.append_child("Orientation").text().set(guide.orientation);
+        element.append_child("Position").text().set(guide.position);
+    }
+
+    const test::LogCapture log;
+    DigitalCanvas::Result read = openText(XmlDocumentWriter::toBytes(*document));
+    ASSERT_TRUE(read.ok()) << read.errorMessage().toStdString();
+    EXPECT_EQ(read.value()->getLayers().size(), 2u) << "the background and the added layer";
+    ASSERT_EQ(read.value()->getGuideLines().size(), 1u);
+    EXPECT_EQ(read.value()->getGuideLines().front()->getOrientation(), GuideLine::VERTICAL);
+    const std::string text = log.text();
+    EXPECT_NE(text.find("left"), std::string::npos) << text;
+    EXPECT_NE(text.find("half"), std::string::npos) << text;
 }
 
 TEST_F(DigitalCanvasTest, MeasuresFitTheView)

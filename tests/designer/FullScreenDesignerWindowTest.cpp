@@ -136,6 +136,38 @@ TEST_F(FullScreenDesignerWindowTest, ZoomItemsAndKeysStepTheZoomWithinItsBounds)
     EXPECT_TRUE(panel().areZoomKeysInstalled());
 }
 
+TEST_F(FullScreenDesignerWindowTest, EachZoomKeyStrokeStepsTheZoomItsWay)
+{
+    ASSERT_NE(newComposite(QStringLiteral("Keys")), nullptr);
+    QWidget *view = panel().canvasHolder();
+    // The main keyboard's "+" and "_" arrive as their own keys with Shift held.
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool in;
+    } strokes[] = {
+        {"=", Qt::Key_Equal, Qt::NoModifier, true},
+        {"Shift+=", Qt::Key_Equal, Qt::ShiftModifier, true},
+        {"Shift++", Qt::Key_Plus, Qt::ShiftModifier, true},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, true},
+        {"-", Qt::Key_Minus, Qt::NoModifier, false},
+        {"Shift+_", Qt::Key_Underscore, Qt::ShiftModifier, false},
+        {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, false},
+    };
+    for (const auto &stroke : strokes) {
+        SCOPED_TRACE(stroke.name);
+        ASSERT_TRUE(designer().setZoom(1.0f));
+        activate();
+        pressKey(view, stroke.key, stroke.modifiers);
+        if (stroke.in)
+            EXPECT_GT(designer().getZoom(), 1.0f);
+        else
+            EXPECT_LT(designer().getZoom(), 1.0f);
+    }
+}
+
 TEST_F(FullScreenDesignerWindowTest, LayerFieldsMoveTheSelectedLayerAndRefuseWords)
 {
     ASSERT_NE(newComposite(QStringLiteral("Fields")), nullptr);

@@ -5,7 +5,6 @@
 #include "ScreenshotsDesignerWindow.h"
 
 #include "base/FileUtils.h"
-#include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
 #include "designer/FullScreenDesignerWindow.h"
@@ -70,37 +69,14 @@ void ScreenshotsTemplates::shoot()
             m_run.fail(name, QStringLiteral("no project is open"));
         return;
     }
+    // The saved composites' pictures.
     struct Sample
     {
-        const char *name;
-        double ratio;
         int openings;
         QColor colour;
     };
-    const Sample samples[] = {{"Wedding Album Page", 1.25, 3, QColor(0x8a, 0x5a, 0x83)},
-                              {"Holiday Card", 0.8, 1, QColor(0x2e, 0x6f, 0x9e)},
-                              {"Team Collage", 1.0, 4, QColor(0x3c, 0x8d, 0x5a)},
-                              {"Graduation Portrait With Four Openings", 0.8, 4, QColor(0xa0, 0x6a, 0x2c)},
-                              {"Baby Announcement", 1.25, 2, QColor(0x9e, 0x3b, 0x3b)}};
+    const Sample samples[] = {{3, QColor(0x8a, 0x5a, 0x83)}, {1, QColor(0x2e, 0x6f, 0x9e)}, {4, QColor(0x3c, 0x8d, 0x5a)}};
     QStringList written;
-    const QDir library(DataHome::getDigitalTemplateDir());
-    for (int i = 0; i < 5; ++i) {
-        const Sample &sample = samples[i];
-        const QDir folder(library.filePath(QStringLiteral("screenshot-%1").arg(i)));
-        QDir().mkpath(folder.path());
-        written.append(folder.path());
-        FileUtils::writeFile(folder.filePath(QStringLiteral("description.txt")),
-                             QStringLiteral("%1\n%2\n%3\n\n").arg(QLatin1String(sample.name)).arg(sample.ratio).arg(sample.openings).toUtf8());
-        FileUtils::writeFile(folder.filePath(QStringLiteral("template.xml")),
-                             QStringLiteral("<DigitalTemplate><Description>%1</Description><TemplateWidth>%2</TemplateWidth>"
-                                            "<TemplateHeight>10.0</TemplateHeight></DigitalTemplate>")
-                                 .arg(QLatin1String(sample.name))
-                                 .arg(sample.ratio * 10.0)
-                                 .toUtf8());
-        const QSize thumb = sample.ratio >= 1.0 ? QSize(120, int(120 / sample.ratio)) : QSize(int(100 * sample.ratio), 100);
-        ImageUtils::saveJPEG(screenshotsLayoutPicture(thumb, sample.colour, sample.openings),
-                             folder.filePath(QStringLiteral("thumb.jpg")), 0.9f);
-    }
     std::vector<std::shared_ptr<ImageData>> composites;
     for (int i = 0; i < 3; ++i) {
         const QString id = QStringLiteral("screenshot-composite-%1").arg(i);

@@ -12,9 +12,9 @@ class ScreenshotRun;
 
 // The composite designer's library views in the designer window that the main window's View >
 // "Composite Designer" opens on the open project: "New Composite" from File > "New Composite",
-// left by "Create Composite"; the templates tab with a few library templates, one selected; the
-// saved composites tab with three saved composites; "Manage Templates" from the Templates menu,
-// left by "Close". The templates, composites and the new composite written for the shots are
+// left by "Create Composite"; the templates tab with the installation's starter library, one
+// selected; the saved composites tab with three saved composites; "Manage Templates" from the
+// Templates menu, left by "Close". The composites and the new composite written for the shots are
 // removed again. GUI thread.
 class ScreenshotsTemplates
 {

@@ -105,12 +105,13 @@ void CreateNewComposite::buildDisplay(const QString &widthText, const QString &h
     auto *widthLabel = new QLabel(QStringLiteral("*Width:"), this);
     widthLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(widthLabel, QStringLiteral("1,5"));
-    m_widthField = new QLineEdit(widthText.isNull() ? m_defaultWidth : widthText, this);
+    // The designer's commands propose an empty size where they mean none.
+    m_widthField = new QLineEdit(widthText.isEmpty() ? m_defaultWidth : widthText, this);
     layout->addWidget(m_widthField, QStringLiteral("3,5"));
     auto *heightLabel = new QLabel(QStringLiteral("*Height:"), this);
     heightLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(heightLabel, QStringLiteral("5,5"));
-    m_heightField = new QLineEdit(heightText.isNull() ? m_defaultHeight : heightText, this);
+    m_heightField = new QLineEdit(heightText.isEmpty() ? m_defaultHeight : heightText, this);
     layout->addWidget(m_heightField, QStringLiteral("7,5"));
     auto *note = new QLabel(texts.note, this);
     note->setWordWrap(true);

@@ -27,7 +27,7 @@ public:
     static constexpr int WIDTH = 370;
     static constexpr int HEIGHT = 255;
 
-    // Shows the dialog modally over the owner with the texts (null: the remembered size) and
+    // Shows the dialog modally over the owner with the texts (null or empty: the remembered size) and
     // returns once it is closed.
     static void open(TemplateDesigner &designer, QWidget *owner, ImageProject &project,
                      const QString &widthText, const QString &heightText);

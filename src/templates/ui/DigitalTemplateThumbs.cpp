@@ -295,7 +295,11 @@ void DigitalTemplateThumbs::deleteTemplate()
 
 QString DigitalTemplateThumbs::getTemplateStoreAddress()
 {
-    return ServiceAddresses::getMakerSiteAddress() + QStringLiteral("/templates/?lid=")
+    // The site's address usually ends in "/", which the path's own "/" must not double.
+    QString site = ServiceAddresses::getMakerSiteAddress();
+    while (site.endsWith(QLatin1Char('/')))
+        site.chop(1);
+    return site + QStringLiteral("/templates/?lid=")
            + URLConnector::encode(AppState::getLabID()) + QStringLiteral("&m=")
            + (SystemPlatform::isMac() ? QStringLiteral("1") : QStringLiteral("2"));
 }

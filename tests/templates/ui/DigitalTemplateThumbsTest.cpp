@@ -204,4 +204,17 @@ TEST_F(DigitalTemplateThumbsTest, GetMoreTemplatesAsksForTheInternetThenOpensThe
     EXPECT_EQ(opener.recorded(), expected + "\nEND 1\n");
 }
 
+TEST_F(DigitalTemplateThumbsTest, TheStoreAddressHasOneSlashBeforeItsPathWhateverTheSiteEndsWith)
+{
+    AppState::setLab(std::make_shared<OrvelLab>(QStringLiteral("7"), QStringLiteral("Lab")), QStringLiteral("7"),
+                     QStringLiteral("Lab"));
+    const char *sites[] = {"https://maker.example/", "https://maker.example", "https://maker.example//"};
+    for (const char *site : sites) {
+        ServiceAddresses::setMakerSiteAddress(QString::fromLatin1(site));
+        EXPECT_EQ(DigitalTemplateThumbs::getTemplateStoreAddress(),
+                  QStringLiteral("https://maker.example/templates/?lid=7&m=2"))
+            << site;
+    }
+}
+
 } // namespace orvella::test
