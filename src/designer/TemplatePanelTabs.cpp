@@ -89,7 +89,10 @@ QTabWidget *TemplatePanelTabs::build(QWidget *parent, QWidget *templates, AlbumL
         largest = largest.expandedTo(tabs->tabIcon(tab).availableSizes().value(0));
     tabs->setIconSize(mac ? QSize(56, 14) : largest);
     tabs->setUsesScrollButtons(false);
-    tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 1px; }"));
+    // The style's own margins would make the three tabs longer than the panel is high.
+    tabs->setStyleSheet(mac ? QStringLiteral("QTabBar::tab { padding: 1px; }")
+                            : QStringLiteral("QTabBar::tab { padding: 1px; } QTabBar::tab:left { height: %1px; }")
+                                  .arg(largest.width() + 4));
     tabs->setTabToolTip(0, QStringLiteral("Templates"));
     tabs->setTabToolTip(1, QStringLiteral("Images"));
     tabs->setTabToolTip(2, QStringLiteral("Saved Composites"));
