@@ -17,6 +17,7 @@
 #include "project/LocateCancelDialogText.h"
 #include "project/ui/LocateImage.h"
 #include "templates/PSDWriter.h"
+#include "templates/PsdCanvasSnapshot.h"
 #include "widgets/OvFileChooser.h"
 
 #include <QDir>
@@ -199,6 +200,17 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     canvas->setCanvasModified(true);
     if (!designer.saveComposite())
         return;
+    // The writer gets a copy of the saved composite: the open canvas stays the GUI thread's.
+    IoResult<std::unique_ptr<PsdCanvasSnapshot>> taken = PsdCanvasSnapshot::take(*canvas, designer.getMainWindow());
+    if (!taken) {
+        UiUtils::showMessageAndWait(parent,
+                                    QStringLiteral("<html>There was an error saving as PSD :<p><p>")
+                                        + taken.errorMessage().toHtmlEscaped(),
+                                    QStringLiteral("Error Saving as PSD"),
+                                    UserDialogs::ERROR_MESSAGE);
+        return;
+    }
+    const std::unique_ptr<PsdCanvasSnapshot> snapshot = std::move(taken).value();
 
     QPointer<MessageDialog> wait = MessageDialog::pleaseWait(parent, savingTitle(), QStringLiteral("Please wait..."));
     wait->setModal(true);
@@ -207,7 +219,8 @@ void CompositePsdExport::saveAsPSD(TemplateDesigner &designer, QWidget *parent)
     QObject context;
     IoStatus written = IoStatus::success();
     bool outOfMemory = false;
-    TemplateDesigner *writing = &designer;
+    // The snapshot outlives the writer: the loop below ends only once the writer has answered.
+    TemplateDesigner *writing = &snapshot->designer();
     BackgroundCall::start<std::pair<IoStatus, bool>>(
         &context,
         [writing, target] {

@@ -16,7 +16,9 @@ class TemplateDesigner;
 // a worker behind a modal "Saving as PSD" message.
 //
 // GUI thread only: the export waits for its worker in a local event loop, so the message paints
-// and nothing else of the program can be used meanwhile.
+// and nothing else of the program can be used meanwhile. The worker writes a snapshot of the
+// saved composite (PsdCanvasSnapshot), never the open canvas, which the GUI thread goes on
+// painting.
 class CompositePsdExport
 {
 public:

@@ -41,6 +41,8 @@ public:
     virtual void enableDefaultGuidesButton(bool) {}
     // The menus that act on a canvas follow the designer's tools.
     virtual void setToolsEnabled(bool) {}
+    // The designer shows a composite now, or none: the items that act on an open composite follow.
+    virtual void compositeShown(bool) {}
     // Each grid option is on when the grid-options tool and its preference both are.
     virtual void gridOptionsPressed(bool, bool, bool, bool) {}
     virtual void zoomChanged() {}

@@ -6,6 +6,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/CompositePsdExport.h"
 #include "designer/EditCanvasSize.h"
 #include "designer/EditImageSwap.h"
 #include "designer/TemplateDesignerPanel.h"
@@ -42,9 +43,12 @@ QPointer<FullScreenDesignerWindow> &currentDesignerWindow()
 } // namespace
 
 FullScreenDesignerWindow::FullScreenDesignerWindow(QWidget *owner, ImageProject &project, QScreen *screen)
-    : QMainWindow(nullptr)
+    // A window of its owner, so that the window manager keeps it above the owner: a press on the
+    // owner's light table, which starts a drag onto the canvas, does not bury the designer.
+    : QMainWindow(owner, Qt::Window)
     , m_owner(owner)
     , m_project(project)
+    , m_ownersDesigner(true)
 {
     currentDesignerWindow() = this;
     if (owner && !SystemPlatform::isMac())
@@ -130,6 +134,8 @@ void FullScreenDesignerWindow::buildMenu()
     addItem(m_file, QStringLiteral("Save Composite"), QLatin1Char('S'), QStringLiteral("savecomposite"),
             QKeySequence(Qt::CTRL | Qt::Key_S));
     addItem(m_file, QStringLiteral("Save Composite As..."), QChar(), QStringLiteral("savecompositeas"));
+    m_saveAsPsd = addItem(m_file, QStringLiteral("Save As PSD"), QChar(), QStringLiteral("saveaspsd"));
+    m_saveAsPsd->setEnabled(false);
     m_file->addSeparator();
     addItem(m_file, QStringLiteral("Close"), QChar(), QStringLiteral("close"));
 
@@ -279,6 +285,9 @@ void FullScreenDesignerWindow::actionPerformed(const QString &command)
         }
     } else if (command == QLatin1String("savecompositeas")) {
         core.saveCanvasAs();
+    } else if (command == QLatin1String("saveaspsd")) {
+        if (canvas)
+            CompositePsdExport::saveAsPSD(core, this);
     } else if (command == QLatin1String("close")) {
         close();
     } else if (command == QLatin1String("savetemplateas")) {
@@ -456,6 +465,18 @@ void FullScreenDesignerWindow::setToolsEnabled(bool enabled)
     m_gridOptions->menuAction()->setEnabled(enabled);
     m_zoomMenu->menuAction()->setEnabled(enabled);
     m_showTools->setEnabled(enabled);
+}
+
+void FullScreenDesignerWindow::compositeShown(bool shown)
+{
+    m_saveAsPsd->setEnabled(shown);
+    ImageMain *main = m_ownersDesigner ? qobject_cast<ImageMain *>(m_owner) : nullptr;
+    if (!main)
+        return;
+    if (shown)
+        main->enableStandaloneTDComponents();
+    else
+        main->disableStandaloneTDComponents();
 }
 
 void FullScreenDesignerWindow::enableMenuItems()

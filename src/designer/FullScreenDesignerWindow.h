@@ -30,7 +30,8 @@ class TemplateDesignerPanel;
 // The composite designer's own window: the designer panel over a tabbed template panel
 // (templates, the project's images, saved composites) and the menus of File, Edit, View,
 // Templates and Setup. Closing it asks the designer to save first; a closed window is hidden and
-// can be shown again. Its size is 95 % of the screen, at most 1024 x 768, centred.
+// can be shown again. It is a window of its owner and stays above it. Its size is 95 % of the
+// screen, at most 1024 x 768, centred.
 //
 // GUI thread. The project (not owned) outlives the window.
 class FullScreenDesignerWindow : public QMainWindow, public FullScreenDesigner, public FlushAlbumDesigner
@@ -66,6 +67,9 @@ public:
     void enableManageTemplates(bool enabled) override;
     void enableDefaultGuidesButton(bool enabled) override;
     void setToolsEnabled(bool enabled) override;
+    // File > "Save As PSD" and, for the main window's own designer, the main window's items that
+    // act on the open composite.
+    void compositeShown(bool shown) override;
     void gridOptionsPressed(bool enabled, bool ruler, bool layerGuides, bool customGuides) override;
     void zoomChanged() override;
     void showImportPSD() override;
@@ -90,6 +94,7 @@ public:
     QAction *undoItem() const { return m_undo; }
     QAction *redoItem() const { return m_redo; }
     QAction *snapToGridItem() const { return m_snapToGrid; }
+    QAction *saveAsPsdItem() const { return m_saveAsPsd; }
 
 protected:
     // For a window that lays itself out over the menus alone: the menus are made (hidden), but
@@ -155,6 +160,9 @@ private:
     QAction *m_defaultGuides = nullptr;
     QAction *m_manageTemplates = nullptr;
     QAction *m_preferences = nullptr;
+    QAction *m_saveAsPsd = nullptr;
+    // The window the main window opened for its project (not a subclass laid out over the menus).
+    const bool m_ownersDesigner = false;
     QPointer<DesignerPreferencesWindow> m_preferencesWindow;
     bool m_settingChecks = false;
 };

@@ -399,6 +399,7 @@ void TemplateDesignerPanel::canvasShown(DigitalCanvas *canvas)
     }
     revalidateCanvasSize();
     setToolsEnabled(canvas != nullptr);
+    m_container.compositeShown(canvas != nullptr);
     if (canvas) {
         if (!canvas->getLayers().empty())
             setToolsToLayerValues(canvas->getLayers().front().get());

@@ -245,8 +245,12 @@ public:
     void enableProjComps();
     void disableProjComps();
     bool areProjCompsDisabled() const { return m_projCompsDisabled; }
-    // What the standalone composite designer shows without a project; nothing yet.
-    void disableStandaloneTDComponents() {}
+    // The Composites menu's items that act on the composite open in the designer window ("Canvas
+    // Size", "Save As PSD"): enabled while one is open, disabled when it closes or the project
+    // goes. GUI thread.
+    void enableStandaloneTDComponents();
+    void disableStandaloneTDComponents();
+    bool areStandaloneTDComponentsEnabled() const { return m_standaloneTDEnabled; }
 
     // The text with a Qt mnemonic mark before the letter's first occurrence of the same case, else
     // of the other case; without either the text stays unmarked. A "&" of the text itself is
@@ -404,6 +408,9 @@ private:
     // The menu bar and what enableProjComps switches of it; rebuilt by createMenuBar.
     QMenuBar *m_menuBar = nullptr;
     std::vector<QPointer<QAction>> m_projectDependent;
+    // The Composites menu's items, switched by enable/disableStandaloneTDComponents.
+    std::vector<QPointer<QAction>> m_designerDependent;
+    bool m_standaloneTDEnabled = false;
     QPointer<QAction> m_filingItem;
     QPointer<QAction> m_albumItem;
     QPointer<QAction> m_quickToolsItem;

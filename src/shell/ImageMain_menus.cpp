@@ -11,6 +11,11 @@
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/StudioPreferences.h"
 #include "base/settings/SystemPlatform.h"
+#include "canvas/DigitalCanvas.h"
+#include "canvas/TemplateDesigner.h"
+#include "designer/CompositePsdExport.h"
+#include "designer/EditCanvasSize.h"
+#include "designer/FullScreenDesignerWindow.h"
 #include "editor/ImageEditor.h"
 #include "lab/OrvelLab.h"
 #include "lighttable/ImageCompare.h"
@@ -115,6 +120,7 @@ void ImageMain::createMenuBar()
 {
     // The old bar's items go with it; what points at them are QPointers.
     m_projectDependent.clear();
+    m_designerDependent.clear();
     QMenuBar *bar = buildMenuBar();
     if (SystemPlatform::isMac())
         setMenuBar(nullptr);
@@ -178,6 +184,14 @@ QMenuBar *ImageMain::buildMenuBar()
         project, QStringLiteral("Export Image Group"), QLatin1Char('E'), QStringLiteral("exportgroup"));
     exportGroup->setEnabled(projectOpen);
     m_projectDependent.emplace_back(exportGroup);
+
+    QMenu *composites = bar->addMenu(menuText(QStringLiteral("Composites"), QLatin1Char('C')));
+    for (QAction *needsComposite :
+         {createMenuItem(composites, QStringLiteral("Canvas Size"), QLatin1Char('z'), QStringLiteral("canvassize")),
+          createMenuItem(composites, QStringLiteral("Save As PSD"), QLatin1Char('P'), QStringLiteral("saveaspsd"))}) {
+        needsComposite->setEnabled(m_standaloneTDEnabled);
+        m_designerDependent.emplace_back(needsComposite);
+    }
 
     QMenu *setup = bar->addMenu(menuText(QStringLiteral("Setup"), QLatin1Char('S')));
     for (QAction *needsProject :
@@ -345,6 +359,15 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         CreateOrder::showLater(this);
     } else if (command == QLatin1String("viewtemplate")) {
         showTemplateDesigner();
+    } else if (command == QLatin1String("saveaspsd") || command == QLatin1String("canvassize")) {
+        // The dialogs come over the designer window, where the composite is.
+        DigitalCanvas *canvas = m_designerWindow ? m_designerWindow->designer().getDigitalCanvas() : nullptr;
+        if (!canvas)
+            return;
+        if (command == QLatin1String("saveaspsd"))
+            CompositePsdExport::saveAsPSD(m_designerWindow->designer(), m_designerWindow.get());
+        else
+            EditCanvasSize::open(*canvas, m_designerWindow->designer(), m_designerWindow.get());
     } else if (command == QLatin1String("compareimages")) {
         if (ImageProject *open = getProject())
             new ImageCompare({}, open->getCurrentGroup());
@@ -374,6 +397,24 @@ void ImageMain::dispatchMenuCommand(const QString &command)
         viewOnlineHelp(QStringLiteral("help"));
     } else if (command == QLatin1String("onlinevideotutorials")) {
         viewOnlineHelp(QStringLiteral("video"));
+    }
+}
+
+void ImageMain::enableStandaloneTDComponents()
+{
+    m_standaloneTDEnabled = true;
+    for (const QPointer<QAction> &item : m_designerDependent) {
+        if (item)
+            item->setEnabled(true);
+    }
+}
+
+void ImageMain::disableStandaloneTDComponents()
+{
+    m_standaloneTDEnabled = false;
+    for (const QPointer<QAction> &item : m_designerDependent) {
+        if (item)
+            item->setEnabled(false);
     }
 }
 

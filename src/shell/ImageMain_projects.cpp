@@ -157,6 +157,7 @@ void ImageMain::takeProject(ImageProject *project, const QString &title)
 {
     setWindowTitle(title);
     m_designerWindow.reset();
+    disableStandaloneTDComponents();
     if (!m_tabs)
         return;
     showBuildAlbum(false);
@@ -301,6 +302,7 @@ void ImageMain::dropProject()
 {
     setWindowTitle(QLatin1String(PROGRAM_NAME));
     disableProjComps();
+    disableStandaloneTDComponents();
     // Every module lets go of the project, which is gone once closing ends.
     ImageCompare::closeAll();
     SlideShow::stopAll();

@@ -150,12 +150,29 @@ IoStatus PSDWriter::process()
     out.writeByte(128);
     out.writeZero(3);
 
-    out.writeShort(0);
-    for (qint64 i = 0; i < 3 * qint64(m_rows) * m_columns && !out.failed(); ++i)
-        out.writeByte(255);
+    writeMergedImage();
     const bool closed = out.close();
     m_extraLayers.clear();
     return closed ? IoStatus::success() : IoStatus::failure(out.errorString());
+}
+
+void PSDWriter::writeMergedImage()
+{
+    // Readers that show one picture of the file (previews, file browsers, ImageMagick's first
+    // frame) show the composite; white only where it cannot be rendered.
+    QImage merged = m_canvas->generateImage();
+    if (!merged.isNull() && merged.size() != QSize(m_columns, m_rows))
+        merged = merged.scaled(m_columns, m_rows, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    PsdOutput &out = *m_out;
+    out.writeShort(0);
+    for (int plane = 0; plane < 3; ++plane) {
+        const int shift = 16 - 8 * plane;
+        for (int y = 0; y < m_rows && !out.failed(); ++y) {
+            const QRgb *line = merged.isNull() ? nullptr : reinterpret_cast<const QRgb *>(merged.constScanLine(y));
+            for (int x = 0; x < m_columns; ++x)
+                out.writeByte(line ? int((line[x] >> shift) & 0xff) : 255);
+        }
+    }
 }
 
 IoStatus PSDWriter::writeLayerInfo(const DigitalCanvas &canvas)

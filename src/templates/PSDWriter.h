@@ -23,14 +23,16 @@ class TemplateDesigner;
 // Writes the designer's composite as a layered Photoshop file (version 1, 8 bits a channel, RGB)
 // at the designer's resolution: a white background layer, then every canvas layer as a pixel
 // layer with a layer mask and its effects (drop shadow, colour fill, stroke), with a colour
-// layer under each coloured layer cut by a user mask; the merged image is white. The file is
+// layer under each coloured layer cut by a user mask; the merged image is the composite rendered
+// at the document's size (white where it cannot be rendered). The file is
 // written front to back through a 4096-byte buffer; a document above 30,000 pixels a side or a
 // section too long for its length field is refused before anything is written, and a file
 // whose writing failed stays as far as it was written.
 //
 // Threads: a QThread whose run shows "Error Saving PSD" on the GUI thread; process is the
-// synchronous entry. The canvas is only read, from the writer's thread, while its owner waits
-// for the writer; the background and colour layers exist only for the file.
+// synchronous entry. The writer reads and renders the designer's canvas from its own thread, so
+// the designer and canvas are the writer's alone while it runs: the composite export hands it a
+// PsdCanvasSnapshot's. The background and colour layers exist only for the file.
 class PSDWriter : public QThread
 {
 public:
@@ -73,6 +75,7 @@ protected:
 
 private:
     IoStatus writeLayerInfo(const DigitalCanvas &canvas);
+    void writeMergedImage();
     void prepareLayerInfo(Layer *layer, LayerInfo &record) const;
     void prepareEffectsLayerInfo(LayerInfo &record) const;
     void writeLI(const LayerInfo &record);

@@ -1,20 +1,40 @@
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageArea.h"
+#include "canvas/Layer.h"
 #include "canvas/TemplateDesigner.h"
+#include "designer/CompositePsdExport.h"
 #include "designer/FullScreenDesignerWindow.h"
+#include "designer/RulerPanel.h"
 #include "designer/TemplateDesignerPanel.h"
+#include "image/ImageData.h"
+#include "image/ImageUtils.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
+#include "lighttable/ImageArrayTransfer.h"
+#include "lighttable/LightTable.h"
+#include "lighttable/LightTableDnD.h"
+#include "lighttable/LightTablePanel.h"
 #include "shell/ImageMainToolbar.h"
 
 #include "shell/MainWindowFixture.h"
+#include "support/DragEvents.h"
+#include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QTest>
+#include <QWindow>
+
+#include <cstdlib>
 
 namespace orvella::test {
 namespace {
@@ -59,6 +79,34 @@ protected:
         });
         chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("New Composite")});
         return designerWindow()->designer().getDigitalCanvas();
+    }
+
+    // A photograph of one colour imported into the open project, its original in the home.
+    std::shared_ptr<ImageData> importPhoto(const QString &name, const QColor &colour)
+    {
+        const QString file = pathInHome(QStringLiteral("photos/") + name + QStringLiteral(".jpg"));
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QImage picture(600, 400, QImage::Format_RGB32);
+        picture.fill(colour);
+        EXPECT_TRUE(ImageUtils::saveJPEG(picture, file, 0.95f).ok());
+        ImageResult<std::shared_ptr<ImageData>> imported
+            = m_project->importImage(file, name + QStringLiteral(".jpg"), QDateTime::currentMSecsSinceEpoch(), true);
+        EXPECT_TRUE(imported.ok()) << imported.errorMessage().toStdString();
+        m_project->notifyListeners();
+        return imported ? imported.value() : nullptr;
+    }
+
+    // Closing the project later lets the changed composite go unsaved.
+    static void discardOnClose()
+    {
+        ScriptedUser::Reply discard;
+        discard.option = 1;
+        ScriptedUser::current().answer(QStringLiteral("Save Composite?"), discard);
+    }
+
+    QAction *mainSaveAsPsd() const
+    {
+        return findMenuAction(window().getImageMainMenu(), {QStringLiteral("Composites"), QStringLiteral("Save As PSD")});
     }
 
     QtThreadWarnings m_threadWarnings;
@@ -146,6 +194,126 @@ TEST_F(DesignerWindowFromMainTest, TheLabLoginKeysDoNothingInTheDesignerWindow)
     QCoreApplication::processEvents();
     EXPECT_EQ(findWindow(QStringLiteral("Lab-Only Login")), nullptr);
     EXPECT_EQ(findWindow(QStringLiteral("Preferences")), nullptr);
+}
+
+TEST_F(DesignerWindowFromMainTest, SaveAsPsdIsOnExactlyWhileTheDesignerWindowShowsAComposite)
+{
+    ASSERT_NE(mainSaveAsPsd(), nullptr);
+    EXPECT_FALSE(mainSaveAsPsd()->isEnabled()) << "no designer yet";
+    chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Composite Designer")});
+    ASSERT_NE(designerWindow(), nullptr);
+    QAction *ownItem = findMenuAction(designerWindow()->menuBar(), {QStringLiteral("File"), QStringLiteral("Save As PSD")});
+    ASSERT_NE(ownItem, nullptr);
+    EXPECT_FALSE(mainSaveAsPsd()->isEnabled()) << "a designer without a composite";
+    EXPECT_FALSE(ownItem->isEnabled());
+
+    ASSERT_NE(openNewComposite(QStringLiteral("Family")), nullptr);
+    EXPECT_TRUE(mainSaveAsPsd()->isEnabled());
+    EXPECT_TRUE(ownItem->isEnabled());
+    QAction *canvasSize = findMenuAction(window().getImageMainMenu(), {QStringLiteral("Composites"), QStringLiteral("Canvas Size")});
+    ASSERT_NE(canvasSize, nullptr);
+    EXPECT_TRUE(canvasSize->isEnabled());
+    window().createMenuBar();
+    ASSERT_NE(mainSaveAsPsd(), nullptr);
+    EXPECT_TRUE(mainSaveAsPsd()->isEnabled()) << "a new menu bar keeps the state";
+
+    discardOnClose();
+    chooseMenuItem(designerWindow(), {QStringLiteral("File"), QStringLiteral("Close")});
+    EXPECT_EQ(designerWindow()->designer().getDigitalCanvas(), nullptr);
+    EXPECT_FALSE(mainSaveAsPsd()->isEnabled());
+    EXPECT_FALSE(ownItem->isEnabled());
+}
+
+// Two photographs side by side on a 10 x 8 inch page, exported through the main window's menu
+// while the GUI thread puts a yellow block over the page during the export: the file holds the
+// page as it was when the export began.
+TEST_F(DesignerWindowFromMainTest, SaveAsPsdFromTheMainMenuWritesTheCompositeAsItWas)
+{
+    const std::shared_ptr<ImageData> red = importPhoto(QStringLiteral("red"), QColor(200, 30, 30));
+    const std::shared_ptr<ImageData> blue = importPhoto(QStringLiteral("blue"), QColor(30, 30, 200));
+    ASSERT_TRUE(red && blue);
+    DigitalCanvas *canvas = openNewComposite(QStringLiteral("Family"));
+    ASSERT_NE(canvas, nullptr);
+    canvas->addLayer(QRectF(0.05, 0.1, 0.4, 0.8), Qt::gray)->getFirstImageArea()->setImageData(red);
+    canvas->addLayer(QRectF(0.55, 0.1, 0.4, 0.8), Qt::gray)->getFirstImageArea()->setImageData(blue);
+    const std::size_t layers = canvas->getLayers().size();
+    const QImage own = canvas->generateImage().scaled(2500, 2000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    ASSERT_FALSE(own.isNull());
+
+    const QString folder = pathInHome(QStringLiteral("exports"));
+    QDir().mkpath(folder);
+    const std::unique_ptr<WindowWatch> chooser = acceptNextFileChooser({folder});
+    const std::unique_ptr<WindowWatch> saving
+        = whenWindowShows(CompositePsdExport::savingTitle(), [canvas](QWidget *) {
+              canvas->addLayer(QRectF(0.3, 0.3, 0.4, 0.4), Qt::yellow);
+          });
+    chooseMenuItem(&window(), {QStringLiteral("Composites"), QStringLiteral("Save As PSD")});
+    discardOnClose();
+    EXPECT_TRUE(chooser->fired());
+    EXPECT_TRUE(saving->fired());
+    EXPECT_EQ(ScriptedUser::current().shownTitled(QStringLiteral("Error Saving as PSD")).size(), 0u);
+    const QString file = QDir(folder).filePath(QStringLiteral("Family.PSD"));
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The merged image, the white background and every layer of the page as the export began.
+    const OutsideToolRun identify
+        = runOutsideTool(QStringLiteral("identify"), {"-format", "%w %h %x %y %U\n", file});
+    ASSERT_EQ(identify.exitCode, 0) << identify.output.toStdString();
+    const QStringList frames = identify.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(frames.size(), qsizetype(layers) + 2);
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.front(), QStringLiteral("2500 2000 250 250 PixelsPerInch"));
+
+    const QString merged = pathInHome(QStringLiteral("merged.png"));
+    const OutsideToolRun convert = runOutsideTool(QStringLiteral("convert"), {file + QStringLiteral("[0]"), merged});
+    ASSERT_EQ(convert.exitCode, 0) << convert.output.toStdString();
+    const QImage picture = QImage(merged).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), own.size());
+    qint64 difference = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb a = picture.pixel(x, y);
+            const QRgb b = own.pixel(x, y);
+            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        }
+    }
+    EXPECT_LT(double(difference) / (3.0 * picture.width() * picture.height()), 4.0)
+        << "the merged image is the designer's own picture of the page, without the later yellow block";
+}
+
+// A press on the main window's light table, as a drag from it starts, leaves the designer above
+// its owner, and the drag dropped on the designer's canvas fills the opening under the pointer.
+TEST_F(DesignerWindowFromMainTest, APhotoDraggedFromTheLightTableFillsTheOpeningUnderThePointer)
+{
+    const std::shared_ptr<ImageData> photo = importPhoto(QStringLiteral("portrait"), QColor(30, 160, 60));
+    ASSERT_TRUE(photo);
+    DigitalCanvas *canvas = openNewComposite(QStringLiteral("Family"));
+    ASSERT_NE(canvas, nullptr);
+    Layer *left = canvas->addLayer(QRectF(0.05, 0.1, 0.4, 0.8), Qt::gray);
+    Layer *right = canvas->addLayer(QRectF(0.55, 0.1, 0.4, 0.8), Qt::gray);
+    discardOnClose();
+
+    window().showLightTable();
+    LightTable &table = *ImageMain::getLightTablePanel()->getLightTable();
+    ASSERT_TRUE(waitUntil([&] { return table.getImages().size() == 1; }));
+    const QPoint cell = table.visualRect(table.model()->index(0, 0)).center();
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell);
+    ASSERT_EQ(table.getSelectedImages().size(), 1u);
+    ASSERT_TRUE(designerWindow()->isVisible());
+    EXPECT_EQ(designerWindow()->parentWidget(), &window());
+    ASSERT_NE(designerWindow()->windowHandle(), nullptr);
+    EXPECT_EQ(designerWindow()->windowHandle()->transientParent(), window().windowHandle())
+        << "the window manager keeps the designer above the main window";
+
+    const std::unique_ptr<ImageArrayTransfer> dragged = LightTableDnD::handleDragRecgonized(table, cell);
+    ASSERT_NE(dragged, nullptr);
+    QWidget *view = designerWindow()->getTemplateDesigner()->ruler()->getCanvasView();
+    const QPoint onto = right->getLayerPosition().center();
+    EXPECT_TRUE(dragMoveTo(view, onto, dragged.get()));
+    EXPECT_TRUE(dropAt(view, onto, dragged.get()));
+    table.setDragging(false);
+    EXPECT_TRUE(waitUntil([&] { return right->getFirstImageArea()->getImageData() == photo; }));
+    EXPECT_EQ(left->getFirstImageArea()->getImageData(), nullptr);
 }
 
 } // namespace

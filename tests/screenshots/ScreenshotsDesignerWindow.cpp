@@ -111,6 +111,29 @@ void screenshotDiscardComposite(FullScreenDesignerWindow *window)
         FileUtils::deleteDir(folder);
 }
 
+void screenshotShootMenu(ScreenshotRun &run, const QString &shot, QMainWindow *window, const QString &title)
+{
+    run.begin(shot);
+    QMenuBar *bar = window->menuBar();
+    QAction *menuTitle = test::findMenuAction(bar, {title});
+    QMenu *menu = menuTitle ? menuTitle->menu() : nullptr;
+    if (!menu) {
+        run.fail(shot, QStringLiteral("the window has no %1 menu").arg(title));
+        return;
+    }
+    screenshotInLoop([bar, menuTitle] {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menuTitle).center());
+    });
+    if (!test::waitUntil([menu] { return menu->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
+        run.fail(shot, QStringLiteral("a click on %1 opened no menu").arg(title));
+        return;
+    }
+    QCoreApplication::processEvents();
+    run.save(shot, ScreenshotRun::grabWithWindowsAbove(window, {menu}));
+    run.collectFaults(shot);
+    screenshotInLoop([menu] { menu->hide(); });
+}
+
 ScreenshotsDesignerWindow::ScreenshotsDesignerWindow(ScreenshotRun &run, ImageMain *window)
     : m_run(run)
     , m_window(window)
@@ -120,6 +143,8 @@ QStringList ScreenshotsDesignerWindow::windowNames()
 {
     return {QStringLiteral("composite-designer"),
             QStringLiteral("composite-designer-menus"),
+            QStringLiteral("composite-designer-file-menu"),
+            QStringLiteral("main-menu-composites"),
             QStringLiteral("new-or-swap"),
             QStringLiteral("save-composite-question")};
 }
@@ -154,26 +179,12 @@ void ScreenshotsDesignerWindow::shoot()
     m_run.save(name, window->grab());
     m_run.collectFaults(name);
 
-    const QString menus = QStringLiteral("composite-designer-menus");
-    m_run.begin(menus);
-    QMenuBar *bar = window->menuBar();
-    QAction *editTitle = test::findMenuAction(bar, {QStringLiteral("Edit")});
-    QMenu *edit = editTitle ? editTitle->menu() : nullptr;
-    if (!edit) {
-        m_run.fail(menus, QStringLiteral("the window has no Edit menu"));
-    } else {
-        screenshotInLoop([bar, editTitle] {
-            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(editTitle).center());
-        });
-        if (!test::waitUntil([edit] { return edit->isVisible(); }, ScreenshotRun::WINDOW_DEADLINE_MS)) {
-            m_run.fail(menus, QStringLiteral("a click on Edit opened no menu"));
-        } else {
-            QCoreApplication::processEvents();
-            m_run.save(menus, ScreenshotRun::grabWithWindowsAbove(window, {edit}));
-            m_run.collectFaults(menus);
-            screenshotInLoop([edit] { edit->hide(); });
-        }
-    }
+    screenshotShootMenu(m_run, QStringLiteral("composite-designer-menus"), window, QStringLiteral("Edit"));
+    // Save As PSD, enabled with the composite open: in the window's File menu and in the main
+    // window's Composites menu.
+    screenshotShootMenu(m_run, QStringLiteral("composite-designer-file-menu"), window, QStringLiteral("File"));
+    screenshotShootMenu(m_run, QStringLiteral("main-menu-composites"), m_window, QStringLiteral("Composites"));
+    window->activateWindow();
 
     // A library template chosen for the composite of images asks first.
     const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));

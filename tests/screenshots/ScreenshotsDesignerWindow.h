@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+class QMainWindow;
+
 namespace orvella {
 class DigitalCanvas;
 class FullScreenDesignerWindow;
@@ -27,12 +29,16 @@ FullScreenDesignerWindow *screenshotDesignerWithComposite(ScreenshotRun &run,
 // composite, their pictures loaded. When the project holds fewer, each of the names fails, the
 // composite is discarded and the answer is false.
 bool screenshotFillComposite(ScreenshotRun &run, FullScreenDesignerWindow *window, const QStringList &names);
+// The window with its menu of that title opened by a click on the title, shot; failed when the
+// menu is missing or does not open.
+void screenshotShootMenu(ScreenshotRun &run, const QString &shot, QMainWindow *window, const QString &title);
 // The window lets go of its composite unsaved, the composite's folder goes and the window hides.
 void screenshotDiscardComposite(FullScreenDesignerWindow *window);
 
 // The composite designer's own window, opened by the main window's View > "Composite Designer"
 // on the open project: a new composite of three of the project's images with the rulers and four
-// guides shown; the window with its Edit menu open; the "New or Swap?" question of a library
+// guides shown; the window with its Edit menu open, with its File menu open and the main window
+// with its Composites menu open (both offering Save As PSD); the "New or Swap?" question of a library
 // template chosen for it and the "Save Composite?" question that File > "Close" asks, both
 // cancelled. The composite is discarded and its folder removed again. GUI thread.
 class ScreenshotsDesignerWindow

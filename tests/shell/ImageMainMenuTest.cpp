@@ -178,7 +178,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             EXPECT_EQ(title->isEnabled(), title->text() != QLatin1String("&View") || withProject.project)
                 << title->text().toStdString();
         }
-        EXPECT_EQ(titles, QStringList({"&File", "&View", "&Project", "&Setup", "&Tools", "&Help"}));
+        EXPECT_EQ(titles, QStringList({"&File", "&View", "&Project", "&Composites", "&Setup", "&Tools", "&Help"}));
 
         const std::vector<ImageMainMenuRow> file{
             {"&New Project", "newproject", true},
@@ -204,6 +204,11 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
             {"&Create Lab Order", "createlaborder", withProject.project},
             {"&Export Image Group", "exportgroup", withProject.project},
         };
+        // Off with or without a project until the designer window shows a composite.
+        const std::vector<ImageMainMenuRow> composites{
+            {"Canvas Si&ze", "canvassize", false},
+            {"Save As &PSD", "saveaspsd", false},
+        };
         const std::vector<ImageMainMenuRow> setup{
             {"P&ackages", "setuppackages", withProject.project},
             {"&Pricing", "setuppricing", withProject.project},
@@ -222,6 +227,7 @@ TEST_F(ImageMainMenuTest, TheMenusOfferTheirItemsWithTheirMnemonicsAndCommandsAn
         EXPECT_EQ(rows("File"), file);
         EXPECT_EQ(rows("View"), view);
         EXPECT_EQ(rows("Project"), project);
+        EXPECT_EQ(rows("Composites"), composites);
         EXPECT_EQ(rows("Setup"), setup);
         EXPECT_EQ(rows("Tools"), tools);
         EXPECT_EQ(rows("Help"), help);

@@ -132,9 +132,22 @@ TEST_F(PSDWriterTest, WriterGivesTheDocumentItsSizeResolutionAndLayers)
     const test::OutsideToolRun exif
         = test::runOutsideTool(QStringLiteral("exiftool"), {"-s3", "-XResolution", "-YResolution", file});
     EXPECT_EQ(exif.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts), QStringList({"250", "250"}));
-    const test::OutsideToolRun merged = test::runOutsideTool(
-        QStringLiteral("convert"), {file + "[0]", "-format", "%[fx:minima.r] %[fx:minima.g] %[fx:minima.b]", "info:"});
-    EXPECT_EQ(merged.output.trimmed(), QStringLiteral("1 1 1")) << "the merged image is white";
+    // The merged image is the page as it renders, plane by plane.
+    const QImage render = m_page->generateImage();
+    ASSERT_EQ(render.size(), QSize(2500, 2000));
+    ASSERT_EQ(walked.merged.size(), 3 * 2500 * 2000);
+    qsizetype differing = 0;
+    for (int y = 0; y < 2000; ++y) {
+        for (int x = 0; x < 2500; ++x) {
+            const QRgb pixel = render.pixel(x, y);
+            const qsizetype at = qsizetype(y) * 2500 + x;
+            for (int plane = 0; plane < 3; ++plane) {
+                if (quint8(walked.merged.at(plane * 2500 * 2000 + at)) != ((pixel >> (16 - 8 * plane)) & 0xff))
+                    ++differing;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(PSDWriterTest, Records)
