@@ -8,6 +8,7 @@
 #include "StarterLayouts.h"
 #include "StarterTemplateMaker.h"
 
+#include "base/ArchiveBudget.h"
 #include "base/FileUtils.h"
 #include "base/XmlUtils.h"
 #include "base/ZipReader.h"
@@ -103,7 +104,7 @@ IoResult<QString> readLabId(const QString &archive)
     IoResult<std::unique_ptr<ZipReader>> zip = ZipReader::open(archive);
     if (!zip)
         return zip.status();
-    const IoResult<QByteArray> bytes = zip.value()->readEntry(QStringLiteral("lab.xml"));
+    const IoResult<QByteArray> bytes = zip.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip));
     if (!bytes)
         return bytes.status();
     const IoResult<std::unique_ptr<pugi::xml_document>> document
@@ -127,7 +128,7 @@ int addToLabArchive(const QString &archive, const QString &workFolder)
     if (!made)
         return fail(made.errorMessage());
     const QDir unpacked(QDir(workFolder).filePath(QStringLiteral("archive")));
-    const IoResult<QStringList> entries = FileUtils::unzip(archive, unpacked.path());
+    const IoResult<QStringList> entries = FileUtils::unzip(archive, unpacked.path(), ArchiveKind::LabZip);
     if (!entries)
         return fail(entries.errorMessage());
     IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(archive);
