@@ -128,6 +128,19 @@ IoResult<std::unique_ptr<ZipWriter>> ZipWriter::create(const QString &zipPath)
     return std::unique_ptr<ZipWriter>(new ZipWriter(zipPath, archive));
 }
 
+IoResult<std::unique_ptr<ZipWriter>> ZipWriter::extend(const QString &zipPath)
+{
+    if (!QFileInfo(zipPath).isFile())
+        return IoStatus::failure(zipPath, QStringLiteral("No such file"));
+    int errorCode = 0;
+    zip_t *archive = zip_open(QFile::encodeName(zipPath).constData(), 0, &errorCode);
+    if (!archive)
+        return IoStatus::failure(zipPath, zipErrorText(errorCode));
+    std::unique_ptr<ZipWriter> writer(new ZipWriter(zipPath, archive));
+    writer->m_entryCount = qint64(zip_get_num_entries(archive, 0));
+    return writer;
+}
+
 ZipWriter::ZipWriter(const QString &zipPath, zip_t *archive)
     : m_path(zipPath)
     , m_archive(archive)

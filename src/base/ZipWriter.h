@@ -27,6 +27,9 @@ public:
     // Fails when no archive can be made at that path (its folder is missing, or it is a folder).
     // An existing file there is replaced at close.
     static IoResult<std::unique_ptr<ZipWriter>> create(const QString &zipPath);
+    // An existing archive that keeps its entries; the files added go after them, and a name it
+    // already holds is refused. Fails when the file there is missing or is no zip archive.
+    static IoResult<std::unique_ptr<ZipWriter>> extend(const QString &zipPath);
     ~ZipWriter();
 
     ZipWriter(const ZipWriter &) = delete;

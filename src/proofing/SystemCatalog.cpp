@@ -21,9 +21,10 @@ const QString systemCatalogFolioEntry = QStringLiteral("folio_catalog.xml");
 const QString systemCatalogProofEntry = QStringLiteral("proof_info.xml");
 
 // The parsed entry; null when the archive has no such entry or it is not well-formed (the reason
-// then goes to the error output). A failure when a present entry cannot be read.
-IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const CatalogManager &manager,
-                                                                    const QString &entryName)
+// then goes to the error output, and malformed is set). A failure when a present entry cannot be
+// read.
+IoResult<std::unique_ptr<pugi::xml_document>>
+systemCatalogDocument(const CatalogManager &manager, const QString &entryName, bool &malformed)
 {
     if (!manager.hasEntry(entryName))
         return std::unique_ptr<pugi::xml_document>();
@@ -34,6 +35,7 @@ IoResult<std::unique_ptr<pugi::xml_document>> systemCatalogDocument(const Catalo
         = XmlUtils::parseDocument(bytes.value(), entryName);
     if (!document) {
         Console::errorLog(document.errorMessage());
+        malformed = true;
         return std::unique_ptr<pugi::xml_document>();
     }
     return std::move(document).value();
@@ -86,8 +88,9 @@ bool SystemCatalog::initCatalog()
         }
     }
     IoResult<std::unique_ptr<pugi::xml_document>> proof = std::unique_ptr<pugi::xml_document>();
+    bool malformed = false;
     if (folio)
-        proof = systemCatalogDocument(manager, systemCatalogProofEntry);
+        proof = systemCatalogDocument(manager, systemCatalogProofEntry, malformed);
 
     if (openedHere) {
         const IoStatus shut = manager.closeArchive();
@@ -106,6 +109,33 @@ bool SystemCatalog::initCatalog()
     if (proof.value())
         m_proofCatalog = std::make_unique<BasicProofCatalog>(manager, std::move(proof).value());
     return true;
+}
+
+SystemCatalog::ProofCatalogRead SystemCatalog::readProofCatalog()
+{
+    CatalogManager &manager = getCatalogManager();
+    const bool openedHere = !manager.isOpen();
+    if (openedHere) {
+        const IoStatus opened = manager.openArchive();
+        if (!opened) {
+            Console::errorLog(opened.errorMessage());
+            return {nullptr, ProofCatalogFailure::Unreadable};
+        }
+    }
+    bool malformed = false;
+    IoResult<std::unique_ptr<pugi::xml_document>> document
+        = systemCatalogDocument(manager, systemCatalogProofEntry, malformed);
+    if (openedHere) {
+        const IoStatus shut = manager.closeArchive();
+        if (!shut)
+            Console::errorLog(shut.errorMessage());
+    }
+    if (document && document.value())
+        return {std::make_unique<BasicProofCatalog>(manager, std::move(document).value()),
+                ProofCatalogFailure::None};
+    if (!document)
+        Console::errorLog(document.errorMessage());
+    return {nullptr, malformed ? ProofCatalogFailure::Malformed : ProofCatalogFailure::Unreadable};
 }
 
 QString SystemCatalog::getCatalogDesignPath()

@@ -38,6 +38,20 @@ public:
     // opened or a catalogue entry cannot be read.
     bool initCatalog();
 
+    // Why a reading of the proof catalogue gave none.
+    enum class ProofCatalogFailure { None, Unreadable, Malformed };
+    struct ProofCatalogRead
+    {
+        std::unique_ptr<BasicProofCatalog> catalog; // null when the reading failed
+        ProofCatalogFailure failure = ProofCatalogFailure::None;
+    };
+    // Reads proof_info.xml from the archive again (opening it first when it is closed, and
+    // closing it again then), as the loose proof wizard does when it opens: Malformed for a
+    // document that is not well-formed, Unreadable when the archive cannot be opened or read or
+    // holds no proof catalogue. The reason goes to the error output. The catalogues this one holds
+    // stay as they are.
+    ProofCatalogRead readProofCatalog();
+
     bool hasFolioCatalog() const { return m_folioCatalog != nullptr; }
     // Null when there is no portfolio catalogue.
     FolioProofCatalog *getFolioCatalog() const { return m_folioCatalog.get(); }

@@ -167,6 +167,30 @@ TEST_F(FileUtilsZip, SingleFilesGoInUnderTheirNames)
     }
 }
 
+TEST_F(FileUtilsZip, AnExtendedArchiveKeepsItsEntriesAndTakesNewOnesAfterThem)
+{
+    const QString zipPath = pathInHome(QStringLiteral("lab.zip"));
+    ASSERT_TRUE(FileUtils::zipFile(writeFile(QStringLiteral("lab.xml"), "<lab/>"), zipPath));
+    IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::extend(zipPath);
+    ASSERT_TRUE(zip) << zip.errorMessage().toStdString();
+    const QString added = writeFile(QStringLiteral("added.xml"), "<added/>");
+    EXPECT_FALSE(zip.value()->addFile(added, QStringLiteral("lab.xml"))) << "a name the archive holds";
+    ASSERT_TRUE(zip.value()->addFile(added, QStringLiteral("folder/added.xml")));
+    ASSERT_TRUE(zip.value()->close());
+
+    const test::OutsideToolRun names
+        = test::runOutsideTool(QStringLiteral("zipinfo"), {QStringLiteral("-1"), zipPath});
+    EXPECT_EQ(names.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("lab.xml"), QStringLiteral("folder/added.xml")}));
+    EXPECT_EQ(test::runOutsideTool(QStringLiteral("unzip"),
+                                   {QStringLiteral("-p"), zipPath, QStringLiteral("lab.xml")})
+                  .output,
+              QStringLiteral("<lab/>"));
+
+    EXPECT_FALSE(ZipWriter::extend(pathInHome(QStringLiteral("missing.zip"))));
+    EXPECT_FALSE(ZipWriter::extend(added)) << "no zip archive";
+}
+
 TEST_F(FileUtilsZip, FailedWriteLeavesThePreviousArchive)
 {
     const QString zipPath = pathInHome(QStringLiteral("kept.zip"));

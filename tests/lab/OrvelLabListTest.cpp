@@ -175,7 +175,8 @@ TEST_F(OrvelLabListTest, TheDemoLabZipLoadsTheDemoLab)
     installDemoLab();
     const test::OutsideToolRun listing
         = test::runOutsideTool("unzip", {"-Z1", QDir(installPath()).filePath("lab.zip")});
-    EXPECT_EQ(listing.output.trimmed(), QString("lab.xml"));
+    // The lab's catalogue first; the proofing catalogues follow it.
+    EXPECT_EQ(listing.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts).value(0), QString("lab.xml"));
 
     const IoResult<std::shared_ptr<OrvelLab>> loaded = OrvelLab::loadLab();
     ASSERT_TRUE(loaded.ok()) << loaded.errorMessage().toStdString();

@@ -67,11 +67,12 @@ ScreenshotsProofing::ScreenshotsProofing(ScreenshotRun &run, ImageMain *window)
 QStringList ScreenshotsProofing::windowNames()
 {
     return QStringList{QStringLiteral("proof-ordering-start"),
-            QStringLiteral("proof-ordering-options"),
-            QStringLiteral("proof-ordering-images"),
-            QStringLiteral("complete-proof-order"),
-            QStringLiteral("proof-order-summary"),
-            QStringLiteral("proof-drop-ship-information")}
+                       QStringLiteral("proof-ordering-options"),
+                       QStringLiteral("proof-ordering-proof-options"),
+                       QStringLiteral("proof-ordering-images"),
+                       QStringLiteral("complete-proof-order"),
+                       QStringLiteral("proof-order-summary"),
+                       QStringLiteral("proof-drop-ship-information")}
            + ScreenshotsPartnerOrder::windowNames();
 }
 
@@ -152,9 +153,23 @@ bool ScreenshotsProofing::toCompletePage(QWidget *wizard, const QString &sizeBut
     QTest::mouseClick(size, Qt::LeftButton, {}, QPoint(8, size->height() / 2));
     if (name == QLatin1String("proof-ordering-options")) {
         m_run.save(name, wizard->grab());
-        m_run.begin(QStringLiteral("proof-ordering-images"));
+        m_run.begin(QStringLiteral("proof-ordering-proof-options"));
     }
     test::clickButton(wizard, QStringLiteral("Next >"));
+    if (name == QLatin1String("proof-ordering-options")) {
+        auto *frames = wizard->findChild<QComboBox *>(QStringLiteral("digitalframe"));
+        if (frames && frames->count() > 1) {
+            frames->setFocus();
+            QTest::keyClick(frames, Qt::Key_Down);
+        }
+        for (const QString &box :
+             {QStringLiteral("stdinsertfilename"), QStringLiteral("stdinsertproofwatermark")}) {
+            if (auto *check = wizard->findChild<QCheckBox *>(box))
+                QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+        }
+        m_run.save(QStringLiteral("proof-ordering-proof-options"), wizard->grab());
+        m_run.begin(QStringLiteral("proof-ordering-images"));
+    }
     test::clickButton(wizard, QStringLiteral("Next >"));
     auto *groups = wizard->findChild<QComboBox *>(QStringLiteral("proofgroup"));
     if (!groups || groups->count() < 2) {
@@ -179,10 +194,10 @@ void ScreenshotsProofing::shootOrdinaryLab()
 {
     const QString name = QStringLiteral("proof-ordering-start");
     m_run.begin(name);
-    if (!loadLabWithProofs(QStringLiteral("1"))) {
-        m_run.fail(name, QStringLiteral("no installation with a proof catalogue"));
-        return;
-    }
+    // The demo lab's own proof catalogue, as a fresh installation offers it.
+    setScreenshotInstallation(QCoreApplication::applicationDirPath());
+    m_window->loadLab();
+    m_window->createMenuBar();
     QAction *item = test::findMenuAction(m_window->getImageMainMenu(),
                                          {QStringLiteral("Tools"), QStringLiteral("Loose Proof Ordering")});
     if (!item || !item->isEnabled()) {
@@ -197,7 +212,7 @@ void ScreenshotsProofing::shootOrdinaryLab()
     }
     m_run.save(name, wizard->grab());
     m_run.begin(QStringLiteral("proof-ordering-options"));
-    if (toCompletePage(wizard, QStringLiteral("4x6?46"), QStringLiteral("proof-ordering-options"))) {
+    if (toCompletePage(wizard, QStringLiteral("4x6?102"), QStringLiteral("proof-ordering-options"))) {
         m_run.save(QStringLiteral("complete-proof-order"), wizard->grab());
         m_run.begin(QStringLiteral("proof-order-summary"));
         test::clickButton(wizard, QStringLiteral("Preview Order Summary"));

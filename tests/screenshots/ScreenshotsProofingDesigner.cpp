@@ -4,27 +4,18 @@
 #include "ScreenshotRun.h"
 
 #include "support/EventWait.h"
-#include "support/HostileArchives.h"
-#include "support/LabArchiveFixture.h"
-#include "support/PortfolioSheets.h"
 #include "support/ProofWizardDriver.h"
 #include "support/UiDriver.h"
 
-#include "canvas/TemplateDesigner.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
-#include "proofing/CatalogManager.h"
-#include "proofing/FolioProofCatalog.h"
 #include "proofing/ProofLayout.h"
 #include "proofing/SystemCatalog.h"
-#include "proofing/ui/ProofDesignTool.h"
 #include "proofing/ui/ProofTabbedForm.h"
 #include "shell/ImageMain.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
@@ -33,15 +24,6 @@ namespace orvella::screenshots {
 namespace {
 
 const QString kTitle = QStringLiteral("Proofing Designer");
-
-constexpr char kDesignerCatalog[]
-    = "<portfolio type=\"rendered\" image-quality=\"250\"><product-set>"
-      "<product-type iden=\"1\" name=\"Portfolio\"/></product-set><portfolio-templates>"
-      "<portfolio-template type=\"1\" productid=\"8x10\" file=\"Book12\" size=\"10x8\" cover=\"yes\">Book"
-      "</portfolio-template>"
-      "<portfolio-template type=\"1\" productid=\"8x10\" file=\"Plain12\" size=\"10x8\" cover=\"no\">Plain"
-      "</portfolio-template></portfolio-templates><portfolio-optionals><proof-borders type=\"1\"/>"
-      "<proof-captions type=\"1\"/><group-captions type=\"1\"/></portfolio-optionals></portfolio>";
 
 QString stepName(int step)
 {
@@ -66,29 +48,13 @@ QStringList ScreenshotsProofingDesigner::windowNames()
 
 void ScreenshotsProofingDesigner::shoot()
 {
+    // The demo lab's own portfolio catalogue, as a fresh installation offers it.
     const QString first = stepName(0);
     m_run.begin(first);
     ImageProject *project = ImageMain::getProject();
-    QTemporaryDir work;
-    if (!project || !work.isValid()) {
-        m_run.fail(first, QStringLiteral("no open project or no work folder for the catalogue"));
-        return;
-    }
-    TemplateDesigner offScreen(nullptr, QSize(600, 600));
-    const QByteArray sheet = test::LabArchiveFixture::templateArchive(
-        test::portfolioSheetXml(project, &offScreen, 10.0, 8.0, 4, 3));
-    const QByteArray cover = test::LabArchiveFixture::templateArchive(
-        test::portfolioSheetXml(project, &offScreen, 10.0, 8.0, 1, 1));
-    const QString zip = QDir(work.path()).filePath(QStringLiteral("lab.zip"));
-    if (!test::writeArchive(zip, test::LabArchiveFixture::labZip(kDesignerCatalog, QByteArray(),
-                                                                 {{"Book12", sheet, cover}, {"Plain12", sheet, {}}}))) {
-        m_run.fail(first, QStringLiteral("could not write the portfolio catalogue"));
-        return;
-    }
-    CatalogManager manager(zip);
-    SystemCatalog catalog(manager);
-    if (!catalog.initCatalog() || !catalog.hasFolioCatalog()) {
-        m_run.fail(first, QStringLiteral("the portfolio catalogue did not read"));
+    const SystemCatalog *catalog = m_window->getSystemCatalog();
+    if (!project || !catalog || !catalog->hasFolioCatalog()) {
+        m_run.fail(first, QStringLiteral("no open project, or the lab offers no portfolio catalogue"));
         return;
     }
     std::shared_ptr<ImageGroup> group;
@@ -103,13 +69,11 @@ void ScreenshotsProofingDesigner::shoot()
         return;
     }
 
-    ProofDesignTool tool(*project, catalog, m_window);
-    tool.loadDesignTool();
+    test::chooseMenuItem(m_window, {QStringLiteral("Tools"), QStringLiteral("Proofing")});
     auto *window = qobject_cast<WizardPane *>(test::waitForWindow(kTitle, ScreenshotRun::WINDOW_DEADLINE_MS));
     auto *form = window ? qobject_cast<ProofTabbedForm *>(window->wizardForm()) : nullptr;
     if (!form) {
-        m_run.fail(first, QStringLiteral("no window \"Proofing Designer\" after loading the designer"));
-        tool.dropDesigner();
+        m_run.fail(first, QStringLiteral("Tools > \"Proofing\" opened no window \"Proofing Designer\""));
         return;
     }
     test::ProofWizardDriver driver(*form);
@@ -123,17 +87,7 @@ void ScreenshotsProofingDesigner::shoot()
         if (step > 0)
             screenshotInLoop([&driver] { driver.pressNext(); });
         if (step == 1)
-            screenshotInLoop([form, &group] {
-                QTreeView *tree = form->projectTree();
-                const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole,
-                                                                  group->getGroupName(), 1,
-                                                                  Qt::MatchExactly | Qt::MatchRecursive);
-                if (rows.isEmpty())
-                    return;
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  tree->visualRect(rows.front()).center());
-                test::click(form->moveButton());
-            });
+            screenshotInLoop([&driver, &group] { driver.moveIn(group->getGroupName()); });
         if (step == 4 && !driver.waitForMode(ProofTabbedForm::ModeEditLayout, ScreenshotRun::WINDOW_DEADLINE_MS))
             m_run.fail(name, QStringLiteral("the layout of the Order step was not made"));
         if (form->step() != step) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,30 @@ public:
         if (!reached)
             ADD_FAILURE() << "the wizard stayed in mode " << (m_form ? m_form->mode() : -1) << ", not " << mode;
         return reached;
+    }
+
+    // A click on the tree's row showing the text, its window made active first (a click on a
+    // window a closed message left inactive would only activate it).
+    static void clickRow(QTreeView *tree, const QString &text)
+    {
+        const QModelIndexList found = tree->model()->match(
+            tree->model()->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        tree->window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(tree->window()));
+        tree->scrollTo(found.front());
+        QTest::mouseClick(
+            tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.front()).center());
+    }
+
+    // The group moved into the portfolio by ">" on the Groups step.
+    void moveIn(const QString &group)
+    {
+        clickRow(m_form->projectTree(), group);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        ASSERT_EQ(m_form->moveButton()->text(), QStringLiteral(">"));
+        click(m_form->moveButton());
     }
 
     // Every console button is either hidden or disabled.

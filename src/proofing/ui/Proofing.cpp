@@ -11,6 +11,7 @@
 #include "image/ImageData.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
+#include "proofing/BasicProofCatalog.h"
 #include "proofing/ProofOrder.h"
 #include "proofing/SystemCatalog.h"
 #include "shell/ImageMain.h"
@@ -25,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace orvella {
@@ -82,27 +84,34 @@ void Proofing::open(ImageMain *main)
     ImageProject *project = ImageMain::getProject();
     if (!main || !project)
         return;
-    const BasicProofCatalog *catalog = nullptr;
+    std::unique_ptr<const BasicProofCatalog> catalog;
     if (!main->isPartnerLab()) {
-        const SystemCatalog *system = main->getSystemCatalog();
-        catalog = system ? system->getProofCatalog() : nullptr;
-        if (!catalog) {
+        SystemCatalog *system = main->getSystemCatalog();
+        SystemCatalog::ProofCatalogRead read
+            = system ? system->readProofCatalog() : SystemCatalog::ProofCatalogRead{};
+        if (!read.catalog) {
+            // The texts name the kind of failure as the lab's support knows them.
+            const QString kind = read.failure == SystemCatalog::ProofCatalogFailure::Malformed
+                                     ? QStringLiteral("SAXException")
+                                     : QStringLiteral("IOException");
             UiUtils::showMessageLater(main,
-                                      QStringLiteral("<html><p>IOException:</p><p>An error occured while loading "
-                                                     "the proof_info.xml document"),
+                                      QStringLiteral("<html><p>") + kind
+                                          + QStringLiteral(":</p><p>An error occured while loading the "
+                                                           "proof_info.xml document"),
                                       QStringLiteral("Xml Loading Error"),
                                       UserDialogs::ERROR_MESSAGE);
             return;
         }
+        catalog = std::move(read.catalog);
     }
-    new Proofing(main, *project, catalog);
+    new Proofing(main, *project, std::move(catalog));
 }
 
-Proofing::Proofing(ImageMain *main, ImageProject &project, const BasicProofCatalog *catalog)
+Proofing::Proofing(ImageMain *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog)
     : DisposableDialog(main, main, QStringLiteral("Proof Ordering"), true)
     , m_main(main)
     , m_project(project)
-    , m_catalog(catalog)
+    , m_catalog(std::move(catalog))
     , m_partnerLab(main->isPartnerLab())
 {
     Q_ASSERT(UiUtils::isGuiThread());
@@ -207,7 +216,9 @@ QPushButton *Proofing::addButton(QWidget *parent, const QString &text, const QSt
 
 QCheckBox *Proofing::addCheckBox(QWidget *parent, const QString &text, const QString &name, bool checked)
 {
-    auto *box = new QCheckBox(text, parent);
+    // A check box shows no markup: a text written as HTML shows the words it reads.
+    auto *box = new QCheckBox(
+        Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text, parent);
     box->setObjectName(name);
     box->setChecked(checked);
     connect(box, &QCheckBox::clicked, this, [this, box] { actionPerformed(box); });

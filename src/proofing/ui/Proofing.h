@@ -49,8 +49,8 @@ public:
     static constexpr int DROP_SHIP_HEIGHT = 450;
 
     // Opens the wizard over the main window's project and returns at once, the wizard shown
-    // modally; for an ordinary lab without a proof catalogue the "Xml Loading Error" message
-    // shows instead. Nothing without a project. GUI thread.
+    // modally. An ordinary lab's proof catalogue is read from its archive again first; when that
+    // fails the "Xml Loading Error" message shows instead. Nothing without a project. GUI thread.
     static void open(ImageMain *main);
 
     ~Proofing() override;
@@ -70,7 +70,7 @@ protected:
     void reject() override;
 
 private:
-    Proofing(ImageMain *main, ImageProject &project, const BasicProofCatalog *catalog);
+    Proofing(ImageMain *main, ImageProject &project, std::unique_ptr<const BasicProofCatalog> catalog);
 
     void saveOrder();
     void showPage(QWidget *page);
@@ -128,7 +128,8 @@ private:
 
     ImageMain *m_main;                   // not owned
     ImageProject &m_project;             // the main window's when opened
-    const BasicProofCatalog *m_catalog;  // the lab's; null for the partner lab
+    // The lab's, read when the wizard opened; null for the partner lab.
+    std::unique_ptr<const BasicProofCatalog> m_catalog;
     const bool m_partnerLab;
     std::shared_ptr<ProofOrder> m_order; // shared with a running build
 

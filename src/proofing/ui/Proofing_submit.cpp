@@ -225,7 +225,7 @@ void Proofing::buildOrderFile(int megabytes, bool upload)
     if (partnerHeader)
         builder = std::make_shared<BuildTarrowsProofOrderFile>(upload, partnerHeader, this, order.get());
     else
-        builder = std::make_shared<BuildProofOrderFile>(*order, this, header, upload, m_catalog);
+        builder = std::make_shared<BuildProofOrderFile>(*order, this, header, upload, m_catalog.get());
     auto handOff = std::make_shared<ProofingUploadHandOff>(this, ImageMain::getLab(), m_main, partnerHeader);
     builder->addUploadListener(handOff.get());
     // The wait holds the builder, its listener and the order: the wizard may be gone first.

@@ -161,17 +161,7 @@ protected:
     }
 
     // A click on the tree's row showing the text (below the top row when it is a group's).
-    void clickRow(QTreeView *tree, const QString &text)
-    {
-        const QModelIndexList found = tree->model()->match(tree->model()->index(0, 0), Qt::DisplayRole, text, 1,
-                                                           Qt::MatchExactly | Qt::MatchRecursive);
-        ASSERT_EQ(found.size(), 1) << text.toStdString();
-        // A click on a window the closed message left inactive makes it active first.
-        tree->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(tree->window()));
-        tree->scrollTo(found.front());
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(found.front()).center());
-    }
+    void clickRow(QTreeView *tree, const QString &text) { ProofWizardDriver::clickRow(tree, text); }
 
     QString tipOver(QTreeView *tree, const QModelIndex &index)
     {
@@ -183,13 +173,7 @@ protected:
         return tip;
     }
 
-    // The group moved into the portfolio by ">" on the Groups step.
-    void moveIn(const QString &group)
-    {
-        clickRow(m_form->projectTree(), group);
-        ASSERT_EQ(m_form->moveButton()->text(), QStringLiteral(">"));
-        test::click(m_form->moveButton());
-    }
+    void moveIn(const QString &group) { m_driver->moveIn(group); }
 
     // A new portfolio "Smith" with the ceremony's images, on the Order step once its layout is made.
     void portfolioOnOrderStep()

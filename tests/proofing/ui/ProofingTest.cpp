@@ -73,7 +73,7 @@ protected:
     }
 
     // The main window over an installation whose lab.zip holds the proof catalogue, with a
-    // project of the lab of these options: the images a to m (originals beside them) and the groups
+    // project of a test lab of these options: the images a to m (originals beside them) and the groups
     // "Smith" (a to i), "Twelve" (a to l) and "Mixed" (l and a composite m).
     void openProject(const QByteArray &catalog, const test::TestLabOptions &options = {})
     {
@@ -81,7 +81,12 @@ protected:
         ASSERT_TRUE(test::writeArchive(QDir(install).filePath(QStringLiteral("lab.zip")),
                                        test::LabArchiveFixture::labZip({}, catalog, {})));
         setInstallFolder(install);
-        const std::shared_ptr<OrvelLab> lab = test::makeTestLab(options);
+        openProjectOfLab(test::makeTestLab(options));
+    }
+
+    // The same project of the lab, which the main window reads as the installation's.
+    void openProjectOfLab(const std::shared_ptr<OrvelLab> &lab)
+    {
         ImageMain::setLabReader([lab] { return IoResult<std::shared_ptr<OrvelLab>>(lab); });
         QStringList names;
         for (char letter = 'a'; letter <= 'm'; ++letter)
@@ -242,6 +247,34 @@ TEST_F(ProofingTest, TheToolsItemOpensTheModalWizardAndANamedOrderIsWrittenAtOnc
     test::clickButton(wizard, QStringLiteral("Open Proof Order >"));
     EXPECT_TRUE(shows(wizard, QStringLiteral("Proofing Options")));
     test::clickButton(wizard, QStringLiteral("Close"));
+}
+
+TEST_F(ProofingTest, ACatalogueThatNoLongerReadsTellsAMalformedDocumentFromAnUnreadableOne)
+{
+    ASSERT_NO_FATAL_FAILURE(openProject(kPlainCatalog));
+    const struct
+    {
+        const char *what;
+        QByteArray archive;
+        QString kind;
+    } cases[] = {
+        {"malformed", test::LabArchiveFixture::labZip({}, "<proof-info><proof-size>", {}), "SAXException"},
+        {"no zip archive", "not a zip archive", "IOException"},
+        {"no proof catalogue", test::LabArchiveFixture::labZip({}, QByteArray(), {}), "IOException"},
+    };
+    // The lab was loaded with a sound catalogue; the wizard reads it again as it opens.
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(
+            test::writeArchive(QDir(emptyInstallFolder()).filePath(QStringLiteral("lab.zip")), c.archive));
+        const std::size_t before = shown(QStringLiteral("Xml Loading Error")).size();
+        test::chooseMenuItem(&window(), {QStringLiteral("Tools"), QStringLiteral("Loose Proof Ordering")});
+        ASSERT_TRUE(waitForMessage(QStringLiteral("Xml Loading Error"), before + 1));
+        EXPECT_EQ(shown(QStringLiteral("Xml Loading Error")).back().message.text,
+                  QStringLiteral("<html><p>") + c.kind
+                      + QStringLiteral(":</p><p>An error occured while loading the proof_info.xml document"));
+        EXPECT_EQ(test::findWindow(kWizard), nullptr);
+    }
 }
 
 TEST_F(ProofingTest, TheOptionsComeFromTheLabsProofCatalogue)
@@ -466,6 +499,74 @@ TEST_F(ProofingTest, AnUploadHandsThePartToTheLabsUploadServer)
     ASSERT_GE(lab.connectionCount(), 1);
 }
 
+// ---- The demo lab ------------------------------------------------------------------------------
+
+// The lab a fresh installation starts with, its catalogue archive as the build makes it.
+TEST_F(ProofingTest, TheDemoLabsProofCatalogueLeadsToAnOrderAtTheLab)
+{
+    test::FakeWebServer maker;
+    test::FakeLabUploadServer lab;
+    ASSERT_TRUE(maker.isListening());
+    ASSERT_TRUE(lab.isListening());
+    const test::LabUploadSession session(maker, lab);
+    IoResult<std::shared_ptr<OrvelLab>> demo = OrvelLab::loadLab();
+    ASSERT_TRUE(demo) << demo.errorMessage().toStdString();
+    EXPECT_EQ(demo.value()->getLabName(), QStringLiteral("Northbrook Demo Photo Lab"));
+    ASSERT_NO_FATAL_FAILURE(openProjectOfLab(demo.value()));
+    const std::shared_ptr<test::ScriptedBuildWindows> windows = test::ScriptedBuildWindows::install();
+    QWidget *wizard = openFromMenu();
+    ASSERT_NE(wizard, nullptr);
+
+    test::typeInto(child(wizard, QStringLiteral("newprooforder")), QStringLiteral("Smith"));
+    test::clickButton(wizard, QStringLiteral("Create Proof Order >"));
+    QStringList sizes;
+    for (const QRadioButton *button : wizard->findChildren<QRadioButton *>())
+        sizes << button->text() + QLatin1Char('|') + button->objectName();
+    EXPECT_EQ(
+        sizes,
+        (QStringList{"3.5x5 proofs|3.5x5?101", "4x6 proofs: lustre paper|4x6?102", "5x7 proofs|5x7?103"}));
+    clickIn(wizard, QStringLiteral("4x6?102"));
+    test::typeInto(child(wizard, QStringLiteral("proofsets")), QStringLiteral("2"));
+    test::clickButton(wizard, QStringLiteral("Next >"));
+    ASSERT_TRUE(shows(wizard, QStringLiteral("Proof Options")));
+
+    auto *frames = child<QComboBox>(wizard, QStringLiteral("digitalframe"));
+    QStringList offered;
+    for (int index = 0; index < frames->count(); ++index)
+        offered << frames->itemText(index);
+    EXPECT_EQ(offered, (QStringList{"", "Thin Black Line", "Soft White Edge"}));
+    ASSERT_NO_FATAL_FAILURE(pick(wizard, QStringLiteral("digitalframe"), QStringLiteral("Thin Black Line")));
+    for (const QString &box : {QStringLiteral("stdinsertstudiologo"),
+                               QStringLiteral("stdinsertfilename"),
+                               QStringLiteral("stdinsertproofwatermark")}) {
+        EXPECT_TRUE(child(wizard, box)->isEnabled()) << box.toStdString();
+    }
+    clickIn(wizard, QStringLiteral("stdinsertfilename"));
+    clickIn(wizard, QStringLiteral("stdinsertproofwatermark"));
+    ASSERT_NO_FATAL_FAILURE(toCompletePage(wizard, QStringLiteral("Smith")));
+    clickIn(wizard, QStringLiteral("uploadorder"));
+    test::clickButton(wizard, QStringLiteral("Complete"));
+    ASSERT_TRUE(test::waitForWindowGone(kWizard, 60000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return !shownTitled(QStringLiteral("Upload Successful")).empty() && lab.isIdle(); }, 60000));
+
+    const QString held = pathInHome(QStringLiteral("held.zip"));
+    ASSERT_TRUE(test::writeArchive(held, lab.assembledFile()));
+    const test::OutsideToolRun unzipped
+        = test::runOutsideTool(QStringLiteral("unzip"), {"-p", held, "order.xml"});
+    pugi::xml_document document;
+    ASSERT_TRUE(document.load_string(unzipped.output.toUtf8().constData())) << unzipped.output.toStdString();
+    EXPECT_STREQ(document.document_element().child_value("order-type"), "proofs");
+    const pugi::xpath_node_set prints = document.select_nodes("//image-size");
+    ASSERT_EQ(prints.size(), 9u);
+    EXPECT_STREQ(prints.first().node().child_value("size-id"), "102_201") << "the size in its frame";
+    EXPECT_STREQ(prints.first().node().child_value("qty"), "2");
+    QStringList services;
+    for (const pugi::xpath_node &id : document.select_nodes("//lab-order-services/order-service/id"))
+        services << QString::fromUtf8(id.node().text().get());
+    EXPECT_EQ(services, (QStringList{"301", "303"}));
+}
+
 // ---- The partner lab's pages ---------------------------------------------------------------------
 
 class PartnerProofingTest : public ProofingTest
@@ -492,6 +593,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(createOrder(wizard, QStringLiteral("Book"), QStringLiteral("portfolioproofs")));
         ASSERT_TRUE(shows(wizard, QStringLiteral("Portfolio Options")));
         ASSERT_NO_FATAL_FAILURE(pick(wizard, QStringLiteral("imagespersheet"), perPage));
+        EXPECT_EQ(child<QCheckBox>(wizard, QStringLiteral("proofprintfilenames"))->text(),
+                  QStringLiteral("Print file names under images."));
+        EXPECT_EQ(child<QCheckBox>(wizard, QStringLiteral("proofprintborder"))->text(),
+                  QStringLiteral("Print border around images."));
         test::clickButton(wizard, QStringLiteral("Next >"));
         ASSERT_TRUE(shows(wizard, QStringLiteral("Event Information")));
         // Ten years back to two ahead, so that this year's events can be dated.
@@ -542,6 +647,7 @@ TEST_F(PartnerProofingTest, TheDropShipDialogNeedsAStateAndItsCloseBoxClearsTheC
     EXPECT_TRUE(child(wizard, QStringLiteral("completeorder"))->isEnabled());
 
     auto *box = child<QCheckBox>(wizard, QStringLiteral("dropshipcheckbox"));
+    EXPECT_EQ(box->text(), QStringLiteral("Ship this order directly to my customer"));
     clickIn(wizard, QStringLiteral("dropshipcheckbox"));
     QWidget *dialog = test::waitForWindow(QStringLiteral("Drop Ship Information"), 10000);
     ASSERT_NE(dialog, nullptr);
