@@ -14,6 +14,7 @@
 #include "update/UpdateVersions.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -162,6 +163,15 @@ TEST_F(UpdateInstallerTest, NothingThatFailsItsCheckIsKeptAndTheRunCountsAFailed
                  {"file name a/b", nested},
                  {"user-home", home},
                  {"archive entry ../../x", hostileArchive}};
+    // A climbing name lands beside the installation and the home, in the machine's shared folder,
+    // where another program may have an "x" of its own: what is there must stay as it was.
+    const QString escaped = QFileInfo(homePath()).absolutePath() + "/x";
+    const auto stateOf = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() ? info.lastModified().toString(Qt::ISODateWithMs) + ' ' + QString::number(info.size())
+                             : QString();
+    };
+    const QString escapedBefore = stateOf(escaped);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         UpdateInstaller installer(false, nullptr);
@@ -170,7 +180,7 @@ TEST_F(UpdateInstallerTest, NothingThatFailsItsCheckIsKeptAndTheRunCountsAFailed
         EXPECT_TRUE(installer.replacementTable().isEmpty());
         EXPECT_EQ(namesIn(installation.path()), QStringList());
         EXPECT_EQ(namesIn(DataHome::SYSTEM_HELP_DIR()), QStringList());
-        EXPECT_FALSE(QFile::exists(QFileInfo(homePath()).absolutePath() + "/x"));
+        EXPECT_EQ(stateOf(escaped), escapedBefore);
         EXPECT_FALSE(QFile::exists(homePath() + "/liborvella.so.tmp"));
     }
 }
