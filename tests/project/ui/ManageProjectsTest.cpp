@@ -511,8 +511,9 @@ TEST_F(ManageProjectsTest, DeleteWarnsAboutWebAlbumsAndCancelKeepsEverything)
     writeFile(QStringLiteral("Orvella/Projects/01022024030406/WebAlbums/album1/index.xml"), "<album/>");
     writeFile(QStringLiteral("Orvella/Projects/01022024030405/WebAlbums/.keep"), "");
     QFile::remove(plain + QStringLiteral("/WebAlbums/.keep"));
-    const auto before = folderContents(pathInHome(QStringLiteral("Orvella")));
     ASSERT_NE(openManage(), nullptr);
+    // Taken once the main window has started, which installs the starter templates.
+    const auto before = folderContents(pathInHome(QStringLiteral("Orvella")));
 
     select(QStringLiteral("Plain"));
     clickAndWait(QStringLiteral("Delete Project"));
