@@ -406,29 +406,34 @@ void DisplayableService::addImageSize(const std::shared_ptr<ImageSize> &size)
 {
     auto added = std::make_shared<DisplayableServiceSize>(*this, size);
     added->setToggleEnabled(true, true);
-    auto [found, inserted] = m_sizesByRecord.try_emplace(size.get(), added);
-    if (inserted) {
+    const std::size_t at = sizeIndex(*size);
+    if (at == m_sizes.size())
         m_sizes.push_back(added);
-        return;
-    }
-    std::replace(m_sizes.begin(), m_sizes.end(), found->second, added);
-    found->second = added;
+    else
+        m_sizes[at] = added;
 }
 
 void DisplayableService::removeImageSize(const ImageSize &size)
 {
-    const auto found = m_sizesByRecord.find(&size);
-    if (found == m_sizesByRecord.end())
-        return;
-    std::erase(m_sizes, found->second);
-    m_sizesByRecord.erase(found);
+    if (const std::size_t at = sizeIndex(size); at < m_sizes.size())
+        m_sizes.erase(m_sizes.begin() + std::ptrdiff_t(at));
 }
 
 std::shared_ptr<DisplayableServiceSize>
 DisplayableService::getDisplayableServiceSize(const ImageSize &size) const
 {
-    const auto found = m_sizesByRecord.find(&size);
-    return found == m_sizesByRecord.end() ? nullptr : found->second;
+    const std::size_t at = sizeIndex(size);
+    return at < m_sizes.size() ? m_sizes[at] : nullptr;
+}
+
+std::size_t DisplayableService::sizeIndex(const ImageSize &size) const
+{
+    // Equal sizes, not only the same record: an order holds the price list's copies of the lab's
+    // sizes.
+    const auto found = std::find_if(m_sizes.begin(), m_sizes.end(), [&size](const auto &held) {
+        return held->getImageSize().get() == &size || held->getImageSize()->equals(size);
+    });
+    return std::size_t(found - m_sizes.begin());
 }
 
 std::vector<std::shared_ptr<DisplayableServiceSize>> DisplayableService::getAllSelectedSizes() const

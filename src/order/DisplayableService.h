@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace orvella {
@@ -122,10 +121,10 @@ public:
 
     // Adds a size for every print size whose zero-precision name the service does not exclude.
     void setupSizes(const std::vector<std::shared_ptr<ImageSize>> &sizes);
-    // A new, unselected size for that print size, replacing one it had for the same record.
+    // A new, unselected size for that print size, replacing one it had for an equal size.
     void addImageSize(const std::shared_ptr<ImageSize> &size);
     void removeImageSize(const ImageSize &size);
-    // Null when the service has no size for that record.
+    // Null when the service has no size equal to that one (ImageSize::equals).
     std::shared_ptr<DisplayableServiceSize> getDisplayableServiceSize(const ImageSize &size) const;
     // In the order the sizes were added.
     const std::vector<std::shared_ptr<DisplayableServiceSize>> &getAllDisplayableServiceSizes() const
@@ -137,8 +136,8 @@ public:
     // Links the service with every service its exclusion list names; ids the table lacks are
     // skipped. An exclusion listed on one side only links one way.
     void setupMutuallyExclusiveServices(const ById &services);
-    // Adds the partner, and links each of this service's sizes with the partner's size of the
-    // same print size record.
+    // Adds the partner, and links each of this service's sizes with the partner's size of an
+    // equal print size.
     void addMutuallyExclusive(const std::shared_ptr<DisplayableService> &partner);
     // The partners still alive, in the order they were added. They are held by their own type,
     // not as Selectable, since the rules read more of them than whether they are on.
@@ -156,6 +155,8 @@ private:
 
     // Sets the state without the groups; listeners hear of a real change.
     void setState(bool selected, bool enabled, bool drawnDisabled);
+    // The place in m_sizes of the size equal to that one; m_sizes.size() when there is none.
+    std::size_t sizeIndex(const ImageSize &size) const;
     void changed();
 
     std::shared_ptr<const Service> m_service;
@@ -167,7 +168,6 @@ private:
     // The toggle's state after the last click that stood.
     bool m_lastSelected = true;
     std::vector<std::shared_ptr<DisplayableServiceSize>> m_sizes;
-    std::unordered_map<const ImageSize *, std::shared_ptr<DisplayableServiceSize>> m_sizesByRecord;
     // Not owned: partners belong to the same list of services as this one.
     std::vector<std::weak_ptr<DisplayableService>> m_mutuallyExclusive;
     std::shared_ptr<ServiceToggleGroup> m_radioGroup;

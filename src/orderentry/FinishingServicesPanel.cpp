@@ -234,9 +234,11 @@ void FinishingServicesPanel::saveSelectedServices()
             if (!ids.contains(id))
                 ids << id;
         }
-        if (toneHere && id == m_lab.getBlackAndWhiteID())
+        // A tone kept for the prints keeps the mask's look too, also where the dialog cleared it
+        // for the tones of its own list.
+        if (id == m_lab.getBlackAndWhiteID())
             m_cropSet->setIsBlackAndWhite(true);
-        if (toneHere && id == m_lab.getSepiaID())
+        if (id == m_lab.getSepiaID())
             m_cropSet->setIsSepia(true);
     }
     for (const auto &[size, ids] : lists)

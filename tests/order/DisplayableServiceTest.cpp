@@ -100,8 +100,13 @@ TEST_F(DisplayableOrderServicesTest, EveryOrderServiceGetsTheSizesItDoesNotExclu
     const std::shared_ptr<ImageSize> &fourBySix = lab->getAvailableSizes()[0];
     ASSERT_TRUE(services[0]->getDisplayableServiceSize(*fourBySix));
     EXPECT_EQ(services[0]->getDisplayableServiceSize(*fourBySix)->getImageSize(), fourBySix);
-    const ImageSize sameButNotTheLabs(4, 6);
-    EXPECT_FALSE(services[0]->getDisplayableServiceSize(sameButNotTheLabs));
+    // A price list's copy of the record finds it; another print of that size does not.
+    ImageSize priced(*fourBySix);
+    priced.setPrice(fourBySix->getPrice() + 1);
+    EXPECT_EQ(services[0]->getDisplayableServiceSize(priced), services[0]->getDisplayableServiceSize(*fourBySix));
+    ImageSize otherPrint(*fourBySix);
+    otherPrint.setDescription(QStringLiteral("4x6 Metallic"));
+    EXPECT_FALSE(services[0]->getDisplayableServiceSize(otherPrint));
 }
 
 TEST_F(DisplayableOrderServicesTest, ExclusionsLinkServicesAndTheirSharedSizesOneWay)

@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -384,29 +385,46 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
     const QStringList ranked{roadPhotoName(0), roadPhotoName(1), roadPhotoName(2)};
     EXPECT_EQ(roadNames(*project->getRankedImageGroups().at(RankedImageGroup::YES)), ranked);
 
-    // ---- A group from the filing column, filled by dragging two images from the grid onto it.
+    // ---- A group from the filing column, filled by three drags from the grid onto it; after each
+    // drop the column's labels count the group and Ungrouped anew, with no click in the column.
     test::chooseMenuItem(&window(), {QStringLiteral("View"), QStringLiteral("Filing / Grouping")});
     ImageFiling *filing = window().getImageFiling();
     ASSERT_TRUE(test::waitUntil([filing] { return filing->width() > 0; }, roadDeadlineMs));
     test::clickButton(filing, QStringLiteral("Add Group"));
     ASSERT_NE(project->getGroupObjectByName(roadGroupName), nullptr);
-    QTest::mouseClick(cells, Qt::LeftButton, {}, cellOf(roadPhotoName(4)));
-    QTest::mouseClick(cells, Qt::LeftButton, Qt::ControlModifier, cellOf(roadPhotoName(5)));
-    ASSERT_EQ(lightTable()->getSelectedImages().size(), 2u);
-    {
+    QTreeView &tree = *filing->getTree();
+    const auto labelOf = [&](const QString &name) {
+        const QModelIndex node = groupNode(tree, name + QStringLiteral(" ("));
+        return node.isValid() ? node.data().toString() : QString();
+    };
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return labelOf(roadGroupName) == roadGroupName + QStringLiteral(" (0)")
+                   && labelOf(QStringLiteral("Ungrouped")) == QStringLiteral("Ungrouped (%1)").arg(roadPhotos);
+        },
+        roadDeadlineMs))
+        << labelOf(roadGroupName).toStdString() << ", " << labelOf(QStringLiteral("Ungrouped")).toStdString();
+    const QStringList grouped{roadPhotoName(3), roadPhotoName(4), roadPhotoName(5)};
+    for (int dropped = 1; dropped <= int(grouped.size()); ++dropped) {
+        const QString &photo = grouped.at(dropped - 1);
+        SCOPED_TRACE(photo.toStdString());
+        QTest::mouseClick(cells, Qt::LeftButton, {}, cellOf(photo));
+        ASSERT_EQ(lightTable()->getSelectedImages().size(), 1u);
         // What a drag from the grid carries; its events are those the drag brings to the column.
         const std::unique_ptr<ImageArrayTransfer> dragged
-            = LightTableDnD::handleDragRecgonized(*lightTable(), cellOf(roadPhotoName(5)));
+            = LightTableDnD::handleDragRecgonized(*lightTable(), cellOf(photo));
         ASSERT_NE(dragged, nullptr);
-        QTreeView &tree = *filing->getTree();
-        ASSERT_TRUE(
-            test::waitUntil([&] { return groupNode(tree, roadGroupName).isValid(); }, roadDeadlineMs));
         const QPoint onto = tree.visualRect(groupNode(tree, roadGroupName)).center();
         EXPECT_TRUE(test::dragMoveTo(tree.viewport(), onto, dragged.get()));
         EXPECT_TRUE(test::dropAt(tree.viewport(), onto, dragged.get()));
         lightTable()->setDragging(false);
+        const QString selects = roadGroupName + QStringLiteral(" (%1)").arg(dropped);
+        const QString ungrouped = QStringLiteral("Ungrouped (%1)").arg(roadPhotos - dropped);
+        EXPECT_TRUE(test::waitUntil(
+            [&] { return labelOf(roadGroupName) == selects && labelOf(QStringLiteral("Ungrouped")) == ungrouped; },
+            roadDeadlineMs))
+            << labelOf(roadGroupName).toStdString() << ", " << labelOf(QStringLiteral("Ungrouped")).toStdString();
     }
-    const QStringList grouped{roadPhotoName(4), roadPhotoName(5)};
     EXPECT_EQ(roadNames(*project->getGroupObjectByName(roadGroupName)), grouped);
 
     // ---- The Edit/Order tab. The first photo: two 8x10 prints, their crop moved to the left,
@@ -436,6 +454,27 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
     // The turned photo: three 4x6 prints.
     ASSERT_NO_FATAL_FAILURE(editByDoubleClick(roadPhotoName(roadTurnedPhoto)));
     ASSERT_TRUE(typeQuantity(QStringLiteral("4x6"), QStringLiteral("3")));
+    // In black and white too; the Services dialog offers the 4x6 prints' own services, and its
+    // "Save & Close" keeps the black and white the editor ordered.
+    test::clickButton(editor(), QStringLiteral("B&W"));
+    QStringList printServices;
+    const auto services = test::whenWindowShows(QStringLiteral("Services"), [&](QWidget *dialog) {
+        auto *pages = dialog->findChild<QTabWidget *>();
+        const int printTab = pages ? pages->count() - 1 : -1;
+        if (printTab > 0 && pages->tabText(printTab) == QStringLiteral("Print Services")) {
+            QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(printTab).center());
+            for (const QAbstractButton *toggle : pages->widget(printTab)->findChildren<QAbstractButton *>()) {
+                if (toggle->isVisible())
+                    printServices << toggle->text() + (toggle->isChecked() ? QStringLiteral(" [x]") : QString());
+            }
+        }
+        test::clickButton(dialog, QStringLiteral("Save & Close"));
+    });
+    QTest::mouseClick(editor()->findChild<QPushButton *>(QStringLiteral("servicesButton")), Qt::LeftButton);
+    ASSERT_TRUE(test::waitUntil([&] { return services->fired() && !test::findWindow(QStringLiteral("Services")); },
+                                roadDeadlineMs));
+    EXPECT_TRUE(printServices.contains(QStringLiteral("Mount on Board"))) << printServices.join(", ").toStdString();
+    EXPECT_TRUE(printServices.contains(QStringLiteral("*Black and White [x]"))) << printServices.join(", ").toStdString();
 
     const QStringList entered{roadPhotoName(0) + " 4x6 1",
                               roadPhotoName(0) + " 8x10 2",
@@ -529,6 +568,11 @@ TEST_F(OrderRoadTest, AnOrderReachesTheLabAsEnteredAndEverythingIsThereAfterARes
         = "//image-info[name='" + roadPhotoName(1).toStdString()
           + "']/image-sizes/image-size[size-id='5x7']/lab-crop-services/crop-service/id";
     EXPECT_STREQ(document.select_node(tonedQuery.c_str()).node().child_value(), "20") << "black and white";
+    const std::string turnedTonedQuery
+        = "//image-info[name='" + roadPhotoName(roadTurnedPhoto).toStdString()
+          + "']/image-sizes/image-size[size-id='4x6']/lab-crop-services/crop-service/id";
+    EXPECT_STREQ(document.select_node(turnedTonedQuery.c_str()).node().child_value(), "20")
+        << "black and white kept by the Services dialog";
     QStringList orderServices;
     for (const pugi::xpath_node &node : document.select_nodes("//lab-order-services/order-service"))
         orderServices << QString::fromUtf8(node.node().child_value("id"));

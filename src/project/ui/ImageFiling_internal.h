@@ -5,7 +5,6 @@
 #include "project/ui/ImageFiling.h"
 
 #include <QAbstractItemModel>
-#include <QSet>
 #include <QTreeView>
 
 #include <memory>
@@ -20,8 +19,9 @@ class ImageData;
 // A node is a row under its parent; the index's internal id names the parent (0: none, the
 // project node; 1: the project, a group node; 2 + g: group g, an image node), so no node object
 // is made. The model listens to the project's group list and to every group it shows; the
-// notices (on any thread) are coalesced into one queued refresh on the GUI thread. Reading and
-// refreshing: GUI thread.
+// notices (on any thread) are coalesced into one queued refresh on the GUI thread, which reads
+// every shown group again, whichever of them told of the change, and refreshes the nodes whose
+// images differ. Reading and refreshing: GUI thread.
 class ImageFiling::MyTreeModel : public QAbstractItemModel,
                                  public ImageGroupListener,
                                  public ImageProject::ImageGroupListChanged
@@ -64,11 +64,12 @@ private:
     bool compositesShown() const;
     // Takes the groups and their lists afresh (a reset of the whole tree).
     void rebuild();
+    // Takes the group's list afresh; nothing happens while it holds the same images.
     void refreshGroup(std::size_t position);
     void listen();
     void stopListening();
     // Any thread: marks the change and queues one refresh while none is queued.
-    void noteChange(ImageGroup *group, bool wholeList);
+    void noteChange(bool wholeList);
     void applyChanges();
 
     ImageProject &m_project;
@@ -79,8 +80,7 @@ private:
     std::vector<std::shared_ptr<ImageGroup>> m_held;
     bool m_compositesShown = false;
 
-    std::mutex m_pendingMutex; // guards the three below
-    QSet<const ImageGroup *> m_pendingGroups;
+    std::mutex m_pendingMutex; // guards the two below
     bool m_pendingList = false;
     bool m_refreshQueued = false;
 };

@@ -92,12 +92,14 @@ void ImageFiling::MyTreeModel::rebuild()
 void ImageFiling::MyTreeModel::refreshGroup(std::size_t position)
 {
     GroupNode &node = m_nodes[position];
-    const QModelIndex parentIndex = index(static_cast<int>(position), 0, projectIndex());
     std::vector<ImagePtr> images;
     for (ImagePtr &image : node.group->getImageDataList()) {
         if (image)
             images.push_back(std::move(image));
     }
+    if (images == node.images)
+        return;
+    const QModelIndex parentIndex = index(static_cast<int>(position), 0, projectIndex());
     // The structure below the group changed as a whole.
     if (!node.images.empty()) {
         beginRemoveRows(parentIndex, 0, static_cast<int>(node.images.size()) - 1);
@@ -127,23 +129,21 @@ void ImageFiling::MyTreeModel::stopListening()
     m_listened.clear();
 }
 
-void ImageFiling::MyTreeModel::groupChanged(ImageGroup &group)
+void ImageFiling::MyTreeModel::groupChanged(ImageGroup &)
 {
-    noteChange(&group, false);
+    noteChange(false);
 }
 
 void ImageFiling::MyTreeModel::imageGroupListChanged(ImageProject &)
 {
-    noteChange(nullptr, true);
+    noteChange(true);
 }
 
-void ImageFiling::MyTreeModel::noteChange(ImageGroup *group, bool wholeList)
+void ImageFiling::MyTreeModel::noteChange(bool wholeList)
 {
     const std::lock_guard lock(m_pendingMutex);
     if (wholeList)
         m_pendingList = true;
-    else
-        m_pendingGroups.insert(group);
     if (m_refreshQueued)
         return;
     m_refreshQueued = true;
@@ -153,11 +153,9 @@ void ImageFiling::MyTreeModel::noteChange(ImageGroup *group, bool wholeList)
 
 void ImageFiling::MyTreeModel::applyChanges()
 {
-    QSet<const ImageGroup *> groups;
     bool wholeList = false;
     {
         const std::lock_guard lock(m_pendingMutex);
-        groups.swap(m_pendingGroups);
         wholeList = m_pendingList;
         m_pendingList = false;
         m_refreshQueued = false;
@@ -167,10 +165,10 @@ void ImageFiling::MyTreeModel::applyChanges()
         rebuild();
         return;
     }
-    for (std::size_t position = 0; position < m_nodes.size(); ++position) {
-        if (groups.contains(m_nodes[position].group))
-            refreshGroup(position);
-    }
+    // A change of one group moves images in or out of the groups made from the others (All
+    // Images, Ungrouped, the Trash), whichever group told of it, so every node is read again.
+    for (std::size_t position = 0; position < m_nodes.size(); ++position)
+        refreshGroup(position);
 }
 
 QModelIndex ImageFiling::MyTreeModel::index(int row, int column, const QModelIndex &parent) const

@@ -19,6 +19,9 @@
 #include "support/UiDriver.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScreen>
 #include <QTest>
 #include <QTreeView>
@@ -134,6 +137,106 @@ TEST_F(ImageFilingInMainWindowTest, UngroupedFollowsEveryDropFromTheLightTable)
         const QString group = QStringLiteral("Album & Prints (%1)").arg(filed);
         const QString ungrouped = QStringLiteral("Ungrouped (%1)").arg(4 - filed);
         EXPECT_TRUE(test::waitUntil([&] { return groupNode(group).isValid() && groupNode(ungrouped).isValid(); }));
+    }
+}
+
+// Three drops from the light table onto a group, one image each, a removal from the group, a
+// drop onto the Trash and a restore from the Trash's menu: after each, every group's label
+// counts it anew, read with no click in the column.
+TEST_F(ImageFilingInMainWindowTest, EveryLabelCountsEachDropRemovalTrashAndRestore)
+{
+    for (const char *name : {"b.jpg", "c.jpg", "d.jpg"}) {
+        auto image = std::make_shared<ImageData>(m_project->getProjectDir(), QString::fromLatin1(name),
+                                                 QStringLiteral("/photos/") + QString::fromLatin1(name), 5,
+                                                 m_project.get());
+        image->setImageID(QStringLiteral("id-") + QString::fromLatin1(name));
+        m_project->addImage(image);
+    }
+    m_project->addGroup(QStringLiteral("Selects"));
+    LightTablePanel *panel = ImageMain::getLightTablePanel();
+    LightTable &table = *panel->getLightTable();
+    ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == 4u && groupNode("Selects (0)").isValid(); }));
+
+    const auto labels = [this] {
+        QStringList texts;
+        const QModelIndex root = model().projectIndex();
+        for (int row = 0; row < model().rowCount(root); ++row)
+            texts << model().index(row, 0, root).data().toString();
+        return texts;
+    };
+    const auto expectLabels = [&](const QStringList &expected) {
+        EXPECT_TRUE(test::waitUntil([&] { return labels() == expected; })) << labels().join(", ").toStdString();
+    };
+    const auto dropCellOnto = [&](const QString &name, const QString &label) {
+        const int columns = table.getColumnCount();
+        QPoint cell;
+        for (std::size_t index = 0; index < table.getImages().size(); ++index) {
+            if (table.getImages()[index]->getName() == name)
+                cell = table.visualRect(table.model()->index(int(index) / columns, int(index) % columns)).center();
+        }
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_EQ(table.getSelectedImages().size(), 1u) << name.toStdString();
+        const std::unique_ptr<ImageArrayTransfer> dragged = LightTableDnD::handleDragRecgonized(table, cell);
+        ASSERT_NE(dragged, nullptr);
+        const QPoint onto = pointOf(groupNode(label));
+        EXPECT_TRUE(test::dragMoveTo(tree().viewport(), onto, dragged.get()));
+        EXPECT_TRUE(test::dropAt(tree().viewport(), onto, dragged.get()));
+        table.setDragging(false);
+    };
+
+    dropCellOnto("a.jpg", "Selects");
+    expectLabels({"All Images (4)", "Selects (1)", "Ungrouped (3)", "Ordered Images (0)", "Trash"});
+    dropCellOnto("b.jpg", "Selects");
+    expectLabels({"All Images (4)", "Selects (2)", "Ungrouped (2)", "Ordered Images (0)", "Trash"});
+    dropCellOnto("c.jpg", "Selects");
+    expectLabels({"All Images (4)", "Selects (3)", "Ungrouped (1)", "Ordered Images (0)", "Trash"});
+
+    {
+        SCOPED_TRACE("b.jpg removed from the group by the light table's group menu");
+        QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, pointOf(groupNode("Selects")));
+        ASSERT_EQ(panel->getCurrentGroup(), m_project->getGroupObjectByName("Selects"));
+        ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == 3u; }));
+        const int at = int(std::find_if(table.getImages().begin(), table.getImages().end(),
+                                        [](const auto &image) { return image->getName() == "b.jpg"; })
+                           - table.getImages().begin());
+        const int columns = table.getColumnCount();
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, {},
+                          table.visualRect(table.model()->index(at / columns, at % columns)).center());
+        QMenu *menu = panel->getGroupMenu();
+        menu->popup(table.viewport()->mapToGlobal(QPoint(10, 10)));
+        ASSERT_TRUE(test::waitUntil([menu] { return menu->isVisible(); }));
+        QAction *remove = nullptr;
+        for (QAction *item : menu->actions()) {
+            if (item->text() == QStringLiteral("Remove from Selects"))
+                remove = item;
+        }
+        ASSERT_NE(remove, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+        expectLabels({"All Images (4)", "Selects (2)", "Ungrouped (2)", "Ordered Images (0)", "Trash"});
+    }
+    {
+        SCOPED_TRACE("d.jpg dropped onto the Trash from All Images");
+        QTest::mouseClick(tree().viewport(), Qt::LeftButton, {}, pointOf(groupNode("All Images")));
+        ASSERT_TRUE(test::waitUntil([&] { return table.getImages().size() == 4u; }));
+        dropCellOnto("d.jpg", "Trash");
+        expectLabels({"All Images (3)", "Selects (2)", "Ungrouped (1)", "Ordered Images (0)", "Trash"});
+    }
+    {
+        SCOPED_TRACE("d.jpg restored by the Trash's menu");
+        const QModelIndex trash = groupNode("Trash");
+        tree().expand(trash);
+        const QModelIndex trashed = model().index(0, 0, trash);
+        ASSERT_EQ(trashed.data().toString(), "d.jpg");
+        const QPoint at = pointOf(trashed);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(tree().viewport(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QAction *restore = menu->actions().value(0);
+        ASSERT_NE(restore, nullptr);
+        ASSERT_EQ(restore->text(), "Restore Image");
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(restore).center());
+        expectLabels({"All Images (4)", "Selects (2)", "Ungrouped (2)", "Ordered Images (0)", "Trash"});
     }
 }
 
