@@ -87,8 +87,8 @@ bool UpdateVersions::checkLocalFileVersion(const QString &fileName,
             if (line.isEmpty())
                 continue;
             if (!versionComponents(line)) {
-                Console::log(QStringLiteral(" THERE WAS AN ERROR reading a log of a local file version ") + log
-                             + QStringLiteral(": a line is no version: ") + line);
+                Console::log(QStringLiteral(" THERE WAS AN ERROR reading a log of a local file version ")
+                             + log + QStringLiteral(": a line is no version: ") + line);
                 continue;
             }
             highest = getHigherVersion(highest, line);

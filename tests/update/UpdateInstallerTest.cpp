@@ -322,7 +322,8 @@ TEST_F(UpdateInstallerTest, ACancelEndsAStalledDownloadAtOnceAndLeavesNoFile)
     const QString download = installation.filePath("liborvella.so.tmp");
     EXPECT_TRUE(QFile::exists(download));
     const int connections = service->server().connectionCount();
-    EXPECT_EQ(service->server().endedConnectionCount(), connections - 1) << "the download's connection is open";
+    EXPECT_EQ(service->server().endedConnectionCount(), connections - 1)
+        << "the download's connection is open";
 
     installer.cancel();
     // Far sooner than the minute after which a stalled transfer ends by itself.
