@@ -39,16 +39,20 @@ public:
     // place they are named. Every phase has its own bound.
     struct Limits
     {
-        // Transfers that run at once; further accepted requests wait for one of them to end.
-        int transfers = 4;
-        // Connections held at once, in every phase. At the limit a new connection displaces the
-        // oldest one that waits on its peer (for its request or its close), and is closed
-        // unanswered when there is none.
+        // Connections held at once, in every phase; each of them may transfer at once, so an
+        // accepted request never waits for another peer's transfer. At the limit a new connection
+        // displaces the oldest one that waits on its peer (for its request or its close), else the
+        // transfer whose peer has taken nothing for the longest time; it is closed unanswered only
+        // when there is neither.
         int connections = 64;
+        // Connections one peer address holds at once; beyond them, its new connection displaces
+        // one of its own by the same rule.
+        int perPeer = 16;
         // The whole request must arrive this soon after the connection.
         std::chrono::milliseconds request{10000};
-        // A transfer moves at least floorBytes in every floorWindow, counted from its accepted
-        // reply and then from each time it reached the floor; one that does not is ended as failed.
+        // A transfer's peer takes at least floorBytes in every floorWindow, counted from its
+        // accepted reply and then from each time it reached the floor; one that does not is ended
+        // as failed.
         qint64 floorBytes = 16 * 1024;
         std::chrono::milliseconds floorWindow{10000};
         // After its reply or its transfer, a connection waits this long at most for the peer to

@@ -16,6 +16,15 @@ namespace {
 // Files move through the connection in pieces of this size.
 constexpr qint64 FileTransferBufferSize = 64 * 1024;
 
+// How often a transfer that waits on its peer looks at what the peer took and whether it must
+// end: the bound on how late the floor or a displacement is noticed.
+constexpr std::chrono::milliseconds FileTransferLook{200};
+
+std::chrono::steady_clock::rep fileTransferNow()
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
 // Appends what was collected; a failure midway cuts the file back to its earlier length.
 bool fileTransferAppend(QTemporaryFile &collected, QFile &target)
 {
@@ -43,6 +52,7 @@ FileTransfer::FileTransfer(const FileServer::Limits &limits,
     , m_socket(std::move(socket))
     , m_request(std::move(request))
     , m_floor(limits.floorBytes, limits.floorWindow)
+    , m_lastMoved(fileTransferNow())
 {}
 
 FileTransfer::~FileTransfer() = default;
@@ -50,6 +60,7 @@ FileTransfer::~FileTransfer() = default;
 void FileTransfer::run()
 {
     m_floor = TransferFloor(m_limits.floorBytes, m_limits.floorWindow);
+    m_lastMoved = fileTransferNow();
     if (m_request.kind == LanWire::READ_REQUEST)
         serveRead();
     else
@@ -85,35 +96,70 @@ void FileTransfer::fail(const QString &what)
 
 QString FileTransfer::connectionFailure() const
 {
+    if (m_displaced.load())
+        return QStringLiteral("ended to make room for another connection");
     if (m_floor.isMissed())
-        return QStringLiteral("the peer moved less than %1 bytes in %2 ms")
+        return QStringLiteral("the peer took less than %1 bytes in %2 ms")
             .arg(m_limits.floorBytes)
             .arg(m_limits.floorWindow.count());
     return m_socket->errorString();
 }
 
+void FileTransfer::moved(qint64 bytes)
+{
+    m_floor.moved(bytes);
+    m_lastMoved = fileTransferNow();
+}
+
+QDeadlineTimer FileTransfer::nextLook() const
+{
+    const QDeadlineTimer look(FileTransferLook);
+    const QDeadlineTimer floorEnd = m_floor.deadline();
+    return floorEnd < look ? floorEnd : look;
+}
+
+bool FileTransfer::keepsUp()
+{
+    const qint64 taken = m_sent - m_socket->unacknowledgedBytes();
+    if (taken > m_taken) {
+        moved(taken - m_taken);
+        m_taken = taken;
+    }
+    return !m_floor.isMissed() && !m_displaced.load();
+}
+
 bool FileTransfer::send(const char *data, qint64 size)
 {
     for (qint64 done = 0; done < size;) {
-        if (m_floor.isMissed())
+        if (!keepsUp())
             return false;
-        const qint64 sent = m_socket->send(data + done, size - done, m_floor.deadline());
+        const qint64 sent = m_socket->sendNow(data + done, size - done);
+        if (sent == LanSocket::WouldWait) {
+            m_socket->waitWritable(nextLook());
+            continue;
+        }
         if (sent < 0)
             return false;
         done += sent;
-        m_floor.moved(sent);
+        m_sent += sent;
     }
     return true;
 }
 
 qint64 FileTransfer::receive(char *data, qint64 maxSize)
 {
-    if (m_floor.isMissed())
-        return -1;
-    const qint64 got = m_socket->receive(data, maxSize, m_floor.deadline());
-    if (got > 0)
-        m_floor.moved(got);
-    return got;
+    for (;;) {
+        if (!keepsUp())
+            return -1;
+        const qint64 got = m_socket->receiveNow(data, maxSize);
+        if (got == LanSocket::WouldWait) {
+            m_socket->waitReadable(nextLook());
+            continue;
+        }
+        if (got > 0)
+            moved(got);
+        return got;
+    }
 }
 
 void FileTransfer::serveRead()

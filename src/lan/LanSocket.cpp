@@ -6,8 +6,10 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -248,6 +250,24 @@ qint64 LanSocket::send(const char *data, qint64 size, const QDeadlineTimer &dead
             return -1;
         }
     }
+}
+
+bool LanSocket::waitReadable(const QDeadlineTimer &deadline)
+{
+    return lanSocketWait(m_descriptor, POLLIN, deadline);
+}
+
+bool LanSocket::waitWritable(const QDeadlineTimer &deadline)
+{
+    return lanSocketWait(m_descriptor, POLLOUT, deadline);
+}
+
+qint64 LanSocket::unacknowledgedBytes() const
+{
+    int queued = 0;
+    if (::ioctl(m_descriptor, SIOCOUTQ, &queued) != 0)
+        return 0;
+    return queued;
 }
 
 bool LanSocket::sendAll(const char *data, qint64 size, std::chrono::milliseconds silence)

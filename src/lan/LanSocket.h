@@ -64,6 +64,14 @@ public:
     // Waits until the connection takes some of the bytes, at most until the deadline: how many
     // it took, -1 when it failed or took none in time.
     qint64 send(const char *data, qint64 size, const QDeadlineTimer &deadline);
+    // Wait until bytes or the peer's end arrived (readable), or until the connection takes bytes
+    // again (writable), at most until the deadline; false on time-out. A failed connection counts
+    // as ready: the next call without waiting tells the failure.
+    bool waitReadable(const QDeadlineTimer &deadline);
+    bool waitWritable(const QDeadlineTimer &deadline);
+    // How many of the bytes the connection took the peer has not acknowledged yet, queued or on
+    // their way: what was sent minus these is what the peer has taken.
+    qint64 unacknowledgedBytes() const;
     // Sends all bytes; false when the connection failed or took no byte for the silence.
     bool sendAll(const char *data, qint64 size, std::chrono::milliseconds silence);
     bool sendAll(const QByteArray &bytes, std::chrono::milliseconds silence)

@@ -52,6 +52,12 @@ ServedRequestSoFar servedRequestSoFar(const QByteArray &bytes)
     return result;
 }
 
+// Whether a connection from the peer counts among those of the given one; every peer's when null.
+bool servedAmong(const QString &among, const QString &peer)
+{
+    return among.isNull() || peer == among;
+}
+
 } // namespace
 
 // One connection while it waits on its peer: for its request, or, once it has replied or its
@@ -94,7 +100,7 @@ ServedConnections::ServedConnections(const FileServer::Settings &settings, Serve
     : m_settings(settings)
     , m_served(served)
 {
-    m_transfers.setMaxThreadCount(qMax(1, settings.limits.transfers));
+    m_transfers.setMaxThreadCount(qMax(1, settings.limits.connections));
 }
 
 ServedConnections::~ServedConnections()
@@ -105,9 +111,39 @@ ServedConnections::~ServedConnections()
         waiting->stopWatching();
 }
 
-int ServedConnections::held() const
+int ServedConnections::held(const QString &peer) const
 {
-    return int(m_waiting.size()) + m_transferring;
+    int count = 0;
+    for (const Waiting *waiting : m_waiting)
+        count += servedAmong(peer, waiting->peer) ? 1 : 0;
+    for (const std::shared_ptr<FileTransfer> &transfer : m_transferring)
+        count += !transfer->isDisplaced() && servedAmong(peer, transfer->request().peer) ? 1 : 0;
+    return count;
+}
+
+bool ServedConnections::makeRoom(const QString &among, const QString &newcomer)
+{
+    const QString why = QStringLiteral("to make room for a connection from ") + newcomer;
+    for (Waiting *waiting : m_waiting) {
+        if (servedAmong(among, waiting->peer)) {
+            log(waiting, QStringLiteral("closed ") + why);
+            drop(waiting);
+            return true;
+        }
+    }
+    FileTransfer *idlest = nullptr;
+    for (const std::shared_ptr<FileTransfer> &transfer : m_transferring) {
+        if (!transfer->isDisplaced() && servedAmong(among, transfer->request().peer)
+            && (!idlest || transfer->lastMoved() < idlest->lastMoved()))
+            idlest = transfer.get();
+    }
+    if (!idlest)
+        return false;
+    Console::log(
+        QStringLiteral("File server: ended the transfer that waited longest on its peer (%1, from %2) %3")
+            .arg(idlest->request().path, idlest->request().peer, why));
+    idlest->displace();
+    return true;
 }
 
 void ServedConnections::log(const Waiting *waiting, const QString &what)
@@ -130,20 +166,17 @@ void ServedConnections::take(int descriptor)
                 .arg(peer.toString()));
         return;
     }
-    if (held() >= m_settings.limits.connections) {
-        if (m_waiting.empty()) {
-            Console::log(
-                QStringLiteral("File server: closed a connection from %1 unanswered: %2 connections are "
-                               "held, none waiting on its peer")
-                    .arg(peer.toString())
-                    .arg(held()));
-            return;
-        }
-        Waiting *oldest = m_waiting.front();
-        log(oldest, QStringLiteral("closed to make room for a connection from ") + peer.toString());
-        drop(oldest);
+    const QString from = peer.toString();
+    const bool room = (held(from) < m_settings.limits.perPeer || makeRoom(from, from))
+                      && (held() < m_settings.limits.connections || makeRoom(QString(), from));
+    if (!room) {
+        Console::log(QStringLiteral("File server: closed a connection from %1 unanswered: %2 connections are "
+                                    "held, none of them can make room")
+                         .arg(from)
+                         .arg(held()));
+        return;
     }
-    Waiting *waiting = hold(std::move(socket), peer.toString());
+    Waiting *waiting = hold(std::move(socket), from);
     waiting->deadline.start(m_settings.limits.request);
 }
 
@@ -230,7 +263,7 @@ void ServedConnections::startTransfer(Waiting *waiting, qint32 kind, const QStri
 {
     FileTransfer::Request request{kind, append, waiting->path, file, waiting->peer};
     auto transfer = std::make_shared<FileTransfer>(m_settings.limits, release(waiting), std::move(request));
-    ++m_transferring;
+    m_transferring.push_back(transfer);
     m_transfers.start([this, transfer] {
         transfer->run();
         QMetaObject::invokeMethod(
@@ -240,7 +273,8 @@ void ServedConnections::startTransfer(Waiting *waiting, qint32 kind, const QStri
 
 void ServedConnections::transferEnded(FileTransfer &transfer)
 {
-    --m_transferring;
+    m_transferring.remove_if(
+        [&transfer](const std::shared_ptr<FileTransfer> &each) { return each.get() == &transfer; });
     std::unique_ptr<LanSocket> socket = transfer.takeSocket();
     if (!socket)
         return;

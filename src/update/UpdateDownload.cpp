@@ -154,16 +154,13 @@ UpdateDownload::Downloaded UpdateDownload::download(const QString &url,
     URLConnector connector;
     connector.setUrl(url);
     connector.setTimeouts(URLConnector::Timeouts::transfer());
+    connector.setCancelFlag(cancelled);
     connector.setReplySink([&](const QByteArray &piece, qint64 announcedLength) {
         if (!configured) {
             configured = true;
             announced = announcedLength;
             if (progress)
                 progress->configProgressTick(announcedLength);
-        }
-        if (cancelled && cancelled->load()) {
-            stopped = QStringLiteral("cancelled");
-            return false;
         }
         const qint64 maximum = maxDownloadBytes.load();
         const qint64 bound = announced >= 0 ? std::min(announced, maximum) : maximum;
@@ -189,6 +186,8 @@ UpdateDownload::Downloaded UpdateDownload::download(const QString &url,
         QFile::remove(temporary);
         return Downloaded{QString(), IoStatus::describe(where, reason), refused};
     };
+    if (cancelled && cancelled->load())
+        return fail(QStringLiteral("cancelled"), false);
     if (!status)
         // A transfer that broke off after its first bytes was cut short, not unreachable.
         return fail(status.errorMessage(), connector.isCertificateRefused() || configured);

@@ -47,7 +47,8 @@ public:
     // Downloads into the folder as the file name + ".tmp" and gives that file once it is whole and
     // checked. The name must be a plain name of at most kMaxNameBytes. sha256 is the manifest's
     // hash, or null. The progress is told the announced length and the bytes so far; a raised
-    // cancel flag stops the transfer as a failure.
+    // cancel flag ends the transfer within about a second, stalled or not, as a failure: the
+    // connection is closed and the ".tmp" file removed.
     static Downloaded download(const QString &url,
                                       const QString &folder,
                                       const QString &fileName,

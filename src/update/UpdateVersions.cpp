@@ -80,11 +80,18 @@ bool UpdateVersions::checkLocalFileVersion(const QString &fileName,
     QString highest;
     if (file.open(QIODevice::ReadOnly)) {
         QTextStream lines(&file);
-        bool first = true;
+        // A line that is no version is passed over: it must not make the versions logged before
+        // it forgotten, or an installed version would be offered again.
         while (!lines.atEnd()) {
             const QString line = lines.readLine().trimmed();
-            highest = first ? line : getHigherVersion(highest, line);
-            first = false;
+            if (line.isEmpty())
+                continue;
+            if (!versionComponents(line)) {
+                Console::log(QStringLiteral(" THERE WAS AN ERROR reading a log of a local file version ")
+                             + log + QStringLiteral(": a line is no version: ") + line);
+                continue;
+            }
+            highest = getHigherVersion(highest, line);
         }
     } else {
         Console::log(QStringLiteral(" THERE WAS AN ERROR reading a log of a local file version ")

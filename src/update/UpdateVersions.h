@@ -20,7 +20,8 @@ public:
     static QString getHigherVersion(const QString &first, const QString &second);
 
     // True when the offered version must be installed: there is no version log yet, or the log's
-    // highest version is below the offered one. An empty log, or one that holds no version, selects
+    // highest version is below the offered one. The log is read line by line; a line that is no
+    // version is passed over with a log entry. An empty log, or one that holds no version, selects
     // nothing.
     static bool checkLocalFileVersion(const QString &fileName,
                                       const QString &fileLocation,

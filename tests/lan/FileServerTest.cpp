@@ -7,8 +7,10 @@
 #include "support/ServedHome.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +19,11 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 namespace orvella {
 namespace {
@@ -106,6 +112,74 @@ private:
     bool m_stopping = false;
     std::vector<Peer> m_peers;
     std::unique_ptr<test::Worker> m_worker;
+};
+
+// A peer that reads the server's reply at a steady pace through a small receive buffer, driven by
+// a timer on the test's thread: it takes what is due by the time passed, no more.
+class ServerTestPacedReader
+{
+public:
+    ServerTestPacedReader(LanSocket &socket, qint64 bytesPerSecond)
+        : m_socket(socket)
+        , m_bytesPerSecond(bytesPerSecond)
+    {
+        QObject::connect(&m_pace, &QTimer::timeout, [this] { readWhatIsDue(); });
+    }
+
+    // A loopback connection whose receive buffer is small before it connects, so that the window
+    // it offers stays small from the first byte; null when it cannot connect.
+    static std::unique_ptr<LanSocket> connectWithSmallWindow(quint16 port)
+    {
+        const int descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (descriptor < 0)
+            return nullptr;
+        const int receiveBuffer = 4096;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        // A loopback connection is made at once, or refused.
+        const bool connected
+            = ::connect(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        auto socket = std::make_unique<LanSocket>(descriptor);
+        return connected ? std::move(socket) : nullptr;
+    }
+
+    void start()
+    {
+        m_started.start();
+        m_pace.start(10);
+    }
+    // The peer's orderly end (true) or a reset (false), once it came.
+    std::optional<bool> ended() const { return m_ended; }
+    const QByteArray &received() const { return m_received; }
+
+private:
+    void readWhatIsDue()
+    {
+        const qint64 due = m_bytesPerSecond * m_started.elapsed() / 1000;
+        char buffer[4096];
+        while (!m_ended && m_received.size() < due) {
+            const qint64 wanted = qMin<qint64>(sizeof buffer, due - m_received.size());
+            const qint64 got = m_socket.receiveNow(buffer, wanted);
+            if (got == LanSocket::WouldWait)
+                return;
+            if (got <= 0) {
+                m_ended = got == 0;
+                m_pace.stop();
+                return;
+            }
+            m_received.append(buffer, got);
+        }
+    }
+
+    LanSocket &m_socket;
+    qint64 m_bytesPerSecond;
+    QElapsedTimer m_started;
+    QTimer m_pace;
+    std::optional<bool> m_ended;
+    QByteArray m_received;
 };
 
 class FileServerTest : public test::ServedHomeFixture
@@ -395,6 +469,86 @@ TEST_F(FileServerTest, NeitherIdleNorTricklingPeersHoldUpAValidRead)
     socket->finishSending();
     EXPECT_EQ(serverTestReceiveAll(*socket, answered), LanWire::acceptedReply() + m_originalBytes);
     EXPECT_FALSE(answered.hasExpired());
+}
+
+TEST_F(FileServerTest, PeersThatStopReadingHoldUpNoOtherPeersRead)
+{
+    // Far more than the buffers of both ends take, so that each transfer waits on its peer.
+    const QString large = writeOutside(QStringLiteral("IMG_0002.JPG"), test::transferImageBytes(8 << 20, 3));
+    writeServedProject(QStringLiteral("02022024101010"), {large});
+
+    const struct
+    {
+        const char *name;
+        int connections;
+        int perPeer;
+    } cases[] = {
+        {"room for more connections", 64, 16},
+        {"the connection limit reached", 4, 16},
+        {"the peer's share reached", 64, 4},
+    };
+    for (const auto &each : cases) {
+        SCOPED_TRACE(each.name);
+        FileServer::Settings limited = settings();
+        limited.limits.connections = each.connections;
+        limited.limits.perPeer = each.perPeer;
+        // The stalled peers would be dropped only after a minute: the read must not wait for that.
+        limited.limits.floorWindow = 60000ms;
+        QPointer<FileServer> server = startServer(limited);
+        ASSERT_TRUE(server);
+
+        std::vector<std::unique_ptr<LanSocket>> stalled;
+        for (int index = 0; index < 4; ++index) {
+            stalled.push_back(connectToServer(server->serverPort()));
+            ASSERT_TRUE(stalled.back());
+            ASSERT_TRUE(stalled.back()->sendAll(request(LanWire::READ_REQUEST, large), 5000ms));
+            // The transfer runs: its reply and first bytes arrive, and then nothing more is read.
+            LanWire::Reader reader([&stalled](char *data, qint64 maxSize) {
+                return qMax<qint64>(0, stalled.back()->receive(data, maxSize, QDeadlineTimer(20000)));
+            });
+            QString reason;
+            ASSERT_TRUE(LanWire::readReply(reader, &reason)) << reason.toStdString();
+            char first = 0;
+            ASSERT_EQ(stalled.back()->receive(&first, 1, QDeadlineTimer(20000)), 1);
+        }
+
+        // Served well before the floor would end any stalled transfer.
+        EXPECT_EQ(exchange(request(LanWire::READ_REQUEST, m_original), server->serverPort()),
+                  LanWire::acceptedReply() + m_originalBytes);
+
+        // Leaving with their bytes unread, the stalled peers reset their connections.
+        stalled.clear();
+        stopAndWait(server);
+    }
+}
+
+TEST_F(FileServerTest, APeerThatReadsSteadilyAboveTheFloorIsServedToTheEnd)
+{
+    // The floor scaled up in rate and down in time, the peer reading at four times it. The file
+    // is larger than what the server's send buffer takes at once on loopback (some 3 MB), so the
+    // transfer waits on the reader's pace: the floor counts what the reader took, not what the
+    // buffer accepted.
+    const qint64 floorBytes = 192 * 1024;
+    const std::chrono::milliseconds floorWindow = 1500ms;
+    FileServer::Settings limited = settings();
+    limited.limits.floorBytes = floorBytes;
+    limited.limits.floorWindow = floorWindow;
+    QPointer<FileServer> server = startServer(limited);
+    ASSERT_TRUE(server);
+    const QByteArray bytes = test::transferImageBytes(3500000, 4);
+    const QString original = writeOutside(QStringLiteral("IMG_0003.JPG"), bytes);
+    writeServedProject(QStringLiteral("03022024101010"), {original});
+
+    std::unique_ptr<LanSocket> socket = ServerTestPacedReader::connectWithSmallWindow(server->serverPort());
+    ASSERT_TRUE(socket);
+    ServerTestPacedReader reader(*socket, 4 * floorBytes * 1000 / floorWindow.count());
+    ASSERT_TRUE(socket->sendAll(request(LanWire::READ_REQUEST, original), 5000ms));
+    reader.start();
+    ASSERT_TRUE(test::waitUntil([&reader] { return reader.ended().has_value(); }, 120000));
+    EXPECT_TRUE(*reader.ended()) << "an orderly end, no reset";
+    EXPECT_EQ(reader.received().size(), LanWire::acceptedReply().size() + bytes.size());
+    EXPECT_TRUE(reader.received() == LanWire::acceptedReply() + bytes);
+    stopAndWait(server);
 }
 
 TEST_F(FileServerTest, ATransferThatMovesLessThanTheFloorIsEndedAndChangesNothing)

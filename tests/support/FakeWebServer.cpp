@@ -176,7 +176,8 @@ public:
     void send(QTcpSocket *socket, const Reply &reply, const QByteArray &head);
     void writePieces(QTcpSocket *socket,
                      std::shared_ptr<QList<QByteArray>> pieces,
-                     std::chrono::milliseconds delay);
+                     std::chrono::milliseconds delay,
+                     bool stall);
 
     Transport transport;
     QThread thread;
@@ -190,6 +191,7 @@ public:
     QSet<QString> silentPaths;
     QList<Request> received;
     int connections = 0;
+    int endedConnections = 0;
     QString error;
     quint16 port = 0;
 };
@@ -335,7 +337,13 @@ void FakeWebServer::Worker::serve(QTcpSocket *socket)
         ++connections;
     }
     auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+        {
+            std::lock_guard lock(mutex);
+            ++endedConnections;
+        }
+        socket->deleteLater();
+    });
     QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         buffer->append(socket->readAll());
         const std::optional<Request> request = takeRequest(*buffer);
@@ -392,21 +400,23 @@ void FakeWebServer::Worker::send(QTcpSocket *socket, const Reply &reply, const Q
     }
     if (reply.chunked)
         pieces.append("0\r\n\r\n");
-    writePieces(socket, std::make_shared<QList<QByteArray>>(pieces), reply.delay);
+    writePieces(socket, std::make_shared<QList<QByteArray>>(pieces), reply.delay, reply.stallAfterBody);
 }
 
 void FakeWebServer::Worker::writePieces(QTcpSocket *socket,
                                         std::shared_ptr<QList<QByteArray>> pieces,
-                                        std::chrono::milliseconds delay)
+                                        std::chrono::milliseconds delay,
+                                        bool stall)
 {
     if (pieces->isEmpty()) {
-        socket->disconnectFromHost();
+        if (!stall)
+            socket->disconnectFromHost();
         return;
     }
-    const auto writeNext = [this, socket, pieces, delay] {
+    const auto writeNext = [this, socket, pieces, delay, stall] {
         socket->write(pieces->takeFirst());
         socket->flush();
-        writePieces(socket, pieces, delay);
+        writePieces(socket, pieces, delay, stall);
     };
     if (delay.count() > 0)
         QTimer::singleShot(delay, socket, writeNext);
@@ -514,6 +524,12 @@ int FakeWebServer::connectionCount() const
 {
     std::lock_guard lock(m_worker->mutex);
     return m_worker->connections;
+}
+
+int FakeWebServer::endedConnectionCount() const
+{
+    std::lock_guard lock(m_worker->mutex);
+    return m_worker->endedConnections;
 }
 
 QString FakeWebServer::certificateAuthorityFile() const

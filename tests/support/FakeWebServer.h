@@ -60,6 +60,9 @@ public:
         // also comes before the head: a client then reads the body in several reads.
         qsizetype pieceSize = 0;
         std::chrono::milliseconds delay{0};
+        // After the body the connection stays open and silent until the client closes it: with a
+        // longer announced length, a transfer that stalls.
+        bool stallAfterBody = false;
     };
 
     enum class Transport { Http, Https };
@@ -99,6 +102,8 @@ public:
     QList<Request> requests(const QString &path) const;
     // Connections accepted so far, answered or not (after the TLS handshake for Https).
     int connectionCount() const;
+    // Of those, the ones that have ended, closed by either side.
+    int endedConnectionCount() const;
 
     // The test authority's certificate (PEM) of the Https form; null for Http.
     QString certificateAuthorityFile() const;

@@ -1,5 +1,6 @@
 #include "update/UpdateInstaller.h"
 
+#include "support/EventWait.h"
 #include "support/FileFixtures.h"
 #include "support/HostileArchives.h"
 #include "support/ScopedEnvironment.h"
@@ -7,6 +8,7 @@
 #include "support/UpdateService.h"
 
 #include "base/AppState.h"
+#include "base/ProgressReceiver.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "update/FileReplacement.h"
@@ -20,6 +22,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+
+#include <atomic>
 
 #include <unistd.h>
 
@@ -294,6 +298,50 @@ TEST_F(UpdateInstallerTest, ACancelRemovesTheCollectedDownloadsAndStopsTheRest)
     installer.install(list.mid(1));
     EXPECT_TRUE(installer.replacementTable().isEmpty());
     EXPECT_EQ(namesIn(installation.path()), QStringList());
+}
+
+// How far a download has come, for a test on another thread.
+class InstallerTestProgress : public ProgressReceiver
+{
+public:
+    void configProgressTick(qint64) override {}
+    void updateProgressTick(qint64 value) override { reached = value; }
+    void updateProgressText(const QString &) override {}
+
+    std::atomic<qint64> reached{0};
+};
+
+TEST_F(UpdateInstallerTest, ACancelEndsAStalledDownloadAtOnceAndLeavesNoFile)
+{
+    const QList<UpdateFile> list = offered({programFile()});
+    // The head and some bytes, then nothing more, the connection left open.
+    test::FakeWebServer::Reply stalling;
+    stalling.body = QByteArray(4096, 'x');
+    stalling.announcedLength = 1 << 20;
+    stalling.stallAfterBody = true;
+    service->server().setReply(QUrl(list.first().downloadPath).path(), stalling);
+
+    InstallerTestProgress progress;
+    UpdateInstaller installer(false, &progress);
+    std::atomic<bool> ended{false};
+    test::Worker installing([&] {
+        installer.install(list);
+        ended = true;
+    });
+    ASSERT_TRUE(test::waitUntil([&progress] { return progress.reached.load() == 4096; }));
+    const QString download = installation.filePath("liborvella.so.tmp");
+    EXPECT_TRUE(QFile::exists(download));
+    const int connections = service->server().connectionCount();
+    EXPECT_EQ(service->server().endedConnectionCount(), connections - 1)
+        << "the download's connection is open";
+
+    installer.cancel();
+    // Far sooner than the minute after which a stalled transfer ends by itself.
+    EXPECT_TRUE(test::waitUntil([&ended] { return ended.load(); }, 20000));
+    EXPECT_FALSE(QFile::exists(download));
+    EXPECT_TRUE(test::waitUntil([&] { return service->server().endedConnectionCount() == connections; }, 20000))
+        << "the server saw the connection closed";
+    EXPECT_TRUE(installer.replacementTable().isEmpty());
 }
 
 TEST_F(UpdateInstallerTest, ReplacementPutsTheDownloadsInPlaceByRenameWithTheirLogs)

@@ -1,5 +1,6 @@
 #include "update/UpdateVersions.h"
 
+#include "support/LogCapture.h"
 #include "support/TempHomeTest.h"
 
 #include "base/settings/DataHome.h"
@@ -31,6 +32,8 @@ TEST_F(UpdateVersionsTest, TheOfferIsSelectedOnlyWhenItIsAboveTheHighestLoggedVe
         std::optional<QByteArray> log;
         QString offered;
         bool selected;
+        // A line of the log that is no version, passed over with a log entry; null when none.
+        const char *badLine = nullptr;
     };
     const Case cases[] = {
         {std::nullopt, "5.7", true},
@@ -40,16 +43,26 @@ TEST_F(UpdateVersionsTest, TheOfferIsSelectedOnlyWhenItIsAboveTheHighestLoggedVe
         {QByteArray("2"), "10", true},
         {QByteArray("1.2"), "1.2", false},
         {QByteArray("5.7"), "5.7.0", false},
-        {QByteArray("abc"), "9", false},
-        {QByteArray("5.7\nabc"), "9", false},
         {QByteArray("5.8\n5.6\n"), "5.7", false},
         {QByteArray("5.6\n5.8\n"), "5.9", true},
+        {QByteArray("5.7\n\n\n5.6"), "5.7", false},
+        {QByteArray("abc"), "9", false, "abc"},
+        {QByteArray("5.7\nabc"), "9", true, "abc"},
+        {QByteArray("5.7\nabc\n1.0"), "5.7", false, "abc"},
+        {QByteArray("abc\n5.7"), "5.7", false, "abc"},
+        {QByteArray("5.6\n1.x\n5.8"), "5.7", false, "1.x"},
+        {QByteArray("abc\n5.6\n"), "5.7", true, "abc"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE((c.log ? c.log->toStdString() : std::string("(no log)")) + " / " + c.offered.toStdString());
         QFile::remove(QDir(DataHome::getLabLiteLabsDirectory()).filePath(QStringLiteral("12.lab.log")));
         writeLog(c.log);
+        test::LogCapture captured;
         EXPECT_EQ(UpdateVersions::checkLocalFileVersion("12.lab", "lab-lite-dir", c.offered, "12"), c.selected);
+        if (c.badLine)
+            EXPECT_NE(captured.text().find(std::string("a line is no version: ") + c.badLine), std::string::npos);
+        else
+            EXPECT_EQ(captured.text(), "");
     }
 }
 

@@ -32,6 +32,7 @@ struct Transfer
 {
     CURL *curl = nullptr;
     const URLConnector::ReplySink *sink = nullptr;
+    const std::atomic<bool> *cancelled = nullptr;
     QByteArray body;
     QString setCookie;
     bool stoppedBySink = false;
@@ -66,6 +67,13 @@ size_t receiveHeader(char *data, size_t size, size_t count, void *user)
     if (colon > 0 && line.left(colon).trimmed().compare("set-cookie", Qt::CaseInsensitive) == 0)
         transfer->setCookie = QString::fromUtf8(line.mid(colon + 1).trimmed());
     return length;
+}
+
+// Called while bytes move and about once a second while none do, so a cancel also ends a
+// transfer that has stalled.
+int checkCancelled(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Transfer *>(user)->cancelled->load() ? 1 : 0;
 }
 
 bool staysUnencoded(uchar c)
@@ -295,6 +303,12 @@ IoStatus URLConnector::connect()
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &receiveHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    if (m_cancelled) {
+        transfer.cancelled = m_cancelled;
+        curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &checkCancelled);
+        curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    }
     // A sink must never see an error page as if it were the resource.
     if (m_sink)
         curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
@@ -360,6 +374,8 @@ IoStatus URLConnector::connect()
     const bool stoppedBySink = result == CURLE_WRITE_ERROR && transfer.stoppedBySink;
     m_certificateRefused = result == CURLE_PEER_FAILED_VERIFICATION || result == CURLE_SSL_CONNECT_ERROR
                            || result == CURLE_SSL_CACERT_BADFILE || result == CURLE_SSL_CERTPROBLEM;
+    if (result == CURLE_ABORTED_BY_CALLBACK)
+        return IoStatus::failure(shownAddress, QStringLiteral("cancelled"));
     if (result != CURLE_OK && !stoppedBySink) {
         const QString reason = errorText[0] != '\0' ? QString::fromUtf8(errorText)
                                                     : QString::fromUtf8(curl_easy_strerror(result));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -101,6 +102,9 @@ public:
     void setTimeouts(const Timeouts &timeouts) { m_timeouts = timeouts; }
     // With a sink, the body is handed to it and getReplyBody stays empty.
     void setReplySink(ReplySink sink) { m_sink = std::move(sink); }
+    // Once the flag (not owned) is raised, the transfer is aborted and its connection closed within
+    // about a second, whether bytes are moving or not; connect then fails as cancelled.
+    void setCancelFlag(const std::atomic<bool> *cancelled) { m_cancelled = cancelled; }
 
     // Sends the request and receives the reply. Fails, with the address (without its query) and
     // the reason, when the address is malformed or not http or https, when the connection cannot
@@ -154,6 +158,7 @@ private:
     QList<MyUrlParm> m_args;
     Timeouts m_timeouts;
     ReplySink m_sink;
+    const std::atomic<bool> *m_cancelled = nullptr;
 
     int m_responseCode = 0;
     QByteArray m_replyBody;

@@ -285,10 +285,9 @@ TEST_F(WebUpdateTest, ACancelDuringTheDownloadRemovesItAndRestartsNothing)
     ASSERT_TRUE(test::waitUntil([&] { return service->server().requests(download).size() == 2; }));
     test::clickButton(progress, "Cancel");
     ASSERT_TRUE(test::waitUntil([] { return shownTitled("Update terminated"); }));
-    // The download breaks off with the service.
-    service.reset();
     ASSERT_TRUE(test::waitForWindowGone("Connecting..."));
-    EXPECT_FALSE(QFile::exists(install + "/liborvella.so.tmp"));
+    // The cancel itself ends the download that waits on the service, long before its stall limit.
+    EXPECT_TRUE(test::waitUntil([this] { return !QFile::exists(install + "/liborvella.so.tmp"); }, 20000));
     EXPECT_FALSE(QFile::exists(install + "/restarted.txt"));
     EXPECT_FALSE(shownTitled("Download Complete!"));
     EXPECT_FALSE(shownTitled("Update Incomplete"));
