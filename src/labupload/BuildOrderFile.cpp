@@ -309,8 +309,15 @@ bool BuildOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
                                     bool storeAccountNumber,
                                     bool accountVariant)
 {
-    return LabOrderLogin::askForPassword(
-        promptOwner(), m_mainWindow, lab, accountNumber, password, message, storeAccountNumber, accountVariant);
+    return LabOrderLogin::askForPassword(promptOwner(),
+                                         m_mainWindow,
+                                         lab,
+                                         accountNumber,
+                                         password,
+                                         message,
+                                         storeAccountNumber,
+                                         true,
+                                         accountVariant);
 }
 
 // ---- Completion of a media build -----------------------------------------------------------------

@@ -126,8 +126,15 @@ bool LabOrderLogin::verifyLogin(bool accountVariant, const LoginCheck &check)
                                       bool storeAccountNumber,
                                       bool variant) {
                     QWidget *parent = owner();
-                    return askForPassword(
-                        parent, parent, lab, accountNumber, password, message, storeAccountNumber, variant);
+                    return askForPassword(parent,
+                                          parent,
+                                          lab,
+                                          accountNumber,
+                                          password,
+                                          message,
+                                          storeAccountNumber,
+                                          true,
+                                          variant);
                 });
     QString password = PhotographerLabPrefs::getPhotographerLabPW(*m_lab);
     QString account = StudioPreferences::getUserAccountNumber();
@@ -162,13 +169,15 @@ bool LabOrderLogin::askForPassword(QWidget *owner,
                                    QString &password,
                                    const QString &message,
                                    bool storeAccountNumber,
+                                   bool showContactButton,
                                    bool accountVariant)
 {
     const std::shared_ptr<OrderBuildWindows> windows = OrderBuildWindows::installed();
     std::optional<OrderBuildWindows::Login> login;
     const bool remember = PhotographerLabPrefs::getRememberLogin(*lab);
     if (!windows || !UiUtils::invokeAndWait([&] {
-            login = windows->askLogin(owner, lab, accountNumber, message, remember, accountVariant);
+            login = windows->askLogin(
+                owner, lab, accountNumber, message, remember, showContactButton, accountVariant);
         })) {
         UiUtils::showMessageLater(messageParent,
                                   kCouldNotCreate,

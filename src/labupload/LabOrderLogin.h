@@ -64,7 +64,8 @@ public:
     // The lab-login prompt of OrderBuildWindows over the owner, waited for on the GUI thread; the
     // answers go to the lab's photographer settings (the password only when it is to be
     // remembered, into the credential store) and, with storeAccountNumber, the account number to
-    // the settings. When no prompt can be shown, "Could Not Create Order!" goes over messageParent.
+    // the settings. showContactButton shows the lab's contact button instead of the account-number
+    // row. When no prompt can be shown, "Could Not Create Order!" goes over messageParent.
     static bool askForPassword(QWidget *owner,
                                QWidget *messageParent,
                                const std::shared_ptr<OrvelLab> &lab,
@@ -72,6 +73,7 @@ public:
                                QString &password,
                                const QString &message,
                                bool storeAccountNumber,
+                               bool showContactButton,
                                bool accountVariant);
 
 private:

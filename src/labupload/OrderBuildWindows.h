@@ -53,13 +53,15 @@ public:
     // 0 to the maximum; closeRequested runs on the GUI thread each time the person closes it.
     virtual std::unique_ptr<OrderBuildProgress>
     showProgress(QWidget *owner, int maximum, std::function<void()> closeRequested) = 0;
-    // The lab login prompt, prefilled; none when cancelled. accountVariant asks for the
-    // photographer's own account.
+    // The lab login prompt, prefilled; none when cancelled. showContactButton puts the lab's
+    // contact button where the account-number row would be (the number then stays the one given);
+    // accountVariant asks for the photographer's own account.
     virtual std::optional<Login> askLogin(QWidget *owner,
                                           const std::shared_ptr<OrvelLab> &lab,
                                           const QString &accountNumber,
                                           const QString &message,
                                           bool remember,
+                                          bool showContactButton,
                                           bool accountVariant)
         = 0;
     // A folder chooser opened on the folder; null when left.

@@ -12,13 +12,14 @@
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
 #include "lab/PhotographerLabPrefs.h"
+#include "labupload/LabOrderLogin.h"
 #include "order/Order.h"
 #include "partnerlab/TarrowsIniFile.h"
 #include "partnerlab/TarrowsOrderData.h"
 #include "partnerlab/TarrowsProofIniFile.h"
 #include "project/ImageProject.h"
-#include "project/group/ImageGroup.h"
 #include "project/ImportInstance.h"
+#include "project/group/ImageGroup.h"
 #include "proofing/ProofOrder.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ bool BuildTarrowsOrderFile::checkLabLogin()
     const bool tryStored = PhotographerLabPrefs::getRememberLogin(*lab) && !(password.isEmpty() && account.isEmpty());
     if (!tryStored) {
         PhotographerLabPrefs::setRememberLogin(*lab, true);
-        if (!askForPassword(lab, account, password, QString(), true, true))
+        if (!askForPassword(lab, account, password, QString()))
             return false;
     }
     bool triedStored = tryStored;
@@ -102,10 +103,20 @@ bool BuildTarrowsOrderFile::checkLabLogin()
             return true;
         if (getOrderCanceled())
             return true;
-        if (!askForPassword(lab, account, password, triedStored ? QString() : kPartnerLoginIncorrect, true, true))
+        if (!askForPassword(lab, account, password, triedStored ? QString() : kPartnerLoginIncorrect))
             return false;
         triedStored = false;
     }
+}
+
+bool BuildTarrowsOrderFile::askForPassword(const std::shared_ptr<OrvelLab> &lab,
+                                           QString &accountNumber,
+                                           QString &password,
+                                           const QString &message)
+{
+    // The partner knows the photographer by the account number alone, so the prompt asks for it.
+    return LabOrderLogin::askForPassword(
+        promptOwner(), m_mainWindow, lab, accountNumber, password, message, true, false, true);
 }
 
 IoResult<TarrowsUtils::UniqueIds> BuildTarrowsOrderFile::getTarrowsUniqueID(const QString &accountNumber)

@@ -24,6 +24,8 @@ class BuildTarrowsOrderFile : public BuildOrderFile
 public:
     BuildTarrowsOrderFile(bool upload, std::shared_ptr<TarrowsOrderData> orderData, QWidget *owner, Order *order);
 
+    using BuildOrderFile::askForPassword;
+
     bool addOrderDataFile() override;
     bool addOutputStreams(const QString &orderFile) override;
     bool checkLabLogin() override;
@@ -32,6 +34,13 @@ public:
     bool copyAndZipImage(const QString &file) override;
     bool logIntoLab() override;
 
+    // The lab login prompt with the account-number row, prefilled with the account number; the
+    // answers are stored as the base builder stores them, the account number always. False when
+    // the prompt was left or could not be shown.
+    bool askForPassword(const std::shared_ptr<OrvelLab> &lab,
+                        QString &accountNumber,
+                        QString &password,
+                        const QString &message);
     // The partner's ids for this account number; none when the partner refuses it. A failed
     // request is the failure.
     virtual IoResult<TarrowsUtils::UniqueIds> getTarrowsUniqueID(const QString &accountNumber);

@@ -71,7 +71,8 @@ int TarrowsUtils::getSizeBinaryValue(const QString &zeroPrecisionName)
 
 IoResult<bool> TarrowsUtils::checkTarrowsUserPassword(const QString &customerId, const QString &password)
 {
-    if (customerId.isNull() || password.isNull())
+    // An empty account number or password is no login the partner could accept.
+    if (customerId.isEmpty() || password.isEmpty())
         return false;
     const IoResult<QStringList> lines = requestLines(
         LOGIN_PAGE, {{QStringLiteral("CustomerID"), customerId}, {QStringLiteral("Password"), password}});

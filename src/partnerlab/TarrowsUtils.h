@@ -35,8 +35,8 @@ public:
     static int getSizeBinaryValue(const ImageSize &size);
     static int getSizeBinaryValue(const QString &zeroPrecisionName);
 
-    // Whether the partner accepts the pair: false when either is missing (null), or when a reply
-    // line holds "Error" before one holds "Success". A failed request is the failure.
+    // Whether the partner accepts the pair: false without a request when either is empty, and
+    // when a reply line holds "Error" before one holds "Success". A failed request is the failure.
     static IoResult<bool> checkTarrowsUserPassword(const QString &customerId, const QString &password);
 
     // identity id, partner order id, upload host, upload port; none when the partner refuses or

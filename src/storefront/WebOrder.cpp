@@ -8,6 +8,8 @@
 #include "proofing/StudioProject.h"
 #include "storefront/MarketOrder.h"
 
+#include <QUrl>
+
 namespace orvella {
 
 WebOrder::OrderImage::OrderImage(std::shared_ptr<ImageData> image, const QString &orderId)
@@ -86,9 +88,11 @@ QString WebOrder::getBillingShippingValue(const QString &line)
 QStringList WebOrder::getOrderIDs(const QString &text)
 {
     static const QString separator = QStringLiteral("|*|");
-    if (!text.contains(separator))
-        return {text};
-    return text.split(separator, Qt::SkipEmptyParts);
+    // A link's "|" reaches the page action as "%7C" when the web engine sent the address encoded.
+    const QString ids = text.contains(QLatin1Char('%')) ? QUrl::fromPercentEncoding(text.toUtf8()) : text;
+    if (!ids.contains(separator))
+        return {ids};
+    return ids.split(separator, Qt::SkipEmptyParts);
 }
 
 std::shared_ptr<ImageData> WebOrder::imageNamed(const QString &name)

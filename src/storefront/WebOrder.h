@@ -104,16 +104,18 @@ public:
     ~WebOrder() override;
 
     // The order pages' import of the storefront orders (ids joined by "|*|") into the project:
-    // into a new order of that name, or with a null name into the current order. showNewOrder is
-    // called on the GUI thread with a new order once it is the project's. Blocks until done.
+    // into a new order of that name, or with a null name into the current order. Orders that
+    // hold no image and no album on the storefront end the import before anything is written.
+    // showNewOrder is called on the GUI thread with a new order once it is the project's. Blocks
+    // until done.
     static ImportResult importOrders(ImageProject &project,
                                      const QString &orderIds,
                                      const QString &orderName,
                                      const QString &eventId,
                                      const std::function<void(Order &)> &showNewOrder = {});
 
-    // The ids of an order-id text: the text itself without "|*|", else its non-empty pieces
-    // between the separators.
+    // The ids of an order-id text, percent-decoded once when it holds a "%": the text itself
+    // without "|*|", else its non-empty pieces between the separators.
     static QStringList getOrderIDs(const QString &text);
     // The name with its two sides exchanged (8x10 gives 10x8); null for a name without "x".
     static QString getSizeInverse(const QString &sizeName);

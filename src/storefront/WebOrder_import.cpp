@@ -22,6 +22,8 @@ const QString kAlbumImagesFailed = QStringLiteral("Error while downloading image
 const QString kInvalidSequence = QStringLiteral("Invalid sequence number for image in album: ");
 const QString kBillingFailed
     = QStringLiteral("There was a problem downloading the orders billing and shipping information");
+const QString kNothingOrdered
+    = QStringLiteral("The storefront holds no images or albums for these orders, so nothing was downloaded.");
 
 Failure incomplete(const QString &message)
 {
@@ -122,6 +124,10 @@ std::optional<Failure> WebOrder::buildOrder(const QStringList &ids)
     }
     if (std::optional<Failure> failure = downloadAlbums(ids))
         return failure;
+    // Ids the storefront does not know answer with empty lists; booking them would make an empty
+    // lab order and mark them processed as if they had been downloaded.
+    if (m_imageList.empty() && m_albums.empty())
+        return incomplete(kNothingOrdered);
     return checkPrints();
 }
 

@@ -125,8 +125,10 @@ TEST_P(LabOrderLoginTest, TheLoginAnswersWhetherTheLabAcceptedThePhotographer)
 
     EXPECT_EQ(answer.load(), row.loggedIn ? 1 : 0);
     QStringList prompts;
-    for (const ScriptedBuildWindows::LoginAsked &asked : m_windows->loginsAsked())
+    for (const ScriptedBuildWindows::LoginAsked &asked : m_windows->loginsAsked()) {
         prompts.append(asked.message);
+        EXPECT_TRUE(asked.showContactButton) << "the lab's contact details stand in the account row";
+    }
     EXPECT_EQ(prompts, row.prompts);
     EXPECT_EQ(m_windows->callsOffGuiThread(), 0);
     EXPECT_EQ(labApiFunctions(), row.functions);

@@ -7,6 +7,7 @@
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
+#include "support/LabLoginAnswerer.h"
 #include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
@@ -17,9 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -37,34 +36,6 @@ const QString kEndToEndWizardTitle = QStringLiteral("Create Lab Order");
 const QString kLabApiPath = QStringLiteral("/lab_api.php");
 const QString kLabIpPath = QStringLiteral("/orvella/utils/get_lab_ip.php");
 const QString kStatsPath = QStringLiteral("/phov_stats_api.php");
-
-// Answers the real lab login prompt whenever it shows, as the photographer would.
-class LoginAnswerer
-{
-public:
-    explicit LoginAnswerer(QString password)
-        : m_password(std::move(password))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
-            QWidget *prompt = test::findWindow(QStringLiteral("Lab login"));
-            if (!prompt || !prompt->isVisible() || prompt == m_answered)
-                return;
-            m_answered = prompt;
-            ++m_answers;
-            test::typeInto(prompt->findChild<QLineEdit *>(QStringLiteral("pwfield")), m_password);
-            test::clickButton(prompt, QStringLiteral("Log in"));
-        });
-        m_timer.start();
-    }
-    int answers() const { return m_answers; }
-
-private:
-    QString m_password;
-    QTimer m_timer;
-    QPointer<QWidget> m_answered;
-    int m_answers = 0;
-};
 
 class CreateOrderEndToEndTest : public test::ImageEditorFixture
 {
@@ -161,7 +132,7 @@ TEST_F(CreateOrderEndToEndTest, TypedPrintsReachTheLabWholeAfterALostConnection)
     }
 
     m_lab.holdNextReply();
-    LoginAnswerer login(QStringLiteral("pw"));
+    test::LabLoginAnswerer login({{QString(), QStringLiteral("pw")}});
     test::chooseMenuItem(&window(), {QStringLiteral("Project"), kEndToEndWizardTitle});
     QWidget *wizard = test::waitForWindow(kEndToEndWizardTitle, 10000);
     ASSERT_NE(wizard, nullptr);

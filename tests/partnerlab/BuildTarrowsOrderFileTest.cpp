@@ -141,10 +141,12 @@ TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
         const char *name;
         bool remember;
         QString storedPassword;
+        QString storedAccount;
         // The first answers the reachability check.
         QList<FakeWebServer::Reply> loginReplies;
         std::vector<OrderBuildWindows::Login> entered;
-        QStringList messages; // of each prompt, in order
+        QStringList messages;  // of each prompt, in order
+        QStringList prefilled; // the account number each prompt showed
         bool built;
     };
     FakeWebServer::Reply ok;
@@ -152,16 +154,44 @@ TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
     FakeWebServer::Reply refused;
     refused.body = "Error: wrong password\n";
     const std::vector<Case> cases = {
-        {"a remembered pair is checked unasked", true, "", {ok}, {}, {}, true},
-        {"remember off always asks", false, "pw", {ok}, {{"778899", "pw", true}}, {""}, true},
+        {"a remembered pair is checked unasked", true, "pw", "778899", {ok}, {}, {}, {}, true},
+        {"an empty stored password is refused unasked, then asked without the red line",
+         true,
+         "",
+         "778899",
+         {ok},
+         {{"778899", "pw", true}},
+         {""},
+         {"778899"},
+         true},
+        {"without a stored account number the prompt asks for one",
+         true,
+         "pw",
+         "",
+         {ok},
+         {{"778899", "pw", true}},
+         {""},
+         {""},
+         true},
+        {"remember off always asks",
+         false,
+         "pw",
+         "778899",
+         {ok},
+         {{"778899", "pw", true}},
+         {""},
+         {"778899"},
+         true},
         {"a refused stored pair asks without the red line, a refused entry with it",
          true,
          "old",
+         "778899",
          {ok, refused, refused, ok},
          {{"778899", "typo", true}, {"778899", "pw", true}},
          {"", kRedLine},
+         {"778899", "778899"},
          true},
-        {"a cancelled prompt ends the build", false, "", {ok}, {}, {""}, false},
+        {"a cancelled prompt ends the build", false, "", "778899", {ok}, {}, {""}, {"778899"}, false},
     };
     int folder = 0;
     for (const Case &c : cases) {
@@ -171,7 +201,7 @@ TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
         listener.files.clear();
         PhotographerLabPrefs::setRememberLogin(*project->lab, c.remember);
         PhotographerLabPrefs::setPhotographerLabPW(*project->lab, c.storedPassword);
-        StudioPreferences::setUserAccountNumber(QStringLiteral("778899"));
+        StudioPreferences::setUserAccountNumber(c.storedAccount);
         server.setFunctionReplies(kLoginPage, QString(), c.loginReplies);
         for (const OrderBuildWindows::Login &login : c.entered)
             windows->addLogin(login);
@@ -180,10 +210,22 @@ TEST_F(BuildTarrowsOrderFileTest, ThePartnerLoginAsksOnlyWhenItMust)
         build(true);
 
         QStringList messages;
-        for (const ScriptedBuildWindows::LoginAsked &asked : windows->loginsAsked())
+        QStringList prefilled;
+        for (const ScriptedBuildWindows::LoginAsked &asked : windows->loginsAsked()) {
             messages.append(asked.message);
+            prefilled.append(asked.accountNumber);
+            EXPECT_FALSE(asked.showContactButton) << "the partner's prompt has the account-number row";
+            EXPECT_TRUE(asked.accountVariant);
+        }
         EXPECT_EQ(messages, c.messages);
+        EXPECT_EQ(prefilled, c.prefilled);
         EXPECT_EQ(listener.files.size(), c.built ? 1 : 0);
+        for (const FakeWebServer::Request &request : server.requests(kLoginPage)) {
+            if (!request.queryItems().isEmpty()) {
+                EXPECT_FALSE(request.queryValue("CustomerID").isEmpty()) << "no login goes out half empty";
+                EXPECT_FALSE(request.queryValue("Password").isEmpty());
+            }
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include "image/ImageSize.h"
 #include "partnerlab/TarrowsOrderData.h"
 
+#include <utility>
+
 namespace orvella {
 namespace {
 
@@ -98,7 +100,19 @@ TEST_F(TarrowsUtilsTest, WebCallsAskThePartnersPagesAndReadTheirReplies)
     const FakeWebServer::Request login = server.requests(QStringLiteral("/Support/Login.asp")).last();
     EXPECT_EQ(login.queryValue("CustomerID"), "1234");
     EXPECT_EQ(login.queryValue("Password"), "p&ss w=rd");
-    EXPECT_FALSE(TarrowsUtils::checkTarrowsUserPassword(QString(), "pw").value());
+    // A pair with an empty half is refused without asking the partner.
+    const qsizetype loginsAsked = server.requests(QStringLiteral("/Support/Login.asp")).size();
+    server.setReply(QStringLiteral("/Support/Login.asp"), QByteArray("Login Success\n"));
+    for (const auto &[account, password] : {std::pair<QString, QString>{QString(), "pw"},
+                                            {QStringLiteral(""), "pw"},
+                                            {"1234", QString()},
+                                            {"1234", QStringLiteral("")}}) {
+        const IoResult<bool> answer = TarrowsUtils::checkTarrowsUserPassword(account, password);
+        ASSERT_TRUE(answer.ok());
+        EXPECT_FALSE(answer.value()) << "account null " << account.isNull() << ", password null "
+                                     << password.isNull();
+    }
+    EXPECT_EQ(server.requests(QStringLiteral("/Support/Login.asp")).size(), loginsAsked);
 
     server.setReply(QStringLiteral("/support/orvellacomplete.aspx"), QByteArray("OK\r\ndone\r\n"));
     server.setReply(QStringLiteral("/Support/orvellaproofcomplete.aspx"), QByteArray("\n"));

@@ -63,6 +63,11 @@ TEST_F(WebOrderImportTest, TheOrderIdTextSplitsAtTheWholeSeparatorOnly)
     EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("12|34")), QStringList({"12|34"}));
     EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("12|*|")), QStringList({"12"}));
     EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("1*2|*|3|4")), QStringList({"1*2", "3|4"}));
+    // As a link's address reaches the page action: decoded once, then split.
+    EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("6001%7C*%7C6002")), QStringList({"6001", "6002"}));
+    EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("6001%7c%2A%7c6002%7C*%7C")),
+              QStringList({"6001", "6002"}));
+    EXPECT_EQ(WebOrder::getOrderIDs(QStringLiteral("6001%257C*%257C6002")), QStringList({"6001%7C*%7C6002"}));
 }
 
 TEST_F(WebOrderImportTest, SizeLinesBookTheirQuantitiesAndServices)
@@ -248,6 +253,37 @@ TEST_F(WebOrderImportTest, TwoOrdersGetTheFirstOrdersDropShipDataAndAreMarkedPro
         {"--xpath", "string(//drop-shipping-info/drop-shipping-recipient/drop-ship-type)", file});
     EXPECT_EQ(type.exitCode, 0) << type.output.toStdString();
     EXPECT_EQ(type.output.trimmed(), QStringLiteral("storefront"));
+}
+
+TEST_F(WebOrderImportTest, AnEncodedOrderListImportsEveryOrderOfIt)
+{
+    store.serveWebOrders({StoreOrder{"6001", {Image{"IMG_1.JPG", {"8x10=1"}}}, {}},
+                          StoreOrder{"6002", {Image{"IMG_2.JPG", {"5x7=2"}}}, {}}});
+    ASSERT_EQ(failureText(import(QStringLiteral("6001%7C*%7C6002"))), QStringLiteral("imported"));
+    EXPECT_EQ(store.processedOrders(), QStringList({"6001", "6002"}));
+    QStringList asked;
+    for (const FakeWebServer::Request &request :
+         store.functionRequests(FakeStorefront::kEventScript, "get_ordered_image_names"))
+        asked.append(request.queryValue(QStringLiteral("parameters")));
+    EXPECT_EQ(asked, QStringList({"6001", "6002"}));
+    EXPECT_EQ(webQuantity("IMG_2.JPG", *project().getCurrentOrder(), "5x7"), 2);
+}
+
+TEST_F(WebOrderImportTest, OrdersWithNothingOnTheStorefrontImportAndMarkNothing)
+{
+    const QString nothing = QStringLiteral(
+        "The storefront holds no images or albums for these orders, so nothing was downloaded.");
+    for (const QString &ids :
+         {QStringLiteral("6001%7C*%7C6002"), QStringLiteral("6001|*|6002"), QStringLiteral("|*|")}) {
+        SCOPED_TRACE(ids.toStdString());
+        // What the storefront answers for ids it does not know: no images, no albums.
+        store.serveWebOrders({StoreOrder{"6001", {}, {}}, StoreOrder{"6002", {}, {}}});
+        const QMap<QString, QByteArray> before = projectFiles();
+        EXPECT_EQ(failureText(import(ids)), nothing);
+        EXPECT_EQ(projectFiles(), before);
+        EXPECT_EQ(project().getNumberOfOrders(), 1);
+        EXPECT_TRUE(store.processedOrders().isEmpty());
+    }
 }
 
 TEST_F(WebOrderImportTest, AFailedMarkingIsReportedAfterTheWriting)

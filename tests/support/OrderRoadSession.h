@@ -20,8 +20,13 @@ public:
     OrderRoadSession(FakeWebServer &maker,
                      const FakeLabUploadServer &lab,
                      const UploadOrder::Timeouts &timeouts = patientUploadTimeouts())
+        : OrderRoadSession(timeouts)
     {
         serveLabUpload(maker, lab);
+    }
+    // The windows and time-outs alone, for a road whose servers the test serves itself.
+    explicit OrderRoadSession(const UploadOrder::Timeouts &timeouts = patientUploadTimeouts())
+    {
         UploadOrder::setTimeouts(timeouts);
         QtOrderBuildWindows::install();
         UploadProgressDialog::install();

@@ -27,6 +27,7 @@ public:
     {
         QString accountNumber; // what the prompt was prefilled with
         QString message;
+        bool showContactButton = false;
         bool accountVariant = false;
     };
 
@@ -76,11 +77,12 @@ public:
                                   const QString &accountNumber,
                                   const QString &message,
                                   bool,
+                                  bool showContactButton,
                                   bool accountVariant) override
     {
         noteThread();
         std::lock_guard lock(m_mutex);
-        m_asked.push_back({accountNumber, message, accountVariant});
+        m_asked.push_back({accountNumber, message, showContactButton, accountVariant});
         if (m_logins.empty())
             return std::nullopt;
         const Login login = m_logins.front();

@@ -36,9 +36,11 @@ std::optional<OrderBuildWindows::Login> QtOrderBuildWindows::askLogin(QWidget *o
                                                                       const QString &accountNumber,
                                                                       const QString &message,
                                                                       bool remember,
+                                                                      bool showContactButton,
                                                                       bool accountVariant)
 {
-    PromptUserAccountInfo prompt(accountNumber, message, owner, lab, remember, true, accountVariant);
+    PromptUserAccountInfo prompt(
+        accountNumber, message, owner, lab, remember, showContactButton, accountVariant);
     prompt.run();
     if (prompt.cancelLogin())
         return std::nullopt;

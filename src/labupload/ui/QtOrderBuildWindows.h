@@ -19,6 +19,7 @@ public:
                                   const QString &accountNumber,
                                   const QString &message,
                                   bool remember,
+                                  bool showContactButton,
                                   bool accountVariant) override;
     QString chooseFolder(QWidget *owner, const QString &startFolder) override;
 };

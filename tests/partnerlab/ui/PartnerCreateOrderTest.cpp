@@ -1,6 +1,8 @@
 // The order wizard for the partner lab: the ordinary way while the main window's partner-order
-// switch is off, the partner's services dialog, builder and upload while it is on.
+// switch is off, the partner's services dialog, builder and upload while it is on, and that road
+// through the program's own login prompt.
 
+#include "base/settings/StudioPreferences.h"
 #include "image/ImageData.h"
 #include "labupload/OrderBuildWindows.h"
 #include "labupload/UploadOrder.h"
@@ -13,7 +15,10 @@
 #include "support/FakePartnerUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
+#include "support/LabLoginAnswerer.h"
 #include "support/NoiseOriginals.h"
+#include "support/OrderRoadSession.h"
+#include "support/OutsideTool.h"
 #include "support/PartnerServing.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedBuildWindows.h"
@@ -22,6 +27,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -175,6 +182,100 @@ TEST_F(PartnerCreateOrderTest, WithTheSwitchOnTheOrderIsBuiltWithThePartnersServ
     for (const test::FakePartnerUploadServer::Received &file : received)
         EXPECT_TRUE(file.whole) << file.headerLine.toStdString();
     EXPECT_EQ(site.requests(QStringLiteral("/support/orvellacomplete.aspx")).size(), 1);
+}
+
+TEST_F(PartnerCreateOrderTest, TheLoginAsksForTheAccountNumberAndARefusedOneIsTypedAgain)
+{
+    test::FakeWebServer site;
+    test::FakePartnerUploadServer partner;
+    ASSERT_TRUE(site.isListening());
+    ASSERT_TRUE(partner.isListening());
+    test::servePartnerUpload(site,
+                             partner,
+                             QStringLiteral("/Support/OrvelliaGet.aspx"),
+                             "U-9",
+                             "5150",
+                             QStringLiteral("/support/orvellacomplete.aspx"));
+    site.setReply(QStringLiteral("/lab_api.php"), QByteArray("ok\n"));
+    test::FakeWebServer::Reply accepted;
+    accepted.body = "Login Success\n";
+    test::FakeWebServer::Reply refused;
+    refused.body = "Login Error\n";
+    // The reachability check, the mistyped password, the right one.
+    site.setFunctionReplies(QStringLiteral("/Support/Login.asp"), QString(), {accepted, refused, accepted});
+    ASSERT_NO_FATAL_FAILURE(openPartnerProject());
+    ASSERT_TRUE(StudioPreferences::getUserAccountNumber().isEmpty()) << "no account number is stored yet";
+    const test::OrderRoadSession road;
+    // No command turns the partner road on; the program's state is set as a precondition.
+    window().setPartnerOrder(true);
+    test::LabLoginAnswerer login(
+        {{QStringLiteral("778899"), QStringLiteral("wrong")}, {QString(), QStringLiteral("pw")}});
+
+    CreateOrder *wizard = openWizardToPageTwo();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_NE(wizard->getPartnerOrderData(), nullptr) << "the partner's road";
+    test::clickButton(wizard, QStringLiteral("Finish"));
+    ASSERT_TRUE(test::waitForWindowGone(kPartnerWizardTitle, 60000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !shownTitled(QStringLiteral("Upload Complete")).empty(); }, 60000))
+        << "prompts answered: " << login.answers();
+
+    ASSERT_EQ(login.answers(), 2);
+    for (const test::LabLoginAnswerer::Seen &seen : login.seen()) {
+        EXPECT_TRUE(seen.accountRow) << "the prompt has its \"Account Number:\" row";
+        EXPECT_FALSE(seen.contactButton);
+    }
+    EXPECT_EQ(login.seen().at(0).accountNumber, QStringLiteral(""));
+    EXPECT_FALSE(login.seen().at(0).message.contains(QStringLiteral("Login incorrect")));
+    EXPECT_EQ(login.seen().at(1).accountNumber, QStringLiteral("778899")) << "the number typed before";
+    EXPECT_TRUE(login.seen().at(1).message.contains(QStringLiteral("Login incorrect")));
+    QStringList logins;
+    for (const test::FakeWebServer::Request &request : site.requests(QStringLiteral("/Support/Login.asp"))) {
+        if (!request.queryItems().isEmpty())
+            logins << request.queryValue(QStringLiteral("CustomerID")) + QLatin1Char(' ')
+                          + request.queryValue(QStringLiteral("Password"));
+    }
+    EXPECT_EQ(logins, (QStringList{"778899 wrong", "778899 pw"}));
+    EXPECT_EQ(site.requests(QStringLiteral("/Support/OrvelliaGet.aspx"))
+                  .last()
+                  .queryValue(QStringLiteral("CustomerID")),
+              QStringLiteral("778899"));
+    EXPECT_EQ(StudioPreferences::getUserAccountNumber(), QStringLiteral("778899"));
+
+    // The order file as the partner received it, read back by the tool a lab would use.
+    const QList<test::FakePartnerUploadServer::Received> received = partner.received();
+    ASSERT_EQ(received.size(), 3);
+    ASSERT_EQ(received.last().headerLine, QStringLiteral("Orvella\\5150\\1234567.ini"));
+    const QString arrived = pathInHome(QStringLiteral("partner/1234567.ini"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(arrived).absolutePath()));
+    QFile file(arrived);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(received.last().bytes);
+    file.close();
+    const auto iniValue = [&arrived](const QString &section, const QString &key) {
+        const test::OutsideToolRun run = test::runOutsideTool(
+            QStringLiteral("crudini"), {QStringLiteral("--get"), arrived, section, key});
+        EXPECT_EQ(run.exitCode, 0) << key.toStdString() << ": " << run.output.toStdString();
+        return run.output.trimmed();
+    };
+    EXPECT_EQ(iniValue(QStringLiteral("OrderInfo"), QStringLiteral("CustomerID")), QStringLiteral("778899"));
+    EXPECT_EQ(iniValue(QStringLiteral("OrderInfo"), QStringLiteral("OrderID")), QStringLiteral("5150"));
+    EXPECT_EQ(iniValue(QStringLiteral("OrderInfo"), QStringLiteral("Identity_ID")), QStringLiteral("U-9"));
+    EXPECT_EQ(iniValue(QStringLiteral("OrderInfo"), QStringLiteral("NumberOfImageInfoBlocks")),
+              QStringLiteral("2"));
+    // The order folder keeps the same file.
+    QDirIterator kept(
+        pathInHome(QString()), {QStringLiteral("1234567.ini")}, QDir::Files, QDirIterator::Subdirectories);
+    QStringList copies;
+    while (kept.hasNext()) {
+        const QString path = kept.next();
+        if (path != arrived)
+            copies << path;
+    }
+    ASSERT_EQ(copies.size(), 1) << copies.join(u',').toStdString();
+    QFile left(copies.first());
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), received.last().bytes);
 }
 
 } // namespace

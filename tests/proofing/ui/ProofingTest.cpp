@@ -710,6 +710,8 @@ TEST_F(PartnerProofingTest, WithThePartnersAddressAProofOrderIsBuiltAndUploadedT
 
     ASSERT_EQ(windows->loginsAsked().size(), 1u);
     EXPECT_TRUE(windows->loginsAsked().front().accountVariant);
+    EXPECT_FALSE(windows->loginsAsked().front().showContactButton)
+        << "the partner's prompt asks for the account number";
     EXPECT_EQ(StudioPreferences::getUserAccountNumber(), QStringLiteral("778899"));
     EXPECT_TRUE(shownTitled(QStringLiteral("Upload Complete")).front().message.text.contains(QStringLiteral("4711")));
     const QList<test::FakePartnerUploadServer::Received> received = partner.received();
