@@ -16,7 +16,7 @@ bool ShippedLabTemplates::installFrom(const QString &archive, const QString &lab
         return false;
     // The entries keep their folder, so they land in the lab's template folder.
     const QString prefix = AllLabTemplatesGroup::getLabFolderName(labId) + QLatin1Char('/');
-    FileUtils::UnzipOptions options;
+    FileUtils::UnzipOptions options(ArchiveKind::LabZip);
     options.entries = [prefix](const QString &name) { return name.startsWith(prefix); };
     const IoResult<QStringList> written = FileUtils::unzip(archive, QFileInfo(folder).path(), options);
     if (!written) {

@@ -103,7 +103,7 @@ IoResult<QString> readLabId(const QString &archive)
     IoResult<std::unique_ptr<ZipReader>> zip = ZipReader::open(archive);
     if (!zip)
         return zip.status();
-    const IoResult<QByteArray> bytes = zip.value()->readEntry(QStringLiteral("lab.xml"));
+    const IoResult<QByteArray> bytes = zip.value()->readEntry(QStringLiteral("lab.xml"), ArchiveBudget::of(ArchiveKind::LabZip));
     if (!bytes)
         return bytes.status();
     const IoResult<std::unique_ptr<pugi::xml_document>> document
@@ -127,7 +127,7 @@ int addToLabArchive(const QString &archive, const QString &workFolder)
     if (!made)
         return fail(made.errorMessage());
     const QDir unpacked(QDir(workFolder).filePath(QStringLiteral("archive")));
-    const IoResult<QStringList> entries = FileUtils::unzip(archive, unpacked.path());
+    const IoResult<QStringList> entries = FileUtils::unzip(archive, unpacked.path(), ArchiveKind::LabZip);
     if (!entries)
         return fail(entries.errorMessage());
     IoResult<std::unique_ptr<ZipWriter>> zip = ZipWriter::create(archive);
