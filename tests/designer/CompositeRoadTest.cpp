@@ -30,7 +30,6 @@
 #include "support/DragEvents.h"
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
-#include "support/FileFixtures.h"
 #include "support/ImageDifference.h"
 #include "support/LightTableCells.h"
 #include "support/OrderRoadSession.h"
