@@ -17,6 +17,7 @@
 
 #include "shell/MainWindowFixture.h"
 #include "support/DragEvents.h"
+#include "support/ImageDifference.h"
 #include "support/OutsideTool.h"
 #include "support/QtThreadWarnings.h"
 #include "support/ScriptedUser.h"
@@ -33,8 +34,6 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWindow>
-
-#include <cstdlib>
 
 namespace orvella::test {
 namespace {
@@ -267,17 +266,9 @@ TEST_F(DesignerWindowFromMainTest, SaveAsPsdFromTheMainMenuWritesTheCompositeAsI
     const QString merged = pathInHome(QStringLiteral("merged.png"));
     const OutsideToolRun convert = runOutsideTool(QStringLiteral("convert"), {file + QStringLiteral("[0]"), merged});
     ASSERT_EQ(convert.exitCode, 0) << convert.output.toStdString();
-    const QImage picture = QImage(merged).convertToFormat(QImage::Format_RGB32);
+    const QImage picture(merged);
     ASSERT_EQ(picture.size(), own.size());
-    qint64 difference = 0;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb a = picture.pixel(x, y);
-            const QRgb b = own.pixel(x, y);
-            difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-        }
-    }
-    EXPECT_LT(double(difference) / (3.0 * picture.width() * picture.height()), 4.0)
+    EXPECT_LT(meanChannelDifference(picture, own), 4.0)
         << "the merged image is the designer's own picture of the page, without the later yellow block";
 }
 

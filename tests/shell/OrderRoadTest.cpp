@@ -28,6 +28,7 @@
 #include "support/FakeLabUploadServer.h"
 #include "support/FakeWebServer.h"
 #include "support/FileFixtures.h"
+#include "support/LightTableCells.h"
 #include "support/OrderRoadSession.h"
 #include "support/OutsideTool.h"
 #include "support/QuantityEntry.h"
@@ -229,16 +230,9 @@ protected:
     // The centre of the grid's cell of that image, in the grid's viewport.
     QPoint cellOf(const QString &name) const
     {
-        const LightTable &table = *lightTable();
-        const int columns = table.getColumnCount();
-        for (std::size_t index = 0; index < table.getImages().size(); ++index) {
-            if (table.getImages()[index]->getName() == name) {
-                const int at = int(index);
-                return table.visualRect(table.model()->index(at / columns, at % columns)).center();
-            }
-        }
-        ADD_FAILURE() << "the grid shows no " << name.toStdString();
-        return QPoint();
+        const QPoint centre = test::cellCentre(*lightTable(), name);
+        EXPECT_FALSE(centre.isNull()) << "the grid shows no " << name.toStdString();
+        return centre;
     }
 
     void clickTab(QWidget *page)

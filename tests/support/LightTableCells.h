@@ -4,6 +4,10 @@
 #include "lighttable/LightTable.h"
 #include "lighttable/ThumbnailCache.h"
 
+#include <QAbstractItemModel>
+#include <QPoint>
+#include <QString>
+
 #include <vector>
 
 namespace orvella::test {
@@ -35,6 +39,20 @@ inline bool allVisibleCached(const LightTable &table)
             return false;
     }
     return true;
+}
+
+// The centre of the cell of the image of that name, in the table's viewport; a null point when the
+// table shows no such image.
+inline QPoint cellCentre(const LightTable &table, const QString &name)
+{
+    const int columns = table.getColumnCount();
+    for (std::size_t index = 0; index < table.getImages().size(); ++index) {
+        if (table.getImages()[index]->getName() == name) {
+            const int at = int(index);
+            return table.visualRect(table.model()->index(at / columns, at % columns)).center();
+        }
+    }
+    return QPoint();
 }
 
 } // namespace orvella::test

@@ -1,6 +1,8 @@
 #include "templates/StarterTemplates.h"
 
+#include "base/FileUtils.h"
 #include "canvas/DigitalCanvas.h"
+#include "canvas/ImageShadow.h"
 #include "canvas/Layer.h"
 #include "canvas/TextLayer.h"
 #include "templates/AllTemplatesGroup.h"
@@ -11,8 +13,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,10 @@ TEST_F(StarterTemplatesTest, AFreshLibraryGetsTheShippedTemplatesEachOpeningWith
         for (const std::unique_ptr<Layer> &layer : page.getLayers()) {
             text = text || dynamic_cast<const TextLayer *>(layer.get()) != nullptr;
             shadow = shadow || layer->hasShadow();
+            if (layer->hasShadow()) {
+                EXPECT_TRUE(QFileInfo::exists(layer->getShadow()->getHighResShadowFile()))
+                    << "the shadow's picture is found in the installed folder";
+            }
         }
         page.flush();
     }
@@ -93,6 +101,42 @@ TEST_F(StarterTemplatesTest, AFreshLibraryGetsTheShippedTemplatesEachOpeningWith
     names.sort();
     EXPECT_EQ(names, (QStringList{QStringLiteral("Classic Layouts"), QStringLiteral("Collages")}));
     EXPECT_EQ(grouped, records.size()) << "every shipped template is in one group";
+}
+
+// The files the build ships are made in folders of the build machine: the generator's temporary
+// data home and the build folder. None of them may name such a folder.
+TEST_F(StarterTemplatesTest, NoShippedFileNamesAFolderOfTheBuildMachine)
+{
+    const QDir install(QCoreApplication::applicationDirPath());
+    QTemporaryDir unpacked;
+    ASSERT_TRUE(unpacked.isValid());
+    const IoResult<QStringList> archive
+        = FileUtils::unzip(install.filePath(QStringLiteral("lab.zip")), unpacked.path(), ArchiveKind::LabZip);
+    ASSERT_TRUE(archive.ok()) << archive.errorMessage().toStdString();
+    QStringList files;
+    for (const QString &file : archive.value()) {
+        if (file.contains(QStringLiteral("_Templates/")))
+            files << file;
+    }
+    ASSERT_FALSE(files.isEmpty()) << "the demo lab's templates";
+    QDirIterator walk(shipped(), QDir::Files, QDirIterator::Subdirectories);
+    while (walk.hasNext())
+        files << walk.next();
+
+    const QStringList buildFolders{QDir::cleanPath(install.filePath(QStringLiteral(".."))),
+                                   QDir::cleanPath(QStringLiteral(ORVELLA_TEST_SOURCE_DIR "/..")),
+                                   QDir::tempPath() + QLatin1Char('/')};
+    int templates = 0;
+    for (const QString &file : files) {
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = in.readAll();
+        templates += QFileInfo(file).fileName() == QLatin1String("template.xml") ? 1 : 0;
+        for (const QString &folder : buildFolders)
+            EXPECT_FALSE(bytes.contains(QFile::encodeName(folder)))
+                << file.toStdString() << " names " << folder.toStdString();
+    }
+    EXPECT_GE(templates, 11);
 }
 
 TEST_F(StarterTemplatesTest, ALibraryOfThePhotographersOwnIsLeftAsItIs)

@@ -44,7 +44,8 @@ std::vector<Layout> libraryLayouts()
     layouts.push_back({QStringLiteral("Starter Square Pair 10x10"), QStringLiteral("Square Pair 10x10"), kClassic,
                        10.0, 10.0, kLinen, grid(2, 1, QRectF(0.06, 0.2, 0.88, 0.6), 0.04), true, {}, {}, {}});
     layouts.push_back({QStringLiteral("Starter Triptych 10x8"), QStringLiteral("Triptych 10x8"), kCollages, 10.0,
-                       8.0, kWhite, grid(3, 1, QRectF(0.05, 0.1, 0.9, 0.8), 0.03), false, {}, {}, {}});
+                       8.0, kWhite, grid(3, 1, QRectF(0.05, 0.07, 0.9, 0.72), 0.03), false,
+                       {caption(QStringLiteral("Three of a Kind"), kCharcoal, 0.83, 0.1)}, {}, {}});
     layouts.push_back({QStringLiteral("Starter Four Square 10x10"), QStringLiteral("Four Square 10x10"), kCollages,
                        10.0, 10.0, kCharcoal, grid(2, 2, QRectF(0.06, 0.06, 0.88, 0.88), 0.03), false, {}, {}, {}});
     std::vector<QRectF> story{QRectF(0.08, 0.05, 0.84, 0.47)};

@@ -2,6 +2,10 @@
 
 #include "StarterLayouts.h"
 
+#include "base/PathContainment.h"
+#include "base/XmlDocumentWriter.h"
+#include "base/XmlUtils.h"
+#include "base/settings/DataHome.h"
 #include "canvas/DigitalCanvas.h"
 #include "canvas/ImageArea.h"
 #include "canvas/ImageShadow.h"
@@ -14,6 +18,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSize>
+
+#include <pugixml.hpp>
 
 #include <memory>
 
@@ -58,6 +64,24 @@ void addShadow(Layer &layer)
     added->setShadowModified(true);
     // The screen's picture, which the shadow's save writes as its low-resolution file.
     added->updateDropShadow();
+}
+
+// The writer names a shadow's files where they lay while the page was made, in the tool's own
+// data home, which no installation has. A bare file name is found in the template's own folder
+// wherever the template is installed, so every such path becomes its file name.
+IoStatus nameFilesInOwnFolder(const QString &xmlFile)
+{
+    const IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(xmlFile);
+    if (!document)
+        return document.status();
+    const QString home = DataHome::getOrvellaHome();
+    for (const pugi::xpath_node &hit : document.value()->select_nodes("//text()")) {
+        pugi::xml_node text = hit.node();
+        const QString path = QString::fromUtf8(text.value());
+        if (QDir::isAbsolutePath(path) && PathContainment::isInside(home, path))
+            text.set_value(QFileInfo(path).fileName().toUtf8().constData());
+    }
+    return XmlDocumentWriter::write(*document.value(), xmlFile);
 }
 
 } // namespace
@@ -112,6 +136,9 @@ IoResult<QString> StarterTemplateMaker::make(const Layout &layout) const
     const QString folder = written.dir().filePath(layout.folder);
     if (!QDir(written.path()).rename(written.fileName(), layout.folder))
         return IoStatus::failure(folder, QStringLiteral("cannot take the template's files"));
+    const IoStatus named = nameFilesInOwnFolder(QDir(folder).filePath(QStringLiteral("template.xml")));
+    if (!named)
+        return named;
     return folder;
 }
 

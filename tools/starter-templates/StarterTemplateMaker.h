@@ -12,7 +12,7 @@ struct Layout;
 // photo areas, shadow and captions, whose shadow and caption files are written into a work folder
 // of the page; then "Save As Template" through the program's own writer, which copies those files
 // and renders the thumbnail. The new template folder of the data home's library is renamed to the
-// layout's folder name.
+// layout's folder name, and its paths into the tool's data home become file names in that folder.
 //
 // Threads: the GUI thread of the tool.
 class StarterTemplateMaker
