@@ -149,6 +149,7 @@ TEST_F(TemplateArchives, HostileArchivesAreRefusedAndLeaveNothingBehind)
         {"20,000 entries", test::manyEntriesZip(20000)},
         {"unopenable template.xml", test::rawZip({test::storedZipEntry("template.xml", "<DigitalTemplate")})},
         {"no template.xml", test::rawZip({test::storedZipEntry("Images/a", "a")})},
+        {"no thumb.jpg", test::rawZip({test::storedZipEntry("template.xml", xml), test::storedZipEntry("Images/a", "a")})},
         {"no archive", "plain text"},
     };
     for (const Case &c : cases) {
