@@ -85,7 +85,7 @@ std::unique_ptr<pugi::xml_document> PhotographerBillingPreferences::toXml() cons
 IoStatus PhotographerBillingPreferences::savePreferences()
 {
     const QMutexLocker locker(&m_saveLock);
-    const IoStatus written = XmlDocumentWriter::write(*toXml(), getPreferencesFile());
+    const IoStatus written = XmlDocumentWriter::writePrivate(*toXml(), getPreferencesFile());
     if (!written)
         Console::errorLog(written.errorMessage());
     return written;

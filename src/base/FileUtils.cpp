@@ -280,7 +280,11 @@ IoStatus FileUtils::writeFile(const QString &path, const QByteArray &bytes)
     return IoStatus::success();
 }
 
-IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &bytes)
+namespace {
+
+// Writes the bytes to "<path>.AbCdEf", created new with the mode (less the umask), and renames it
+// onto the path; forced to the disk before the rename when asked.
+IoStatus writeThroughTemporary(const QString &path, const QByteArray &bytes, mode_t mode, bool durable)
 {
     if (path.isEmpty())
         return IoStatus::failure(QStringLiteral("No file to write"));
@@ -291,8 +295,7 @@ IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &byt
         temporary = path + QLatin1Char('.');
         for (int i = 0; i < 6; ++i)
             temporary += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-        // Made as a new file is, with the permissions the umask leaves.
-        descriptor = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        descriptor = ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (descriptor < 0 && errno != EEXIST)
             break;
     }
@@ -311,6 +314,12 @@ IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &byt
         }
         done += written;
     }
+    if (durable && ::fdatasync(descriptor) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(descriptor);
+        QFile::remove(temporary);
+        return IoStatus::failure(path + QStringLiteral(": ") + reason);
+    }
     if (::close(descriptor) != 0) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(temporary);
@@ -322,6 +331,24 @@ IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &byt
         return IoStatus::failure(path + QStringLiteral(": ") + reason);
     }
     return IoStatus::success();
+}
+
+} // namespace
+
+IoStatus FileUtils::writeFileUnsynced(const QString &path, const QByteArray &bytes)
+{
+    // Made as a new file is, with the permissions the umask leaves.
+    return writeThroughTemporary(path, bytes, 0666, false);
+}
+
+IoStatus FileUtils::writePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    // The owner's alone from its first byte: a mode narrowed after the creation would leave a
+    // moment in which others can open the file and keep reading it.
+    const IoStatus written = writeThroughTemporary(path, bytes, 0600, true);
+    if (!written)
+        return written;
+    return syncFiles({QFileInfo(path).absolutePath()});
 }
 
 IoStatus FileUtils::syncFileSystem(const QString &folder)

@@ -73,6 +73,10 @@ public:
     // syncFileSystem. A kill never leaves a part of the bytes under the name; a power cut may.
     // The temporary file is named as writeFile's is (SaveFileLeftovers).
     static IoStatus writeFileUnsynced(const QString &path, const QByteArray &bytes);
+    // The whole-file write for files that hold a password, a key, card data or customers' names
+    // and addresses: the temporary file (named as writeFile's is) is created readable and
+    // writable by its owner alone, forced to the disk, and then replaces the file.
+    static IoStatus writePrivateFile(const QString &path, const QByteArray &bytes);
     // Forces every file written to the folder's file system to the disk, in one step.
     static IoStatus syncFileSystem(const QString &folder);
     // Forces the files, and their folders' entries of them, to the disk in one batch of syncs

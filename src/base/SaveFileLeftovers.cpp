@@ -38,6 +38,11 @@ bool isSaveFileLeftover(const QString &name, const QStringList &endings)
 
 } // namespace
 
+bool SaveFileLeftovers::isTemporaryName(const QString &name)
+{
+    return isSaveFileLeftover(name, {QString()});
+}
+
 int SaveFileLeftovers::removeIn(const QString &folder, const QStringList &endings)
 {
     if (folder.isEmpty())

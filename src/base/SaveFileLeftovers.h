@@ -20,6 +20,11 @@ public:
     // with one of the endings (".xml", or a whole name). Returns how many were removed; a missing
     // folder has none.
     static int removeIn(const QString &folder, const QStringList &endings);
+
+    // Whether the name has the form of a temporary file's ("<name>.AbCdEf"). A file may carry
+    // such a name of its own (a group named "Ranking - Yes.UBUYeJ"): the reader of a folder
+    // whose names are free text tells them apart by what the file holds.
+    static bool isTemporaryName(const QString &name);
 };
 
 } // namespace orvella

@@ -74,4 +74,9 @@ IoStatus XmlDocumentWriter::write(const pugi::xml_document &document, const QStr
     return FileUtils::writeFile(path, toBytes(document));
 }
 
+IoStatus XmlDocumentWriter::writePrivate(const pugi::xml_document &document, const QString &path)
+{
+    return FileUtils::writePrivateFile(path, toBytes(document));
+}
+
 } // namespace orvella

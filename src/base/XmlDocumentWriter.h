@@ -18,6 +18,8 @@ class XmlDocumentWriter
 {
 public:
     static IoStatus write(const pugi::xml_document &document, const QString &path);
+    // The same for a document that holds a secret or customers' data (FileUtils::writePrivateFile).
+    static IoStatus writePrivate(const pugi::xml_document &document, const QString &path);
     // The document as the file would hold it.
     static QByteArray toBytes(const pugi::xml_document &document);
     // The node (for a document, its children) as markup on one line, with no declaration added.

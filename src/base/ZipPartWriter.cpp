@@ -17,10 +17,22 @@ namespace {
 
 // minizip reaches the file through these, so each closed entry can be flushed to disk and the
 // file's length read while the archive stays open.
+struct OpenPart
+{
+    QFile file;
+    bool ownerOnly = false;
+    zipFile zip = nullptr;
+};
+
 voidpf partOpen(voidpf opaque, const void *, int)
 {
-    auto *file = static_cast<QFile *>(opaque);
-    return file->open(QIODevice::WriteOnly | QIODevice::Truncate) ? file : nullptr;
+    auto *part = static_cast<OpenPart *>(opaque);
+    constexpr QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Truncate;
+    // An owner's part is made with its mode, never narrowed after: no moment is open to others.
+    const bool opened = part->ownerOnly
+                            ? part->file.open(mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                            : part->file.open(mode);
+    return opened ? &part->file : nullptr;
 }
 
 uLong partRead(voidpf, voidpf stream, void *buffer, uLong size)
@@ -65,12 +77,6 @@ int partError(voidpf, voidpf stream)
 {
     return static_cast<QFile *>(stream)->error() == QFileDevice::NoError ? 0 : 1;
 }
-
-struct OpenPart
-{
-    QFile file;
-    zipFile zip = nullptr;
-};
 
 constexpr qint64 ZIP64_LIMIT = 0xffffffffLL;
 
@@ -119,11 +125,12 @@ bool ZipPartWriter::worthDeflating(const char *head, qint64 size)
     return trial.isEmpty() || trial.size() < size - size / 32;
 }
 
-IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath)
+IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zipPath, Access access)
 {
     std::unique_ptr<ZipPartWriter> writer(new ZipPartWriter(zipPath));
     auto part = std::make_unique<OpenPart>();
     part->file.setFileName(zipPath);
+    part->ownerOnly = access == Access::OwnerOnly;
     zlib_filefunc64_def functions{};
     functions.zopen64_file = partOpen;
     functions.zread_file = partRead;
@@ -132,7 +139,7 @@ IoResult<std::unique_ptr<ZipPartWriter>> ZipPartWriter::create(const QString &zi
     functions.zseek64_file = partSeek;
     functions.zclose_file = partClose;
     functions.zerror_file = partError;
-    functions.opaque = &part->file;
+    functions.opaque = part.get();
     const QByteArray nativePath = QFile::encodeName(zipPath);
     part->zip = zipOpen2_64(nativePath.constData(), APPEND_STATUS_CREATE, nullptr, &functions);
     if (!part->zip)

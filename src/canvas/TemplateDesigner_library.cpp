@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "base/UiUtils.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/XmlUtils.h"
@@ -36,6 +37,25 @@
 #include <new>
 
 namespace orvella {
+
+namespace {
+
+// Points the layout's file names inside the folder being built at the folder it becomes.
+void renameBuiltFolderInLayout(pugi::xml_node node, const QString &built, const QString &final)
+{
+    const QString prefix = built + QLatin1Char('/');
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) {
+            renameBuiltFolderInLayout(child, built, final);
+            continue;
+        }
+        const QString text = QString::fromUtf8(child.value());
+        if (text.startsWith(prefix))
+            child.set_value((final + text.mid(built.size())).toUtf8().constData());
+    }
+}
+
+} // namespace
 
 TemplateDesigner::~TemplateDesigner()
 {
@@ -329,17 +349,15 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
                                                    bool copyFiles)
 {
     const QDir library(FileUtils::makeDirExist(DataHome::getDigitalTemplateDir()));
-    QString folder;
+    QString target;
     do {
-        folder = library.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
-    } while (QFileInfo::exists(folder) || QFileInfo(folder).isSymLink());
-    if (!QDir().mkpath(folder))
-        return IoStatus::failure(folder, QStringLiteral("cannot be created"));
-    const auto fail = [&folder](const IoStatus &status) {
-        FileUtils::deleteDir(folder);
-        return status;
-    };
-
+        target = library.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
+    } while (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
+    // Built beside the library's templates and renamed in whole: a kill midway lists no half template.
+    IoResult<StagedFolder> staged = StagedFolder::begin(target);
+    if (!staged)
+        return staged.status();
+    const QString folder = staged.value().path();
     // The copy and the thumbnail are made by a designer without views, so no view hears of them.
     const int thumbSize = ImagePreferences::getThumbSize();
     const std::unique_ptr<TemplateDesigner> offScreen = getRenderingInstance(m_mainWindow, QSize(thumbSize, thumbSize));
@@ -350,16 +368,17 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
         DigitalCanvas::Result made
             = DigitalCanvas::getRenderingInstance(original->document_element(), offScreen.get(), false);
         if (!made)
-            return fail(made.status());
+            return made.status();
         copy = std::move(made).value();
         // The template owns copies of its derived files, so editing or deleting the composite
         // leaves it whole; its XML then names the copies.
         const IoStatus attributes = CompositeUtils::copyTemplateAttributes(*copy, folder);
         if (!attributes) {
             copy->flush();
-            return fail(attributes);
+            return attributes;
         }
         copied = copy->toXML(false, false);
+        renameBuiltFolderInLayout(*copied, folder, target);
     }
     DigitalCanvas &saved = copy ? *copy : canvas;
     const QString xml = QDir(folder).filePath(QStringLiteral("template.xml"));
@@ -371,31 +390,34 @@ IoResult<QString> TemplateDesigner::saveAsTemplate(DigitalCanvas &canvas,
     if (copy)
         copy->flush();
     if (!status)
-        return fail(status);
+        return status;
 
     DigitalCanvas::Result thumbCanvas
         = DigitalCanvas::open(offScreen.get(), AppState::getProject(), xml, false, thumbSize);
     if (!thumbCanvas)
-        return fail(thumbCanvas.status());
+        return thumbCanvas.status();
     DigitalCanvas &thumb = *thumbCanvas.value();
     thumb.setSize(thumb.getCanvasDimension());
     thumb.setGeneratingTemplateThumb(true);
     const QImage picture = thumb.generateImage();
     thumb.flush();
     if (picture.isNull())
-        return fail(IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered")));
+        return IoStatus::failure(xml, QStringLiteral("no thumbnail could be rendered"));
     const ImageStatus written = ImageUtils::saveJPEG(picture, QDir(folder).filePath(QStringLiteral("thumb.jpg")), 0.95f);
     if (!written)
-        return fail(IoStatus::failure(folder, written.errorMessage()));
+        return IoStatus::failure(target, written.errorMessage());
 
+    const IoStatus published = staged.value().publish();
+    if (!published)
+        return published;
     if (!m_allTemplates)
         openTemplateGroups();
-    std::shared_ptr<DigitalTemplateThumb> record = m_allTemplates->add(folder);
+    std::shared_ptr<DigitalTemplateThumb> record = m_allTemplates->add(target);
     if (group && group != m_allTemplates.get())
-        group->addAll({record ? record : std::make_shared<DigitalTemplateThumb>(folder)});
+        group->addAll({record ? record : std::make_shared<DigitalTemplateThumb>(target)});
     if (m_views)
         m_views->templatesChanged();
-    return folder;
+    return target;
 }
 
 QString TemplateDesigner::askCompositeName()

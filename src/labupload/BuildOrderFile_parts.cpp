@@ -117,16 +117,14 @@ bool BuildOrderFile::setupOrderFileDir()
 {
     QDir().mkpath(m_orderFileDir);
     m_currentOrderFile = QDir(m_orderFileDir).filePath(nextOrderFileName());
-    if (!addOutputStreams(m_currentOrderFile))
-        return false;
-    if (m_upload)
-        QFile::setPermissions(m_currentOrderFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return addOutputStreams(m_currentOrderFile);
 }
 
 bool BuildOrderFile::addOutputStreams(const QString &orderFile)
 {
-    IoResult<std::unique_ptr<ZipPartWriter>> writer = ZipPartWriter::create(orderFile);
+    // An uploaded part holds the account password: only the photographer reads it.
+    IoResult<std::unique_ptr<ZipPartWriter>> writer
+        = ZipPartWriter::create(orderFile, m_upload ? ZipPartWriter::Access::OwnerOnly : ZipPartWriter::Access::Shared);
     if (writer) {
         m_zipStreams.push_back(std::move(writer).value());
         return true;
@@ -327,13 +325,12 @@ void BuildOrderFile::replaceIdsWithNames(pugi::xml_document &document)
 void BuildOrderFile::zipOrderDocument(const pugi::xml_document &document)
 {
     const QString orderXml = QDir(m_orderFileDir).filePath(QStringLiteral("order.xml"));
-    const IoStatus written = XmlDocumentWriter::write(document, orderXml);
+    // It holds the account password: only its owner reads it while it waits for the parts.
+    const IoStatus written = XmlDocumentWriter::writePrivate(document, orderXml);
     if (!written) {
         QFile::remove(orderXml);
         throw std::runtime_error(written.errorMessage().toStdString());
     }
-    // It holds the account password: only its owner reads it while it waits for the parts.
-    QFile::setPermissions(orderXml, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     try {
         copyAndZipFileToAllOrders(orderXml);
     } catch (...) {

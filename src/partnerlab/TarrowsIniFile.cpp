@@ -20,7 +20,6 @@
 #include "partnerlab/TarrowsUtils.h"
 #include "project/ImageProject.h"
 
-#include <QSaveFile>
 #include <QSet>
 
 #include <algorithm>
@@ -91,16 +90,10 @@ bool TarrowsIniFile::buildINI()
                      + images.errorMessage());
         return false;
     }
-    QSaveFile file(m_iniFile);
-    if (!file.open(QIODevice::WriteOnly)) {
-        Console::log(QLatin1String(" THERE WAS AN ERROR CREATING THE OUTPUT STREAM FOR TARROWS INI FILE ")
-                     + file.errorString());
-        return false;
-    }
-    const QByteArray bytes = m_text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        Console::log(QLatin1String(" COULD NOT CLOSE TARROWS INI OUTPUT STREAM ") + file.errorString());
-        file.cancelWriting();
+    // The drop-ship customer's name and address: the owner's alone.
+    const IoStatus written = FileUtils::writePrivateFile(m_iniFile, m_text.toUtf8());
+    if (!written) {
+        Console::log(QLatin1String(" COULD NOT CLOSE TARROWS INI OUTPUT STREAM ") + written.errorMessage());
         return false;
     }
     return true;

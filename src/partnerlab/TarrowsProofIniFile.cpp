@@ -12,7 +12,6 @@
 #include "proofing/ProofOrder.h"
 #include "project/ImageProject.h"
 
-#include <QSaveFile>
 
 namespace orvella {
 
@@ -88,16 +87,8 @@ IoStatus TarrowsProofIniFile::buildINI()
     const IoStatus frames = writeOrders();
     if (!frames.ok())
         return frames;
-    QSaveFile file(m_iniFile);
-    if (!file.open(QIODevice::WriteOnly))
-        return IoStatus::failure(m_iniFile, file.errorString());
-    const QByteArray bytes = m_text.toUtf8();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return IoStatus::failure(m_iniFile, reason);
-    }
-    return IoStatus::success();
+    // The drop-ship customer's name and address: the owner's alone.
+    return FileUtils::writePrivateFile(m_iniFile, m_text.toUtf8());
 }
 
 void TarrowsProofIniFile::writeInIHeader()

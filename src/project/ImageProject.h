@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+class QFileInfo;
+
 namespace pugi {
 class xml_document;
 class xml_node;
@@ -425,6 +427,9 @@ private:
     // Tells the person which image records the opening left out.
     static void reportLeftOutRecords(const QStringList &leftOut);
     void loadGroups(TaskbarListener *progress);
+    // Whether a file of the groups folder is a save's temporary that a kill left, not a group.
+    bool isGroupSaveLeftover(const QFileInfo &file,
+                             const IoResult<std::unique_ptr<pugi::xml_document>> &document) const;
     IoStatus loadComposites();
     IoStatus loadOrders();
     // Tells every order listener still registered, in registration order, under the listeners'

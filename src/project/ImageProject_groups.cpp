@@ -11,6 +11,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -109,6 +110,19 @@ void ImageProject::unregisterGroupListeners()
     m_compositeImages.reset();
 }
 
+bool ImageProject::isGroupSaveLeftover(const QFileInfo &file,
+                                       const IoResult<std::unique_ptr<pugi::xml_document>> &document) const
+{
+    // A group's file is named after the group it holds; a save's temporary, whole or cut short by
+    // a kill, holds no group of its own name.
+    if (!SaveFileLeftovers::isTemporaryName(file.fileName()))
+        return false;
+    if (!document)
+        return true;
+    const QString name = XmlUtils::getNodeValue(document.value()->document_element(), QStringLiteral("image-group-name"));
+    return getGroupFile(name) != file.filePath();
+}
+
 void ImageProject::loadGroups(TaskbarListener *progress)
 {
     const QDir folder(getGroupDir());
@@ -136,6 +150,11 @@ void ImageProject::loadGroups(TaskbarListener *progress)
             continue;
         }
         IoResult<std::unique_ptr<pugi::xml_document>> document = XmlUtils::getDocument(file.filePath());
+        if (isGroupSaveLeftover(file, document)) {
+            if (!QFile::remove(file.filePath()))
+                Console::log(QStringLiteral(" COULD NOT REMOVE A LEFTOVER TEMPORARY FILE ") + file.filePath());
+            continue;
+        }
         if (!document) {
             Console::log(QStringLiteral(" THERE WAS AN ERROR LOADING THE GROUP FILE ")
                          + document.errorMessage());

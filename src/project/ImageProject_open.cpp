@@ -201,6 +201,7 @@ IoStatus ImageProject::openProject(const QString &projectFolder, TaskbarListener
     // What a kill between a save's write and its rename left beside the records.
     for (const QString &folder : {projectFolder, QDir(projectFolder).filePath(QStringLiteral("ImageData"))})
         SaveFileLeftovers::removeIn(folder, {QStringLiteral(".xml")});
+    // The groups folder's temporaries are told apart from groups as its files are read (loadGroups).
     const pugi::xml_document &document = *parsed.value();
     createBuiltInGroups();
     if (progress)

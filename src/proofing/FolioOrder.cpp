@@ -27,6 +27,7 @@
 #include "proofing/StudioProject.h"
 #include "templates/CompositeUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,6 @@ namespace {
 
 constexpr QFileDevice::Permissions kOwnerOnlyFolder
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr QFileDevice::Permissions kOwnerOnlyFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString sizeText(const std::optional<QSize> &size, bool width)
 {
@@ -128,12 +128,11 @@ bool FolioOrder::loadOrderArchive(ProofLayout &layout)
     const qint64 index = qint64(m_partZips.size());
     const QString file = QDir(folder).filePath(getOrderName() + QStringLiteral("_Part")
                                                + QString::number(index) + QStringLiteral(".zip"));
-    IoResult<std::unique_ptr<ZipPartWriter>> part = ZipPartWriter::create(file);
+    IoResult<std::unique_ptr<ZipPartWriter>> part = ZipPartWriter::create(file, ZipPartWriter::Access::OwnerOnly);
     if (!part) {
         Console::errorLog(QStringLiteral(" COULD NOT OPEN ORDER PART ") + part.errorMessage());
         return false;
     }
-    QFile::setPermissions(file, kOwnerOnlyFile);
     m_partIndex = index;
     m_partFiles.append(file);
     m_partZips.push_back(std::move(part).value());
@@ -372,20 +371,14 @@ bool FolioOrder::makeOrderArchive(ZipPartWriter &part, ProofLayout &layout, Proo
     // stored, and nothing of it is logged.
     const QString file = QDir(m_orderFolder).filePath(QStringLiteral("order.xml"));
     {
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            Console::errorLog(QStringLiteral(" COULD NOT WRITE THE ORDER DOCUMENT "));
-            return false;
-        }
-        out.setPermissions(kOwnerOnlyFile);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
         MetadataWriter writer(&out);
         writer.renderDocumentTop();
         writeMetadata(layout, design, writer);
         writer.renderDocumentEnd();
-        if (!writer.close()) {
+        if (!writer.close() || !FileUtils::writePrivateFile(file, out.data())) {
             Console::errorLog(QStringLiteral(" COULD NOT WRITE THE ORDER DOCUMENT "));
-            out.close();
-            QFile::remove(file);
             return false;
         }
     }

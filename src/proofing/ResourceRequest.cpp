@@ -47,7 +47,7 @@ bool ResourceRequest::submitForMetadataDocument(const QString &destinationFile) 
     QString document;
     for (const QString &line : connector.getReplyLines())
         document += line + MetadataWriter::lineSeparator();
-    const IoStatus written = FileUtils::writeFile(destinationFile, document.toUtf8());
+    const IoStatus written = FileUtils::writePrivateFile(destinationFile, document.toUtf8());
     if (!written) {
         Console::errorLog(written.errorMessage());
         return false;

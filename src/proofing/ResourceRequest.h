@@ -29,7 +29,8 @@ public:
 
     // Fetches the request and writes the reply's lines into the file (UTF-8, each line ended by
     // the line separator). False for an empty request and after a failure, whose reason goes to
-    // the error output without the request's parameters.
+    // the error output without the request's parameters. The reply (the storefront's order list)
+    // holds customers' names and addresses: the file is the owner's alone from its first byte.
     bool submitForMetadataDocument(const QString &destinationFile) const;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "proofing/BasicProofCatalog.h"
@@ -146,6 +147,7 @@ QString SystemCatalog::getCatalogDesignPath()
 QStringList SystemCatalog::getCatalogDesigns()
 {
     const QDir designs(getCatalogDesignPath());
+    StagedFolder::removeLeftovers(designs.path());
     QStringList entries;
     for (const QString &name : designs.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name))
         entries.append(designs.filePath(name));

@@ -248,10 +248,9 @@ bool OrderManageTool::download()
     auto list = std::make_shared<MarketOrderList>(m_projectManager.get(), m_lab);
     MarketOrderListRequest request;
     request.construct(PhotographerAccount::getPhotographerID(), WebAlbumPreferences::getUserPassword());
+    // Customers' names and addresses: for the owner's eyes only.
     if (!request.submitForMetadataDocument(file))
         return true;
-    // Customers' names and addresses: for the owner's eyes only.
-    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!list->loadMarketOrderList(file))
         return true;
     m_marked.clear();

@@ -140,7 +140,7 @@ IoStatus saveWebAlbumTable()
     keepStorefrontDigest();
     const QString path = WebAlbumPrefsClass::getWebAlbumPreferencesFile();
     FileUtils::makeDirExist(QFileInfo(path).path());
-    const IoStatus written = XmlDocumentWriter::write(*webAlbumDocument(), path);
+    const IoStatus written = XmlDocumentWriter::writePrivate(*webAlbumDocument(), path);
     if (!written)
         Console::log(QStringLiteral("Could not save the web album preferences: ") + written.errorMessage());
     return written;

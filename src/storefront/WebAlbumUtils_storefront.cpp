@@ -1,9 +1,8 @@
 #include "storefront/WebAlbumUtils.h"
 
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/net/URLConnector.h"
-
-#include <QSaveFile>
 
 namespace orvella {
 
@@ -11,7 +10,6 @@ namespace {
 
 // The shortest body that can be a key or a card-data file.
 constexpr qint64 kShortestKeyOrCardData = 9;
-constexpr qsizetype kCardDataBlock = 4096;
 
 } // namespace
 
@@ -122,44 +120,27 @@ IoResult<bool> WebAlbumUtils::getEncryptedCCFile(const QString &accountId,
         = functionAddress(storefront_api_page(), GET_ENCRYPTED_CC_FILE, {accountId, serviceFileName});
     if (address.isNull())
         return missingParameter(GET_ENCRYPTED_CC_FILE);
-    std::optional<QSaveFile> file;
+    QByteArray cardData;
     qint64 announced = -1;
-    qint64 copied = 0;
-    QString writeFailure;
     URLConnector connector;
     connector.setUrl(address);
     connector.setTimeouts(URLConnector::Timeouts::transfer());
     connector.setReplySink([&](const QByteArray &data, qint64 announcedLength) {
         announced = announcedLength;
-        if (announced < kShortestKeyOrCardData)
+        if (announced < kShortestKeyOrCardData || cardData.size() + data.size() > announced)
             return false;
-        if (!file) {
-            file.emplace(destinationFile);
-            if (!file->open(QIODevice::WriteOnly)) {
-                writeFailure = IoStatus::describe(destinationFile, file->errorString());
-                return false;
-            }
-        }
-        for (qsizetype offset = 0; offset < data.size(); offset += kCardDataBlock) {
-            const QByteArray block = data.mid(offset, kCardDataBlock);
-            if (file->write(block) != block.size()) {
-                writeFailure = IoStatus::describe(destinationFile, file->errorString());
-                return false;
-            }
-            copied += block.size();
-        }
+        cardData.append(data);
         return true;
     });
     const IoStatus status = connector.connect();
-    if (!writeFailure.isNull())
-        return IoStatus::failure(writeFailure);
     if (!status && announced < kShortestKeyOrCardData)
         return status;
-    // An uncommitted file is removed: a short body leaves no file.
-    if (!status || announced < kShortestKeyOrCardData || copied != announced)
+    // A short body leaves no file.
+    if (!status || announced < kShortestKeyOrCardData || cardData.size() != announced)
         return false;
-    if (!file->commit())
-        return IoStatus::failure(destinationFile, file->errorString());
+    const IoStatus written = FileUtils::writePrivateFile(destinationFile, cardData);
+    if (!written)
+        return written;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Console.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "base/XmlUtils.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
@@ -75,12 +76,16 @@ void AllTemplatesGroup::openTemplates()
     if (m_library.isEmpty())
         return;
     FileUtils::makeDirExist(m_library);
+    StagedFolder::removeLeftovers(m_library);
     QFileInfoList entries = QDir(m_library).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
     std::sort(entries.begin(), entries.end(), [](const QFileInfo &a, const QFileInfo &b) {
         return a.filePath() < b.filePath();
     });
     for (const QFileInfo &entry : entries) {
-        if (QFileInfo(QDir(entry.filePath()).filePath(QStringLiteral("template.xml"))).isFile())
+        // A template is whole with its layout and its thumbnail; a folder without either is none.
+        const QDir folder(entry.filePath());
+        if (QFileInfo(folder.filePath(QStringLiteral("template.xml"))).isFile()
+            && QFileInfo(folder.filePath(QStringLiteral("thumb.jpg"))).isFile())
             add(entry.filePath());
     }
 }

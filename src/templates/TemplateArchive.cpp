@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/ArchiveBudget.h"
 #include "base/FileUtils.h"
+#include "base/StagedFolder.h"
 #include "base/XmlUtils.h"
 #include "templates/DigitalTemplateThumb.h"
 
@@ -63,12 +64,19 @@ IoResult<QString> TemplateArchive::importFile(const QString &archive, const QStr
         destination = libraryDir.filePath(QString::number(QDateTime::currentMSecsSinceEpoch()));
     } while (QFileInfo::exists(destination) || QFileInfo(destination).isSymLink());
 
+    // Unpacked beside the library's templates and renamed in whole, so a kill midway lists nothing.
+    IoResult<StagedFolder> staged = StagedFolder::begin(destination);
+    if (!staged)
+        return staged.status();
+    const QString stage = staged.value().path();
     const IoResult<QStringList> written
-        = FileUtils::unzip(archive, destination, FileUtils::UnzipOptions(ArchiveKind::TemplateArchive));
-    const QString xml = QDir(destination).filePath(QStringLiteral("template.xml"));
+        = FileUtils::unzip(archive, stage, FileUtils::UnzipOptions(ArchiveKind::TemplateArchive));
+    const QString xml = QDir(stage).filePath(QStringLiteral("template.xml"));
     IoStatus status = written.status();
     if (status && !QFileInfo(xml).isFile())
         status = IoStatus::failure(archive, QStringLiteral("holds no template.xml"));
+    if (status && !QFileInfo(QDir(stage).filePath(QStringLiteral("thumb.jpg"))).isFile())
+        status = IoStatus::failure(archive, QStringLiteral("holds no thumb.jpg"));
     if (status) {
         const IoResult<std::unique_ptr<pugi::xml_document>> document
             = XmlUtils::getDocument(xml, ArchiveBudget::kMaxDocumentBytes);
@@ -77,11 +85,10 @@ IoResult<QString> TemplateArchive::importFile(const QString &archive, const QStr
         else if (std::string_view(document.value()->document_element().name()) != "DigitalTemplate")
             status = IoStatus::failure(xml, QStringLiteral("is no template"));
     }
-    if (!status) {
-        if (QFileInfo::exists(destination))
-            FileUtils::deleteDir(destination);
+    if (status)
+        status = staged.value().publish();
+    if (!status)
         return status;
-    }
     return destination;
 }
 

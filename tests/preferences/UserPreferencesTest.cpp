@@ -245,6 +245,7 @@ TEST_F(UserPreferencesTest, CancelAfterASaveThatFailedShowsTheModulesWithTheStor
     const QPointer<QWidget> panelBefore = cropPanel();
     ASSERT_NE(panelBefore, nullptr);
     // A folder where the file belongs: nothing can replace it.
+    QFile::remove(preferencesFile());
     ASSERT_TRUE(QDir().mkpath(preferencesFile()));
     QColor unsaved;
     QPointer<QWidget> panelAfterSave;

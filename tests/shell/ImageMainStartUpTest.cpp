@@ -85,6 +85,18 @@ TEST_F(ImageMainStartUpTest, TheDemoLabNamesTheWindowWhichShowsItsTabsAndAsksFor
     EXPECT_TRUE(test::waitUntil([&log] { return log.text().find(kImageMainUpdateLine) != std::string::npos; }));
 }
 
+TEST_F(ImageMainStartUpTest, AFirstStartInAnEmptyHomeLeavesTheSettingsFileForTheOwnerAlone)
+{
+    const QString settings = pathInHome(QStringLiteral("Orvella/System Preferences/Preferences.xml"));
+    ASSERT_FALSE(QFileInfo::exists(settings));
+    start();
+    const QFileInfo file(settings);
+    EXPECT_TRUE(file.isFile());
+    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther),
+              QFileDevice::Permissions());
+}
+
 struct ImageMainTabsCase
 {
     const char *name;

@@ -156,6 +156,7 @@ TEST_F(TemplateArchives, HostileArchivesAreRefusedAndLeaveNothingBehind)
          test::rawZip({test::storedZipEntry("thumb.jpg", picture), test::zerosZipEntry("template.xml", 9 << 20)})},
         {"unopenable template.xml", test::rawZip({test::storedZipEntry("template.xml", "<DigitalTemplate")})},
         {"no template.xml", test::rawZip({test::storedZipEntry("Images/a", "a")})},
+        {"no thumb.jpg", test::rawZip({test::storedZipEntry("template.xml", xml), test::storedZipEntry("Images/a", "a")})},
         {"no archive", "plain text"},
     };
     for (const Case &c : cases) {

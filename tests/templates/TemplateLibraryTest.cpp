@@ -26,7 +26,8 @@
 namespace orvella {
 namespace {
 
-// A library in the temporary data home, templates written as folders of description and layout.
+// A library in the temporary data home, templates written as folders of description, layout and
+// thumbnail.
 class TemplateLibrary : public test::TempHomeTest
 {
 protected:
@@ -51,6 +52,7 @@ protected:
         QDir().mkpath(path);
         writeTo(QDir(path).filePath(QStringLiteral("description.txt")), description.toUtf8());
         writeTo(QDir(path).filePath(QStringLiteral("template.xml")), xml);
+        writeTo(QDir(path).filePath(QStringLiteral("thumb.jpg")), "jpeg");
         return path;
     }
 
@@ -83,12 +85,14 @@ protected:
     }
 };
 
-TEST_F(TemplateLibrary, OnlyDirectSubFoldersHoldingTemplateXmlAreTemplates)
+TEST_F(TemplateLibrary, OnlyDirectSubFoldersHoldingTemplateXmlAndThumbnailAreTemplates)
 {
     writeTemplate(QStringLiteral("200"), QStringLiteral("Second\n1.25\n2\n\n"));
     writeTemplate(QStringLiteral("100"), QStringLiteral("First\n0.8\n1\n\n"));
     QDir().mkpath(QDir(library()).filePath(QStringLiteral("300")));
     writeTo(QDir(library()).filePath(QStringLiteral("300/description.txt")), "No Layout\n1.0\n1\n\n");
+    QFile::remove(QDir(writeTemplate(QStringLiteral("400"), QStringLiteral("No Thumbnail\n1.0\n1\n\n"))).filePath(QStringLiteral("thumb.jpg")));
+    QDir().mkpath(QDir(library()).filePath(QStringLiteral("500")));
     writeTo(QDir(library()).filePath(QStringLiteral("template.xml")), "<DigitalTemplate/>");
 
     const AllTemplatesGroup all{QString()};

@@ -1,12 +1,14 @@
 #include "base/crypto/Encrypt.h"
 
 #include "base/Console.h"
+#include "base/FileUtils.h"
 #include "base/crypto/AsymmetricEncryptionUtils.h"
 #include "base/crypto/OpensslError.h"
 #include "base/crypto/OpensslPointers.h"
 #include "base/crypto/OpensslProviders.h"
 #include "base/crypto/SecretBytes.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
@@ -177,9 +179,9 @@ IoStatus Encrypt::encrypt(const QString &data, const QString &publicKeyPath, con
         return publicKey.status();
     if (outputPath.isEmpty() || !QDir().mkpath(QFileInfo(outputPath).absolutePath()))
         return IoStatus::failure(outputPath, QStringLiteral("its folder cannot be made"));
-    QFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return IoStatus::failure(outputPath, output.errorString());
+    // Made whole in memory: the card data's file is the owner's alone from its first byte.
+    QBuffer output;
+    output.open(QIODevice::WriteOnly);
 
     SecretBytes cardKey(kCardKeyLength);
     unsigned char iv[kIvLength];
@@ -199,9 +201,9 @@ IoStatus Encrypt::encrypt(const QString &data, const QString &publicKeyPath, con
                          && output.write(reinterpret_cast<const char *>(iv), kIvLength) == kIvLength
                          && stream.write(data.toUtf8()) >= 0;
     stream.close();
-    if (!written || output.error() != QFileDevice::NoError)
-        return IoStatus::failure(outputPath, output.errorString());
-    return IoStatus::success();
+    if (!written)
+        return IoStatus::failure(outputPath, QStringLiteral("the card data could not be enciphered"));
+    return FileUtils::writePrivateFile(outputPath, output.data());
 }
 
 } // namespace orvella

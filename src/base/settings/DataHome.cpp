@@ -378,7 +378,15 @@ int DataHome::removeLeftoverUploadDirs()
 
 QString DataHome::getSystemPrefFile()
 {
-    return below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
+    const QString file = below(FileUtils::makeDirExist(SYSTEM_PREFERENCES_PATH()), QStringLiteral("Preferences.xml"));
+    // A fresh home gets an empty settings file, the owner's alone as every save leaves it.
+    if (!file.isNull() && !QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
+        const int descriptor
+            = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    return file;
 }
 
 QString DataHome::getWebBillingFile()

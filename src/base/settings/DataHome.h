@@ -93,7 +93,7 @@ public:
     static int removeLeftoverUploadDirs();
 
     // Always in the local data home, whatever the current host.
-    // Creates the folder only; the first save writes the file.
+    // Creates the folder and, when there is none, an empty file that the first save fills.
     static QString getSystemPrefFile();
     // Creates the folder only.
     static QString getWebBillingFile();

@@ -18,8 +18,9 @@ public:
     static void loadPrefs();
     // Drops the table and loads it again from the file, proxy set-up included.
     static void reloadPrefs();
-    // Writes the whole table to Preferences.xml, replacing the file atomically. Failures are
-    // logged and answered; the table in memory stays in force.
+    // Writes the whole table to Preferences.xml, replacing the file atomically with one that its
+    // owner alone may read (it holds the password reset value). Failures are logged and answered;
+    // the table in memory stays in force.
     static IoStatus saveSystemPreferences();
 
     // Locked access to the table for the Preferences dialog: a null value means absent.

@@ -276,7 +276,7 @@ IoStatus PreferencesFile::saveSystemPreferences()
     const std::unique_ptr<pugi::xml_document> document = SystemPreferences::toXml();
     const QString folder = FileUtils::makeDirExist(DataHome::SYSTEM_PREFERENCES_PATH());
     const IoStatus written
-        = XmlDocumentWriter::write(*document, QDir(folder).filePath(QStringLiteral("Preferences.xml")));
+        = XmlDocumentWriter::writePrivate(*document, QDir(folder).filePath(QStringLiteral("Preferences.xml")));
     if (!written)
         Console::log(QStringLiteral(" Could not output System Preferences because: ")
                      + written.errorMessage());

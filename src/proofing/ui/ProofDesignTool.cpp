@@ -2,10 +2,10 @@
 
 #include "base/Console.h"
 #include "base/PathContainment.h"
+#include "base/StagedFolder.h"
 #include "base/SystemResources.h"
 #include "framework/WizardPane.h"
 #include "project/ImageProject.h"
-#include "proofing/CatalogManager.h"
 #include "proofing/DigitalException.h"
 #include "proofing/DigitalUpload.h"
 #include "proofing/FolioGenerator.h"
@@ -123,6 +123,7 @@ void ProofDesignTool::loadFolioLayouts()
     m_layouts.clear();
     const QString canvasFolder = m_project->getProjectTemplatePath();
     const QDir layouts(m_project->getProjectLayoutPath());
+    StagedFolder::removeLeftovers(layouts.path());
     for (const QFileInfo &entry : layouts.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString folder = entry.filePath();
         QFile file(QDir(folder).filePath(kFolioLayoutFile));
@@ -198,14 +199,17 @@ bool ProofDesignTool::saveDesign(DigitalDesign &design)
     if (!PathContainment::isSafeName(design.getDesignName()))
         return false;
     const QString folder = QDir(SystemCatalog::getCatalogDesignPath()).filePath(design.getDesignName());
-    // An existing folder is another design's: it is never written over.
-    if (!QDir().mkdir(folder))
+    // An existing folder is another design's: it is never written over. A new one is built under
+    // a hidden name and appears whole.
+    IoResult<StagedFolder> staged = StagedFolder::begin(folder);
+    if (!staged)
         return false;
-    if (design.saveDesign(folder))
-        return true;
-    if (QFileInfo::exists(folder))
-        CatalogManager::wipeSystemFile(folder);
-    return false;
+    if (!design.saveDesign(staged.value().path()))
+        return false;
+    const IoStatus published = staged.value().publish();
+    if (!published)
+        Console::errorLog(published.errorMessage());
+    return published.ok();
 }
 
 bool ProofDesignTool::saveLayout(DigitalLayout &layout)
@@ -218,15 +222,19 @@ bool ProofDesignTool::saveLayoutIn(const QString &layoutsFolder, DigitalLayout &
     if (!ProofLayout::isValidLayoutName(layout.getLayoutName()))
         return false;
     const QString folder = QDir(layoutsFolder).filePath(layout.getLayoutName());
-    const bool existed = QFileInfo(folder).isDir();
-    if (!existed && !QDir().mkdir(folder))
+    // A portfolio stored before is saved in its folder, which holds its generated canvases too.
+    if (QFileInfo(folder).isDir())
+        return layout.saveLayout(folder);
+    // A new one is built under a hidden name and appears whole.
+    IoResult<StagedFolder> staged = StagedFolder::begin(folder);
+    if (!staged)
         return false;
-    if (layout.saveLayout(folder))
-        return true;
-    // A portfolio stored before keeps its folder: only a folder made for this save goes.
-    if (!existed)
-        CatalogManager::wipeSystemFile(folder);
-    return false;
+    if (!layout.saveLayout(staged.value().path()))
+        return false;
+    const IoStatus published = staged.value().publish();
+    if (!published)
+        Console::errorLog(published.errorMessage());
+    return published.ok();
 }
 
 FolioProofCatalog *ProofDesignTool::folioCatalog() const

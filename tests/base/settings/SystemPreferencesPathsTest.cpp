@@ -189,7 +189,7 @@ TEST_F(SystemPreferencesPaths, EveryFolderOfTheLayoutIsMadeWhereItBelongs)
     }
 }
 
-TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
+TEST_F(SystemPreferencesPaths, FilesAreNamedAndTheirFoldersMadeAndTheSettingsFileEmpty)
 {
     useLab("5", "Bright Labs");
     const struct
@@ -199,7 +199,7 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
         const char *expected;
         bool fileExists;
     } cases[] = {
-        {"settings", DataHome::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", false},
+        {"settings", DataHome::getSystemPrefFile, "Orvella/System Preferences/Preferences.xml", true},
         {"billing", DataHome::getWebBillingFile, "Orvella/Web Billing/WebBilling.xml", false},
         {"size correlations",
          DataHome::getLabAlbumSizeCorrelationsFile,
@@ -216,6 +216,9 @@ TEST_F(SystemPreferencesPaths, FilesAreNamedAndOnlyTheirFoldersMade)
         EXPECT_EQ(c.file(), expected);
         EXPECT_TRUE(QFileInfo(QFileInfo(expected).path()).isDir());
         EXPECT_EQ(QFileInfo::exists(expected), c.fileExists);
+        if (c.fileExists) {
+            EXPECT_EQ(QFileInfo(expected).size(), 0);
+        }
     }
 
     // A side file already in the folder named after the lab is found there.

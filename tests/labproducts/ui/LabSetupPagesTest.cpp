@@ -1,6 +1,7 @@
 #include "labproducts/ui/DefaultSizeSetup.h"
 #include "labproducts/ui/DesignerPreferencesWindow.h"
 
+#include "base/FileUtils.h"
 #include "base/AppState.h"
 #include "base/XmlDocumentWriter.h"
 #include "base/settings/DataHome.h"
@@ -155,6 +156,7 @@ protected:
             XmlDocumentWriter::write(*document, QDir(folder).filePath(QStringLiteral("template.xml"))).ok());
         EXPECT_TRUE(
             canvas->writeDescriptionFile(QDir(folder).filePath(QStringLiteral("description.txt"))).ok());
+        EXPECT_TRUE(FileUtils::writeFile(QDir(folder).filePath(QStringLiteral("thumb.jpg")), "jpeg").ok());
         canvas->flush();
         return folder;
     }
