@@ -1,4 +1,5 @@
 #include "FuzzProcess.h"
+#include "FuzzStream.h"
 
 #include "lan/FileDispatcher.h"
 #include "lan/LanWire.h"
@@ -7,31 +8,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 using namespace orvella;
 
-namespace {
-
-// The bytes as another installation's file server sends them to this client, in pieces of at most
-// the given size, counting what the client took.
-LanWire::Reader lanReplyReader(const QByteArray &bytes, qint64 piece, qsizetype &taken)
-{
-    taken = 0;
-    return LanWire::Reader([&bytes, piece, &taken](char *data, qint64 maxSize) {
-        const qint64 count = qMin(qMin(maxSize, piece), qint64(bytes.size() - taken));
-        std::memcpy(data, bytes.constData() + taken, size_t(count));
-        taken += count;
-        return count;
-    });
-}
-
-} // namespace
-
 // What the file server of another installation answers a request, read as the client reads it:
 // the first byte sets the size of the pieces it arrives in. An accepted reply must be the very
-// bytes the server's writer makes; a refusal whose reason the writer can hold must be its bytes too
-// or say why it was not read. The client's read from a connection must agree.
+// bytes the server's writer makes, and a reply refused without a reason the writer's refusal with an
+// empty one. The client's read from a connection must take the reply alike.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
@@ -41,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data + 1), static_cast<qsizetype>(size - 1));
 
     qsizetype taken = 0;
-    LanWire::Reader reader = lanReplyReader(bytes, piece, taken);
+    LanWire::Reader reader = fuzz::streamOf(bytes, piece, taken);
     QString reason;
     const bool accepted = LanWire::readReply(reader, &reason);
     if (accepted && bytes.left(taken) != LanWire::acceptedReply())
