@@ -9,6 +9,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -409,6 +410,7 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
     m_cancel
         = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
     m_ok = new QPushButton(QStringLiteral("OK"));
+    DialogDefaults::setMainAction(m_ok);
     layout->addWidget(m_cancel, QStringLiteral("5,11"));
     layout->addWidget(m_ok, QStringLiteral("7,11"));
 
