@@ -409,8 +409,9 @@ void RotateMismatchPanel::buildDisplay(QWidget *owner)
 
     m_cancel
         = new QPushButton(m_mode == EDITOR_MODE ? QStringLiteral("Cancel") : QStringLiteral("Cancel Order"));
-    m_ok = new QPushButton(QStringLiteral("OK"));
-    DialogDefaults::setMainAction(m_ok);
+    auto *ok = new QPushButton(QStringLiteral("OK"));
+    DialogDefaults::setMainAction(ok);
+    m_ok = ok;
     layout->addWidget(m_cancel, QStringLiteral("5,11"));
     layout->addWidget(m_ok, QStringLiteral("7,11"));
 
