@@ -3,6 +3,7 @@
 #include "album/AlbumFiling.h"
 #include "albumbuilder/AlbumMain.h"
 #include "framework/ComponentBorder.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
@@ -83,6 +84,7 @@ QWidget *AlbumOpen::buildWelcome()
     auto *openButton = new QPushButton(QStringLiteral("Open"), panel);
     openButton->setToolTip(QStringLiteral("Open the selected album"));
     connect(openButton, &QPushButton::clicked, this, &AlbumOpen::openAlbum);
+    DialogDefaults::setMainAction(openButton);
     layout->addWidget(openButton, QStringLiteral("5,10,5,11"));
     return panel;
 }

@@ -225,6 +225,7 @@ IoStatus TemplateDesigner::swapInteractively(const QString &templateFile, const 
         question.text = QStringLiteral("<html>Do you want to swap the current template or <p>create a new Composite Image?");
         question.messageKind = UserDialogs::QUESTION_MESSAGE;
         question.buttonTexts = {QStringLiteral("Cancel"), QStringLiteral("Swap Template"), QStringLiteral("Create New")};
+        question.initialButton = 1;
         const IoResult<UserDialogs::Answer> answer = UiUtils::askAndWait(question);
         const int option = answer ? answer.value().option : UserDialogs::CLOSED_OPTION;
         if (option == 2) {

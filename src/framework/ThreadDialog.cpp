@@ -1,5 +1,7 @@
 #include "framework/ThreadDialog.h"
 
+#include "framework/ClearPlacement.h"
+
 #include "base/AppState.h"
 #include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPlatform.h"
@@ -63,6 +65,13 @@ void ThreadDialog::setString(const QString &text)
 void ThreadDialog::setStringPainted(bool painted)
 {
     m_bar->setProgressTextPainted(painted);
+}
+
+void ThreadDialog::showEvent(QShowEvent *event)
+{
+    DisposableDialog::showEvent(event);
+    if (parentWidget())
+        ClearPlacement::moveClear(this, parentWidget()->window());
 }
 
 } // namespace orvella

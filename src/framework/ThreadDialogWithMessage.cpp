@@ -1,5 +1,7 @@
 #include "framework/ThreadDialogWithMessage.h"
 
+#include "framework/ClearPlacement.h"
+
 #include "base/AppState.h"
 #include "framework/TableLayout.h"
 #include "framework/ProgressBarDialog.h"
@@ -168,6 +170,13 @@ bool ThreadDialogWithMessage::continueProcessing(bool)
 QWidget *ThreadDialogWithMessage::getParentWindow()
 {
     return nullptr;
+}
+
+void ThreadDialogWithMessage::showEvent(QShowEvent *event)
+{
+    DisposableDialog::showEvent(event);
+    if (parentWidget())
+        ClearPlacement::moveClear(this, parentWidget()->window());
 }
 
 } // namespace orvella

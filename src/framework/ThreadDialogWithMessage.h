@@ -77,6 +77,10 @@ public:
     // Null when the message was null or empty.
     QLabel *messageLabel() const { return m_messageLabel; }
 
+protected:
+    // Wherever it was placed, a progress window hides no control of the window it follows.
+    void showEvent(QShowEvent *event) override;
+
 private:
     struct Building
     {

@@ -10,6 +10,7 @@
 #include "base/settings/ImagePreferences.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/DialogDefaults.h"
 #include "framework/TableLayout.h"
 #include "project/ProjectPreferences.h"
 #include "project/group/CompositeImagesGroup.h"
@@ -977,6 +978,7 @@ void AlbumDesignHosting::checkExtendAlbumDesign(const QString &command,
         row->setContentsMargins(0, 0, 0, 0);
         row->addWidget(cancel);
         row->addWidget(extend);
+        DialogDefaults::setMainAction(extend);
         layout->addWidget(buttons, QStringLiteral("1,5,3,5,c,c"));
         dialog->adjustSize();
         dialog->move(UiUtils::getLocationRelativeTo(dialog->size(), getMainComponentBounds()));
