@@ -25,6 +25,7 @@
 #include "templates/ui/CreateNewComposite.h"
 #include "templates/ui/DigitalTemplateThumbs.h"
 #include "templates/ui/SavedCompositeThumbs.h"
+#include "widgets/LightSurface.h"
 #include "widgets/OvColorChooser.h"
 #include "widgets/ResourcePack.h"
 
@@ -109,8 +110,7 @@ void TemplateDesignerPanel::buildDisplay()
 
     m_holder = new QWidget(this);
     m_holder->setObjectName(QStringLiteral("canvasholder"));
-    m_holder->setAutoFillBackground(true);
-    m_holder->setPalette(QPalette(QColor(240, 240, 240)));
+    LightSurface::apply(m_holder, QColor(240, 240, 240));
     m_layout->addWidget(m_holder, QStringLiteral("3,3,3,6"));
     m_ruler = new RulerPanel(*m_designer, m_holder);
     m_ruler->setViewport(m_holder);

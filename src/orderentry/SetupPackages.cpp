@@ -16,6 +16,7 @@
 #include "project/ImageProject.h"
 #include "shell/ImageMain.h"
 #include "widgets/ResourcePack.h"
+#include "widgets/LightSurface.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -121,10 +122,7 @@ void SetupPackages::buildDisplay()
     auto *buttons = new TableLayout({0.02, 0.64, 0.05, 0.12, 0.02, 0.12, 0.02}, {TableLayout::FILL}, buttonRow);
     m_chooser = new QComboBox(buttonRow);
     m_chooser->setObjectName(QStringLiteral("selectpackage"));
-    QPalette white = m_chooser->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Button, Qt::white);
-    m_chooser->setPalette(white);
+    m_chooser->setPalette(LightSurface::palette());
     for (const std::shared_ptr<Package> &package : m_packages)
         m_chooser->addItem(package->getDescription());
     QObject::connect(m_chooser, &QComboBox::currentIndexChanged, m_dialog, [this] {
@@ -173,11 +171,7 @@ void SetupPackages::buildDisplay()
 QWidget *SetupPackages::initializeTable()
 {
     auto *table = new QWidget;
-    table->setAutoFillBackground(true);
-    QPalette white = table->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    table->setPalette(white);
+    LightSurface::apply(table);
     QList<double> rows;
     for (std::size_t row = 0; row <= m_sizes.size(); ++row)
         rows << TableLayout::PREFERRED;

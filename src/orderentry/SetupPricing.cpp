@@ -19,6 +19,7 @@
 #include "project/ProjectPreferences.h"
 #include "shell/ImageMain.h"
 #include "widgets/ResourcePack.h"
+#include "widgets/LightSurface.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -45,14 +46,7 @@ constexpr int kPricingRowHeight = 22;
 QCheckBox *setupPricingWhiteBox(const QString &text, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
-    box->setAutoFillBackground(true);
-    // A button fills its background in the button colour.
-    QPalette white = box->palette();
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
-        white.setColor(role, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::ButtonText, Qt::black);
-    box->setPalette(white);
+    LightSurface::apply(box);
     return box;
 }
 
@@ -299,14 +293,7 @@ void SetupPricing::updateSelectedListPanel()
     // The sizes keep the list's order: sizes have no order of their own.
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("sizepanel"));
-    panel->setAutoFillBackground(true);
-    // Dark text on white, the price fields white too, whatever the theme.
-    QPalette white = panel->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    panel->setPalette(white);
+    LightSurface::apply(panel);
     QList<double> rows{5, kPricingRowHeight};
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index)
         rows << kPricingRowHeight;

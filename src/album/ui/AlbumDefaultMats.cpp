@@ -8,6 +8,7 @@
 #include "base/settings/SystemPlatform.h"
 #include "framework/TableLayout.h"
 #include "widgets/OvComboBox.h"
+#include "widgets/SelectionLook.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -188,7 +189,7 @@ void AlbumDefaultMats::showSelectedMat(AlbumMatDefaultMats &tile)
     if (m_selected)
         m_selected->setBackground(Qt::black);
     m_selected = &tile;
-    tile.setBackground(Qt::blue);
+    tile.setBackground(SelectionLook::background());
     m_defaults.insert(m_currentNumber, tile.getMatLayoutID());
     std::vector<std::unique_ptr<AlbumMatDefaultMats>> preview;
     preview.push_back(makeTile(tile.getMatLayoutID(), QSize(PREVIEW, PREVIEW), false, QSize(50, 50)));

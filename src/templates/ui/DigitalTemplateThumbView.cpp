@@ -1,5 +1,7 @@
 #include "templates/ui/DigitalTemplateThumbView.h"
 
+#include "widgets/SelectionLook.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -14,7 +16,7 @@ void DigitalTemplateThumbView::paint(QPainter &g, const QRect &cell, const QPixm
     g.save();
     // A cell draws only inside itself, as a cell of its own does: a long name is cut at its edges.
     g.setClipRect(cell);
-    g.fillRect(cell, highlighted ? Qt::blue : Qt::black);
+    g.fillRect(cell, highlighted ? SelectionLook::background() : QColor(Qt::black));
     if (!picture.isNull()) {
         const QSize size = picture.deviceIndependentSize().toSize();
         g.drawPixmap(cell.left() + (cell.width() - size.width()) / 2,
@@ -27,7 +29,7 @@ void DigitalTemplateThumbView::paint(QPainter &g, const QRect &cell, const QPixm
             font.setPointSize(9);
         const QFontMetrics metrics(font);
         g.setFont(font);
-        g.setPen(Qt::white);
+        g.setPen(highlighted ? SelectionLook::text() : QColor(Qt::white));
         g.drawText(cell.left() + cell.width() / 2 - metrics.horizontalAdvance(name) / 2,
                    cell.top() + cell.height() - metrics.descent() + 1, name);
     }

@@ -1,5 +1,7 @@
 #include "templates/ui/ThumbFlowPanel.h"
 
+#include "widgets/LightSurface.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,10 +14,7 @@ ThumbFlowPanel::ThumbFlowPanel(CellPainter painter, QWidget *parent)
     : QWidget(parent)
     , m_painter(std::move(painter))
 {
-    setAutoFillBackground(true);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    setPalette(white);
+    LightSurface::apply(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

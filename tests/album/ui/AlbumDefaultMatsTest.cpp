@@ -16,6 +16,7 @@
 #include "support/TestFileReading.h"
 #include "support/UiDriver.h"
 #include "base/settings/DataHome.h"
+#include "widgets/SelectionLook.h"
 
 #include <QComboBox>
 #include <QImage>
@@ -175,7 +176,7 @@ TEST_F(AlbumDefaultMatsTest, AChoiceForTwoIsShownAgainAfterVisitingFour)
         clickTile(dialog, 0);
         EXPECT_EQ(shownMatId(dialog), "8");
         ASSERT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("8")}));
-        EXPECT_EQ(dialog.getMatPane()->getTiles().at(0)->getBackground(), QColor(Qt::blue));
+        EXPECT_EQ(dialog.getMatPane()->getTiles().at(0)->getBackground(), SelectionLook::background());
 
         step(dialog, Qt::Key_Down);
         EXPECT_EQ(dialog.getCurrentNumber(), 4);
