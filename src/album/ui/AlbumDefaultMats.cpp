@@ -124,9 +124,8 @@ QWidget *AlbumDefaultMats::buildControlPane()
     auto *buttons = new QWidget(pane);
     auto *buttonLayout = new TableLayout({5, 95, 15, 100, 5}, {TableLayout::FILL}, buttons);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), buttons);
-    // A push button shows no markup: the text is laid out as the markup would break it.
-    auto *save = new QPushButton(mac ? QStringLiteral("Save and Close") : QStringLiteral("Save and\nClose"),
-                                 buttons);
+    // One line, as "Cancel" beside it: broken onto two it stood taller than its neighbour.
+    auto *save = new QPushButton(QStringLiteral("Save and Close"), buttons);
     cancel->setAutoDefault(false);
     save->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &AlbumDefaultMats::cancelSelection);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -25,6 +26,20 @@ void ThumbFlowPanel::setCellCount(int count)
     m_count = count;
     updateGeometry();
     update();
+}
+
+bool ThumbFlowPanel::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || !m_tip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const int index = cellAt(help->pos());
+    const QString tip = index >= 0 ? m_tip(index) : QString();
+    if (tip.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(help->globalPos(), tip, this, cellRect(index));
+    return true;
 }
 
 int ThumbFlowPanel::columns(int width) const

@@ -247,7 +247,7 @@ TEST_F(AlbumDefaultMatsTest, SaveAndCloseWritesEveryNumbersDefaultAndNewSidesSta
         EXPECT_EQ(previewed(dialog), QStringList({AlbumFixture::matKey("7")}));
         step(dialog, Qt::Key_Down);
         clickTile(dialog, 0);
-        test::clickButton(&dialog, QStringLiteral("Save and\nClose"));
+        test::clickButton(&dialog, QStringLiteral("Save and Close"));
     });
     EXPECT_EQ(test::fileBytes(m_dm), "1=C1_M2_S3_7\n2=C1_M2_S3_8\n4=C1_M2_S3_10\n");
     QCoreApplication::processEvents();
