@@ -2,6 +2,7 @@
 #include "support/WindowCheck.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
