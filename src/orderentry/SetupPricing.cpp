@@ -300,7 +300,8 @@ void SetupPricing::updateSelectedListPanel()
     rows << TableLayout::FILL << 5;
     auto *grid = new TableLayout({3, 68, 13, 60, 5, 20}, rows, panel);
     grid->addWidget(new QLabel(QStringLiteral("<html><b>Size"), panel), QStringLiteral("1,1,c,f"));
-    grid->addWidget(new QLabel(QStringLiteral("<html><b>Price"), panel), QStringLiteral("3,1"));
+    // The heading keeps to its word, so the "All:" box right of it stands clear of it.
+    grid->addWidget(new QLabel(QStringLiteral("<html><b>Price"), panel), QStringLiteral("3,1,l,f"));
     bool allVisible = true;
     for (std::size_t index = 0; index < m_shownSizes.size(); ++index) {
         const std::shared_ptr<ImageSize> &size = m_shownSizes[index];
