@@ -160,8 +160,6 @@ private:
     ImageResult<QImage> highResSource(ImageData &image) const;
     static void watermark(QImage &zoom);
 
-    // The note of the stop question and the messages: the groups are on the service already.
-    static QString uploadedNote();
     void eventUploadSteps(bool clear, bool crop, bool watermark);
     void quickAlbumSteps();
     // Runs the steps and handles a failure that is not one of the requests'.
