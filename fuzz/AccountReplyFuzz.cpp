@@ -9,7 +9,8 @@
 using namespace orvella;
 
 // The XML web service's reply with the storefront plans, read as the account setup reads it: its
-// properties into plans, and the label of every plan the screen shows.
+// properties into plans, and the label of every plan the reply holds (the label of any other plan
+// is empty at once).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     fuzz::FuzzProcess::home();
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<RegistrationDataModel::PricingPlans> plans
         = StorefrontOptionsController::plansFromProperties(WebServices::xmlPropertiesToMap(*reply.value()));
     if (plans) {
-        for (const QString &planId : StorefrontOptionsController::shownPlanIds())
+        for (const QString &planId : plans->keys())
             (void)StorefrontOptionsController::planLabel(planId, *plans);
     }
     fuzz::FuzzProcess::settle();
