@@ -1,10 +1,9 @@
 #include "framework/ThreadDialog.h"
 
-#include "framework/ClearPlacement.h"
-
 #include "base/AppState.h"
-#include "framework/ProgressBarDialog.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/ClearPlacement.h"
+#include "framework/ProgressBarDialog.h"
 #include "framework/ThreadSafeProgressBar.h"
 
 #include <QHBoxLayout>
