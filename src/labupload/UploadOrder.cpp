@@ -13,6 +13,7 @@
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
 #include "labupload/UploadProgress.h"
+#include "lan/LanSocket.h"
 #include "lan/LanWire.h"
 
 #include <QDeadlineTimer>
@@ -368,7 +369,9 @@ bool UploadOrder::sendOrderFile(QTcpSocket *output)
     qint64 offset = 0;
     for (;;) {
         setProgressTitle(title);
-        const IoStatus sent = upload(*m_file, *m_output, offset);
+        IoStatus sent = upload(*m_file, *m_output, offset);
+        if (sent)
+            sent = waitUntilAcknowledged(*m_output);
         if (sent)
             break;
         Console::log(QStringLiteral("The connection to the lab was lost: ") + sent.errorMessage());
@@ -545,6 +548,16 @@ IoStatus UploadOrder::sendBytes(QTcpSocket &socket, const QByteArray &bytes)
             return IoStatus::failure(socket.errorString());
     }
     return IoStatus::success();
+}
+
+// The server says nothing once the file is in, so the upload counts as done only when the server
+// has acknowledged all of it: a connection cut while the file's end still sat in this machine's
+// buffers would otherwise leave the lab with part of the order and the photographer told it went.
+IoStatus UploadOrder::waitUntilAcknowledged(QTcpSocket &socket)
+{
+    if (LanSocket::waitUntilAcknowledged(socket.socketDescriptor(), m_timeouts.sendStall))
+        return IoStatus::success();
+    return IoStatus::failure(QStringLiteral("the lab did not take the end of the file"));
 }
 
 bool UploadOrder::pauseUnlessCancelled()

@@ -180,6 +180,9 @@ private:
     IoStatus sendBytes(QTcpSocket &socket, const QByteArray &bytes);
     // Writes the bytes and waits only while more than WRITE_AHEAD of them wait for the kernel.
     IoStatus sendAhead(QTcpSocket &socket, const char *data, qint64 size);
+    // Waits until the server has acknowledged every byte the connection took; fails when the
+    // connection breaks first or no byte is acknowledged for the send stall.
+    IoStatus waitUntilAcknowledged(QTcpSocket &socket);
     // Sleeps the reconnect pause; false when cancelled before or during it.
     bool pauseUnlessCancelled();
     void setProgressString(const QString &text);
