@@ -12,7 +12,6 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
-#include "labupload/UploadProgress.h"
 #include "lan/LanWire.h"
 
 #include <QDeadlineTimer>
@@ -99,7 +98,7 @@ UploadOrder::UploadOrder(std::shared_ptr<const OrvelLab> lab,
 UploadOrder::~UploadOrder()
 {
     if (m_progress)
-        m_progress->dispose();
+        m_progress->close();
 }
 
 void UploadOrder::setupProgBar()
@@ -112,7 +111,7 @@ void UploadOrder::setupProgBar()
     }
     if (!maker)
         return;
-    // The dialog stops reporting once disposed, which the clean-up does before this object goes.
+    // The dialog stops reporting once closed, which the clean-up does before this object goes.
     m_progress = maker(m_parentWindow, [this] { closeRequested(); });
     m_progressWindow = m_progress ? m_progress->window() : nullptr;
     if (m_progress)
@@ -558,7 +557,7 @@ bool UploadOrder::pauseUnlessCancelled()
 void UploadOrder::cleanup()
 {
     if (m_progress) {
-        m_progress->dispose();
+        m_progress->close();
         m_progress.reset();
     }
     if (m_orderFile.isEmpty())
