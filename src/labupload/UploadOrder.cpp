@@ -12,7 +12,6 @@
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/DataHome.h"
 #include "lab/OrvelLab.h"
-#include "labupload/UploadProgress.h"
 #include "lan/LanSocket.h"
 #include "lan/LanWire.h"
 
@@ -100,7 +99,7 @@ UploadOrder::UploadOrder(std::shared_ptr<const OrvelLab> lab,
 UploadOrder::~UploadOrder()
 {
     if (m_progress)
-        m_progress->dispose();
+        m_progress->close();
 }
 
 void UploadOrder::setupProgBar()
@@ -113,7 +112,7 @@ void UploadOrder::setupProgBar()
     }
     if (!maker)
         return;
-    // The dialog stops reporting once disposed, which the clean-up does before this object goes.
+    // The dialog stops reporting once closed, which the clean-up does before this object goes.
     m_progress = maker(m_parentWindow, [this] { closeRequested(); });
     m_progressWindow = m_progress ? m_progress->window() : nullptr;
     if (m_progress)
@@ -571,7 +570,7 @@ bool UploadOrder::pauseUnlessCancelled()
 void UploadOrder::cleanup()
 {
     if (m_progress) {
-        m_progress->dispose();
+        m_progress->close();
         m_progress.reset();
     }
     if (m_orderFile.isEmpty())

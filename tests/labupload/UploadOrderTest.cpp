@@ -6,7 +6,6 @@
 
 #include "base/FileUtils.h"
 #include "base/settings/DataHome.h"
-#include "labupload/UploadProgress.h"
 #include "lan/LanWire.h"
 
 #include <QDir>
@@ -85,7 +84,7 @@ public:
     void setMaximum(int maximum) override { m_log->add({ProgressLog::Event::Maximum, {}, maximum}); }
     void setValue(int value) override { m_log->add({ProgressLog::Event::Value, {}, value}); }
     void setString(const QString &text) override { m_log->add({ProgressLog::Event::String, text}); }
-    void dispose() override
+    void close() override
     {
         std::lock_guard lock(m_log->mutex);
         m_log->disposed = true;
