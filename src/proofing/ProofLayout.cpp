@@ -4,6 +4,7 @@
 #include "base/Console.h"
 #include "base/FileUtils.h"
 #include "base/PathContainment.h"
+#include "base/SaveFileLeftovers.h"
 #include "base/StagedFolder.h"
 #include "base/metadata/MetadataWriter.h"
 #include "base/settings/PreferencesFile.h"
@@ -194,8 +195,9 @@ IoStatus ProofLayout::openLayout(ImageProject *project, const QString &portfolio
     QFile file(QDir(portfolioFolder).filePath(kLayoutFile));
     if (!file.exists())
         return IoStatus::failure(portfolioFolder, QStringLiteral("has no ") + kLayoutFile);
-    // What a kill left of an earlier save's canvas copies.
+    // What a kill left of an earlier save's canvas copies and of its layout file.
     StagedFolder::removeLeftovers(portfolioFolder);
+    SaveFileLeftovers::removeIn(portfolioFolder, {kLayoutFile});
     m_project = project;
     ProofDesign *design = folioDesign();
     if (design) {

@@ -188,7 +188,7 @@ TEST_F(ProofDesignToolTest, PortfolioFoldersWithoutTheirFileAreLeftOutAndTheOthe
     EXPECT_EQ(tool().currentDesign(), nullptr);
 }
 
-TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndItsOpeningRemovesWhatAKillLeft)
+TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndItsOpeningRemovesWhatKillsLeft)
 {
     newPortfolio(QStringLiteral("Smith"), QStringLiteral("Book12"), 2);
     ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
@@ -202,6 +202,7 @@ TEST_F(ProofDesignToolTest, APortfolioSavedAgainReplacesItsCanvasCopiesWholeAndI
     ASSERT_TRUE(QDir().mkpath(left));
     ASSERT_TRUE(FileUtils::writeFile(left + QStringLiteral("/template.xml"), "<half"));
     ASSERT_TRUE(FileUtils::writeFile(sheet + QStringLiteral("/stray"), "stray"));
+    ASSERT_TRUE(FileUtils::writeFile(folder + QStringLiteral("/digital-layout.xml.AbCdEf"), "<half"));
 
     ASSERT_TRUE(tool().saveLayout(*tool().currentLayout()));
     EXPECT_FALSE(QFileInfo::exists(sheet + QStringLiteral("/stray")));
