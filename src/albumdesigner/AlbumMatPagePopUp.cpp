@@ -3,6 +3,7 @@
 #include "album/AlbumMatPage.h"
 #include "album/AlbumViews.h"
 #include "albumdesigner/AlbumStripView.h"
+#include "framework/MainWindowServices.h"
 #include "shell/ImageMain.h"
 
 #include <QMenu>
@@ -37,7 +38,7 @@ void AlbumMatPagePopUp::addCompositeDesignerItem(QMenu &menu)
     if (!ImageMain::isCompositeDesignerShown())
         return;
     QAction *designer = menu.addAction(QStringLiteral("Composite Designer"));
-    const ImageMain *mainWindow = ImageMain::instance();
+    const MainWindowServices *mainWindow = MainWindowServices::instance();
     QWidget *window = mainWindow ? mainWindow->getTemplateDesigner() : nullptr;
     designer->setEnabled(window != nullptr);
     if (window) {

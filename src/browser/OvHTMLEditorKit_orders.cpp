@@ -1,5 +1,6 @@
 #include "browser/OvHTMLEditorKit.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
@@ -78,7 +79,7 @@ void OvHTMLEditorKit::downloadOrder(const QUrl &address)
     const QString projectId = value("phov_project_id");
     const QString orderIds = value("order_ids");
     const QString albumId = value("album_id");
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (projectId.isNull() || !project || project->getProjectID() != projectId || orderIds.isNull()
         || albumId.isNull()) {
         loadPage(addressText);

@@ -62,7 +62,7 @@ QVariant ProjectLoader::construct()
 
 void ProjectLoader::run()
 {
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (open && open->getProjectID() == m_projectId) {
         reload(m_address);
         return;

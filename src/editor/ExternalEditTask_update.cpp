@@ -7,6 +7,7 @@
 #include "editor/EditorRoundTrip.h"
 #include "editor/ImageEditor.h"
 #include "editor/RotateMismatchPanel.h"
+#include "framework/MainWindowServices.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "image/ImageDimensions.h"
@@ -14,7 +15,6 @@
 #include "lan/FileDispatcher.h"
 #include "order/Order.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 #include <QFile>
@@ -179,7 +179,7 @@ ExternalEditTask::SizeCheck ExternalEditTask::continueWithNewSize()
     };
     auto shown = std::make_shared<Shown>();
     UiUtils::invokeAndWait([shown, image] {
-        const ImageEditor *editor = ImageMain::getImageEditor();
+        const ImageEditor *editor = MainWindowServices::imageEditorPanel();
         if (!editor || editor->getImageData() != image || !editor->getCurrentCropSet()
             || !editor->getCurrentCropSet()->getCropSetLocation())
             return;
@@ -352,7 +352,7 @@ void ExternalEditTask::refreshViews(bool onlyWhenShown)
     const std::shared_ptr<EditorRoundTrip> trip = m_roundTrip;
     const std::shared_ptr<ImageData> image = trip->image();
     UiUtils::invokeLater([trip, image, onlyWhenShown] {
-        if (ImageEditor *editor = ImageMain::getImageEditor()) {
+        if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
             if (!onlyWhenShown) {
                 editor->setImageData(image);
                 editor->setCropTypeButtons();

@@ -7,13 +7,13 @@
 #include "editor/ImageGroupDisplay.h"
 #include "editor/ImageNavigation.h"
 #include "editor/ImageOrderThumbView.h"
+#include "framework/MainWindowServices.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/ProductGroup.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
 #include "project/PassiveImageImporter.h"
-#include "shell/ImageMain.h"
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -229,7 +229,7 @@ void ImageEditor::takeImage(const ImagePtr &image)
 
     m_image = image;
     // The service rules of the documents ask which image the main window's editor shows.
-    if (ImageMain::getImageEditor() == this)
+    if (MainWindowServices::imageEditorPanel() == this)
         AppState::setEditorImage(image);
     m_proxyPending = false;
     if (image) {

@@ -1,5 +1,6 @@
 #include "lighttable/ImageCompareDisplayPanel.h"
 
+#include "base/AppState.h"
 #include "base/SystemResources.h"
 #include "base/UiUtils.h"
 #include "base/settings/SystemPlatform.h"
@@ -11,7 +12,6 @@
 #include "project/group/RankedImageGroup.h"
 #include "project/group/TrashGroup.h"
 #include "project/ui/ProjectGroupWidgets.h"
-#include "shell/ImageMain.h"
 #include "shell/PlatformCalls.h"
 #include "widgets/OvComboBox.h"
 
@@ -103,7 +103,7 @@ bool ImageCompare::DisplayPanel::RankingMouseListener::eventFilter(QObject *watc
 ImageCompare::DisplayPanel::DisplayPanel(ImageCompare *view, const ImagePtr &image, QWidget *parent)
     : QWidget(parent)
     , m_view(view)
-    , m_project(ImageMain::getProject())
+    , m_project(AppState::getProject())
 {
     setObjectName(QStringLiteral("comparePane"));
     setFocusPolicy(Qt::ClickFocus);

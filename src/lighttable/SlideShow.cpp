@@ -83,7 +83,7 @@ SlideShow::SlideShow(const ImageList &images, QScreen *screen)
     setGeometry(bounds);
 
     const SlideShowSettings settings = SlideShowSettings::read();
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     std::shared_ptr<WaitClock> clock = slideShowTestClock();
     if (!clock)
         clock = std::make_shared<WaitClock>();

@@ -2,6 +2,7 @@
 
 #include "orderentry/CreateOrder.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/StudioPreferences.h"
@@ -56,7 +57,7 @@ void CreateOrder::showLater(ImageMain *main)
 {
     QPointer<ImageMain> window(main);
     UiUtils::invokeLater([window] {
-        if (window && ImageMain::getProject())
+        if (window && AppState::getProject())
             new CreateOrder(window.data());
     });
 }
@@ -64,8 +65,8 @@ void CreateOrder::showLater(ImageMain *main)
 CreateOrder::CreateOrder(ImageMain *main)
     : DisposableDialog(main, main, QStringLiteral("Create Lab Order"), true)
     , m_main(main)
-    , m_lab(ImageMain::getLab())
-    , m_project(ImageMain::getProject())
+    , m_lab(AppState::getLab())
+    , m_project(AppState::getProject())
     , m_order(m_project ? m_project->getCurrentOrder() : nullptr)
 {
     Q_ASSERT(UiUtils::isGuiThread());

@@ -14,7 +14,6 @@
 #include "order/Order.h"
 #include "project/ImageProject.h"
 #include "project/ProjectPreferences.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -15,7 +15,6 @@
 #include "partnerlab/TarrowsOrderData.h"
 #include "partnerlab/UploadTarrowsOrder.h"
 #include "partnerlab/ui/TarrowsOrderServicesDisplay.h"
-#include "shell/ImageMain.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

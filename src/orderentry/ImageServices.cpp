@@ -4,6 +4,7 @@
 #include "base/UiUtils.h"
 #include "editor/ImageDisplayPane.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
@@ -16,7 +17,6 @@
 #include "order/ui/ServiceToggleBinder.h"
 #include "orderentry/FinishingServicesPanel.h"
 #include "projection/ui/FullScreenProjection.h"
-#include "shell/ImageMain.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -287,7 +287,7 @@ void ImageServices::saveAndClose()
         m_order->removeLabImageServices(imageKey + cropId);
     }
 
-    if (ImageEditor *editor = ImageMain::getImageEditor()) {
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel()) {
         editor->updateImageServices();
         if (m_cropSet->isBlackAndWhite() != m_wasBlackAndWhite || m_cropSet->isSepia() != m_wasSepia)
             editor->getImagePane()->update();

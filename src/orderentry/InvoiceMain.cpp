@@ -1,5 +1,6 @@
 #include "orderentry/InvoiceMain.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "framework/GuiThreadCheck.h"
@@ -131,7 +132,7 @@ void InvoiceMain::setPane()
         m_rebuildAgain = true;
         return;
     }
-    ImageProject *project = ImageMain::getProject();
+    ImageProject *project = AppState::getProject();
     if (!project)
         return;
     buildToolBar(*project);

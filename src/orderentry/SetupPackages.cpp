@@ -5,8 +5,8 @@
 
 #include "base/AppState.h"
 #include "base/Console.h"
-#include "base/PlainText.h"
 #include "base/NumberText.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
@@ -93,7 +93,7 @@ SetupPackages::~SetupPackages()
 
 void SetupPackages::init()
 {
-    m_project = ImageMain::getProject();
+    m_project = AppState::getProject();
     m_lab = m_project ? m_project->getLab() : nullptr;
     if (m_lab) {
         for (const std::shared_ptr<ImageSize> &size : m_lab->getAvailableSizes()) {

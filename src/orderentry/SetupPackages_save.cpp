@@ -7,6 +7,7 @@
 #include "base/BackgroundWorker.h"
 #include "base/UiUtils.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "image/CropSet.h"
 #include "image/ImageData.h"
 #include "lab/OrvelLab.h"
@@ -15,7 +16,6 @@
 #include "order/Order.h"
 #include "orderentry/ImageOrderQuickDisplay.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QDialog>
 
@@ -202,7 +202,7 @@ void SetupPackages::updateOrders()
 
 void SetupPackages::refreshEditOrder()
 {
-    ImageEditor *editor = ImageMain::getImageEditor();
+    ImageEditor *editor = MainWindowServices::imageEditorPanel();
     if (!editor)
         return;
     if (ImageOrderQuickDisplay *panel = editor->getImageOrderQuickDisplay())

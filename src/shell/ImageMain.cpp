@@ -114,6 +114,7 @@ ImageMain::ImageMain()
 
     state.mainWindow.store(this);
     AppState::setDialogParent(this);
+    MainWindowServices::install(this);
     ImportViews::install(&state.importViews);
     ConversionLabChooser::install(&ChooseLabForNorlithProjectConversion::chooseFor);
     RotateMismatchPanel::installForOrders();
@@ -190,6 +191,7 @@ ImageMain::~ImageMain()
     ImageMain *self = this;
     if (ImageMainState::get().mainWindow.compare_exchange_strong(self, nullptr)) {
         AppState::setDialogParent(nullptr);
+        MainWindowServices::install(nullptr);
         ImportViews::install(nullptr);
         ConversionLabChooser::install({});
         OriginalReorientation::install({});

@@ -1,16 +1,16 @@
 #include "album/ui/AlbumSetup.h"
 
-#include "base/PlainText.h"
 #include "album/AlbumCompany.h"
 #include "album/AlbumFiling.h"
 #include "album/BuildAlbum.h"
 #include "album/MatInformation.h"
 #include "album/ui/DemoAlbumCompany.h"
 #include "albumbuilder/AlbumMain.h"
+#include "base/AppState.h"
+#include "base/PlainText.h"
 #include "base/UiUtils.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
-#include "shell/ImageMain.h"
 
 #include <QComboBox>
 #include <QFontMetrics>
@@ -76,7 +76,7 @@ void AlbumSetup::construct()
     setObjectName(QStringLiteral("AlbumSetup"));
     setWindowTitle(QStringLiteral("New Album"));
     setModal(true);
-    if (ImageProject *project = ImageMain::getProject())
+    if (ImageProject *project = AppState::getProject())
         m_existingNames = AlbumFiling::getAlbumList(*project).names;
     if (!m_newMode)
         m_existingNames.removeOne(m_selections.value(QStringLiteral("AlbumNameID")));

@@ -11,8 +11,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/SystemPlatform.h"
+#include "base/AppState.h"
 #include "framework/TableLayout.h"
-#include "shell/ImageMain.h"
 #include "widgets/OvComboBox.h"
 
 #include <QCloseEvent>
@@ -130,7 +130,7 @@ void ShowAllMats::registerEscape()
 
 void ShowAllMats::placeOverMainWindow()
 {
-    const QWidget *mainWindow = ImageMain::instance();
+    const QWidget *mainWindow = AppState::getDialogParent();
     if (!mainWindow)
         return;
     const QRect bounds = mainWindow->geometry();

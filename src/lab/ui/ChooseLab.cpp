@@ -5,8 +5,8 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "base/settings/PreferencesFile.h"
-#include "base/settings/SystemPreferences.h"
 #include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "lab/OrvelLab.h"
 #include "lab/ui/FindLabs.h"
@@ -211,7 +211,7 @@ void ChooseLab::next()
     }
     m_dialog->unsetCursor();
     m_dialog->hide();
-    ImageProjectImport::open(m_mainWindow, ImageMain::getProject());
+    ImageProjectImport::open(m_mainWindow, AppState::getProject());
     m_closed->close();
 }
 

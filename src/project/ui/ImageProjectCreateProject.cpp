@@ -1,14 +1,15 @@
 #include "project/ui/ImageProjectCreateProject.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
 #include "base/settings/LocalHost.h"
 #include "base/settings/PhotographerAccount.h"
 #include "base/settings/RemoteHost.h"
-#include "base/settings/SystemPreferences.h"
-#include "base/settings/DataHome.h"
 #include "base/settings/StudioPreferences.h"
+#include "base/settings/SystemPreferences.h"
 #include "framework/TableLayout.h"
 #include "lab/ui/ChooseLab.h"
 #include "project/ImageProject.h"
@@ -119,7 +120,7 @@ void ImageProjectCreateProject::runDialog()
         m_nextButton = nullptr;
     }
     if (m_created)
-        ImageProjectImport::open(m_mainWindow, ImageMain::getProject());
+        ImageProjectImport::open(m_mainWindow, AppState::getProject());
     if (m_chooseLab) {
         // The chooser creates, opens and hands over to Add Images; the events run meanwhile.
         ChooseLab chooser(m_mainWindow, m_name, false);
@@ -211,7 +212,7 @@ void ImageProjectCreateProject::buildNewProject()
         {TableLayout::PREFERRED, TableLayout::FILL, TableLayout::PREFERRED}, {TableLayout::FILL}, buttons);
     auto *cancelButton = new QPushButton(QStringLiteral("Cancel"), buttons);
     // Without a lab the next step is the lab chooser, which creates the project itself.
-    const bool hasLab = ImageMain::getLab() != nullptr;
+    const bool hasLab = AppState::getLab() != nullptr;
     m_nextButton
         = new QPushButton(hasLab ? QStringLiteral("Add Images >") : QStringLiteral("Choose Lab >"), buttons);
     for (QPushButton *button : {cancelButton, m_nextButton})
@@ -265,7 +266,7 @@ void ImageProjectCreateProject::next()
     if (m_hostBox && !switchHost())
         return;
     // The lab chooser takes over once this dialog has gone.
-    if (!ImageMain::getLab()) {
+    if (!AppState::getLab()) {
         m_chooseLab = true;
         m_dialog->done(QDialog::Accepted);
         return;
@@ -372,7 +373,7 @@ bool ImageProjectCreateProject::createAndOpen(const QString &name)
                                   QStringLiteral("Unable to Lock Project"),
                                   UserDialogs::WARNING_MESSAGE);
 
-    if (ImageProject *open = ImageMain::getProject(); open && open->getProjectPreferences()) {
+    if (ImageProject *open = AppState::getProject(); open && open->getProjectPreferences()) {
         ProjectPreferences &preferences = *open->getProjectPreferences();
         if (m_customerField) {
             preferences.setCustomerPhoneNumber(m_customerField->text());

@@ -1,5 +1,6 @@
 #include "project/ui/ManageProjects.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/ExampleFileFilter.h"
@@ -9,6 +10,7 @@
 #include "base/settings/DataHome.h"
 #include "base/settings/SystemPlatform.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "lab/OrvelLab.h"
@@ -73,7 +75,7 @@ QString restoreErrorText(const QString &failure)
 {
     return QStringLiteral("<html>There was a problem restoring your project. The file you <p>selected may not have "
                           "been a ")
-           + QLatin1String(ImageMain::PROGRAM_NAME)
+           + QLatin1String(AppState::PROGRAM_NAME)
            + QStringLiteral(" backup file, or the <p>file itself may be corrupted. Please try again. If this "
                             "problem <p>persists, please notify Orvella of the following error <p>")
            + manageProjectsHtml(failure);
@@ -294,7 +296,7 @@ void ManageProjects::closeEvent(QCloseEvent *event)
         return;
     m_closed = true;
     hide();
-    if (ImageEditor *editor = ImageMain::getImageEditor())
+    if (ImageEditor *editor = MainWindowServices::imageEditorPanel())
         editor->setImageData(editor->getImageData());
     if (m_mainWindow) {
         refreshMainWindow();
@@ -360,7 +362,7 @@ void ManageProjects::runDelete(const std::shared_ptr<const OrvellaHistory::Entry
         if (self)
             self->setCursor(Qt::WaitCursor);
     });
-    const ImageProject *open = ImageMain::getProject();
+    const ImageProject *open = AppState::getProject();
     if (open && open->getProjectName() == entry->getProjectName() && !ImageMain::closeProject()) {
         UiUtils::invokeLater([self] {
             if (self) {
@@ -410,7 +412,7 @@ void ManageProjects::backupProject()
         manageProjectsWarn(this, QStringLiteral("Please select a project to backup."), QStringLiteral("Select Project"));
         return;
     }
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (open && open->getProjectName() == entry->getProjectName()) {
         PassiveImageImporter *importer = open->getImageImporter();
         // Active while a record waits in the queue or is being decoded.
@@ -689,7 +691,7 @@ void ManageProjects::runRestore(const QString &archive, const QString &folderNam
     }
     QString labId = project->getLabID();
     if (labId.isEmpty()) {
-        if (const std::shared_ptr<OrvelLab> lab = ImageMain::getLab())
+        if (const std::shared_ptr<OrvelLab> lab = AppState::getLab())
             labId = lab->getLabID();
     }
     const double version = project->getProjectFileVersion();

@@ -1,5 +1,6 @@
 #include "project/ui/OpenProject.h"
 
+#include "base/AppState.h"
 #include "base/UiUtils.h"
 #include "base/settings/RemoteHost.h"
 #include "base/settings/SystemPreferences.h"
@@ -34,7 +35,7 @@ OpenProject::OpenProject(ImageMain *mainWindow)
     : QDialog(mainWindow)
     , m_mainWindow(mainWindow)
 {
-    setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(ImageMain::PROGRAM_NAME));
+    setWindowTitle(QStringLiteral("Welcome To ") + QLatin1String(AppState::PROGRAM_NAME));
     setWindowModality(Qt::ApplicationModal);
     buildDisplay();
     if (SystemPreferences::getRemoteHosts().isEmpty())

@@ -1,12 +1,13 @@
 #include "project/ui/ProjectOpening.h"
 
+#include "base/AppState.h"
 #include "base/Console.h"
 #include "base/TaskbarListener.h"
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
+#include "base/settings/DataHome.h"
 #include "base/settings/Host.h"
 #include "base/settings/LocalHost.h"
-#include "base/settings/DataHome.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "lan/FileDispatcher.h"
 #include "project/ImageProject.h"
@@ -141,7 +142,7 @@ ProjectOpening::Outcome ProjectOpening::openFromHistory()
     QPointer<ThreadDialogWithMessage> dialog;
     const QString text = QStringLiteral("Opening ") + m_entry->getProjectName();
     UiUtils::invokeAndWait([&dialog, &text] {
-        QWidget *owner = ImageMain::mainWindow();
+        QWidget *owner = AppState::getDialogParent();
         const QRect reference = owner ? owner->frameGeometry() : QRect();
         dialog = new ThreadDialogWithMessage(owner, reference, false, 325, 95, text, text);
     });

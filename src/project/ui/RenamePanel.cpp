@@ -4,6 +4,7 @@
 #include "base/UiUtils.h"
 #include "base/UserDialogs.h"
 #include "editor/ImageEditor.h"
+#include "framework/MainWindowServices.h"
 #include "framework/TableLayout.h"
 #include "image/ImageData.h"
 #include "lighttable/LightTablePanel.h"
@@ -12,7 +13,6 @@
 #include "project/group/ImageGroup.h"
 #include "project/ui/ImageFiling.h"
 #include "project/ui/ProjectOpening.h"
-#include "shell/ImageMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -464,11 +464,11 @@ void RenamePanel::startRename()
 
 void RenamePanel::renameDone()
 {
-    if (QWidget *lightTable = ImageMain::getLightTablePanel())
+    if (QWidget *lightTable = MainWindowServices::lightTablePanel())
         lightTable->update();
-    if (QWidget *editor = ImageMain::getImageEditor())
+    if (QWidget *editor = MainWindowServices::imageEditorPanel())
         editor->update();
-    if (const ImageMain *mainWindow = ImageMain::instance()) {
+    if (const MainWindowServices *mainWindow = MainWindowServices::instance()) {
         if (QWidget *filing = mainWindow->getImageFiling())
             filing->update();
     }

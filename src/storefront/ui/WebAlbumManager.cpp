@@ -1,5 +1,6 @@
 #include "storefront/ui/WebAlbumManager.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundCall.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
@@ -10,11 +11,11 @@
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
 #include "browser/Browser.h"
+#include "framework/MainWindowServices.h"
 #include "framework/MessageDialog.h"
 #include "framework/TableLayout.h"
 #include "project/ImageProject.h"
 #include "project/group/ImageGroup.h"
-#include "shell/ImageMain.h"
 #include "storefront/ActiveUploads.h"
 #include "storefront/UploadStorefrontImages.h"
 #include "storefront/WebAlbumPreferences.h"
@@ -162,11 +163,6 @@ WebAlbumManager::~WebAlbumManager()
     delete m_albumHosting;
     delete m_browser;
     delete m_browserView;
-}
-
-ImageMain *WebAlbumManager::getImageMain() const
-{
-    return qobject_cast<ImageMain *>(m_mainWindow);
 }
 
 void WebAlbumManager::setProject(ImageProject *project)
@@ -719,7 +715,7 @@ void WebAlbumManager::showManageImages(const QString &photographerId, const QStr
 
 void WebAlbumManager::setupQuickStorefront()
 {
-    ImageProject *open = ImageMain::getProject();
+    ImageProject *open = AppState::getProject();
     if (!open)
         return;
     std::make_shared<SampleStorefrontStart>(open, m_mainPanel, [this] { showBrowser(); })->start();

@@ -1,5 +1,6 @@
 #include "update/ui/WebUpdate.h"
 
+#include "base/AppState.h"
 #include "base/BackgroundWorker.h"
 #include "base/Console.h"
 #include "base/ProgressReceiver.h"
@@ -9,6 +10,7 @@
 #include "base/settings/PreferencesFile.h"
 #include "base/settings/ServiceAddresses.h"
 #include "base/settings/SystemPlatform.h"
+#include "framework/MainWindowServices.h"
 #include "framework/ThreadDialogWithMessage.h"
 #include "framework/ThreadSafeProgressBar.h"
 #include "lab/OrvelLab.h"
@@ -143,7 +145,7 @@ std::shared_ptr<WebUpdate> WebUpdate::create(QWidget *mainWindow, bool startedWi
 
 void WebUpdate::runAutoUpdate(QWidget *mainWindow)
 {
-    const ImageMain *main = ImageMain::instance();
+    const MainWindowServices *main = MainWindowServices::instance();
     const std::shared_ptr<WebUpdate> run = create(mainWindow, main ? main->isLabMissing() : true);
     WebUpdateTask::start(1, [run] { run->autoRun(); });
 }
@@ -398,7 +400,7 @@ void WebUpdate::install(const QList<UpdateFile> &list)
     } else if (forced && !outcome.downloadError) {
         markDone();
         UiUtils::invokeLater([] {
-            if (ImageMain *main = ImageMain::instance())
+            if (MainWindowServices *main = MainWindowServices::instance())
                 main->showWelcomeScreen();
         });
     }
